@@ -1,0 +1,66 @@
+# The precompiled headers hold only the standard library and Qt, so no edit of ours invalidates them. Code below the
+# screens gets the one without widgets, which keeps widgets out of the rules.
+set(KESTA_CORE_HEADERS
+    <algorithm> <array> <deque> <functional> <map> <memory> <optional> <ranges> <set> <span> <variant> <vector>
+    <QtCore/QtCore>)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/empty.cpp CONTENT "")
+
+add_library(pch_core OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
+target_link_libraries(pch_core PRIVATE Qt6::Core)
+target_precompile_headers(pch_core PRIVATE ${KESTA_CORE_HEADERS})
+
+add_library(pch_widgets OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
+target_link_libraries(pch_widgets PRIVATE Qt6::Widgets)
+target_precompile_headers(pch_widgets PRIVATE ${KESTA_CORE_HEADERS} <QtWidgets/QtWidgets>)
+
+add_library(pch_tests OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
+target_link_libraries(pch_tests PRIVATE Qt6::Widgets GTest::gmock)
+target_precompile_headers(pch_tests PRIVATE ${KESTA_CORE_HEADERS} <QtWidgets/QtWidgets> <gmock/gmock.h>)
+
+function(kesta_sources variable)
+    list(TRANSFORM ARGN APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+    set(${variable} ${sources} ${CMAKE_BINARY_DIR}/empty.cpp PARENT_SCOPE)
+endfunction()
+
+# kesta_library(<name> FOLDERS <folder>... [PCH core|widgets|tests] [USES <target>...] [PRIVATE <target>...])
+function(kesta_library name)
+    cmake_parse_arguments(ARG "" "PCH" "FOLDERS;USES;PRIVATE" ${ARGN})
+    if(NOT ARG_PCH)
+        set(ARG_PCH core)
+    endif()
+    kesta_sources(sources ${ARG_FOLDERS})
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_USES} PRIVATE ${ARG_PRIVATE})
+    target_precompile_headers(${name} REUSE_FROM pch_${ARG_PCH})
+endfunction()
+
+# kesta_module(<name> FOLDER <folder> [USES <module>...])
+# Makes <name>_rules (rules/ and reports/, no widgets) and <name>_screens. A module sees only the rules of those it uses.
+function(kesta_module name)
+    cmake_parse_arguments(ARG "" "FOLDER" "USES" ${ARGN})
+    list(TRANSFORM ARG_USES APPEND _rules)
+    kesta_library(${name}_rules FOLDERS ${ARG_FOLDER}/rules ${ARG_FOLDER}/reports USES library ${ARG_USES})
+    kesta_library(${name}_screens FOLDERS ${ARG_FOLDER}/screens PCH widgets USES ${name}_rules framework)
+endfunction()
+
+# kesta_program(<name> FOLDER <folder> USES <target>...)
+function(kesta_program name)
+    cmake_parse_arguments(ARG "" "FOLDER" "USES" ${ARGN})
+    kesta_sources(sources ${ARG_FOLDER})
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE Qt6::Widgets ${ARG_USES})
+    target_precompile_headers(${name} REUSE_FROM pch_widgets)
+endfunction()
+
+# kesta_tests(<name> FOLDERS <folder>... USES <target>...) makes the test program <name>_tests.
+function(kesta_tests name)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;USES" ${ARGN})
+    kesta_sources(sources ${ARG_FOLDERS})
+    add_executable(${name}_tests ${sources})
+    target_link_libraries(${name}_tests PRIVATE test_main ${ARG_USES})
+    target_precompile_headers(${name}_tests REUSE_FROM pch_tests)
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+endfunction()

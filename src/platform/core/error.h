@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+namespace kesta {
+
+/// A failure of the engine, a file or a device. The message is for the user and names the cause.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+/// The user gave up a wait or a long run. It unwinds like a failure, but there is nothing to report.
+class Cancelled : public Error {
+public:
+    Cancelled() : Error("已取消") {}
+};
+
+/// The business says no. The message starts with its message-box letter: "S 請輸入會員代號".
+/// An empty message stops the operation without a word, for when the user has just answered a question.
+struct Refusal {
+    QString message;
+};
+
+/// The answer of a check: `return {};` accepts, `return Refusal{"S ..."};` refuses.
+class [[nodiscard]] Verdict {
+public:
+    Verdict() = default;
+    Verdict(Refusal refusal) : refusal_(std::move(refusal)) {}
+
+    bool refused() const { return refusal_.has_value(); }
+    const Refusal& refusal() const { return refusal_.value(); }
+    QString message() const { return refusal_ ? refusal_->message : QString(); }
+
+private:
+    std::optional<Refusal> refusal_;
+};
+
+/// A result, or the refusal that stands in its place.
+template <class T>
+class [[nodiscard]] Outcome {
+public:
+    Outcome(T value) : state_(std::move(value)) {}
+    Outcome(Refusal refusal) : state_(std::move(refusal)) {}
+
+    bool refused() const { return std::holds_alternative<Refusal>(state_); }
+    const Refusal& refusal() const { return std::get<Refusal>(state_); }
+    QString message() const { return refused() ? refusal().message : QString(); }
+
+    T& operator*() { return std::get<T>(state_); }
+    const T& operator*() const { return std::get<T>(state_); }
+    T* operator->() { return &**this; }
+    const T* operator->() const { return &**this; }
+
+private:
+    std::variant<T, Refusal> state_;
+};
+
+} // namespace kesta

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kesta {
+
+/// A typed or stored path, with '\' or '/', as a clean absolute path; a relative one starts from `base`.
+QString resolvePath(const QString& base, const QString& path);
+/// The form in which a path is stored: relative to `base` when it lies inside it, else absolute.
+QString storedPath(const QString& base, const QString& path);
+/// Whether `path` is `folder` or lies below it, with links and ".." resolved.
+bool isInside(const QString& folder, const QString& path);
+/// The path of the file of that name in any case, or "" if the folder has none.
+QString findFile(const QString& folder, const QString& name);
+
+// These throw an Error that names the file and the cause.
+QByteArray readFile(const QString& path);
+/// Replaces the file in one step: a failure leaves the old contents.
+void writeFile(const QString& path, const QByteArray& contents);
+void makeFolder(const QString& path);
+
+} // namespace kesta

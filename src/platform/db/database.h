@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/core/error.h"
+#include "platform/db/catalogue.h"
+#include "platform/db/rows.h"
+
+#include <optional>
+
+namespace kesta {
+
+class Connection;
+
+/// A write that did not go through: a unique key, a number too wide, a conflict, a full disk.
+class WriteError : public Error {
+public:
+    WriteError(const QString& message, const Table* table) : Error(message), table_(table) {}
+    const Table* table() const { return table_; }
+
+private:
+    const Table* table_;
+};
+
+/// Another workstation changed or deleted the row since it was read.
+class ConflictError : public WriteError {
+public:
+    using WriteError::WriteError;
+};
+
+/// Reading, inside or outside a transaction. A function that only reads takes `const Reader&`.
+/// Every call is finished when it returns: no statement stays open.
+class Reader {
+public:
+    Rows rows(const Query& query) const;
+    std::optional<Row> first(const Query& query) const;
+    /// Hands over one row after the other without keeping them, for results too large to hold.
+    void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;
+    qint64 count(const Query& query) const;
+    bool exists(const Query& query) const;
+
+    /// The first row of the column's table that holds the value there.
+    std::optional<Row> find(const Column& key, const Value& value) const;
+    /// The row as it is stored now, with all its table's columns; nothing if it is gone.
+    std::optional<Row> reread(const Row& row) const;
+    /// One column of the first row of its table that matches; the empty value if none does.
+    Value lookUpValue(const Column& column, const Condition& where) const;
+    template <class T>
+    T lookUp(const TypedColumn<T>& column, const Condition& where) const
+    {
+        return lookUpValue(column, where).template as<T>();
+    }
+
+    // Over the rows of the column's table; the empty value when there are none.
+    Decimal sum(const NumberColumn& column, const Condition& where = {}) const;
+    Value lowest(const Column& column, const Condition& where = {}) const;
+    Value highest(const Column& column, const Condition& where = {}) const;
+
+protected:
+    explicit Reader(std::shared_ptr<Connection> connection);
+    std::shared_ptr<Connection> connection_;
+};
+
+/// Where the containers are.
+struct Location {
+    /// The folder of the container files.
+    QString folder;
+    /// A PostgreSQL URL; when given, the containers are schemas there.
+    QString url;
+    /// Containers that lie in another program's folder, by name.
+    QHash<QString, QString> linked;
+};
+
+/// One workstation's connection to all containers.
+class Database : public Reader {
+public:
+    /// Opens the containers that exist; it creates none.
+    Database(const Location& location, std::vector<const Container*> containers);
+    ~Database();
+
+    /// Called again and again while another workstation keeps us waiting, with the milliseconds waited so far, and with
+    /// -1 when the wait is over. Returning false gives up, which throws Cancelled.
+    void setWaitHandler(std::function<bool(int waited)> handler);
+    bool inTransaction() const;
+
+private:
+    friend class Transaction;
+};
+
+/// What to do when another workstation changed a column that this write changes too.
+enum class OnConflict { Overwrite, Fail };
+
+struct Assignment {
+    ColumnRef column;
+    Value value;
+};
+
+/// Holds the one writer lock from its construction. Unless it is committed, its end rolls everything back.
+/// Nothing may ask the user while one is open. Rows remember being written even if the transaction is then rolled
+/// back, so whoever wants to try again writes copies.
+class Transaction : public Reader {
+public:
+    explicit Transaction(Database& database);
+    Transaction(const Transaction&) = delete;
+    ~Transaction();
+
+    /// Inserts a new row, or writes the changed columns of a stored one; the row then holds what was stored.
+    /// Columns of other tables and free columns are passed over. A stored row that is gone is a conflict in either
+    /// mode.
+    void save(Row& row, OnConflict mode = OnConflict::Overwrite);
+    /// Deletes the rows that were removed, then saves each row.
+    void save(Rows& rows, OnConflict mode = OnConflict::Overwrite);
+    /// Stores the values as a new row.
+    void insert(const Row& row);
+    void remove(const Row& row);
+
+    /// These return the number of rows they reached.
+    qint64 update(const Table& table, const std::vector<Assignment>& assignments, const Condition& where);
+    qint64 remove(const Table& table, const Condition& where);
+
+    void commit();
+
+private:
+    bool open_ = true;
+};
+
+} // namespace kesta

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/db/table.h"
+
+#include <QHash>
+#include <QList>
+
+namespace kesta {
+
+/// Which columns a row holds, and the table it is written back to. Shared by all rows of one result.
+class Shape {
+public:
+    Shape(const Table* table, Columns columns);
+
+    /// Null for rows that live only in memory.
+    const Table* table() const { return table_; }
+    const Columns& columns() const { return columns_; }
+    /// -1 if it is not here.
+    int indexOf(const Column& column) const;
+    /// The first column called "name", or the one called "table.name"; -1 if there is none.
+    int indexOf(QStringView name) const;
+
+private:
+    const Table* table_;
+    Columns columns_;
+    QHash<const Column*, int> positions_;
+};
+
+using RowId = qint64;
+
+/// One row, with the values it was read with, so that writing it back sends only what changed. Cheap to copy.
+class Row {
+public:
+    /// A row without columns.
+    Row();
+    /// A new, empty row of the table.
+    explicit Row(const Table& table);
+    /// An empty row that lives only in memory.
+    explicit Row(Columns columns);
+    explicit Row(std::shared_ptr<const Shape> shape);
+    /// A row as read from storage.
+    Row(std::shared_ptr<const Shape> shape, QList<Value> values, RowId id);
+
+    /// Asking for a column that the row does not hold throws an Error that names it.
+    template <class T>
+    const T& operator[](const TypedColumn<T>& column) const
+    {
+        return value(column).template as<T>();
+    }
+    template <class T>
+    T& operator[](const TypedColumn<T>& column)
+    {
+        return slot(column).template as<T>();
+    }
+
+    const Value& value(const Column& column) const;
+    const Value& value(int index) const { return values_[index]; }
+    /// Converts between a number and a flag; any other wrong type throws.
+    void set(const Column& column, Value value);
+    bool has(const Column& column) const { return shape_->indexOf(column) >= 0; }
+    const std::shared_ptr<const Shape>& shape() const { return shape_; }
+    const Columns& columns() const { return shape_->columns(); }
+
+    /// Takes the value of each of the other row's columns that this row holds too, or holds under the same name and
+    /// type.
+    void copyFrom(const Row& other);
+    /// Adds empty columns, unless the row has them.
+    void addColumns(const Columns& columns);
+
+    /// The hidden, increasing identity in its table; 0 until the row is stored.
+    RowId id() const { return id_; }
+    bool isNew() const { return id_ == 0; }
+    bool isChanged() const;
+    bool isChanged(const Column& column) const;
+    /// The value as read; the empty value in a new row.
+    Value original(const Column& column) const;
+    void revert();
+    /// The same values as a row that is not stored yet.
+    Row asNew() const;
+    /// The present values now stand in storage under this id.
+    void markStored(RowId id);
+
+private:
+    friend class Rows;
+    Value& slot(const Column& column);
+
+    std::shared_ptr<const Shape> shape_;
+    QList<Value> values_;
+    QList<Value> original_;
+    RowId id_ = 0;
+};
+
+} // namespace kesta
