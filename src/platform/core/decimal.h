@@ -59,6 +59,8 @@ public:
 private:
     using Units [[gnu::aligned(8)]] = __int128;
     static constexpr qint64 one = 10'000'000'000;
+    static Decimal fromUnits(Units units);
+
     Units units_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,6 +15,9 @@ QString storedPath(const QString& base, const QString& path);
 bool isInside(const QString& folder, const QString& path);
 /// The path of the file of that name in any case, or "" if the folder has none.
 QString findFile(const QString& folder, const QString& name);
+
+/// The wording of every failure of a file: what could not be done, to which file, and why.
+Error fileError(const QString& action, const QString& path, const QString& cause);
 
 // These throw an Error that names the file and the cause.
 QByteArray readFile(const QString& path);

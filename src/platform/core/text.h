@@ -28,12 +28,15 @@ QString zeroFilled(qint64 number, int digits);
 
 /// Bytes that sort as the text does: in Big5 order, which is stroke order, and after it the characters Big5 lacks.
 /// Different texts have different keys, and a text's key begins with the keys of its beginnings.
+/// No key holds the byte 0xFF, so a key followed by it sorts after the keys of all texts with that beginning.
 QByteArray sortKey(QStringView text);
 std::strong_ordering compareText(QStringView a, QStringView b);
 
 /// Code page 950. A character it lacks becomes "??", which keeps the width.
 QByteArray toBig5(QStringView text);
 QString fromBig5(QByteArrayView bytes);
+/// What a file begins with to say that it is UTF-8.
+inline constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF", 3);
 /// UTF-8 (with or without its mark) when the bytes are valid as that, else Big5.
 QString decodeText(QByteArrayView bytes);
 

@@ -1,0 +1,87 @@
+#include "platform/core/text.h"
+
+#include <algorithm>
+
+namespace kesta {
+namespace {
+
+/// Each half of a surrogate pair counts one, so that the pair is as wide as any other character.
+int widthOf(QChar unit)
+{
+    return unit.unicode() < 0x80 || unit.isSurrogate() ? 1 : 2;
+}
+
+bool splitsPair(QStringView text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text[at].isLowSurrogate();
+}
+
+} // namespace
+
+QString trimRight(QString text)
+{
+    qsizetype length = text.size();
+    while (length > 0 && text.at(length - 1) == u' ')
+        --length;
+    text.truncate(length);
+    return text;
+}
+
+QString trimBlanks(QString text)
+{
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks) == u' ')
+        ++blanks;
+    return trimRight(blanks == 0 ? std::move(text) : text.sliced(blanks));
+}
+
+bool isBlank(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar c) { return c == u' '; });
+}
+
+int big5Width(QStringView text)
+{
+    int width = 0;
+    for (const QChar unit : text)
+        width += widthOf(unit);
+    return width;
+}
+
+QString cutToWidth(const QString& text, int width)
+{
+    if (text.size() * 2 <= width)
+        return text;
+    qsizetype length = 0;
+    while (length < text.size() && (width -= widthOf(text[length])) >= 0)
+        ++length;
+    return text.left(splitsPair(text, length) ? length - 1 : length);
+}
+
+QString padRight(const QString& text, int width)
+{
+    const QString cut = cutToWidth(text, width);
+    return cut + QString(std::max(0, width - big5Width(cut)), u' ');
+}
+
+QString padLeft(const QString& text, int width, QChar fill)
+{
+    const QString cut = cutToWidth(text, width);
+    return QString(std::max(0, width - big5Width(cut)), fill) + cut;
+}
+
+QString midByWidth(const QString& text, int offset, int width)
+{
+    qsizetype first = 0;
+    int skipped = 0;
+    while (first < text.size() && (skipped < offset || splitsPair(text, first)))
+        skipped += widthOf(text[first++]);
+    return cutToWidth(text.sliced(first), width - std::max(0, skipped - offset));
+}
+
+QString zeroFilled(qint64 number, int digits)
+{
+    return QStringLiteral("%1").arg(number, digits, 10, QChar(u'0'));
+}
+
+} // namespace kesta
