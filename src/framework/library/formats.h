@@ -1,0 +1,33 @@
+#pragma once
+
+// Numbers and dates as texts.
+
+#include "platform/core/date.h"
+#include "platform/core/decimal.h"
+
+namespace kesta {
+
+/// An input mask of nines: `getimk(6, 2)` is "999.99".
+QString getimk(int width, int decimals);
+/// An input mask with thousands marks: `getpiccomma(8, 2)` is "9,999.99".
+QString getpiccomma(int width, int decimals);
+/// With thousands marks, right-aligned in the width plus room for the marks. A longer number is not cut.
+QString getcomma(Decimal value, int width, int decimals);
+/// The days of a month; the year counts as the style does.
+int getMmaxday(DateStyle style, int year, int month);
+/// An English date: "JAN. 5 ,2025".
+QString capdate(Date date);
+
+/// A whole amount in financial numerals, as on a receipt: 1230 is "壹仟貳佰參拾圓整".
+QString capprice(Decimal amount);
+/// The same without "圓整".
+QString capnum(Decimal amount);
+/// In everyday numerals, without a sign: 2025 is "二千二十五".
+QString plainNumerals(Decimal number);
+
+/// A price in a private code: `code` holds the characters for 0 to 9, the point, plus and minus.
+QString ntop(Decimal value, const QString& code, int decimals);
+/// A memo as one line.
+QString getmemotrim(const QString& text);
+
+} // namespace kesta
