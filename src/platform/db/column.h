@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace kesta {
@@ -21,6 +22,8 @@ public:
     const QString& name() const { return name_; }
     /// Null for a free column.
     const Table* table() const { return table_; }
+    /// "table.name", or the bare name of a free column.
+    QString fullName() const;
     /// The place among its table's columns.
     int position() const { return position_; }
     ColumnType type() const { return type_; }
@@ -31,6 +34,8 @@ public:
     bool isText() const { return type_ == ColumnType::Text || type_ == ColumnType::Memo; }
     bool isNumber() const { return type_ == ColumnType::Number || type_ == ColumnType::Integer; }
     Value emptyValue() const;
+    /// The value in this column's type: a number and a flag convert, any other wrong type throws an Error.
+    Value typed(Value value) const;
     /// Whether a number, once rounded, has room here. Any other value fits.
     bool fits(const Value& value) const;
     /// The value as it is stored: text cut and without trailing blanks, numbers rounded.
@@ -117,6 +122,11 @@ private:
 };
 
 using Columns = std::vector<ColumnRef>;
+
+inline bool holds(const Columns& columns, const Column& column)
+{
+    return std::ranges::find(columns, &column, &ColumnRef::get) != columns.end();
+}
 
 /// One key of an order. A bare column ascends; see `descending`.
 struct SortKey {

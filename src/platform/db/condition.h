@@ -57,6 +57,9 @@ Condition monthBetween(const DateColumn& column, int from, int to);
 /// `column == value`, or no test at all when the value is empty: a criterion that the user may leave blank.
 Condition equalsIfGiven(const Column& column, const Value& value);
 
+/// The row that is stored under this id in the query's first table.
+Condition hasRowId(qint64 id);
+
 /// Two ends, both included, as a report's range boxes give them.
 struct Range {
     Value from;

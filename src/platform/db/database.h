@@ -32,7 +32,8 @@ class Reader {
 public:
     Rows rows(const Query& query) const;
     std::optional<Row> first(const Query& query) const;
-    /// Hands over one row after the other without keeping them, for results too large to hold.
+    /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
+    /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;
     qint64 count(const Query& query) const;
     bool exists(const Query& query) const;
@@ -54,6 +55,9 @@ public:
     Value lowest(const Column& column, const Condition& where = {}) const;
     Value highest(const Column& column, const Condition& where = {}) const;
 
+    /// For the other parts of the data engine.
+    const std::shared_ptr<Connection>& connection() const { return connection_; }
+
 protected:
     explicit Reader(std::shared_ptr<Connection> connection);
     std::shared_ptr<Connection> connection_;
@@ -74,15 +78,23 @@ class Database : public Reader {
 public:
     /// Opens the containers that exist; it creates none.
     Database(const Location& location, std::vector<const Container*> containers);
+    explicit Database(std::shared_ptr<Connection> connection);
+    Database(const Database&) = delete;
     ~Database();
+
+    const Location& location() const;
+    const std::vector<const Container*>& containers() const;
+    /// The containers that are not linked.
+    std::vector<const Container*> ownContainers() const;
+
+    /// Lets go of the data, so that files can be moved. Locks stay; any other use throws until `reopen`.
+    void close();
+    void reopen();
 
     /// Called again and again while another workstation keeps us waiting, with the milliseconds waited so far, and with
     /// -1 when the wait is over. Returning false gives up, which throws Cancelled.
     void setWaitHandler(std::function<bool(int waited)> handler);
     bool inTransaction() const;
-
-private:
-    friend class Transaction;
 };
 
 /// What to do when another workstation changed a column that this write changes too.
@@ -95,7 +107,8 @@ struct Assignment {
 
 /// Holds the one writer lock from its construction. Unless it is committed, its end rolls everything back.
 /// Nothing may ask the user while one is open. Rows remember being written even if the transaction is then rolled
-/// back, so whoever wants to try again writes copies.
+/// back, so whoever wants to try again writes copies. A transaction begun inside another is undone on its own, but
+/// stands only if the outer one is committed too.
 class Transaction : public Reader {
 public:
     explicit Transaction(Database& database);

@@ -7,15 +7,16 @@ namespace kesta {
 
 /// A question to the database, built step by step; each step returns a new query.
 ///
-///     from(chargei).lookUp({ctm.ctmname}, ctm.ctmno == chargei.ctmno).where(chargei.clsmark ==
-///     0).orderBy({chargei.exdate})
+///     from(chargei).lookUp({ctm.ctmname}, ctm.ctmno == chargei.ctmno).orderBy({chargei.exdate})
 ///
 /// The rows carry the first table's row id, which also ends every order, and can be written back to that table.
+/// A table may stand in a query only once.
 class Query {
 public:
     struct Parts;
 
     explicit Query(const Table& table);
+    explicit Query(Parts parts);
 
     /// Only these columns of the first table, instead of all.
     Query select(Columns columns) const;

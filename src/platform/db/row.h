@@ -19,11 +19,16 @@ public:
     int indexOf(const Column& column) const;
     /// The first column called "name", or the one called "table.name"; -1 if there is none.
     int indexOf(QStringView name) const;
+    /// What an empty row holds.
+    const QList<Value>& emptyValues() const { return emptyValues_; }
+    /// The same shape with those of the columns that it lacks at its end.
+    std::shared_ptr<const Shape> with(const Columns& columns) const;
 
 private:
     const Table* table_;
     Columns columns_;
     QHash<const Column*, int> positions_;
+    QList<Value> emptyValues_;
 };
 
 using RowId = qint64;
@@ -72,6 +77,7 @@ public:
     bool isNew() const { return id_ == 0; }
     bool isChanged() const;
     bool isChanged(const Column& column) const;
+    bool isChanged(int index) const;
     /// The value as read; the empty value in a new row.
     Value original(const Column& column) const;
     void revert();
@@ -82,7 +88,10 @@ public:
 
 private:
     friend class Rows;
+    int indexOf(const Column& column) const;
     Value& slot(const Column& column);
+    /// Moves to a shape that begins with the columns of the present one.
+    void widenTo(const std::shared_ptr<const Shape>& shape);
 
     std::shared_ptr<const Shape> shape_;
     QList<Value> values_;

@@ -27,11 +27,14 @@ public:
     const std::vector<Index>& indexes() const { return indexes_; }
     /// The column of that name in any case, or null.
     const Column* column(QStringView name) const;
+    /// Whether the column is a key of one of the indexes.
+    bool isIndexed(const Column& column) const;
+    bool hasUniqueIndex() const;
     /// The shape of a row that holds every column.
     const std::shared_ptr<const Shape>& shape() const;
 
 protected:
-    Table(const char* container, const char* name);
+    Table(QString container, QString name);
     ~Table();
 
     /// An index serves equality, ranges and Big5 order over its keys, with the row id as the last key.

@@ -1,0 +1,118 @@
+#include "platform/db/column.h"
+
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+#include "platform/db/table.h"
+
+#include <limits>
+
+namespace kesta {
+
+namespace {
+
+constexpr int integerWidth = 11; // -2147483648
+
+bool fitsDigits(Decimal number, int width, int decimals)
+{
+    const int wholeDigits = width - (decimals > 0 ? decimals + 1 : 0) - (number < 0 ? 1 : 0);
+    if (wholeDigits > std::numeric_limits<qint64>::digits10)
+        return true;
+    qint64 bound = 1;
+    for (int digit = 0; digit < wholeDigits; ++digit)
+        bound *= 10;
+    return number.isZero() || (wholeDigits >= 0 && number.abs() < bound);
+}
+
+} // namespace
+
+Column::Column(Table* table, QString name, ColumnType type, int width, int decimals)
+    : name_(std::move(name)), table_(table), type_(type), width_(width), decimals_(decimals)
+{
+    if (table) {
+        position_ = int(table->columns_.size());
+        table->columns_.emplace_back(*this);
+    }
+}
+
+QString Column::fullName() const
+{
+    return table_ ? table_->name() + u'.' + name_ : name_;
+}
+
+Value Column::emptyValue() const
+{
+    if (isText())
+        return {};
+    if (isNumber())
+        return Decimal();
+    return type_ == ColumnType::Date ? Value(Date()) : Value(false);
+}
+
+Value Column::typed(Value value) const
+{
+    if (isText() ? value.is<QString>() : type_ == ColumnType::Date && value.is<Date>())
+        return value;
+    if (value.is<Decimal>() || value.is<bool>()) {
+        if (isNumber())
+            return value.toNumber();
+        if (type_ == ColumnType::Flag)
+            return !value.isEmpty();
+    }
+    throw Error(QString("欄位 %1 的資料型態不符:%2").arg(fullName(), value.toString()));
+}
+
+bool Column::fits(const Value& value) const
+{
+    if (!isNumber() || !value.is<Decimal>())
+        return true;
+    const Decimal number = value.as<Decimal>().rounded(decimals_);
+    if (type_ == ColumnType::Integer)
+        return number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max();
+    return width_ == 0 || fitsDigits(number, width_, decimals_);
+}
+
+Value Column::stored(const Value& value) const
+{
+    Value result = typed(value);
+    if (isText()) {
+        QString& text = result.as<QString>();
+        if (text.contains(QChar::Null)) // PostgreSQL cannot store it
+            text.remove(QChar::Null);
+        text = trimRight(width_ > 0 ? cutToWidth(text, width_) : text);
+    } else if (isNumber()) {
+        if (!fits(result))
+            throw Error(QString("數值 %1 超過欄位 %2 的寬度").arg(result.toString(), fullName()));
+        result = result.as<Decimal>().rounded(decimals_);
+    }
+    return result;
+}
+
+TextColumn::TextColumn(Table* table, const char* name, int width) : TypedColumn(table, name, ColumnType::Text, width, 0)
+{
+}
+TextColumn::TextColumn(const char* name, int width) : TextColumn(nullptr, name, width) {}
+TextColumn::TextColumn(Table* table, const char* name, ColumnType type) : TypedColumn(table, name, type, 0, 0) {}
+
+MemoColumn::MemoColumn(Table* table, const char* name) : TextColumn(table, name, ColumnType::Memo) {}
+MemoColumn::MemoColumn(const char* name) : MemoColumn(nullptr, name) {}
+
+NumberColumn::NumberColumn(Table* table, const char* name, int width, int decimals)
+    : TypedColumn(table, name, ColumnType::Number, width, decimals)
+{
+}
+NumberColumn::NumberColumn(const char* name, int width, int decimals) : NumberColumn(nullptr, name, width, decimals) {}
+NumberColumn::NumberColumn(Table* table, const char* name, ColumnType type)
+    : TypedColumn(table, name, type, integerWidth, 0)
+{
+}
+
+IntegerColumn::IntegerColumn(Table* table, const char* name) : NumberColumn(table, name, ColumnType::Integer) {}
+IntegerColumn::IntegerColumn(const char* name) : IntegerColumn(nullptr, name) {}
+
+DateColumn::DateColumn(Table* table, const char* name) : TypedColumn(table, name, ColumnType::Date, 0, 0) {}
+DateColumn::DateColumn(const char* name) : DateColumn(nullptr, name) {}
+
+FlagColumn::FlagColumn(Table* table, const char* name) : TypedColumn(table, name, ColumnType::Flag, 0, 0) {}
+FlagColumn::FlagColumn(const char* name) : FlagColumn(nullptr, name) {}
+
+} // namespace kesta

@@ -1,0 +1,42 @@
+#pragma once
+
+// Work on the data as a whole. All of it leaves linked containers, and the tables outside the containers, alone.
+// On either engine a backup is a folder with one file for each container.
+
+#include "platform/core/progress.h"
+#include "platform/db/structure.h"
+
+namespace kesta {
+
+/// Where the container lies in a data or backup folder. Close the database before touching a live file.
+QString containerFile(const QString& folder, const Container& container);
+
+/// Writes all containers, as they are at one moment, into the folder. They replace an earlier backup's files only once
+/// all are written; other files stay. The data folder itself is refused.
+void backUpContainers(const Database& database, const QString& folder, const Progress& progress = {});
+
+/// Those of the containers that the folder holds. It reads each file through, and throws an Error that names one that
+/// is damaged or cut short. It changes nothing, so it also tests a folder that is about to be linked.
+std::vector<const Container*> soundContainersIn(const QString& folder, const std::vector<const Container*>& containers);
+
+struct Rebuild {
+    /// The folder whose container files give the rows, by table and column name, in stored order. What it lacks comes
+    /// out empty; "" leaves everything empty. It may be the data folder itself.
+    QString source;
+    BuildStatus status;
+    /// Counts tables.
+    Progress progress;
+    /// Last changes to the new data, before they take the place of the old.
+    std::function<void(Transaction&)> finish;
+};
+
+/// Replaces the containers by new ones with the catalogue's structure: a restore, or an upgrade. If it fails or the
+/// process is killed, the old data stand. Throws if another workstation has the data open.
+void rebuildContainers(Database& database, const Rebuild& rebuild);
+
+/// Rebuilds the table's indexes, and gives the rows that were written by another program their place in Big5 order.
+void reindex(Database& database, const Table& table);
+/// Gives back the room of deleted rows.
+void compact(Database& database, const Container& container);
+
+} // namespace kesta

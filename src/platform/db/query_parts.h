@@ -1,0 +1,112 @@
+#pragma once
+
+// The insides of conditions and queries, for the data engine alone.
+
+#include "platform/db/query.h"
+
+#include <optional>
+
+namespace kesta {
+
+enum class Relation { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+namespace predicate {
+
+struct Never {};
+struct Not {
+    Condition condition;
+};
+struct Both {
+    Condition a, b;
+};
+struct Either {
+    Condition a, b;
+};
+struct AgainstValue {
+    ColumnRef column;
+    Relation relation;
+    Value value;
+};
+struct AgainstColumn {
+    ColumnRef column;
+    Relation relation;
+    ColumnRef other;
+};
+struct AgainstRowId {
+    Relation relation;
+    RowId id;
+};
+struct StartsWith {
+    ColumnRef column;
+    QString beginning;
+};
+struct Contains {
+    ColumnRef column;
+    QString part;
+};
+struct AmongValues {
+    ColumnRef column;
+    /// Sorted, and never empty.
+    std::vector<Value> values;
+};
+struct AmongRows {
+    ColumnRef column;
+    Query query;
+};
+struct MonthBetween {
+    ColumnRef column;
+    int from, to;
+};
+
+} // namespace predicate
+
+struct Condition::Node {
+    std::variant<predicate::Never, predicate::Not, predicate::Both, predicate::Either, predicate::AgainstValue,
+                 predicate::AgainstColumn, predicate::AgainstRowId, predicate::StartsWith, predicate::Contains,
+                 predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
+        predicate;
+};
+
+Condition compareRowId(Relation relation, RowId id);
+
+struct Join {
+    enum class Kind { Inner, Left, FirstMatch };
+
+    const Table* table;
+    Kind kind;
+    Condition on;
+};
+
+struct Grouping {
+    Columns keys;
+    Columns sums;
+    ColumnRef count;
+};
+
+/// The rows that follow a given one in an order.
+struct Following {
+    /// All of them.
+    Condition condition;
+    /// The same rows in consecutive stretches, each of which is one range of the order's index: those that differ from
+    /// the given row only in the row id, then those that differ in the last key, and so on to the first key.
+    std::vector<Condition> stretches;
+};
+
+struct Query::Parts {
+    const Table* table = nullptr;
+    std::shared_ptr<const Shape> shape;
+    std::vector<Join> joins;
+    Condition where;
+    Order order;
+    /// Whether the keys that end every order (the row id, or the keys of the groups) descend.
+    bool backwards = false;
+    std::optional<qint64> limit;
+    qint64 offset = 0;
+    std::optional<Grouping> grouping;
+    Following following;
+
+    /// The order as it is applied, without the row id.
+    Order fullOrder() const;
+};
+
+} // namespace kesta

@@ -1,0 +1,168 @@
+#include "platform/db/row.h"
+
+#include "platform/core/error.h"
+
+namespace kesta {
+
+namespace {
+
+bool sameKind(const Column& a, const Column& b)
+{
+    return a.type() == b.type() || (a.isText() && b.isText()) || (a.isNumber() && b.isNumber());
+}
+
+} // namespace
+
+Shape::Shape(const Table* table, Columns columns) : table_(table)
+{
+    columns_.reserve(columns.size());
+    emptyValues_.reserve(qsizetype(columns.size()));
+    for (const ColumnRef column : columns) {
+        if (positions_.contains(column.get()))
+            continue;
+        positions_.insert(column.get(), int(columns_.size()));
+        columns_.push_back(column);
+        emptyValues_.append(column->emptyValue());
+    }
+}
+
+int Shape::indexOf(const Column& column) const
+{
+    // Most rows begin with all columns of their table.
+    const auto usual = std::size_t(column.position());
+    if (usual < columns_.size() && columns_[usual].is(column))
+        return column.position();
+    return positions_.value(&column, -1);
+}
+
+int Shape::indexOf(QStringView name) const
+{
+    const bool qualified = name.contains(u'.');
+    const auto found = std::ranges::find_if(columns_, [&](ColumnRef column) {
+        return name.compare(qualified ? column->fullName() : column->name(), Qt::CaseInsensitive) == 0;
+    });
+    return found == columns_.end() ? -1 : int(found - columns_.begin());
+}
+
+std::shared_ptr<const Shape> Shape::with(const Columns& columns) const
+{
+    Columns all = columns_;
+    all.insert(all.end(), columns.begin(), columns.end());
+    return std::make_shared<Shape>(table_, std::move(all));
+}
+
+Row::Row()
+{
+    static const auto noColumns = std::make_shared<const Shape>(nullptr, Columns());
+    shape_ = noColumns;
+}
+
+Row::Row(const Table& table) : Row(table.shape()) {}
+
+Row::Row(Columns columns) : Row(std::make_shared<const Shape>(nullptr, std::move(columns))) {}
+
+Row::Row(std::shared_ptr<const Shape> shape)
+    : shape_(std::move(shape)), values_(shape_->emptyValues()), original_(values_)
+{
+}
+
+Row::Row(std::shared_ptr<const Shape> shape, QList<Value> values, RowId id)
+    : shape_(std::move(shape)), values_(std::move(values)), original_(values_), id_(id)
+{
+}
+
+int Row::indexOf(const Column& column) const
+{
+    const int index = shape_->indexOf(column);
+    if (index < 0)
+        throw Error(QString("資料列沒有欄位 %1").arg(column.fullName()));
+    return index;
+}
+
+const Value& Row::value(const Column& column) const
+{
+    return values_[indexOf(column)];
+}
+
+Value& Row::slot(const Column& column)
+{
+    return values_[indexOf(column)];
+}
+
+void Row::set(const Column& column, Value value)
+{
+    slot(column) = column.typed(std::move(value));
+}
+
+void Row::copyFrom(const Row& other)
+{
+    std::vector<const Column*> strangers;
+    for (const ColumnRef column : other.columns()) {
+        if (has(*column))
+            slot(*column) = other.value(*column);
+        else
+            strangers.push_back(column.get());
+    }
+    // Backwards, so that the first of several columns of one name wins.
+    for (const Column* stranger : strangers | std::views::reverse) {
+        for (const ColumnRef column : columns()) {
+            if (column->name() == stranger->name() && sameKind(*column, *stranger) && !other.has(*column))
+                slot(*column) = other.value(*stranger);
+        }
+    }
+}
+
+void Row::addColumns(const Columns& columns)
+{
+    if (!std::ranges::all_of(columns, [this](ColumnRef column) { return has(*column); }))
+        widenTo(shape_->with(columns));
+}
+
+void Row::widenTo(const std::shared_ptr<const Shape>& shape)
+{
+    const QList<Value> added = shape->emptyValues().mid(values_.size());
+    const bool untouched = values_.isSharedWith(original_);
+    values_.append(added);
+    original_ = untouched ? values_ : original_ + added;
+    shape_ = shape;
+}
+
+bool Row::isChanged() const
+{
+    return !values_.isSharedWith(original_) && !std::ranges::equal(values_, original_, std::equal_to<Value>());
+}
+
+bool Row::isChanged(const Column& column) const
+{
+    return isChanged(indexOf(column));
+}
+
+bool Row::isChanged(int index) const
+{
+    return values_[index] != original_[index];
+}
+
+Value Row::original(const Column& column) const
+{
+    return original_[indexOf(column)];
+}
+
+void Row::revert()
+{
+    values_ = original_;
+}
+
+Row Row::asNew() const
+{
+    Row row(shape_);
+    row.values_ = values_;
+    return row;
+}
+
+void Row::markStored(RowId id)
+{
+    id_ = id;
+    original_ = values_;
+}
+
+} // namespace kesta

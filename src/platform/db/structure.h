@@ -1,0 +1,45 @@
+#pragma once
+
+// Creating containers and tables, and reading back what is stored.
+
+#include "platform/db/database.h"
+
+#include <deque>
+
+namespace kesta {
+
+/// Receives "Creating database...", "Creating table CTM...", "Creating view CTM_V..." and "Finished.".
+using BuildStatus = std::function<void(const QString& text)>;
+
+bool containerExists(const Reader& reader, const Container& container);
+/// Creates the container empty. One that exists is replaced in one step, which needs everybody else out of the data.
+/// A linked container is refused.
+void createContainer(Database& database, const Container& container, const BuildStatus& status = {});
+
+bool tableExists(const Reader& reader, const Table& table);
+/// Creates the table if it is missing, or adds the columns that it lacks; its rows stay.
+/// This is how a table outside the containers comes to be.
+void ensureTable(Database& database, const Table& table);
+
+/// A table as the engine holds it, whatever the catalogue says. It can be queried like any other.
+class StoredTable : public Table {
+public:
+    StoredTable(QString container, QString name) : Table(std::move(container), std::move(name)) {}
+
+    void addColumn(QString name, ColumnType type, int width, int decimals);
+
+    /// Whether each index is unique, by its stored name.
+    QHash<QString, bool> storedIndexes;
+
+private:
+    std::deque<Column> ownColumns_;
+};
+
+/// In the order of their creation, without the hidden columns; none if the container does not exist.
+std::deque<StoredTable> storedTables(const Reader& reader, const QString& container);
+
+/// One sentence for each way in which the stored container departs from the catalogue; none if it matches.
+/// A linked container need only have our tables and columns among its own.
+QStringList structureDifferences(const Reader& reader, const Container& container);
+
+} // namespace kesta

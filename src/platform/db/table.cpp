@@ -1,0 +1,46 @@
+#include "platform/db/table.h"
+
+#include "platform/db/row.h"
+
+namespace kesta {
+
+Table::Table(QString container, QString name) : container_(std::move(container)), name_(std::move(name)) {}
+
+Table::~Table() = default;
+
+const Column* Table::column(QStringView name) const
+{
+    const int index = shape()->indexOf(name);
+    return index < 0 ? nullptr : columns_[index].get();
+}
+
+bool Table::isIndexed(const Column& column) const
+{
+    return std::ranges::any_of(indexes_, [&](const Index& index) {
+        return std::ranges::any_of(index.keys, [&](const SortKey& key) { return key.column.is(column); });
+    });
+}
+
+bool Table::hasUniqueIndex() const
+{
+    return std::ranges::any_of(indexes_, &Index::unique);
+}
+
+const std::shared_ptr<const Shape>& Table::shape() const
+{
+    if (!shape_)
+        shape_ = std::make_shared<Shape>(this, columns_);
+    return shape_;
+}
+
+void Table::index(const char* name, Order keys)
+{
+    indexes_.push_back({name, std::move(keys), false});
+}
+
+void Table::uniqueIndex(const char* name, Order keys)
+{
+    indexes_.push_back({name, std::move(keys), true});
+}
+
+} // namespace kesta
