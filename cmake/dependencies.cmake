@@ -13,3 +13,6 @@ find_library(FREEXL freexl REQUIRED)
 find_library(SHAPELIB shp REQUIRED)
 find_library(ZINT zint REQUIRED)
 find_library(SODIUM sodium REQUIRED)
+
+# Qt would write the checkout's own path into every test's command line, and no two checkouts could share objects.
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)

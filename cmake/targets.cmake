@@ -5,17 +5,20 @@ set(KESTA_CORE_HEADERS
     <QtCore/QtCore>)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/empty.cpp CONTENT "")
 
-add_library(pch_core OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
-target_link_libraries(pch_core PRIVATE Qt6::Core)
-target_precompile_headers(pch_core PRIVATE ${KESTA_CORE_HEADERS})
+# kesta_precompile(<name> USES <target>... [HEADERS <header>...])
+function(kesta_precompile name)
+    cmake_parse_arguments(ARG "" "" "USES;HEADERS" ${ARGN})
+    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_USES})
+    target_precompile_headers(${name} PRIVATE ${KESTA_CORE_HEADERS} ${ARG_HEADERS})
+    # The compiler never writes the same precompiled header twice, so ccache identifies it by this text instead.
+    file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.gch.sum
+        "${CMAKE_CXX_COMPILER_VERSION} ${Qt6_VERSION} ${GTest_VERSION} ${KESTA_CORE_HEADERS} ${ARG_HEADERS}")
+endfunction()
 
-add_library(pch_widgets OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
-target_link_libraries(pch_widgets PRIVATE Qt6::Widgets)
-target_precompile_headers(pch_widgets PRIVATE ${KESTA_CORE_HEADERS} <QtWidgets/QtWidgets>)
-
-add_library(pch_tests OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
-target_link_libraries(pch_tests PRIVATE Qt6::Widgets GTest::gmock)
-target_precompile_headers(pch_tests PRIVATE ${KESTA_CORE_HEADERS} <QtWidgets/QtWidgets> <gmock/gmock.h>)
+kesta_precompile(pch_core USES Qt6::Core)
+kesta_precompile(pch_widgets USES Qt6::Widgets HEADERS <QtWidgets/QtWidgets>)
+kesta_precompile(pch_tests USES Qt6::Widgets GTest::gmock HEADERS <QtWidgets/QtWidgets> <gmock/gmock.h>)
 
 function(kesta_sources variable)
     list(TRANSFORM ARGN APPEND "/*.cpp" OUTPUT_VARIABLE patterns)

@@ -10,7 +10,8 @@ TEST(Decimal, ReadsWholeTextsAndLeadingNumbers)
 {
     EXPECT_EQ(Decimal::parse(u" -1,200.5 "), Decimal::fromScaled(-12005, 1));
     EXPECT_EQ(Decimal::parse(u".00000000005"), Decimal::fromScaled(1, 10));
-    for (const QString text : {"", " ", "-", ".", "12abc", "1.2.3", ",1", "1 2", "9999999999999999999999999999999999999999"})
+    for (const QString text :
+         {"", " ", "-", ".", "12abc", "1.2.3", ",1", "1 2", "9999999999999999999999999999999999999999"})
         EXPECT_FALSE(Decimal::parse(text)) << text.toStdString();
     EXPECT_EQ(Decimal::parseLeading(u" 12.5abc"), 12.5_d);
     EXPECT_EQ(Decimal::parseLeading(u"abc"), 0);
