@@ -8,6 +8,11 @@
 
 namespace kesta {
 
+/// An integer, or a plain enum of the values of a coded column.
+template <class T>
+concept WholeNumber = (std::integral<T> && !std::same_as<T, bool>) ||
+                      (std::is_enum_v<T> && std::convertible_to<T, int>);
+
 /// An exact decimal number with ten places after the point. Products and quotients round half away from zero.
 /// Overflow and division by zero throw Error.
 class Decimal {
@@ -15,8 +20,10 @@ public:
     static constexpr int places = 10;
 
     constexpr Decimal() = default;
-    template <std::integral T>
-    requires(!std::same_as<T, bool>) constexpr Decimal(T whole) : units_(Units(whole) * one) {}
+    template <WholeNumber T>
+    constexpr Decimal(T whole) : units_(Units(whole) * one)
+    {
+    }
 
     /// Reads a whole text such as " -1,200.5 "; nothing if it is blank or no number.
     static std::optional<Decimal> parse(QStringView text);

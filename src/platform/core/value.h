@@ -21,8 +21,10 @@ public:
     Value(T flag) : held_(flag)
     {
     }
-    template <std::integral T>
-    requires(!std::same_as<T, bool>) Value(T whole) : held_(Decimal(whole)) {}
+    template <WholeNumber T>
+    Value(T whole) : held_(Decimal(whole))
+    {
+    }
 
     template <class T>
     bool is() const
