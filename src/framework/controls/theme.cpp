@@ -1,0 +1,278 @@
+#include "framework/controls/theme.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+constexpr int controlHeight = 26;
+
+void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius = 3)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(edge.isValid() ? QPen(edge) : QPen(Qt::NoPen));
+    painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush());
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.restore();
+}
+
+bool has(const QStyleOption& option, QStyle::StateFlag flag)
+{
+    return option.state.testFlag(flag);
+}
+
+void paintInputFrame(QPainter& painter, const QStyleOption& option)
+{
+    const bool open = has(option, QStyle::State_Enabled) && !has(option, QStyle::State_ReadOnly);
+    const bool focused = open && has(option, QStyle::State_HasFocus);
+    paintBox(painter, option.rect, open ? option.palette.base().color() : colour::readOnly,
+             focused ? colour::accent : (open ? colour::border : colour::line));
+    if (focused)
+        paintBox(painter, option.rect.adjusted(1, 1, -1, -1), {}, colour::accentLight, 2);
+}
+
+void paintButton(QPainter& painter, const QStyleOption& option, bool primary)
+{
+    const bool enabled = has(option, QStyle::State_Enabled);
+    const bool focused = has(option, QStyle::State_HasFocus);
+    QColor fill = !enabled ? colour::readOnly : (primary ? colour::accent : QColor(Qt::white));
+    if (has(option, QStyle::State_Sunken) || has(option, QStyle::State_On))
+        fill = primary ? colour::accentDark : colour::accentLight.darker(106);
+    else if (enabled && (focused || has(option, QStyle::State_MouseOver)))
+        fill = primary ? colour::accent.darker(118) : colour::accentLight;
+    paintBox(painter, option.rect, fill,
+             !enabled ? colour::line : (focused || primary ? colour::accent : colour::border), 4);
+    if (primary && focused)
+        paintBox(painter, option.rect.adjusted(2, 2, -2, -2), {}, Qt::white, 2);
+}
+
+void paintIndicator(QPainter& painter, const QStyleOption& option, bool round)
+{
+    const bool on = has(option, QStyle::State_On);
+    const bool enabled = has(option, QStyle::State_Enabled);
+    const QColor mark = enabled ? colour::accent : colour::quietText;
+    const QColor edge = on || has(option, QStyle::State_HasFocus) ? mark : colour::border;
+    const QColor blank = enabled ? QColor(Qt::white) : colour::readOnly;
+    const QRectF box = option.rect;
+    paintBox(painter, option.rect, on && !round ? mark : blank, edge, round ? box.width() / 2 : 3);
+    if (!on)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (round) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mark);
+        painter.drawEllipse(box.center(), box.width() / 4, box.width() / 4);
+    } else {
+        const auto at = [&](qreal x, qreal y) { return box.topLeft() + QPointF(box.width() * x, box.height() * y); };
+        painter.setPen(QPen(Qt::white, 1.8));
+        painter.drawPolyline(QPolygonF{at(0.24, 0.52), at(0.43, 0.71), at(0.77, 0.31)});
+    }
+    painter.restore();
+}
+
+/// A flat, light look. It is a style rather than a style sheet because sheets make large forms slow to open.
+class FlatStyle : public QProxyStyle {
+public:
+    FlatStyle() : QProxyStyle("Fusion") {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        switch (element) {
+        case PE_PanelLineEdit:
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth > 0)
+                paintInputFrame(*painter, *option);
+            return;
+        case PE_PanelButtonCommand:
+            return paintButton(*painter, *option, widget && widget->property(primaryProperty).toBool());
+        case PE_PanelButtonTool:
+            if (!has(*option, State_AutoRaise))
+                return paintButton(*painter, *option, false);
+            return paintBox(*painter, option->rect,
+                            has(*option, State_Sunken) ? colour::accentLight.darker(108) : colour::accentLight, {}, 4);
+        case PE_FrameFocusRect:
+            if (qobject_cast<const QToolButton*>(widget) || qobject_cast<const QCheckBox*>(widget))
+                paintBox(*painter, option->rect, {}, colour::accent);
+            return;
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorItemViewItemCheck:
+        case PE_IndicatorRadioButton:
+            return paintIndicator(*painter, *option, element == PE_IndicatorRadioButton);
+        case PE_FrameTabWidget:
+            painter->setPen(colour::line);
+            return painter->drawLine(option->rect.topLeft(), option->rect.topRight());
+        case PE_Frame:
+            return paintBox(*painter, option->rect, {}, has(*option, State_HasFocus) ? colour::accent : colour::border,
+                            0);
+        case PE_FrameTabBarBase:
+            return;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const QRect& rect = option->rect;
+        if (element == CE_TabBarTabShape) {
+            const bool selected = has(*option, State_Selected);
+            if (selected ? has(*option, State_HasFocus) : has(*option, State_MouseOver))
+                painter->fillRect(rect, colour::accentLight);
+            if (selected)
+                painter->fillRect(rect.adjusted(4, rect.height() - 3, -4, 0), colour::accent);
+        } else if (element == CE_TabBarTabLabel) {
+            painter->setPen(has(*option, State_Selected) ? colour::accent : colour::quietText);
+            painter->drawText(rect, Qt::AlignCenter, static_cast<const QStyleOptionTab*>(option)->text);
+        } else if (element == CE_HeaderSection || element == CE_HeaderEmptyArea) {
+            painter->fillRect(rect, colour::readOnly);
+            painter->setPen(colour::line);
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        } else {
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control != CC_ComboBox)
+            return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        paintInputFrame(*painter, *option);
+        const QPointF middle = QRectF(subControlRect(control, option, SC_ComboBoxArrow, widget)).center();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(has(*option, State_Enabled) ? colour::quietText : colour::disabledText, 1.4));
+        painter->drawPolyline(QPolygonF{middle + QPointF(-4, -2), middle + QPointF(0, 2), middle + QPointF(4, -2)});
+        painter->restore();
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const int height = std::max(controlHeight, option ? option->fontMetrics.height() + 6 : 0);
+        if (type == CT_LineEdit || type == CT_ComboBox || type == CT_SpinBox)
+            result.setHeight(height);
+        else if (type == CT_PushButton)
+            result = QSize(std::max(size.width() + 22, height), std::max(height + 2, size.height() + 8));
+        else if (type == CT_TabBarTab)
+            result = QSize(result.width() + 6, height + 4);
+        return result;
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ComboBox_Popup || hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_EtchDisabledText)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight || metric == PM_ExclusiveIndicatorWidth ||
+            metric == PM_ExclusiveIndicatorHeight)
+            return 15;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+/// Paints the font's ligature for the icon's name, so it is sharp at any scale.
+class GlyphEngine : public QIconEngine {
+public:
+    GlyphEngine(QString name, QColor tint) : name_(std::move(name)), tint_(tint) {}
+
+    QIconEngine* clone() const override { return new GlyphEngine(*this); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QFont font("Material Icons");
+        font.setPixelSize(std::min(rect.width(), rect.height()));
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        painter->save();
+        painter->setFont(font);
+        painter->setPen(mode == QIcon::Disabled ? colour::disabledText : tint_);
+        painter->drawText(rect, Qt::AlignCenter, name_);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QString key = QString("%1/%2/%3/%4").arg(name_).arg(tint_.rgb()).arg(size.width()).arg(mode);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(size);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            paint(&painter, picture.rect(), mode, state);
+            painter.end();
+            QPixmapCache::insert(key, picture);
+        }
+        return picture;
+    }
+
+private:
+    QString name_;
+    QColor tint_;
+};
+
+QPalette lightPalette()
+{
+    QPalette palette(Qt::white, colour::window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, colour::text);
+        palette.setColor(QPalette::Disabled, role, colour::disabledText);
+    }
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xfa, 0xfb, 0xfc));
+    palette.setColor(QPalette::Highlight, colour::accent);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, colour::disabledText);
+    return palette;
+}
+
+} // namespace
+
+void installTheme()
+{
+    static bool installed = false;
+    if (std::exchange(installed, true))
+        return;
+    QApplication::setStyle(new FlatStyle);
+    QApplication::setPalette(lightPalette());
+    QFont font("Noto Sans CJK TC");
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+
+    auto* translator = new QTranslator(qApp);
+    if (translator->load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+QIcon icon(const QString& name, const QColor& tint)
+{
+    return QIcon(new GlyphEngine(name, tint));
+}
+
+void setTextColour(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, colour);
+    widget.setPalette(palette);
+}
+
+void setBold(QWidget& widget)
+{
+    QFont font = widget.font();
+    font.setBold(true);
+    widget.setFont(font);
+}
+
+} // namespace kesta

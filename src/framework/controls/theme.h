@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+class QWidget;
+
+namespace kesta {
+
+namespace colour {
+inline const QColor text{0x1f, 0x29, 0x37};
+inline const QColor quietText{0x55, 0x60, 0x70};
+inline const QColor disabledText{0xa3, 0xab, 0xb7};
+inline const QColor window{0xf6, 0xf7, 0xf9};
+inline const QColor workspace{0xdf, 0xe4, 0xeb};
+inline const QColor readOnly{0xee, 0xf0, 0xf4};
+inline const QColor line{0xd9, 0xde, 0xe5};
+inline const QColor border{0xb9, 0xc1, 0xcd};
+inline const QColor accent{0x1d, 0x63, 0xb8};
+inline const QColor accentDark{0x24, 0x41, 0x68};
+inline const QColor accentLight{0xdc, 0xeb, 0xfc};
+inline const QColor warning{0xb4, 0x23, 0x18};
+} // namespace colour
+
+/// Gives the application its style, colours, font and Qt's own Chinese texts. Calling it again does nothing.
+void installTheme();
+
+/// A Material icon by its name, such as "print".
+QIcon icon(const QString& name, const QColor& tint = colour::accent);
+
+void setTextColour(QWidget& widget, const QColor& colour);
+void setBold(QWidget& widget);
+
+/// A button with this property is painted as the dialog's main action.
+inline constexpr char primaryProperty[] = "primary";
+
+} // namespace kesta
