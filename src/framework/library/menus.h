@@ -27,6 +27,9 @@ struct MenuEntry {
     /// The page on which the wizard settings open; 0 for none.
     int page = 0;
     MenuAction action = MenuAction::Open;
+    /// What the operation log says of an exit after the screen.
+    QString exitEvent;
+    QString exitCommand;
     /// Disabled while this module is off.
     std::optional<setting::Switch> module;
     /// `otherScreen` is opened instead while this is off.

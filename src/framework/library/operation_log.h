@@ -1,12 +1,27 @@
 #pragma once
 
-#include <QString>
+#include "schema/declare.h"
 
 namespace kesta {
 
 class Site;
 
-/// Adds a record to the operation log `sysqxlog`, if the log is on. `command` may be a button's name ("savebtn"), which
+/// The operation log, which lies outside the containers: who opened, undid and closed what, and when.
+struct SysqxlogTable : Table {
+    SysqxlogTable();
+    KESTA_DATE(datadate);    // by the clock
+    KESTA_TEXT(sysname, 20); // the screen's caption, or an event
+    KESTA_TEXT(tradeno, 20);
+    KESTA_TEXT(starttime, 15);
+    KESTA_TEXT(cmdname, 15);
+    KESTA_TEXTS(20, hostid, osuser, dbuser);
+    KESTA_TEXT(okmark, 15);
+    KESTA_MEMO(rem);
+    KESTA_TEXT(transnote, 20); // working date, '/', note and run id
+};
+extern const SysqxlogTable sysqxlog;
+
+/// Adds a record to the operation log, if the log is on. `command` may be a button's name ("savebtn"), which
 /// is stored as its caption; `mark` is an outcome such as "COMMIT". It writes in a transaction of its own, so call it
 /// outside any other. A failure is shown as a warning and does not stop the caller.
 void insertlog(const Site& site, const QString& screenCaption, const QString& document, const QString& command,

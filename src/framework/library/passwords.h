@@ -13,4 +13,9 @@ bool isPasswordHash(const QString& stored);
 /// Never true when `hash` is not a hash.
 bool passwordMatches(const QString& hash, const QString& password);
 
+/// Encrypts a secret that the program needs again, with the key in `keyFile`, which is made when it is missing.
+QString sealSecret(const QString& secret, const QString& keyFile);
+/// "" if the key is missing or another one.
+QString openSecret(const QString& sealed, const QString& keyFile);
+
 } // namespace kesta

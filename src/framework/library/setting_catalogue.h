@@ -73,6 +73,13 @@ inline constexpr Switch accountingLinked{3, 43};
 inline constexpr Text accountingFolder{3, 44, 30};
 inline constexpr Switch invoicingLinked{3, 74};
 inline constexpr Text invoicingFolder{3, 75, 30};
+struct Link {
+    const char* container;
+    Switch on;
+    Text folder;
+};
+inline constexpr std::array links{Link{"kd", stockLinked, stockFolder}, Link{"pv", accountingLinked, accountingFolder},
+                                  Link{"tax", invoicingLinked, invoicingFolder}};
 inline constexpr Text stockProgram{3, 105, 50, "c:\\qxsys\\dorvan\\dorvan.exe"};
 
 // Look and language

@@ -71,6 +71,8 @@ public:
     QString stored(setting::Place place) const;
     /// Left-aligned; cut or filled with blanks to the width.
     void store(setting::Place place, const QString& text);
+    /// The same, but leading blanks stay.
+    void storeExactly(setting::Place place, const QString& text);
     QString getmark(int position, int length) const { return stored({1, position, length}); }
     QString get2mark(int position, int length) const { return stored({2, position, length}); }
     /// `group` is "1" to "9", "0" or "a" to "j" in either case; any other gives "".

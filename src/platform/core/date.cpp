@@ -51,6 +51,8 @@ std::optional<Date> fromUnseparated(QStringView digits, DateStyle style)
         return std::nullopt;
     if (style == DateStyle::MonthDayYear)
         return dateOf(digits.sliced(4), digits.first(2), digits.sliced(2, 2), style);
+    if (style == DateStyle::DayMonthYear)
+        return dateOf(digits.sliced(4), digits.sliced(2, 2), digits.first(2), style);
     return dateOf(digits.chopped(4), digits.last(4).first(2), digits.last(2), style);
 }
 
@@ -93,6 +95,8 @@ std::optional<Date> Date::parse(QStringView text, DateStyle style)
         return std::nullopt;
     if (style == DateStyle::MonthDayYear && parts[0].size() < fullYearDigits)
         return dateOf(parts[2], parts[0], parts[1], style);
+    if (style == DateStyle::DayMonthYear && parts[0].size() < fullYearDigits)
+        return dateOf(parts[2], parts[1], parts[0], style);
     return dateOf(parts[0], parts[1], parts[2], style);
 }
 
@@ -164,13 +168,16 @@ QString Date::toString(DateStyle style) const
 {
     if (isEmpty())
         return {};
-    const QString monthAndDay = zeroFilled(month(), 2) + u'/' + zeroFilled(day(), 2);
-    if (style == DateStyle::MonthDayYear)
-        return monthAndDay + u'/' + zeroFilled(year(), fullYearDigits);
     // A day before the Republic keeps its western year, which parse() reads back.
-    if (style == DateStyle::Roc && rocYear() > 0 && rocYear() < 1000)
-        return zeroFilled(rocYear(), 3) + u'/' + monthAndDay;
-    return zeroFilled(year(), fullYearDigits) + u'/' + monthAndDay;
+    const bool inRocYears = style == DateStyle::Roc && rocYear() > 0 && rocYear() < 1000;
+    const QString y = inRocYears ? zeroFilled(rocYear(), 3) : zeroFilled(year(), fullYearDigits);
+    const QString m = zeroFilled(month(), 2);
+    const QString d = zeroFilled(day(), 2);
+    if (style == DateStyle::MonthDayYear)
+        return m + u'/' + d + u'/' + y;
+    if (style == DateStyle::DayMonthYear)
+        return d + u'/' + m + u'/' + y;
+    return QStringList{y, m, d}.join(style == DateStyle::Roc ? u'.' : u'/');
 }
 
 } // namespace kesta

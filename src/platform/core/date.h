@@ -10,9 +10,10 @@ namespace kesta {
 
 /// How the site shows and types dates.
 enum class DateStyle {
-    Roc,          ///< 115/12/26
+    Roc,          ///< 115.12.26
     YearMonthDay, ///< 2026/12/26
     MonthDayYear, ///< 12/26/2026
+    DayMonthYear, ///< 26/12/2026
 };
 
 /// A calendar day, or the empty date, which equals itself and sorts first. Arithmetic leaves the empty date empty.

@@ -34,10 +34,11 @@ TEST(Date, ReadsWhatUsersType)
 
 TEST(Date, ReadsBackWhatItWrites)
 {
-    EXPECT_EQ(Date(1970, 1, 2).toString(Roc), "059/01/02");
+    EXPECT_EQ(Date(1970, 1, 2).toString(Roc), "059.01.02");
+    EXPECT_EQ(Date(1970, 1, 2).toString(DayMonthYear), "02/01/1970");
     EXPECT_EQ(Date(2026, 2, 6).toIso(), "2026-02-06");
     for (const Date day : {Date(), Date(1905, 3, 4), Date(1912, 1, 1), Date(2024, 2, 29), Date(9999, 12, 31)}) {
-        for (const DateStyle style : {Roc, YearMonthDay, MonthDayYear})
+        for (const DateStyle style : {Roc, YearMonthDay, MonthDayYear, DayMonthYear})
             EXPECT_EQ(Date::parse(day.toString(style), style), day);
         EXPECT_EQ(Date::fromIso(day.toIso()), day);
         EXPECT_EQ(Date::fromIso(day.toDigits()), day);

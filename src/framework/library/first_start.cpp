@@ -1,0 +1,94 @@
+#include "framework/library/first_start.h"
+
+#include "framework/library/site.h"
+#include "platform/db/structure.h"
+#include "schema/schema.h"
+
+namespace kesta {
+
+namespace {
+
+void setNumberPrefixes(Settings& settings)
+{
+    using namespace setting;
+    const std::pair<NumberStyle, const char*> prefixes[] = {
+        {memberNumbers, "M"},           {groupNumbers, "G"},         {caseNumbers, "S"},
+        {messageNumbers, "N"},          {todoNumbers, "T"},          {valueRecordNumbers, "V"},
+        {developmentNumbers, "D"},      {targetNumbers, "A"},        {chargeNumbers, "C"},
+        {refundNumbers, "R"},           {paymentNumbers, "P"},       {cashVoucherNumbers, "H"},
+        {invoicePurchaseNumbers, "I"},  {giftNumbers, "F"},          {rentalNumbers, "B"},
+        {returnNumbers, "E"},           {checkOutNumbers, "O"},      {requisitionNumbers, "Q"},
+        {pickingNumbers, "K"},          {classNumbers, "L"},         {registrationNumbers, "J"},
+        {rollCallNumbers, "N"},         {bookingNumbers, "Y"},       {bookedAttendanceNumbers, "U"},
+        {ticketIssueNumbers, "F"},      {ticketTakeOutNumbers, "T"}, {ticketSaleNumbers, "S"},
+        {ticketCollectionNumbers, "X"}, {monthlyChargeNumbers, "Z"}, {monthlyWorkNumbers, "V"},
+        {workOrderNumbers, "W"},
+    };
+    for (const auto& [style, prefix] : prefixes)
+        settings.set(style.prefix, prefix);
+}
+
+bool hasUsers(const Reader& db)
+{
+    return tableExists(db, usermark) && db.exists(from(usermark).select({usermark.logno}));
+}
+
+} // namespace
+
+void applyInitialSettings(Settings& settings)
+{
+    settings.store({1, 1, Settings::groupLength}, QString(Settings::groupLength, u'0'));
+    for (const setting::Text text :
+         {setting::homeCurrency, setting::stockFolder, setting::singleAccountId, setting::defaultCustomer})
+        settings.set(text, "");
+    setNumberPrefixes(settings);
+
+    settings.set(setting::programId, QString("QX") + programFamily);
+    settings.set(setting::dataVersion, programVersion);
+    settings.set(setting::temporaryFolder, setting::temporaryFolder.ifBlank);
+    settings.set(setting::formColour, "#f4f5f7");
+    settings.store(setting::noticeLineTime, "00200");
+    settings.set(setting::photoFolder, "jpg\\");
+    settings.set(setting::labelBarcodeWidth, 15);
+    settings.set(setting::labelNameWidth, 20);
+    settings.set(setting::labelPriceWidth, 10);
+}
+
+void createMissingContainers(const Site& site)
+{
+    for (const Container* container : site.db().ownContainers())
+        if (!containerExists(site.db(), *container))
+            createContainer(site.db(), *container, [&](const QString& step) { site.prompter().status(step); });
+}
+
+bool isStructureCurrent(const Site& site)
+{
+    return std::ranges::all_of(site.db().ownContainers(), [&](const Container* container) {
+        return structureDifferences(site.db(), *container).empty();
+    });
+}
+
+void setUpSite(Site& site)
+{
+    Settings& settings = site.settings();
+    site.folder().makeFolders();
+    // The settings file is written last, so a start that is cut short is simply taken up again.
+    QLockFile oneAtATime(settings.path() + ".setup");
+    oneAtATime.setStaleLockTime(0);
+    if (!oneAtATime.lock())
+        throw Error("無法寫入工作目錄: " + site.folder().path());
+    if (settings.fileExists()) {
+        site.reloadSettings();
+        site.closeDatabase();
+        return;
+    }
+
+    applyInitialSettings(settings);
+    createMissingContainers(site);
+    settings.set(setting::loginRequired, hasUsers(site.db()));
+    if (!isStructureCurrent(site))
+        settings.set(setting::dataVersion, "");
+    settings.save();
+}
+
+} // namespace kesta

@@ -1,0 +1,209 @@
+#include "framework/library/numbering.h"
+
+#include "framework/library/site.h"
+#include "platform/core/text.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr int serialDigits = 5;
+constexpr int monthlySerialDigits = 4;
+
+/// Texts that are a stem followed by a fixed count of digits.
+struct Series {
+    QString stem;
+    int digits;
+
+    int last() const { return QString(digits, u'9').toInt(); }
+    QString at(int serial) const { return stem + zeroFilled(serial, digits); }
+    /// 0 for a text of another form.
+    int serialOf(const QString& text) const
+    {
+        const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        const QStringView tail = QStringView(text).right(digits);
+        const bool ours = text.size() == stem.size() + digits && text.startsWith(stem);
+        return ours && std::ranges::all_of(tail, isDigit) ? tail.toInt() : 0;
+    }
+    /// The column's values of this form from that serial on, in order.
+    Query usedFrom(const TextColumn& column, int serial) const
+    {
+        return from(*column.table()).select({column}).where(between(column, at(serial), at(last()))).orderBy({column});
+    }
+};
+
+/// Where a kind's count stands at this moment.
+struct Count {
+    Series numbers;
+    const TextColumn* column;
+    Row row;        ///< of the counter table; new if there is none yet
+    Series counted; ///< the form in which the row holds the last number
+    int last;
+};
+
+Row onlyRow(const Reader& db, const Table& table)
+{
+    return db.first(from(table)).value_or(Row(table));
+}
+
+Count serialCount(const Reader& db, const Numbering& numbering, const QString& prefix)
+{
+    const TextColumn& column = *numbering.counter;
+    const Row row = onlyRow(db, *column.table());
+    // The count starts at the second character whatever the first is, so it runs on when the prefix changes.
+    const int last = std::max(0, Decimal::parseLeading(row[column].mid(1, serialDigits)).toInt());
+    return {{prefix, serialDigits}, &column, row, {padRight(prefix, 1), serialDigits}, last};
+}
+
+Count periodCount(const Reader& db, const TextColumn& column, const QString& prefix, const Series& period)
+{
+    Count count{{prefix + period.stem, period.digits}, &column, Row(*column.table()), period, 0};
+    for (const Row& row : db.rows(from(*column.table()).where(startsWith(column, period.stem)))) {
+        if (const int serial = period.serialOf(row[column]); serial > count.last) {
+            count.row = row;
+            count.last = serial;
+        }
+    }
+    return count;
+}
+
+Count currentCount(const Reader& db, const Site& site, const Numbering& numbering, Date date)
+{
+    const QString prefix = site.settings()[numbering.style.prefix];
+    const NumberMode mode = numberMode(site, numbering);
+    if (mode == NumberMode::Serial || mode == NumberMode::Typed)
+        return serialCount(db, numbering, prefix);
+
+    if (date.isEmpty())
+        date = site.today();
+    const int year = site.dateStyle() == DateStyle::Roc ? std::max(0, date.rocYear()) : date.year();
+    const auto yearAndMonth = [&](int digits) {
+        return zeroFilled(year, digits).right(digits) + zeroFilled(date.month(), 2);
+    };
+    const Numbering::Periods& periods = numbering.periods;
+    if (mode == NumberMode::Monthly)
+        return periodCount(db, *periods.counter, prefix,
+                           {yearAndMonth(periods.monthlyYearDigits), monthlySerialDigits});
+    const QString day = yearAndMonth(periods.dailyYearDigits) + zeroFilled(date.day(), 2);
+    return periodCount(db, *periods.counter, {}, {day, periods.dailySerialDigits});
+}
+
+/// The highest serial in use above `floor`, or `floor`.
+int highestInUse(const Reader& db, const TextColumn& key, const Series& numbers, int floor)
+{
+    constexpr int pageSize = 50;
+    const Query used = numbers.usedFrom(key, floor).reversed();
+    for (Rows page = db.rows(used.limit(1)); !page.empty();
+         page = db.rows(used.after(page[page.size() - 1]).limit(pageSize))) {
+        for (const Row& row : page)
+            if (const int serial = numbers.serialOf(row[key]))
+                return serial;
+    }
+    return floor;
+}
+
+/// The first serials after `last` that no document has; fewer than wanted when the series runs out.
+std::vector<int> freeSerials(const Reader& db, const TextColumn& key, const Series& numbers, int last, int wanted)
+{
+    std::vector<int> free;
+    // Windows grow, so that the usual case reads nothing much and a long run of used numbers takes few queries.
+    for (int window = wanted; std::ssize(free) < wanted && last < numbers.last(); window *= 4) {
+        const int end = std::min(last + window, numbers.last());
+        std::set<int> used;
+        db.forEach(numbers.usedFrom(key, last + 1).where(key <= numbers.at(end)),
+                   [&](const Row& row) { used.insert(numbers.serialOf(row[key])); });
+        while (last < end && std::ssize(free) < wanted)
+            if (!used.contains(++last))
+                free.push_back(last);
+    }
+    return free;
+}
+
+std::vector<int> nextSerials(const Reader& db, const Numbering& numbering, const Count& count, int wanted)
+{
+    int last = count.last;
+    if (numbering.afterHighest) {
+        // One code typed at the very end of the series must not use up all those before it.
+        const int highest = highestInUse(db, *numbering.key, count.numbers, last);
+        if (highest + wanted <= count.numbers.last())
+            last = highest;
+    }
+    return freeSerials(db, *numbering.key, count.numbers, last, wanted);
+}
+
+Outcome<QString> firstOf(const Outcome<QStringList>& numbers)
+{
+    if (numbers.refused())
+        return numbers.refusal();
+    return numbers->front();
+}
+
+} // namespace
+
+NumberMode numberMode(const Site& site, const Numbering& numbering)
+{
+    const char mode = site.settings()[numbering.style.mode];
+    if (mode == '0')
+        return NumberMode::Serial;
+    if (mode < '2' || !numbering.periods.counter)
+        return NumberMode::Typed;
+    return mode == '2' ? NumberMode::Daily : NumberMode::Monthly;
+}
+
+bool isAutomatic(const Site& site, const Numbering& numbering)
+{
+    return numberMode(site, numbering) != NumberMode::Typed;
+}
+
+QString peekNumber(const Site& site, const Numbering& numbering, Date date)
+{
+    const Count count = currentCount(site.db(), site, numbering, date);
+    const auto serials = nextSerials(site.db(), numbering, count, 1);
+    return serials.empty() ? QString() : count.numbers.at(serials.front());
+}
+
+Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count)
+{
+    QStringList numbers;
+    if (count <= 0)
+        return numbers;
+    Count current = currentCount(tx, site, numbering, date);
+    const auto serials = nextSerials(tx, numbering, current, count);
+    if (std::ssize(serials) < count)
+        return Refusal{site.text("S 編號已用完(最後一號為%1),請至參數設定調整編號方式或目前編號",
+                                 "S The numbers have run out (the last is %1); please change the numbering settings")
+                           .arg(current.numbers.at(current.numbers.last()))};
+
+    current.row[*current.column] = current.counted.at(serials.back());
+    tx.save(current.row);
+    for (const int serial : serials)
+        numbers += current.numbers.at(serial);
+    return numbers;
+}
+
+Outcome<QStringList> takeNumbers(const Site& site, const Numbering& numbering, Date date, int count)
+{
+    Transaction tx(site.db());
+    auto numbers = takeNumbers(tx, site, numbering, date, count);
+    tx.commit();
+    return numbers;
+}
+
+Outcome<QString> takeNumber(Transaction& tx, const Site& site, const Numbering& numbering, Date date)
+{
+    return firstOf(takeNumbers(tx, site, numbering, date, 1));
+}
+
+Outcome<QString> takeNumber(const Site& site, const Numbering& numbering, Date date)
+{
+    return firstOf(takeNumbers(site, numbering, date, 1));
+}
+
+void setCounter(Transaction& tx, const TextColumn& counter, const QString& lastNumber)
+{
+    Row row = onlyRow(tx, *counter.table());
+    row[counter] = lastNumber;
+    tx.save(row);
+}
+
+} // namespace kesta

@@ -1,0 +1,312 @@
+#include "framework/library/settings.h"
+
+#include "framework/library/passwords.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+namespace kesta {
+
+namespace {
+
+using Cells = std::u32string;
+
+constexpr std::string_view groupNames = "1234567890abcdefghij";
+constexpr char32_t secondHalf = 0;
+constexpr int zerosOfNewGroup = 400;
+constexpr int lockTimeoutMs = 10'000;
+
+QString nameInFile(char group)
+{
+    return group == '1' ? QString("_xsysmark") : "_xsysmark" + QString(QChar(group));
+}
+
+Cells cellsOf(const QString& text)
+{
+    Cells cells;
+    for (const char32_t character : text.toStdU32String()) {
+        cells += character == secondHalf ? U' ' : character;
+        if (character > 0x7f)
+            cells += secondHalf;
+    }
+    return cells;
+}
+
+/// The half of a wide character that an end of the run cuts off reads as a blank.
+QString textOf(const Cells& cells, size_t first, size_t count)
+{
+    if (first >= cells.size() || count == 0)
+        return {};
+    Cells run = cells.substr(first, count);
+    if (run.front() == secondHalf)
+        run.front() = U' ';
+    if (run.back() > 0x7f)
+        run.back() = U' ';
+    std::erase(run, secondHalf);
+    return QString::fromStdU32String(run);
+}
+
+Cells madeWhole(char group, const QString& stored)
+{
+    const bool lettered = group >= 'a';
+    if (!isBlank(stored))
+        return cellsOf(lettered ? stored : padRight(stored, Settings::groupLength));
+    Cells cells(lettered ? Settings::groupLength : group == '1' ? 0 : zerosOfNewGroup, U'0');
+    cells.resize(Settings::groupLength, U' ');
+    return cells;
+}
+
+void overwrite(Cells& cells, size_t first, const Cells& run)
+{
+    const size_t end = first + run.size();
+    if (cells.size() < end)
+        cells.resize(end, U' ');
+    if (first > 0 && cells[first] == secondHalf)
+        cells[first - 1] = U' ';
+    if (end < cells.size() && cells[end] == secondHalf)
+        cells[end] = U' ';
+    cells.replace(first, run.size(), run);
+}
+
+/// Between 0xRRGGBB and the stored 0xBBGGRR, either way.
+int swapRedAndBlue(int colour)
+{
+    return (colour & 0xff) << 16 | (colour & 0xff00) | (colour >> 16 & 0xff);
+}
+
+int colourNumber(const QString& colour)
+{
+    return swapRedAndBlue(colour.mid(1).toInt(nullptr, 16));
+}
+
+bool isCalled(const auto& which, const QString& name)
+{
+    return name.trimmed().compare(QLatin1String(which.name), Qt::CaseInsensitive) == 0;
+}
+
+QString keyFileBeside(const QString& settingsFile)
+{
+    return QFileInfo(settingsFile).path() + "/sysinit.sec";
+}
+
+} // namespace
+
+Settings::Settings(QString path) : path_(std::move(path))
+{
+    for (const char group : groupNames)
+        groups_[group] = madeWhole(group, {});
+}
+
+bool Settings::fileExists() const
+{
+    return QFile::exists(path_);
+}
+
+void Settings::load()
+{
+    Settings read(path_);
+    if (fileExists()) {
+        read.values_ = QJsonDocument::fromJson(readFile(path_)).object();
+        if (!read.values_.value(nameInFile('1')).isString())
+            throw Error("參數檔已損毀或格式不符: " + path_);
+        for (const char group : groupNames)
+            read.groups_[group] = madeWhole(group, read.values_.take(nameInFile(group)).toString());
+    }
+    *this = std::move(read);
+}
+
+void Settings::save()
+{
+    QLockFile lock(path_ + ".lock");
+    if (!lock.tryLock(lockTimeoutMs))
+        throw Error((lock.error() == QLockFile::LockFailedError ? "參數檔使用中: " : "無法寫入參數檔: ") + path_);
+
+    Settings merged = *this;
+    if (fileExists()) {
+        merged.load();
+        for (const Edit& edit : editedPlaces_)
+            merged.storeExactly(edit.place, edit.text);
+        for (const QString& name : editedValues_.keys())
+            merged.values_.insert(name, editedValues_.value(name));
+    }
+    writeFile(path_, merged.toFile());
+    editedPlaces_.clear();
+    editedValues_ = {};
+}
+
+QByteArray Settings::toFile() const
+{
+    QJsonObject all = values_;
+    for (const auto& [group, cells] : groups_)
+        all.insert(nameInFile(group), textOf(cells, 0, cells.size()));
+    return QJsonDocument(all).toJson();
+}
+
+char Settings::character(setting::Place place) const
+{
+    const Cells& cells = groups_.at(place.group);
+    const char32_t cell = size_t(place.position) <= cells.size() ? cells[place.position - 1] : U' ';
+    return cell == secondHalf || cell > 0x7f ? ' ' : char(cell);
+}
+
+QString Settings::stored(setting::Place place) const
+{
+    const auto group = groups_.find(place.group);
+    if (group == groups_.end() || place.position < 1 || place.width < 1)
+        return {};
+    return textOf(group->second, place.position - 1, place.width);
+}
+
+void Settings::store(setting::Place place, const QString& text)
+{
+    storeExactly(place, trimBlanks(text));
+}
+
+void Settings::storeExactly(setting::Place place, const QString& text)
+{
+    if (!groups_.contains(place.group) || place.position < 1 || place.position + place.width - 1 > groupLength)
+        throw Error(QString("沒有這個參數位置: %1/%2").arg(QChar(place.group)).arg(place.position));
+    const QString fitted = padRight(text, place.width);
+    // A page that stores all its boxes must not undo what another workstation saved in those it left alone.
+    if (fitted == stored(place))
+        return;
+    overwrite(groups_[place.group], place.position - 1, cellsOf(fitted));
+    editedPlaces_.push_back({place, fitted});
+}
+
+void Settings::setValue(const char* name, const QJsonValue& value)
+{
+    values_.insert(QLatin1String(name), value);
+    editedValues_.insert(QLatin1String(name), value);
+}
+
+QString Settings::getNmark(const QString& group, int position, int length) const
+{
+    const QString name = group.trimmed().toLower();
+    return name.size() == 1 ? stored({name[0].toLatin1(), position, length}) : QString();
+}
+
+int Settings::operator[](setting::Number which) const
+{
+    const int number = Decimal::parseLeading(stored(which)).toInt();
+    return number == 0 ? which.ifZero : number;
+}
+
+Decimal Settings::operator[](setting::Amount which) const
+{
+    return Decimal::parseLeading(stored(which));
+}
+
+QString Settings::operator[](setting::Text which) const
+{
+    const QString text = trimBlanks(stored(which));
+    const bool neverFilledIn = which.width > 1 && text.count(u'0') == which.width;
+    return text.isEmpty() || neverFilledIn ? QString(which.ifBlank) : text;
+}
+
+QString Settings::operator[](setting::Named which) const
+{
+    const QString text = values_.value(QLatin1String(which.name)).toVariant().toString();
+    return isBlank(text) ? QString(which.ifBlank) : text;
+}
+
+QString Settings::operator[](setting::Colour which) const
+{
+    const int number = values_.value(QLatin1String(which.name)).toInt();
+    return number <= 0 ? QString(which.ifUnset) : QString("#%1").arg(swapRedAndBlue(number), 6, 16, QChar(u'0'));
+}
+
+void Settings::set(setting::Switch which, bool on)
+{
+    if (on != (*this)[which])
+        store(which, QChar(on ? which.on : which.on == '0' ? '1' : '0'));
+}
+
+void Settings::set(setting::Mark which, char mark)
+{
+    store(which, QChar(mark));
+}
+
+void Settings::set(setting::Number which, int number)
+{
+    store(which, QString::number(number));
+}
+
+void Settings::set(setting::Amount which, Decimal amount)
+{
+    store(which, amount.toString());
+}
+
+void Settings::set(setting::Text which, const QString& text)
+{
+    store(which, text);
+}
+
+void Settings::set(setting::Named which, const QString& text)
+{
+    if (trimRight(text) != (*this)[which] || !values_.contains(QLatin1String(which.name)))
+        setValue(which.name, trimRight(text));
+}
+
+void Settings::set(setting::Colour which, const QString& colour)
+{
+    if (colour != (*this)[which])
+        setValue(which.name, colourNumber(colour));
+}
+
+void Settings::set(setting::Password which, const QString& password)
+{
+    setValue(which.name, hashPassword(password));
+}
+
+bool Settings::isSet(setting::Password which) const
+{
+    return isPasswordHash(values_.value(QLatin1String(which.name)).toString());
+}
+
+bool Settings::matches(setting::Password which, const QString& typed) const
+{
+    return passwordMatches(values_.value(QLatin1String(which.name)).toString(), typed);
+}
+
+void Settings::set(setting::Secret which, const QString& secret)
+{
+    setValue(which.name, sealSecret(secret, keyFileBeside(path_)));
+}
+
+QString Settings::reveal(setting::Secret which) const
+{
+    return openSecret(values_.value(QLatin1String(which.name)).toString(), keyFileBeside(path_));
+}
+
+std::optional<QString> Settings::named(const QString& name) const
+{
+    for (const setting::Named& text : setting::namedTexts)
+        if (isCalled(text, name))
+            return (*this)[text];
+    for (const setting::Colour& colour : setting::colours)
+        if (isCalled(colour, name))
+            return QString::number(colourNumber((*this)[colour]));
+    if (isCalled(setting::singleAccountPassword, name) || isCalled(setting::smtpPassword, name))
+        return QString();
+    return std::nullopt;
+}
+
+bool Settings::setNamed(const QString& name, const QString& value)
+{
+    const auto setIfCalled = [&](const auto& which) {
+        if (isCalled(which, name))
+            set(which, value);
+        return isCalled(which, name);
+    };
+    for (const setting::Colour& colour : setting::colours) {
+        bool isNumber = false;
+        if (const int number = value.toInt(&isNumber); isNumber && isCalled(colour, name)) {
+            setValue(colour.name, number);
+            return true;
+        }
+    }
+    return std::ranges::any_of(setting::namedTexts, setIfCalled) || setIfCalled(setting::singleAccountPassword) ||
+           setIfCalled(setting::smtpPassword);
+}
+
+} // namespace kesta
