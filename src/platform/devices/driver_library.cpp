@@ -1,0 +1,81 @@
+#include "platform/devices/driver_library.h"
+
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+
+#include <QDir>
+#include <QLibrary>
+
+#include <deque>
+
+#ifdef Q_OS_WIN
+#define DRIVER_CALL __stdcall
+#else
+#define DRIVER_CALL
+#endif
+
+namespace kesta {
+namespace {
+
+constexpr size_t mostArguments = 16;
+
+/// Whole numbers and pointers each travel in one machine word, so a signature follows from the count alone.
+using Words = std::vector<qintptr>;
+
+template <size_t... index>
+int callWith(QFunctionPointer function, [[maybe_unused]] const Words& words, std::index_sequence<index...>)
+{
+    return reinterpret_cast<int(DRIVER_CALL*)(decltype(qintptr(index))...)>(function)(words[index]...);
+}
+
+template <size_t count = 0>
+int callWith(QFunctionPointer function, const Words& words)
+{
+    if (words.size() == count)
+        return callWith(function, words, std::make_index_sequence<count>());
+    if constexpr (count < mostArguments)
+        return callWith<count + 1>(function, words);
+    throw Error("驅動程式函式的參數過多");
+}
+
+class SystemDriverLibrary : public DriverLibrary {
+public:
+    SystemDriverLibrary(const QString& folder, const QString& name) : name_(name)
+    {
+        const QString stem = name.endsWith(".dll", Qt::CaseInsensitive) ? QFileInfo(name).completeBaseName() : name;
+        for (const QString& candidate : {QDir(folder).absoluteFilePath(stem), stem}) {
+            library_.setFileName(candidate);
+            if (library_.load())
+                return;
+        }
+        throw Error(QString("找不到或無法載入驅動程式 %1，請先安裝").arg(name));
+    }
+    ~SystemDriverLibrary() override { library_.unload(); }
+
+    int call(const QString& function, const std::vector<Argument>& arguments) override
+    {
+        const QFunctionPointer address = library_.resolve(function.toLatin1());
+        if (!address)
+            throw Error(QString("驅動程式 %1 沒有函式 %2").arg(name_, function));
+        std::deque<QByteArray> texts;
+        Words words;
+        for (const Argument& argument : arguments) {
+            const QString* text = std::get_if<QString>(&argument);
+            words.push_back(text ? qintptr(texts.emplace_back(toBig5(*text)).data()) : std::get<int>(argument));
+        }
+        return callWith(address, words);
+    }
+
+private:
+    QString name_;
+    QLibrary library_;
+};
+
+} // namespace
+
+std::unique_ptr<DriverLibrary> loadDriverLibrary(const QString& folder, const QString& name)
+{
+    return std::make_unique<SystemDriverLibrary>(folder, name);
+}
+
+} // namespace kesta

@@ -1,0 +1,51 @@
+#include "platform/devices/machine.h"
+
+#include "platform/core/text.h"
+
+#include <QNetworkInterface>
+#include <QOperatingSystemVersion>
+#include <QSysInfo>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+// Needs the header above.
+#include <versionhelpers.h>
+#endif
+
+namespace kesta {
+
+SystemVersion systemVersion()
+{
+    const bool is64Bit = QSysInfo::currentCpuArchitecture().contains("64");
+#ifdef Q_OS_WIN
+    const auto version = QOperatingSystemVersion::current();
+    return {QString("Windows %1.%2").arg(version.majorVersion()).arg(zeroFilled(version.minorVersion(), 2)),
+            !IsWindowsServer(), is64Bit};
+#else
+    return {QSysInfo::prettyProductName(), true, is64Bit};
+#endif
+}
+
+bool isRemoteSession()
+{
+#ifdef Q_OS_WIN
+    return GetSystemMetrics(SM_REMOTESESSION) != 0;
+#else
+    return qEnvironmentVariableIsSet("XRDP_SESSION") || qEnvironmentVariableIsSet("SSH_CONNECTION");
+#endif
+}
+
+QString machineAddress()
+{
+    for (const QNetworkInterface& adapter : QNetworkInterface::allInterfaces()) {
+        if (!adapter.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::IsRunning))
+            continue;
+        for (const QNetworkAddressEntry& entry : adapter.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+                return entry.ip().toString();
+        }
+    }
+    return {};
+}
+
+} // namespace kesta

@@ -1,0 +1,117 @@
+#include "platform/devices/desktop.h"
+
+#include "platform/core/paths.h"
+#include "platform/devices/machine.h"
+#include "support/main/printers.h"
+#include "support/main/recording_desktop.h"
+
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace kesta {
+namespace {
+
+static_assert(!std::is_abstract_v<RecordingDesktop>);
+
+/// The only program on the path is an opener that writes down what it is handed.
+class SystemDesktopTest : public testing::Test {
+protected:
+    SystemDesktopTest()
+    {
+        qputenv("PATH", folder.path().toLocal8Bit());
+        qputenv("HOME", folder.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+    }
+    ~SystemDesktopTest() override
+    {
+        for (const char* name : {"PATH", "HOME", "XDG_CONFIG_HOME"})
+            qputenv(name, environment.value(name).toLocal8Bit());
+    }
+
+    void installOpener(int exitStatus)
+    {
+        writeFile(opener, "#!/bin/sh\nprintf %s \"$1\" > \"$0.log\"\nexit " + QByteArray::number(exitStatus));
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString handedOver() const { return readFile(opener + ".log"); }
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QTemporaryDir folder;
+    const QString opener = folder.filePath("xdg-open");
+    const std::unique_ptr<Desktop> desktop = systemDesktop();
+};
+
+TEST_F(SystemDesktopTest, SaysWhetherAProgramTookTheFile)
+{
+    const QString path = folder.filePath("a b;$c.csv");
+    writeFile(path, "");
+    EXPECT_FALSE(desktop->open(path));
+    EXPECT_FALSE(desktop->openCalculator());
+    EXPECT_FALSE(desktop->start("missing", {}));
+    installOpener(3);
+    EXPECT_FALSE(desktop->open(path));
+    installOpener(0);
+    EXPECT_TRUE(desktop->open(path));
+    EXPECT_EQ(handedOver(), path);
+    EXPECT_FALSE(desktop->open(path + "x"));
+    EXPECT_FALSE(desktop->openWebPage(path));
+}
+
+TEST_F(SystemDesktopTest, ComposesAMailWithOnlyWhatIsGiven)
+{
+    installOpener(0);
+    EXPECT_TRUE(desktop->composeMail({.recipient = "a@b.tw", .subject = "王&bcc=c", .body = " "}));
+    EXPECT_EQ(handedOver(), "mailto:a@b.tw?subject=%E7%8E%8B%26bcc%3Dc");
+    EXPECT_TRUE(desktop->composeMail({}));
+    EXPECT_EQ(handedOver(), "mailto:");
+}
+
+TEST_F(SystemDesktopTest, PutsAShortcutOnTheDesktop)
+{
+    desktop->createShortcut({.name = "kesta", .program = "/opt/my $club/kesta", .workingFolder = "/srv/club"});
+    const std::string entry = readFile(folder.filePath("Desktop/kesta.desktop")).toStdString();
+    EXPECT_THAT(entry, testing::HasSubstr("Exec=\"/opt/my \\\\$club/kesta\"\nPath=/srv/club\n"));
+}
+
+TEST(SerialPort, SendsControlBytesUnchanged)
+{
+    const int printer = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_TRUE(printer >= 0 && grantpt(printer) == 0 && unlockpt(printer) == 0);
+    const QByteArray invoice("\x1B\x40\x00\r\n\xB3\x5C\x0C", 8);
+    const auto port = openSerialDevice(ptsname(printer));
+    port->write(invoice);
+
+    pollfd waiting{printer, POLLIN};
+    ASSERT_EQ(poll(&waiting, 1, 5000), 1);
+    char received[32];
+    EXPECT_EQ(QByteArray(received, read(printer, received, sizeof received)), invoice);
+
+    close(printer);
+    EXPECT_THROW(port->write(invoice), Error);
+    EXPECT_THAT([] { openSerialDevice("ttyNone"); }, testing::ThrowsMessage<Error>(testing::HasSubstr("ttyNone")));
+}
+
+TEST(DriverLibrary, CallsFunctionsByNameWithBig5Texts)
+{
+    const auto library = loadDriverLibrary(".", "libc.so.6");
+    EXPECT_EQ(library->call("strlen", {"許功蓋"}), 6);
+    EXPECT_EQ(library->call("strlen", {""}), 0);
+    EXPECT_EQ(library->call("strncmp", {"AB1", "AB2", 2}), 0);
+    EXPECT_EQ(library->call("abs", {-7}), 7);
+    EXPECT_THROW(library->call("printlabel", {}), Error);
+    EXPECT_THAT([] { loadDriverLibrary(".", "none.dll"); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("none.dll")));
+}
+
+TEST(Machine, NeverGivesTheLoopbackAddress)
+{
+    EXPECT_FALSE(QHostAddress(machineAddress()).isLoopback());
+}
+
+} // namespace
+} // namespace kesta
