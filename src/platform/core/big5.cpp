@@ -64,17 +64,6 @@ const Big5Tables& tables()
     return built;
 }
 
-/// A character's place in the order: ASCII, Big5's own characters, then from `codeCount` on all others. Those that
-/// users drew themselves count as others, since their codes lie all around Big5's.
-int rankOf(char16_t unit)
-{
-    if (unit < firstBeyondAscii)
-        return unit;
-    const bool userDefined = unit >= 0xE000 && unit <= 0xF8FF;
-    const quint16 code = userDefined ? 0 : tables().codeOfUnit[unit];
-    return code != 0 ? code : codeCount + unit;
-}
-
 bool isUtf8(QByteArrayView bytes)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -105,12 +94,22 @@ private:
 
 } // namespace
 
+int sortRank(char16_t unit)
+{
+    if (unit < firstBeyondAscii)
+        return unit;
+    // Characters that users drew themselves count as others, since their codes lie all around Big5's.
+    const bool userDefined = unit >= 0xE000 && unit <= 0xF8FF;
+    const quint16 code = userDefined ? 0 : tables().codeOfUnit[unit];
+    return code != 0 ? code : codeCount + unit;
+}
+
 QByteArray sortKey(QStringView text)
 {
     QByteArray key(text.size() * 4, Qt::Uninitialized);
     char* out = key.data();
     for (const QChar unit : text) {
-        const int rank = rankOf(unit.unicode());
+        const int rank = sortRank(unit.unicode());
         if (rank >= codeCount) {
             *out++ = char(leadOfOthers);
             for (const int shift : {12, 6, 0})
@@ -131,7 +130,7 @@ std::strong_ordering compareText(QStringView a, QStringView b)
     const char16_t* right = b.utf16();
     for (qsizetype rest = std::min(a.size(), b.size()); rest > 0; --rest, ++left, ++right) {
         if (*left != *right)
-            return rankOf(*left) <=> rankOf(*right);
+            return sortRank(*left) <=> sortRank(*right);
     }
     return a.size() <=> b.size();
 }

@@ -26,6 +26,8 @@ QString midByWidth(const QString& text, int offset, int width);
 /// `zeroFilled(7, 3)` is "007"; a longer number is not cut.
 QString zeroFilled(qint64 number, int digits);
 
+/// The place of a UTF-16 unit in the order of texts: its ASCII or Big5 code, or 0x10000 above itself if it has none.
+int sortRank(char16_t unit);
 /// Bytes that sort as the text does: in Big5 order, which is stroke order, and after it the characters Big5 lacks.
 /// Different texts have different keys, and a text's key begins with the keys of its beginnings.
 /// No key holds the byte 0xFF, so a key followed by it sorts after the keys of all texts with that beginning.

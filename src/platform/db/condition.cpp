@@ -2,7 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
-#include "platform/db/query_parts.h"
+#include "platform/db/engine/query_parts.h"
 
 namespace kesta {
 

@@ -132,6 +132,9 @@ public:
     void commit();
 
 private:
+    /// Throws once the transaction is committed.
+    Connection& writer() const;
+
     bool open_ = true;
 };
 

@@ -31,11 +31,11 @@ public:
     };
 
 private:
-    explicit Lock(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+    explicit Lock(const std::shared_ptr<Connection>& connection) : connection_(connection) {}
     static std::optional<Lock> tryTake(Database& database, const std::vector<Claim>& claims);
     static Lock take(Database& database, const std::vector<Claim>& claims);
 
-    std::shared_ptr<Connection> connection_;
+    std::weak_ptr<Connection> connection_;
     std::vector<Claim> claims_;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/core/error.h"
-#include "platform/db/query_parts.h"
+#include "platform/db/engine/query_parts.h"
 
 namespace kesta {
 

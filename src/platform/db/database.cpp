@@ -1,0 +1,186 @@
+#include "platform/db/database.h"
+
+#include "platform/db/engine/connection.h"
+#include "platform/db/engine/query_parts.h"
+#include "platform/db/engine/sql_writer.h"
+#include "platform/db/postgres/postgres_connection.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+
+namespace kesta {
+
+namespace {
+
+Row rowOf(const Fields& fields, const std::shared_ptr<const Shape>& shape)
+{
+    QList<Value> values;
+    values.reserve(qsizetype(shape->columns().size()));
+    int field = 0;
+    for (const ColumnRef column : shape->columns())
+        values.append(fields.value(field++, column->type()));
+    return Row(shape, std::move(values), fields.integer(field));
+}
+
+void appendRows(Connection& connection, const Query& query, Rows& rows)
+{
+    connection.select(selectSql(connection.dialect(), query),
+                      [&](const Fields& fields) { rows.add(rowOf(fields, rows.shape())); });
+}
+
+Query atMostOne(const Query& query)
+{
+    return query.limit(std::min<qint64>(query.parts().limit.value_or(1), 1));
+}
+
+Query fromTableOf(const Column& column)
+{
+    if (!column.table())
+        throw Error(QString("欄位 %1 不屬於任何資料表").arg(column.name()));
+    return from(*column.table());
+}
+
+Value firstValue(const Reader& reader, const Query& query, const Column& column)
+{
+    const auto row = reader.first(query.select({column}));
+    return row ? row->value(column) : column.emptyValue();
+}
+
+std::shared_ptr<Connection> openConnection(const Location& location, Connection::Containers containers)
+{
+    const auto connection = location.url.isEmpty() ? sqliteConnection(location, std::move(containers))
+                                                   : postgresConnection(location, std::move(containers));
+    connection->open();
+    return connection;
+}
+
+} // namespace
+
+Reader::Reader(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+Rows Reader::rows(const Query& query) const
+{
+    const Query::Parts& parts = query.parts();
+    Rows result(parts.shape);
+    if (parts.following.stretches.empty() || !parts.limit || parts.offset > 0) {
+        appendRows(*connection_, query, result);
+        return result;
+    }
+    // A step or a page after a row goes stretch by stretch, so it costs the same however many rows share a key.
+    for (const Condition& stretch : parts.following.stretches) {
+        if (result.size() == *parts.limit)
+            break;
+        Query::Parts piece = parts;
+        piece.following = {stretch, {}};
+        piece.limit = *parts.limit - result.size();
+        appendRows(*connection_, Query(std::move(piece)), result);
+    }
+    return result;
+}
+
+std::optional<Row> Reader::first(const Query& query) const
+{
+    const Rows found = rows(atMostOne(query));
+    return found.empty() ? std::nullopt : std::optional(found[0]);
+}
+
+void Reader::forEach(const Query& query, const std::function<void(const Row&)>& visit) const
+{
+    const ReadSnapshot snapshot(*connection_);
+    const auto shape = query.shape();
+    connection_->stream(selectSql(connection_->dialect(), query),
+                        [&](const Fields& fields) { visit(rowOf(fields, shape)); });
+}
+
+qint64 Reader::count(const Query& query) const
+{
+    qint64 count = 0;
+    connection_->select(countSql(connection_->dialect(), query),
+                        [&](const Fields& fields) { count = fields.integer(0); });
+    return count;
+}
+
+bool Reader::exists(const Query& query) const
+{
+    return count(atMostOne(query)) > 0;
+}
+
+std::optional<Row> Reader::find(const Column& key, const Value& value) const
+{
+    return first(fromTableOf(key).where(key == value));
+}
+
+std::optional<Row> Reader::reread(const Row& row) const
+{
+    const Table* table = row.shape()->table();
+    if (!table || row.isNew())
+        return std::nullopt;
+    return first(from(*table).where(hasRowId(row.id())));
+}
+
+Value Reader::lookUpValue(const Column& column, const Condition& where) const
+{
+    return firstValue(*this, fromTableOf(column).where(where), column);
+}
+
+Decimal Reader::sum(const NumberColumn& column, const Condition& where) const
+{
+    return firstValue(*this, fromTableOf(column).where(where).groupBy({}, {column}), column).as<Decimal>();
+}
+
+Value Reader::lowest(const Column& column, const Condition& where) const
+{
+    return firstValue(*this, fromTableOf(column).where(where).orderBy({column}), column);
+}
+
+Value Reader::highest(const Column& column, const Condition& where) const
+{
+    return firstValue(*this, fromTableOf(column).where(where).orderBy({column}).reversed(), column);
+}
+
+Database::Database(const Location& location, std::vector<const Container*> containers)
+    : Reader(openConnection(location, std::move(containers)))
+{
+}
+
+Database::Database(std::shared_ptr<Connection> connection) : Reader(std::move(connection)) {}
+
+Database::~Database() = default;
+
+const Location& Database::location() const
+{
+    return connection_->location();
+}
+
+const std::vector<const Container*>& Database::containers() const
+{
+    return connection_->containers();
+}
+
+std::vector<const Container*> Database::ownContainers() const
+{
+    std::vector<const Container*> own = containers();
+    std::erase_if(own, [this](const Container* container) { return connection_->isLinked(container->name); });
+    return own;
+}
+
+void Database::close()
+{
+    connection_->close();
+}
+
+void Database::reopen()
+{
+    connection_->close();
+    connection_->open();
+}
+
+void Database::setWaitHandler(std::function<bool(int waited)> handler)
+{
+    connection_->setWaitHandler(std::move(handler));
+}
+
+bool Database::inTransaction() const
+{
+    return connection_->isWriting();
+}
+
+} // namespace kesta

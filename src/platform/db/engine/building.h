@@ -1,0 +1,21 @@
+#pragma once
+
+// The steps that creating, restoring and backing up have in common.
+
+#include "platform/db/lock.h"
+#include "platform/db/structure.h"
+
+namespace kesta {
+
+/// Creates the container's tables where it has none yet.
+void buildContainer(Transaction& tx, const Container& container, const BuildStatus& status);
+void createTable(Transaction& tx, const Table& table);
+
+/// One sentence for each way in which the stored table departs from the declared one.
+QStringList columnDifferences(const Table& declared, const StoredTable& stored, bool mayHaveMore);
+const StoredTable* findStored(const std::deque<StoredTable>& tables, const QString& name);
+
+/// Throws if another workstation has the data open.
+Lock requireAlone(Database& database);
+
+} // namespace kesta

@@ -1,0 +1,160 @@
+#include "platform/db/engine/connection.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
+
+namespace kesta {
+
+namespace {
+
+constexpr Lock::Claim presence{Connection::presenceSlot, false};
+
+} // namespace
+
+Connection::Connection(Location location, Containers containers)
+    : location_(std::move(location)), containers_(std::move(containers))
+{
+}
+
+bool Connection::isLinked(const QString& container) const
+{
+    return location_.url.isEmpty() && location_.linked.contains(container);
+}
+
+void Connection::open()
+{
+    if (open_)
+        return;
+    if (!tryLockBriefly(presence))
+        throw Error(cause::underMaintenance);
+    open_ = true;
+    auto failed = qScopeGuard([this] { close(); });
+    connect();
+    failed.dismiss();
+}
+
+void Connection::close()
+{
+    if (inTransaction())
+        throw Error("交易進行中,無法關閉資料庫");
+    if (!std::exchange(open_, false))
+        return;
+    forgetInsertPlans();
+    disconnect();
+    unlock(presence);
+}
+
+void Connection::requireOpen() const
+{
+    if (!open_)
+        throw Error("資料庫已關閉");
+}
+
+void Connection::begin(Access access)
+{
+    requireOpen();
+    if (depth_ == 0) {
+        beginOutermost(access);
+        access_ = access;
+    } else if (access_ == Access::Write) {
+        control("SAVEPOINT nested");
+    } else {
+        throw Error("逐筆讀取進行中,無法開始存檔");
+    }
+    ++depth_;
+}
+
+void Connection::commit()
+{
+    control(depth_ == 1 ? "COMMIT" : "RELEASE nested");
+    --depth_;
+}
+
+void Connection::rollBack() noexcept
+{
+    try {
+        undo(--depth_ == 0 ? QStringList{"ROLLBACK"} : QStringList{"ROLLBACK TO nested", "RELEASE nested"});
+    } catch (const Error&) {
+        // It fails when the engine has already rolled back on its own, or the server is gone, which comes to the same.
+    }
+}
+
+bool Connection::holds(Lock::Claim claim) const
+{
+    return std::ranges::find(held_, claim) != held_.end();
+}
+
+bool Connection::tryLock(Lock::Claim claim)
+{
+    if (!holds(claim) && !acquire(claim))
+        return false;
+    held_.push_back(claim);
+    return true;
+}
+
+bool Connection::tryLockBriefly(Lock::Claim claim)
+{
+    constexpr int attempts = 20;
+    constexpr int pauseMs = 10;
+    for (int attempt = 1; attempt < attempts; ++attempt) {
+        if (tryLock(claim))
+            return true;
+        QThread::msleep(pauseMs);
+    }
+    return tryLock(claim);
+}
+
+void Connection::unlock(Lock::Claim claim) noexcept
+{
+    held_.erase(std::ranges::find(held_, claim));
+    try {
+        if (!holds(claim))
+            release(claim);
+    } catch (const Error&) {
+        // A lock whose server is gone is gone too.
+    }
+}
+
+void Connection::waitFor(const std::function<bool()>& attempt)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (attempt())
+        return;
+    const auto over = qScopeGuard([this] {
+        if (waitHandler_)
+            waitHandler_(-1);
+    });
+    do {
+        if (waitHandler_ && !waitHandler_(int(timer.elapsed())))
+            throw Cancelled();
+    } while (!attempt());
+}
+
+ReadSnapshot::ReadSnapshot(Connection& connection)
+{
+    if (connection.inTransaction())
+        return;
+    connection.begin(Access::Read);
+    begun_ = &connection;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (begun_)
+        begun_->rollBack();
+}
+
+WriteError writeFailure(const Table* table, const Error& error)
+{
+    const QString what = table ? QString("資料表 %1 無法寫入").arg(table->name()) : QString("無法存檔");
+    return {what + u':' + error.message(), table};
+}
+
+QString failureText(const QString& cause, const QString& engineText)
+{
+    return QString("%1 (%2)").arg(cause, engineText.simplified());
+}
+
+} // namespace kesta

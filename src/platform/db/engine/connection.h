@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/core/progress.h"
+#include "platform/db/engine/dialect.h"
+#include "platform/db/lock.h"
+#include "platform/db/typed_sql.h"
+
+namespace kesta {
+
+/// One row of an engine's answer, valid while it is being visited. A null reads as empty.
+class Fields {
+public:
+    virtual Value value(int field, ColumnType type) const = 0;
+
+    QString text(int field) const { return value(field, ColumnType::Memo).as<QString>(); }
+    qint64 integer(int field) const { return value(field, ColumnType::Integer).as<Decimal>().toInt64(); }
+    bool flag(int field) const { return value(field, ColumnType::Flag).as<bool>(); }
+
+protected:
+    ~Fields() = default;
+};
+
+/// The statement that inserts into a table. It names only the columns that some row has needed so far and leaves the
+/// others to their defaults, since wide tables are mostly empty.
+struct InsertPlan {
+    /// Keeps the address under which the plan is filed from being used again.
+    std::shared_ptr<const Shape> shape;
+    /// By the columns' positions.
+    std::vector<bool> named;
+    /// The positions of the columns whose hidden keys follow.
+    std::vector<int> keyed;
+    QString text;
+};
+
+enum class Access {
+    Read, ///< all containers as they are at one moment
+    Write ///< holds the one writer lock
+};
+
+/// What SQLite and PostgreSQL each do in their own way. Failures throw an Error that names the cause.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    using Visit = std::function<void(const Fields&)>;
+    using Containers = std::vector<const Container*>;
+
+    virtual ~Connection() = default;
+
+    const Location& location() const { return location_; }
+    const Containers& containers() const { return containers_; }
+    bool isLinked(const QString& container) const;
+    virtual const Dialect& dialect() const = 0;
+
+    void open();
+    void close();
+
+    // Statements. Those that take Sql are prepared once and kept.
+    virtual void select(const Sql& sql, const Visit& visit) = 0;
+    /// Like `select`, without holding the whole answer. Needs a transaction of either kind.
+    virtual void stream(const Sql& sql, const Visit& visit) = 0;
+    /// The number of rows reached.
+    virtual qint64 write(const Table& table, const Sql& sql) = 0;
+    virtual RowId insert(const Table& table, const Sql& sql) = 0;
+    InsertPlan& insertPlanOf(const Table& table) { return insertPlans_[table.shape().get()]; }
+    virtual void changeStructure(const QStringList& statements) = 0;
+    /// Its placeholders are `?` marks.
+    virtual SqlResult runTyped(const Sql& sql) = 0;
+
+    // Transactions. One inside another is a savepoint.
+    void begin(Access access);
+    void commit();
+    void rollBack() noexcept;
+    bool isWriting() const { return depth_ > 0 && access_ == Access::Write; }
+    bool inTransaction() const { return depth_ > 0; }
+
+    // Locks. Each one taken is given back once.
+    bool tryLock(Lock::Claim claim);
+    void unlock(Lock::Claim claim) noexcept;
+    /// Like `tryLock`, but allows a workstation that has just left a moment to be gone.
+    bool tryLockBriefly(Lock::Claim claim);
+    /// Shared by every workstation that has the data open.
+    static constexpr qint64 presenceSlot = 0;
+    /// For the engine's own use.
+    static constexpr qint64 engineSlot = 1;
+
+    void setWaitHandler(std::function<bool(int)> handler) { waitHandler_ = std::move(handler); }
+    /// Repeats the attempt, which itself takes a short while, until it succeeds or the wait handler gives up.
+    void waitFor(const std::function<bool()>& attempt);
+
+    // Whole containers.
+    /// Whether statements may name the container at all.
+    virtual bool reaches(const QString& container) const = 0;
+    /// Makes the file or schema of a container, unless it is there.
+    virtual void makeRoomFor(const QString& container) = 0;
+    /// Has `fill` build the containers anew, out of everybody's sight, and then puts them in place in one step.
+    virtual void replace(const Containers& containers, const std::function<void(Database&)>& fill) = 0;
+    /// Copies the containers' files as they are. False if the engine has none.
+    virtual bool copyFiles(const Containers& containers, const QString& folder, const Progress& progress) = 0;
+    virtual void reindex(const Table& table) = 0;
+    virtual void compact(const Container& container) = 0;
+
+protected:
+    Connection(Location location, Containers containers);
+
+    void requireOpen() const;
+    const std::vector<Lock::Claim>& heldClaims() const { return held_; }
+    bool holds(Lock::Claim claim) const;
+    void forgetInsertPlans() { insertPlans_.clear(); }
+
+private:
+    virtual void connect() = 0;
+    virtual void disconnect() = 0;
+    virtual void beginOutermost(Access access) = 0;
+    /// COMMIT, or a statement about a savepoint.
+    virtual void control(const QString& statement) = 0;
+    virtual void undo(const QStringList& statements) = 0;
+    /// These are called for the first taking of a claim and after its last giving back.
+    virtual bool acquire(Lock::Claim claim) = 0;
+    virtual void release(Lock::Claim claim) = 0;
+
+    Location location_;
+    Containers containers_;
+    bool open_ = false;
+    int depth_ = 0;
+    Access access_ = Access::Read;
+    std::vector<Lock::Claim> held_;
+    std::function<bool(int)> waitHandler_;
+    std::unordered_map<const Shape*, InsertPlan> insertPlans_;
+};
+
+/// While it lasts, all reading sees the data of one moment.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& connection);
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ~ReadSnapshot();
+
+private:
+    Connection* begun_ = nullptr;
+};
+
+/// "磁碟空間不足 (database or disk is full)"
+QString failureText(const QString& cause, const QString& engineText);
+/// The failure as one of writing that table, or of the transaction as a whole for null.
+WriteError writeFailure(const Table* table, const Error& error);
+
+/// Causes that both engines know.
+namespace cause {
+inline constexpr auto duplicateKey = "鍵值重複";
+inline constexpr auto diskFull = "磁碟空間不足";
+inline constexpr auto unknownName = "資料表或欄位不存在";
+inline constexpr auto transactionLost = "交易已因先前的錯誤而取消,資料未存入";
+inline constexpr auto underMaintenance = "資料庫正由其他工作站維護中,請稍後再試";
+inline constexpr auto wrongParameterCount = "SQL 指令的參數個數不符";
+inline constexpr auto other = "資料庫指令執行失敗";
+} // namespace cause
+
+} // namespace kesta

@@ -1,0 +1,130 @@
+#include "platform/db/engine/dialect.h"
+
+#include "platform/core/text.h"
+
+#include <QRegularExpression>
+
+namespace kesta {
+
+namespace {
+
+constexpr char16_t firstBeyondAscii = 0x80;
+
+} // namespace
+
+QString quotedName(QString name)
+{
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString keyColumnOf(const Column& column)
+{
+    return quotedName(column.name() + keyColumnSuffix.toString());
+}
+
+bool isAscii(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < firstBeyondAscii; });
+}
+
+char32_t keyCharacter(char16_t unit)
+{
+    // Big5's codes move down, out of the way of the surrogates, which are no characters.
+    constexpr int big5Shift = 0x8000;
+    const int rank = sortRank(unit);
+    return rank < firstBeyondAscii || QChar::requiresSurrogates(rank) ? rank : rank - big5Shift;
+}
+
+QString storedSortKey(const QString& text)
+{
+    if (isAscii(text))
+        return text;
+    QString key;
+    key.reserve(text.size());
+    for (const QChar unit : text)
+        key += QStringView(QChar::fromUcs4(keyCharacter(unit.unicode())));
+    return key;
+}
+
+QString Dialect::nameOf(const Table& table) const
+{
+    return quotedName(schemaOf(table.container())) + u'.' + quotedName(table.name());
+}
+
+QString Dialect::emptyLiteral(const Column& column) const
+{
+    if (column.isText())
+        return "''";
+    if (column.isNumber())
+        return "0";
+    return column.type() == ColumnType::Date ? emptyDate() : "FALSE";
+}
+
+QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool hasKeyColumn) const
+{
+    const QString text = prefix + quotedName(column.name());
+    if (!hasKeyColumn)
+        return sortKeyOf(text);
+    return "coalesce(" + prefix + keyColumnOf(column) + ", " + text + ")";
+}
+
+QString Dialect::columnDefinition(const Column& column, const QString& textCollation) const
+{
+    return QString("%1 %2%3 NOT NULL DEFAULT %4")
+        .arg(quotedName(column.name()), declaredTypeOf(column), column.isText() ? textCollation : QString(),
+             emptyLiteral(column));
+}
+
+QString Dialect::indexKeys(const Index& index, bool hasKeyColumns) const
+{
+    QStringList keys;
+    for (const SortKey& key : index.keys) {
+        const Column& column = *key.column;
+        keys << (column.isText() ? sortKeyOf({}, column, hasKeyColumns) : quotedName(column.name())) +
+                    (key.descending ? " DESC" : "");
+    }
+    return keys.join(", ");
+}
+
+QString storedIndexName(const Table& table, const Index& index)
+{
+    return table.name() + u'_' + index.name;
+}
+
+DeclaredType parseDeclaredType(const QString& declared)
+{
+    static const QRegularExpression size(R"(\((\d+)(?:, *(\d+))?\))");
+    const QRegularExpressionMatch match = size.match(declared);
+    const int width = match.captured(1).toInt();
+    const auto says = [&](const char* word) { return declared.contains(QLatin1String(word), Qt::CaseInsensitive); };
+    if (says("char") && width > 0)
+        return {ColumnType::Text, width};
+    if (says("numeric") || says("decimal") || says("real") || says("double"))
+        return {ColumnType::Number, width, width > 0 ? match.captured(2).toInt() : Decimal::places};
+    if (says("int"))
+        return {ColumnType::Integer};
+    if (says("bool"))
+        return {ColumnType::Flag};
+    return {declared.compare("date", Qt::CaseInsensitive) == 0 ? ColumnType::Date : ColumnType::Memo};
+}
+
+QString declaredTypeOf(const Column& column)
+{
+    switch (column.type()) {
+    case ColumnType::Text:
+        return column.width() > 0 ? QString("VARCHAR(%1)").arg(column.width()) : "TEXT";
+    case ColumnType::Memo:
+        return "TEXT";
+    case ColumnType::Number:
+        return column.width() > 0 ? QString("NUMERIC(%1,%2)").arg(column.width()).arg(column.decimals()) : "NUMERIC";
+    case ColumnType::Integer:
+        return "INTEGER";
+    case ColumnType::Date:
+        return "DATE";
+    case ColumnType::Flag:
+        return "BOOLEAN";
+    }
+    return {};
+}
+
+} // namespace kesta

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/db/table.h"
+
+namespace kesta {
+
+/// A statement and the values bound to it.
+struct Sql {
+    QString text;
+    std::vector<Value> values;
+};
+
+/// The hidden column that holds a table's row ids.
+inline constexpr QStringView rowIdColumn = u"row_id";
+/// Ends the name of a hidden column that holds the sort keys of a text column.
+inline constexpr QStringView keyColumnSuffix = u"__key";
+
+/// A name as SQL reads it whatever it holds: `"case"`.
+QString quotedName(QString name);
+/// The quoted name of the hidden column beside a text column.
+QString keyColumnOf(const Column& column);
+
+/// Whether the text is its own stored sort key.
+bool isAscii(QStringView text);
+/// The character that stands for a UTF-16 unit in a stored sort key.
+char32_t keyCharacter(char16_t unit);
+/// A text whose code points sort as the given one does in Big5 order, so that any engine can compare and index it.
+QString storedSortKey(const QString& text);
+
+/// The words in which the engines' SQL differs. Arguments called `expression` are SQL.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+
+    /// The name under which the engine holds a container, or the tables outside them for "".
+    virtual QString schemaOf(const QString& container) const = 0;
+    QString nameOf(const Table& table) const;
+
+    virtual QString rowId() const = 0;
+    /// Stands for the bound value of that number, counted from 1.
+    virtual QString placeholder(int number) const = 0;
+    /// Follows a placeholder whose type its place does not tell.
+    virtual QString castFor(const Value& value) const = 0;
+    virtual QString emptyDate() const = 0;
+    QString emptyLiteral(const Column& column) const;
+
+    virtual QString sortKeyOf(const QString& expression) const = 0;
+    /// Whether the column has a hidden one beside it, holding its sort key unless the text is its own.
+    virtual bool hasKeyColumn(const Column& column) const = 0;
+    /// The sort key in the very words of the column's indexes. `prefix` is "" or a table's name and a point.
+    QString sortKeyOf(const QString& prefix, const Column& column, bool hasKeyColumn) const;
+
+    /// 0 for the empty date.
+    virtual QString monthOf(const QString& expression) const = 0;
+    /// Counted from 1; 0 if the text lacks the part.
+    virtual QString positionOf(const QString& text, const QString& part) const = 0;
+    /// A sum that reaches us with all its digits.
+    virtual QString exactSumOf(const QString& expression) const = 0;
+    /// A list of any length as one value to bind, and the test that follows an expression to find it there.
+    virtual QString packed(const std::vector<Value>& values) const = 0;
+    virtual QString isAmong(const QString& placeholder, const Column& column) const = 0;
+    virtual QString joinFirstMatch(const Table& table, const QString& on) const = 0;
+
+    /// The statements that create the table with its hidden columns and its indexes.
+    virtual QStringList definitionOf(const Table& table) const = 0;
+    virtual QString definitionOf(const Column& column) const = 0;
+    /// Gives a row if the container has a table.
+    virtual Sql anyTable(const QString& container) const = 0;
+    /// Asks for table, column and declared type, in stored order.
+    virtual Sql storedColumns(const QString& container) const = 0;
+    /// Asks for table, index and whether it is unique.
+    virtual Sql storedIndexes(const QString& container) const = 0;
+
+protected:
+    QString columnDefinition(const Column& column, const QString& textCollation) const;
+    /// The keys of an index, separated by commas.
+    QString indexKeys(const Index& index, bool hasKeyColumns) const;
+};
+
+/// Index names are shared by all tables of a container, so each begins with its table's.
+QString storedIndexName(const Table& table, const Index& index);
+
+/// What a declared SQL type means to us.
+struct DeclaredType {
+    ColumnType type = ColumnType::Memo;
+    int width = 0;
+    int decimals = 0;
+};
+
+DeclaredType parseDeclaredType(const QString& declared);
+QString declaredTypeOf(const Column& column);
+
+} // namespace kesta

@@ -1,0 +1,292 @@
+#include "platform/db/postgres/postgres_connection.h"
+
+#include "platform/db/postgres/postgres_dialect.h"
+#include "platform/db/postgres/postgres_session.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr int mostUnansweredInserts = 500;
+constexpr int rowsPerFetch = 1000;
+constexpr int rowsWorthAnalysing = 1000;
+constexpr auto lockNotAvailable = "55P03";
+
+Sql lockSql(const char* function, Lock::Claim claim)
+{
+    return {QString("SELECT %1%2($1::bigint)").arg(function, claim.exclusive ? "" : "_shared"), {claim.slot}};
+}
+
+class PostgresConnection final : public Connection {
+public:
+    PostgresConnection(const Location& location, Containers containers) : Connection(location, std::move(containers))
+    {
+        startSession();
+    }
+
+    ~PostgresConnection() override
+    {
+        // The server would let the locks go a moment after we have left, which is too late for whoever comes next.
+        try {
+            if (!session_->isLost())
+                session_->runOnce({"SELECT pg_advisory_unlock_all()"});
+        } catch (const Error&) {
+        }
+    }
+
+    const Dialect& dialect() const override { return dialect_; }
+
+    void select(const Sql& sql, const Visit& visit) override
+    {
+        requireOpen();
+        reconnecting([&] { return session_->run(sql); }).visitRows(visit);
+    }
+
+    void stream(const Sql& sql, const Visit& visit) override
+    {
+        const QString cursor = QString("stream%1").arg(++cursorsOpened_);
+        session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
+        for (int fetched = rowsPerFetch; fetched == rowsPerFetch;) {
+            const Answer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(rowsPerFetch).arg(cursor)});
+            answer.visitRows(visit);
+            fetched = answer.rowCount();
+        }
+        session_->runOnce({"CLOSE " + cursor});
+    }
+
+    qint64 write(const Table& table, const Sql& sql) override { return runWrite(table, sql).changedRows(); }
+
+    // Under the writer lock a table's ids follow one another, so only the first insert of a transaction has to wait
+    // for its answer; a failure of the others shows at the latest in the commit.
+    RowId insert(const Table& table, const Sql& sql) override
+    {
+        const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
+        const auto idOf = [](const Answer& answer) { return answer.single(ColumnType::Integer).toNumber().toInt64(); };
+        const auto last = lastIds_.find(&table);
+        if (last == lastIds_.end() || table.hasUniqueIndex())
+            return *lastIds_.insert(&table, idOf(runWrite(table, returning)));
+
+        const RowId id = ++*last;
+        const auto check = [this, idOf, id, &table](Answer answer) {
+            if (idOf(answer) == id)
+                return;
+            spoilt_ = true;
+            throw writeFailure(&table, Error("其他程式正在同時寫入"));
+        };
+        session_->send(returning, check, &table);
+        if (session_->unanswered() >= mostUnansweredInserts)
+            session_->finish();
+        return id;
+    }
+
+    void changeStructure(const QStringList& statements) override
+    {
+        for (const QString& statement : statements)
+            session_->sendOnce({statement});
+        session_->forgetStatements();
+        session_->finish();
+    }
+
+    SqlResult runTyped(const Sql& sql) override
+    {
+        requireOpen();
+        lastIds_.clear();
+        const Answer answer = reconnecting([&] { return session_->runOnce(dialect_.withPlaceholders(sql)); });
+        if (answer.command().startsWith("ALTER") || answer.command().startsWith("DROP"))
+            changeStructure({});
+        return answer.toResult();
+    }
+
+    bool reaches(const QString&) const override { return true; }
+
+    void makeRoomFor(const QString& container) override
+    {
+        for (const QString& name : {QString(), container})
+            session_->sendOnce({"CREATE SCHEMA IF NOT EXISTS " + quotedName(dialect_.schemaOf(name))});
+        if (session_->run(PostgresDialect::findSortKeyFunction()).rowCount() == 0)
+            session_->runOnce({PostgresDialect::sortKeyFunction()});
+    }
+
+    void replace(const Containers& containers, const std::function<void(Database&)>& fill) override
+    {
+        Database database(shared_from_this());
+        Transaction tx(database);
+        for (const Container* container : containers)
+            changeStructure({"DROP SCHEMA IF EXISTS " + quotedName(container->name) + " CASCADE"});
+        fill(database);
+        // The planner needs to know the tables that were filled; an empty one is better left unknown.
+        for (const Container* container : containers) {
+            for (const Table* table : container->tables) {
+                if (lastIds_.value(table) > rowsWorthAnalysing)
+                    session_->sendOnce({"ANALYZE " + dialect_.nameOf(*table)});
+            }
+        }
+        tx.commit();
+    }
+
+    bool copyFiles(const Containers&, const QString&, const Progress&) override { return false; }
+
+    void reindex(const Table& table) override { session_->runOnce({"REINDEX TABLE " + dialect_.nameOf(table)}); }
+
+    void compact(const Container& container) override
+    {
+        requireOpen();
+        for (const Table* table : container.tables)
+            reconnecting([&] { return session_->runOnce({"VACUUM (ANALYZE) " + dialect_.nameOf(*table)}); });
+    }
+
+private:
+    void startSession()
+    {
+        auto session = std::make_unique<PostgresSession>(location().url);
+        QStringList schemas;
+        for (const Container* container : containers())
+            schemas << quotedName(container->name);
+        schemas << quotedName(dialect_.schemaOf({}));
+        session->sendOnce({"SET search_path = " + schemas.join(", ")});
+        // Compiling a query takes longer than any of ours runs.
+        for (const char* setting : {"jit = off", "DateStyle = ISO", "default_transaction_isolation = 'read committed'"})
+            session->sendOnce({QString("SET ") + setting});
+        session->finish();
+
+        // The locks went with the old connection. One that somebody else has taken since is lost, but we do not come
+        // back while somebody counts on being alone.
+        std::vector<Lock::Claim> retaken;
+        for (const Lock::Claim claim : heldClaims()) {
+            if (std::ranges::count(retaken, claim) == 0 && !tryOn(*session, claim) && claim.slot == presenceSlot)
+                throw Error(cause::underMaintenance);
+            retaken.push_back(claim);
+        }
+        unreleased_.clear();
+        session_ = std::move(session);
+    }
+
+    /// Outside a transaction, work that finds the server restarted is done again on a new connection.
+    template <class Work>
+    std::invoke_result_t<Work> reconnecting(Work work)
+    {
+        if (inTransaction())
+            return work();
+        try {
+            if (!session_->isLost())
+                return work();
+        } catch (const ServerError&) {
+            if (!session_->isLost())
+                throw;
+        }
+        startSession();
+        return work();
+    }
+
+    /// As on SQLite, a refused key fails its statement and leaves the transaction usable.
+    Answer runWrite(const Table& table, const Sql& sql)
+    {
+        if (!table.hasUniqueIndex())
+            return session_->run(sql);
+        Answer result;
+        bool guarded = false;
+        try {
+            session_->send({"SAVEPOINT keyed"}, [&](Answer) { guarded = true; });
+            session_->send(sql, [&](Answer answer) { result = std::move(answer); });
+            session_->run({"RELEASE keyed"});
+        } catch (const Error&) {
+            if (guarded && !session_->isLost())
+                undo({"ROLLBACK TO keyed", "RELEASE keyed"});
+            throw;
+        }
+        return result;
+    }
+
+    void connect() override {}
+    void disconnect() override {}
+
+    void beginOutermost(Access access) override
+    {
+        lastIds_.clear();
+        spoilt_ = false;
+        if (access == Access::Read)
+            reconnecting([&] { session_->run({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"}); });
+        else
+            waitFor([&] { return reconnecting([&] { return tryBeginWriting(); }); });
+    }
+
+    bool tryBeginWriting()
+    {
+        try {
+            session_->send({"BEGIN"});
+            session_->send({"SET LOCAL lock_timeout = '100ms'"});
+            session_->send(lockSql("pg_advisory_xact_lock", {engineSlot, true}));
+            session_->run({"SET LOCAL lock_timeout = 0"});
+            return true;
+        } catch (const ServerError& error) {
+            if (!session_->isLost())
+                session_->runOnce({"ROLLBACK"});
+            if (error.state() != lockNotAvailable)
+                throw;
+            return false;
+        }
+    }
+
+    void control(const QString& statement) override
+    {
+        // What is still under way must have succeeded before the commit is asked for.
+        if (session_->unanswered() > 0)
+            session_->finish();
+        if (spoilt_ || session_->isAborted())
+            throw Error(cause::transactionLost);
+        session_->run({statement});
+    }
+
+    void undo(const QStringList& statements) override
+    {
+        lastIds_.clear();
+        try {
+            if (session_->unanswered() > 0)
+                session_->finish();
+        } catch (const Error&) {
+            // It is being undone.
+        }
+        for (const QString& statement : statements)
+            session_->sendOnce({statement});
+        for (const Lock::Claim claim : std::exchange(unreleased_, {}))
+            session_->sendOnce(lockSql("pg_advisory_unlock", claim));
+        session_->finish();
+    }
+
+    static bool tryOn(PostgresSession& session, Lock::Claim claim)
+    {
+        return session.run(lockSql("pg_try_advisory_lock", claim)).single(ColumnType::Flag).as<bool>();
+    }
+
+    bool acquire(Lock::Claim claim) override
+    {
+        return reconnecting([&] { return tryOn(*session_, claim); });
+    }
+
+    void release(Lock::Claim claim) override
+    {
+        try {
+            session_->run(lockSql("pg_advisory_unlock", claim));
+        } catch (const Error&) {
+            unreleased_.push_back(claim); // a failed transaction lets nothing through until it is rolled back
+        }
+    }
+
+    PostgresDialect dialect_;
+    std::unique_ptr<PostgresSession> session_;
+    /// The newest id of each table that this transaction has inserted into.
+    QHash<const Table*, RowId> lastIds_;
+    /// Whether a row was given another id than we told its owner.
+    bool spoilt_ = false;
+    std::vector<Lock::Claim> unreleased_;
+    int cursorsOpened_ = 0;
+};
+
+} // namespace
+
+std::shared_ptr<Connection> postgresConnection(const Location& location, Connection::Containers containers)
+{
+    return std::make_shared<PostgresConnection>(location, std::move(containers));
+}
+
+} // namespace kesta

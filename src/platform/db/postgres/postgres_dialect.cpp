@@ -1,0 +1,172 @@
+#include "platform/db/postgres/postgres_dialect.h"
+
+#include "platform/db/engine/connection.h"
+
+#include <QRegularExpression>
+
+namespace kesta {
+
+namespace {
+
+constexpr auto tablesOfSchema = "pg_class t JOIN pg_namespace s ON s.oid = t.relnamespace AND s.nspname = $1 "
+                                "AND t.relkind = 'r'";
+
+} // namespace
+
+QString serverText(const Value& value)
+{
+    if (value.is<Date>() && value.isEmpty())
+        return "-infinity";
+    return value.toString();
+}
+
+QString PostgresDialect::schemaOf(const QString& container) const
+{
+    return container.isEmpty() ? "kesta" : container;
+}
+
+QString PostgresDialect::castFor(const Value& value) const
+{
+    if (value.is<QString>())
+        return {};
+    if (!value.is<Decimal>())
+        return value.is<Date>() ? "::date" : "::boolean";
+    // An index over integers does not serve a comparison with a numeric.
+    const Decimal number = value.as<Decimal>();
+    return number == Decimal(number.toInt64()) ? "::bigint" : "::numeric";
+}
+
+QString PostgresDialect::sortKeyOf(const QString& expression) const
+{
+    return QString("(CASE WHEN octet_length(%1) = length(%1) THEN %1::text ELSE kesta.sort_key(%1) END)")
+        .arg(expression);
+}
+
+QString PostgresDialect::monthOf(const QString& expression) const
+{
+    return QString("coalesce(extract(month FROM %1), 0)").arg(expression);
+}
+
+QString PostgresDialect::positionOf(const QString& text, const QString& part) const
+{
+    return QString("strpos(%1, %2)").arg(text, part);
+}
+
+QString PostgresDialect::exactSumOf(const QString& expression) const
+{
+    return QString("sum(%1)").arg(expression);
+}
+
+QString PostgresDialect::packed(const std::vector<Value>& values) const
+{
+    QStringList items;
+    for (const Value& value : values)
+        items << u'"' + serverText(value).replace(u'\\', "\\\\").replace(u'"', "\\\"") + u'"';
+    return u'{' + items.join(u',') + u'}';
+}
+
+QString PostgresDialect::isAmong(const QString& placeholder, const Column& column) const
+{
+    const QString type = column.isText() ? "text" : column.isNumber() ? "numeric" : declaredTypeOf(column);
+    return QString(" = ANY(%1::%2[])").arg(placeholder, type);
+}
+
+QString PostgresDialect::joinFirstMatch(const Table& table, const QString& on) const
+{
+    return QString(" LEFT JOIN LATERAL (SELECT * FROM %1 WHERE %2 ORDER BY %3.%4 LIMIT 1) AS %3 ON TRUE")
+        .arg(nameOf(table), on, quotedName(table.name()), rowId());
+}
+
+QStringList PostgresDialect::definitionOf(const Table& table) const
+{
+    QStringList columns;
+    for (const ColumnRef column : table.columns())
+        columns << definitionOf(*column);
+    columns << rowId() + " BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+    QStringList statements{QString("CREATE TABLE %1 (%2)").arg(nameOf(table), columns.join(", "))};
+    for (const Index& index : table.indexes()) {
+        statements << QString("CREATE %1INDEX %2 ON %3 (%4%5)")
+                          .arg(index.unique ? "UNIQUE " : "", quotedName(storedIndexName(table, index)), nameOf(table),
+                               indexKeys(index, false), index.unique ? "" : ", " + rowId());
+    }
+    return statements;
+}
+
+Sql PostgresDialect::anyTable(const QString& container) const
+{
+    return {QString("SELECT 1 FROM %1 LIMIT 1").arg(tablesOfSchema), {schemaOf(container)}};
+}
+
+Sql PostgresDialect::storedColumns(const QString& container) const
+{
+    return {QString("SELECT t.relname, c.attname, format_type(c.atttypid, c.atttypmod) FROM %1 "
+                    "JOIN pg_attribute c ON c.attrelid = t.oid WHERE c.attnum > 0 AND NOT c.attisdropped "
+                    "ORDER BY t.oid, c.attnum")
+                .arg(tablesOfSchema),
+            {schemaOf(container)}};
+}
+
+Sql PostgresDialect::storedIndexes(const QString& container) const
+{
+    return {QString("SELECT t.relname, n.relname, i.indisunique FROM %1 JOIN pg_index i ON i.indrelid = t.oid "
+                    "JOIN pg_class n ON n.oid = i.indexrelid WHERE NOT i.indisprimary")
+                .arg(tablesOfSchema),
+            {schemaOf(container)}};
+}
+
+Sql PostgresDialect::findSortKeyFunction()
+{
+    return {"SELECT 1 WHERE to_regprocedure('kesta.sort_key(text)') IS NOT NULL"};
+}
+
+// The server's twin of storedSortKey. Its table has the two bytes of each unit's key character, or zeros where that
+// is 65536 above the unit. A character beyond 65535 counts as its two surrogates.
+QString PostgresDialect::sortKeyFunction()
+{
+    QByteArray table;
+    for (int unit = 0; unit <= std::numeric_limits<char16_t>::max(); ++unit) {
+        const char32_t key = keyCharacter(char16_t(unit));
+        const QChar entry(QChar::requiresSurrogates(key) ? u'\0' : char16_t(key));
+        table.append(char(entry.row())).append(char(entry.cell()));
+    }
+    return QString(R"(CREATE FUNCTION kesta.sort_key(source text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE COST 5 AS $$
+DECLARE
+    result text := '';
+    letter text;
+    point integer;
+    entry bytea;
+BEGIN
+    FOREACH letter IN ARRAY string_to_array(source, NULL) LOOP
+        point := ascii(letter);
+        IF point > 65535 THEN
+            result := result || chr(65536 + 55232 + (point >> 10)) || chr(65536 + 56320 + (point & 1023));
+        ELSE
+            entry := substr(decode('%1', 'base64'), 2 * point + 1, 2);
+            result := result || chr(coalesce(nullif(get_byte(entry, 0) * 256 + get_byte(entry, 1), 0), 65536 + point));
+        END IF;
+    END LOOP;
+    RETURN result;
+END $$)")
+        .arg(QString::fromLatin1(table.toBase64()));
+}
+
+Sql PostgresDialect::withPlaceholders(const Sql& typed) const
+{
+    static const QRegularExpression token(R"('[^']*'|"[^"]*"|--[^\n]*|/\*[\s\S]*?\*/|\?)");
+    QString text;
+    qsizetype copied = 0;
+    std::size_t marks = 0;
+    for (const QRegularExpressionMatch& match : token.globalMatch(typed.text)) {
+        if (match.capturedView() != u"?" || ++marks > typed.values.size())
+            continue;
+        text += typed.text.sliced(copied, match.capturedStart() - copied) + placeholder(int(marks)) +
+                castFor(typed.values[marks - 1]);
+        copied = match.capturedEnd();
+    }
+    if (marks != typed.values.size())
+        throw Error(cause::wrongParameterCount);
+    return {text + typed.text.sliced(copied), typed.values};
+}
+
+} // namespace kesta

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/db/engine/dialect.h"
+
+namespace kesta {
+
+/// Each container is a schema, and the empty date is '-infinity'. The server computes sort keys itself, so indexes
+/// hold them without any hidden column.
+class PostgresDialect final : public Dialect {
+public:
+    QString schemaOf(const QString& container) const override;
+    QString rowId() const override { return rowIdColumn.toString(); }
+    QString placeholder(int number) const override { return u'$' + QString::number(number); }
+    QString castFor(const Value& value) const override;
+    QString emptyDate() const override { return "DATE '-infinity'"; }
+    QString sortKeyOf(const QString& expression) const override;
+    bool hasKeyColumn(const Column&) const override { return false; }
+    QString monthOf(const QString& expression) const override;
+    QString positionOf(const QString& text, const QString& part) const override;
+    QString exactSumOf(const QString& expression) const override;
+    QString packed(const std::vector<Value>& values) const override;
+    QString isAmong(const QString& placeholder, const Column& column) const override;
+    QString joinFirstMatch(const Table& table, const QString& on) const override;
+    QStringList definitionOf(const Table& table) const override;
+    QString definitionOf(const Column& column) const override { return columnDefinition(column, " COLLATE \"C\""); }
+    Sql anyTable(const QString& container) const override;
+    Sql storedColumns(const QString& container) const override;
+    Sql storedIndexes(const QString& container) const override;
+
+    /// Gives a row if the server has the function `kesta.sort_key`, and creates it.
+    static Sql findSortKeyFunction();
+    static QString sortKeyFunction();
+    /// The typed statement with the server's placeholders in place of its `?` marks.
+    Sql withPlaceholders(const Sql& typed) const;
+};
+
+/// A value as the server reads it.
+QString serverText(const Value& value);
+
+} // namespace kesta

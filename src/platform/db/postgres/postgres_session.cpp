@@ -1,0 +1,267 @@
+#include "platform/db/postgres/postgres_session.h"
+
+#include "platform/db/postgres/postgres_dialect.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+
+namespace kesta {
+
+namespace {
+
+constexpr int mostKeptStatements = 500;
+constexpr auto connectionLost = "與資料庫伺服器的連線中斷";
+
+class PostgresFields final : public Fields {
+public:
+    PostgresFields(const PGresult* result, int row) : result_(result), row_(row) {}
+
+    Value value(int field, ColumnType type) const override
+    {
+        const char* bytes = PQgetvalue(result_, row_, field);
+        const auto text = [bytes] { return *bytes ? QString::fromUtf8(bytes) : QString(); };
+        switch (type) {
+        case ColumnType::Text:
+        case ColumnType::Memo:
+            return text();
+        case ColumnType::Number:
+        case ColumnType::Integer:
+            return bytes[std::strspn(bytes, "0.")] ? Decimal::parseLeading(text()) : Decimal();
+        case ColumnType::Date:
+            return *bytes == '-' ? Date() : Date::fromIso(text()).value_or(Date());
+        case ColumnType::Flag:
+            return *bytes == 't';
+        }
+        return {};
+    }
+
+private:
+    const PGresult* result_;
+    int row_;
+};
+
+ColumnType typeOf(Oid type)
+{
+    enum : Oid { Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, Float4 = 700, Float8 = 701, Day = 1082, Numeric = 1700 };
+    if (std::ranges::count(std::array{Int8, Int2, Int4, Float4, Float8, Numeric}, type) > 0)
+        return ColumnType::Number;
+    return type == Bool ? ColumnType::Flag : type == Day ? ColumnType::Date : ColumnType::Memo;
+}
+
+const char* causeOf(const QByteArray& state)
+{
+    static constexpr std::pair<const char*, const char*> causes[] = {
+        {"23505", cause::duplicateKey}, {"53100", cause::diskFull},    {"42P01", cause::unknownName},
+        {"42703", cause::unknownName},  {"3F000", cause::unknownName}, {"25P02", cause::transactionLost},
+        {"25006", "資料庫唯讀"},        {"42501", "沒有資料庫的權限"}, {"22003", "數值超過欄位的寬度"},
+        {"XX00", "資料庫損毀"},         {"08P01", cause::other},       {"08", connectionLost},
+        {"57P", connectionLost}};
+    for (const auto& [beginning, cause] : causes) {
+        if (state.startsWith(beginning))
+            return cause;
+    }
+    return state.isEmpty() ? connectionLost : cause::other;
+}
+
+ServerError errorOf(const PGresult* result)
+{
+    const QByteArray state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    return {failureText(causeOf(state), QString::fromUtf8(primary ? primary : PQresultErrorMessage(result))), state};
+}
+
+/// The bound values as libpq takes them.
+class Parameters {
+public:
+    explicit Parameters(const std::vector<Value>& values)
+    {
+        texts_.reserve(values.size());
+        for (const Value& value : values)
+            pointers_.push_back(texts_.emplace_back(serverText(value).toUtf8()).constData());
+    }
+
+    int count() const { return int(pointers_.size()); }
+    const char* const* data() const { return pointers_.data(); }
+
+private:
+    std::vector<QByteArray> texts_;
+    std::vector<const char*> pointers_;
+};
+
+PGconn* connectTo(const QString& url)
+{
+    // What the URL says holds over the keywords before it.
+    const QByteArray address = url.toUtf8();
+    const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", nullptr};
+    const char* values[] = {"10", "kesta", address.constData(), "UTF8", nullptr};
+    return PQconnectdbParams(keywords, values, 1);
+}
+
+} // namespace
+
+Answer::Answer(pg_result* result) : result_(result, PQclear) {}
+
+int Answer::rowCount() const
+{
+    return PQntuples(get());
+}
+
+void Answer::visitRows(const Connection::Visit& visit) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        visit(PostgresFields(get(), row));
+}
+
+Value Answer::single(ColumnType type) const
+{
+    return PostgresFields(get(), 0).value(0, type);
+}
+
+qint64 Answer::changedRows() const
+{
+    return command().startsWith("SELECT") ? 0 : QByteArray(PQcmdTuples(get())).toLongLong();
+}
+
+QByteArray Answer::command() const
+{
+    return PQcmdStatus(get());
+}
+
+SqlResult Answer::toResult() const
+{
+    SqlResult result{.changed = changedRows()};
+    for (int field = 0; field < PQnfields(get()); ++field)
+        result.columns << QString::fromUtf8(PQfname(get(), field));
+    visitRows([&](const Fields& fields) {
+        QList<Value>& row = result.rows.emplace_back();
+        for (int field = 0; field < PQnfields(get()); ++field)
+            row << fields.value(field, typeOf(PQftype(get(), field)));
+    });
+    return result;
+}
+
+PostgresSession::PostgresSession(const QString& url) : handle_(connectTo(url), PQfinish)
+{
+    if (isLost())
+        throw Error(failureText("無法連線到資料庫伺服器", QString::fromUtf8(PQerrorMessage(handle_.get()))));
+    if (const QByteArray encoding = PQparameterStatus(handle_.get(), "server_encoding"); encoding != "UTF8")
+        throw Error(failureText("伺服器上的資料庫必須使用 UTF8 編碼", QString::fromUtf8(encoding)));
+    PQsetNoticeProcessor(
+        handle_.get(), [](void*, const char*) {}, nullptr);
+    PQenterPipelineMode(handle_.get());
+}
+
+void PostgresSession::send(const Sql& sql, Receive receive, const Table* written)
+{
+    QByteArray name = kept_.value(sql.text);
+    if (name.isEmpty()) {
+        if (kept_.size() >= mostKeptStatements)
+            forgetStatements();
+        name = "kept" + QByteArray::number(++namesGiven_);
+        expect(PQsendPrepare(handle_.get(), name.constData(), sql.text.toUtf8().constData(), 0, nullptr),
+               {.written = written, .preparing = sql.text});
+        kept_.insert(sql.text, name);
+    }
+    const Parameters parameters(sql.values);
+    expect(PQsendQueryPrepared(handle_.get(), name.constData(), parameters.count(), parameters.data(), nullptr, nullptr,
+                               0),
+           {std::move(receive), written});
+}
+
+void PostgresSession::sendOnce(const Sql& sql, Receive receive)
+{
+    const Parameters parameters(sql.values);
+    expect(PQsendQueryParams(handle_.get(), sql.text.toUtf8().constData(), parameters.count(), nullptr,
+                             parameters.data(), nullptr, nullptr, 0),
+           {std::move(receive)});
+}
+
+void PostgresSession::expect(int sent, Expected expected)
+{
+    if (!sent)
+        throw lostError();
+    expected_.push_back(std::move(expected));
+}
+
+void PostgresSession::finish()
+{
+    const std::vector<Expected> all = std::exchange(expected_, {});
+    if (!PQpipelineSync(handle_.get()))
+        throw lostError();
+    std::exception_ptr firstFailure;
+    for (const Expected& expected : all) {
+        try {
+            Answer answer(PQgetResult(handle_.get()));
+            // A null ends each statement's answer.
+            if (answer.get() && !isLost())
+                PQclear(PQgetResult(handle_.get()));
+            take(std::move(answer), expected);
+        } catch (const Error&) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    const Answer end(PQgetResult(handle_.get()));
+    if (PQresultStatus(end.get()) != PGRES_PIPELINE_SYNC)
+        outOfStep_ = true;
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+    if (outOfStep_)
+        throw lostError();
+}
+
+void PostgresSession::take(Answer answer, const Expected& expected)
+{
+    const ExecStatusType status = PQresultStatus(answer.get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        if (expected.receive)
+            expected.receive(std::move(answer));
+        return;
+    }
+    kept_.remove(expected.preparing);
+    const ServerError error = answer.get() ? errorOf(answer.get()) : lostError();
+    if (expected.written)
+        throw writeFailure(expected.written, error);
+    throw error;
+}
+
+Answer PostgresSession::run(const Sql& sql)
+{
+    Answer result;
+    send(sql, [&](Answer answer) { result = std::move(answer); });
+    finish();
+    return result;
+}
+
+Answer PostgresSession::runOnce(const Sql& sql)
+{
+    Answer result;
+    sendOnce(sql, [&](Answer answer) { result = std::move(answer); });
+    finish();
+    return result;
+}
+
+bool PostgresSession::isLost() const
+{
+    return outOfStep_ || PQstatus(handle_.get()) != CONNECTION_OK;
+}
+
+bool PostgresSession::isAborted() const
+{
+    return PQtransactionStatus(handle_.get()) == PQTRANS_INERROR;
+}
+
+void PostgresSession::forgetStatements()
+{
+    kept_.clear();
+    sendOnce({"DEALLOCATE ALL"});
+}
+
+ServerError PostgresSession::lostError()
+{
+    outOfStep_ = true;
+    return {failureText(connectionLost, QString::fromUtf8(PQerrorMessage(handle_.get()))), {}};
+}
+
+} // namespace kesta

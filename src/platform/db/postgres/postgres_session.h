@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/db/engine/connection.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace kesta {
+
+/// The server refused a statement, or could not be asked.
+class ServerError : public Error {
+public:
+    ServerError(const QString& message, QByteArray state) : Error(message), state_(std::move(state)) {}
+    /// The five characters of the SQL standard.
+    const QByteArray& state() const { return state_; }
+
+private:
+    QByteArray state_;
+};
+
+/// The server's answer to one statement.
+class Answer {
+public:
+    explicit Answer(pg_result* result = nullptr);
+
+    int rowCount() const;
+    void visitRows(const Connection::Visit& visit) const;
+    /// The first field of the first row.
+    Value single(ColumnType type) const;
+    qint64 changedRows() const;
+    /// "COMMIT", "UPDATE 3" ...
+    QByteArray command() const;
+    SqlResult toResult() const;
+    pg_result* get() const { return result_.get(); }
+
+private:
+    std::unique_ptr<pg_result, void (*)(pg_result*)> result_;
+};
+
+/// One connection to the server with its kept statements. Statements are sent one after the other without waiting,
+/// and `finish` collects their answers in a single round trip.
+class PostgresSession {
+public:
+    /// Called with a statement's answer; it may throw.
+    using Receive = std::function<void(Answer)>;
+
+    explicit PostgresSession(const QString& url);
+
+    /// A failure of the statement is reported as one of writing `written`, if that is given.
+    void send(const Sql& sql, Receive receive = {}, const Table* written = nullptr);
+    /// For a statement that is not worth keeping.
+    void sendOnce(const Sql& sql, Receive receive = {});
+    /// Throws the first failure; the server has then passed over everything that was sent after it.
+    void finish();
+    Answer run(const Sql& sql);
+    Answer runOnce(const Sql& sql);
+
+    int unanswered() const { return int(expected_.size()); }
+    bool isLost() const;
+    /// Whether the open transaction has failed, so that the server accepts only its rollback.
+    bool isAborted() const;
+    /// Needed once a table may have changed its columns.
+    void forgetStatements();
+
+private:
+    struct Expected {
+        Receive receive;
+        const Table* written = nullptr;
+        /// The text of the statement that is being prepared, if that is what was asked.
+        QString preparing;
+    };
+
+    void expect(int sent, Expected expected);
+    void take(Answer answer, const Expected& expected);
+    /// Gives the connection up.
+    ServerError lostError();
+
+    std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
+    std::vector<Expected> expected_;
+    QHash<QString, QByteArray> kept_;
+    int namesGiven_ = 0;
+    bool outOfStep_ = false;
+};
+
+} // namespace kesta

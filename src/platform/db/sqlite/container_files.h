@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace kesta {
+
+QString containerPath(const QString& folder, const QString& container);
+/// The main database, which the containers are attached to. It holds the tables outside them.
+QString mainPath(const QString& folder);
+QString lockPath(const QString& folder);
+
+/// Container files that are written aside and then replace those of a folder, all or none.
+///
+/// One rename of the folder they lie in decides. Killed before it, the process leaves the old files; killed after it,
+/// it leaves the moving to whoever opens the folder next.
+class IncomingFiles {
+public:
+    explicit IncomingFiles(const QString& target);
+    IncomingFiles(const IncomingFiles&) = delete;
+    ~IncomingFiles();
+
+    const QString& folder() const { return aside_; }
+    /// The files must be complete, on the disk and closed.
+    void putInPlace();
+
+    static bool areWaitingIn(const QString& target);
+    static void finishMoving(const QString& target);
+
+private:
+    QString target_;
+    QString aside_;
+};
+
+} // namespace kesta

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the files need of the operating system beyond Qt. Failures throw an Error that names the cause.
+
+#include <QString>
+
+namespace kesta {
+
+/// Renames in one step, replacing a file that is in the way.
+void moveOver(const QString& from, const QString& to);
+/// Puts the folder's list of names on the disk.
+void syncFolder(const QString& path);
+
+/// Locks on single bytes of an empty file. They belong to this object, even within one process, and die with it.
+class LockFile {
+public:
+    enum class Mode { Free, Shared, Exclusive };
+
+    explicit LockFile(QString path);
+    LockFile(const LockFile&) = delete;
+    ~LockFile();
+
+    /// False if somebody else is in the way; the byte then keeps its mode.
+    bool trySet(qint64 byte, Mode mode);
+
+private:
+    QString path_;
+    int descriptor_;
+};
+
+} // namespace kesta

@@ -1,0 +1,359 @@
+#include "platform/db/sqlite/sqlite_connection.h"
+
+#include "platform/core/paths.h"
+#include "platform/db/sqlite/container_files.h"
+#include "platform/db/sqlite/file_system.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
+#include "platform/db/sqlite/sqlite_session.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QThread>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace kesta {
+
+namespace {
+
+constexpr int cacheKibPerFile = 16 * 1024;
+
+struct RowRange {
+    RowId first = std::numeric_limits<RowId>::max();
+    RowId last = std::numeric_limits<RowId>::min();
+};
+
+/// The rows that a statement wrote, by schema and table.
+using WrittenRows = std::map<std::pair<QByteArray, QByteArray>, RowRange>;
+
+void noteWrittenRow(void* written, int operation, const char* schema, const char* table, sqlite3_int64 id)
+{
+    if (operation == SQLITE_DELETE)
+        return;
+    RowRange& range = (*static_cast<WrittenRows*>(written))[{schema, table}];
+    range = {std::min<RowId>(range.first, id), std::max<RowId>(range.last, id)};
+}
+
+QString uriOf(const QString& path, const char* mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) + "?mode=" + mode;
+}
+
+class SqliteConnection final : public Connection {
+public:
+    enum class Use { Live, ReadOnly };
+
+    SqliteConnection(const Location& location, Containers containers, Use use)
+        : Connection(location, std::move(containers)), use_(use),
+          dialect_([this](const Column& column) { return keyColumnIsStored(column); })
+    {
+        if (use_ == Use::Live) {
+            makeFolder(location.folder);
+            locks_.emplace(lockPath(location.folder));
+        }
+    }
+
+    const Dialect& dialect() const override { return dialect_; }
+
+    void select(const Sql& sql, const Visit& visit) override { run(sql, visit); }
+    void stream(const Sql& sql, const Visit& visit) override { run(sql, visit); }
+
+    qint64 write(const Table&, const Sql& sql) override
+    {
+        run(sql);
+        return session_->changedRows();
+    }
+
+    RowId insert(const Table&, const Sql& sql) override
+    {
+        run(sql);
+        return session_->lastRowId();
+    }
+
+    void changeStructure(const QStringList& statements) override
+    {
+        forgetStructure();
+        for (const QString& statement : statements)
+            runOnce({statement});
+    }
+
+    SqlResult runTyped(const Sql& sql) override
+    {
+        forgetStructure();
+        WrittenRows written;
+        SqlResult result;
+        {
+            sqlite3_update_hook(session().handle(), noteWrittenRow, &written);
+            const auto unhook = qScopeGuard([this] { sqlite3_update_hook(session_->handle(), nullptr, nullptr); });
+            result = runOnce(sql);
+        }
+        for (const auto& [name, range] : written)
+            tidy(QString::fromUtf8(name.first), QString::fromUtf8(name.second), range);
+        return result;
+    }
+
+    bool reaches(const QString& container) const override
+    {
+        requireOpen();
+        return session_->isAttached(dialect_.schemaOf(container));
+    }
+
+    void makeRoomFor(const QString& container) override
+    {
+        if (!reaches(container))
+            attach(container, "rwc");
+    }
+
+    void replace(const Containers& containers, const std::function<void(Database&)>& fill) override
+    {
+        const QString& folder = location().folder;
+        auto incoming = withFolderToOurselves([&] { return std::make_unique<IncomingFiles>(folder); });
+        {
+            Database aside(Location{.folder = incoming->folder()}, containers);
+            fill(aside);
+        }
+        close();
+        withFolderToOurselves([&] {
+            const auto reopen = qScopeGuard([this] { reopenAfterFailure(); });
+            incoming->putInPlace();
+            open();
+        });
+    }
+
+    bool copyFiles(const Containers& containers, const QString& folder, const Progress& progress) override
+    {
+        qint64 total = 0;
+        for (const Container* container : containers)
+            total += pagesOf(*container);
+        qint64 done = 0;
+        for (const Container* container : containers) {
+            session().copyFile(container->name, containerPath(folder, container->name),
+                               [&](qint64 pages) { progress(done + pages, total); });
+            done += pagesOf(*container);
+        }
+        return true;
+    }
+
+    void reindex(const Table& table) override
+    {
+        runOnce({"REINDEX " + dialect_.nameOf(table)});
+        tidy(dialect_.schemaOf(table.container()), table.name(), {0, std::numeric_limits<RowId>::max()});
+    }
+
+    void compact(const Container& container) override { runOnce({"VACUUM " + quotedName(container.name)}); }
+
+private:
+    SqliteSession& session()
+    {
+        requireOpen();
+        // After a full disk SQLite rolls back on its own; what follows must not be stored piece by piece.
+        if (inTransaction() && !session_->inTransaction())
+            throw Error(cause::transactionLost);
+        return *session_;
+    }
+
+    void run(const Sql& sql, const Visit& visit = {})
+    {
+        waitFor([&] { return session().tryRun(sql, visit); });
+    }
+
+    SqlResult runOnce(const Sql& sql)
+    {
+        SqlResult result;
+        waitFor([&] { return session().tryRunOnce(sql, result); });
+        return result;
+    }
+
+    QString pathOf(const QString& container) const
+    {
+        return containerPath(location().linked.value(container, location().folder), container);
+    }
+
+    void attach(const QString& container, const char* mode)
+    {
+        const QString path = pathOf(container);
+        session_->setPlace(path);
+        const auto restore = qScopeGuard([this] { session_->setPlace(location().folder); });
+        runOnce({"ATTACH ?1 AS " + quotedName(container), {uriOf(path, mode)}});
+        runOnce({QString("PRAGMA %1.cache_size = -%2").arg(quotedName(container)).arg(cacheKibPerFile)});
+    }
+
+    /// Files are moved by one workstation at a time.
+    template <class Work>
+    std::invoke_result_t<Work> withFolderToOurselves(Work work)
+    {
+        constexpr Lock::Claim moving{engineSlot, true};
+        while (!tryLockBriefly(moving)) {
+        }
+        const auto done = qScopeGuard([&] { unlock(moving); });
+        return work();
+    }
+
+    void reopenAfterFailure() noexcept
+    {
+        try {
+            open();
+        } catch (const Error&) {
+            // The first failure is on its way to the user; the connection stays closed and says so.
+        }
+    }
+
+    void connect() override
+    {
+        const QString& folder = location().folder;
+        // Only with a real file as the main database does SQLite commit the attached ones all or none.
+        const bool live = use_ == Use::Live;
+        if (IncomingFiles::areWaitingIn(folder))
+            withFolderToOurselves([&] { IncomingFiles::finishMoving(folder); });
+        session_.emplace(live ? uriOf(mainPath(folder), "rwc") : ":memory:", live ? mainPath(folder) : folder);
+        run({"SELECT 1 FROM main.sqlite_schema LIMIT 1"});
+        session_->setPlace(folder);
+        for (const Container* container : containers()) {
+            if (QFile::exists(pathOf(container->name)))
+                attach(container->name, live ? "rw" : "ro");
+        }
+    }
+
+    void disconnect() override
+    {
+        forgetStructure();
+        session_.reset();
+    }
+
+    void beginOutermost(Access access) override
+    {
+        if (access == Access::Write)
+            return run({"BEGIN IMMEDIATE"});
+        // All files or none: holding some while a writer holds the others would leave both waiting for ever.
+        QString touchAll = "SELECT 1 FROM main.sqlite_schema WHERE 0";
+        for (const Container* container : containers()) {
+            if (reaches(container->name))
+                touchAll +=
+                    QString(" UNION ALL SELECT 1 FROM %1.sqlite_schema WHERE 0").arg(quotedName(container->name));
+        }
+        waitFor([&] {
+            session_->tryRun({"BEGIN"});
+            auto letGo =
+                qScopeGuard([this] { sqlite3_exec(session_->handle(), "ROLLBACK", nullptr, nullptr, nullptr); });
+            if (!session_->tryRun({touchAll}))
+                return false;
+            letGo.dismiss();
+            return true;
+        });
+    }
+
+    void control(const QString& statement) override { run({statement}); }
+
+    void undo(const QStringList& statements) override
+    {
+        for (const QString& statement : statements)
+            session_->tryRun({statement});
+    }
+
+    bool acquire(Lock::Claim claim) override
+    {
+        if (!locks_ || holds({claim.slot, true}))
+            return true;
+        return locks_->trySet(claim.slot, claim.exclusive ? LockFile::Mode::Exclusive : LockFile::Mode::Shared);
+    }
+
+    void release(Lock::Claim claim) override
+    {
+        if (locks_ && !holds({claim.slot, true}))
+            locks_->trySet(claim.slot, holds({claim.slot, false}) ? LockFile::Mode::Shared : LockFile::Mode::Free);
+    }
+
+    qint64 pagesOf(const Container& container)
+    {
+        qint64 pages = 0;
+        run({QString("PRAGMA %1.page_count").arg(quotedName(container.name))},
+            [&](const Fields& fields) { pages = fields.integer(0); });
+        return pages;
+    }
+
+    bool keyColumnIsStored(const Column& column)
+    {
+        if (const auto known = keyColumns_.constFind(&column); known != keyColumns_.cend())
+            return *known;
+        const Table& table = *column.table();
+        bool stored = false;
+        run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3",
+             {table.name(), dialect_.schemaOf(table.container()), column.name() + keyColumnSuffix.toString()}},
+            [&](const Fields&) { stored = true; });
+        return *keyColumns_.insert(&column, stored);
+    }
+
+    void forgetStructure()
+    {
+        keyColumns_.clear();
+        forgetInsertPlans();
+    }
+
+    /// Gives rows that did not come from us their sort keys, and their numbers the decimals of their columns.
+    void tidy(const QString& schema, const QString& table, RowRange range)
+    {
+        QStringList settings;
+        QStringList differences;
+        run({"SELECT name, type FROM pragma_table_info(?1, ?2)", {table, schema}}, [&](const Fields& fields) {
+            const QString name = fields.text(0);
+            const DeclaredType declared = parseDeclaredType(fields.text(1));
+            QString right;
+            if (name.endsWith(keyColumnSuffix))
+                right = QString("sort_key(%1)").arg(quotedName(name.chopped(keyColumnSuffix.size())));
+            else if (declared.type == ColumnType::Number && declared.width > 0)
+                right = QString("exact_round(%1, %2)").arg(quotedName(name), QString::number(declared.decimals));
+            else
+                return;
+            settings << quotedName(name) + " = " + right;
+            differences << quotedName(name) + " IS NOT " + right;
+        });
+        if (!settings.isEmpty())
+            run({QString("UPDATE %1.%2 SET %3 WHERE rowid BETWEEN ?1 AND ?2 AND (%4)")
+                     .arg(quotedName(schema), quotedName(table), settings.join(", "), differences.join(" OR ")),
+                 {range.first, range.last}});
+    }
+
+    Use use_;
+    SqliteDialect dialect_;
+    std::optional<LockFile> locks_;
+    std::optional<SqliteSession> session_;
+    QHash<const Column*, bool> keyColumns_;
+};
+
+} // namespace
+
+std::shared_ptr<Connection> sqliteConnection(const Location& location, Connection::Containers containers)
+{
+    return std::make_shared<SqliteConnection>(location, std::move(containers), SqliteConnection::Use::Live);
+}
+
+std::shared_ptr<Connection> sqliteReader(const QString& folder, Connection::Containers containers)
+{
+    const auto reader = std::make_shared<SqliteConnection>(Location{.folder = folder}, std::move(containers),
+                                                           SqliteConnection::Use::ReadOnly);
+    reader->open();
+    return reader;
+}
+
+void checkFile(Connection& reader, const Container& container)
+{
+    const QString path = containerPath(reader.location().folder, container.name);
+    const auto ask = [&](const char* pragma) {
+        QString answer;
+        reader.select({QString("PRAGMA %1.%2").arg(quotedName(container.name), pragma)},
+                      [&](const Fields& fields) { answer = fields.text(0); });
+        return answer;
+    };
+    const auto damaged = [&](const QString& detail) {
+        return Error(failureText(QString("資料檔損毀:%1").arg(QDir::toNativeSeparators(path)), detail));
+    };
+    const ReadSnapshot snapshot(reader);
+    // SQLite itself reads a last page that is cut short as zeros.
+    if (QFileInfo(path).size() < ask("page_count").toLongLong() * ask("page_size").toLongLong())
+        throw damaged("truncated");
+    if (const QString verdict = ask("quick_check(1)"); verdict != "ok")
+        throw damaged(verdict);
+}
+
+} // namespace kesta

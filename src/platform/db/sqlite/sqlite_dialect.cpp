@@ -1,0 +1,116 @@
+#include "platform/db/sqlite/sqlite_dialect.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace kesta {
+
+namespace {
+
+constexpr auto isOurTable = "t.type = 'table' AND substr(t.name, 1, 7) <> 'sqlite_'";
+
+bool needsKeyColumn(const Column& column)
+{
+    return column.isText() && column.table() && column.table()->isIndexed(column);
+}
+
+} // namespace
+
+SqliteDialect::SqliteDialect(std::function<bool(const Column&)> keyColumnIsStored)
+    : keyColumnIsStored_(std::move(keyColumnIsStored))
+{
+}
+
+QString SqliteDialect::schemaOf(const QString& container) const
+{
+    return container.isEmpty() ? "main" : container;
+}
+
+QString SqliteDialect::sortKeyOf(const QString& expression) const
+{
+    return QString("coalesce(sort_key(%1), %1)").arg(expression);
+}
+
+bool SqliteDialect::hasKeyColumn(const Column& column) const
+{
+    return needsKeyColumn(column) && keyColumnIsStored_(column);
+}
+
+QString SqliteDialect::monthOf(const QString& expression) const
+{
+    return QString("CAST(substr(%1, 6, 2) AS INTEGER)").arg(expression);
+}
+
+QString SqliteDialect::positionOf(const QString& text, const QString& part) const
+{
+    return QString("instr(%1, %2)").arg(text, part);
+}
+
+QString SqliteDialect::exactSumOf(const QString& expression) const
+{
+    return QString("exact_sum(%1)").arg(expression);
+}
+
+QString SqliteDialect::packed(const std::vector<Value>& values) const
+{
+    QJsonArray list;
+    for (const Value& value : values)
+        list.append(value.is<bool>() ? value.toNumber().toString() : value.toString());
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+QString SqliteDialect::isAmong(const QString& placeholder, const Column& column) const
+{
+    const bool storedAsText = column.isText() || column.type() == ColumnType::Date;
+    const QString item = storedAsText ? "value" : QString("exact_round(value, %1)").arg(Decimal::places);
+    return QString(" IN (SELECT %1 FROM json_each(%2))").arg(item, placeholder);
+}
+
+QString SqliteDialect::joinFirstMatch(const Table& table, const QString& on) const
+{
+    return QString(" LEFT JOIN %1 ON %2.rowid = (SELECT %2.rowid FROM %1 WHERE %3 ORDER BY 1 LIMIT 1)")
+        .arg(nameOf(table), quotedName(table.name()), on);
+}
+
+QStringList SqliteDialect::definitionOf(const Table& table) const
+{
+    QStringList columns;
+    QStringList hidden{rowIdColumn.toString() + " INTEGER PRIMARY KEY AUTOINCREMENT"};
+    for (const ColumnRef column : table.columns()) {
+        columns << definitionOf(*column);
+        if (needsKeyColumn(*column))
+            hidden << keyColumnOf(*column) + " TEXT";
+    }
+    QStringList statements{QString("CREATE TABLE %1 (\n  %2)").arg(nameOf(table), (columns + hidden).join(",\n  "))};
+    for (const Index& index : table.indexes()) {
+        statements << QString("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                          .arg(index.unique ? "UNIQUE " : "", quotedName(schemaOf(table.container())),
+                               quotedName(storedIndexName(table, index)), quotedName(table.name()),
+                               indexKeys(index, true));
+    }
+    return statements;
+}
+
+Sql SqliteDialect::anyTable(const QString& container) const
+{
+    return {
+        QString("SELECT 1 FROM %1.sqlite_schema t WHERE %2 LIMIT 1").arg(quotedName(schemaOf(container)), isOurTable)};
+}
+
+Sql SqliteDialect::storedColumns(const QString& container) const
+{
+    return {QString("SELECT t.name, c.name, c.type FROM %1.sqlite_schema t, pragma_table_info(t.name, ?1) c "
+                    "WHERE %2 ORDER BY t.rowid, c.cid")
+                .arg(quotedName(schemaOf(container)), isOurTable),
+            {schemaOf(container)}};
+}
+
+Sql SqliteDialect::storedIndexes(const QString& container) const
+{
+    return {QString("SELECT t.name, i.name, i.\"unique\" FROM %1.sqlite_schema t, pragma_index_list(t.name, ?1) i "
+                    "WHERE %2")
+                .arg(quotedName(schemaOf(container)), isOurTable),
+            {schemaOf(container)}};
+}
+
+} // namespace kesta

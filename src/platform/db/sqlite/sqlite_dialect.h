@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/engine/dialect.h"
+
+namespace kesta {
+
+/// Each container is an attached file. Indexes use nothing that the stock shell lacks: where they hold a text, they
+/// hold the hidden key column beside it, or the text itself while that column is null.
+class SqliteDialect final : public Dialect {
+public:
+    /// Whether a stored table has a column is for the connection to find out: a linked or an older one may not.
+    explicit SqliteDialect(std::function<bool(const Column&)> keyColumnIsStored);
+
+    QString schemaOf(const QString& container) const override;
+    QString rowId() const override { return "rowid"; }
+    QString placeholder(int number) const override { return u'?' + QString::number(number); }
+    QString castFor(const Value&) const override { return {}; }
+    QString emptyDate() const override { return "''"; }
+    QString sortKeyOf(const QString& expression) const override;
+    bool hasKeyColumn(const Column& column) const override;
+    QString monthOf(const QString& expression) const override;
+    QString positionOf(const QString& text, const QString& part) const override;
+    QString exactSumOf(const QString& expression) const override;
+    QString packed(const std::vector<Value>& values) const override;
+    QString isAmong(const QString& placeholder, const Column& column) const override;
+    QString joinFirstMatch(const Table& table, const QString& on) const override;
+    QStringList definitionOf(const Table& table) const override;
+    QString definitionOf(const Column& column) const override { return columnDefinition(column, {}); }
+    Sql anyTable(const QString& container) const override;
+    Sql storedColumns(const QString& container) const override;
+    Sql storedIndexes(const QString& container) const override;
+
+private:
+    std::function<bool(const Column&)> keyColumnIsStored_;
+};
+
+} // namespace kesta

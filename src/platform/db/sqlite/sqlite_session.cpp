@@ -1,0 +1,224 @@
+#include "platform/db/sqlite/sqlite_session.h"
+
+#include "platform/db/sqlite/sqlite_values.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace kesta {
+
+namespace {
+
+constexpr int mostKeptStatements = 500;
+
+class SqliteFields final : public Fields {
+public:
+    explicit SqliteFields(sqlite3_stmt* statement) : statement_(statement) {}
+
+    // The handle belongs to one thread, so a column's value needs no protection.
+    Value value(int field, ColumnType type) const override
+    {
+        return valueOf(sqlite3_column_value(statement_, field), type);
+    }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+/// Waits only briefly: a longer wait goes on outside SQLite, where the wait handler may use the connection.
+int pauseWhileBusy(void*, int pausesSoFar)
+{
+    constexpr int mostPauses = 25;
+    if (pausesSoFar >= mostPauses)
+        return 0;
+    QThread::msleep(1);
+    return 1;
+}
+
+QString causeOf(int code, const QString& engineText, const QString& place)
+{
+    const auto about = [&](const char* what) { return QString("%1:%2").arg(what, QDir::toNativeSeparators(place)); };
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return cause::duplicateKey;
+    switch (quint8(code)) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return about("資料檔損毀");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return about("資料夾或資料檔唯讀");
+    case SQLITE_CANTOPEN:
+        return about("無法開啟資料檔");
+    case SQLITE_FULL:
+        return about(cause::diskFull);
+    case SQLITE_IOERR:
+        return about("磁碟讀寫失敗");
+    default:
+        return engineText.startsWith("no such table") || engineText.contains("no such column") ||
+                       engineText.contains("has no column")
+                   ? cause::unknownName
+                   : cause::other;
+    }
+}
+
+ColumnType typeOfField(sqlite3_stmt* statement, int field)
+{
+    if (const char* declared = sqlite3_column_decltype(statement, field); declared && *declared)
+        return parseDeclaredType(declared).type;
+    const int stored = sqlite3_column_type(statement, field);
+    return stored == SQLITE_INTEGER || stored == SQLITE_FLOAT ? ColumnType::Number : ColumnType::Memo;
+}
+
+} // namespace
+
+SqliteSession::SqliteSession(const QString& path, QString place)
+    : place_(std::move(place)), handle_(nullptr, sqlite3_close_v2)
+{
+    constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    sqlite3* opened = nullptr;
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &opened, flags, nullptr);
+    handle_.reset(opened);
+    if (code != SQLITE_OK)
+        fail();
+    sqlite3_busy_handler(handle(), pauseWhileBusy, nullptr);
+    // Otherwise the quoted name of a missing column would pass for a text.
+    sqlite3_db_config(handle(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    addFunctions(handle());
+}
+
+SqliteSession::~SqliteSession() = default;
+
+void SqliteSession::fail() const
+{
+    const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle()));
+    throw Error(failureText(causeOf(sqlite3_extended_errcode(handle()), engineText, place_), engineText));
+}
+
+SqliteSession::Statement SqliteSession::prepare(const QString& text, bool kept)
+{
+    // A statement that is being stepped through further up the stack cannot serve a second time.
+    if (const auto found = kept_.constFind(text); kept && found != kept_.cend() && found->use_count() == 1)
+        return *found;
+
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    const char* rest = nullptr;
+    const int code =
+        sqlite3_prepare_v3(handle(), bytes.constData(), -1, kept ? SQLITE_PREPARE_PERSISTENT : 0, &prepared, &rest);
+    if (code == SQLITE_BUSY)
+        return nullptr;
+    if (code != SQLITE_OK)
+        fail();
+    const Statement statement(prepared, sqlite3_finalize);
+
+    sqlite3_stmt* second = nullptr;
+    const bool goesOn = *rest && (sqlite3_prepare_v2(handle(), rest, -1, &second, nullptr) != SQLITE_OK || second);
+    sqlite3_finalize(second);
+    if (!prepared || goesOn)
+        throw Error("一次只能執行一個 SQL 指令");
+
+    if (kept) {
+        if (kept_.size() >= mostKeptStatements)
+            kept_.clear();
+        kept_.insert(text, statement);
+    }
+    return statement;
+}
+
+bool SqliteSession::tryStep(sqlite3_stmt* statement, const std::vector<Value>& values,
+                            const std::function<void()>& visit)
+{
+    if (sqlite3_bind_parameter_count(statement) != int(values.size()))
+        throw Error(cause::wrongParameterCount);
+    const auto reset = qScopeGuard([statement] { sqlite3_reset(statement); });
+    for (int number = 0; const Value& value : values) {
+        if (bindValue(statement, ++number, value) != SQLITE_OK)
+            fail();
+    }
+    int code = sqlite3_step(statement);
+    if (code == SQLITE_BUSY)
+        return false;
+    for (; code == SQLITE_ROW; code = sqlite3_step(statement))
+        visit();
+    if (code != SQLITE_DONE)
+        fail();
+    return true;
+}
+
+bool SqliteSession::tryRun(const Sql& sql, const Connection::Visit& visit)
+{
+    const Statement statement = prepare(sql.text, true);
+    const SqliteFields fields(statement.get());
+    return statement && tryStep(statement.get(), sql.values, [&] {
+               if (visit)
+                   visit(fields);
+           });
+}
+
+bool SqliteSession::tryRunOnce(const Sql& sql, SqlResult& result)
+{
+    const Statement statement = prepare(sql.text, false);
+    if (!statement)
+        return false;
+    result = {};
+    std::vector<int> shown;
+    for (int field = 0; field < sqlite3_column_count(statement.get()); ++field) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(statement.get(), field));
+        if (!name.endsWith(keyColumnSuffix)) {
+            result.columns << name;
+            shown.push_back(field);
+        }
+    }
+    const qint64 changesBefore = sqlite3_total_changes64(handle());
+    const bool done = tryStep(statement.get(), sql.values, [&] {
+        QList<Value>& row = result.rows.emplace_back();
+        for (const int field : shown)
+            row << SqliteFields(statement.get()).value(field, typeOfField(statement.get(), field));
+    });
+    result.changed = sqlite3_total_changes64(handle()) - changesBefore;
+    return done;
+}
+
+void SqliteSession::copyFile(const QString& schema, const QString& path, const std::function<void(qint64)>& copied)
+{
+    constexpr int pagesAtOnce = 4096;
+    SqliteSession copy(path, path);
+    copy.tryRun({"PRAGMA journal_mode = OFF"}); // a half-written copy is thrown away whole
+    sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", handle(), schema.toUtf8().constData());
+    if (!backup)
+        copy.fail();
+    auto abandon = qScopeGuard([backup] { sqlite3_backup_finish(backup); });
+    int code = SQLITE_OK;
+    while (code == SQLITE_OK) {
+        code = sqlite3_backup_step(backup, pagesAtOnce);
+        copied(sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup));
+    }
+    abandon.dismiss();
+    if (sqlite3_backup_finish(backup) != SQLITE_OK || code != SQLITE_DONE)
+        copy.fail();
+}
+
+bool SqliteSession::isAttached(const QString& schema) const
+{
+    return sqlite3_db_filename(handle(), schema.toUtf8().constData()) != nullptr;
+}
+
+bool SqliteSession::inTransaction() const
+{
+    return !sqlite3_get_autocommit(handle());
+}
+
+qint64 SqliteSession::changedRows() const
+{
+    return sqlite3_changes64(handle());
+}
+
+RowId SqliteSession::lastRowId() const
+{
+    return sqlite3_last_insert_rowid(handle());
+}
+
+} // namespace kesta

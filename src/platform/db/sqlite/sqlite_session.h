@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/db/engine/connection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kesta {
+
+/// One open SQLite handle with its kept statements.
+class SqliteSession {
+public:
+    /// `path` may be ":memory:". Failures that concern the files name `place`.
+    SqliteSession(const QString& path, QString place);
+    SqliteSession(const SqliteSession&) = delete;
+    ~SqliteSession();
+
+    // These give false, having done nothing, if another workstation is still in the way after a short while.
+    bool tryRun(const Sql& sql, const Connection::Visit& visit = {});
+    /// Runs one statement that is not kept, and takes the types of its answer from the engine.
+    bool tryRunOnce(const Sql& sql, SqlResult& result);
+
+    /// Writes a copy of one of the attached files and puts it on the disk.
+    void copyFile(const QString& schema, const QString& path, const std::function<void(qint64 pages)>& copied);
+
+    bool isAttached(const QString& schema) const;
+    bool inTransaction() const;
+    qint64 changedRows() const;
+    RowId lastRowId() const;
+    sqlite3* handle() const { return handle_.get(); }
+    void setPlace(QString place) { place_ = std::move(place); }
+
+private:
+    using Statement = std::shared_ptr<sqlite3_stmt>;
+
+    /// Null when busy.
+    Statement prepare(const QString& text, bool kept);
+    bool tryStep(sqlite3_stmt* statement, const std::vector<Value>& values, const std::function<void()>& visit);
+    [[noreturn]] void fail() const;
+
+    QString place_;
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+    QHash<QString, Statement> kept_;
+};
+
+} // namespace kesta

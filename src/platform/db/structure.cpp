@@ -1,0 +1,192 @@
+#include "platform/db/structure.h"
+
+#include "platform/db/engine/building.h"
+#include "platform/db/engine/connection.h"
+
+namespace kesta {
+
+namespace {
+
+bool isHidden(const QString& column)
+{
+    return column == rowIdColumn || column.endsWith(keyColumnSuffix);
+}
+
+QStringList indexDifferences(const Table& declared, const StoredTable& stored)
+{
+    QStringList differences;
+    QHash<QString, bool> left = stored.storedIndexes;
+    for (const Index& index : declared.indexes()) {
+        const QString name = storedIndexName(declared, index);
+        if (!left.contains(name) || left.take(name) != index.unique)
+            differences << QString("缺少索引 %1").arg(name);
+    }
+    for (const QString& name : left.keys())
+        differences << QString("多出索引 %1").arg(name);
+    return differences;
+}
+
+} // namespace
+
+void StoredTable::addColumn(QString name, ColumnType type, int width, int decimals)
+{
+    ownColumns_.emplace_back(this, std::move(name), type, width, decimals);
+}
+
+std::deque<StoredTable> storedTables(const Reader& reader, const QString& container)
+{
+    Connection& connection = *reader.connection();
+    std::deque<StoredTable> tables;
+    if (!connection.reaches(container))
+        return tables;
+    connection.select(connection.dialect().storedColumns(container), [&](const Fields& fields) {
+        if (tables.empty() || tables.back().name() != fields.text(0))
+            tables.emplace_back(container, fields.text(0));
+        const DeclaredType declared = parseDeclaredType(fields.text(2));
+        if (!isHidden(fields.text(1)))
+            tables.back().addColumn(fields.text(1), declared.type, declared.width, declared.decimals);
+    });
+    connection.select(connection.dialect().storedIndexes(container), [&](const Fields& fields) {
+        if (const auto table = std::ranges::find(tables, fields.text(0), &Table::name); table != tables.end())
+            table->storedIndexes.insert(fields.text(1), fields.flag(2));
+    });
+    return tables;
+}
+
+const StoredTable* findStored(const std::deque<StoredTable>& tables, const QString& name)
+{
+    const auto found = std::ranges::find_if(
+        tables, [&](const Table& table) { return table.name().compare(name, Qt::CaseInsensitive) == 0; });
+    return found == tables.end() ? nullptr : &*found;
+}
+
+bool containerExists(const Reader& reader, const Container& container)
+{
+    Connection& connection = *reader.connection();
+    if (!connection.reaches(container.name))
+        return false;
+    bool hasTable = false;
+    connection.select(connection.dialect().anyTable(container.name), [&](const Fields&) { hasTable = true; });
+    return hasTable;
+}
+
+bool tableExists(const Reader& reader, const Table& table)
+{
+    return findStored(storedTables(reader, table.container()), table.name());
+}
+
+QStringList columnDifferences(const Table& declared, const StoredTable& stored, bool mayHaveMore)
+{
+    QStringList differences;
+    for (const ColumnRef column : declared.columns()) {
+        const Column* found = stored.column(column->name());
+        if (!found)
+            differences << QString("缺少欄位 %1").arg(column->fullName());
+        else if (!mayHaveMore && declaredTypeOf(*found) != declaredTypeOf(*column))
+            differences << QString("欄位 %1 應為 %2,實為 %3")
+                               .arg(column->fullName(), declaredTypeOf(*column), declaredTypeOf(*found));
+    }
+    for (const ColumnRef column : stored.columns()) {
+        if (!mayHaveMore && !declared.column(column->name()))
+            differences << QString("多出欄位 %1").arg(column->fullName());
+    }
+    return differences;
+}
+
+QStringList structureDifferences(const Reader& reader, const Container& container)
+{
+    const bool linked = reader.connection()->isLinked(container.name);
+    const std::deque<StoredTable> stored = storedTables(reader, container.name);
+    if (stored.empty())
+        return {QString("缺少資料庫 %1").arg(container.name)};
+    QStringList differences;
+    for (const Table* table : container.tables) {
+        const StoredTable* found = findStored(stored, table->name());
+        if (!found) {
+            differences << QString("缺少資料表 %1").arg(table->name());
+            continue;
+        }
+        differences << columnDifferences(*table, *found, linked);
+        if (!linked)
+            differences << indexDifferences(*table, *found);
+    }
+    for (const StoredTable& table : stored) {
+        if (!linked && !container.table(table.name()))
+            differences << QString("多出資料表 %1").arg(table.name());
+    }
+    return differences;
+}
+
+void createTable(Transaction& tx, const Table& table)
+{
+    Connection& connection = *tx.connection();
+    connection.changeStructure(connection.dialect().definitionOf(table));
+}
+
+void buildContainer(Transaction& tx, const Container& container, const BuildStatus& status)
+{
+    const auto show = [&](const QString& text) {
+        if (status)
+            status(text);
+    };
+    show("Creating database...");
+    tx.connection()->makeRoomFor(container.name);
+    for (const Table* table : container.tables) {
+        show(QString("Creating table %1...").arg(table->name().toUpper()));
+        createTable(tx, *table);
+    }
+    // Views live in the catalogue, so that they are always the running program's. Making one is proving that it opens.
+    for (const View* view : container.views) {
+        show(QString("Creating view %1...").arg(view->name.toUpper()));
+        tx.rows(view->query());
+    }
+    show("Finished.");
+}
+
+Lock requireAlone(Database& database)
+{
+    auto lock = Lock::tryAlone(database);
+    if (!lock)
+        throw Error("資料庫使用中,請確認其他使用者都已離開系統");
+    return std::move(*lock);
+}
+
+void createContainer(Database& database, const Container& container, const BuildStatus& status)
+{
+    if (database.connection()->isLinked(container.name))
+        throw Error(QString("資料庫 %1 連結至其他系統,不能在這裡建立").arg(container.name));
+    const auto alone = containerExists(database, container) ? std::optional(requireAlone(database)) : std::nullopt;
+    database.connection()->replace({&container}, [&](Database& aside) {
+        Transaction tx(aside);
+        buildContainer(tx, container, status);
+        tx.commit();
+    });
+}
+
+void ensureTable(Database& database, const Table& table)
+{
+    const auto isComplete = [&](const StoredTable* stored) {
+        return stored && columnDifferences(table, *stored, true).isEmpty();
+    };
+    if (isComplete(findStored(storedTables(database, table.container()), table.name())))
+        return;
+
+    // Another workstation may be doing the same, so look again under the writer lock.
+    Transaction tx(database);
+    Connection& connection = *tx.connection();
+    connection.makeRoomFor(table.container());
+    const std::deque<StoredTable> tables = storedTables(tx, table.container());
+    if (const StoredTable* stored = findStored(tables, table.name())) {
+        const Dialect& dialect = connection.dialect();
+        for (const ColumnRef column : table.columns()) {
+            if (!stored->column(column->name()))
+                connection.changeStructure(
+                    {"ALTER TABLE " + dialect.nameOf(table) + " ADD COLUMN " + dialect.definitionOf(*column)});
+        }
+    } else {
+        createTable(tx, table);
+    }
+    tx.commit();
+}
+
+} // namespace kesta

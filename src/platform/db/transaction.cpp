@@ -1,0 +1,217 @@
+#include "platform/db/database.h"
+
+#include "platform/db/engine/connection.h"
+#include "platform/db/engine/sql_writer.h"
+
+namespace kesta {
+
+namespace {
+
+/// Runs a write, and lets any failure say which table it was meant for.
+template <class Write>
+auto writing(const Table* table, Write write)
+{
+    try {
+        return write();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const WriteError&) {
+        throw;
+    } catch (const Error& error) {
+        throw writeFailure(table, error);
+    }
+}
+
+const Table& tableOf(const Row& row)
+{
+    if (!row.shape()->table())
+        throw WriteError("這筆資料不屬於任何資料表,無法寫入", nullptr);
+    return *row.shape()->table();
+}
+
+/// What a write of the row sends: the columns of its table that are not empty or, once it is stored, that changed.
+std::vector<Assignment> assignmentsOf(const Row& row, bool asNew)
+{
+    const Table* table = row.shape()->table();
+    std::vector<Assignment> assignments;
+    int index = 0;
+    for (const ColumnRef column : row.columns()) {
+        const Value& value = row.value(index);
+        if (column->table() == table && (asNew ? !value.isEmpty() : row.isChanged(index)))
+            assignments.push_back({column, column->stored(value)});
+        ++index;
+    }
+    return assignments;
+}
+
+void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
+{
+    QStringList names;
+    QStringList marks;
+    plan.keyed.clear();
+    for (const ColumnRef column : table.columns()) {
+        if (!plan.named[column->position()])
+            continue;
+        names << quotedName(column->name());
+        marks << dialect.placeholder(int(names.size()));
+        if (dialect.hasKeyColumn(*column))
+            plan.keyed.push_back(column->position());
+    }
+    for (const int position : plan.keyed) {
+        names << keyColumnOf(*table.columns()[position]);
+        marks << QString("nullif(%1, '')").arg(dialect.placeholder(int(names.size())));
+    }
+    plan.text = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(dialect.nameOf(table), names.join(','), marks.join(','));
+}
+
+const InsertPlan& planFor(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
+{
+    InsertPlan& plan = connection.insertPlanOf(table);
+    bool grown = !plan.shape;
+    if (grown) {
+        // Another program's columns may have no defaults. A statement names at least one column.
+        plan = {table.shape(), std::vector<bool>(table.columns().size(), connection.isLinked(table.container()))};
+        plan.named.front() = true;
+    }
+    for (const Assignment& assignment : assignments) {
+        auto named = plan.named[assignment.column->position()];
+        grown = grown || !named;
+        named = true;
+    }
+    if (grown)
+        writeInsert(connection.dialect(), table, plan);
+    return plan;
+}
+
+RowId insertInto(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
+{
+    const InsertPlan& plan = planFor(connection, table, assignments);
+    std::vector<const Value*> given(plan.named.size());
+    for (const Assignment& assignment : assignments)
+        given[assignment.column->position()] = &assignment.value;
+
+    Sql sql{plan.text, {}};
+    sql.values.reserve(assignments.size() + plan.keyed.size());
+    for (std::size_t position = 0; position < given.size(); ++position) {
+        if (plan.named[position])
+            sql.values.push_back(given[position] ? *given[position] : table.columns()[position]->emptyValue());
+    }
+    for (const int position : plan.keyed) {
+        const bool needsKey = given[position] && !isAscii(given[position]->as<QString>());
+        sql.values.emplace_back(needsKey ? storedSortKey(given[position]->as<QString>()) : QString());
+    }
+    return connection.insert(table, sql);
+}
+
+[[noreturn]] void throwGone(const Table& table)
+{
+    throw ConflictError(QString("資料表 %1 的這筆資料已被其他使用者刪除").arg(table.name()), &table);
+}
+
+/// Under the writer lock nothing can change between this look and the write.
+void checkUntouched(const Reader& reader, const Row& row, const std::vector<Assignment>& assignments)
+{
+    const Table& table = tableOf(row);
+    Columns columns;
+    std::ranges::transform(assignments, std::back_inserter(columns), &Assignment::column);
+    const auto stored = reader.first(from(table).select(columns).where(hasRowId(row.id())));
+    if (!stored)
+        throwGone(table);
+    for (const ColumnRef column : columns) {
+        if (stored->value(*column) != row.original(*column))
+            throw ConflictError(QString("欄位 %1 已被其他使用者修改").arg(column->fullName()), &table);
+    }
+}
+
+} // namespace
+
+Transaction::Transaction(Database& database) : Reader(database.connection())
+{
+    writing(nullptr, [this] { connection_->begin(Access::Write); });
+}
+
+Transaction::~Transaction()
+{
+    if (open_)
+        connection_->rollBack();
+}
+
+Connection& Transaction::writer() const
+{
+    if (!open_)
+        throw Error("交易已經結束");
+    return *connection_;
+}
+
+void Transaction::save(Row& row, OnConflict mode)
+{
+    const Table& table = tableOf(row);
+    writing(&table, [&] {
+        const std::vector<Assignment> assignments = assignmentsOf(row, row.isNew());
+        RowId id = row.id();
+        if (row.isNew()) {
+            id = insertInto(writer(), table, assignments);
+        } else {
+            if (mode == OnConflict::Fail || assignments.empty())
+                checkUntouched(*this, row, assignments);
+            if (!assignments.empty() &&
+                writer().write(table, updateSql(connection_->dialect(), table, assignments, hasRowId(id))) == 0)
+                throwGone(table);
+        }
+        for (const auto& [column, value] : assignments)
+            row.set(*column, value);
+        row.markStored(id);
+    });
+}
+
+void Transaction::save(Rows& rows, OnConflict mode)
+{
+    for (const Row& row : rows.removed())
+        remove(row);
+    rows.forgetRemoved();
+    for (Row& row : rows) {
+        if (row.isNew() || row.isChanged())
+            save(row, mode);
+    }
+}
+
+void Transaction::insert(const Row& row)
+{
+    const Table& table = tableOf(row);
+    writing(&table, [&] { insertInto(writer(), table, assignmentsOf(row, true)); });
+}
+
+void Transaction::remove(const Row& row)
+{
+    if (!row.isNew())
+        remove(tableOf(row), hasRowId(row.id()));
+}
+
+qint64 Transaction::update(const Table& table, const std::vector<Assignment>& assignments, const Condition& where)
+{
+    if (assignments.empty())
+        return count(from(table).where(where));
+    return writing(&table, [&] {
+        std::vector<Assignment> stored;
+        for (const auto& [column, value] : assignments) {
+            if (column->table() != &table)
+                throw Error(QString("欄位 %1 不屬於這個資料表").arg(column->fullName()));
+            std::erase_if(stored, [same = column](const Assignment& earlier) { return earlier.column.is(*same); });
+            stored.push_back({column, column->stored(value)});
+        }
+        return writer().write(table, updateSql(connection_->dialect(), table, stored, where));
+    });
+}
+
+qint64 Transaction::remove(const Table& table, const Condition& where)
+{
+    return writing(&table, [&] { return writer().write(table, deleteSql(connection_->dialect(), table, where)); });
+}
+
+void Transaction::commit()
+{
+    writing(nullptr, [this] { writer().commit(); });
+    open_ = false;
+}
+
+} // namespace kesta

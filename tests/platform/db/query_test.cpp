@@ -1,0 +1,144 @@
+#include "platform/db/club.h"
+
+namespace kesta::club {
+namespace {
+
+using testing::HasSubstr;
+
+class Queries : public ClubTest {};
+KESTA_ON_BOTH_ENGINES(Queries);
+
+TEST_P(Queries, TextsComeInBig5OrderWithOrWithoutAnIndex)
+{
+    addMembers({"陳", "堃", "林", "a", "𠀋", "王", "張", "", "李", "Z", "\uE000", "王大"});
+    for (const TextColumn* column : {&member.name, &member.phone}) {
+        SCOPED_TRACE(column->name().toStdString());
+        const Query ordered = from(member).orderBy({*column});
+        EXPECT_EQ(list(ordered, *column), " Z a 王 王大 李 林 張 陳 堃 𠀋 \uE000");
+        EXPECT_EQ(list(ordered.where(between(*column, "李", "張")), *column), "李 林 張");
+        EXPECT_EQ(list(ordered.where(*column > "陳"), *column), "堃 𠀋 \uE000");
+        EXPECT_EQ(list(ordered.where(*column == "𠀋" || *column == "堃"), *column), "堃 𠀋");
+        EXPECT_EQ(db.lowest(*column, *column > "a"), Value("王"));
+        EXPECT_EQ(db.highest(*column, *column < "堃"), Value("陳"));
+    }
+}
+
+TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
+{
+    add(member, {{member.code, "A1"}, {member.name, "王小明"}, {member.phone, "5%_'\"\\"}, {member.visits, 3}});
+    add(member, {{member.code, "A11"}, {member.name, "王"}, {member.born, Date(1990, 3, 1)}, {member.active, true}});
+    add(member, {{member.code, "a1"}, {member.name, "李"}, {member.phone, "王"}, {member.born, Date(1985, 12, 31)}});
+    const std::pair<Condition, QString> cases[] = {
+        {member.code == "A1  ", "A1"},
+        {member.code != "A1", "A11 a1"},
+        {startsWith(member.code, "A1"), "A1 A11"},
+        {startsWith(member.name, "王"), "A1 A11"},
+        {startsWith(member.phone, "5_"), ""},
+        {contains(member.phone, "%_'"), "A1"},
+        {contains(member.name, "小"), "A1"},
+        {member.name > member.phone, "A1 A11 a1"},
+        {member.born == Date(), "A1"},
+        {member.born < Date(1990, 3, 1), "A1 a1"},
+        {monthBetween(member.born, 0, 3), "A11"},
+        {!monthBetween(member.born, 1, 3), "A1 a1"},
+        {member.active == 1, "A11"},
+        {member.visits > 2.5_d, "A1"},
+        {oneOf(member.name, {"李", "王 ", "林"}), "A11 a1"},
+        {oneOf(member.phone, {"5%_'\"\\", ""}), "A1 A11"},
+        {oneOf(member.visits, {3, 0.5_d}), "A1"},
+        {oneOf(member.born, {Date(), Date(1990, 3, 1)}), "A1 A11"},
+        {oneOf(member.active, {false}), "A1 a1"},
+        {oneOf(member.code, std::vector<Value>()), ""},
+        {(member.code == "A1" || member.code == "a1") && !isEmpty(member.born), "a1"},
+        {equalsIfGiven(member.code, "") || Condition::never(), "A1 A11 a1"},
+        {!Condition(), ""},
+    };
+    const Rows all = db.rows(from(member));
+    for (int number = 0; const auto& [condition, expected] : cases) {
+        SCOPED_TRACE(++number);
+        EXPECT_EQ(list(from(member).where(condition), member.code), expected);
+        EXPECT_EQ(listOf(all.filtered(condition), member.code), expected);
+    }
+}
+
+TEST_P(Queries, JoinsReachAcrossContainersAndAMissReadsAsEmpty)
+{
+    add(member, {{member.code, "甲"}, {member.name, "陳"}, {member.born, Date(2000, 1, 1)}});
+    add(member, {{member.code, "甲"}, {member.name, "林"}});
+    add(member, {{member.code, "B"}, {member.name, "王"}});
+    for (const char* code : {"甲", "gone", "B"})
+        add(fee, {{fee.member, code}});
+    const Condition payer = member.code == fee.member;
+
+    EXPECT_EQ(list(from(fee).join(member, payer).with({member.name}), member.name), "陳 林 王");
+    EXPECT_EQ(list(from(fee).leftJoin(member, payer).with({member.name}), member.name), "陳 林  王");
+    const Query named = from(fee).lookUp({member.name}, payer);
+    EXPECT_EQ(list(named, member.name), "陳  王");
+    EXPECT_EQ(list(named.orderBy({member.name}), fee.member), "gone B 甲");
+    EXPECT_EQ(list(named.where(isEmpty(member.born) && member.active == false), fee.member), "gone B");
+    EXPECT_EQ(list(from(fee).where(!oneOf(fee.member, from(member).select({member.code}))), fee.member), "gone");
+    EXPECT_THAT(failureOf([&] { db.rows(from(fee).where(member.name == "王")); }), HasSubstr("member.name"));
+}
+
+TEST_P(Queries, GroupsAreCountedAndSummed)
+{
+    add(member, {{member.code, "陳"}, {member.name, "Chen"}});
+    for (const auto& [code, amount] : {std::pair{"陳", 0.1_d}, {"王", 9_d}, {"陳", 0.2_d}, {"李", 10_d}})
+        add(fee, {{fee.member, code}, {fee.amount, amount}});
+    const NumberColumn lines{"lines"};
+    const Query totals = from(fee).groupBy({fee.member}, {fee.amount}, lines);
+
+    EXPECT_EQ(list(totals, fee.amount), "9 10 0.3");
+    EXPECT_EQ(list(totals.reversed(), lines), "2 1 1");
+    EXPECT_EQ(list(totals.orderBy({descending(fee.amount)}), fee.member), "李 王 陳");
+    EXPECT_EQ(list(totals.lookUp({member.name}, member.code == fee.member).orderBy({member.name}), member.name),
+              "  Chen");
+    EXPECT_EQ(db.count(totals), 3);
+    EXPECT_EQ(db.sum(fee.amount, fee.member == "nobody"), 0);
+    EXPECT_EQ(listOf(db.rows(from(fee)).totalledBy({fee.member}, {fee.amount}), fee.amount), "9 10 0.3");
+}
+
+TEST_P(Queries, StepsAndPagesVisitEveryRowOnceWhateverTheOrder)
+{
+    Transaction tx(db);
+    for (int number = 0; number < 24; ++number)
+        tx.insert(rowOf(member, {{member.code, QString::number(number)},
+                                 {member.name, QStringList{"陳", "", "王"}[number % 3]},
+                                 {member.born, number % 4 == 0 ? Date() : Date(2000, 1, 1 + number % 2)}}));
+    const Query byName = from(member).orderBy({member.name, member.born});
+    for (const Query& query :
+         {from(member), byName, byName.reversed(), byName.orderBy({descending(member.born), member.name})}) {
+        for (const int page : {1, 5}) {
+            Rows seen = tx.rows(query.limit(page));
+            for (int before = 0; before < seen.size() && seen.size() <= 24;) {
+                before = seen.size();
+                EXPECT_EQ(tx.count(query.after(seen[before - 1])), 24 - before);
+                for (const Row& row : tx.rows(query.after(seen[before - 1]).limit(page)))
+                    seen.add(row);
+            }
+            EXPECT_EQ(listOf(seen, member.code), listOf(tx.rows(query), member.code));
+        }
+    }
+    EXPECT_EQ(listOf(tx.rows(from(member).offset(22)), member.code), "22 23");
+}
+
+TEST_P(Queries, ForEachMayReadAsItGoes)
+{
+    constexpr int count = 2500;
+    Transaction tx(db);
+    for (int number = 1; number <= count; ++number)
+        tx.insert(rowOf(member, {{member.visits, number}}));
+    tx.commit();
+
+    int seen = 0;
+    db.forEach(from(member), [&](const Row& row) {
+        EXPECT_EQ(row[member.visits], ++seen);
+        if (seen == 2) {
+            EXPECT_EQ(db.rows(from(member)).size(), count);
+        }
+    });
+    EXPECT_EQ(seen, count);
+}
+
+} // namespace
+} // namespace kesta::club
