@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/progress.h"
+#include "platform/report/page.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace kesta {
+
+/// The families that print a typeface, best first.
+QStringList familiesOf(Typeface face);
+
+/// Paints from the painter's origin, `scale` device units to the millimetre.
+void paintPage(QPainter& painter, const Page& page, double scale);
+/// On white.
+QImage pageImage(const Page& page, int dotsPerInch);
+
+/// Sends the pages to a printer or a PDF writer, each on paper of its own size. Throws an Error when the device fails.
+void paintPages(QPagedPaintDevice& device, Pages pages, const Progress& progress = {});
+/// With the fonts embedded, so that the text can be searched.
+QByteArray pdfOf(Pages pages, const QString& title, const Progress& progress = {});
+
+} // namespace kesta
