@@ -62,7 +62,8 @@ void drawBarcode(Canvas canvas, const QRectF& box, const QString& text, Symbolog
     for (const auto& [start, barWidth] : bars.startsAndWidths)
         canvas.fill({left + start * module, box.top(), barWidth * module, box.height() - textHeight}, house::black);
     if (readable)
-        canvas.line({left, box.bottom() - textHeight, width, textHeight}, {text, {}, true}, *readable, TextAlign::Center);
+        canvas.line({left, box.bottom() - textHeight, width, textHeight}, {text, {}, true}, *readable,
+                    TextAlign::Center);
 }
 
 } // namespace kesta

@@ -16,13 +16,16 @@ struct BlockWriter {
     const Sheet& sheet;
     PrintFont font;
 
-    TextAlign alignOr(TextAlign usual) const { return block.look.align.value_or(job.layout.look.align.value_or(usual)); }
+    TextAlign alignOr(TextAlign usual) const
+    {
+        return block.look.align.value_or(job.layout.look.align.value_or(usual));
+    }
 
     /// The room of a block that has no height of its own.
     QRectF takeRoom(double asked, double usual) const
     {
-        const double height = block.at && block.at->height() > 0 ? block.at->height()
-                                                                 : (asked > 0 ? asked : usual) * job.scale;
+        const double height =
+            block.at && block.at->height() > 0 ? block.at->height() : (asked > 0 ? asked : usual) * job.scale;
         const double fitting = flow.turnPage ? std::min(height, std::max(flow.area.bottom() - flow.top, 1.0)) : height;
         flow.makeRoom(fitting);
         return flow.take(fitting);
@@ -63,7 +66,8 @@ struct BlockWriter {
     void boxedText(const FilledText& text, TextAlign align) const
     {
         const double inset = std::min(house::cellPadding, flow.area.width() / 4);
-        const double height = wrapText(text.text, font, flow.area.width() - 2 * inset).size() * lineHeight(font) + 2 * inset;
+        const double height =
+            wrapText(text.text, font, flow.area.width() - 2 * inset).size() * lineHeight(font) + 2 * inset;
         flow.makeRoom(height);
         if (height > flow.room()) {
             flowText(flow, text, font, align);
@@ -143,7 +147,8 @@ struct BlockWriter {
         for (size_t index = 0; index < sheet.rows.size(); ++index, shifted.origin.ry() += repeat.step) {
             const RowSpan one = sheet.rows.subspan(index, 1);
             if (!isFiller(*one.front()))
-                drawBlocks(job, shifted, repeat.blocks, {{one, one.front(), sheet.rowsBefore + int(index) + 1}, one}, font);
+                drawBlocks(job, shifted, repeat.blocks, {{one, one.front(), sheet.rowsBefore + int(index) + 1}, one},
+                           font);
         }
     }
 };
@@ -160,8 +165,8 @@ void flowText(Flow& flow, const FilledText& text, const PrintFont& font, TextAli
         const qsizetype fitting = flow.turnPage ? qsizetype(flow.room() / height) : lines.size();
         const qsizetype count = std::clamp<qsizetype>(fitting, 1, lines.size() - done);
         const QRectF box = flow.take(count * height).adjusted(indent, 0, 0, 0);
-        flow.canvas().paragraph(box, count == lines.size() ? text : FilledText{lines.mid(done, count).join(u'\n')}, font,
-                                align);
+        flow.canvas().paragraph(box, count == lines.size() ? text : FilledText{lines.mid(done, count).join(u'\n')},
+                                font, align);
         done += count;
     }
 }

@@ -39,10 +39,10 @@ private:
 /// The place where the next block goes, moving down a page, a slip or a label.
 struct Flow {
     Page* page = nullptr;
-    QPointF origin;       ///< What placed blocks are measured from.
-    QRectF area;          ///< Inside the margins, above the footer.
+    QPointF origin; ///< What placed blocks are measured from.
+    QRectF area;    ///< Inside the margins, above the footer.
     double y = 0;
-    double top = 0;       ///< Where the headings end.
+    double top = 0;        ///< Where the headings end.
     bool repeated = false; ///< Headings are being drawn once more.
     /// Moves to the next page and draws its headings. Without it, what does not fit runs over.
     std::function<void()> turnPage;

@@ -45,11 +45,13 @@ struct ValueAxis {
 class AxisChart {
 public:
     AxisChart(Canvas canvas, const QRectF& box, const ChartData& chart, const PrintFont& font)
-        : canvas_(canvas), chart_(chart), font_(font), axis_(chart), count_(std::max<qsizetype>(chart.categories.size(), 1)),
+        : canvas_(canvas), chart_(chart), font_(font), axis_(chart),
+          count_(std::max<qsizetype>(chart.categories.size(), 1)),
           lying_(chart.kind == ChartKind::Bar || chart.kind == ChartKind::Bar3d)
     {
         constexpr double deepest = 4;
-        const bool solid = QList{ChartKind::Area3d, ChartKind::Bar3d, ChartKind::Column3d, ChartKind::Line3d}.contains(chart.kind);
+        const bool solid =
+            QList{ChartKind::Area3d, ChartKind::Bar3d, ChartKind::Column3d, ChartKind::Line3d}.contains(chart.kind);
         const double depth = solid ? std::min(deepest, (lying_ ? box.height() : box.width()) / count_ / 4) : 0;
         depth_ = {depth, -depth * 0.7};
 
@@ -58,7 +60,8 @@ public:
             labels = std::max(labels, textWidth(text, font));
         left_ = std::min(labels, box.width() / 4) + labelGap;
         const double right = lying_ ? textWidth(axis_.label(axis_.ticks()), font) : 0;
-        plot_ = box.adjusted(left_, lineHeight(font) - depth_.y(), -depth - right, -lineHeight(font) * (lying_ ? 1.5 : 2.5));
+        plot_ = box.adjusted(left_, lineHeight(font) - depth_.y(), -depth - right,
+                             -lineHeight(font) * (lying_ ? 1.5 : 2.5));
     }
 
     void draw()
@@ -95,7 +98,8 @@ private:
     void labelLeftOf(QPointF point, const QString& text)
     {
         const double height = lineHeight(font_);
-        canvas_.line({point.x() - left_, point.y() - height / 2, left_ - labelGap, height}, {text}, font_, TextAlign::Right);
+        canvas_.line({point.x() - left_, point.y() - height / 2, left_ - labelGap, height}, {text}, font_,
+                     TextAlign::Right);
     }
 
     void labelCentred(QPointF topCentre, const QString& text)
@@ -152,7 +156,9 @@ private:
             const double x = point.value < 0 ? at(0, 0).x() : tip.x();
             labelCentred({x + depth_.x() + labelGap + width / 2, tip.y() + (depth_.y() - height) / 2}, point.text);
         } else {
-            labelCentred(tip + (point.value < 0 ? QPointF(0, labelGap / 2) : QPointF(depth_.x() / 2, depth_.y() - height - labelGap / 2)), point.text);
+            labelCentred(tip + (point.value < 0 ? QPointF(0, labelGap / 2)
+                                                : QPointF(depth_.x() / 2, depth_.y() - height - labelGap / 2)),
+                         point.text);
         }
     }
 
@@ -190,7 +196,8 @@ private:
         }
         canvas_.shape({curve, false, 0, chartInk(series), lineWidth});
         for (const QPointF point : chart_.kind == ChartKind::Segments || curve.size() == 1 ? curve : QList<QPointF>())
-            canvas_.fill({point - QPointF(marker, marker), point + QPointF(marker, marker)}, chartInk(series, shadedFace));
+            canvas_.fill({point - QPointF(marker, marker), point + QPointF(marker, marker)},
+                         chartInk(series, shadedFace));
     }
 
     Canvas canvas_;
@@ -206,7 +213,9 @@ private:
 
 void drawSeriesLegend(Canvas canvas, const QRectF& line, const ChartData& chart, const PrintFont& font)
 {
-    const auto widthOf = [&](const ChartData::Series& series) { return textWidth(series.caption, font) + 2 * lineHeight(font); };
+    const auto widthOf = [&](const ChartData::Series& series) {
+        return textWidth(series.caption, font) + 2 * lineHeight(font);
+    };
     double total = 0;
     for (const auto& series : chart.series)
         total += widthOf(series);

@@ -13,6 +13,8 @@ namespace {
 
 /// Texts up to this many characters are codes, names and telephone numbers, which read badly on two lines.
 constexpr double shortText = 14;
+/// One long remark should not crowd all the other columns: beyond this it only gets a share of the spare room.
+constexpr double longText = 36;
 
 /// What a column's contents ask for, in ASCII characters.
 struct Need {
@@ -52,7 +54,8 @@ Need measure(Composition& job, const LayoutField& field, RowSpan rows, const Pri
     const double head = widestLine(job.values.text(field.caption, rows));
     const double foldedHead = head <= 4 ? head : 2 * std::ceil(head / 4);
     need.wraps = !unbreakable && !field.barcode && !field.picture;
-    need.wanted = field.width ? field.width : std::max({contents, head, 2.0});
+    need.wanted =
+        field.width ? field.width : std::max({need.wraps ? std::min(contents, longText) : contents, head, 2.0});
     need.least = std::min(need.wanted, std::max(need.wraps ? std::min(contents, shortText) : contents, foldedHead));
     if (field.width && !need.wraps)
         need.least = need.wanted;

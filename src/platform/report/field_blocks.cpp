@@ -62,7 +62,8 @@ public:
     {
         qsizetype lines = 1;
         for (const GridCell& cell : row) {
-            const qsizetype needed = cell.value.unbreakable ? 1 : wrapText(cell.value.text, font_, valueWidth(cell)).size();
+            const qsizetype needed =
+                cell.value.unbreakable ? 1 : wrapText(cell.value.text, font_, valueWidth(cell)).size();
             lines = std::max({lines, needed, qsizetype(cell.field->lines)});
         }
         return lines * lineHeight(font_) + 2 * above_;
@@ -80,8 +81,9 @@ public:
                 canvas.frame(whole, house::gridRule);
             }
             canvas.line(caption.adjusted(side_, above_, -side_, -above_), cell.caption, font_);
-            canvas.paragraph({caption.right() + side_, whole.top() + above_, valueWidth(cell), whole.height() - 2 * above_},
-                             cell.value, styled(font_, cell.field->look), cell.field->look.align.value_or(TextAlign::Left));
+            canvas.paragraph(
+                {caption.right() + side_, whole.top() + above_, valueWidth(cell), whole.height() - 2 * above_},
+                cell.value, styled(font_, cell.field->look), cell.field->look.align.value_or(TextAlign::Left));
         }
     }
 
@@ -136,7 +138,8 @@ void drawFields(Composition& job, Flow& flow, const layout::Fields& block, const
     const auto rows = arrange(job, block, scope);
     const FieldGrid grid(block, rows, font, width, job.rowPadding());
     for (const GridRow& whole : rows) {
-        for (const GridRow& row : flow.turnPage ? grid.split(whole, flow.area.bottom() - flow.top) : std::vector{whole}) {
+        for (const GridRow& row :
+             flow.turnPage ? grid.split(whole, flow.area.bottom() - flow.top) : std::vector<GridRow>{whole}) {
             if (flow.makeRoom(grid.heightOf(row)))
                 photoBottom = 0;
             grid.draw(flow.canvas(), row, flow.take(grid.heightOf(row)));
@@ -170,7 +173,8 @@ void drawTotals(Composition& job, Flow& flow, const layout::Totals& block, const
         flow.canvas().line(text.adjusted(0, 0, divide - text.width(), 0), row[0].caption, own);
         flow.canvas().line(text.adjusted(divide, 0, 0, 0), {row[0].value.text, row[0].value.number, true}, own,
                            TextAlign::Right);
-        flow.canvas().rule(place.bottomLeft(), place.bottomRight(), &row == &rows.back() ? house::rule : house::hairline);
+        flow.canvas().rule(place.bottomLeft(), place.bottomRight(),
+                           &row == &rows.back() ? house::rule : house::hairline);
     }
 }
 

@@ -77,7 +77,8 @@ void drawTitle(Composition& job, Flow& flow, const RowScope& document, double sc
 /// The criteria on the left; the print date and the page number on the right, level with their last lines.
 void drawParticulars(Composition& job, Flow& flow, const RowScope& document, const PrintFont& font)
 {
-    const QStringList right{siteText(job.values, "列印日期：{_xtoday}"), siteText(job.values, "頁次：{page()} / {pages()}")};
+    const QStringList right{siteText(job.values, "列印日期：{_xtoday}"),
+                            siteText(job.values, "頁次：{page()} / {pages()}")};
     const double rightWidth = std::min(textWidth(right[0], font) + house::blockGap, flow.area.width() / 2);
     const QStringList left = criteriaLines(job, document, font, flow.area.width() - rightWidth - house::blockGap);
     const double height = lineHeight(font);
@@ -86,7 +87,9 @@ void drawParticulars(Composition& job, Flow& flow, const RowScope& document, con
         textWidth(job.values.text(job.layout.title, document), {titleSize}) + 2 * rightWidth < flow.area.width();
     flow.y += std::max<qsizetype>(left.size(), titleLeavesRoom ? 1 : 2) * height;
 
-    const auto lineFromEnd = [&](qsizetype back) { return QRectF(flow.area.left(), flow.y - back * height, flow.area.width(), height); };
+    const auto lineFromEnd = [&](qsizetype back) {
+        return QRectF(flow.area.left(), flow.y - back * height, flow.area.width(), height);
+    };
     for (qsizetype index = 0; index < left.size(); ++index)
         flow.canvas().line(lineFromEnd(left.size() - index).adjusted(0, 0, -rightWidth, 0), {left[index]}, font);
     for (qsizetype index = 0; index < right.size(); ++index) {

@@ -66,6 +66,11 @@ JobValues::JobValues(const ReportJob& job, const ReportSetting& setting) : setti
         for (const auto& [name, value] : given->asKeyValueRange())
             variables_.insert(name.toLower(), value);
     }
+    const auto decimals = [&](const char* variable, int usual) {
+        return std::clamp(variables_.value(variable, usual).toNumber().toInt(), 0, Decimal::places);
+    };
+    decimals_ = {decimals("cqtydec", setting.quantityDecimals), decimals("cpridec", setting.priceDecimals),
+                 decimals("camodec", setting.amountDecimals), setting.cashDecimals};
 }
 
 Value JobValues::named(const QString& name, const Row* row)
@@ -124,10 +129,8 @@ Value JobValues::value(const ValueSource& source, const RowScope& scope)
 FilledText JobValues::formattedNumber(Decimal number, const ValueFormat& format) const
 {
     std::optional<int> decimals = format.decimals;
-    if (!decimals && format.figure) {
-        decimals = std::array{setting_.quantityDecimals, setting_.priceDecimals, setting_.amountDecimals,
-                              setting_.totalDecimals}[int(*format.figure)];
-    }
+    if (!decimals && format.figure)
+        decimals = decimals_[int(*format.figure)];
     if (decimals)
         number = number.rounded(*decimals);
     if (format.blankWhenZero && number.isZero())

@@ -2,6 +2,8 @@
 
 #include "platform/report/paginate.h"
 
+#include <array>
+
 namespace kesta {
 
 using RowSpan = std::span<const Row* const>;
@@ -58,6 +60,7 @@ private:
     const ReportSetting& setting_;
     std::shared_ptr<const Shape> shape_;
     Variables variables_;
+    std::array<int, 4> decimals_; ///< By Figure.
     QHash<QString, int> columns_;
     QHash<QString, QImage> pictures_;
     QStringList unknown_;

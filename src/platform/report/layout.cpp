@@ -12,8 +12,8 @@ constexpr int mostOnPage = 100;
 
 void readPaper(const LayoutNode& node, ReportLayout& layout)
 {
-    static const QHash<QString, QSizeF> named{{"A3", {297, 420}}, {"A4", {210, 297}},        {"A5", {148, 210}},
-                                              {"A6", {105, 148}}, {"B4", {257, 364}},        {"B5", {182, 257}},
+    static const QHash<QString, QSizeF> named{{"A3", {297, 420}},         {"A4", {210, 297}},      {"A5", {148, 210}},
+                                              {"A6", {105, 148}},         {"B4", {257, 364}},      {"B5", {182, 257}},
                                               {"Letter", {215.9, 279.4}}, {"Half", {215.9, 139.7}}};
     for (const QString& word : node.text().split(u' ', Qt::SkipEmptyParts)) {
         if (word == u"landscape" || word == u"portrait")

@@ -33,9 +33,9 @@ struct PageText {
     QString text;
     PrintFont font;
     TextAlign align = TextAlign::Left;
-    bool wraps = false;    ///< Otherwise it is one line, narrowed where the box is too small.
-    bool isCell = false;   ///< Part of a table, whose columns become a spreadsheet's.
-    bool repeated = false; ///< A heading or footer that only says again what an earlier page said.
+    bool wraps = false;                 ///< Otherwise it is one line, narrowed where the box is too small.
+    bool isCell = false;                ///< Part of a table, whose columns become a spreadsheet's.
+    bool repeated = false;              ///< A heading or footer that only says again what an earlier page said.
     std::optional<Decimal> number = {}; ///< What the text stands for, when it is a figure.
 };
 

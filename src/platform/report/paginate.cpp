@@ -21,7 +21,8 @@ std::vector<QRectF> labelFrames(const LabelSheet& labels, QSizeF paper)
     const double free = paper.height() - labels.origin.value_or(QPointF()).y() + labels.gap.height();
     const int down = labels.down ? labels.down : std::max(int(free / pitch.height() + roundingSlack), 1);
     const QSizeF spare = paper + labels.gap - QSizeF(labels.across * pitch.width(), down * pitch.height());
-    const QPointF origin = labels.origin.value_or(QPointF(std::max(spare.width(), 0.0), std::max(spare.height(), 0.0)) / 2);
+    const QPointF origin =
+        labels.origin.value_or(QPointF(std::max(spare.width(), 0.0), std::max(spare.height(), 0.0)) / 2);
     std::vector<QRectF> frames;
     for (int row = 0; row < down; ++row) {
         for (int column = 0; column < labels.across; ++column)
@@ -45,9 +46,9 @@ std::vector<QRectF> framesOf(const ReportLayout& layout, QSizeF paper)
 QRectF insideMargins(const ReportLayout& layout, const QRectF& frame)
 {
     constexpr double smallPaper = 160;
-    const double usual = layout.labels ? house::labelMargin
+    const double usual = layout.labels                                          ? house::labelMargin
                          : std::min(frame.width(), frame.height()) < smallPaper ? house::smallPageMargin
-                                                                               : house::pageMargin;
+                                                                                : house::pageMargin;
     const double side = layout.perPage > 1 ? house::pageMargin : usual;
     const QRectF area = frame.marginsRemoved(layout.margins.value_or(QMarginsF(side, usual, side, usual)));
     return area.width() < 1 || area.height() < 1 ? frame : area;
@@ -78,8 +79,11 @@ public:
             job_.progress(job_.rowsDone, rows_.size());
         }
         const QString title = job_.values.text(layout_.title, RowSpan(rows_));
-        return {title, {std::move_iterator(pages_.begin()), std::move_iterator(pages_.end())}, layout_.copies,
-                layout_.tray, job_.values.unknownNames()};
+        return {title,
+                {std::move_iterator(pages_.begin()), std::move_iterator(pages_.end())},
+                layout_.copies,
+                layout_.tray,
+                job_.values.unknownNames()};
     }
 
 private:

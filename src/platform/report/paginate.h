@@ -14,7 +14,7 @@ struct ReportSetting {
     int quantityDecimals = 0;
     int priceDecimals = 0;
     int amountDecimals = 0;
-    int totalDecimals = 0;
+    int cashDecimals = 0;
     QString folder;         ///< Where relative picture paths start.
     QSizeF paper{210, 297}; ///< Upright; for layouts that name no size.
 };

@@ -63,7 +63,8 @@ void drawSlices(Canvas canvas, const QRectF& disc, double thickness, const std::
             canvas.shape({arc(disc, first, last) + foot, true, chartInk(index, shadedFace)});
         }
         if (to > from)
-            canvas.shape({arc(disc, from, to) << disc.center(), true, chartInk(index), house::white, house::strongRule.width});
+            canvas.shape(
+                {arc(disc, from, to) << disc.center(), true, chartInk(index), house::white, house::strongRule.width});
         from = to;
     }
 }

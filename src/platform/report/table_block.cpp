@@ -82,7 +82,8 @@ private:
         flow_.canvas().fill(row, house::shade);
         for (size_t index = 0; index < captions.size(); ++index) {
             const Slot& slot = plan_.columns[index];
-            const double drop = (lines - wrapped(captions[index].text, slot).size()) * lineHeight(plan_.font) + padding_;
+            const double drop =
+                (lines - wrapped(captions[index].text, slot).size()) * lineHeight(plan_.font) + padding_;
             flow_.canvas().cells().paragraph(cellBox(row, slot).adjusted(0, drop / 2, 0, 0), captions[index],
                                              emphasised(plan_.font), slot.align);
         }
@@ -153,7 +154,8 @@ private:
         const RowScope scope(rows, rows.front(), ++number_);
         Cells cells;
         for (const Slot& slot : plan_.columns)
-            cells.push_back(job_.values.fill(slot.field->total.isEmpty() ? slot.field->value : slot.field->total, scope));
+            cells.push_back(
+                job_.values.fill(slot.field->total.isEmpty() ? slot.field->value : slot.field->total, scope));
         cellRow(cells);
     }
 
@@ -211,9 +213,12 @@ private:
         for (size_t index = 0; index < cells.size(); ++index) {
             const Slot& slot = plan_.columns[index];
             if (slot.field->picture || slot.field->barcode)
-                height = std::max(height, (slot.field->picture ? house::cellPictureHeight : house::barcodeHeight) + 2 * padding_);
+                height = std::max(height, (slot.field->picture ? house::cellPictureHeight : house::barcodeHeight) +
+                                              2 * padding_);
             else
-                height = std::max(height, heightOf(std::max<qsizetype>(slot.field->lines, wraps(slot) ? wrapped(cells[index].text, slot).size() : 1)));
+                height = std::max(
+                    height, heightOf(std::max<qsizetype>(slot.field->lines,
+                                                         wraps(slot) ? wrapped(cells[index].text, slot).size() : 1)));
         }
         return height;
     }
@@ -277,7 +282,9 @@ private:
 
     void noteRow(const QString& note)
     {
-        const double indent = plan_.padding + (plan_.columns.size() > 1 && !grid_ ? std::min(plan_.columns[1].left, flow_.area.width() / 4) : 0);
+        const double indent =
+            plan_.padding +
+            (plan_.columns.size() > 1 && !grid_ ? std::min(plan_.columns[1].left, flow_.area.width() / 4) : 0);
         const Page* page = flow_.page;
         const double top = flow_.y;
         flow_.y += grid_ ? padding_ : 0;

@@ -33,7 +33,7 @@ Placeholder parsePlaceholder(const QString& inside, const ValueMaps& maps)
 bool ValueFormat::apply(const QString& word, const ValueMaps& maps)
 {
     static const QHash<QString, Figure> figures{
-        {"quantity", Figure::Quantity}, {"price", Figure::Price}, {"amount", Figure::Amount}, {"total", Figure::Total}};
+        {"quantity", Figure::Quantity}, {"price", Figure::Price}, {"amount", Figure::Amount}, {"cash", Figure::Cash}};
     static const QHash<QString, DatePart> dateParts{
         {"year", DatePart::Year}, {"rocyear", DatePart::RocYear}, {"month", DatePart::Month}, {"day", DatePart::Day}};
     static const QRegularExpression digit("^[0-9]$");

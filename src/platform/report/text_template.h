@@ -15,7 +15,7 @@ using ValueMap = QHash<QString, QString>;
 using ValueMaps = QHash<QString, ValueMap>;
 
 /// The kinds of figure whose decimals the site sets.
-enum class Figure { Quantity, Price, Amount, Total };
+enum class Figure { Quantity, Price, Amount, Cash };
 enum class DatePart { Whole, Year, RocYear, Month, Day };
 
 struct ValueFormat {
