@@ -30,65 +30,40 @@ ApogholiTable::ApogholiTable() : Table("mq", "apogholi")
 }
 const ApogholiTable apogholi;
 
-ApoitemTable::ApoitemTable() : Table("mq", "apoitem")
+ApoitemTable::ApoitemTable(const char* name, const char* indexName) : Table("mq", name)
 {
-    index("apoitemn", {tradeno, line_no});
+    index(indexName, {tradeno, line_no});
 }
-const ApoitemTable apoitem;
+const ApoitemTable apoitem{"apoitem", "apoitemn"};
+const ApoitemgTable apoitemg{"apoitemg", "apoitemgn"};
 
-Apoitem2Table::Apoitem2Table() : Table("mq", "apoitem2")
+Apoitem2Table::Apoitem2Table(const char* name, const char* indexName) : Table("mq", name)
 {
-    index("apoitem2n", {tradeno, line_no});
+    index(indexName, {tradeno, line_no});
 }
-const Apoitem2Table apoitem2;
+const Apoitem2Table apoitem2{"apoitem2", "apoitem2n"};
+const Apoitemg2Table apoitemg2{"apoitemg2", "apoitemgn2"};
 
-Apoitem3Table::Apoitem3Table() : Table("mq", "apoitem3")
+Apoitem3Table::Apoitem3Table(const char* name, const char* indexName) : Table("mq", name)
 {
-    index("apoitem3n", {tradeno, line_no});
+    index(indexName, {tradeno, line_no});
 }
-const Apoitem3Table apoitem3;
+const Apoitem3Table apoitem3{"apoitem3", "apoitem3n"};
+const Apoitemg3Table apoitemg3{"apoitemg3", "apoitemgn3"};
 
-Apoitem4Table::Apoitem4Table() : Table("mq", "apoitem4")
+Apoitem4Table::Apoitem4Table(const char* name, const char* indexName) : Table("mq", name)
 {
-    index("apoitem4n", {tradeno, line_no});
+    index(indexName, {tradeno, line_no});
 }
-const Apoitem4Table apoitem4;
+const Apoitem4Table apoitem4{"apoitem4", "apoitem4n"};
+const Apoitemg4Table apoitemg4{"apoitemg4", "apoitemgn4"};
 
-Apoitem5Table::Apoitem5Table() : Table("mq", "apoitem5")
+Apoitem5Table::Apoitem5Table(const char* name, const char* indexName) : Table("mq", name)
 {
-    index("apoitem5n", {tradeno, line_no});
+    index(indexName, {tradeno, line_no});
 }
-const Apoitem5Table apoitem5;
-
-ApoitemgTable::ApoitemgTable() : Table("mq", "apoitemg")
-{
-    index("apoitemgn", {tradeno, line_no});
-}
-const ApoitemgTable apoitemg;
-
-Apoitemg2Table::Apoitemg2Table() : Table("mq", "apoitemg2")
-{
-    index("apoitemgn2", {tradeno, line_no});
-}
-const Apoitemg2Table apoitemg2;
-
-Apoitemg3Table::Apoitemg3Table() : Table("mq", "apoitemg3")
-{
-    index("apoitemgn3", {tradeno, line_no});
-}
-const Apoitemg3Table apoitemg3;
-
-Apoitemg4Table::Apoitemg4Table() : Table("mq", "apoitemg4")
-{
-    index("apoitemgn4", {tradeno, line_no});
-}
-const Apoitemg4Table apoitemg4;
-
-Apoitemg5Table::Apoitemg5Table() : Table("mq", "apoitemg5")
-{
-    index("apoitemgn5", {tradeno, line_no});
-}
-const Apoitemg5Table apoitemg5;
+const Apoitem5Table apoitem5{"apoitem5", "apoitem5n"};
+const Apoitemg5Table apoitemg5{"apoitemg5", "apoitemgn5"};
 
 const View apo_v = editView("apo_v", apo.tradeno);
 const View apo_sv = seekView("apo_sv", apo.tradeno);

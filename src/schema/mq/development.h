@@ -65,9 +65,9 @@ struct ApogholiTable : Table {
 };
 extern const ApogholiTable apogholi;
 
-/// Results, page 1: enquiries that may lead to an appointment.
+/// Results, page 1: enquiries and their success.
 struct ApoitemTable : Table {
-    ApoitemTable();
+    ApoitemTable(const char* name, const char* indexName);
     KESTA_TEXT(tradeno, 10);
     KESTA_DATE(datadate);
     KESTA_TEXT(salesno, 10);
@@ -81,7 +81,7 @@ extern const ApoitemTable apoitem;
 
 /// Results, page 2: further enquiries.
 struct Apoitem2Table : Table {
-    Apoitem2Table();
+    Apoitem2Table(const char* name, const char* indexName);
     KESTA_TEXT(tradeno, 10);
     KESTA_NUMBER(line_no, lineNumberWidth, 1);
     KESTA_TEXT(salesno, 10);
@@ -94,7 +94,7 @@ extern const Apoitem2Table apoitem2;
 
 /// Results, page 3: calls.
 struct Apoitem3Table : Table {
-    Apoitem3Table();
+    Apoitem3Table(const char* name, const char* indexName);
     KESTA_TEXT(tradeno, 10);
     KESTA_NUMBER(line_no, lineNumberWidth, 1);
     KESTA_DATE(datadate);
@@ -108,7 +108,7 @@ extern const Apoitem3Table apoitem3;
 
 /// Results, page 4: visitors.
 struct Apoitem4Table : Table {
-    Apoitem4Table();
+    Apoitem4Table(const char* name, const char* indexName);
     KESTA_TEXT(tradeno, 10);
     KESTA_NUMBER(line_no, lineNumberWidth, 1);
     KESTA_TEXT(salesno, 10);
@@ -122,7 +122,7 @@ extern const Apoitem4Table apoitem4;
 
 /// Results, page 5: services.
 struct Apoitem5Table : Table {
-    Apoitem5Table();
+    Apoitem5Table(const char* name, const char* indexName);
     KESTA_TEXT(tradeno, 10);
     KESTA_NUMBER(line_no, lineNumberWidth, 1);
     KESTA_TEXT(salesno, 10);
@@ -133,75 +133,37 @@ struct Apoitem5Table : Table {
 };
 extern const Apoitem5Table apoitem5;
 
-/// Targets for page 1.
-struct ApoitemgTable : Table {
-    ApoitemgTable();
-    KESTA_TEXT(tradeno, 10);
-    KESTA_DATE(datadate);
-    KESTA_TEXT(salesno, 10);
-    KESTA_TEXTS(40, fname, mname, iname);
-    KESTA_NUMBER(rqty, 10);
-    KESTA_NUMBER(sqty, 10);
-    KESTA_NUMBER(line_no, lineNumberWidth, 1);
-    KESTA_INTEGER(pkno);
+/// Targets for page 1: its columns, and the month.
+struct ApoitemgTable : ApoitemTable {
+    using ApoitemTable::ApoitemTable;
     KESTA_TEXT(monthno, 6);
 };
 extern const ApoitemgTable apoitemg;
 
 /// Targets for page 2.
-struct Apoitemg2Table : Table {
-    Apoitemg2Table();
-    KESTA_TEXT(tradeno, 10);
-    KESTA_NUMBER(line_no, lineNumberWidth, 1);
-    KESTA_TEXT(salesno, 10);
-    KESTA_DATE(datadate);
-    KESTA_TEXTS(40, fname, mname, iname);
-    KESTA_NUMBER(rqty, 10);
-    KESTA_INTEGER(pkno);
+struct Apoitemg2Table : Apoitem2Table {
+    using Apoitem2Table::Apoitem2Table;
     KESTA_TEXT(monthno, 6);
 };
 extern const Apoitemg2Table apoitemg2;
 
 /// Targets for page 3.
-struct Apoitemg3Table : Table {
-    Apoitemg3Table();
-    KESTA_TEXT(tradeno, 10);
-    KESTA_NUMBER(line_no, lineNumberWidth, 1);
-    KESTA_DATE(datadate);
-    KESTA_TEXT(salesno, 10);
-    KESTA_TEXTS(40, fname, mname, iname);
-    KESTA_NUMBER(pqty, 10);
-    KESTA_NUMBER(gnqty, 10);
-    KESTA_INTEGER(pkno);
+struct Apoitemg3Table : Apoitem3Table {
+    using Apoitem3Table::Apoitem3Table;
     KESTA_TEXT(monthno, 6);
 };
 extern const Apoitemg3Table apoitemg3;
 
 /// Targets for page 4.
-struct Apoitemg4Table : Table {
-    Apoitemg4Table();
-    KESTA_TEXT(tradeno, 10);
-    KESTA_NUMBER(line_no, lineNumberWidth, 1);
-    KESTA_TEXT(salesno, 10);
-    KESTA_DATE(datadate);
-    KESTA_TEXTS(40, fname, mname, iname);
-    KESTA_NUMBER(mqty, 10);
-    KESTA_NUMBER(miqty, 10);
-    KESTA_INTEGER(pkno);
+struct Apoitemg4Table : Apoitem4Table {
+    using Apoitem4Table::Apoitem4Table;
     KESTA_TEXT(monthno, 6);
 };
 extern const Apoitemg4Table apoitemg4;
 
 /// Targets for page 5.
-struct Apoitemg5Table : Table {
-    Apoitemg5Table();
-    KESTA_TEXT(tradeno, 10);
-    KESTA_NUMBER(line_no, lineNumberWidth, 1);
-    KESTA_TEXT(salesno, 10);
-    KESTA_DATE(datadate);
-    KESTA_TEXTS(40, fname, mname, iname);
-    KESTA_NUMBER(qty, 10);
-    KESTA_INTEGER(pkno);
+struct Apoitemg5Table : Apoitem5Table {
+    using Apoitem5Table::Apoitem5Table;
     KESTA_TEXT(monthno, 6);
 };
 extern const Apoitemg5Table apoitemg5;
