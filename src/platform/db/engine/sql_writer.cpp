@@ -26,6 +26,17 @@ QString prefixOf(const Table& table)
     return quotedName(table.name()) + u'.';
 }
 
+/// Whether all rows that pass hold one and the same value in the column.
+bool pins(const Condition& condition, const Column& column)
+{
+    if (!condition.node())
+        return false;
+    if (const auto* both = std::get_if<Both>(&condition.node()->predicate))
+        return pins(both->a, column) || pins(both->b, column);
+    const auto* comparison = std::get_if<AgainstValue>(&condition.node()->predicate);
+    return comparison && comparison->relation == Relation::Equal && comparison->column.is(column);
+}
+
 /// Writes one statement and gathers its values.
 ///
 /// A text is compared in one of two forms. Its sort key gives Big5 order and is what indexes hold; the text itself is
@@ -250,6 +261,10 @@ private:
         QStringList keys;
         const auto add = [&](const QString& key, bool descending) { keys << (descending ? key + " DESC" : key); };
         for (const auto& [column, descending] : query.fullOrder()) {
+            // SQLite does not see for itself that such a key orders nothing, and would sort what the index has in
+            // order.
+            if (!query.grouping && pins(query.where && query.following.condition, *column))
+                continue;
             if (query.grouping && query.grouping->count.is(*column))
                 add("count(*)", descending);
             else if (query.grouping && holds(query.grouping->sums, *column))

@@ -1,0 +1,219 @@
+// What is particular to files or to a server, and what only the engine's own plan can show.
+
+#include "platform/core/paths.h"
+#include "platform/db/child_process.h"
+#include "platform/db/club.h"
+#include "platform/db/engine/connection.h"
+#include "platform/db/engine/query_parts.h"
+#include "platform/db/engine/sql_writer.h"
+#include "platform/db/maintenance.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace kesta::club {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+class Plans : public ClubTest {
+protected:
+    std::string planOf(const Query& query)
+    {
+        const bool sqlite = GetParam() == Engine::Sqlite;
+        Sql sql = selectSql(db.connection()->dialect(), query);
+        sql.text.prepend(sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ");
+        QString plan;
+        db.connection()->select(sql, [&](const Fields& fields) { plan += fields.text(sqlite ? 3 : 0) + u'\n'; });
+        return plan.toStdString();
+    }
+};
+KESTA_ON_BOTH_ENGINES(Plans);
+
+TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
+{
+    Transaction tx(db);
+    for (int number = 0; number < 10'000; ++number)
+        tx.insert(
+            rowOf(member, {{member.code, QString::number(number)}, {member.name, QString("王%1").arg(number / 10)}}));
+    tx.insert(Row(fee));
+    tx.commit();
+    for (const Container* container : containers())
+        compact(db, *container); // which lets the server's planner know the tables
+
+    const Query byName = from(member).orderBy({member.name, member.born});
+    const auto unsorted = AllOf(HasSubstr("member_name"), Not(HasSubstr("TEMP B-TREE")), Not(HasSubstr("Sort")));
+    const auto sought = testing::AnyOf(HasSubstr("SEARCH people.member USING INDEX"), HasSubstr("Index Cond"));
+    EXPECT_THAT(planOf(byName.limit(20)), unsorted);
+    EXPECT_THAT(planOf(byName.reversed().limit(20)), unsorted);
+    for (const Query& query :
+         {byName.where(member.name >= "王5").limit(20), from(member).where(member.code == "77"),
+          from(member).where(startsWith(member.name, "王77")), from(member).where(oneOf(member.code, {"1", "2"})),
+          from(fee).lookUp({member.name}, member.code == fee.member),
+          from(fee).leftJoin(member, member.code == fee.member).with({member.name})})
+        EXPECT_THAT(planOf(query), sought);
+
+    const Row row = db.find(member.code, "5000").value();
+    for (const Query& order : {byName, byName.reversed()}) {
+        const Query step = order.after(row);
+        for (const Condition& stretch : step.parts().following.stretches)
+            EXPECT_THAT(planOf(order.where(stretch).limit(1)), AllOf(unsorted, sought));
+    }
+}
+
+/// Runs SQL as a person at the stock prompt would, without our functions; gives the last field of the answer.
+QString atStockPrompt(const QString& path, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &handle);
+    QString answer;
+    const auto note = [](void* answer, int count, char** fields, char**) {
+        *static_cast<QString*>(answer) = fields[count - 1];
+        return 0;
+    };
+    if (sqlite3_exec(handle, sql, note, &answer, nullptr) != SQLITE_OK)
+        answer = sqlite3_errmsg(handle);
+    sqlite3_close(handle);
+    return answer;
+}
+
+class Files : public ClubTest {
+protected:
+    const Container& people = *containers().front();
+    QString data = place.location().folder;
+    QString peopleFile = containerFile(data, people);
+};
+INSTANTIATE_TEST_SUITE_P(, Files, testing::Values(Engine::Sqlite), testing::PrintToStringParamName());
+
+TEST_P(Files, StayOrdinaryAndTakeInRowsFromTheStockPrompt)
+{
+    addMembers({"李", "林"});
+    add(fee, {{fee.amount, 1200.5_d}});
+    EXPECT_EQ(atStockPrompt(containerFile(data, *containers()[1]), "SELECT amount FROM fee"), "1200.5");
+    EXPECT_EQ(atStockPrompt(peopleFile, "INSERT INTO member (code, name) VALUES ('X', '王');"
+                                        "UPDATE member SET name = '陳' WHERE name = '李'; PRAGMA integrity_check"),
+              "ok");
+    EXPECT_TRUE(db.find(member.code, "X"));
+    reindex(db, member);
+    EXPECT_EQ(list(from(member).orderBy({member.name}), member.name), "王 林 陳");
+}
+
+TEST_P(Files, ALinkedContainerIsUsedAsItIsAndLeftAlone)
+{
+    const QString sibling = place.folder() + "/sibling #1?";
+    makeFolder(sibling);
+    ASSERT_EQ(atStockPrompt(containerFile(sibling, *containers()[1]),
+                            "CREATE TABLE fee (theirs TEXT DEFAULT 'x', line REAL NOT NULL, amount REAL, member TEXT);"
+                            "INSERT INTO fee VALUES ('y', 1, 2.5, '陳')"),
+              "");
+    db.close();
+    Database linked({.folder = data, .linked = {{"money", sibling}}}, containers());
+    EXPECT_THAT(structureDifferences(linked, *containers()[1]), testing::IsEmpty());
+    Transaction tx(linked);
+    tx.insert(rowOf(fee, {{fee.member, "王"}}));
+    tx.commit();
+
+    rebuildContainers(linked, {});
+    EXPECT_THROW(createContainer(linked, *containers()[1]), Error);
+    EXPECT_THROW(backUpContainers(linked, data + "/../data"), Error);
+    EXPECT_EQ(listOf(linked.rows(from(fee).orderBy({fee.member})), fee.amount), "0 2.5");
+}
+
+TEST_P(Files, AReplacementKilledAfterItsDecisionIsFinishedByTheNextStart)
+{
+    addMembers({"新"});
+    backUpContainers(db, data + "/incoming");
+    addMembers({"舊"});
+    db.reopen();
+    EXPECT_EQ(list(from(member), member.name), "新");
+    EXPECT_FALSE(QDir(data + "/incoming").exists());
+}
+
+TEST_P(Files, ADamagedFileAndAReadOnlyFolderAreNamed)
+{
+    db.close();
+    ChildProcess stranger([&](const ChildProcess::Say&) {
+        constexpr uid_t nobody = 65534;
+        ::chmod(qPrintable(place.folder()), 0755);
+        ::chmod(qPrintable(data), 0555);
+        std::ignore = ::setuid(nobody); // no folder is read-only to root
+        Database own(place.location(), containers());
+        Transaction tx(own);
+        tx.insert(Row(member));
+        tx.commit();
+    });
+    EXPECT_THAT(stranger.hear(), AllOf(HasSubstr("唯讀"), HasSubstr(data.toStdString())));
+    ::chmod(qPrintable(data), 0755);
+
+    writeFile(peopleFile, QByteArray(8192, 'x'));
+    EXPECT_THAT(failureOf([&] { db.reopen(); }), AllOf(HasSubstr("損毀"), HasSubstr("people.sqlite")));
+}
+
+TEST_P(Files, AFullDiskStoresNothingAndTheNextSaveWorks)
+{
+    runSql(db, "PRAGMA people.max_page_count = 20");
+    {
+        Transaction tx(db);
+        tx.insert(Row(fee));
+        const Row large = rowOf(member, {{member.note, QString(200'000, u'x')}});
+        EXPECT_THAT(failureOf<WriteError>([&] { tx.insert(large); }), HasSubstr("磁碟空間不足"));
+        EXPECT_THROW(tx.insert(Row(fee)), WriteError) << "the engine has rolled back, so this would stand alone";
+    }
+    add(member, {});
+    EXPECT_EQ(db.count(from(fee)), 0);
+}
+
+class Server : public ClubTest {
+protected:
+    void cutOff()
+    {
+        Database other(place.location(), containers());
+        runSql(other,
+               "SELECT pg_terminate_backend(pid, 5000) FROM pg_locks WHERE locktype = 'advisory' AND pid <> "
+               "pg_backend_pid() AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, Server, testing::Values(Engine::Postgres), testing::PrintToStringParamName());
+
+TEST_P(Server, ThatCannotBeReachedIsNamed)
+{
+    const Location nowhere{.url = "postgresql:///kesta?host=" + place.folder()};
+    EXPECT_THAT(failureOf([&] { Database(nowhere, containers()); }), HasSubstr("無法連線到資料庫伺服器"));
+}
+
+TEST_P(Server, ALostConnectionFailsItsSaveAndTheNextOneWorks)
+{
+    {
+        Transaction tx(db);
+        tx.insert(Row(member));
+        cutOff();
+        const auto goOn = [&] {
+            tx.insert(Row(member));
+            tx.commit();
+        };
+        EXPECT_THAT(failureOf<WriteError>(goOn), HasSubstr("連線中斷"));
+        EXPECT_THROW(tx.insert(Row(fee)), WriteError);
+    }
+    add(member, {});
+    cutOff();
+    EXPECT_EQ(db.count(from(member)) + db.count(from(fee)), 1);
+    Database other(place.location(), containers());
+    EXPECT_FALSE(Lock::tryAlone(other));
+}
+
+TEST_P(Server, AnInsertThatFailsUnseenFailsTheCommit)
+{
+    runSql(db, "ALTER TABLE fee ADD CHECK (amount >= 0)");
+    Transaction tx(db);
+    for (const int amount : {1, -1, 2})
+        tx.insert(rowOf(fee, {{fee.amount, amount}}));
+    EXPECT_THAT(failureOf<WriteError>([&] { tx.commit(); }), HasSubstr("資料表 fee"));
+    EXPECT_THROW(tx.commit(), WriteError);
+}
+
+} // namespace
+} // namespace kesta::club

@@ -1,0 +1,180 @@
+#include "platform/core/paths.h"
+#include "platform/db/child_process.h"
+#include "platform/db/club.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/typed_sql.h"
+
+#include <QDir>
+
+namespace kesta::club {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// `member` as an earlier version had it.
+struct OldMember : Table {
+    TextColumn fax{this, "fax", 10};
+    TextColumn name{this, "name", 10};
+    NumberColumn code{this, "code", 5};
+
+    OldMember() : Table("people", "member") {}
+};
+
+struct Log : Table {
+    TextColumn event{this, "event", 20};
+
+    Log() : Table("", "log") {}
+};
+
+struct LongerLog : Log {
+    DateColumn day{this, "day"};
+};
+
+QString contentsOf(const Database& database)
+{
+    QStringList lists;
+    for (const Container* container : containers()) {
+        const Table& table = *container->tables.front();
+        for (const ColumnRef column : table.columns())
+            lists << listOf(database.rows(from(table)), *column);
+    }
+    return lists.join(u'|');
+}
+
+class Maintenance : public ClubTest {
+protected:
+    Maintenance()
+    {
+        addMembers({"陳", "堃", "王"});
+        add(member, {{member.born, Date(2001, 2, 3)}, {member.active, true}, {member.note, "a\nb"}});
+        add(fee, {{fee.amount, -0.0001_d}});
+        add(file, {{file.number, "甲"}});
+        before = contentsOf(db);
+    }
+
+    const Container& people = *containers().front();
+    QString backup = place.folder() + "/bak";
+    QString before;
+};
+KESTA_ON_BOTH_ENGINES(Maintenance);
+
+TEST_P(Maintenance, AContainerIsBuiltEmptyAsTheCatalogueSays)
+{
+    const TestLocation fresh(GetParam());
+    Database empty(fresh.location(), containers());
+    EXPECT_FALSE(containerExists(empty, people));
+    QStringList steps;
+    createContainer(empty, people, [&](const QString& step) { steps << step; });
+    EXPECT_THAT(steps, ElementsAre("Creating database...", "Creating table MEMBER...", "Creating view MEMBER_V...",
+                                   "Finished."));
+    EXPECT_TRUE(containerExists(empty, people));
+    EXPECT_THAT(failureOf([&] { empty.count(from(fee)); }), HasSubstr("不存在"));
+
+    for (const Container* container : containers())
+        EXPECT_THAT(structureDifferences(db, *container), IsEmpty());
+    createContainer(db, people);
+    EXPECT_EQ(db.count(from(member)), 0);
+    EXPECT_EQ(db.count(from(fee)), 1);
+}
+
+TEST_P(Maintenance, ATableOutsideTheContainersGainsAColumnAndKeepsItsRows)
+{
+    const Log log;
+    const LongerLog longer;
+    EXPECT_FALSE(tableExists(db, log));
+    ensureTable(db, log);
+    add(log, {{log.event, "start"}});
+    EXPECT_THAT(failureOf([&] { db.rows(from(longer)); }), HasSubstr("不存在"));
+    ensureTable(db, longer);
+    rebuildContainers(db, {});
+    EXPECT_EQ(list(from(longer).where(isEmpty(longer.day)), longer.event), "start");
+}
+
+TEST_P(Maintenance, ABackupIsRestoredOnEitherEngine)
+{
+    makeFolder(backup);
+    writeFile(backup + "/letter.txt", "stays");
+    backUpContainers(db, backup);
+    for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
+        const TestLocation target(engine);
+        Database restored(target.location(), containers());
+        rebuildContainers(restored, {.source = backup});
+        EXPECT_EQ(contentsOf(restored), before);
+        EXPECT_EQ(listOf(restored.rows(from(member).orderBy({member.name})), member.name), " 王 陳 堃");
+    }
+    EXPECT_THAT(QDir(backup).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                ElementsAre("letter.txt", "money.sqlite", "office.sqlite", "people.sqlite"));
+}
+
+TEST_P(Maintenance, AnUpgradeCarriesRowsOverByColumnName)
+{
+    const OldMember old;
+    createContainer(db, Container{"people", {&old}});
+    add(old, {{old.fax, "123"}, {old.name, "陳"}, {old.code, 7}});
+    add(old, {{old.name, "王"}, {old.code, 3}});
+    EXPECT_THAT(structureDifferences(db, people),
+                testing::IsSupersetOf({"缺少欄位 member.born", "多出欄位 member.fax", "缺少索引 member_name"}));
+
+    backUpContainers(db, backup);
+    rebuildContainers(db, {.source = backup, .finish = [](Transaction& tx) {
+                               tx.update(member, {{member.visits, 1}}, member.name == "王");
+                           }});
+    EXPECT_THAT(structureDifferences(db, people), IsEmpty());
+    EXPECT_EQ(list(from(member), member.code) + " " + list(from(member), member.visits), "7 3 0 1");
+    Database saved({.folder = backup}, containers());
+    EXPECT_EQ(listOf(saved.rows(from(old)), old.fax), "123 ") << "the backup keeps what the upgrade drops";
+}
+
+TEST_P(Maintenance, ARestoreThatCannotFinishLeavesTheDataAsTheyWere)
+{
+    const auto restore = [&] { rebuildContainers(db, {.source = backup}); };
+    EXPECT_THAT(failureOf(restore), HasSubstr("沒有資料庫"));
+    backUpContainers(db, backup);
+    add(fee, {});
+    before = contentsOf(db);
+    {
+        const Database other(place.location(), containers());
+        EXPECT_THAT(failureOf(restore), HasSubstr("使用中"));
+    }
+    EXPECT_THROW(rebuildContainers(db, {.finish = [](Transaction&) { throw Cancelled(); }}), Cancelled);
+
+    const QString path = containerFile(backup, people);
+    const QByteArray whole = readFile(path);
+    for (const qsizetype length : {whole.size() / 2, whole.size() - 5}) {
+        writeFile(path, whole.left(length));
+        EXPECT_THAT(failureOf(restore), testing::AllOf(HasSubstr("損毀"), HasSubstr("people.sqlite")));
+    }
+    EXPECT_EQ(contentsOf(db), before);
+}
+
+TEST_P(Maintenance, ARebuildKilledHalfWayLeavesTheOldData)
+{
+    db.close();
+    ChildProcess child([&](const ChildProcess::Say& say) {
+        Database own(place.location(), containers());
+        rebuildContainers(own, {.finish = [&](Transaction&) {
+                              say("built");
+                              ::pause();
+                          }});
+    });
+    ASSERT_EQ(child.hear(), "built");
+    child.kill();
+    db.reopen();
+    EXPECT_EQ(contentsOf(db), before);
+}
+
+TEST_P(Maintenance, ReindexingAndCompactingKeepRowsAndIds)
+{
+    Transaction tx(db);
+    tx.remove(member, member.code != "M2");
+    tx.commit();
+    reindex(db, member);
+    compact(db, people);
+    EXPECT_EQ(db.find(member.name, "堃").value().id(), 2);
+    EXPECT_EQ(add(member, {}).id(), 5);
+}
+
+} // namespace
+} // namespace kesta::club

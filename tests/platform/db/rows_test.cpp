@@ -1,0 +1,56 @@
+#include "platform/db/club.h"
+
+namespace kesta::club {
+namespace {
+
+TEST(Columns, ANumberFitsWithItsSignAndPointOnceRounded)
+{
+    for (const Decimal number : {999.9_d, 999.94_d, -99.9_d, 0_d})
+        EXPECT_TRUE(fee.line.fits(number)) << number.toDouble();
+    for (const Decimal number : {999.95_d, 1000_d, -100_d})
+        EXPECT_FALSE(fee.line.fits(number)) << number.toDouble();
+    EXPECT_TRUE(member.visits.fits(-2147483648LL));
+    EXPECT_FALSE(member.visits.fits(2147483648LL));
+}
+
+TEST(RowsInMemory, CopyingGoesByColumnAndThenByName)
+{
+    const TextColumn looseCode{"code"};
+    const TextColumn looseName{"name"};
+    const TextColumn looseVisits{"visits"};
+    Row source(Columns{looseCode, member.code, looseName, looseVisits});
+    source[looseCode] = "other";
+    source[member.code] = "A1";
+    source[looseName] = "王";
+    source[looseVisits] = "no number";
+
+    Row row(member);
+    row.copyFrom(source);
+    EXPECT_EQ(row[member.code], "A1");
+    EXPECT_EQ(row[member.name], "王");
+    EXPECT_EQ(row[member.visits], 0);
+    EXPECT_THAT(failureOf([&] { row[fee.amount]; }), testing::HasSubstr("fee.amount"));
+    EXPECT_THAT(failureOf([&] { row.set(member.born, 5); }), testing::HasSubstr("member.born"));
+}
+
+TEST(RowsInMemory, SortingIsStableAndAddedColumnsKeepWhatWasRead)
+{
+    Rows rows(fee);
+    for (int line = 0; const char* code : {"陳", "王", "陳", "王"}) {
+        Row& row = rows.add(rowOf(fee, {{fee.member, code}, {fee.line, ++line}}));
+        row.markStored(line);
+    }
+    rows.sort({descending(fee.member)});
+    EXPECT_EQ(listOf(rows, fee.line), "1 3 2 4");
+    EXPECT_EQ(listOf(rows.groupedBy({fee.member}).front(), fee.line), "2 4");
+    EXPECT_FALSE(rows.isChanged());
+
+    const FlagColumn ticked{"ticked"};
+    rows[0][fee.line] = 9;
+    rows.addColumns({ticked, fee.line});
+    EXPECT_EQ(rows[0].original(fee.line), Value(1));
+    EXPECT_FALSE(rows[1].isChanged() || rows[1][ticked]);
+}
+
+} // namespace
+} // namespace kesta::club

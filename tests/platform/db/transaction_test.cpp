@@ -1,0 +1,276 @@
+#include "platform/db/child_process.h"
+#include "platform/db/club.h"
+#include "platform/db/lock.h"
+#include "platform/db/typed_sql.h"
+
+#include <QThread>
+
+namespace kesta::club {
+namespace {
+
+using testing::HasSubstr;
+
+class Writing : public ClubTest {
+protected:
+    static void save(Database& database, Row& row, OnConflict mode)
+    {
+        Transaction tx(database);
+        tx.save(row, mode);
+        tx.commit();
+    }
+
+    Database other{place.location(), containers()};
+};
+KESTA_ON_BOTH_ENGINES(Writing);
+
+TEST_P(Writing, ValuesComeBackAsTheyWereStored)
+{
+    const Row saved = add(member, {{member.code, "A1  "},
+                                   {member.name, "a堃喆王李林"},
+                                   {member.born, Date(1911, 10, 10)},
+                                   {member.active, true},
+                                   {member.note, " one\r\n'two' "}});
+    EXPECT_EQ(saved[member.name], "a堃喆王李");
+    EXPECT_EQ(saved[member.code], "A1");
+    const Row read = db.reread(saved).value();
+    for (const ColumnRef column : member.columns())
+        EXPECT_EQ(read.value(*column).toString(), saved.value(*column).toString());
+
+    for (const Decimal amount : {999999999.9999_d, -99999999.9999_d, 0.0001_d, 1200.5_d, 900719.9255_d}) {
+        add(fee, {{fee.amount, amount}});
+        EXPECT_EQ(db.lookUp(fee.amount, fee.amount == amount), amount);
+    }
+    EXPECT_EQ(db.reread(add(fee, {{fee.line, -1.25_d}})).value()[fee.line], -1.3_d);
+}
+
+TEST_P(Writing, AMillionAmountsSumExactly)
+{
+    runSql(db,
+           "INSERT INTO fee (amount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+           "SELECT ? FROM n a, n b",
+           {1234567.1_d});
+    add(fee, {{fee.amount, 0.0001_d}});
+    EXPECT_EQ(db.sum(fee.amount), 1234567100000.0001_d);
+    EXPECT_EQ(runSql(db, "SELECT sum(amount) FROM fee WHERE amount > 1").rows.at(0).at(0), Value(1234567100000));
+}
+
+TEST_P(Writing, AFailureInTheLastContainerLeavesAllThreeUnchanged)
+{
+    add(file, {{file.number, "案一"}});
+    const std::string failure = failureOf<WriteError>([&] {
+        Transaction tx(db);
+        tx.insert(rowOf(member, {{member.code, "A1"}}));
+        tx.insert(rowOf(fee, {{fee.amount, 1}}));
+        tx.insert(rowOf(fee, {{fee.amount, 2}}));
+        tx.insert(rowOf(file, {{file.number, "案一"}}));
+        tx.commit();
+    });
+    EXPECT_THAT(failure, HasSubstr("鍵值重複"));
+    EXPECT_EQ(db.count(from(member)) + db.count(from(fee)), 0);
+    EXPECT_EQ(db.count(from(file)), 1);
+}
+
+TEST_P(Writing, ARefusedRowOrAnInnerTransactionIsUndoneOnItsOwn)
+{
+    Transaction tx(db);
+    tx.insert(rowOf(file, {{file.number, "1"}}));
+    EXPECT_THROW(tx.insert(rowOf(file, {{file.number, "1"}})), WriteError);
+    EXPECT_THAT(failureOf<WriteError>([&] { tx.insert(rowOf(fee, {{fee.line, 1000}})); }), HasSubstr("fee.line"));
+    {
+        Transaction abandoned(db);
+        abandoned.insert(rowOf(file, {{file.number, "2"}}));
+    }
+    Transaction inner(db);
+    inner.insert(rowOf(file, {{file.number, "3"}}));
+    inner.commit();
+    EXPECT_EQ(other.count(from(file)), 0);
+    tx.commit();
+
+    EXPECT_EQ(listOf(other.rows(from(file)), file.number), "1 3");
+    EXPECT_FALSE(other.exists(from(fee)));
+    EXPECT_THROW(tx.insert(Row(fee)), WriteError);
+}
+
+TEST_P(Writing, AProcessKilledWhileCommittingLeavesAllOrNothing)
+{
+    for (int round = 0; round < 25; ++round) {
+        ChildProcess child([&](const ChildProcess::Say& say) {
+            Database own(place.location(), containers());
+            for (;;) {
+                Transaction tx(own);
+                tx.insert(Row(member));
+                tx.insert(Row(fee));
+                tx.insert(rowOf(file, {{file.number, QString::number(tx.count(from(file)))}}));
+                say("committing");
+                tx.commit();
+            }
+        });
+        ASSERT_EQ(child.hear(), "committing");
+        QThread::usleep(round * round * 10);
+        child.kill();
+
+        const Transaction tx(db);
+        ASSERT_EQ(tx.count(from(member)), tx.count(from(file)));
+        ASSERT_EQ(tx.count(from(fee)), tx.count(from(file)));
+    }
+}
+
+TEST_P(Writing, WorkstationsThatWriteAtOnceLoseNothing)
+{
+    constexpr int workstations = 4;
+    constexpr int saves = 25;
+    const Row counter = add(member, {});
+    std::deque<ChildProcess> children;
+    for (int number = 0; number < workstations; ++number) {
+        children.emplace_back([&](const ChildProcess::Say&) {
+            Database own(place.location(), containers());
+            for (int save = 0; save < saves; ++save) {
+                own.forEach(from(fee).limit(1), [&](const Row&) { own.count(from(member)); });
+                Transaction tx(own);
+                Row row = tx.reread(counter).value();
+                row[member.visits] += 1;
+                tx.save(row);
+                tx.insert(Row(fee));
+                tx.commit();
+            }
+        });
+    }
+    for (ChildProcess& child : children)
+        EXPECT_EQ(child.hear(), "");
+    EXPECT_EQ(db.sum(member.visits), workstations * saves);
+}
+
+TEST_P(Writing, ChangesToDifferentColumnsBothStandAndToTheSameOneConflict)
+{
+    Row mine = add(member, {{member.code, "A1"}, {member.phone, "111"}});
+    Row theirs = other.reread(mine).value();
+    mine[member.phone] = "222";
+    theirs[member.visits] += 1;
+    save(db, mine, OnConflict::Fail);
+    save(other, theirs, OnConflict::Fail);
+    EXPECT_TRUE(db.exists(from(member).where(member.phone == "222" && member.visits == 1)));
+
+    theirs[member.phone] = "333";
+    EXPECT_THAT(failureOf<ConflictError>([&] { save(other, theirs, OnConflict::Fail); }), HasSubstr("member.phone"));
+    save(other, theirs, OnConflict::Overwrite);
+    EXPECT_EQ(list(from(member), member.phone), "333");
+
+    Transaction tx(db);
+    tx.remove(mine);
+    EXPECT_GT(add(member, {}).id(), mine.id()) << "an id is never given twice";
+    EXPECT_THROW(tx.save(mine), ConflictError);
+    mine[member.name] = "王";
+    EXPECT_THROW(tx.save(mine), ConflictError);
+}
+
+TEST_P(Writing, LinesAreWrittenBackByRowIdThoughTheirKeysRepeatOrMove)
+{
+    for (const int amount : {10, 20, 30})
+        add(fee, {{fee.member, "甲"}, {fee.line, 1}, {fee.amount, amount}});
+    const NumberColumn balance{"balance"};
+    Rows lines = db.rows(from(fee).with({balance}).lookUp({member.name}, member.code == fee.member));
+    lines.removeAt(1);
+    lines.insert(0)[fee.amount] = 5;
+    lines.add()[fee.amount] = 40;
+    lines.renumber(fee.line);
+    lines[1][balance] = 7;
+    lines[2][fee.member] = "乙";
+    lines[1][fee.member] = "B";
+
+    Transaction tx(db);
+    tx.save(lines);
+    tx.commit();
+    EXPECT_FALSE(lines.isChanged());
+    EXPECT_EQ(list(from(fee).orderBy({fee.line}), fee.amount), "5 10 30 40");
+    EXPECT_EQ(list(from(fee).where(oneOf(fee.member, {"乙", "B"})), fee.amount), "10 30");
+    EXPECT_EQ(db.reread(lines[3]).value()[fee.amount], 40);
+}
+
+TEST_P(Writing, AWaitForTheWriterShowsItselfAndCanBeGivenUp)
+{
+    std::optional<Transaction> theirs(std::in_place, other);
+    std::vector<int> waits;
+    db.setWaitHandler([&](int waited) {
+        waits.push_back(waited);
+        return db.count(from(member)) == 0 && waits.size() < 2; // the screen behind it may still read
+    });
+    EXPECT_THROW(Transaction{db}, Cancelled);
+    EXPECT_THAT(waits, testing::ElementsAre(testing::Ge(0), testing::Gt(0), -1));
+
+    db.setWaitHandler([&](int) {
+        theirs.reset();
+        return true;
+    });
+    EXPECT_FALSE(add(member, {}).isNew());
+}
+
+TEST_P(Writing, LocksKeepEachOtherOutUntilTheyEnd)
+{
+    const Row first = add(member, {});
+    const Row second = add(member, {});
+    {
+        const Lock held = Lock::onRecord(db, first);
+        EXPECT_TRUE(Lock::tryOnRecord(db, first));
+        EXPECT_TRUE(Lock::tryOnTable(db, member));
+        EXPECT_FALSE(Lock::tryOnRecord(other, first));
+        EXPECT_FALSE(Lock::tryOnTable(other, member));
+        EXPECT_TRUE(Lock::tryOnRecord(other, second));
+        EXPECT_TRUE(Lock::tryOnTable(other, fee));
+        other.setWaitHandler([](int) { return false; });
+        EXPECT_THROW(std::ignore = Lock::onRecord(other, first), Cancelled);
+    }
+    const Lock whole = Lock::onTable(other, member);
+    EXPECT_FALSE(Lock::tryOnRecord(db, second));
+}
+
+TEST_P(Writing, BeingAloneKeepsOthersOutAndLocksDieWithTheirProcess)
+{
+    other.close();
+    ChildProcess child([&](const ChildProcess::Say& say) {
+        Database own(place.location(), containers());
+        const Lock lock = Lock::onTable(own, member);
+        say("locked");
+        ::pause();
+    });
+    ASSERT_EQ(child.hear(), "locked");
+    EXPECT_FALSE(Lock::tryAlone(db));
+    EXPECT_FALSE(Lock::tryOnTable(db, member));
+    child.kill();
+
+    db.setWaitHandler([](int waited) { return waited < 10'000; });
+    const Lock lock = Lock::onTable(db, member);
+    auto alone = Lock::tryAlone(db);
+    ASSERT_TRUE(alone);
+    EXPECT_THAT(failureOf([&] { other.reopen(); }), HasSubstr("維護中"));
+    alone.reset();
+    other.reopen();
+    EXPECT_EQ(other.count(from(member)), 0);
+}
+
+TEST_P(Writing, TypedSqlBindsItsValuesAndKeepsBig5Order)
+{
+    addMembers({"李", "林"});
+    EXPECT_EQ(
+        runSql(db, "INSERT INTO member (name, note, born) VALUES (?, '?', ?);", {"陳", Date(2020, 2, 29)}).changed, 1);
+    EXPECT_EQ(runSql(db, "update people.member set name = ? where name = '林' -- ?", {"王"}).changed, 1);
+    EXPECT_EQ(list(from(member).orderBy({member.name}), member.name), "王 李 陳");
+
+    const SqlResult result = runSql(db, "SELECT * FROM member WHERE name = ?", {"陳"});
+    EXPECT_EQ(result.columns.join(u' '), "code name phone visits born active note row_id");
+    EXPECT_EQ(result.rows.at(0), (QList<Value>{"", "陳", "", 0, Date(2020, 2, 29), false, "?", 3}));
+
+    add(fee, {{fee.line, 1.5_d}});
+    runSql(db, "UPDATE fee SET line = line * 1.05");
+    EXPECT_TRUE(db.exists(from(fee).where(fee.line == 1.6_d)));
+
+    add(file, {{file.number, "甲"}});
+    Transaction tx(db);
+    for (const char* bad : {"INSERT INTO \"case\" (number) VALUES ('甲')", "/* */ commit", "SELECT ?", "SELECT nothing",
+                            "DELETE FROM member; DELETE FROM fee", ""})
+        EXPECT_THROW(runSql(tx, bad), Error) << bad;
+    EXPECT_EQ(tx.count(from(file)) + tx.count(from(member)), 4);
+    tx.commit();
+}
+
+} // namespace
+} // namespace kesta::club
