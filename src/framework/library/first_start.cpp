@@ -45,7 +45,6 @@ void applyInitialSettings(Settings& settings)
 
     settings.set(setting::programId, QString("QX") + programFamily);
     settings.set(setting::dataVersion, programVersion);
-    settings.set(setting::temporaryFolder, setting::temporaryFolder.ifBlank);
     settings.set(setting::formColour, "#f4f5f7");
     settings.store(setting::noticeLineTime, "00200");
     settings.set(setting::photoFolder, "jpg\\");

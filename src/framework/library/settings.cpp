@@ -243,7 +243,7 @@ void Settings::set(setting::Text which, const QString& text)
 
 void Settings::set(setting::Named which, const QString& text)
 {
-    if (trimRight(text) != (*this)[which] || !values_.contains(QLatin1String(which.name)))
+    if (trimRight(text) != (*this)[which])
         setValue(which.name, trimRight(text));
 }
 

@@ -1,0 +1,220 @@
+#include "support/site/site_test.h"
+
+#include "framework/library/first_start.h"
+#include "framework/library/lookups.h"
+#include "framework/library/operation_log.h"
+#include "framework/library/server_helpers.h"
+#include "framework/library/settings_changes.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/db/lock.h"
+#include "platform/db/structure.h"
+#include "schema/schema.h"
+
+namespace kesta {
+
+class LibraryTest : public SiteTest {
+protected:
+    void fillLog(int records)
+    {
+        Transaction tx(db);
+        Row record(sysqxlog);
+        record[sysqxlog.sysname] = "會員\"管理\"";
+        for (int i = 0; i < records; ++i)
+            tx.insert(record);
+        tx.commit();
+    }
+
+    void startWithoutSettingsFile()
+    {
+        const QString url = site.settings()[setting::databaseUrl];
+        QFile::remove(site.folder().settingsFile());
+        site.reloadSettings();
+        site.settings().set(setting::databaseUrl, url);
+        setUpSite(site);
+        site.reloadSettings();
+    }
+};
+KESTA_ON_BOTH_ENGINES(LibraryTest);
+
+TEST(Messages, TheFirstLetterChoosesTheBox)
+{
+    TestSite test;
+    auto& prompter = test.prompter;
+    prompter.onOtherMessage = [](const Message& message) { return message.escapeAnswer(); };
+    EXPECT_EQ(prompter.msgbox("s 單號不可空白 "), Answer::Ok);
+    EXPECT_EQ(prompter.messages.back().text, "單號不可空白");
+    EXPECT_EQ(prompter.msgbox("X　日期"), Answer::Cancel);
+    EXPECT_EQ(prompter.messages.back().text, "　日期");
+    EXPECT_EQ(prompter.messages.back().title, "警示視窗");
+    test.site.settings().set(setting::english, true);
+    EXPECT_EQ(prompter.msgbox("Y是否刪除"), Answer::None);
+    EXPECT_EQ(prompter.messages.back().title, "Message window");
+    EXPECT_EQ(prompter.messages.back().defaultAnswer, Answer::Yes);
+
+    for (const char* silent : {"", "Q什麼", "存檔", "C整理中 "})
+        EXPECT_EQ(prompter.msgbox(silent), Answer::None);
+    EXPECT_EQ(prompter.messages.size(), 3);
+    EXPECT_EQ(prompter.statuses, QStringList{"整理中"});
+
+    const Transaction tx(test.db);
+    EXPECT_THROW(prompter.msgbox("S存檔"), std::logic_error);
+}
+
+TEST(Rights, ApplyOnlyWhileLoginIsOn)
+{
+    TestSite test;
+    test.site.session().rights.set({1, 1}, Rights("1000010000"));
+    EXPECT_TRUE(test.site.rightsOf({1, 1}).allows(Right::New));
+    test.site.settings().set(setting::loginRequired, true);
+    EXPECT_FALSE(test.site.rightsOf({1, 1}).allows(Right::New));
+    EXPECT_TRUE(test.site.rightsOf({1, 1}).allows(Right::Print));
+    EXPECT_EQ(test.site.rightsOf({3, 2}).toString(), "1111111111");
+}
+
+TEST(WorkingFolder, FindsFilesAndErasesOnlyItsTemporaryOnes)
+{
+    TestSite test;
+    const WorkingFolder& folder = test.site.folder();
+    writeFile(folder.pictures() + "/Logo.JPG", "x");
+    EXPECT_EQ(folder.search("logo.jpg"), folder.pictures() + "/Logo.JPG");
+    EXPECT_EQ(folder.search("jpg\\logo.jpg"), folder.pictures() + "/Logo.JPG");
+    EXPECT_EQ(folder.search("other.jpg"), "");
+
+    const QString first = folder.tempfile();
+    const QString second = folder.tempfile(".csv");
+    for (const QString& path : QStringList{first + ".dbf", first + ".fpt", second})
+        writeFile(path, "x");
+    folder.erasetemp(first);
+    folder.erasetemp("*");
+    EXPECT_EQ(QDir(folder.temporary()).entryList(QDir::Files), QStringList{QFileInfo(second).fileName()});
+}
+
+TEST(SettingChanges, AreListedByGroupAndPosition)
+{
+    TestSite test;
+    Settings& settings = test.site.settings();
+    const Settings before = settings;
+    EXPECT_EQ(chksysMark(test.site, before), "");
+    settings.set(setting::courseModule, true);
+    settings.set(setting::dateOrder, DateOrder::MonthDayYear);
+    EXPECT_EQ(chksysMark(test.site, before), "<參 >  31:0/1,<參8>  58:0/1,");
+    settings.set(setting::showSettingChanges, true);
+    test.expectMessage("參數無異動");
+    chksysMark(test.site, settings);
+}
+
+TEST_P(LibraryTest, WaitingForAnotherWorkstationShowsItselfAndCanBeGivenUp)
+{
+    const auto other = otherWorkstation();
+    prompter.onProgress = [](qint64, qint64) { throw Cancelled(); };
+    {
+        const Transaction busy(other->db);
+        EXPECT_THROW(addRow(ckind, {}), Cancelled);
+    }
+    EXPECT_EQ(prompter.statuses, QStringList{"目前檔案被鎖定,請重試"});
+    addRow(ckind, {});
+    EXPECT_EQ(db.count(from(ckind)), 1);
+}
+
+TEST_P(LibraryTest, DataWithoutSettingsAreKeptAndGuarded)
+{
+    startWithoutSettingsFile();
+    EXPECT_FALSE(site.settings()[setting::loginRequired]);
+
+    addRow(usermark, {{usermark.logno, "admin"}});
+    startWithoutSettingsFile();
+    EXPECT_TRUE(site.settings()[setting::loginRequired]);
+    EXPECT_FALSE(site.settings()[setting::singleAccount]);
+    EXPECT_EQ(site.settings()[setting::dataVersion], programVersion);
+    EXPECT_EQ(db.count(from(usermark)), 1);
+}
+
+TEST_P(LibraryTest, TheLogRecordsOnlyWhileItIsOn)
+{
+    insertlog(site, "會員", "M00001", "savebtn");
+    site.settings().set(setting::operationLog, true);
+    insertlog(site, "會員基本資料建立系統處理", "M00002", " SaveBtn", "COMMIT");
+    insertlog(site, "會員", "M00003", "closebtn");
+
+    const Rows log = db.rows(from(sysqxlog));
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0][sysqxlog.sysname], "會員基本資料建立系統");
+    EXPECT_EQ(log[0][sysqxlog.cmdname], "存檔");
+    EXPECT_EQ(log[0][sysqxlog.dbuser], "單機作業");
+    EXPECT_EQ(log[0][sysqxlog.transnote], site.today().toDigits() + "/" + site.session().runId);
+    EXPECT_EQ(log[1][sysqxlog.cmdname], "closebtn");
+}
+
+TEST_P(LibraryTest, ALongLogMovesIntoAFileOfItsOwn)
+{
+    setNow(Date(2024, 3, 5), QTime(9, 40));
+    site.settings().set(setting::operationLog, true);
+    prepareOperationLog(site);
+    fillLog(10'000);
+    prepareOperationLog(site);
+    EXPECT_EQ(db.count(from(sysqxlog)), 10'000);
+
+    fillLog(1);
+    {
+        const auto other = otherWorkstation();
+        const Lock inUse = Lock::onTable(other->db, sysqxlog);
+        expectMessage("無法封存", Answer::No);
+        expectMessage("無法封存", Answer::Yes);
+        prepareOperationLog(site);
+    }
+    QDir(site.folder().archives()).removeRecursively();
+    writeFile(site.folder().archives(), "in the way");
+    EXPECT_THROW(prepareOperationLog(site), Error);
+    EXPECT_EQ(db.count(from(sysqxlog)), 10'001);
+
+    QFile::remove(site.folder().archives());
+    site.folder().makeFolders();
+    writeFile(site.folder().resolve("upd/qxlog20240305_09.csv"), "earlier");
+    prepareOperationLog(site);
+    EXPECT_EQ(db.count(from(sysqxlog)), 0);
+    EXPECT_EQ(readFile(site.folder().resolve("upd/qxlog20240305_09.csv")), "earlier");
+    const QStringList lines = decodeText(readFile(site.folder().resolve("upd/qxlog20240305_09_2.csv"))).split("\r\n");
+    EXPECT_EQ(lines.size(), 10'003);
+    EXPECT_EQ(lines[0], "datadate,sysname,tradeno,starttime,cmdname,hostid,osuser,dbuser,okmark,transnote");
+    EXPECT_TRUE(lines[1].startsWith(R"(,"會員""管理""","")"));
+}
+
+TEST_P(LibraryTest, LooksUpMembers)
+{
+    addRow(ctm, {{ctm.ctmno, "A01"},
+                 {ctm.ctmname, "王小明"},
+                 {ctm.sex, 2},
+                 {ctm.udfcap1, "血型"},
+                 {ctm.udffld1, "A"},
+                 {ctm.udffld2, "no caption"},
+                 {ctm.udfcap20, "興趣"}});
+    EXPECT_EQ(getudf(db, "A01"), "血型=A／興趣=");
+    EXPECT_EQ(getsex(db, "A01"), "女");
+    EXPECT_EQ(getudf(db, "A0") + getsex(db, "A0"), "");
+    EXPECT_EQ(getbfldname(db, ctm.sex, 2, {ctm.ctmno, ctm.ctmname}, 5), "A01王小明,");
+    EXPECT_EQ(getsqlname(site, "ctm", {{"ctmno", "A01"}, {"sex", 2}}, "ctmname"), Value("王小明"));
+    EXPECT_EQ(getsqlname(site, "ctm", {{"ctmno", "' or 1=1 --"}}, "sex"), Value(0));
+    EXPECT_THROW(getsqlname(site, "ctm; drop table ctm", {}, "sex"), Error);
+}
+
+TEST_P(LibraryTest, ServerHelpersReportThroughTheirResults)
+{
+    auto tx = sqlsettrans(site);
+    tx->insert(Row(ckind));
+    EXPECT_TRUE(sqlsetcomi(site, std::move(tx)));
+    EXPECT_EQ(sqlrun(site, "delete from ckind")->changed, 1);
+    expectMessage("通道無法建立");
+    EXPECT_FALSE(sqlrun(site, "select * from nowhere"));
+
+    site.settings().set(setting::defaultStore, "總倉");
+    EXPECT_EQ(savesqlmark(site, "kesta", "prgname"), SqlMarkStatus::UnknownGroup);
+    EXPECT_EQ(savesqlmark(site, "kesta", "sysmark3"), SqlMarkStatus::Done);
+    site.settings().set(setting::defaultStore, "");
+    EXPECT_EQ(getsqlmark(site, "other"), SqlMarkStatus::NotUpdated);
+    EXPECT_EQ(getsqlmark(site, "kesta"), SqlMarkStatus::Done);
+    EXPECT_EQ(site.settings()[setting::defaultStore], "總倉");
+    EXPECT_EQ(site.settings()[setting::chargeNumbers.prefix], "C");
+}
+
+} // namespace kesta

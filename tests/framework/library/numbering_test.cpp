@@ -1,0 +1,164 @@
+#include "framework/library/numbering.h"
+#include "platform/core/paths.h"
+#include "schema/schema.h"
+#include "support/site/site_test.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kesta {
+
+class NumberingTest : public SiteTest {
+protected:
+    QString take(const Numbering& kind, Date date = {})
+    {
+        const QString peeked = peekNumber(site, kind, date);
+        const auto number = takeNumber(site, kind, date);
+        const QString taken = number.refused() ? QString() : *number;
+        EXPECT_EQ(peeked, taken);
+        return taken;
+    }
+
+    void setLast(const Numbering& kind, const QString& number)
+    {
+        Transaction tx(db);
+        setCounter(tx, *kind.counter, number);
+        tx.commit();
+    }
+};
+KESTA_ON_BOTH_ENGINES(NumberingTest);
+
+TEST_P(NumberingTest, TheCountRunsOnWhateverThePrefix)
+{
+    const Numbering kind = numbering::charge();
+    EXPECT_EQ(take(kind), "C00001");
+    EXPECT_EQ(take(numbering::refund()), "R00001");
+    setLast(kind, "X00099");
+    EXPECT_EQ(take(kind), "C00100");
+    site.settings().set(kind.style.prefix, "");
+    setLast(kind, "C12344");
+    EXPECT_EQ(take(kind), "12345");
+    EXPECT_EQ(take(kind), "12346");
+    EXPECT_EQ(db.count(from(mqseqno)), 1);
+}
+
+TEST_P(NumberingTest, TypedKindsStillGiveSerialsToBatchRuns)
+{
+    const Numbering kind = numbering::charge();
+    for (const char mode : {'1', '2', ' '}) {
+        site.settings().set(kind.style.mode, mode);
+        EXPECT_FALSE(isAutomatic(site, kind));
+    }
+    EXPECT_EQ(take(kind), "C00001");
+}
+
+TEST_P(NumberingTest, UsedNumbersAreSkippedAndTheEndIsRefused)
+{
+    const Numbering kind = numbering::charge();
+    for (const char* used : {"C00001", "C00002", "C00002", "C00004", "C000031", "C99999"})
+        addRow(charge, {{charge.tradeno, used}});
+    EXPECT_EQ(*takeNumbers(site, kind, {}, 3), (QStringList{"C00003", "C00005", "C00006"}));
+
+    setLast(kind, "C99997");
+    EXPECT_TRUE(takeNumbers(site, kind, {}, 2).refused());
+    EXPECT_EQ(take(kind), "C99998");
+    EXPECT_EQ(take(kind), "");
+    EXPECT_TRUE(takeNumber(site, kind).message().startsWith("S 編號已用完"));
+}
+
+TEST_P(NumberingTest, MemberCodesContinueAfterTheHighest)
+{
+    const Numbering kind = numbering::member();
+    for (const char* code : {"M00057", "M123456789", "M9999X", "M999", "N00900"})
+        addRow(ctm, {{ctm.ctmno, code}});
+    setLast(kind, "M00020");
+    EXPECT_EQ(take(kind), "M00058");
+    EXPECT_EQ(db.lookUp(baseqno.ctmseqno, {}), "M00058");
+
+    addRow(ctm, {{ctm.ctmno, "M99999"}});
+    EXPECT_EQ(take(kind), "M00059");
+}
+
+TEST_P(NumberingTest, PeriodNumbersHaveEachKindsForm)
+{
+    const struct {
+        Numbering kind;
+        char mode;
+        DateOrder years;
+        const char *first, *second;
+    } cases[] = {
+        {numbering::cashVoucher(), '2', DateOrder::Roc, "1110105001", "1110105002"},
+        {numbering::cashVoucher(), '2', DateOrder::YearMonthDay, "0220105001", "0220105002"},
+        {numbering::cashVoucher(), '3', DateOrder::Roc, "H11010001", "H11010002"},
+        {numbering::registration(), '2', DateOrder::Roc, "0111010501", "0111010502"},
+        {numbering::registration(), '3', DateOrder::YearMonthDay, "J022010001", "J022010002"},
+        {numbering::todo(), '3', DateOrder::YearMonthDay, "T22010001", "T22010002"},
+        {numbering::memberMessage(), '2', DateOrder::YearMonthDay, "2022010501", "2022010502"},
+    };
+    for (const auto& [kind, mode, years, first, second] : cases) {
+        site.settings().set(kind.style.mode, mode);
+        site.settings().set(setting::dateOrder, years);
+        EXPECT_EQ(take(kind, Date(2022, 1, 5)), first);
+        EXPECT_EQ(take(kind, Date(2022, 1, 5)), second);
+    }
+    EXPECT_EQ(db.count(from(cashseqno)), 3);
+
+    // The day 111.01.05 begins like the month 11/10.
+    site.settings().set(setting::dateOrder, DateOrder::Roc);
+    EXPECT_EQ(take(numbering::cashVoucher(), Date(2022, 10, 1)), "H11100001");
+}
+
+TEST_P(NumberingTest, ADayRunsOutWithoutSpillingIntoTheNext)
+{
+    const Numbering kind = numbering::registration();
+    site.settings().set(kind.style.mode, '2');
+    addRow(regseqno, {{regseqno.seqno, "0114011598"}});
+    EXPECT_EQ(take(kind, Date(2025, 1, 15)), "0114011599");
+    EXPECT_EQ(take(kind, Date(2025, 1, 15)), "");
+    EXPECT_EQ(take(kind, Date(2025, 1, 16)), "0114011601");
+}
+
+TEST_P(NumberingTest, ANumberTakenInsideATransactionIsUndoneWithIt)
+{
+    {
+        Transaction tx(db);
+        EXPECT_EQ(*takeNumber(tx, site, numbering::payment()), "P00001");
+        EXPECT_EQ(*takeNumber(tx, site, numbering::payment()), "P00002");
+    }
+    EXPECT_EQ(take(numbering::payment()), "P00001");
+}
+
+TEST_P(NumberingTest, EightProcessesNeverGetTheSameNumber)
+{
+    constexpr int processes = 8;
+    constexpr int each = 200;
+    const auto fileOf = [&](int process) { return site.folder().resolve(QString("numbers%1").arg(process)); };
+    site.closeDatabase();
+
+    std::vector<pid_t> children;
+    for (int process = 0; process < processes; ++process) {
+        children.push_back(fork());
+        if (children.back() != 0)
+            continue;
+        try {
+            QByteArray numbers;
+            for (int i = 0; i < each; ++i)
+                numbers += takeNumber(site, numbering::payment())->toUtf8() + '\n';
+            writeFile(fileOf(process), numbers);
+        } catch (const std::exception& failure) {
+            std::cerr << failure.what() << std::endl;
+        }
+        _exit(0);
+    }
+    for (const pid_t child : children)
+        waitpid(child, nullptr, 0);
+
+    std::set<QByteArray> numbers;
+    for (int process = 0; process < processes; ++process)
+        for (const QByteArray& number : readFile(fileOf(process)).trimmed().split('\n'))
+            numbers.insert(number);
+    EXPECT_EQ(numbers.size(), processes * each);
+    EXPECT_EQ(*numbers.rbegin(), "P01600");
+}
+
+} // namespace kesta

@@ -1,0 +1,49 @@
+#include "support/site/site_test.h"
+
+#include "framework/library/first_start.h"
+#include "schema/schema.h"
+
+namespace kesta {
+
+Workstation::Workstation(const QString& folder) : site(folder, prompter, desktop), db(site.db())
+{
+    setNow(Date(2026, 3, 16));
+}
+
+Row Workstation::addRow(const Table& table, const std::vector<Assignment>& values)
+{
+    Row row(table);
+    for (const auto& [column, value] : values)
+        row.set(*column, value);
+    Transaction tx(db);
+    tx.save(row);
+    tx.commit();
+    return row;
+}
+
+void Workstation::setNow(Date date, QTime time)
+{
+    site.clock().stopAt(QDateTime(date.toQDate(), time));
+    site.refreshWorkingDate();
+}
+
+std::unique_ptr<Workstation> Workstation::otherWorkstation()
+{
+    auto other = std::make_unique<Workstation>(site.folder().path());
+    other->site.settings() = site.settings();
+    other->setNow(site.today(), site.clock().now().time());
+    return other;
+}
+
+NewSiteFolder::NewSiteFolder(Engine engine) : place_(engine, containers())
+{
+    Settings settings(WorkingFolder::settingsFileIn(siteFolder()));
+    applyInitialSettings(settings);
+    settings.set(setting::databaseUrl, place_.location().url);
+    settings.save();
+    WorkingFolder(siteFolder(), settings).makeFolders();
+}
+
+TestSite::TestSite(Engine engine) : NewSiteFolder(engine), Workstation(siteFolder()) {}
+
+} // namespace kesta
