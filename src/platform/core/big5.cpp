@@ -64,13 +64,6 @@ const Big5Tables& tables()
     return built;
 }
 
-bool isUtf8(QByteArrayView bytes)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8(nullptr, 0, nullptr, bytes.data(), int(bytes.size()), &status);
-    return status != U_INVALID_CHAR_FOUND;
-}
-
 class Transliteration {
 public:
     explicit Transliteration(const char* id)
@@ -169,6 +162,13 @@ QString fromBig5(QByteArrayView bytes)
     }
     text.truncate(out - text.constData());
     return text;
+}
+
+bool isUtf8(QByteArrayView bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, nullptr, bytes.data(), int(bytes.size()), &status);
+    return status != U_INVALID_CHAR_FOUND;
 }
 
 QString decodeText(QByteArrayView bytes)

@@ -37,6 +37,7 @@ std::strong_ordering compareText(QStringView a, QStringView b);
 /// Code page 950. A character it lacks becomes "??", which keeps the width.
 QByteArray toBig5(QStringView text);
 QString fromBig5(QByteArrayView bytes);
+bool isUtf8(QByteArrayView bytes);
 /// What a file begins with to say that it is UTF-8.
 inline constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF", 3);
 /// UTF-8 (with or without its mark) when the bytes are valid as that, else Big5.

@@ -1,0 +1,160 @@
+#include "platform/files/dbf.h"
+
+#include "platform/core/text.h"
+#include "platform/db/rows.h"
+#include "platform/files/fixed_width_writer.h"
+#include "platform/files/scratch_file.h"
+#include "platform/files/sheet_reader.h"
+
+#include <QtEndian>
+#include <shapefil.h>
+
+namespace kesta {
+namespace {
+
+constexpr const char* big5LanguageDriver = "LDID/120";
+constexpr int widestText = 254;
+constexpr char deletedMark = '*';
+
+using Handle = std::unique_ptr<DBFInfo, decltype(&DBFClose)>;
+
+std::vector<DbfField> fieldsOf(DBFHandle file)
+{
+    std::vector<DbfField> fields(DBFGetFieldCount(file));
+    for (int index = 0; DbfField & field : fields) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = "";
+        DBFGetFieldInfo(file, index, name, &field.width, &field.decimals);
+        field.name = decodeText(QByteArray(name)).toLower();
+        field.type = DBFGetNativeFieldType(file, index++);
+    }
+    return fields;
+}
+
+/// The bytes of each field of a record, which begins with its deletion mark.
+QByteArrayList split(const char* record, const std::vector<DbfField>& fields)
+{
+    QByteArrayList cells;
+    ++record;
+    for (const DbfField& field : fields)
+        cells += QByteArray(std::exchange(record, record + field.width), field.width);
+    return cells;
+}
+
+/// Nothing if the bytes are no value of the field's type.
+std::optional<Value> valueOf(const DbfField& field, const QByteArray& bytes, bool utf8)
+{
+    if (field.type == 'I' && bytes.size() == sizeof(qint32))
+        return qFromLittleEndian<qint32>(bytes.constData());
+    const QByteArrayView untilNull(bytes.constData());
+    const QString text = trimRight(utf8 ? QString::fromUtf8(untilNull) : fromBig5(untilNull));
+    switch (field.type) {
+    case 'C':
+        return text;
+    case 'N':
+    case 'F':
+        return text.isEmpty() ? Decimal() : Decimal::parse(text);
+    case 'D':
+        return text == u"00000000" ? Date() : Date::fromIso(text);
+    case 'L':
+        return text.size() == 1 && QStringView(u"TtYy").contains(text[0]);
+    default:
+        return Value();
+    }
+}
+
+DbfField fieldFor(const Column& column)
+{
+    constexpr int integerWidth = 11, widestNumber = 20, dateWidth = 8;
+    const int width = column.width();
+    switch (column.type()) {
+    case ColumnType::Number:
+        return {column.name(), 'N', width > 0 ? width : widestNumber, column.decimals()};
+    case ColumnType::Integer:
+        return {column.name(), 'N', integerWidth};
+    case ColumnType::Date:
+        return {column.name(), 'D', dateWidth};
+    case ColumnType::Flag:
+        return {column.name(), 'L', 1};
+    default:
+        return {column.name(), 'C', width > 0 ? std::min(width, widestText) : widestText};
+    }
+}
+
+/// Whether the library took everything.
+bool writeTable(DBFHandle file, const Rows& rows)
+{
+    std::vector<DbfField> fields;
+    for (const ColumnRef& column : rows.columns()) {
+        const DbfField& field = fields.emplace_back(fieldFor(*column));
+        if (DBFAddNativeFieldType(file, toBig5(field.name.toUpper()), field.type, field.width, field.decimals) < 0)
+            return false;
+    }
+    for (int number = 0; number < rows.size(); ++number) {
+        QString record = " ";
+        for (int index = 0; const DbfField& field : fields)
+            record += fixedWidthCell(rows[number].value(index++), field.width, field.decimals);
+        if (!DBFWriteTuple(file, number, toBig5(record).data()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int DbfTable::indexOf(QStringView name) const
+{
+    const auto found = std::ranges::find(fields, name.toString().toLower(), &DbfField::name);
+    return found == fields.end() ? -1 : int(found - fields.begin());
+}
+
+DbfTable readDbf(const QString& path)
+{
+    const ScratchFile copy("table.dbf");
+    copy.write(readFile(path));
+    const Handle file(DBFOpen(copy.nativePath(), "rb"), DBFClose);
+    DbfTable table{file ? fieldsOf(file.get()) : std::vector<DbfField>()};
+    int usedLength = 1;
+    for (const DbfField& field : table.fields)
+        usedLength += field.width;
+    if (table.fields.empty() || usedLength > file->nRecordLength)
+        throw fileError("無法讀取檔案", path, "不是 DBF 資料表，或已損壞");
+
+    std::vector<std::pair<int, QByteArrayList>> live;
+    bool utf8 = true;
+    for (int number = 1; number <= DBFGetRecordCount(file.get()); ++number) {
+        const char* record = DBFReadTuple(file.get(), number - 1);
+        if (!record)
+            throw lineError(path, number, "檔案不完整");
+        if (record[0] == deletedMark)
+            continue;
+        const QByteArrayList& cells = live.emplace_back(number, split(record, table.fields)).second;
+        for (int index = 0; utf8 && index < cells.size(); ++index)
+            utf8 = table.fields[index].type != 'C' || isUtf8(cells[index]);
+    }
+    for (const auto& [number, cells] : live) {
+        QList<Value>& record = table.records.emplace_back();
+        for (const DbfField& field : table.fields) {
+            const auto value = valueOf(field, cells[record.size()], utf8);
+            if (!value)
+                throw lineError(path, number, QString("欄位 %1 的內容不正確").arg(field.name));
+            record += *value;
+        }
+    }
+    return table;
+}
+
+void writeDbf(const QString& path, const Rows& rows)
+{
+    const ScratchFile scratch("table.dbf");
+    Handle file(DBFCreateEx(scratch.nativePath(), big5LanguageDriver), DBFClose);
+    const bool written = file && writeTable(file.get(), rows);
+    // Closing writes the last record and does not say whether it could, so the length is checked.
+    const qint64 recordBytes = written ? qint64(file->nRecordLength) * rows.size() + file->nHeaderLength : 0;
+    file.reset();
+    const QByteArray contents = written ? scratch.read() : QByteArray();
+    if (!written || contents.size() < recordBytes)
+        throw fileError("無法寫入檔案", path, "無法產生 DBF 資料表");
+    writeFile(path, contents);
+}
+
+} // namespace kesta

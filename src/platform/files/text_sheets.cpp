@@ -1,0 +1,122 @@
+// Reads comma-separated and fixed-width text.
+
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/files/sheet_formats.h"
+
+#include <QStringDecoder>
+
+namespace kesta {
+namespace {
+
+/// Old programs end their files with this.
+constexpr char16_t endOfFileMark = 0x1A;
+
+/// The text with every line ended by a line feed.
+QString linesOf(const QString& path, const QByteArray& contents)
+{
+    const bool utf16 = contents.startsWith("\xFF\xFE") || contents.startsWith("\xFE\xFF");
+    QString text = utf16 ? QString(QStringDecoder(QStringDecoder::Utf16)(contents)) : decodeText(contents);
+    while (text.endsWith(QChar(endOfFileMark)))
+        text.chop(1);
+    text.replace("\r\n", "\n").replace(u'\r', u'\n');
+    for (const QChar unreadable : {QChar(QChar::Null), QChar(QChar::ReplacementCharacter)}) {
+        if (const qsizetype at = text.indexOf(unreadable); at >= 0)
+            throw lineError(path, int(QStringView(text).first(at).count(u'\n')) + 1, "含有無法辨識的字元");
+    }
+    return text.endsWith(u'\n') ? text : text + u'\n';
+}
+
+class CsvParser {
+public:
+    CsvParser(const QString& path, const QString& text) : path_(path), at_(text.begin()), end_(text.end()) {}
+
+    SheetLines lines()
+    {
+        SheetLines lines;
+        for (; at_ != end_; ++lineNumber_) {
+            SheetLine line{lineNumber_};
+            line.cells.reserve(lines.empty() ? 0 : lines.back().cells.size());
+            do
+                line.cells.append(cell());
+            while (*at_++ == u',');
+            keepLine(lines, std::move(line));
+        }
+        return lines;
+    }
+
+private:
+    // The text ends with a line feed, so only a quoted cell can run into its end.
+    bool atCellEnd() const { return *at_ == u',' || *at_ == u'\n'; }
+    void skipBlanks()
+    {
+        while (*at_ == u' ')
+            ++at_;
+    }
+
+    QString cell()
+    {
+        const QChar* first = at_;
+        skipBlanks();
+        if (*at_ == u'"')
+            return quotedCell();
+        while (!atCellEnd())
+            ++at_;
+        return QString(first, at_ - first);
+    }
+
+    QString quotedCell()
+    {
+        const int firstLine = lineNumber_;
+        QString text;
+        while (true) {
+            const QChar* first = ++at_;
+            for (; at_ != end_ && *at_ != u'"'; ++at_)
+                lineNumber_ += *at_ == u'\n';
+            if (at_ == end_)
+                throw lineError(path_, firstLine, "引號未成對");
+            text.append(first, at_ - first);
+            if (*++at_ != u'"')
+                break;
+            text += u'"';
+        }
+        skipBlanks();
+        if (!atCellEnd())
+            throw lineError(path_, firstLine, "引號未成對");
+        return text;
+    }
+
+    const QString& path_;
+    const QChar* at_;
+    const QChar* end_;
+    int lineNumber_ = 1;
+};
+
+} // namespace
+
+SheetLines parseCsv(const QString& path, const QByteArray& contents)
+{
+    const QString text = linesOf(path, contents);
+    return CsvParser(path, text).lines();
+}
+
+SheetLines readFixedWidth(const QString& path, const std::vector<int>& widths)
+{
+    SheetLines lines;
+    int number = 0;
+    for (QString rest : linesOf(path, readFile(path)).split(u'\n')) {
+        SheetLine line{++number};
+        for (const int width : widths) {
+            const QString cell = cutToWidth(rest, width);
+            if (cell.size() < rest.size() && big5Width(cell) < width)
+                throw lineError(path, number,
+                                QString("第 %1 欄的結尾切到中文字，請檢查欄位長度").arg(line.cells.size() + 1));
+            rest = rest.sliced(cell.size());
+            line.cells.append(trimRight(cell));
+        }
+        keepLine(lines, std::move(line));
+    }
+    return lines;
+}
+
+} // namespace kesta
