@@ -25,10 +25,11 @@ Query::Parts withoutStretches(Query::Parts parts)
 Following following(const Query::Parts& parts, const Row& row)
 {
     const Order order = parts.fullOrder();
+    const auto valueOf = [&](const Column& column) { return row.isNew() ? row.value(column) : row.original(column); };
     Following result{Condition::never(), {}};
     Condition sameSoFar;
     for (const SortKey& key : order) {
-        const Value value = row.original(*key.column);
+        const Value value = valueOf(*key.column);
         result.stretches.push_back(sameSoFar && (key.descending ? *key.column < value : *key.column > value));
         sameSoFar = sameSoFar && *key.column == value;
     }
@@ -41,7 +42,7 @@ Following following(const Query::Parts& parts, const Row& row)
         result.condition = result.condition || stretch;
     if (!order.empty()) { // says nothing new, but shows the engine where to enter the index
         const Column& first = *order.front().column;
-        const Value value = row.original(first);
+        const Value value = valueOf(first);
         result.condition = (order.front().descending ? first <= value : first >= value) && result.condition;
     }
     return result;

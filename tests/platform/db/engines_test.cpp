@@ -126,11 +126,11 @@ TEST_P(Files, ALinkedContainerIsUsedAsItIsAndLeftAlone)
 TEST_P(Files, AReplacementKilledAfterItsDecisionIsFinishedByTheNextStart)
 {
     addMembers({"新"});
-    backUpContainers(db, data + "/incoming");
+    backUpContainers(db, data + "/kesta-incoming");
     addMembers({"舊"});
     db.reopen();
     EXPECT_EQ(list(from(member), member.name), "新");
-    EXPECT_FALSE(QDir(data + "/incoming").exists());
+    EXPECT_FALSE(QDir(data + "/kesta-incoming").exists());
 }
 
 TEST_P(Files, ADamagedFileAndAReadOnlyFolderAreNamed)

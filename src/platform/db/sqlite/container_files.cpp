@@ -11,8 +11,8 @@ namespace kesta {
 
 namespace {
 
-constexpr auto decidedName = "incoming";
-constexpr auto asidePrefix = "incoming-";
+constexpr auto decidedName = "kesta-incoming";
+constexpr auto asidePrefix = "kesta-aside-";
 constexpr int staleAfterDays = 1;
 
 QString decidedPath(const QString& target)
