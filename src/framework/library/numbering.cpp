@@ -25,10 +25,11 @@ struct Series {
         const bool ours = text.size() == stem.size() + digits && text.startsWith(stem);
         return ours && std::ranges::all_of(tail, isDigit) ? tail.toInt() : 0;
     }
-    /// The column's values of this form from that serial on, in order.
-    Query usedFrom(const TextColumn& column, int serial) const
+    /// The column's values from a serial on; a few of another form may be among them.
+    Query used(const TextColumn& column, int first, const Condition& upTo) const
     {
-        return from(*column.table()).select({column}).where(between(column, at(serial), at(last()))).orderBy({column});
+        const int length = int(stem.size()) + digits;
+        return from(*column.table()).select({column}).where(column >= at(first) && upTo && hasLength(column, length));
     }
 };
 
@@ -91,15 +92,16 @@ Count currentCount(const Reader& db, const Site& site, const Numbering& numberin
 /// The highest serial in use above `floor`, or `floor`.
 int highestInUse(const Reader& db, const TextColumn& key, const Series& numbers, int floor)
 {
-    constexpr int pageSize = 50;
-    const Query used = numbers.usedFrom(key, floor).reversed();
-    for (Rows page = db.rows(used.limit(1)); !page.empty();
-         page = db.rows(used.after(page[page.size() - 1]).limit(pageSize))) {
+    Condition below = key <= numbers.at(numbers.last());
+    for (int pageSize = 1;; pageSize *= 4) {
+        const Rows page = db.rows(numbers.used(key, floor, below).orderBy({key}).reversed().limit(pageSize));
         for (const Row& row : page)
             if (const int serial = numbers.serialOf(row[key]))
                 return serial;
+        if (page.size() < pageSize)
+            return floor;
+        below = key < page[pageSize - 1][key];
     }
-    return floor;
 }
 
 /// The first serials after `last` that no document has; fewer than wanted when the series runs out.
@@ -110,7 +112,7 @@ std::vector<int> freeSerials(const Reader& db, const TextColumn& key, const Seri
     for (int window = wanted; std::ssize(free) < wanted && last < numbers.last(); window *= 4) {
         const int end = std::min(last + window, numbers.last());
         std::set<int> used;
-        db.forEach(numbers.usedFrom(key, last + 1).where(key <= numbers.at(end)),
+        db.forEach(numbers.used(key, last + 1, key <= numbers.at(end)),
                    [&](const Row& row) { used.insert(numbers.serialOf(row[key])); });
         while (last < end && std::ssize(free) < wanted)
             if (!used.contains(++last))

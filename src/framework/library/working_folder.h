@@ -10,6 +10,7 @@ inline constexpr const char* supportConsole = "sysinit.exe";
 inline constexpr const char* maintenanceButtons = "sysinit.set";
 inline constexpr const char* customPictures = "vipid.key";
 inline constexpr const char* mailIcon = "odm.ini";
+inline constexpr const char* anySystem = "sysinit.pas"; ///< lets the program start on a system it does not know
 } // namespace marker
 
 class Settings;

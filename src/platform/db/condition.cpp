@@ -69,6 +69,7 @@ struct Matcher {
     bool operator()(const AgainstRowId& p) const { return related(row.id(), p.relation, p.id); }
     bool operator()(const StartsWith& p) const { return text(p.column).startsWith(p.beginning); }
     bool operator()(const Contains& p) const { return text(p.column).contains(p.part); }
+    bool operator()(const HasLength& p) const { return text(p.column).toUcs4().size() == p.length; }
     bool operator()(const AgainstColumn& p) const
     {
         return related(row.value(*p.column), p.relation, row.value(*p.other));
@@ -158,6 +159,12 @@ Condition contains(const Column& column, const QString& part)
 {
     requireText(column);
     return part.isEmpty() ? Condition() : conditionOf(Contains{column, part});
+}
+
+Condition hasLength(const Column& column, int length)
+{
+    requireText(column);
+    return conditionOf(HasLength{column, length});
 }
 
 Condition oneOf(const Column& column, std::vector<Value> values)

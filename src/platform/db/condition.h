@@ -49,6 +49,8 @@ Condition between(const Column& column, const Value& from, const Value& to);
 Condition isEmpty(const Column& column);
 Condition startsWith(const Column& column, const QString& beginning);
 Condition contains(const Column& column, const QString& part);
+/// Counts characters, not bytes.
+Condition hasLength(const Column& column, int length);
 Condition oneOf(const Column& column, std::vector<Value> values);
 /// Among the values of the one column that the query selects. Not for rows in memory.
 Condition oneOf(const Column& column, const Query& query);

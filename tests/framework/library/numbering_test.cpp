@@ -1,10 +1,7 @@
 #include "framework/library/numbering.h"
-#include "platform/core/paths.h"
+#include "platform/db/child_process.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kesta {
 
@@ -132,32 +129,20 @@ TEST_P(NumberingTest, EightProcessesNeverGetTheSameNumber)
 {
     constexpr int processes = 8;
     constexpr int each = 200;
-    const auto fileOf = [&](int process) { return site.folder().resolve(QString("numbers%1").arg(process)); };
     site.closeDatabase();
-
-    std::vector<pid_t> children;
+    std::deque<ChildProcess> desks;
     for (int process = 0; process < processes; ++process) {
-        children.push_back(fork());
-        if (children.back() != 0)
-            continue;
-        try {
-            QByteArray numbers;
+        desks.emplace_back([&](const ChildProcess::Say& say) {
             for (int i = 0; i < each; ++i)
-                numbers += takeNumber(site, numbering::payment())->toUtf8() + '\n';
-            writeFile(fileOf(process), numbers);
-        } catch (const std::exception& failure) {
-            std::cerr << failure.what() << std::endl;
-        }
-        _exit(0);
+                say(takeNumber(site, numbering::payment())->toStdString());
+        });
     }
-    for (const pid_t child : children)
-        waitpid(child, nullptr, 0);
-
-    std::set<QByteArray> numbers;
-    for (int process = 0; process < processes; ++process)
-        for (const QByteArray& number : readFile(fileOf(process)).trimmed().split('\n'))
-            numbers.insert(number);
+    std::set<std::string> numbers;
+    for (ChildProcess& desk : desks)
+        for (int i = 0; i < each; ++i)
+            numbers.insert(desk.hear());
     EXPECT_EQ(numbers.size(), processes * each);
+    EXPECT_EQ(*numbers.begin(), "P00001");
     EXPECT_EQ(*numbers.rbegin(), "P01600");
 }
 

@@ -36,6 +36,7 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
         {startsWith(member.phone, "5_"), ""},
         {contains(member.phone, "%_'"), "A1"},
         {contains(member.name, "小"), "A1"},
+        {hasLength(member.name, 1), "A11 a1"},
         {member.name > member.phone, "A1 A11 a1"},
         {member.born == Date(), "A1"},
         {member.born < Date(1990, 3, 1), "A1 a1"},

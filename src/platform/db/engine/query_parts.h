@@ -44,6 +44,10 @@ struct Contains {
     ColumnRef column;
     QString part;
 };
+struct HasLength {
+    ColumnRef column;
+    int length;
+};
 struct AmongValues {
     ColumnRef column;
     /// Sorted, and never empty.
@@ -63,7 +67,7 @@ struct MonthBetween {
 struct Condition::Node {
     std::variant<predicate::Never, predicate::Not, predicate::Both, predicate::Either, predicate::AgainstValue,
                  predicate::AgainstColumn, predicate::AgainstRowId, predicate::StartsWith, predicate::Contains,
-                 predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
+                 predicate::HasLength, predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
         predicate;
 };
 

@@ -111,6 +111,8 @@ public:
 
     QString operator()(const Contains& p) { return dialect_.positionOf(term(*p.column), bind(p.part)) + " > 0"; }
 
+    QString operator()(const HasLength& p) { return "length(" + term(*p.column) + ") = " + QString::number(p.length); }
+
     QString operator()(const AmongValues& p)
     {
         const bool byKey = isIndexed(*p.column);
