@@ -101,10 +101,8 @@ void XlsxWriter::write(int row, int column, const Value& value, const CellStyle&
         lxw_datetime day{value.as<Date>().year(), value.as<Date>().month(), value.as<Date>().day()};
         return require(worksheet_write_datetime(sheet(), row, columnAt(column), &day, format));
     }
-    QString text = value.toString().remove(u'\r').remove(QChar(u'\uFFFE')).remove(QChar(u'\uFFFF'));
-    // The library would write a text of this shape into the file as markup.
-    if (text.startsWith(u"<r>"))
-        text.replace(0, 1, "_x003C_");
+    // XML cannot hold the last two.
+    const QString text = value.toString().remove(u'\r').remove(QChar(u'\uFFFE')).remove(QChar(u'\uFFFF'));
     require(worksheet_write_string(sheet(), row, columnAt(column), text.toUtf8(), format));
 }
 
