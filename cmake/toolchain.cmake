@@ -10,6 +10,11 @@ set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
 # Screens are declared with designated initialisers that leave most members out on purpose.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -pthread)
+# When it optimises, GCC 12 sees faults in its own std::string and std::optional that are not there.
+if(CMAKE_BUILD_TYPE STREQUAL Release AND CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+        -Wno-maybe-uninitialized)
+endif()
 add_compile_definitions(QT_NO_KEYWORDS)
 
 find_program(CCACHE ccache)
