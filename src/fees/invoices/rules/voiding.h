@@ -1,0 +1,20 @@
+#pragma once
+
+// Voided invoice numbers are the rows of `badrecp`. A payment slip's `outmark` says whether its number is among them.
+
+#include "platform/db/database.h"
+
+namespace kesta {
+
+bool isVoided(const Reader& db, const QString& invoiceNumber);
+
+/// Brings `outmark` in line with `recpno` if that was changed. Whoever may have changed a payment slip's invoice number
+/// calls this inside the transaction, before writing the slip.
+void followInvoiceNumber(const Reader& db, Row& slip);
+
+/// Stores the row of `badrecp`, new or edited, and marks the slips that carry its number.
+Verdict saveVoiding(Transaction& tx, Row& voiding);
+/// Deletes the row, and clears those marks.
+void deleteVoiding(Transaction& tx, const Row& voiding);
+
+} // namespace kesta
