@@ -1,0 +1,51 @@
+#pragma once
+
+// What a member owes on one charge line, and how payments and refunds name that line.
+
+#include "platform/db/database.h"
+#include "schema/mq/charges.h"
+
+namespace kesta {
+
+/// The values of chargei.clsmark.
+namespace ChargeLineState {
+enum Code : int { Open, Closed };
+}
+
+/// Free column: `amount` less `payamo`.
+extern const NumberColumn openBalance;
+
+/// How a payment or refund line names a charge line. Two lines of a slip may share one key.
+struct ChargeLineKey {
+    QString tradeno;
+    QString itemno;
+    Date exdate;
+
+    /// Holds of the rows of `chargei` that have this key.
+    Condition matches() const;
+    friend auto operator<=>(const ChargeLineKey&, const ChargeLineKey&) = default;
+};
+
+ChargeLineKey keyOfChargeLine(const Row& line);
+Decimal balanceOfChargeLine(const Row& line);
+/// Closes the line if exactly its amount is paid and opens it otherwise, as when what closed it is taken back.
+void closeOnlyIfPaid(Row& line);
+/// Makes a copy of a line a debt of its own: unpaid and open.
+void forgetPayments(Row& line);
+
+// A line can be closed with a balance (refunded, or waived), and paid without being closed.
+Condition chargeLineNotClosed();
+Condition chargeLineNotFullyPaid();
+/// Neither closed nor fully paid.
+Condition chargeLineOpen();
+
+// These give whole rows of `chargei`, which can be written back, with `costi.itemname` and `openBalance`.
+
+/// In the order of due date, slip and line.
+Rows openChargesOfMember(const Reader& db, const QString& memberCode, const Condition& which = chargeLineOpen());
+/// In line order.
+Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condition& which = chargeLineOpen());
+/// The lines that share the key, in line order, open or not.
+Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key);
+
+} // namespace kesta

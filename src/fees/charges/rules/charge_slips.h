@@ -1,0 +1,28 @@
+#pragma once
+
+// Every writer of charge slips goes through these. They work in the caller's transaction, and leave each line stamped
+// with its slip's number, date and member, `tamount` the sum of the amounts and `pamount` the sum of what is paid.
+// Take numbers beforehand, with `takeNumber` or `takeNumbers` and `numbering::charge()`.
+//
+// A header or line that is handed in may be a row of any table: its columns count by name.
+
+#include "fees/charges/rules/charge_lines.h"
+
+namespace kesta {
+
+/// Stores a new slip, its lines numbered 1, 2, 3 ... in their order, and returns the stored header.
+Row createChargeSlip(Transaction& tx, const Row& header, const Rows& lines);
+
+/// Makes the slip with the header's number hold the wanted lines, which are recognised by their `pkno`. A line that is
+/// there keeps its place, what was paid on it and the columns that `wanted` lacks; a missing one is added at the end,
+/// as given; any other is deleted. The header takes the columns that `header` has. A slip that is not stored is
+/// created, and one left without lines is deleted. Returns whether the slip exists now.
+bool bringChargeSlipInLine(Transaction& tx, const Row& header, const Rows& wanted);
+
+/// Brings `tamount` and `pamount` up to date with the stored lines. A missing slip is passed over.
+void recomputeChargeSlip(Transaction& tx, const QString& slipNumber);
+
+/// Deletes the header and all lines, paid or not. Payments and refunds that name them stay.
+void deleteChargeSlip(Transaction& tx, const QString& slipNumber);
+
+} // namespace kesta
