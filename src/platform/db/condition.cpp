@@ -4,6 +4,8 @@
 #include "platform/core/text.h"
 #include "platform/db/engine/query_parts.h"
 
+#include <QRegularExpression>
+
 namespace kesta {
 
 using namespace predicate;
@@ -56,6 +58,15 @@ bool related(const T& a, Relation relation, const T& b)
     return false;
 }
 
+bool fitsPattern(const QString& text, const QString& pattern)
+{
+    QString expression;
+    for (const char32_t letter : pattern.toUcs4())
+        expression += letter == U'%' ? ".*" : letter == U'_' ? "." : QRegularExpression::escape(QString::fromUcs4(&letter, 1));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(expression), QRegularExpression::DotMatchesEverythingOption);
+    return whole.match(text).hasMatch();
+}
+
 struct Matcher {
     const Row& row;
 
@@ -69,6 +80,8 @@ struct Matcher {
     bool operator()(const AgainstRowId& p) const { return related(row.id(), p.relation, p.id); }
     bool operator()(const StartsWith& p) const { return text(p.column).startsWith(p.beginning); }
     bool operator()(const Contains& p) const { return text(p.column).contains(p.part); }
+    bool operator()(const Like& p) const { return fitsPattern(text(p.column), p.pattern); }
+    bool operator()(const LeadingNumber& p) const { return related(row.value(*p.column).toNumber(), p.relation, p.number); }
     bool operator()(const HasLength& p) const { return text(p.column).toUcs4().size() == p.length; }
     bool operator()(const AgainstColumn& p) const
     {
@@ -159,6 +172,22 @@ Condition contains(const Column& column, const QString& part)
 {
     requireText(column);
     return part.isEmpty() ? Condition() : conditionOf(Contains{column, part});
+}
+
+Condition isLike(const Column& column, const QString& pattern)
+{
+    requireText(column);
+    // Without wildcards of its own, a beginning can be sought in an index.
+    static const QRegularExpression beginningOnly("\\A[^%_]*%+\\z");
+    if (beginningOnly.match(pattern).hasMatch())
+        return startsWith(column, pattern.section(u'%', 0, 0));
+    return conditionOf(Like{column, pattern});
+}
+
+Condition leadingNumberIs(const Column& column, Relation relation, Decimal number)
+{
+    requireText(column);
+    return conditionOf(LeadingNumber{column, relation, number});
 }
 
 Condition hasLength(const Column& column, int length)

@@ -9,6 +9,8 @@ namespace kesta {
 class Query;
 class Row;
 
+enum class Relation { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
 /// A test of a row, written as an expression over columns: `chargei.clsmark != 1 && chargei.ctmno == code`.
 /// It means the same in SQL and in memory. The default one lets every row pass.
 class Condition {
@@ -49,6 +51,10 @@ Condition between(const Column& column, const Value& from, const Value& to);
 Condition isEmpty(const Column& column);
 Condition startsWith(const Column& column, const QString& beginning);
 Condition contains(const Column& column, const QString& part);
+/// The whole text fits a pattern in which "%" stands for any run of characters and "_" for any one.
+Condition isLike(const Column& column, const QString& pattern);
+/// Compares the number that a text begins with: "170cm" is 170, "abc" is 0.
+Condition leadingNumberIs(const Column& column, Relation relation, Decimal number);
 /// Counts characters, not bytes.
 Condition hasLength(const Column& column, int length);
 Condition oneOf(const Column& column, std::vector<Value> values);

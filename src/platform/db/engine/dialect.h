@@ -54,6 +54,11 @@ public:
     virtual QString monthOf(const QString& expression) const = 0;
     /// Counted from 1; 0 if the text lacks the part.
     virtual QString positionOf(const QString& text, const QString& part) const = 0;
+    /// A pattern with "%" and "_" as a value to bind, and the case-sensitive test against it.
+    virtual QString patternOf(const QString& pattern) const = 0;
+    virtual QString isLike(const QString& text, const QString& pattern) const = 0;
+    /// 0 if the text begins with no number.
+    virtual QString leadingNumberOf(const QString& text) const = 0;
     /// A sum that reaches us with all its digits.
     virtual QString exactSumOf(const QString& expression) const = 0;
     /// A list of any length as one value to bind, and the test that follows an expression to find it there.

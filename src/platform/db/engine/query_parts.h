@@ -8,8 +8,6 @@
 
 namespace kesta {
 
-enum class Relation { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
-
 namespace predicate {
 
 struct Never {};
@@ -44,6 +42,15 @@ struct Contains {
     ColumnRef column;
     QString part;
 };
+struct Like {
+    ColumnRef column;
+    QString pattern;
+};
+struct LeadingNumber {
+    ColumnRef column;
+    Relation relation;
+    Decimal number;
+};
 struct HasLength {
     ColumnRef column;
     int length;
@@ -67,7 +74,7 @@ struct MonthBetween {
 struct Condition::Node {
     std::variant<predicate::Never, predicate::Not, predicate::Both, predicate::Either, predicate::AgainstValue,
                  predicate::AgainstColumn, predicate::AgainstRowId, predicate::StartsWith, predicate::Contains,
-                 predicate::HasLength, predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
+                 predicate::Like, predicate::LeadingNumber, predicate::HasLength, predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
         predicate;
 };
 

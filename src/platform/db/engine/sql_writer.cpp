@@ -111,6 +111,13 @@ public:
 
     QString operator()(const Contains& p) { return dialect_.positionOf(term(*p.column), bind(p.part)) + " > 0"; }
 
+    QString operator()(const Like& p) { return dialect_.isLike(term(*p.column), bind(dialect_.patternOf(p.pattern))); }
+
+    QString operator()(const LeadingNumber& p)
+    {
+        return dialect_.leadingNumberOf(term(*p.column)) + symbolOf(p.relation) + bind(p.number);
+    }
+
     QString operator()(const HasLength& p) { return "length(" + term(*p.column) + ") = " + QString::number(p.length); }
 
     QString operator()(const AmongValues& p)

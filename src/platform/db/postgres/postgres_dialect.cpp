@@ -52,6 +52,21 @@ QString PostgresDialect::positionOf(const QString& text, const QString& part) co
     return QString("strpos(%1, %2)").arg(text, part);
 }
 
+QString PostgresDialect::patternOf(const QString& pattern) const
+{
+    return pattern;
+}
+
+QString PostgresDialect::isLike(const QString& text, const QString& pattern) const
+{
+    return text + " LIKE " + pattern + " ESCAPE ''";
+}
+
+QString PostgresDialect::leadingNumberOf(const QString& text) const
+{
+    return QString(R"(coalesce(substring(%1 FROM '^ *([-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+))')::numeric, 0))").arg(text);
+}
+
 QString PostgresDialect::exactSumOf(const QString& expression) const
 {
     return QString("sum(%1)").arg(expression);

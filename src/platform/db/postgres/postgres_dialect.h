@@ -17,6 +17,9 @@ public:
     bool hasKeyColumn(const Column&) const override { return false; }
     QString monthOf(const QString& expression) const override;
     QString positionOf(const QString& text, const QString& part) const override;
+    QString patternOf(const QString& pattern) const override;
+    QString isLike(const QString& text, const QString& pattern) const override;
+    QString leadingNumberOf(const QString& text) const override;
     QString exactSumOf(const QString& expression) const override;
     QString packed(const std::vector<Value>& values) const override;
     QString isAmong(const QString& placeholder, const Column& column) const override;

@@ -46,6 +46,30 @@ QString SqliteDialect::positionOf(const QString& text, const QString& part) cons
     return QString("instr(%1, %2)").arg(text, part);
 }
 
+QString SqliteDialect::patternOf(const QString& pattern) const
+{
+    QString glob;
+    for (const QChar letter : pattern) {
+        if (QStringView(u"*?[").contains(letter))
+            glob += QString("[%1]").arg(letter);
+        else
+            glob += letter == u'%' ? u'*' : letter == u'_' ? u'?' : letter;
+    }
+    return glob;
+}
+
+QString SqliteDialect::isLike(const QString& text, const QString& pattern) const
+{
+    return text + " GLOB " + pattern;
+}
+
+QString SqliteDialect::leadingNumberOf(const QString& text) const
+{
+    // A longer run of digits than a Decimal holds must not fail the whole query.
+    constexpr int mostDigits = 26;
+    return QString("exact_round(substr(ltrim(%1), 1, %2), %3)").arg(text).arg(mostDigits).arg(Decimal::places);
+}
+
 QString SqliteDialect::exactSumOf(const QString& expression) const
 {
     return QString("exact_sum(%1)").arg(expression);
