@@ -62,8 +62,11 @@ bool fitsPattern(const QString& text, const QString& pattern)
 {
     QString expression;
     for (const char32_t letter : pattern.toUcs4())
-        expression += letter == U'%' ? ".*" : letter == U'_' ? "." : QRegularExpression::escape(QString::fromUcs4(&letter, 1));
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(expression), QRegularExpression::DotMatchesEverythingOption);
+        expression += letter == U'%'   ? ".*"
+                      : letter == U'_' ? "."
+                                       : QRegularExpression::escape(QString::fromUcs4(&letter, 1));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(expression),
+                                   QRegularExpression::DotMatchesEverythingOption);
     return whole.match(text).hasMatch();
 }
 
@@ -81,7 +84,10 @@ struct Matcher {
     bool operator()(const StartsWith& p) const { return text(p.column).startsWith(p.beginning); }
     bool operator()(const Contains& p) const { return text(p.column).contains(p.part); }
     bool operator()(const Like& p) const { return fitsPattern(text(p.column), p.pattern); }
-    bool operator()(const LeadingNumber& p) const { return related(row.value(*p.column).toNumber(), p.relation, p.number); }
+    bool operator()(const LeadingNumber& p) const
+    {
+        return related(row.value(*p.column).toNumber(), p.relation, p.number);
+    }
     bool operator()(const HasLength& p) const { return text(p.column).toUcs4().size() == p.length; }
     bool operator()(const AgainstColumn& p) const
     {

@@ -74,7 +74,8 @@ struct MonthBetween {
 struct Condition::Node {
     std::variant<predicate::Never, predicate::Not, predicate::Both, predicate::Either, predicate::AgainstValue,
                  predicate::AgainstColumn, predicate::AgainstRowId, predicate::StartsWith, predicate::Contains,
-                 predicate::Like, predicate::LeadingNumber, predicate::HasLength, predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
+                 predicate::Like, predicate::LeadingNumber, predicate::HasLength, predicate::AmongValues,
+                 predicate::AmongRows, predicate::MonthBetween>
         predicate;
 };
 
