@@ -10,6 +10,7 @@ namespace kesta {
 namespace {
 
 constexpr int litFace = 125;
+constexpr int paleFace = 160;
 constexpr int shadedFace = 75;
 constexpr double labelGap = 1.2;
 
@@ -22,7 +23,7 @@ struct ValueAxis {
     explicit ValueAxis(const ChartData& chart)
     {
         constexpr double headroom = 1.06;
-        constexpr int aboutTicks = 6;
+        constexpr int aboutTicks = 8;
         for (const auto& series : chart.series) {
             for (const auto& point : series.points) {
                 low = std::min(low, point.value * headroom);
@@ -102,9 +103,12 @@ private:
                      TextAlign::Right);
     }
 
+    /// On a patch of paper, so that no line runs through it.
     void labelCentred(QPointF topCentre, const QString& text)
     {
         const double width = textWidth(text, font_);
+        const double height = lineHeight(font_);
+        canvas_.fill({topCentre.x() - width / 2, topCentre.y() + height / 10, width, height * 0.8}, house::white);
         canvas_.line({topCentre.x() - width / 2, topCentre.y(), width, lineHeight(font_)}, {text}, font_);
     }
 
@@ -183,21 +187,21 @@ private:
         constexpr double marker = 0.9;
         const auto& points = chart_.series[series].points;
         QList<QPointF> curve;
-        for (size_t index = 0; index < points.size(); ++index) {
+        for (size_t index = 0; index < points.size(); ++index)
             curve << at(index + 0.5, points[index].value);
-            drawFigure(curve.last(), points[index], chart_.series.size() > 1 ? 0 : pitch());
-        }
         for (qsizetype index = 1; index < curve.size() && !depth_.isNull(); ++index)
             recede(curve[index - 1], curve[index], chartInk(series, litFace));
         if (!curve.isEmpty() && (chart_.kind == ChartKind::Area || chart_.kind == ChartKind::Area3d)) {
             const QPointF lastFoot = at(count_ - 0.5, 0);
             recede(curve.last(), lastFoot, chartInk(series, shadedFace));
-            face(curve + QList{lastFoot, at(0.5, 0)}, chartInk(series));
+            face(curve + QList{lastFoot, at(0.5, 0)}, chartInk(series, paleFace));
         }
         canvas_.shape({curve, false, 0, chartInk(series), lineWidth});
         for (const QPointF point : chart_.kind == ChartKind::Segments || curve.size() == 1 ? curve : QList<QPointF>())
             canvas_.fill({point - QPointF(marker, marker), point + QPointF(marker, marker)},
                          chartInk(series, shadedFace));
+        for (size_t index = 0; index < points.size() && chart_.series.size() == 1; ++index)
+            drawFigure(curve[index] - QPointF(0, marker), points[index], pitch());
     }
 
     Canvas canvas_;

@@ -14,7 +14,7 @@ namespace {
 /// Texts up to this many characters are codes, names and telephone numbers, which read badly on two lines.
 constexpr double shortText = 14;
 /// One long remark should not crowd all the other columns: beyond this it only gets a share of the spare room.
-constexpr double longText = 36;
+constexpr double longText = 48;
 
 /// What a column's contents ask for, in ASCII characters.
 struct Need {

@@ -12,6 +12,8 @@ namespace kesta {
 
 namespace {
 
+constexpr int madeUpFigure = 1200;
+
 /// With '\n' as the only control character.
 QString printable(QString text)
 {
@@ -86,14 +88,16 @@ Value JobValues::named(const QString& name, const Row* row)
             unknown_ << name;
         column = columns_.insert(name, index);
     }
-    return *column >= 0 && row ? row->value(*column) : variables_.value(name);
+    if (*column >= 0 && row)
+        return row->value(*column);
+    return variables_.value(name, setting_.showsNames ? Value(name) : Value());
 }
 
 Decimal JobValues::sum(const QString& name, RowSpan rows)
 {
     Decimal total;
     for (const Row* row : rows)
-        total += named(name, row).toNumber();
+        total += setting_.showsNames ? Decimal(madeUpFigure) : named(name, row).toNumber();
     return total;
 }
 
@@ -142,6 +146,8 @@ FilledText JobValues::formattedNumber(Decimal number, const ValueFormat& format)
 
 FilledText JobValues::formatted(const Value& value, const ValueFormat& format) const
 {
+    if (setting_.showsNames && format.isNumeric() && value.is<QString>())
+        return formattedNumber(madeUpFigure, format);
     if (format.map) {
         const QString key = keyOf(value);
         return {format.map->value(key, format.map->value("else", value.isEmpty() ? QString() : key))};

@@ -149,18 +149,20 @@ private:
     {
         constexpr double smallestScale = 0.55;
         constexpr double scaleStep = 0.05;
-        Page& page = *flow_.page;
-        for (job_.scale = 1;; job_.scale -= scaleStep) {
-            Page trial;
-            Flow flow{&trial, flow_.origin, flow_.area, flow_.y, flow_.y};
+        const auto draw = [&](Page& page, double drop) {
+            Flow flow{&page, flow_.origin, flow_.area, flow_.y + drop, flow_.y + drop};
             drawBlocks(job_, flow, layout_.body, sheet, font_);
-            if (flow.room() >= 0 || job_.scale < smallestScale) {
-                std::ranges::move(trial.shapes, std::back_inserter(page.shapes));
-                std::ranges::move(trial.pictures, std::back_inserter(page.pictures));
-                std::ranges::move(trial.texts, std::back_inserter(page.texts));
-                return;
-            }
+            return flow.room();
+        };
+        Page trial;
+        job_.scale = 1;
+        double room = draw(trial, 0);
+        while (room < 0 && job_.scale > smallestScale) {
+            job_.scale -= scaleStep;
+            room = draw(trial, 0);
         }
+        // A label's lines stand in its middle, clear of the edges that a printer cannot reach.
+        draw(*flow_.page, layout_.labels ? std::max(room, 0.0) / 2 : 0);
     }
 
     void fillInPageCount(size_t firstPage)

@@ -127,6 +127,21 @@ QImage pageImage(const Page& page, int dotsPerInch)
     return image;
 }
 
+QByteArray encodedImage(const QImage& image, const char* format, int quality)
+{
+    QBuffer buffer;
+    if (!image.save(&buffer, format, quality))
+        throw Error(QString("無法產生 %1 圖片").arg(format));
+    return buffer.data();
+}
+
+QByteArray jpgOf(const Page& page)
+{
+    constexpr int dotsPerInch = 200;
+    constexpr int quality = 80;
+    return encodedImage(pageImage(page, dotsPerInch), "JPG", quality);
+}
+
 void paintPages(QPagedPaintDevice& device, Pages pages, const Progress& progress)
 {
     QPainter painter;

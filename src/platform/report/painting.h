@@ -15,6 +15,9 @@ QStringList familiesOf(Typeface face);
 void paintPage(QPainter& painter, const Page& page, double scale);
 /// On white.
 QImage pageImage(const Page& page, int dotsPerInch);
+/// The contents of a picture file of that format, such as "PNG".
+QByteArray encodedImage(const QImage& image, const char* format, int quality = -1);
+QByteArray jpgOf(const Page& page);
 
 /// Sends the pages to a printer or a PDF writer, each on paper of its own size. Throws an Error when the device fails.
 void paintPages(QPagedPaintDevice& device, Pages pages, const Progress& progress = {});
