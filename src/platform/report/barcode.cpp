@@ -59,6 +59,7 @@ void drawBarcode(Canvas canvas, const QRectF& box, const QString& text, Symbolog
     const double width = bars.width * module;
     const double left = box.left() + (box.width() - width) * int(align) / 2;
     const double textHeight = readable ? std::min(lineHeight(*readable), box.height() / 2) : 0;
+    canvas.markDrawing({left, box.top(), width, box.height() - textHeight});
     for (const auto& [start, barWidth] : bars.startsAndWidths)
         canvas.fill({left + start * module, box.top(), barWidth * module, box.height() - textHeight}, house::black);
     if (readable)

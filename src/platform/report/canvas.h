@@ -27,6 +27,7 @@ public:
     void frame(const QRectF& box, house::Stroke stroke);
     void fill(const QRectF& box, QRgb ink);
     void shape(PageShape shape) { page_.shapes.push_back(std::move(shape)); }
+    void markDrawing(const QRectF& box) { page_.drawings.push_back(box); }
     /// As large as fits, in its own proportions.
     void picture(const QRectF& box, const QImage& image, TextAlign align);
 

@@ -258,6 +258,7 @@ void drawLegendEntry(Canvas canvas, const QRectF& box, QRgb ink, const QString& 
 
 void drawChart(Canvas canvas, QRectF box, const ChartData& chart, const PrintFont& font)
 {
+    canvas.markDrawing(box);
     const PrintFont small = resized(font, 0.9);
     box.adjust(0, house::blockGap, 0, 0);
     if (!chart.caption.isEmpty()) {

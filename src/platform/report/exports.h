@@ -11,8 +11,8 @@ QByteArray htmlOf(Pages pages, const QString& title);
 /// UTF-8, lined up for a font of fixed pitch, with a form feed between pages.
 QByteArray plainTextOf(Pages pages);
 /// A workbook (xlsx) of one sheet: the headings once, figures as numbers and everything else as text.
-QByteArray spreadsheetOf(Pages pages, const QString& title);
+void saveSpreadsheet(Pages pages, const QString& title, const QString& path);
 /// A word-processor document (RTF) with the same pages and lines.
-QByteArray documentOf(Pages pages);
+void saveDocument(Pages pages, const QString& path);
 
 } // namespace kesta

@@ -106,7 +106,7 @@ void drawFooter(Composition& job, Flow& flow, const RowScope& document, const Pr
         return;
     const double height = wrapText(footer, font, flow.area.width()).size() * lineHeight(font);
     const QRectF box(flow.area.left(), flow.area.bottom() - height, flow.area.width(), height);
-    flow.canvas().paragraph(box, {footer}, font);
+    Canvas(*flow.page, true).paragraph(box, {footer}, font);
     flow.area.setBottom(std::max(box.top() - house::cellPadding, flow.area.top()));
 }
 

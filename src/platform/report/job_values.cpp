@@ -118,9 +118,8 @@ Value JobValues::value(const ValueSource& source, const RowScope& scope)
     case Kind::Page:
         return page;
     case Kind::Pages: {
-        // A screen that counts the pages itself has its count printed.
         const Decimal given = variables_.value("ntotpage").toNumber();
-        return given > 0 ? Value(given) : Value(QString(pageCountMark));
+        return given > 0 && !setting_.alwaysCountsPages ? Value(given) : Value(QString(pageCountMark));
     }
     case Kind::LastPage:
         return lastPage;

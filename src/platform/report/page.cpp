@@ -54,4 +54,17 @@ Pages Report::range(int first, int last) const
     return Pages(pages).subspan(begin, end - begin);
 }
 
+std::vector<Page> allPages(std::span<const Report> reports)
+{
+    std::vector<Page> pages;
+    for (const Report& report : reports)
+        pages.insert(pages.end(), report.pages.begin(), report.pages.end());
+    return pages;
+}
+
+Error noPagesInRange()
+{
+    return Error("所選的頁數範圍內沒有任何頁面");
+}
+
 } // namespace kesta

@@ -4,6 +4,7 @@
 // corner of the paper.
 
 #include "platform/core/decimal.h"
+#include "platform/core/error.h"
 
 #include <QColor>
 #include <QImage>
@@ -35,7 +36,7 @@ struct PageText {
     TextAlign align = TextAlign::Left;
     bool wraps = false;                 ///< Otherwise it is one line, narrowed where the box is too small.
     bool isCell = false;                ///< Part of a table, whose columns become a spreadsheet's.
-    bool repeated = false;              ///< A heading or footer that only says again what an earlier page said.
+    bool repeated = false;              ///< A footer, or a heading that says again what an earlier page said.
     std::optional<Decimal> number = {}; ///< What the text stands for, when it is a figure.
 };
 
@@ -59,6 +60,8 @@ struct Page {
     std::vector<PageShape> shapes;
     std::vector<PagePicture> pictures;
     std::vector<PageText> texts;
+    /// Where barcodes and charts stand. An export that has no shapes takes a picture of each.
+    std::vector<QRectF> drawings;
 
     /// The texts from left to right with a blank between them, a line of the page to a line.
     QString text() const;
@@ -80,5 +83,9 @@ struct Report {
     /// The pages `first` to `last`, counted from 1, as far as there are any; all of them when either is 0.
     Pages range(int first, int last) const;
 };
+
+std::vector<Page> allPages(std::span<const Report> reports);
+/// The failure of asking for pages that a report does not have.
+Error noPagesInRange();
 
 } // namespace kesta

@@ -17,6 +17,8 @@ struct ReportSetting {
     int cashDecimals = 0;
     QString folder;         ///< Where relative picture paths start.
     QSizeF paper{210, 297}; ///< Upright; for layouts that name no size.
+    /// Otherwise a job that brings its own nTotpage has that printed as the number of pages.
+    bool alwaysCountsPages = false;
     /// For designing a layout without its report: an unknown name prints as itself, or as a made-up figure.
     bool showsNames = false;
 };

@@ -112,14 +112,15 @@ void paintPage(QPainter& painter, const Page& page, double scale)
     painter.restore();
 }
 
-QImage pageImage(const Page& page, int dotsPerInch)
+QImage pageImage(const Page& page, int dotsPerInch, const QRectF& part)
 {
     const double scale = dotsPerInch / millimetresPerInch;
-    QImage image((page.size * scale).toSize(), QImage::Format_RGB32);
+    QImage image(((part.isEmpty() ? page.size : part.size()) * scale).toSize().expandedTo({1, 1}), QImage::Format_RGB32);
     if (image.isNull())
         throw Error("頁面太大，無法轉成圖片");
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.translate(-part.topLeft() * scale);
     paintPage(painter, page, scale);
     painter.end();
     image.setDotsPerMeterX(qRound(scale * 1000));

@@ -13,8 +13,8 @@ QStringList familiesOf(Typeface face);
 
 /// Paints from the painter's origin, `scale` device units to the millimetre.
 void paintPage(QPainter& painter, const Page& page, double scale);
-/// On white.
-QImage pageImage(const Page& page, int dotsPerInch);
+/// The page, or that part of it, on white.
+QImage pageImage(const Page& page, int dotsPerInch, const QRectF& part = {});
 /// The contents of a picture file of that format, such as "PNG".
 QByteArray encodedImage(const QImage& image, const char* format, int quality = -1);
 QByteArray jpgOf(const Page& page);
