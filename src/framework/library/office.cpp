@@ -12,7 +12,8 @@ void handToDesktop(const Site& site, const QString& path)
     if (!QFileInfo::exists(file))
         throw Error("找不到檔案 " + shown);
     if (!site.desktop().open(file))
-        site.prompter().msgbox(site.text("S這部電腦沒有可開啟它的程式，檔案已存於\n", "SNo program here opens it. The file is\n") + shown);
+        site.prompter().msgbox(
+            site.text("S這部電腦沒有可開啟它的程式，檔案已存於\n", "SNo program here opens it. The file is\n") + shown);
 }
 
 void genlnk(const Site& site, const QString& name, const QString& target, const QString& icon,

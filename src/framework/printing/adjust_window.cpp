@@ -44,9 +44,9 @@ void openAdjustWindow(Site& site, QWidget* parent, const Adjustable& screen)
 {
     const QString program = "scr_" + screen.screenId;
     const QString usualCaption = screen.hasExport ? "調整處理視窗" : "調整視窗";
-    SmallDialog dialog(parent, program, screen.caption.isEmpty() ? usualCaption : screen.caption);
+    SmallDialog dialog(parent, program, screen.windowCaption.isEmpty() ? usualCaption : screen.windowCaption);
     auto* form = new QFormLayout;
-    auto* heading = new QLabel(shownCaption("調  整  項  目"));
+    auto* heading = new QLabel(shownCaption("調  整  項  目") + "　" + shownCaption(screen.screenCaption));
     heading->setMinimumWidth(260);
     setBold(*heading);
     form->addRow(heading);
@@ -83,7 +83,7 @@ void openAdjustWindow(Site& site, QWidget* parent, const Adjustable& screen)
 void openAdjustWindow(Site& site, QWidget* parent, const QString& screenId, const QString& caption,
                       const QStringList& layouts, bool hasExport)
 {
-    Adjustable screen{.screenId = screenId, .caption = caption, .hasExport = hasExport};
+    Adjustable screen{.screenId = screenId, .screenCaption = caption, .hasExport = hasExport};
     for (const QString& name : layouts)
         screen.layouts.push_back({name});
     openAdjustWindow(site, parent, screen);

@@ -18,10 +18,11 @@ struct Adjustable {
     };
 
     QString screenId;
-    QString caption = {}; ///< Of the window, where it is not the usual one.
+    QString screenCaption = {};
     std::vector<Layout> layouts = {};
     int firstLayout = 0; ///< The one chosen at the start.
     bool hasExport = false;
+    QString windowCaption = {}; ///< Where it is not the usual one.
 };
 
 /// The one window through which a site edits a screen's layouts, its adjustment program and its export program.

@@ -82,7 +82,8 @@ void runProgram(Site& site, const QString& path, const ReportJob& job)
     }
     QStringList fields;
     for (const ColumnRef column : job.rows.columns())
-        fields << (fields.contains(column->name()) && column->table() ? column->table()->name() + u'.' : QString()) + column->name();
+        fields << (fields.contains(column->name()) && column->table() ? column->table()->name() + u'.' : QString()) +
+                      column->name();
     engine.expose("rows", job.rows);
     engine.expose("fields", Value(fields.join(u',')));
     engine.expose("layout", Value(job.layout));
@@ -135,7 +136,8 @@ bool exportData(Site& site, const QString& program, const std::vector<ReportJob>
         exportRawRows(site, jobs);
         return true;
     }
-    if (site.prompter().ask(site.text("Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") + fileName))
+    if (site.prompter().ask(site.text("Y自動產生匯出格式檔:", "YAutomatically generate the export format file:") +
+                            fileName))
         copyTemplate(site, program);
     return false;
 }

@@ -22,7 +22,7 @@ bool mayReplace(const Site& site, const QString& path)
 {
     return !QFile::exists(path) ||
            site.prompter().ask(site.text("Y檔案 %1 已存在，是否取代?", "YThe file %1 exists. Replace it?")
-                                 .arg(QDir::toNativeSeparators(path)));
+                                   .arg(QDir::toNativeSeparators(path)));
 }
 
 QPushButton* makeButton(const QString& name, const QString& caption, const QString& iconName)
@@ -51,7 +51,8 @@ QLineEdit* addPageScope(QFormLayout& form, const QString& rangeCaption, const QS
     auto* range = makeOption(rangeCaption);
     auto* box = new QLineEdit;
     box->setObjectName("Text1");
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString(R"(\d{0,%1}(-\d{0,%1})?)").arg(digits)), box));
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QString(R"(\d{0,%1}(-\d{0,%1})?)").arg(digits)), box));
     box->setEnabled(false);
     auto* note = new QLabel(hint);
     setTextColour(*note, colour::quietText);

@@ -95,7 +95,8 @@ public:
 
     void reject() override
     {
-        const Answer answer = text_->document()->isModified() ? site_.prompter().msgbox("Z檔案已修改，是否存檔?") : Answer::No;
+        const Answer answer =
+            text_->document()->isModified() ? site_.prompter().msgbox("Z檔案已修改，是否存檔?") : Answer::No;
         if (answer == Answer::Yes)
             save();
         if (answer == Answer::No || !text_->document()->isModified())
@@ -146,7 +147,11 @@ private:
         recheck();
         attempt(site_, [this] {
             // Not toPlainText(), which would turn no-break spaces into ordinary ones.
-            writeFile(path_, text_->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n').toUtf8());
+            writeFile(path_, text_->document()
+                                 ->toRawText()
+                                 .replace(QChar::ParagraphSeparator, u'\n')
+                                 .replace(QChar::LineSeparator, u'\n')
+                                 .toUtf8());
             text_->document()->setModified(false);
         });
     }
@@ -172,7 +177,8 @@ ReportJob sampleJob()
 
 void editProgram(Site& site, QWidget* parent, const QString& path)
 {
-    FileEditor editor(site, parent, path, [&](const QString& text) { ScriptEngine::checkSyntax(text, QFileInfo(path).fileName()); });
+    FileEditor editor(site, parent, path,
+                      [&](const QString& text) { ScriptEngine::checkSyntax(text, QFileInfo(path).fileName()); });
     runModal(editor);
 }
 

@@ -56,7 +56,8 @@ void PageView::arrange()
 
     // The same place on the same page stays at the top.
     const int topPage = pageAt(verticalScrollBar()->value());
-    const double into = tops_.empty() ? verticalScrollBar()->value() : (verticalScrollBar()->value() - tops_[topPage] + gap) * scale_ / before;
+    const double into = tops_.empty() ? verticalScrollBar()->value()
+                                      : (verticalScrollBar()->value() - tops_[topPage] + gap) * scale_ / before;
     const int shown = current_;
     tops_.clear();
     int bottom = gap;

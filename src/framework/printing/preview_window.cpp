@@ -43,7 +43,8 @@ public:
         bar_->setContentsMargins(8, 4, 8, 4);
         bar_->setSpacing(2);
 
-        addTool({"cmdPrint", "print", site.text("列印", "Print"), "列印文件", QKeySequence::Print}, [this] { print(); });
+        addTool({"cmdPrint", "print", site.text("列印", "Print"), "列印文件", QKeySequence::Print},
+                [this] { print(); });
         addPaging();
         addZoom();
         addFind();
@@ -90,7 +91,8 @@ private:
     {
         addDivider();
         auto* first = addTool({"cmdFirst", "first_page", {}, "第一頁"}, [this] { view_->showPage(1); });
-        auto* previous = addTool({"cmdPrevious", "chevron_left", {}, "上一頁"}, [this] { view_->showPage(view_->currentPage() - 1); });
+        auto* previous = addTool({"cmdPrevious", "chevron_left", {}, "上一頁"},
+                                 [this] { view_->showPage(view_->currentPage() - 1); });
         auto* number = new QSpinBox;
         number->setObjectName("page");
         number->setButtonSymbols(QSpinBox::NoButtons);
@@ -100,7 +102,8 @@ private:
         auto* count = new QLabel;
         bar_->addWidget(number);
         bar_->addWidget(count);
-        auto* next = addTool({"cmdNext", "chevron_right", {}, "下一頁"}, [this] { view_->showPage(view_->currentPage() + 1); });
+        auto* next =
+            addTool({"cmdNext", "chevron_right", {}, "下一頁"}, [this] { view_->showPage(view_->currentPage() + 1); });
         auto* last = addTool({"cmdLast", "last_page", {}, "最後一頁"}, [this] { view_->showPage(view_->pageCount()); });
 
         connect(number, &QSpinBox::valueChanged, this, [this](int page) { view_->showPage(page); });
@@ -127,10 +130,13 @@ private:
             zoom->addItem(QString("%1%").arg(percent), percent);
         const int closest = zoom->count() - 1;
         zoom->addItem(site_.text("頁寬", "Width"), int(PageView::fitWidth));
-        connect(zoom, &QComboBox::currentIndexChanged, this, [this, zoom] { view_->setZoom(zoom->currentData().toInt()); });
+        connect(zoom, &QComboBox::currentIndexChanged, this,
+                [this, zoom] { view_->setZoom(zoom->currentData().toInt()); });
         zoom->setCurrentIndex(zoom->findData(usualZoom));
 
-        view_->onZoomStep = [zoom, closest](int step) { zoom->setCurrentIndex(std::clamp(zoom->currentIndex() + step, 0, closest)); };
+        view_->onZoomStep = [zoom, closest](int step) {
+            zoom->setCurrentIndex(std::clamp(zoom->currentIndex() + step, 0, closest));
+        };
         addTool({"cmdZoomOut", "zoom_out", {}, "縮小", QKeySequence::ZoomOut}, [this] { view_->onZoomStep(-1); });
         bar_->addWidget(zoom);
         addTool({"cmdZoomIn", "zoom_in", {}, "放大", QKeySequence::ZoomIn}, [this] { view_->onZoomStep(1); });
@@ -172,7 +178,8 @@ private:
         for (const auto& entry : exports)
             addTool(entry.first, [this, format = entry.second] { exportReports(site_, this, format, reports_); });
         addDivider();
-        addTool({"Command1", "folder_open", site_.text("開啟", "Open"), {}, QKeySequence::Open}, [this] { openSaved(); });
+        addTool({"Command1", "folder_open", site_.text("開啟", "Open"), {}, QKeySequence::Open},
+                [this] { openSaved(); });
         addTool({"qxmailbtn", "mail_outline", site_.text("郵件", "Mail"), "E-MAIL電子郵件"}, [this] { qxmail(site_); });
     }
 

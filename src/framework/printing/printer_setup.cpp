@@ -75,7 +75,8 @@ public:
         source_ = "PAGESETUPDLG";
         add("紙張寬", "Paper width", paper.width() * hundredths);
         add("紙張高", "Paper height", paper.height() * hundredths);
-        addMargins({"最小左邊界", "最小上邊界", "最小右邊界", "最小下邊界"}, "MinMargin ", layout.minimumMargins() * thousandths);
+        addMargins({"最小左邊界", "最小上邊界", "最小右邊界", "最小下邊界"}, "MinMargin ",
+                   layout.minimumMargins() * thousandths);
         addMargins({"左邊界", "上編界", "右編界", "下編界"}, "Margin ", layout.margins() * thousandths);
         addMode(printer, paper);
         source_ = "DEVNAMES";
@@ -120,7 +121,10 @@ private:
         add(captions[3], term + "bottom", margins.bottom());
     }
 
-    void add(const QString& caption, const QString& term, double number) { add(caption, term, QString::number(number, 'f', 2)); }
+    void add(const QString& caption, const QString& term, double number)
+    {
+        add(caption, term, QString::number(number, 'f', 2));
+    }
 
     void add(const QString& caption, const QString& term, const QString& text)
     {
@@ -171,7 +175,8 @@ std::optional<Rows> setprinter(Site& site, QWidget* parent)
     auto* papers = new QComboBox;
     papers->setObjectName("paper");
     listPapers(*papers, printers->currentText());
-    QObject::connect(printers, &QComboBox::currentTextChanged, papers, [papers](const QString& name) { listPapers(*papers, name); });
+    QObject::connect(printers, &QComboBox::currentTextChanged, papers,
+                     [papers](const QString& name) { listPapers(*papers, name); });
     form->addRow(site.text("紙張", "Paper"), papers);
     auto* copies = new QSpinBox;
     copies->setObjectName("copies");

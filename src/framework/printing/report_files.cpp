@@ -23,8 +23,8 @@ struct FormatName {
 
 FormatName nameOf(ExportFormat format)
 {
-    constexpr FormatName names[] = {{"Excel", "XLSX"},   {"HTML", "HTML"},    {"PDF", "PDF"}, {"Word", "DOC"},
-                                    {"XFF File", "XFF"}, {"TXT", "TXT"}, {"JPG", "JPG"}};
+    constexpr FormatName names[] = {{"Excel", "XLSX"},   {"HTML", "HTML"}, {"PDF", "PDF"}, {"Word", "DOC"},
+                                    {"XFF File", "XFF"}, {"TXT", "TXT"},   {"JPG", "JPG"}};
     return names[int(format)];
 }
 
@@ -130,7 +130,8 @@ bool saveAll(const Site& site, ExportFormat format, const std::vector<OutputFile
     const Progress progress = site.prompter().beginWork(site.text("報表轉檔中", "Converting the report"));
     for (size_t index = 0; index < files.size(); ++index) {
         progress(index, files.size());
-        save(format, files[index].pages, files[index].title, files[index].path, files.size() > 1 ? Progress() : progress);
+        save(format, files[index].pages, files[index].title, files[index].path,
+             files.size() > 1 ? Progress() : progress);
     }
     return true;
 }
@@ -142,7 +143,8 @@ void exportPictures(const Site& site, std::span<const Report> reports, const QSt
     std::vector<OutputFile> files;
     for (const Report& report : reports) {
         for (const Page& page : report.pages)
-            files.push_back({site.folder().resolve(stem + QString::number(files.size() + 1) + ".JPG"), Pages(&page, 1)});
+            files.push_back(
+                {site.folder().resolve(stem + QString::number(files.size() + 1) + ".JPG"), Pages(&page, 1)});
     }
     if (saveAll(site, ExportFormat::Pictures, files))
         site.prompter().msgbox(QString("S轉檔完成,共轉%1張,主檔名為:").arg(files.size(), places) + stem + "1.JPG....");
@@ -152,7 +154,8 @@ void exportPictures(const Site& site, std::span<const Report> reports, const QSt
 QString numbered(const QString& path, size_t number)
 {
     const QString suffix = QFileInfo(path).suffix();
-    return QString(path).insert(path.size() - suffix.size() - (suffix.isEmpty() ? 0 : 1), u'-' + QString::number(number));
+    return QString(path).insert(path.size() - suffix.size() - (suffix.isEmpty() ? 0 : 1),
+                                u'-' + QString::number(number));
 }
 
 } // namespace
@@ -165,7 +168,9 @@ std::vector<Pages> pagesWithin(std::span<const Report> reports, std::pair<int, i
         if (range.second == 0)
             chosen.push_back(report.pages);
         else
-            chosen.push_back(range.second > before ? report.range(std::max(range.first - before, 1), range.second - before) : Pages());
+            chosen.push_back(range.second > before
+                                 ? report.range(std::max(range.first - before, 1), range.second - before)
+                                 : Pages());
         before += int(report.pages.size());
     }
     if (std::ranges::all_of(chosen, &Pages::empty))
@@ -188,15 +193,17 @@ void exportReports(Site& site, QWidget* parent, ExportFormat format, std::span<c
     std::vector<OutputFile> files;
     for (size_t index = 0; index < reports.size(); ++index) {
         if (!chosen[index].empty())
-            files.push_back({reports.size() > 1 ? numbered(path, index + 1) : path, chosen[index], reports[index].title});
+            files.push_back(
+                {reports.size() > 1 ? numbered(path, index + 1) : path, chosen[index], reports[index].title});
     }
     if (!saveAll(site, format, files))
         return;
     if (files.size() == 1 && format != ExportFormat::Xff)
         handToDesktop(site, files.front().path);
     else
-        site.prompter().msgbox(site.text("S轉檔完成，共 %1 個檔案：\n", "SConversion complete, %1 file(s):\n").arg(files.size()) +
-                               QDir::toNativeSeparators(files.front().path) + (files.size() > 1 ? " ..." : ""));
+        site.prompter().msgbox(
+            site.text("S轉檔完成，共 %1 個檔案：\n", "SConversion complete, %1 file(s):\n").arg(files.size()) +
+            QDir::toNativeSeparators(files.front().path) + (files.size() > 1 ? " ..." : ""));
 }
 
 } // namespace kesta

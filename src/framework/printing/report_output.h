@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/printing/site_reports.h"
 #include "platform/core/progress.h"
 #include "platform/report/page.h"
-#include "platform/report/report_job.h"
 
 #include <functional>
 #include <vector>

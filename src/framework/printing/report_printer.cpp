@@ -45,13 +45,13 @@ void ReportPrinter::print(const Report& report, Pages pages, const Progress& pro
         throw Error("沒有可用的印表機，請先安裝印表機，或以報表轉檔存成 PDF");
 
     // What a layout asks for holds for its own job only.
-    const auto restore = qScopeGuard([&printer, layout = printer.pageLayout(), copies = printer.copyCount(),
-                                      tray = printer.paperSource()] {
-        printer.setFullPage(false);
-        printer.setPageLayout(layout);
-        printer.setCopyCount(copies);
-        printer.setPaperSource(tray);
-    });
+    const auto restore = qScopeGuard(
+        [&printer, layout = printer.pageLayout(), copies = printer.copyCount(), tray = printer.paperSource()] {
+            printer.setFullPage(false);
+            printer.setPageLayout(layout);
+            printer.setCopyCount(copies);
+            printer.setPaperSource(tray);
+        });
     printer.setFullPage(true);
     printer.setDocName(report.title.isEmpty() ? QCoreApplication::applicationName() : report.title);
     if (report.copies > 0)

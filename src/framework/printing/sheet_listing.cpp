@@ -19,10 +19,14 @@ std::optional<SheetLister::Field> parseField(const QString& description)
         return {};
     const QStringList parts = description.split(u',');
     const double width = Decimal::parseLeading(parts[2]).toDouble();
-    return SheetLister::Field{parts[0] == u"X", parts[0] == u"S" || parts[0] == u"T",
-                              std::clamp(parts[1].toInt(), 0, Decimal::places), width > 0 ? width : usualWidth,
-                              parts[3].leftJustified(2, u' ', true), parts[4].rightJustified(2, u' ', true),
-                              parts[6], description.section(u',', commas).trimmed()};
+    return SheetLister::Field{parts[0] == u"X",
+                              parts[0] == u"S" || parts[0] == u"T",
+                              std::clamp(parts[1].toInt(), 0, Decimal::places),
+                              width > 0 ? width : usualWidth,
+                              parts[3].leftJustified(2, u' ', true),
+                              parts[4].rightJustified(2, u' ', true),
+                              parts[6],
+                              description.section(u',', commas).trimmed()};
 }
 
 /// The code's first digit is the font, its second the style. False if either is unknown.
@@ -120,7 +124,8 @@ void SheetLister::listRow()
     ++groupCount;
     QString description = "#";
     for (int column = 0; column < int(fields.size()); ++column)
-        description += cellOf(fields[column], groupCount > 1 && column < listing_.groupedColumns ? "NULL" : fields[column].value);
+        description +=
+            cellOf(fields[column], groupCount > 1 && column < listing_.groupedColumns ? "NULL" : fields[column].value);
     if (listing_.beforeRow)
         listing_.beforeRow(*this, description);
     listdata(int(fields.size()), description, listing_.lineType);
@@ -136,7 +141,8 @@ void SheetLister::listRow()
 void SheetLister::titleRow(const QString& text, double size, bool bold)
 {
     const int column = listing_.middleColumn > 0 ? listing_.middleColumn - 1 : int(fields.size()) / 2;
-    sheet_.write(sheetRow++, column, text, {.font = titleFont, .size = size, .bold = bold, .align = CellStyle::Align::Centre});
+    sheet_.write(sheetRow++, column, text,
+                 {.font = titleFont, .size = size, .bold = bold, .align = CellStyle::Align::Centre});
 }
 
 void SheetLister::listtitle()
@@ -148,7 +154,9 @@ void SheetLister::listtitle()
     } else {
         titleRow(company.title.trimmed(), companyName, true);
         if (!company.address.trimmed().isEmpty())
-            titleRow(company.address.trimmed() + "     TEL:" + company.tel.trimmed() + "     FAX:" + company.fax.trimmed(), address, false);
+            titleRow(company.address.trimmed() + "     TEL:" + company.tel.trimmed() +
+                         "     FAX:" + company.fax.trimmed(),
+                     address, false);
         sheet_.write(sheetRow++, 0, QString("列印日期:" + site_.today().toString(site_.dateStyle()) + "/頁次:1"),
                      {.font = titleFont, .size = printDate});
     }
@@ -194,7 +202,8 @@ Value SheetLister::valueOf(const QString& description)
 
     if (row && !std::exchange(exposed_, true)) {
         for (int column = int(row->columns().size()) - 1; column >= 0; --column)
-            expressions_.defineVariable(row->columns()[column]->name(), [this, column] { return row->value(column); }, [](const Value&) {});
+            expressions_.defineVariable(
+                row->columns()[column]->name(), [this, column] { return row->value(column); }, [](const Value&) {});
     }
     return expressions_.evaluate(description);
 }
@@ -229,7 +238,8 @@ void SheetLister::sumsRow(size_t captionColumn, const QString& caption, int rows
         if (column == captionColumn)
             description += cellOf(field, u'@' + caption.arg(rows, countPlaces));
         else
-            description += cellOf(field, field.summed && column > captionColumn ? u'$' + (field.*sum).toString() : "NULL");
+            description +=
+                cellOf(field, field.summed && column > captionColumn ? u'$' + (field.*sum).toString() : "NULL");
     }
     listdata(int(fields.size()), description, lineType);
 }

@@ -2,6 +2,7 @@
 
 // Lists rows in a new workbook, under a title block and with subtotals, without any layout file.
 
+#include "platform/core/progress.h"
 #include "platform/db/rows.h"
 #include "platform/files/xlsx_writer.h"
 #include "platform/script/script_engine.h"
@@ -29,7 +30,7 @@ struct SheetListing {
     /// Each reads "S,2,  12,21,11,00,金額,tpay": X hidden, S or T summed; the decimals of its sums; its width; its font
     /// and style; the size; a spacing that has no effect; the caption; and a column's name or an expression.
     QStringList columns;
-    QString function; ///< The report's title.
+    QString function;      ///< The report's title.
     QStringList headLines; ///< One that begins with '!' wraps.
     int lineType = sideLines;
     int middleColumn = 0; ///< Where the titles are centred, from 1; 0 is the middle.

@@ -78,7 +78,7 @@ ReportSetting reportSetting(const Site& site)
         .cashDecimals = site.settings()[setting::cashDecimals],
         .folder = site.folder().path(),
         .paper = ReportPrinter::current().paper(),
-        .alwaysCountsPages = site.settings()[setting::pageCounting] != setting::PageCounting::AsAsked,
+        .alwaysCountsPages = site.settings()[setting::pageCounting] != PageCounting::AsAsked,
     };
 }
 

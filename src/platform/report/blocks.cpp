@@ -124,7 +124,8 @@ struct BlockWriter {
     void operator()(const layout::Chart& chart) const
     {
         const int kind = job.values.text(chart.kind, sheet.document).toInt();
-        ChartData data{kind >= 1 && kind <= chartKindNames().size() ? ChartKind(kind) : ChartKind::Column, job.values.text(chart.caption, sheet.document)};
+        ChartData data{kind >= 1 && kind <= chartKindNames().size() ? ChartKind(kind) : ChartKind::Column,
+                       job.values.text(chart.caption, sheet.document)};
         for (const LayoutField& series : chart.series)
             data.series.push_back({job.values.text(series.caption, sheet.document)});
         for (const Row* const& row : sheet.document.rows) {

@@ -19,7 +19,8 @@ CellStyle styleOf(const PageText& text)
 {
     // The names under which office programs know the two faces.
     CellStyle style{text.font.face == Typeface::Kai ? "標楷體" : "細明體", text.font.size, text.font.bold};
-    style.align = std::array{CellStyle::Align::Left, CellStyle::Align::Centre, CellStyle::Align::Right}[int(text.align)];
+    style.align =
+        std::array{CellStyle::Align::Left, CellStyle::Align::Centre, CellStyle::Align::Right}[int(text.align)];
     return style;
 }
 
@@ -78,7 +79,10 @@ public:
 
     int count() const { return int(lefts_.size()); }
     double widthOf(int column) const { return (column + 1 < count() ? lefts_[column + 1] : right_) - lefts_[column]; }
-    int at(double x) const { return std::max(int(std::ranges::upper_bound(lefts_, x + sameEdge) - lefts_.begin()) - 1, 0); }
+    int at(double x) const
+    {
+        return std::max(int(std::ranges::upper_bound(lefts_, x + sameEdge) - lefts_.begin()) - 1, 0);
+    }
     int lastOf(const PageText& text) const { return at(text.box.right() - 2 * sameEdge); }
 
 private:
@@ -205,7 +209,8 @@ void writeDocumentPage(RtfWriter& document, const Page& page, const PaperFormat&
         }
         // A row reaches down to the next, unless there is real space between them.
         double height = heightOf(lines[index]);
-        if (const double next = index + 1 < lines.size() ? lines[index + 1].front()->box.top() - y : 0; next < height + smallestSpace)
+        if (const double next = index + 1 < lines.size() ? lines[index + 1].front()->box.top() - y : 0;
+            next < height + smallestSpace)
             height = std::max(height, next);
         document.addRow(documentCells(lines[index], extent.left(), extent.right()),
                         {.indent = extent.left() - paper.left, .height = height, .exact = true});

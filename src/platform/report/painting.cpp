@@ -115,7 +115,8 @@ void paintPage(QPainter& painter, const Page& page, double scale)
 QImage pageImage(const Page& page, int dotsPerInch, const QRectF& part)
 {
     const double scale = dotsPerInch / millimetresPerInch;
-    QImage image(((part.isEmpty() ? page.size : part.size()) * scale).toSize().expandedTo({1, 1}), QImage::Format_RGB32);
+    QImage image(((part.isEmpty() ? page.size : part.size()) * scale).toSize().expandedTo({1, 1}),
+                 QImage::Format_RGB32);
     if (image.isNull())
         throw Error("頁面太大，無法轉成圖片");
     image.fill(Qt::white);

@@ -102,7 +102,8 @@ private:
 PageShape readShape(const Attributes& with, bool closed)
 {
     constexpr double thickest = 10;
-    PageShape shape{{}, closed, with.ink("fill"), with.ink("stroke"), with.numbers("width", 1, 0, thickest)[0], with.has("dashed")};
+    PageShape shape{
+        {}, closed, with.ink("fill"), with.ink("stroke"), with.numbers("width", 1, 0, thickest)[0], with.has("dashed")};
     const auto numbers = with.numbers("points", 0, -farthest, farthest);
     for (qsizetype index = 0; index < numbers.size(); index += 2)
         shape.points << QPointF(numbers[index], numbers[index + 1]);
@@ -114,7 +115,9 @@ PageText readText(const Attributes& with, const QString& text)
     constexpr double largestType = 300;
     const PrintFont font{with.numbers("size", 1, 1, largestType)[0], with.has("kai") ? Typeface::Kai : Typeface::Ming,
                          with.has("bold")};
-    const TextAlign align = with.has("center") ? TextAlign::Center : with.has("right") ? TextAlign::Right : TextAlign::Left;
+    const TextAlign align = with.has("center")  ? TextAlign::Center
+                            : with.has("right") ? TextAlign::Right
+                                                : TextAlign::Left;
     return {with.box(), text, font, align, with.has("wraps")};
 }
 
