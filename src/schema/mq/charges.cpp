@@ -23,6 +23,7 @@ ChargeTable::ChargeTable() : Table("mq", "charge")
     index("chargen", {tradeno});
     index("by_member", {ctmno});
     index("by_registration", {regidno});
+    index("by_date", {datadate});
 }
 const ChargeTable charge;
 
@@ -32,6 +33,7 @@ ChargeiTable::ChargeiTable() : Table("mq", "chargei")
     index("chargeie", {exdate});
     index("ghargeii", {itemno});
     index("chargeit", {tradeno, itemno, exdate});
+    index("by_group", {groupno});
     index("by_member", {ctmno});
 }
 const ChargeiTable chargei;
@@ -46,6 +48,7 @@ const ChargebTable chargeb;
 ChargebiTable::ChargebiTable() : Table("mq", "chargebi")
 {
     index("chargebin", {tradeno, line_no});
+    index("by_charge", {otradeno});
     index("by_member", {ctmno});
 }
 const ChargebiTable chargebi;

@@ -62,9 +62,14 @@ Variables slipVariables(const Row& line)
 {
     const QString& slip = line[chargei.tradeno];
     const QString& member = line[chargei.ctmno];
-    return {{"cTradeno", slip},   {"cTno", slip},   {"dDatadate", line[chargei.datadate]},
-            {"cCtmno", member},   {"cCno", member}, {"cScore", line[charge.score]},
-            {"lcCtmno", member},  {"lcCtmname", line[ctm.ctmname]}};
+    return {{"cTradeno", slip},
+            {"cTno", slip},
+            {"dDatadate", line[chargei.datadate]},
+            {"cCtmno", member},
+            {"cCno", member},
+            {"cScore", line[charge.score]},
+            {"lcCtmno", member},
+            {"lcCtmname", line[ctm.ctmname]}};
 }
 
 void makeReceipt(const Site& site, NoticeFormat format, ReportJob& job)

@@ -27,12 +27,12 @@ const NumberColumn& balanceColumn(int index)
 Query linesOfGroup(const UnpaidByGroupCriteria& criteria)
 {
     using Criteria = UnpaidByGroupCriteria;
-    Query lines = from(chargei)
-                      .select({chargei.ctmno, chargei.itemno, chargei.amount, chargei.payamo, chargei.groupno,
-                               chargei.exdate})
-                      .lookUp({ctm.ctmname}, ctm.ctmno == chargei.ctmno)
-                      .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
-                      .orderBy({chargei.ctmno, chargei.exdate});
+    Query lines =
+        from(chargei)
+            .select({chargei.ctmno, chargei.itemno, chargei.amount, chargei.payamo, chargei.groupno, chargei.exdate})
+            .lookUp({ctm.ctmname}, ctm.ctmno == chargei.ctmno)
+            .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
+            .orderBy({chargei.ctmno, chargei.exdate});
     if (criteria.status != Criteria::Status::All) {
         const bool closed = criteria.status == Criteria::Status::Closed;
         lines = lines.where(chargei.clsmark == (closed ? ChargeLineState::Closed : ChargeLineState::Open));
