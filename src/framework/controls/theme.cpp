@@ -170,6 +170,8 @@ public:
     {
         if (hint == SH_ComboBox_Popup || hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_EtchDisabledText)
             return 0;
+        if (hint == SH_Table_GridLineColor)
+            return int(colour::line.lighter(104).rgba());
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/controls/element.h"
+#include "framework/library/rights.h"
+
+namespace kesta {
+
+/// A button. It first finishes the field being edited, and the screen is refreshed after its action.
+/// "\<" in the caption marks the access key: "存檔\\<S".
+class Button {
+public:
+    enum class Look {
+        Plain,
+        Primary, ///< a dialog's main action
+        Bar,     ///< flat, the icon over the caption
+        Sign,    ///< flat, the icon alone; the caption only gives the access key
+    };
+
+    Button(QString caption, Hook action);
+
+    /// The control's name for site programs and tests; the caption unless given.
+    Button& name(QString name);
+    /// A Material icon. With an empty caption the button is the icon alone, and needs a tip.
+    Button& icon(QString name);
+    Button& tip(QString text);
+    Button& look(Look look);
+    Button& whileEditing();
+    Button& whileViewing();
+    Button& enabledIf(Predicate test);
+    Button& visibleIf(Predicate test);
+    /// Hidden from a user without that right.
+    Button& needs(Right right);
+    /// Acts although the field being edited holds something unacceptable, as Undo and Quit must.
+    Button& unchecked();
+    /// Tab passes it by; for a button whose work has a key of its own.
+    Button& mouseOnly();
+    Button& rightClicked(Hook hook);
+
+    Built build(Screen& screen) const;
+
+private:
+    bool isUsable(Screen& screen) const;
+    bool isOffered(Screen& screen) const;
+    void run(Screen& screen, const Hook& hook) const;
+
+    QString caption_, name_, icon_, tip_;
+    Hook action_, rightClicked_;
+    Look look_ = Look::Plain;
+    std::vector<Predicate> enabled_;
+    Predicate visible_;
+    std::optional<Right> right_;
+    bool checked_ = true;
+    bool tabStop_ = true;
+};
+
+} // namespace kesta

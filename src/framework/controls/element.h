@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/core/error.h"
+#include "platform/db/row.h"
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace kesta {
+
+class Screen;
+
+/// Something a declaration wants done or answered. The function may take `(Screen&)`, `(Screen&, Row&)` or
+/// `(const Row&)`; the row is the current line in a grid or list, and the screen's record anywhere else.
+template <class R>
+class Callback {
+public:
+    Callback() = default;
+    template <std::invocable<Screen&, Row&> F>
+    Callback(F function) : call_(std::move(function)) {}
+    template <std::invocable<Screen&> F>
+    Callback(F function) : call_([function](Screen& screen, Row&) -> R { return function(screen); }) {}
+    template <std::invocable<Row&> F>
+    Callback(F function) : call_([function](Screen&, Row& row) -> R { return function(row); }) {}
+    /// A test whose answer is known when the screen is declared.
+    template <std::same_as<bool> B>
+        requires std::same_as<R, bool>
+    Callback(B answer) : call_([answer](Screen&, Row&) { return answer; }) {}
+
+    explicit operator bool() const { return bool(call_); }
+    R operator()(Screen& screen, Row& row) const { return call_(screen, row); }
+
+private:
+    std::function<R(Screen&, Row&)> call_;
+};
+
+using Hook = Callback<void>;
+using Predicate = Callback<bool>;
+using Check = Callback<Verdict>;
+using Compute = Callback<Value>;
+
+/// The widgets of an element. A form lines the labels up in a column of their own.
+struct Built {
+    QLabel* label = nullptr;
+    QWidget* body = nullptr;
+    /// How many label-and-box pairs of a form it covers.
+    int span = 1;
+};
+
+/// Any piece of a screen's form: a field, a button, a grid, or a container of more of them.
+class Element {
+public:
+    Element() = default;
+    template <class T>
+        requires requires(const T& piece, Screen& screen) { { piece.build(screen) } -> std::same_as<Built>; }
+    Element(T piece) : build_([piece = std::move(piece)](Screen& screen) { return piece.build(screen); }) {}
+
+    bool isEmpty() const { return !build_; }
+    Built make(Screen& screen) const { return build_(screen); }
+
+private:
+    std::function<Built(Screen&)> build_;
+};
+
+using Elements = std::vector<Element>;
+
+} // namespace kesta

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "framework/controls/lines.h"
+#include "framework/controls/row_table.h"
+
+namespace kesta {
+
+class Input;
+
+/// The control behind Lines. While it has the focus and can be edited, the current cell is covered by the same kind
+/// of input as a form's field, so that checks, picks, hooks and the input method behave alike in both.
+class Grid : public RowTable {
+public:
+    Grid(Screen& screen, Lines::Declaration declared);
+
+    Rows& rows() const { return declared_.rows(screen_); }
+    int rowCount() const override { return rows().size(); }
+    Row* currentLine() const;
+    bool isEditable() const;
+
+    /// Leaves the cell being edited and opens that one, or the line's nearest that can be edited; one row past the end
+    /// adds a line. False if the old cell refuses to be left.
+    bool goTo(int row, int column);
+    void insertLine();
+    void removeLine();
+    void copyLine();
+
+    void refresh() override;
+    bool handleKey(const QKeyEvent& event) override;
+    void focused() override;
+
+private:
+    Row* rowAt(int index) override { return &rows()[index]; }
+    bool pressed(int row, int column) override;
+    void doubleClicked(int row, int column) override;
+    void currentRowChanged() override;
+    void cellsMoved() override;
+
+    bool canEdit(int column) const;
+    /// The next column in that direction that Enter and Tab stop at, or -1.
+    int nextStop(int column, int direction) const;
+    void openCell(int column);
+    void closeCell();
+    void step(int direction, bool byEnter);
+    bool moveByArrow(const QKeyEvent& event);
+    void appendLine();
+    void prepareLine(int index);
+    bool isUntouched(int index) const;
+    void linesChanged();
+    void run(const Hook& hook, Row* row);
+
+    Lines::Declaration declared_;
+    /// One for each column; null for a computed one.
+    std::vector<Input*> inputs_;
+    Input* open_ = nullptr;
+    int column_ = -1;
+    /// The last added line as it was before the user typed.
+    Row untouched_;
+};
+
+} // namespace kesta

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "framework/controls/control.h"
+#include "framework/controls/field.h"
+
+namespace kesta {
+
+/// The widget of one field, bound to a row: it shows the value, takes the new one, and runs the field's checks and hooks.
+class Input : public Control {
+public:
+    using RowSource = std::function<Row*()>;
+
+    Input(Screen& screen, Field field, RowSource row, bool cell);
+
+    const Field& field() const { return field_; }
+    /// It edits the current cell of a grid.
+    bool isCell() const { return cell_; }
+    bool isEditable() const;
+
+    void refresh() override;
+    void refreshState() override;
+    bool handleKey(const QKeyEvent& event) override;
+    void focused() override;
+
+    // The screen calls these on the one input that is being edited.
+    void begin();
+    bool leave();
+    void abandon() { typing_ = false; }
+
+    /// Overrides the screen's mode: a grid over rows in memory may be editable by a rule of its own.
+    std::function<bool()> gate;
+
+protected:
+    virtual void display(const Value& value) = 0;
+    virtual Outcome<Value> read() const = 0;
+    virtual void setEditable(bool editable) = 0;
+    virtual void selectAll() {}
+
+    /// Gives the widget its name, tip and mouse handling.
+    void equip(QWidget& widget, QWidget& clickable);
+    /// The user has typed; the value is final only on leaving.
+    void typed();
+    /// The user has chosen a value with one click or key.
+    void chose(const Value& value);
+    void pick();
+    Value value() const;
+
+    Screen& screen_;
+    Field field_;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void run(const Hook& hook);
+    Verdict checkCode() const;
+    Verdict check();
+    void reportChange();
+
+    RowSource row_;
+    bool cell_;
+    Value entered_;
+    /// The widget holds text of the user's, which a refresh must not tidy away; `typedValue_` is what the row has of it.
+    bool typing_ = false;
+    Value typedValue_;
+    std::optional<bool> editable_;
+    bool highlighted_ = false;
+};
+
+/// Makes the input that suits the field, and hands it to the screen.
+Input& addInput(Screen& screen, const Field& field, Input::RowSource row, bool cell = false);
+
+} // namespace kesta

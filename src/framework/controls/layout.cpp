@@ -1,0 +1,269 @@
+#include "framework/controls/layout.h"
+
+#include "framework/controls/caption.h"
+#include "framework/controls/theme.h"
+#include "framework/screens/screen.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+constexpr int rowGap = 5;
+constexpr int labelGap = 6;
+constexpr int pairGap = 12;
+constexpr int blockGap = 8;
+constexpr int lineHeight = 26;
+
+bool grows(const QWidget& widget, Qt::Orientation direction)
+{
+    return widget.sizePolicy().expandingDirections().testFlag(direction);
+}
+
+/// A container grows only in the directions in which something inside it does.
+template <class Layout>
+class Block {
+public:
+    Block() : widget_(new QWidget), layout_(new Layout(widget_)) { layout_->setContentsMargins({}); }
+
+    Layout* operator->() const { return layout_; }
+    bool grows(Qt::Orientation direction) const { return directions_.testFlag(direction); }
+
+    /// The alignment that keeps a widget at its own size in the directions in which it does not grow.
+    Qt::Alignment holds(const QWidget& child)
+    {
+        directions_ |= child.sizePolicy().expandingDirections();
+        return (kesta::grows(child, Qt::Horizontal) ? Qt::Alignment() : Qt::AlignLeft) |
+               (kesta::grows(child, Qt::Vertical) ? Qt::Alignment() : Qt::AlignTop);
+    }
+
+    QWidget* finish() const
+    {
+        const auto policy = [&](Qt::Orientation direction) {
+            return grows(direction) ? QSizePolicy::Expanding : QSizePolicy::Fixed;
+        };
+        widget_->setSizePolicy(policy(Qt::Horizontal), policy(Qt::Vertical));
+        return widget_;
+    }
+
+private:
+    QWidget* widget_;
+    Layout* layout_;
+    Qt::Orientations directions_;
+};
+
+QWidget* stacked(const std::vector<QWidget*>& widgets, int gap)
+{
+    Block<QVBoxLayout> column;
+    column->setSpacing(gap);
+    for (QWidget* widget : widgets)
+        column->addWidget(widget, 0, column.holds(*widget));
+    return column.finish();
+}
+
+std::vector<std::vector<Built>> buildRows(Screen& screen, const Elements& elements)
+{
+    std::vector<std::vector<Built>> rows(1);
+    for (const Element& element : elements) {
+        if (!element.isEmpty())
+            rows.back().push_back(element.make(screen));
+        else if (!rows.back().empty())
+            rows.emplace_back();
+    }
+    return rows;
+}
+
+/// Fills a page or a window from its top left corner.
+QWidget* padded(QWidget* content, const QMargins& margins)
+{
+    Block<QVBoxLayout> page;
+    page->setContentsMargins(margins);
+    page->addWidget(content, 0, page.holds(*content));
+    QWidget* widget = page.finish();
+    widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return widget;
+}
+
+} // namespace
+
+QLabel* makeLabel(const QString& caption, const QString& name)
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(shownCaption(caption));
+    label->setObjectName(name);
+    label->setMinimumHeight(lineHeight);
+    setTextColour(*label, colour::quietText);
+    return label;
+}
+
+QWidget* sideBySide(const std::vector<QWidget*>& widgets)
+{
+    Block<QHBoxLayout> row;
+    row->setSpacing(labelGap);
+    for (QWidget* widget : widgets) {
+        if (widget)
+            row->addWidget(widget, 0, row.holds(*widget));
+    }
+    return row.finish();
+}
+
+QWidget* whole(const Built& built)
+{
+    return built.label ? sideBySide({built.label, built.body}) : built.body;
+}
+
+void showWhen(Screen& screen, const Predicate& test, const Built& built)
+{
+    if (!test)
+        return;
+    // Only a change of the answer is applied, so that what a site program hid stays hidden.
+    screen.onStateChange([&screen, test, built, shown = true]() mutable {
+        if (test(screen, screen.record()) == shown)
+            return;
+        shown = !shown;
+        built.body->setVisible(shown);
+        if (built.label)
+            built.label->setVisible(shown);
+    });
+}
+
+Built Form::build(Screen& screen) const
+{
+    const auto rows = buildRows(screen, elements);
+    int pairs = 1;
+    for (const auto& row : rows)
+        pairs = std::max(pairs, std::accumulate(row.begin(), row.end(), 0, [](int n, const Built& b) { return n + b.span; }));
+
+    Block<QGridLayout> grid;
+    grid->setHorizontalSpacing(labelGap);
+    grid->setVerticalSpacing(rowGap);
+    for (int row = 0; row < int(rows.size()); ++row) {
+        int pair = 0;
+        for (const Built& cell : rows[row]) {
+            const int span = &cell == &rows[row].back() ? pairs - pair : cell.span;
+            if (cell.label) {
+                cell.label->setContentsMargins(pair > 0 ? pairGap : 0, 0, 0, 0);
+                grid->addWidget(cell.label, row, 2 * pair, Qt::AlignRight | Qt::AlignTop);
+            }
+            grid->addWidget(cell.body, row, 2 * pair + 1, 1, 2 * span - 1, grid.holds(*cell.body));
+            pair += span;
+        }
+    }
+    // What a wide box needs beyond the columns above it goes to the last one, so the others stay close together.
+    grid->setColumnStretch(2 * pairs - 1, 1);
+    return {.body = grid.finish()};
+}
+
+Built Vertical::build(Screen& screen) const
+{
+    std::vector<QWidget*> widgets;
+    for (const Element& element : elements) {
+        if (!element.isEmpty())
+            widgets.push_back(whole(element.make(screen)));
+    }
+    return {.body = stacked(widgets, blockGap)};
+}
+
+Built Horizontal::build(Screen& screen) const
+{
+    Built result;
+    Block<QHBoxLayout> row;
+    row->setSpacing(labelGap);
+    for (const Element& element : elements) {
+        if (element.isEmpty())
+            continue;
+        const Built built = element.make(screen);
+        const bool isBlock = built.body->layout() && built.body->sizeHint().height() > 2 * lineHeight;
+        if (row->isEmpty() && !result.label && row->count() == 0)
+            result.label = built.label;
+        else if (built.label || isBlock)
+            row->addSpacing(pairGap);
+        if (built.label && built.label != result.label)
+            row->addWidget(built.label, 0, Qt::AlignTop);
+        row->addWidget(built.body, 0, row.holds(*built.body));
+    }
+    result.body = row.finish();
+    return result;
+}
+
+Built Stretch::build(Screen&) const
+{
+    auto* room = new QWidget;
+    room->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return {.body = room};
+}
+
+Built Group::build(Screen& screen) const
+{
+    QLabel* heading = makeLabel(title, {});
+    heading->setMinimumHeight(0);
+    setBold(*heading);
+    setTextColour(*heading, colour::accentDark);
+    auto* rule = new QFrame;
+    rule->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    setTextColour(*rule, colour::line);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(heading);
+    head->addWidget(rule, 1);
+    Block<QVBoxLayout> block;
+    block->setSpacing(rowGap);
+    block->addLayout(head);
+    QWidget* body = whole(content.make(screen));
+    block->addWidget(body, 0, block.holds(*body));
+    QWidget* widget = block.finish();
+    widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
+    return {.body = widget};
+}
+
+Built Tabs::build(Screen& screen) const
+{
+    auto* tabs = new QTabWidget;
+    tabs->setUsesScrollButtons(false);
+    tabs->setFocusPolicy(Qt::TabFocus);
+    tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    for (const Tab& page : pages) {
+        const int index = tabs->addTab(padded(whole(page.content.make(screen)), {0, blockGap, 0, 0}), shownCaption(page.title));
+        if (page.visible)
+            screen.onStateChange([&screen, tabs, index, test = page.visible] {
+                if (const bool wanted = test(screen, screen.record()); wanted != tabs->isTabVisible(index))
+                    tabs->setTabVisible(index, wanted);
+            });
+    }
+    QObject::connect(tabs, &QTabWidget::currentChanged, &screen, [&screen, pages = pages](int index) {
+        if (index >= 0 && pages[index].shown)
+            screen.act([&] { pages[index].shown(screen, screen.record()); });
+    });
+    return {.body = tabs};
+}
+
+Built When::build(Screen& screen) const
+{
+    const Built built = content.make(screen);
+    showWhen(screen, test, built);
+    return built;
+}
+
+Built Span::build(Screen& screen) const
+{
+    Built built = content.make(screen);
+    built.span = pairs;
+    return built;
+}
+
+Built Label::build(Screen& screen) const
+{
+    QLabel* label = makeLabel({}, {});
+    label->setText(text.contains('\n') ? text : shownCaption(text));
+    if (tone == Tone::Heading)
+        setBold(*label);
+    if (tone != Tone::Quiet)
+        setTextColour(*label, tone == Tone::Warning ? colour::warning : colour::accentDark);
+    if (compute)
+        screen.onRefresh([&screen, label, compute = compute] { label->setText(compute(screen, screen.record()).toString()); });
+    return {.body = label};
+}
+
+} // namespace kesta

@@ -1,0 +1,113 @@
+#pragma once
+
+// The containers of a form. They nest, so that a declaration has the shape of its window.
+
+#include "framework/controls/element.h"
+
+namespace kesta {
+
+/// Ends a row of a Form.
+inline const Element br;
+
+/// Labels and boxes in aligned columns, row after row.
+struct Form {
+    Form(std::initializer_list<Element> elements) : elements(elements) {}
+    explicit Form(Elements elements) : elements(std::move(elements)) {}
+    Built build(Screen& screen) const;
+
+    Elements elements;
+};
+
+/// One below the other. Grids, pages and memo boxes share the spare height.
+struct Vertical {
+    Vertical(std::initializer_list<Element> elements) : elements(elements) {}
+    explicit Vertical(Elements elements) : elements(std::move(elements)) {}
+    Built build(Screen& screen) const;
+
+    Elements elements;
+};
+
+/// Side by side. In a Form it is one cell, under the label of its first element.
+struct Horizontal {
+    Horizontal(std::initializer_list<Element> elements) : elements(elements) {}
+    explicit Horizontal(Elements elements) : elements(std::move(elements)) {}
+    Built build(Screen& screen) const;
+
+    Elements elements;
+};
+
+/// Takes up the spare room of a Horizontal, pushing what follows to the right.
+struct Stretch {
+    Built build(Screen& screen) const;
+};
+
+/// A block under a heading.
+struct Group {
+    QString title;
+    Element content;
+
+    Built build(Screen& screen) const;
+};
+
+struct Tab {
+    QString title;
+    Element content;
+    Predicate visible;
+    /// Runs each time the page is turned to.
+    Hook shown;
+};
+
+/// Tabbed pages. Ctrl+Tab and Ctrl+PgUp/PgDn turn them.
+struct Tabs {
+    Tabs(std::initializer_list<Tab> pages) : pages(pages) {}
+    explicit Tabs(std::vector<Tab> pages) : pages(std::move(pages)) {}
+    Built build(Screen& screen) const;
+
+    std::vector<Tab> pages;
+};
+
+/// Shows its content only while the test holds.
+struct When {
+    Predicate test;
+    Element content;
+
+    Built build(Screen& screen) const;
+};
+
+/// Lets any element cover several label-and-box pairs of its Form.
+struct Span {
+    int pairs;
+    Element content;
+
+    Built build(Screen& screen) const;
+};
+
+/// A remark, a heading or a changing line of text.
+struct Label {
+    enum class Tone { Quiet, Heading, Warning };
+
+    Label(QString text, Tone tone = Tone::Quiet) : text(std::move(text)), tone(tone) {}
+    Label(Compute compute, Tone tone = Tone::Quiet) : compute(std::move(compute)), tone(tone) {}
+    Built build(Screen& screen) const;
+
+    QString text;
+    Compute compute;
+    Tone tone;
+};
+
+/// A widget of the screen's own. It keeps itself up to date through Screen::onRefresh.
+struct Custom {
+    std::function<QWidget*(Screen&)> make;
+
+    Built build(Screen& screen) const { return {.body = make(screen)}; }
+};
+
+// For those who write elements.
+QLabel* makeLabel(const QString& caption, const QString& name);
+/// Null entries are passed over.
+QWidget* sideBySide(const std::vector<QWidget*>& widgets);
+/// The element's label and body as one widget.
+QWidget* whole(const Built& built);
+void showWhen(Screen& screen, const Predicate& test, const Built& built);
+
+} // namespace kesta

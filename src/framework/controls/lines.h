@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/controls/field.h"
+#include "platform/db/catalogue.h"
+#include "platform/db/rows.h"
+
+namespace kesta {
+
+/// A grid. It can be edited while the screen can: Enter and Tab go from cell to cell, moving past the last line adds
+/// one, and Ctrl+Insert, Ctrl+Delete and Ctrl+D insert, delete and copy a line.
+class Lines {
+public:
+    struct Declaration {
+        std::function<Rows&(Screen&)> rows;
+        Fields fields;
+        QString name;
+        int height = 6;
+        bool fixedRows = false;
+        bool copyable = true;
+        Predicate editable;
+        Elements buttons;
+        Hook added, copied, removed, changed, moved, activated;
+        Check mayRemove;
+    };
+
+    /// The record's lines of that view, which is one of the screen's details.
+    Lines(const View& view, Fields fields);
+    /// Rows in memory, which the declaration makes and its hooks share.
+    Lines(std::shared_ptr<Rows> rows, Fields fields);
+    /// Rows that are only shown, read afresh whenever another record is.
+    static Lines listing(std::function<Rows(Screen&)> read, Fields fields);
+    /// The same over a view that is bound to the record.
+    static Lines listing(const View& view, Fields fields);
+
+    /// The control's name; that of the rows' table unless given.
+    Lines& name(QString name);
+    /// How many lines it wants to show.
+    Lines& height(int lines);
+    /// Cells can be edited, but no line added or removed.
+    Lines& fixedRows();
+    Lines& withoutCopy();
+    Lines& readOnly();
+    /// In place of the screen's mode.
+    Lines& editableIf(Predicate test);
+    /// More buttons beside the grid's own three.
+    Lines& buttons(Elements buttons);
+
+    /// With a line that was just added or inserted, to give it its defaults.
+    Lines& added(Hook hook);
+    /// With the copy, to clear what must not be copied.
+    Lines& copied(Hook hook);
+    Lines& mayRemove(Check check);
+    /// With the line that has just left the grid.
+    Lines& removed(Hook hook);
+    /// After a cell has changed or a line has come or gone, with the screen's record: the place for totals.
+    Lines& changed(Hook hook);
+    /// With the line that has become the current one.
+    Lines& moved(Hook hook);
+    /// A double click or Enter on a line while the grid cannot be edited.
+    Lines& activated(Hook hook);
+
+    Built build(Screen& screen) const;
+
+private:
+    Declaration declared_;
+    std::function<void(Screen&)> reload_;
+};
+
+} // namespace kesta

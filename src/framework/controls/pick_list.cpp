@@ -1,0 +1,143 @@
+#include "framework/controls/pick_list.h"
+
+#include "framework/screens/screen.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+constexpr int pageSize = 60;
+constexpr size_t pagesKept = 20;
+constexpr int rowsInView = 14;
+} // namespace
+
+PickList::PickList(Screen& screen, Fields fields, std::function<void()> choose)
+    : RowTable(screen, std::move(fields), "showgrid1", rowsInView), choose_(std::move(choose))
+{
+}
+
+void PickList::show(Rows rows)
+{
+    query_.reset();
+    count_ = rows.size();
+    counted_ = true;
+    pages_ = {{0, std::move(rows)}};
+    restart();
+}
+
+void PickList::show(Query query)
+{
+    query_ = std::move(query);
+    pages_.clear();
+    count_ = page(0).size();
+    counted_ = count_ < pageSize;
+    restart();
+}
+
+void PickList::restart()
+{
+    refresh();
+    setCurrentRow(0);
+    view().scrollToTop();
+}
+
+Rows& PickList::page(int number)
+{
+    if (const auto known = pages_.find(number); known != pages_.end())
+        return known->second;
+    // Going on from the page before costs nothing however far down it lies; only a jump has to count rows off.
+    const auto before = pages_.find(number - 1);
+    const Query query = before != pages_.end() && before->second.size() == pageSize && before->second[0].id() != 0
+                            ? query_->after(before->second[pageSize - 1])
+                            : query_->offset(qint64(number) * pageSize);
+    Rows rows = screen_.db().rows(query.limit(pageSize));
+    if (pages_.size() >= pagesKept)
+        std::erase_if(pages_, [number](const auto& entry) { return std::abs(entry.first - number) > 2; });
+    return pages_[number] = std::move(rows);
+}
+
+Row* PickList::rowAt(int index)
+{
+    Rows& rows = page(query_ ? index / pageSize : 0);
+    const int place = query_ ? index % pageSize : index;
+    return place < rows.size() ? &rows[place] : nullptr;
+}
+
+void PickList::fetchMore()
+{
+    try {
+        const int more = page(count_ / pageSize).size();
+        count_ += more;
+        counted_ = more < pageSize;
+        syncRowCount();
+    } catch (const Error& error) {
+        counted_ = true;
+        QTimer::singleShot(0, this, [this, error] { screen_.site().prompter().report(error); });
+    }
+}
+
+void PickList::reachEnd()
+{
+    if (std::exchange(counted_, true))
+        return;
+    count_ = int(screen_.db().count(*query_));
+    syncRowCount();
+}
+
+void PickList::markSorted(const Column& column)
+{
+    sorted_ = column;
+    const auto shows = [&](const Field& field) { return field.model() == &column; };
+    const auto field = std::ranges::find_if(fields_, shows);
+    markColumn(field == fields_.end() ? -1 : int(field - fields_.begin()));
+}
+
+void PickList::sortBy(const Column& column)
+{
+    markSorted(column);
+    if (query_) {
+        query_ = query_->orderBy({column});
+        pages_.clear();
+        page(0);
+    } else {
+        pages_[0].sort({column});
+    }
+    restart();
+}
+
+void PickList::seek(const Value& value)
+{
+    reachEnd();
+    const Condition before = *sorted_ < value;
+    setCurrentRow(query_ ? int(screen_.db().count(query_->where(before))) : pages_[0].filtered(before).size());
+    view().scrollTo(view().currentIndex(), QAbstractItemView::PositionAtTop);
+}
+
+std::optional<Row> PickList::chosen()
+{
+    const Row* row = currentRow() < 0 ? nullptr : rowAt(currentRow());
+    return row ? std::optional(*row) : std::nullopt;
+}
+
+void PickList::doubleClicked(int, int)
+{
+    screen_.act(choose_);
+}
+
+bool PickList::handleKey(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        choose_();
+    } else if (event.key() == Qt::Key_End) {
+        reachEnd();
+        setCurrentRow(count_ - 1);
+    } else if (event.key() == Qt::Key_Home) {
+        setCurrentRow(0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace kesta

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/controls/row_table.h"
+#include "platform/db/rows.h"
+
+namespace kesta {
+
+/// A read-only list to choose a row from. Over a query it fetches only the pages that come into view.
+class PickList : public RowTable {
+public:
+    PickList(Screen& screen, Fields fields, std::function<void()> choose);
+
+    void show(Rows rows);
+    void show(Query query);
+    /// Counts the rows, so that the scroll bar and End reach the last one.
+    void reachEnd();
+    /// Says that the rows come in the order of that column.
+    void markSorted(const Column& column);
+    void sortBy(const Column& column);
+    /// Goes to the first row whose value in the sorted column is not below this one.
+    void seek(const Value& value);
+
+    int rowCount() const override { return count_; }
+    std::optional<Row> chosen();
+    bool handleKey(const QKeyEvent& event) override;
+
+private:
+    Row* rowAt(int index) override;
+    bool canFetchMore() const override { return !counted_; }
+    void fetchMore() override;
+    void doubleClicked(int, int) override;
+    Rows& page(int number);
+    void restart();
+
+    std::function<void()> choose_;
+    std::optional<Query> query_;
+    /// Rows in memory are all on page 0.
+    std::map<int, Rows> pages_;
+    ColumnRef sorted_;
+    int count_ = 0;
+    bool counted_ = true;
+};
+
+} // namespace kesta

@@ -1,0 +1,22 @@
+#include "framework/controls/references.h"
+
+#include "schema/schema.h"
+
+namespace kesta::reference {
+
+// clang-format off
+Reference member()         { return {ctm.ctmno, "seekctm", ctm.ctmname}; }
+Reference memberKind()     { return {ckind.ckindno, "seekckind"}; }
+Reference memberGroup()    { return {ctmgroup.groupno, "seekcgroup", ctmgroup.groupname}; }
+Reference membershipType() { return {idtype.idnameno, "seekidtype", idtype.idname}; }
+Reference staff()          { return {sales.salesno, "seeksales", sales.salesname}; }
+Reference department()     { return {dept.deptno, "seekdept", dept.deptname}; }
+Reference goods()          { return {kd::goods.goodno, "seekgood", kd::goods.goodname}; }
+Reference warehouse()      { return {stock.stno, "seekstock", stock.stname}; }
+Reference feeItem()        { return {costi.itemno, "seekcosti", costi.itemname}; }
+Reference chargeSlip()     { return {charge.tradeno, "seekcharge"}; }
+Reference refundSlip()     { return {chargeb.tradeno, "seekchargeb"}; }
+Reference paymentSlip()    { return {paycharge.cashino, "seekpaycha"}; }
+// clang-format on
+
+} // namespace kesta::reference

@@ -1,0 +1,22 @@
+#pragma once
+
+// The codes that fields all over the program refer to. A picker is named by its id, so no module needs another's screens.
+
+#include "framework/controls/field.h"
+
+namespace kesta::reference {
+
+Reference member();
+Reference memberKind();
+Reference memberGroup();
+Reference membershipType();
+Reference staff();
+Reference department();
+Reference goods();
+Reference warehouse();
+Reference feeItem();
+Reference chargeSlip();
+Reference refundSlip();
+Reference paymentSlip();
+
+} // namespace kesta::reference

@@ -1,0 +1,351 @@
+#include "framework/controls/row_table.h"
+
+#include "framework/controls/caption.h"
+#include "framework/controls/layout.h"
+#include "framework/controls/picks.h"
+#include "framework/controls/theme.h"
+#include "framework/controls/values.h"
+#include "framework/screens/screen.h"
+#include "platform/core/text.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+constexpr int lineHeight = 26;
+constexpr int widestColumn = 24;
+constexpr int widestTable = 1100;
+const QColor markedColumn{0xef, 0xf8, 0xef};
+
+/// Ticks stand in the middle of their cells.
+class CellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (selected || background.isValid())
+            painter->fillRect(option.rect, selected ? colour::accentLight : background.value<QColor>());
+
+        QRect room = option.rect.adjusted(6, 0, -6, 0);
+        if (const QVariant swatch = index.data(Qt::DecorationRole); swatch.isValid())
+            painter->fillRect(QRect(room.left(), room.center().y() - 6, 14, 14), swatch.value<QColor>());
+        if (const QVariant tick = index.data(Qt::CheckStateRole); tick.isValid()) {
+            QStyleOption box;
+            box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {15, 15}, room);
+            box.state = QStyle::State_Enabled | (tick.toBool() ? QStyle::State_On : QStyle::State_Off);
+            return option.widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
+        }
+        const QVariant ink = index.data(Qt::ForegroundRole);
+        painter->setPen(ink.isValid() ? ink.value<QColor>() : colour::text);
+        painter->drawText(room, index.data(Qt::TextAlignmentRole).toInt(),
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
+    }
+};
+
+} // namespace
+
+class RowTable::Model : public QAbstractTableModel {
+public:
+    Model(RowTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+
+    int rowCount(const QModelIndex& = {}) const override { return rows_; }
+    int columnCount(const QModelIndex& = {}) const override { return int(table_.fields_.size()); }
+    bool canFetchMore(const QModelIndex&) const override { return table_.canFetchMore(); }
+    void fetchMore(const QModelIndex&) override { table_.fetchMore(); }
+
+    void resize(int rows)
+    {
+        if (rows > rows_) {
+            beginInsertRows({}, rows_, rows - 1);
+            rows_ = rows;
+            endInsertRows();
+        } else if (rows < rows_) {
+            beginResetModel();
+            rows_ = rows;
+            endResetModel();
+        }
+    }
+
+    QVariant headerData(int column, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal)
+            return {};
+        if (role == Qt::ForegroundRole)
+            return column == table_.marked_ ? colour::accent : colour::quietText;
+        return role == Qt::DisplayRole ? table_.heads_[column]->text() : QVariant();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        // This runs while painting, where no message box may open: a failure shows in the cell instead.
+        try {
+            return index.row() < table_.rowCount() ? cell(index.row(), index.column(), role) : QVariant();
+        } catch (const std::exception& error) {
+            return role == Qt::DisplayRole || role == Qt::ToolTipRole ? QString::fromUtf8(error.what()) : QVariant();
+        }
+    }
+
+private:
+    QVariant cell(int row, int column, int role) const
+    {
+        const Field& field = table_.fields_[column];
+        switch (role) {
+        case Qt::DisplayRole:
+            return table_.cellText(row, column);
+        case Qt::ToolTipRole:
+            if (const QString text = table_.cellText(row, column); table_.view().fontMetrics().horizontalAdvance(text) > table_.view().columnWidth(column) - 12)
+                return "<span>" + text.toHtmlEscaped() + "</span>";
+            return {};
+        case Qt::CheckStateRole:
+            return field->kind == Field::Kind::Tick ? QVariant(!table_.cellValue(row, column).isEmpty()) : QVariant();
+        case Qt::TextAlignmentRole:
+            return int((isFigure(field) || (field->compute && table_.cellValue(row, column).is<Decimal>()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            return column == table_.marked_ ? markedColumn : QVariant();
+        case Qt::ForegroundRole:
+            if (Row* line = table_.rowAt(row); line && field->highlighted && field->highlighted(table_.screen_, *line))
+                return colour::warning;
+            return {};
+        case Qt::DecorationRole:
+            if (field->pick == Field::Pick::Colour && !table_.cellValue(row, column).isEmpty())
+                return colourOf(table_.cellValue(row, column).toNumber());
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    RowTable& table_;
+    int rows_ = 0;
+};
+
+class RowTable::View : public QTableView {
+public:
+    explicit View(RowTable& table) : table_(table)
+    {
+        setSelectionBehavior(SelectRows);
+        setSelectionMode(SingleSelection);
+        setEditTriggers(NoEditTriggers);
+        setTabKeyNavigation(false);
+        setFocusPolicy(Qt::StrongFocus);
+        setHorizontalScrollMode(ScrollPerPixel);
+        setItemDelegate(new CellPainter(this));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        verticalHeader()->hide();
+        verticalHeader()->setMinimumSectionSize(lineHeight);
+        verticalHeader()->setDefaultSectionSize(lineHeight);
+        horizontalHeader()->setFixedHeight(lineHeight);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionsClickable(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (int column = 0; column < int(table_.fields_.size()); ++column)
+            width += isColumnHidden(column) ? 0 : table_.naturalWidth(column);
+        const int scrollBar = verticalScrollBar()->sizeHint().width();
+        return {std::clamp(width + scrollBar + 2, 300, widestTable),
+                (table_.wantedRows_ + 1) * lineHeight + 2 + (width > widestTable ? scrollBar : 0)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint().boundedTo({300, 4 * lineHeight}); }
+
+    bool following = false;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (event->button() != Qt::LeftButton || !table_.pressed(at.row(), at.column()))
+            QTableView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent*) override {}
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (const QModelIndex at = indexAt(event->position().toPoint()); at.isValid())
+            table_.doubleClicked(at.row(), at.column());
+    }
+    void currentChanged(const QModelIndex& now, const QModelIndex& before) override
+    {
+        QTableView::currentChanged(now, before);
+        if (!following && now.isValid() && std::exchange(table_.current_, now.row()) != now.row())
+            table_.currentRowChanged();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            table_.fitColumns();
+    }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableView::scrollContentsBy(dx, dy);
+        table_.cellsMoved();
+    }
+    void keyboardSearch(const QString&) override {}
+
+private:
+    RowTable& table_;
+};
+
+RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wantedRows)
+    : screen_(screen), fields_(std::move(fields)), view_(new View(*this)), model_(new Model(*this, view_)), wantedRows_(wantedRows)
+{
+    view_->setObjectName(name);
+    for (const Field& field : fields_) {
+        // The captions are labels, so that a site program changes them as it does a form's.
+        QLabel* head = makeLabel(field->caption, field.controlName() + "_head");
+        head->setParent(view_);
+        head->hide();
+        heads_.push_back(head);
+        choices_.push_back(field->choices ? field->choices(screen) : Choices());
+    }
+    view_->setModel(model_);
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { cellsMoved(); });
+}
+
+RowTable::~RowTable() = default;
+
+QWidget& RowTable::widget() const
+{
+    return *view_;
+}
+
+QTableView& RowTable::view() const
+{
+    return *view_;
+}
+
+int RowTable::columnOf(const QString& name) const
+{
+    for (int column = 0; column < int(fields_.size()); ++column) {
+        if (!view_->isColumnHidden(column) && (heads_[column]->text() == shownCaption(name) || fields_[column].controlName() == name))
+            return column;
+    }
+    return -1;
+}
+
+Value RowTable::cellValue(int row, int column)
+{
+    const Field& field = fields_[column];
+    Row* line = rowAt(row);
+    if (!line)
+        return {};
+    if (!field->compute)
+        return line->value(*field->column);
+    const auto known = computed_.constFind({row, column});
+    return known != computed_.cend() ? *known : *computed_.insert({row, column}, field->compute(screen_, *line));
+}
+
+QString RowTable::cellText(int row, int column)
+{
+    const Field& field = fields_[column];
+    const Value value = cellValue(row, column);
+    if (field->kind == Field::Kind::Tick)
+        return value.isEmpty() ? "" : "V";
+    if (field->choices && !value.is<QString>()) {
+        const auto found = std::ranges::find(choices_[column], value, &Choice::value);
+        return found == choices_[column].end() ? QString() : shownCaption(found->text);
+    }
+    return formatValue(screen_.site(), field, value).section('\n', 0, 0);
+}
+
+void RowTable::setCurrentRow(int row)
+{
+    current_ = std::clamp(row, 0, std::max(rowCount() - 1, 0));
+    if (rowCount() == 0 || (view_->currentIndex().row() == current_ && view_->selectionModel()->hasSelection()))
+        return;
+    const QScopedValueRollback following(view_->following, true);
+    const int scrolled = view_->horizontalScrollBar()->value();
+    view_->setCurrentIndex(model_->index(current_, std::max(view_->columnAt(0), 0)));
+    view_->horizontalScrollBar()->setValue(scrolled);
+}
+
+void RowTable::markColumn(int column)
+{
+    marked_ = column;
+    view_->horizontalHeader()->viewport()->update();
+}
+
+void RowTable::syncRowCount()
+{
+    const QScopedValueRollback following(view_->following, true);
+    model_->resize(rowCount());
+}
+
+void RowTable::forgetCells()
+{
+    computed_.clear();
+    view_->viewport()->update();
+}
+
+void RowTable::refresh()
+{
+    forgetCells();
+    syncRowCount();
+    setCurrentRow(current_);
+}
+
+void RowTable::refreshState()
+{
+    bool changed = false;
+    for (int column = 0; column < int(fields_.size()); ++column) {
+        const Predicate& visible = fields_[column]->visible;
+        const bool hidden = visible && !visible(screen_, screen_.record());
+        changed |= hidden != view_->isColumnHidden(column);
+        view_->setColumnHidden(column, hidden);
+    }
+    if (changed) {
+        view_->updateGeometry();
+        fitColumns();
+    }
+}
+
+int RowTable::naturalWidth(int column) const
+{
+    const Field& field = fields_[column];
+    const QFontMetrics metrics = view_->fontMetrics();
+    int characters = field->width > 0 ? field->width : std::min(charactersOf(field), isFigure(field) ? 10 : widestColumn);
+    if (field->kind == Field::Kind::Tick)
+        characters = 2;
+    if (field->choices && field->width == 0 && !field->column->isText()) {
+        characters = 4;
+        for (const Choice& choice : choices_[column])
+            characters = std::max(characters, big5Width(shownCaption(choice.text)) + 2);
+    }
+    const int sign = pickIcon(field).isEmpty() ? 0 : 12;
+    return std::max(pixelsFor(metrics, characters) + sign, metrics.horizontalAdvance(heads_[column]->text()) + 16);
+}
+
+/// Spare room goes to the wide text columns, and they give way first when there is too little.
+void RowTable::fitColumns()
+{
+    const int narrowest = pixelsFor(view_->fontMetrics(), 14);
+    std::map<int, int> widths;
+    int spare = view_->viewport()->width();
+    for (int column = 0; column < int(fields_.size()); ++column) {
+        if (!view_->isColumnHidden(column))
+            spare -= widths[column] = naturalWidth(column);
+    }
+    std::vector<int> elastic;
+    for (const auto& [column, width] : widths) {
+        if (width > narrowest && !isFigure(fields_[column]))
+            elastic.push_back(column);
+    }
+    if (elastic.empty() && spare > 0)
+        std::ranges::copy(std::views::keys(widths), std::back_inserter(elastic));
+    for (int left = int(elastic.size()); const int column : elastic) {
+        const int wanted = widths[column] + spare / left--;
+        const int width = spare >= 0 ? wanted : std::max({wanted, narrowest, view_->horizontalHeader()->sectionSizeHint(column)});
+        spare -= width - std::exchange(widths[column], width);
+    }
+    for (const auto& [column, width] : widths)
+        view_->setColumnWidth(column, width);
+}
+
+} // namespace kesta

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "framework/controls/control.h"
+#include "framework/controls/field.h"
+
+#include <QHash>
+
+class QTableView;
+
+namespace kesta {
+
+/// Rows under column heads: what a grid and a pick list have in common. Only the cells in view are worked out.
+class RowTable : public Control {
+public:
+    RowTable(Screen& screen, Fields fields, const QString& name, int wantedRows);
+    ~RowTable() override;
+
+    QWidget& widget() const override;
+    void refresh() override;
+    void refreshState() override;
+
+    const Fields& fields() const { return fields_; }
+    virtual int rowCount() const = 0;
+    /// -1 when there is none.
+    int currentRow() const { return current_ < rowCount() ? current_ : -1; }
+    void setCurrentRow(int row);
+    /// The column with that caption or control name, or -1.
+    int columnOf(const QString& name) const;
+    QString cellText(int row, int column);
+    QTableView& view() const;
+
+protected:
+    /// Null if the row has gone meanwhile.
+    virtual Row* rowAt(int index) = 0;
+    /// The view has scrolled to its end.
+    virtual bool canFetchMore() const { return false; }
+    virtual void fetchMore() {}
+    /// Return true to keep the click from the view.
+    virtual bool pressed(int /*row*/, int /*column*/) { return false; }
+    virtual void doubleClicked(int /*row*/, int /*column*/) {}
+    virtual void currentRowChanged() {}
+    /// Cells have scrolled or changed their size.
+    virtual void cellsMoved() {}
+
+    /// Tints one column, such as the one that a list is sorted by; -1 for none.
+    void markColumn(int column);
+    /// Tells the view that `rowCount()` has changed.
+    void syncRowCount();
+    void forgetCells();
+
+    Screen& screen_;
+    Fields fields_;
+
+private:
+    class Model;
+    class View;
+
+    Value cellValue(int row, int column);
+    void fitColumns();
+    int naturalWidth(int column) const;
+
+    View* view_;
+    Model* model_;
+    int current_ = 0;
+    int marked_ = -1;
+    int wantedRows_;
+    std::vector<QLabel*> heads_;
+    std::vector<Choices> choices_;
+    QHash<std::pair<int, int>, Value> computed_;
+};
+
+} // namespace kesta

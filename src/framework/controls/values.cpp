@@ -1,0 +1,111 @@
+#include "framework/controls/values.h"
+
+#include "framework/controls/caption.h"
+#include "framework/library/site.h"
+#include "platform/core/text.h"
+
+#include <QFontMetrics>
+
+namespace kesta {
+
+namespace {
+
+constexpr int widestBox = 60;
+constexpr int widestNumber = 12;
+
+std::optional<int> decimalsOf(const Site& site, const Field& field)
+{
+    switch (field->figure) {
+    case Field::Figure::Quantity:
+        return site.decimals().quantity;
+    case Field::Figure::Price:
+        return site.decimals().price;
+    case Field::Figure::Amount:
+        return site.decimals().amount;
+    case Field::Figure::Plain:
+        break;
+    }
+    return field->decimals;
+}
+
+QString formatNumber(const Site& site, const Field& field, Decimal number)
+{
+    if (number.isZero() && field->blankZero)
+        return {};
+    const auto wanted = decimalsOf(site, field);
+    if (!wanted)
+        return number.toString();
+    // Cents that are on file are shown even where the site types whole dollars.
+    int decimals = *wanted;
+    while (number.rounded(decimals) != number && decimals < 4)
+        ++decimals;
+    return field->figure == Field::Figure::Plain ? number.toString(decimals) : number.toGrouped(decimals);
+}
+
+Outcome<Value> parseNumber(const Site& site, const Field& field, const QString& text)
+{
+    const auto typed = isBlank(text) ? std::optional(Decimal()) : Decimal::parse(text.normalized(QString::NormalizationForm_KC));
+    if (!typed)
+        return Refusal{site.text("W請輸入數字", "WPlease enter a number")};
+    const int stored = field->column->table() ? field->column->decimals() : Decimal::places;
+    const Decimal number = typed->rounded(std::min(decimalsOf(site, field).value_or(field->column->decimals()), stored));
+    if (!field->column->fits(number))
+        return Refusal{site.text("W%1的數值太大", "WThe number is too large for %1").arg(shownCaption(field->caption))};
+    return Value(number);
+}
+
+} // namespace
+
+QString formatValue(const Site& site, const Field& field, const Value& value)
+{
+    if (value.is<Decimal>())
+        return formatNumber(site, field, value.as<Decimal>());
+    return value.is<Date>() ? value.as<Date>().toString(site.dateStyle()) : value.toString();
+}
+
+Outcome<Value> parseValue(const Site& site, const Field& field, const QString& text)
+{
+    if (field->column->isNumber())
+        return parseNumber(site, field, text);
+    if (field->column->type() == ColumnType::Date) {
+        if (const auto date = Date::parse(text.normalized(QString::NormalizationForm_KC), site.dateStyle()))
+            return Value(*date);
+        return Refusal{site.text("W日期不正確,請輸入如 %1", "WInvalid date; type it like %1").arg(site.today().toString(site.dateStyle()))};
+    }
+    // An untouched mask leaves only its own punctuation.
+    if (!field->mask.isEmpty() && std::ranges::none_of(text, [](QChar c) { return c.isLetterOrNumber(); }))
+        return Value(QString());
+    return Value(field->secret ? text : trimRight(text));
+}
+
+bool isFigure(const Field& field)
+{
+    if (field->kind != Field::Kind::Box)
+        return false;
+    return field->figure != Field::Figure::Plain || field->decimals || (field.model() && field.model()->isNumber());
+}
+
+int charactersOf(const Field& field)
+{
+    const Column* model = field.model();
+    if (field->width > 0)
+        return field->width;
+    if (!field->mask.isEmpty())
+        return int(field->mask.size());
+    if (isFigure(field))
+        return !model || model->width() == 0 ? (model ? 8 : widestNumber) : std::min(model->width(), widestNumber);
+    if (!model)
+        return 20;
+    if (model->type() == ColumnType::Date)
+        return 9;
+    return model->width() == 0 ? widestBox : std::min(model->width(), widestBox);
+}
+
+int pixelsFor(const QFontMetrics& metrics, int characters)
+{
+    // Short boxes hold codes in capitals, which are wider than half a Chinese character.
+    const int narrow = metrics.horizontalAdvance(u'永') / 2 + 1;
+    return characters * narrow + std::min(characters, 10) + 14;
+}
+
+} // namespace kesta

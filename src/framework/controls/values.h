@@ -1,0 +1,21 @@
+#pragma once
+
+// How a field's value is shown and typed, the same in a form, a grid and a list.
+
+#include "framework/controls/field.h"
+
+class QFontMetrics;
+
+namespace kesta {
+
+class Site;
+
+QString formatValue(const Site& site, const Field& field, const Value& value);
+/// What the user typed as a value of the column, or what is wrong with it.
+Outcome<Value> parseValue(const Site& site, const Field& field, const QString& text);
+bool isFigure(const Field& field);
+/// How many characters the field is wide.
+int charactersOf(const Field& field);
+int pixelsFor(const QFontMetrics& metrics, int characters);
+
+} // namespace kesta

@@ -1,0 +1,150 @@
+#include "framework/controls/window_prompter.h"
+
+#include "framework/controls/modal.h"
+#include "framework/controls/theme.h"
+#include "framework/library/site.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+constexpr int quietMilliseconds = 400;
+constexpr int repaintMilliseconds = 50;
+constexpr int statusMilliseconds = 2500;
+
+QWidget* frontWindow()
+{
+    if (QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow())
+        return window;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+QIcon signOf(MessageKind kind)
+{
+    if (kind == MessageKind::Warning || kind == MessageKind::Confirmation)
+        return icon("error", colour::warning);
+    return icon(kind == MessageKind::Information || kind == MessageKind::Pause ? "info" : "help");
+}
+
+/// Stays out of sight while the work is short.
+class WorkWindow {
+public:
+    WorkWindow(QString caption, QString cancel) : caption_(std::move(caption)), cancel_(std::move(cancel)) { sinceShown_.start(); }
+
+    void update(qint64 done, qint64 total)
+    {
+        if (sinceShown_.elapsed() < (dialog_ ? repaintMilliseconds : quietMilliseconds))
+            return;
+        sinceShown_.restart();
+        if (!dialog_)
+            open();
+        dialog_->setMaximum(total > 0 ? steps : 0);
+        if (total > 0)
+            dialog_->setValue(int(std::min(done, total) * steps / total));
+        QApplication::processEvents();
+        if (dialog_->wasCanceled())
+            throw Cancelled();
+    }
+
+private:
+    static constexpr int steps = 1000;
+
+    void open()
+    {
+        dialog_ = std::make_unique<QProgressDialog>(caption_, cancel_, 0, steps, frontWindow());
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumWidth(360);
+        dialog_->show();
+    }
+
+    QString caption_, cancel_;
+    QElapsedTimer sinceShown_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+} // namespace
+
+QString WindowPrompter::buttonText(Answer answer) const
+{
+    static const std::map<Answer, std::pair<QString, QString>> texts{
+        {Answer::Ok, {"確定", "OK"}},           {Answer::Cancel, {"取消", "Cancel"}},      {Answer::Abort, {"中止(&A)", "&Abort"}},
+        {Answer::Retry, {"重試(&R)", "&Retry"}}, {Answer::Ignore, {"略過(&I)", "&Ignore"}}, {Answer::Yes, {"是(&Y)", "&Yes"}},
+        {Answer::No, {"否(&N)", "&No"}},
+    };
+    return site() && site()->english() ? texts.at(answer).second : texts.at(answer).first;
+}
+
+Answer WindowPrompter::show(const Message& message)
+{
+    delete status_;
+    QMessageBox box(frontWindow());
+    box.setWindowTitle(message.title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message.text);
+    box.setIconPixmap(signOf(message.kind).pixmap(QSize(36, 36), box.devicePixelRatio()));
+    std::map<QAbstractButton*, Answer> answers;
+    for (const Answer answer : message.answers()) {
+        QPushButton* button = box.addButton(buttonText(answer), QMessageBox::ActionRole);
+        button->setMinimumWidth(80);
+        answers[button] = answer;
+        if (answer == message.defaultAnswer)
+            box.setDefaultButton(button);
+        if (answer == message.escapeAnswer())
+            box.setEscapeButton(button);
+    }
+    runModal(box);
+    return answers.contains(box.clickedButton()) ? answers[box.clickedButton()] : message.escapeAnswer();
+}
+
+void WindowPrompter::status(const QString& text)
+{
+    QWidget* window = frontWindow();
+    delete status_;
+    if (!window || text.isEmpty())
+        return;
+    status_ = new QLabel(window);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setText(text);
+    status_->setContentsMargins(14, 8, 14, 8);
+    status_->setAutoFillBackground(true);
+    status_->setPalette(QPalette(colour::text, colour::text));
+    setTextColour(*status_, Qt::white);
+    status_->adjustSize();
+    status_->move(window->width() - status_->width() - 16, window->height() - status_->height() - 16);
+    status_->show();
+    status_->repaint();
+    // The timer cannot fire while the work goes on, so the line stays until shortly after it.
+    QTimer::singleShot(statusMilliseconds, status_, &QObject::deleteLater);
+}
+
+Progress WindowPrompter::beginWork(const QString& caption)
+{
+    return Progress([window = std::make_shared<WorkWindow>(caption, buttonText(Answer::Cancel))](qint64 done, qint64 total) {
+        window->update(done, total);
+    });
+}
+
+QString WindowPrompter::chooseFileToOpen(const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(frontWindow(), caption, start, filter);
+}
+
+QString WindowPrompter::chooseFileToSave(const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(frontWindow(), caption, start, filter);
+}
+
+QString WindowPrompter::chooseFolder(const QString& caption, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(frontWindow(), caption, start);
+}
+
+} // namespace kesta

@@ -1,0 +1,144 @@
+#include "framework/library/document.h"
+
+namespace kesta {
+
+namespace {
+
+const Column* columnNamed(const Shape& shape, QStringView name)
+{
+    const int index = shape.indexOf(name);
+    return index < 0 ? nullptr : shape.columns()[index].get();
+}
+
+bool isDropped(const Row& line, const Detail& detail)
+{
+    return !detail.single && (isBlankLine(line) || detail.dropIf.matches(line));
+}
+
+void stamp(Row& line, const Row& header, const Detail& detail)
+{
+    const View::Parameter& link = detail.view.parameter;
+    line.set(*link.column, header.value(*link.master));
+    for (const ColumnRef& column : detail.stamped) {
+        const Column* source = columnNamed(*header.shape(), column->name());
+        if (!source)
+            throw std::logic_error("the header has no column " + column->name().toStdString());
+        line.set(*column, header.value(*source));
+    }
+}
+
+} // namespace
+
+Rows& Document::operator[](const Table& table)
+{
+    return const_cast<Rows&>(std::as_const(*this)[table]);
+}
+
+const Rows& Document::operator[](const Table& table) const
+{
+    for (const Rows& rows : lines) {
+        if (rows.shape()->table() == &table)
+            return rows;
+    }
+    throw std::logic_error("the document has no lines of " + table.name().toStdString());
+}
+
+bool Document::has(const Table& table) const
+{
+    return std::ranges::any_of(lines, [&](const Rows& rows) { return rows.shape()->table() == &table; });
+}
+
+Document readDocument(const Reader& db, Row header, const Details& details)
+{
+    Document document{std::move(header)};
+    for (const Detail& detail : details) {
+        const Query query = detail.view.queryFor(document.header);
+        Rows& rows = document.lines.emplace_back(document.header.isNew() ? Rows(query.shape()) : db.rows(query));
+        if (detail.single && rows.empty())
+            rows.add();
+    }
+    return document;
+}
+
+void tidyLines(Document& document, const Details& details)
+{
+    givePermanentNumbers(document, details);
+    for (const Detail& detail : details) {
+        Rows& lines = document[detail.view.table()];
+        lines.removeIf([&](const Row& line) { return isDropped(line, detail); });
+        for (Row& line : lines)
+            stamp(line, document.header, detail);
+        detail.renumbered ? renumberLines(lines) : fillLineNumbers(lines);
+    }
+}
+
+void givePermanentNumbers(Document& document, const Details& details)
+{
+    for (const Detail& detail : details) {
+        if (!detail.counter)
+            continue;
+        const Column& pkno = *detail.view.table().column(u"pkno");
+        for (Row& line : document[detail.view.table()]) {
+            if (line.value(pkno).isEmpty() && !isDropped(line, detail))
+                line.set(pkno, document.header[*detail.counter] += 1);
+        }
+    }
+}
+
+void write(Transaction& tx, Document& document, OnConflict mode)
+{
+    tx.save(document.header, mode);
+    for (Rows& lines : document.lines)
+        tx.save(lines, mode);
+}
+
+void erase(Transaction& tx, const Document& document)
+{
+    tx.remove(document.header);
+    for (const Rows& lines : document.lines) {
+        for (const Row& line : lines) {
+            if (!line.isNew())
+                tx.remove(line);
+        }
+    }
+}
+
+const Column* lineNumberColumn(const Rows& lines)
+{
+    const Column* column = columnNamed(*lines.shape(), u"line_no");
+    if (!column)
+        column = columnNamed(*lines.shape(), u"no");
+    return column && column->isNumber() ? column : nullptr;
+}
+
+void fillLineNumbers(Rows& lines)
+{
+    const Column* column = lineNumberColumn(lines);
+    if (!column)
+        return;
+    int previous = 0;
+    for (Row& line : lines) {
+        if (line.value(*column).isEmpty())
+            line.set(*column, previous + 1);
+        previous = line.value(*column).toNumber().toInt();
+    }
+}
+
+void renumberLines(Rows& lines)
+{
+    const Column* column = lineNumberColumn(lines);
+    if (!column)
+        return;
+    int number = 0;
+    for (Row& line : lines)
+        line.set(*column, ++number);
+}
+
+bool isBlankLine(const Row& line)
+{
+    return line.isNew() && std::ranges::all_of(line.columns(), [&](const ColumnRef& column) {
+               return line.value(*column).isEmpty() || column->name() == "line_no" || column->name() == "pkno";
+           });
+}
+
+} // namespace kesta

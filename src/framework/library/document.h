@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+namespace kesta {
+
+/// How one kind of line hangs on its header.
+struct Detail {
+    /// Bound to the header's key, which every line is stamped with.
+    const View& view;
+    /// The lines that a save drops, besides new ones that hold nothing at all.
+    Condition dropIf = Condition::never();
+    /// Further columns that take the value of the header's column of the same name.
+    Columns stamped = {};
+    /// A save numbers `line_no` 1, 2, 3 ...; otherwise only lines without a number get one.
+    bool renumbered = false;
+    /// The header's last given `pkno`; lines without one take the next.
+    const NumberColumn* counter = nullptr;
+    /// Not a list but the header's one extension row, whose columns a form shows like the header's own.
+    bool single = false;
+};
+
+using Details = std::vector<Detail>;
+
+/// A header with its lines: a slip, or a master record with its lists.
+struct Document {
+    Row header;
+    std::vector<Rows> lines = {};
+
+    /// The lines of that table, which must be among them.
+    Rows& operator[](const Table& table);
+    const Rows& operator[](const Table& table) const;
+    bool has(const Table& table) const;
+};
+
+/// The stored lines that belong to the header; a new header has none.
+Document readDocument(const Reader& db, Row header, const Details& details);
+
+/// Makes the lines ready to be stored: drops the empty ones, stamps and numbers the rest.
+void tidyLines(Document& document, const Details& details);
+/// Gives a `pkno` to each line that has none and would be kept.
+void givePermanentNumbers(Document& document, const Details& details);
+
+/// Writes what changed in the header and the lines.
+void write(Transaction& tx, Document& document, OnConflict mode = OnConflict::Overwrite);
+/// Deletes the header and these lines.
+void erase(Transaction& tx, const Document& document);
+
+/// The column that gives lines their display order (`line_no`, else `no`), or null.
+const Column* lineNumberColumn(const Rows& lines);
+/// Gives each line without a number the one after its predecessor's.
+void fillLineNumbers(Rows& lines);
+void renumberLines(Rows& lines);
+/// A new line with nothing in it but its numbers.
+bool isBlankLine(const Row& line);
+
+} // namespace kesta

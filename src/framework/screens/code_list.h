@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/controls/field.h"
+#include "framework/screens/screen.h"
+
+namespace kesta {
+
+/// A whole code table, edited in one grid and saved in one transaction. Hooks reach the rows as `screen.lines(table)`.
+struct CodeList {
+    QString caption;
+    const View& view;
+    /// A row in which this is empty is dropped at the save.
+    const Column& key;
+    Fields columns;
+    /// Shown under the grid.
+    Element below;
+    bool adjustable = true;
+    /// Gives the bar a print button.
+    Hook print;
+    /// With a row that was just added.
+    Hook added;
+    /// Before the save, once the empty rows are dropped; a refusal keeps the edits.
+    Check check;
+    /// Inside the save's transaction, before the rows are written.
+    std::function<void(Screen&, Transaction&, Rows&)> saving;
+    WindowOptions window;
+};
+
+std::unique_ptr<Screen> makeScreen(const Opening& opening, CodeList declared);
+
+} // namespace kesta

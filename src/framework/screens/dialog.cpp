@@ -1,0 +1,59 @@
+#include "framework/screens/dialog.h"
+
+#include "framework/controls/layout.h"
+#include "framework/screens/bars.h"
+
+namespace kesta {
+
+namespace {
+
+class DialogScreen : public Screen {
+public:
+    DialogScreen(const Opening& opening, Dialog declared)
+        : Screen(opening, declared.caption, declared.window, Placement::Dialog), declared_(std::move(declared))
+    {
+        setMode(arguments().mode.value_or(Mode::Edit));
+        if (arguments().row)
+            record() = *arguments().row;
+        mainButton_ = declared_.foot == Dialog::Foot::OkAndQuit ? "okbtn" : "quitbtn";
+        escapeButton_ = "quitbtn";
+        compose({}, declared_.form, foot());
+    }
+
+private:
+    Element foot()
+    {
+        Elements buttons = declared_.buttons;
+        if (buttons.empty() && declared_.foot == Dialog::Foot::None)
+            return {};
+        buttons.push_back(Stretch{});
+        if (declared_.foot == Dialog::Foot::OkAndQuit)
+            buttons.push_back(okButton(site(), [this](Screen&) { confirm(); }, declared_.okCaption));
+        if (declared_.foot != Dialog::Foot::None)
+            buttons.push_back(quitButton(site(), declared_.quit ? declared_.quit : [](Screen& screen) { screen.quit(); }, declared_.quitCaption));
+        return Horizontal(buttons);
+    }
+
+    void confirm()
+    {
+        if (!declared_.accept || !refuses(declared_.accept(*this, record())))
+            accept();
+    }
+
+    void opened() override
+    {
+        if (declared_.opened)
+            declared_.opened(*this, record());
+    }
+
+    Dialog declared_;
+};
+
+} // namespace
+
+std::unique_ptr<Screen> makeScreen(const Opening& opening, Dialog declared)
+{
+    return std::make_unique<DialogScreen>(opening, std::move(declared));
+}
+
+} // namespace kesta

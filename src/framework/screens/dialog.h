@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/screens/screen.h"
+
+namespace kesta {
+
+/// Any screen that is neither an editor, a list nor a report: parameters, a batch run, a settings page.
+///
+/// Its fields can be typed at once. Their values stand in `screen.record()`, which starts as a copy of
+/// `arguments.row` if there is one, and which the opener gets back in `Result::row`.
+struct Dialog {
+    enum class Foot { OkAndQuit, Quit, None };
+
+    QString caption;
+    Element form;
+    /// Runs on OK. A refusal keeps the dialog open; otherwise it closes with `screen.result()`.
+    Check accept;
+    /// In place of just quitting.
+    Hook quit;
+    Foot foot = Foot::OkAndQuit;
+    QString okCaption;
+    QString quitCaption;
+    /// More buttons, at the left of the foot.
+    Elements buttons;
+    /// Before it shows.
+    Hook opened;
+    WindowOptions window;
+};
+
+std::unique_ptr<Screen> makeScreen(const Opening& opening, Dialog declared);
+
+} // namespace kesta

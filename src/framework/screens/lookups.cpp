@@ -1,0 +1,242 @@
+#include "framework/screens/lookups.h"
+
+#include "framework/controls/layout.h"
+#include "framework/controls/pick_list.h"
+#include "framework/controls/values.h"
+#include "framework/screens/bars.h"
+#include "framework/screens/dialog.h"
+
+#include <QTableView>
+
+namespace kesta {
+
+namespace {
+
+/// Up to this many hits are handed to the chooser as rows, which saves asking the database twice.
+constexpr int fewHits = 200;
+
+const IntegerColumn sortChoice{"sortfield"};
+const TextColumn quickSearch{"quicksearch", 20};
+
+Query allRows(const Lookups& lookups)
+{
+    const Query rows = lookups.rows.value_or(from(*lookups.key.table()));
+    return rows.order().empty() ? rows.orderBy({lookups.key}) : rows;
+}
+
+/// The picker, the chooser and the browse list.
+class ListWindow : public Screen {
+public:
+    ListWindow(const Opening& opening, const QString& caption, const Column& key, const Fields& columns)
+        : Screen(opening, caption, {}, Placement::Dialog), key_(key),
+          list_(adopt(std::make_unique<PickList>(*this, columns, [this] { choose(); })))
+    {
+        setMode(Mode::Edit);
+        mainButton_ = "okbtn";
+        escapeButton_ = "quitbtn";
+    }
+
+    PickList& list() const { return list_; }
+
+    void layOut(const Element& tools, bool closeOnly)
+    {
+        compose({}, Vertical{tools, Custom{[this](Screen&) { return &list_.widget(); }}},
+                Horizontal{Stretch{}, okButton(site(), [this](Screen&) { choose(); }).visibleIf(!closeOnly),
+                           quitButton(site(), [](Screen& screen) { screen.quit(); })});
+        focusList();
+    }
+
+    void focusList() { focus(list_.widget().objectName()); }
+
+private:
+    void choose()
+    {
+        if (const auto row = list_.chosen())
+            result() = {row->value(key_).toString(), *row};
+        accept();
+    }
+
+    const Column& key_;
+    PickList& list_;
+};
+
+std::unique_ptr<ListWindow> makeList(const Opening& opening, const Lookups& lookups, const Lookups::ListScreen& declared)
+{
+    auto window = std::make_unique<ListWindow>(opening, declared.caption, lookups.key, declared.columns.empty() ? lookups.columns : declared.columns);
+    window->layOut({}, declared.closeOnly);
+    return window;
+}
+
+std::unique_ptr<Screen> makePicker(const Opening& opening, const Lookups& lookups)
+{
+    auto window = makeList(opening, lookups, lookups.picker);
+    const QString start = opening.arguments.key.trimmed();
+    if (lookups.pickerRows)
+        window->list().show(lookups.pickerRows(opening.arguments));
+    else
+        window->list().show(start.isEmpty() || !lookups.key.isText() ? allRows(lookups) : allRows(lookups).where(lookups.key >= start));
+    return window;
+}
+
+std::unique_ptr<Screen> makeChooser(const Opening& opening, const Lookups& lookups)
+{
+    auto window = makeList(opening, lookups, lookups.chooser);
+    if (opening.arguments.rows)
+        window->list().show(*opening.arguments.rows);
+    else
+        window->list().show(opening.arguments.query.value_or(allRows(lookups)));
+    return window;
+}
+
+std::unique_ptr<Screen> makeBrowse(const Opening& opening, const Lookups& lookups)
+{
+    const Fields& columns = lookups.browse.columns.empty() ? lookups.columns : lookups.browse.columns;
+    Fields sorts = lookups.browse.sorts;
+    if (sorts.empty())
+        std::ranges::copy_if(columns, std::back_inserter(sorts), [](const Field& field) { return bool(field->column); });
+    QStringList captions;
+    for (const Field& sort : sorts)
+        captions << sort->caption;
+
+    auto window = std::make_unique<ListWindow>(opening, lookups.browse.caption, lookups.key, columns);
+    const auto sorted = [sorts](Screen& screen) { return sorts[std::max(screen[sortChoice].toInt(), 1) - 1]; };
+    const auto sort = [sorted, window = window.get()](Screen& screen) { window->list().sortBy(*sorted(screen)->column); };
+    const auto seek = [sorted, window = window.get()](Screen& screen) {
+        const auto wanted = parseValue(screen.site(), sorted(screen), screen[quickSearch].trimmed());
+        if (screen.refuses(wanted))
+            return;
+        wanted->isEmpty() ? window->list().setCurrentRow(0) : window->list().seek(*wanted);
+    };
+    window->layOut(Horizontal{Options{"排序欄位", sortChoice, captions}.dropDown().initial(1).changed(sort),
+                              Field{"速        查", quickSearch}.changed(seek)},
+                   false);
+    window->list().show(opening.arguments.query.value_or(allRows(lookups)).orderBy({*sorts[0]->column}));
+    window->list().markSorted(*sorts[0]->column);
+    window->list().reachEnd();
+    return window;
+}
+
+// The search dialog
+
+using Criterion = Lookups::Search::Criterion;
+
+bool isFilled(Screen& screen, const Criterion& criterion)
+{
+    return criterion.field && !screen.value(*(*criterion.field)->column).isEmpty();
+}
+
+bool isKey(const Criterion& criterion, const Lookups& lookups)
+{
+    return criterion.field && (*criterion.field)->column.is(lookups.key);
+}
+
+Element criteriaForm(const std::shared_ptr<const Lookups>& lookups)
+{
+    const auto& criteria = lookups->search.criteria;
+    Elements rows;
+    for (const Criterion& criterion : criteria) {
+        const Predicate own = criterion.field ? (*criterion.field)->enabled : Predicate();
+        const auto isOpen = [lookups, &criterion, own](Screen& screen, Row& row) {
+            const auto shutsOut = [&](const Criterion& other) {
+                const bool alone = lookups->search.alone == Lookups::Search::Alone::Each || isKey(other, *lookups);
+                return &other != &criterion && alone && isFilled(screen, other);
+            };
+            return std::ranges::none_of(lookups->search.criteria, shutsOut) && (!own || own(screen, row));
+        };
+        if (criterion.field)
+            rows.push_back(Field(*criterion.field).enabledIf(isOpen));
+        else
+            rows.push_back(RangeField(*criterion.range).boxes([isOpen](Field& box) { box.enabledIf(isOpen); }));
+        rows.push_back(br);
+    }
+    return Vertical{Form(rows), lookups->search.more};
+}
+
+Condition conditionOf(Screen& screen, const Field& field)
+{
+    const Value typed = screen.value(*field->column);
+    if (field->match == Match::Equal)
+        return *field->column == (typed.is<QString>() ? Value(typed.toString().trimmed()) : typed);
+    return (field->match == Match::BeginsWith ? startsWith : contains)(*field->column, typed.toString().trimmed());
+}
+
+Outcome<Query> searchQuery(Screen& screen, const Lookups& lookups)
+{
+    Query query = allRows(lookups);
+    for (const Criterion& criterion : lookups.search.criteria) {
+        if (criterion.range) {
+            if (criterion.range->column().table())
+                query = query.where(screen.within(criterion.range->column()));
+        } else if (const Field& field = *criterion.field; isFilled(screen, criterion) && field->column->table()) {
+            query = query.where(conditionOf(screen, field));
+            if (lookups.search.alone == Lookups::Search::Alone::Each && field->match != Match::Equal)
+                query = query.orderBy({*field->column});
+        }
+    }
+    return lookups.search.narrow ? lookups.search.narrow(screen, query) : query;
+}
+
+Verdict runSearch(Screen& screen, const Lookups& lookups, const QString& chooserId)
+{
+    const Lookups::Search& search = lookups.search;
+    if (std::ranges::any_of(search.criteria, [&](const Criterion& c) { return isKey(c, lookups) && isFilled(screen, c); })) {
+        screen.result().key = screen.value(lookups.key).toString();
+        return {};
+    }
+    const auto query = searchQuery(screen, lookups);
+    if (query.refused())
+        return query.refusal();
+    const auto chosen = chooseAmong(screen, *query, lookups.key, chooserId, search.takesSingleHit);
+    if (chosen && chosen->key.isEmpty() && !search.nothingFound.isEmpty())
+        return Refusal{search.nothingFound};
+    if (chosen)
+        screen.result() = *chosen;
+    else if (!search.blankOnQuit)
+        screen.quit();
+    return {};
+}
+
+std::unique_ptr<Screen> makeSearch(const Opening& opening, const Lookups& declared, const QString& chooserId)
+{
+    const auto lookups = std::make_shared<const Lookups>(declared);
+    return makeScreen(opening, Dialog{
+        .caption = lookups->search.caption,
+        .form = criteriaForm(lookups),
+        .accept = [lookups, chooserId](Screen& screen) { return runSearch(screen, *lookups, chooserId); },
+        .quit = lookups->search.blankOnQuit ? Hook([](Screen& screen) { screen.accept(); }) : Hook(),
+    });
+}
+
+} // namespace
+
+std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Column& key, const QString& chooserId, bool takesSingleHit)
+{
+    Rows rows = screen.db().rows(hits.limit(fewHits));
+    if (rows.empty())
+        return Result();
+    if (rows.size() == 1 && takesSingleHit)
+        return Result{rows[0].value(key).toString(), rows[0]};
+    return screen.open(chooserId, rows.size() < fewHits ? Arguments{.rows = std::move(rows)} : Arguments{.query = hits});
+}
+
+void addSearch(Registry& registry, const QString& id, const QString& chooserId, const std::function<Lookups(const Opening&)>& declare)
+{
+    registry.addFactory(id, [declare, chooserId](const Opening& opening) { return makeSearch(opening, declare(opening), chooserId); });
+}
+
+void addLookups(Registry& registry, const LookupIds& ids, const std::function<Lookups(const Opening&)>& declare)
+{
+    for (const auto& [id, make] : {std::pair(ids.picker, &makePicker), {ids.chooser, makeChooser}, {ids.browse, makeBrowse}}) {
+        if (!id.isEmpty())
+            registry.addFactory(id, [declare, make = make](const Opening& opening) { return make(opening, declare(opening)); });
+    }
+    if (!ids.search.isEmpty())
+        addSearch(registry, ids.search, ids.chooser, declare);
+}
+
+void addLookups(Registry& registry, const LookupIds& ids, Lookups (*declare)())
+{
+    addLookups(registry, ids, [declare](const Opening&) { return declare(); });
+}
+
+} // namespace kesta

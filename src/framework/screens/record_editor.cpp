@@ -1,0 +1,194 @@
+#include "framework/screens/record_editor.h"
+
+#include "framework/controls/input.h"
+#include "framework/controls/layout.h"
+#include "framework/screens/bars.h"
+#include "platform/devices/desktop.h"
+
+namespace kesta {
+
+RecordEditor::RecordEditor(const Opening& opening, RecordScreen declared)
+    : Screen(opening, declared.caption, declared.window, Placement::Window), declared_(std::move(declared))
+{
+    for (const Detail& detail : declared_.details) {
+        if (detail.single)
+            extensions_.push_back(&detail.view.table());
+    }
+    document() = readDocument(db(), Row(declared_.master.query.shape()), declared_.details);
+    mainButton_ = "savebtn";
+    compose(commandBar(), declared_.form, {});
+
+    for (const auto& control : controls()) {
+        if (auto* input = dynamic_cast<Input*>(control.get()); input && input->field()->column.is(keyColumn()))
+            input->gate = [this] { return isNew() && !numbersItself(); };
+    }
+}
+
+Element RecordEditor::commandBar()
+{
+    const auto button = [this](Command command, std::function<void()> action) {
+        return commandButton(site(), command, [action](Screen&) { action(); });
+    };
+    const auto notAt = [this](Position end) { return [this, end](Screen&) { return position_ != end; }; };
+    return bar({
+        button(Command::New, [this] { startNew(); }),
+        button(Command::Find, [this] { findWith(declared_.search); }).visibleIf(!declared_.search.id.isEmpty()),
+        button(Command::Edit, [this] { startEdit(); }).visibleIf(!declared_.addOnly).enabledIf(!declared_.addOnly),
+        button(Command::Delete, [this] { remove(); }).visibleIf(!declared_.addOnly).enabledIf(!declared_.addOnly),
+        br,
+        button(Command::Save, [this] { save(); }),
+        button(Command::Undo, [this] { undo(); }),
+        br,
+        button(Command::First, [this] { goToEnd(Position::First); }).enabledIf(notAt(Position::First)),
+        button(Command::Previous, [this] { stepTowards(Position::First); }).enabledIf(notAt(Position::First)),
+        button(Command::Next, [this] { stepTowards(Position::Last); }).enabledIf(notAt(Position::Last)),
+        button(Command::Last, [this] { goToEnd(Position::Last); }).enabledIf(notAt(Position::Last)),
+        button(Command::Browse, [this] { findWith(declared_.browse); })
+            .visibleIf(!declared_.browse.id.isEmpty() && !settings()[setting::hideBrowseButton]),
+        br,
+        button(Command::Print, [this] { run(declared_.print); }).visibleIf(bool(declared_.print)),
+        When{declared_.adjustable, adjustButton(site())},
+        button(Command::Close, [this] { leave(); }),
+        Stretch{},
+        helpStrip(site()),
+    });
+}
+
+void RecordEditor::opened()
+{
+    arguments().key.trimmed().isEmpty() ? show(firstOf(declared_.master.query)) : showKey(arguments().key);
+    if (arguments().startNew && rights().allows(Right::New))
+        startNew();
+    run(declared_.opened);
+}
+
+QString RecordEditor::key()
+{
+    return record().value(keyColumn()).toString();
+}
+
+bool RecordEditor::numbersItself() const
+{
+    return declared_.number && isAutomatic(site(), *declared_.number);
+}
+
+void RecordEditor::run(const Hook& hook)
+{
+    if (hook)
+        hook(*this, record());
+}
+
+bool RecordEditor::refusedBy(const Check& check)
+{
+    return check && refuses(check(*this, record()));
+}
+
+void RecordEditor::linesEdited()
+{
+    givePermanentNumbers(document(), declared_.details);
+}
+
+void RecordEditor::leave()
+{
+    log(key(), "closebtn");
+    result().key = arguments().startNew ? lastSaved_ : key();
+    accept();
+}
+
+// Moving
+
+void RecordEditor::show(std::optional<Row> stored, Position position)
+{
+    Document next = readDocument(db(), stored ? std::move(*stored) : Row(declared_.master.query.shape()), declared_.details);
+    setMode(Mode::View);
+    position_ = position;
+    setDocument(std::move(next));
+    run(declared_.shown);
+}
+
+void RecordEditor::showKey(const QString& wanted)
+{
+    const Query& all = declared_.master.query;
+    const auto found = firstOf(all.where(keyColumn() == (keyColumn().isText() ? Value(wanted) : Value(Decimal::parseLeading(wanted)))));
+    show(found ? found : firstOf(all));
+}
+
+void RecordEditor::reload()
+{
+    const Query& all = declared_.master.query;
+    if (record().isNew())
+        return show(lastRecord());
+    if (const auto now = db().reread(record())) {
+        // The master's query may carry more columns than the table.
+        Row current(all.shape());
+        current.copyFrom(record());
+        current.copyFrom(*now);
+        current.markStored(now->id());
+        return show(current);
+    }
+    if (const auto following = firstOf(all.after(record())))
+        return show(following);
+    const auto last = lastRecord();
+    show(last, last ? Position::Last : Position::Unknown);
+}
+
+void RecordEditor::goToEnd(Position end)
+{
+    const auto found = end == Position::First ? firstOf(declared_.master.query) : lastRecord();
+    show(found, found ? end : Position::Unknown);
+    if (!found)
+        msgbox(site().text("S檔內無任何資料", "WFile without any data"));
+}
+
+void RecordEditor::stepTowards(Position end)
+{
+    const Query onward = end == Position::Last ? declared_.master.query : declared_.master.query.reversed();
+    if (const auto next = firstOf(record().isNew() ? onward : onward.after(record())))
+        return show(next);
+    const auto last = firstOf(onward.reversed());
+    show(last, last ? end : Position::Unknown);
+    refresh();
+    site().desktop().bell();
+    if (!last)
+        msgbox(site().text("W檔內無任何資料", "WFile without any data"));
+    else if (end == Position::First)
+        msgbox(site().text("W已最上一筆", "WThe first data"));
+    else
+        msgbox(site().text("W已最後一筆", "WHas been for the last data"));
+}
+
+void RecordEditor::findWith(const Finder& finder)
+{
+    const auto found = open(finder.id);
+    if (found && !found->key.isEmpty()) {
+        // Where a key stands twice, the row that was chosen is the one to show.
+        const auto chosen = found->row.shape()->table() == keyColumn().table() && !found->row.isNew() ? db().reread(found->row) : std::nullopt;
+        const bool plain = chosen && chosen->columns().size() == declared_.master.query.shape()->columns().size();
+        plain ? show(chosen) : showKey(found->key);
+    } else if (finder.otherwise == Finder::First || (found && finder.otherwise == Finder::FirstUnlessQuit)) {
+        show(firstOf(declared_.master.query));
+    }
+}
+
+std::unique_ptr<Screen> makeScreen(const Opening& opening, RecordScreen declared)
+{
+    return std::make_unique<RecordEditor>(opening, std::move(declared));
+}
+
+Hook printWith(QString reportId, MenuCell cell)
+{
+    return [reportId, cell](Screen& screen) { screen.open(reportId, {.cell = cell, .key = dynamic_cast<RecordEditor&>(screen).key()}); };
+}
+
+void showRecord(Screen& screen, const QString& key)
+{
+    dynamic_cast<RecordEditor&>(screen).showKey(key);
+}
+
+void reloadRecord(Screen& screen)
+{
+    if (!screen.isEditing())
+        dynamic_cast<RecordEditor&>(screen).reload();
+}
+
+} // namespace kesta

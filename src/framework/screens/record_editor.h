@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/screens/record_screen.h"
+
+namespace kesta {
+
+/// The screen behind a RecordScreen. It holds one record; every move asks the database for the next by its key.
+class RecordEditor : public Screen {
+public:
+    RecordEditor(const Opening& opening, RecordScreen declared);
+
+    bool holdsUnsavedWork() const override { return isEditing(); }
+    QString key();
+    void showKey(const QString& key);
+    /// The shown record as it is stored now, or its nearest neighbour if it has gone.
+    void reload();
+
+private:
+    enum class Position { Unknown, First, Last };
+
+    void opened() override;
+    void linesEdited() override;
+    Element commandBar();
+    const Column& keyColumn() const { return *declared_.master.key; }
+    bool numbersItself() const;
+    void run(const Hook& hook);
+    bool refusedBy(const Check& check);
+
+    // Moving
+    std::optional<Row> firstOf(const Query& query) const { return db().first(query); }
+    std::optional<Row> lastRecord() const { return firstOf(declared_.master.query.reversed()); }
+    void show(std::optional<Row> record, Position position = Position::Unknown);
+    void goToEnd(Position end);
+    void stepTowards(Position end);
+    void findWith(const Finder& finder);
+
+    // Changing
+    void startNew();
+    void startEdit();
+    void undo();
+    void save();
+    Outcome<Document> preparedDocument();
+    Verdict store(Document& document);
+    Verdict checkKey(const Reader& reader, const Row& header) const;
+    void saveFailed(const Error& error);
+    void goOnAfterSave(const Document& stored, bool wasNew);
+    void remove();
+    Verdict removeStored();
+    void leave();
+
+    RecordScreen declared_;
+    Position position_ = Position::Unknown;
+    QString lastSaved_;
+};
+
+} // namespace kesta

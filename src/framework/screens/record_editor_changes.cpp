@@ -1,0 +1,211 @@
+// New, Edit, Undo, the save pipeline and Delete.
+
+#include "framework/screens/record_editor.h"
+
+namespace kesta {
+
+namespace {
+
+const char* const ownSaveFailed = "S存檔不成功,請重存!";
+
+/// One digit for the header and each kind of line: 0 where the write failed.
+QString failureCode(const Error& error, const Document& document)
+{
+    QString code(11, u'1');
+    const auto* write = dynamic_cast<const WriteError*>(&error);
+    const auto failed = std::ranges::find(document.lines, write ? write->table() : nullptr, [](const Rows& rows) { return rows.shape()->table(); });
+    code[failed == document.lines.end() ? 0 : failed - document.lines.begin() + 1] = u'0';
+    return code;
+}
+
+/// A total that has outgrown its column is the clerk's to correct, not a failure of the save.
+Verdict checkWidths(const Site& site, const Row& row)
+{
+    for (const ColumnRef& column : row.columns()) {
+        if (column->table() == row.shape()->table() && !column->fits(row.value(*column)))
+            return Refusal{site.text("W數值 %1 超過欄位 %2 的寬度", "WThe number %1 is too wide for %2").arg(row.value(*column).toString(), column->name())};
+    }
+    return {};
+}
+
+Verdict checkWidths(const Site& site, const Document& document)
+{
+    for (const Rows& lines : document.lines) {
+        for (const Row& line : lines) {
+            if (const Verdict verdict = checkWidths(site, line); verdict.refused())
+                return verdict;
+        }
+    }
+    return checkWidths(site, document.header);
+}
+
+} // namespace
+
+void RecordEditor::startNew()
+{
+    setDocument(readDocument(db(), Row(declared_.master.query.shape()), declared_.details));
+    setMode(Mode::New);
+    applyInitialValues(true);
+    if (numbersItself())
+        set(keyColumn(), peekNumber(site(), *declared_.number, declared_.numberDate ? value(*declared_.numberDate).toDate() : Date()));
+    focusFirstField();
+    run(declared_.started);
+}
+
+void RecordEditor::startEdit()
+{
+    // Another workstation may have changed the record while it stood on the screen.
+    const RowId shown = record().id();
+    if (shown != 0)
+        reload();
+    if (record().isNew()) {
+        msgbox("S 無資料可修改，請點選新增功能");
+    } else if (record().id() != shown) {
+        msgbox(site().text("S 本筆資料已被其他使用者刪除", "S Another user has deleted this record"));
+    } else if (!refusedBy(declared_.mayEdit)) {
+        setMode(Mode::Edit);
+        focusFirstField();
+        run(declared_.editing);
+    }
+}
+
+void RecordEditor::undo()
+{
+    reload();
+    log(key(), "abortbtn");
+}
+
+// Saving
+
+void RecordEditor::save()
+{
+    const bool wasNew = isNew();
+    auto document = preparedDocument();
+    if (refuses(document))
+        return;
+    try {
+        if (refuses(store(*document)))
+            return;
+    } catch (const Cancelled&) {
+        return;
+    } catch (const Error& error) {
+        return saveFailed(error);
+    }
+    goOnAfterSave(*document, wasNew);
+}
+
+Outcome<Document> RecordEditor::preparedDocument()
+{
+    if (const Verdict verdict = declared_.check ? declared_.check(*this, record()) : Verdict(); verdict.refused())
+        return verdict.refusal();
+    if (isNew() && numbersItself()) {
+        const auto number = takeNumber(site(), *declared_.number, declared_.numberDate ? value(*declared_.numberDate).toDate() : Date());
+        if (number.refused())
+            return number.refusal();
+        set(keyColumn(), *number);
+    }
+    Document copy = document();
+    tidyLines(copy, declared_.details);
+    if (const Verdict verdict = declared_.prepare ? declared_.prepare(*this, copy) : Verdict(); verdict.refused())
+        return verdict.refusal();
+    if (const Verdict verdict = checkWidths(site(), copy); verdict.refused())
+        return verdict.refusal();
+    return copy;
+}
+
+Verdict RecordEditor::checkKey(const Reader& reader, const Row& header) const
+{
+    if (!header.isNew()) {
+        if (reader.reread(header))
+            return {};
+        return Refusal{site().text("S 本筆資料已被其他使用者刪除,無法存檔", "S Another user has deleted this record; it cannot be saved")};
+    }
+    const Value& key = header.value(keyColumn());
+    if (key.isEmpty() && !declared_.blankKeyAllowed)
+        return Refusal{site().text("S 編號不可空白", "S The number must not be blank")};
+    if (reader.find(keyColumn(), key))
+        return Refusal{site().text("W此編號已存在檔內", "WThis number already exists within the file")};
+    return {};
+}
+
+Verdict RecordEditor::store(Document& document)
+{
+    Transaction tx(db());
+    if (const Verdict verdict = checkKey(tx, document.header); verdict.refused())
+        return verdict;
+    if (!declared_.save)
+        write(tx, document, declared_.onConflict.value_or(declared_.details.empty() ? OnConflict::Fail : OnConflict::Overwrite));
+    else if (const Verdict verdict = declared_.save(*this, tx, document); verdict.refused())
+        return verdict;
+    tx.commit();
+    return {};
+}
+
+void RecordEditor::saveFailed(const Error& error)
+{
+    const QString barText = site().text("S存檔不成功!請檢查及重新輸入!(%1)", "SSave unsuccessful,please check and re-input!!(%1)");
+    msgbox((declared_.wording == Wording::OwnSave ? ownSaveFailed : barText.arg(failureCode(error, document()))) + '\n' + error.message());
+    show(lastRecord());
+}
+
+void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
+{
+    // From here on the record is stored: whatever fails now, the screen must not offer to save it again.
+    setMode(Mode::View);
+    record().copyFrom(stored.header);
+    record().markStored(stored.header.id());
+    lastSaved_ = key();
+    record().isNew() ? showKey(lastSaved_) : reload();
+    if (declared_.saved)
+        declared_.saved(*this, stored, wasNew);
+    refresh();
+
+    bool again = false;
+    if (declared_.wording == Wording::OwnSave)
+        again = wasNew && ask("Y存檔完成,是否繼續");
+    else if (!settings()[setting::noContinueQuestion])
+        again = ask(site().text("Y存檔完畢!是否繼續", "YSave success! To continue"));
+    if (again)
+        wasNew ? startNew() : startEdit();
+    if (declared_.finished)
+        declared_.finished(*this, stored, wasNew);
+}
+
+// Deleting
+
+void RecordEditor::remove()
+{
+    const bool ownWording = declared_.wording == Wording::OwnSave;
+    if (record().isNew()) {
+        msgbox(site().text("S檔內無任何資料", "WFile without any data"));
+        return;
+    }
+    const QString question = ownWording ? "Y確定刪除本筆資料" : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
+    if (refusedBy(declared_.mayDelete) || !site().prompter().ask(question, Answer::No))
+        return;
+    try {
+        if (!refuses(removeStored()))
+            reload();
+    } catch (const Cancelled&) {
+    } catch (const Error& error) {
+        msgbox((ownWording ? ownSaveFailed : site().text("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!")) + '\n' + error.message());
+        show(lastRecord());
+    }
+}
+
+Verdict RecordEditor::removeStored()
+{
+    Transaction tx(db());
+    const auto header = tx.reread(record());
+    if (!header)
+        return {};
+    Document stored = readDocument(tx, *header, declared_.details);
+    if (!declared_.remove)
+        erase(tx, stored);
+    else if (const Verdict verdict = declared_.remove(*this, tx, stored); verdict.refused())
+        return verdict;
+    tx.commit();
+    return {};
+}
+
+} // namespace kesta

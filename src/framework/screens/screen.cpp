@@ -1,0 +1,285 @@
+#include "framework/screens/screen.h"
+
+#include "framework/controls/grid.h"
+#include "framework/controls/input.h"
+#include "framework/controls/layout.h"
+#include "framework/library/operation_log.h"
+#include "framework/screens/window_frame.h"
+#include "framework/screens/workspace.h"
+#include "platform/core/paths.h"
+#include "platform/script/script_engine.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+Screen::Screen(const Opening& opening, QString caption, WindowOptions options, Placement usualPlacement)
+    : opening_(opening), caption_(std::move(caption)), options_(std::move(options)),
+      placement_(options_.placement.value_or(usualPlacement))
+{
+    setObjectName(id());
+    setFocusPolicy(Qt::ClickFocus);
+    if (!options_.cell.isEmpty())
+        opening_.rights = site().rightsOf(options_.cell);
+    frame_ = new WindowFrame(*this, placement_ != Placement::Backdrop);
+    frame_->setCaption(caption_);
+}
+
+Screen::~Screen()
+{
+    // The widgets call into the controls until their last moment, so they go first.
+    closed_ = true;
+    delete frame_;
+}
+
+void Screen::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    frame_->setCaption(caption);
+}
+
+void Screen::setMode(Mode mode)
+{
+    abandonEditing();
+    mode_ = mode;
+}
+
+void Screen::compose(const Element& bar, const Element& form, const Element& foot)
+{
+    const auto make = [this](const Element& element) { return element.isEmpty() ? nullptr : whole(element.make(*this)); };
+    QWidget* top = make(bar);
+    QWidget* middle = make(form);
+    frame_->compose(top, middle, make(foot));
+}
+
+void Screen::start()
+{
+    applyInitialValues(false);
+    if (options_.adjustable) {
+        runSiteProgram();
+        log(site().text("進入處理", "Enter ther form"), "Form1");
+    }
+    opened();
+    if (!closed_)
+        refresh();
+}
+
+void Screen::runSiteProgram()
+{
+    const QString path = findFile(site().folder().programs(), "Scr_" + name() + ".js");
+    if (path.isEmpty())
+        return;
+    try {
+        ScriptEngine engine;
+        engine.expose("ooKey", *this);
+        engine.runFile(path);
+    } catch (const Error& error) {
+        const QString shown = QDir::toNativeSeparators(site().folder().stored(path));
+        msgbox(site().text("W調整程式" + shown + "有誤,請修正", "WAdjustment program " + shown + " errors,please modify") +
+               '\n' + error.message());
+    }
+}
+
+void Screen::log(const QString& document, const QString& command, const QString& mark)
+{
+    insertlog(site(), caption_, document, command, mark);
+}
+
+// Rows
+
+Row* Screen::rowOf(const Column& column)
+{
+    if (record().has(column))
+        return &record();
+    if (std::ranges::count(extensions_, column.table()) > 0)
+        return &lines(*column.table())[0];
+    return nullptr;
+}
+
+Row& Screen::holderOf(const Column& column)
+{
+    if (Row* row = rowOf(column))
+        return *row;
+    throw std::logic_error((id() + " has no field " + column.name()).toStdString());
+}
+
+Row* Screen::currentLine(const Rows& lines)
+{
+    for (const auto& control : controls_) {
+        if (auto* grid = dynamic_cast<Grid*>(control.get()); grid && &grid->rows() == &lines)
+            return grid->currentLine();
+    }
+    return nullptr;
+}
+
+void Screen::provide(const Column& column, const Compute& initial)
+{
+    if (!rowOf(column)) {
+        added_.push_back(column);
+        record().addColumns({column});
+    }
+    if (initial)
+        initialValues_.emplace_back(column, initial);
+}
+
+void Screen::applyInitialValues(bool ofRecord)
+{
+    for (const auto& [column, initial] : initialValues_) {
+        const bool added = std::ranges::count(added_, column.get(), &ColumnRef::get) > 0;
+        if (added != ofRecord)
+            set(*column, initial(*this, record()));
+    }
+}
+
+const Column& Screen::ownColumn(const QString& name, ColumnType type, int width, int decimals)
+{
+    return ownColumns_.emplace_back(nullptr, name, type, width, decimals);
+}
+
+std::pair<const Column*, const Column*> Screen::rangeEnds(const Column& column)
+{
+    const auto end = [&](const char* suffix) {
+        return &ownColumn(column.name() + suffix, column.type(), column.width(), column.decimals());
+    };
+    if (!ranges_.contains(&column))
+        ranges_[&column] = {end("_from"), end("_to")};
+    return ranges_[&column];
+}
+
+Range Screen::range(const Column& column)
+{
+    const auto [from, to] = rangeEnds(column);
+    return {value(*from), value(*to)};
+}
+
+void Screen::setDocument(Document document)
+{
+    abandonEditing();
+    document.header.addColumns(added_);
+    for (const ColumnRef& column : added_)
+        document.header.set(*column, record().value(*column));
+    document_ = std::move(document);
+    for (const auto& update : recordWatchers_)
+        update();
+}
+
+// Acting and refreshing
+
+void Screen::attempt(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        site().prompter().report(error);
+    } catch (const std::exception& error) {
+        site().prompter().report(Error(site().text("程式發生錯誤:", "Program error: ") + error.what()));
+    }
+}
+
+void Screen::act(const std::function<void()>& action)
+{
+    if (closed_)
+        return;
+    ++actions_;
+    attempt(action);
+    if (actions_ == 1) {
+        attempt([this] {
+            applyWantedFocus();
+            refresh();
+        });
+    }
+    --actions_;
+}
+
+void Screen::refresh()
+{
+    if (closed_)
+        return;
+    for (const auto& update : refreshers_)
+        update();
+    for (const auto& control : controls_)
+        control->refresh();
+    refreshStates();
+}
+
+void Screen::refreshStates()
+{
+    for (const auto& update : stateUpdaters_)
+        update();
+    for (const auto& control : controls_)
+        control->refreshState();
+    frame_->setBadge(!holdsUnsavedWork() ? QString() : (isNew() ? site().text("新增中", "New") : site().text("修改中", "Edit")));
+}
+
+// Other screens
+
+std::optional<Result> Screen::open(const QString& id, Arguments arguments)
+{
+    refresh();
+    return workspace().open(id, std::move(arguments), this);
+}
+
+std::optional<QString> Screen::choose(const QString& id, Arguments arguments)
+{
+    const auto result = open(id, std::move(arguments));
+    return result && !result->key.isEmpty() ? std::optional(result->key) : std::nullopt;
+}
+
+bool Screen::editRecordIn(const QString& id)
+{
+    const auto result = open(id, {.row = record(), .mode = mode_});
+    if (!result || !isEditing())
+        return false;
+    record().copyFrom(result->row);
+    return true;
+}
+
+void Screen::accept()
+{
+    if (result_.row.columns().empty())
+        result_.row = record();
+    finish(true);
+}
+
+void Screen::quit()
+{
+    finish(false);
+}
+
+void Screen::finish(bool accepted)
+{
+    if (std::exchange(closed_, true))
+        return;
+    accepted_ = accepted;
+    workspace().closed(*this);
+}
+
+// The right-click menu
+
+void Screen::showEditMenu(QWidget& box, const QPoint& place)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [&](const char* chinese, const char* english, const char* slot) {
+        QAction* action = menu->addAction(site().text(chinese, english), &box, [&box, slot] { QMetaObject::invokeMethod(&box, slot); });
+        action->setEnabled(qobject_cast<QLineEdit*>(&box) || qobject_cast<QPlainTextEdit*>(&box));
+        if (box.property("readOnly").toBool() && (qstrcmp(slot, "cut") == 0 || qstrcmp(slot, "paste") == 0))
+            action->setEnabled(false);
+    };
+    add("剪  下", "Cut", "cut");
+    add("複  製", "Copy", "copy");
+    add("貼 上", "Paste", "paste");
+    add("全 選", "Select all", "selectAll");
+    if (!options_.shortcuts.empty())
+        menu->addSeparator();
+    for (const auto& [caption, hook] : options_.shortcuts)
+        menu->addAction(caption, this, [this, hook = hook] { act([&] { hook(*this, record()); }); });
+    menu->popup(place);
+}
+
+void Screen::contextMenuEvent(QContextMenuEvent* event)
+{
+    showEditMenu(focusWidget() ? *focusWidget() : *this, event->globalPos());
+}
+
+} // namespace kesta

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "framework/controls/control.h"
+#include "framework/controls/element.h"
+#include "framework/library/document.h"
+#include "framework/library/site.h"
+#include "framework/screens/opening.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <deque>
+#include <map>
+
+class QAbstractButton;
+
+namespace kesta {
+
+class Input;
+class WindowFrame;
+
+enum class Placement {
+    Dialog,   ///< its opener waits
+    Window,   ///< beside the others; but a screen that opens it waits
+    Backdrop, ///< the desktop: no title, under all others
+};
+
+/// What few screens need to say about their window.
+struct WindowOptions {
+    /// Each family has its default.
+    std::optional<Placement> placement;
+    /// Governs the screen whatever cell it is opened with.
+    MenuCell cell;
+    /// The name of its site program and adjust window, when that is not its id.
+    QString name;
+    /// The help button opens this topic, and does nothing when it is blank.
+    QString helpTopic = "CH05";
+    /// Where F5 to F12 lead, by control name. By default F5 is the key field, F6 the first grid, F7 the first other box.
+    std::map<Qt::Key, QString> focusKeys;
+    /// Further entries of the right-click menu.
+    std::vector<std::pair<QString, Hook>> shortcuts;
+    /// Off for screens that open before anyone has logged in: no site program, no entry in the log.
+    bool adjustable = true;
+};
+
+/// An open screen: the rows it shows, its mode and rights, and its way to the user. Hooks work on the rows; the
+/// controls follow by themselves.
+class Screen : public QFrame {
+public:
+    Screen(const Opening& opening, QString caption, WindowOptions options, Placement usualPlacement);
+    ~Screen() override;
+
+    Site& site() const { return opening_.site; }
+    Database& db() const { return site().db(); }
+    const Settings& settings() const { return site().settings(); }
+    Date today() const { return site().today(); }
+    Workspace& workspace() const { return opening_.workspace; }
+
+    const QString& id() const { return opening_.id; }
+    /// What its site programs are named after.
+    QString name() const { return options_.name.isEmpty() ? id() : options_.name; }
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    const Arguments& arguments() const { return opening_.arguments; }
+    const Rights& rights() const { return opening_.rights; }
+    const WindowOptions& options() const { return options_; }
+
+    Mode mode() const { return mode_; }
+    bool isEditing() const { return mode_ != Mode::View; }
+    bool isNew() const { return mode_ == Mode::New; }
+    void setMode(Mode mode);
+
+    // The rows on screen.
+    Document& document() { return document_; }
+    Row& record() { return document_.header; }
+    Rows& lines(const Table& table) { return document_[table]; }
+    /// The line that the grid over these rows stands on, or null.
+    Row* currentLine(const Rows& lines);
+    /// A field of the form, whether it is the record's, its extension row's or a criterion.
+    template <class T>
+    T& operator[](const TypedColumn<T>& column) { return holderOf(column)[column]; }
+    Value value(const Column& column) { return holderOf(column).value(column); }
+    void set(const Column& column, Value value) { holderOf(column).set(column, std::move(value)); }
+    /// The two boxes of the RangeField over that column.
+    Range range(const Column& column);
+    Condition within(const Column& column) { return kesta::within(column, range(column)); }
+
+    // The user.
+    Answer msgbox(const QString& text) { return site().prompter().msgbox(text); }
+    bool ask(const QString& text) { return site().prompter().ask(text); }
+    /// Shows the refusal, if it is one: `if (screen.refuses(outcome)) return;`
+    template <class T>
+    bool refuses(const T& outcome) { return site().prompter().refuses(outcome); }
+    /// Opens another screen and waits for it.
+    std::optional<Result> open(const QString& id, Arguments arguments = {});
+    /// The key chosen there; nothing if it was quit or found none.
+    std::optional<QString> choose(const QString& id, Arguments arguments = {});
+    /// Opens a dialog over the record as it stands, in this screen's mode, and takes over what the user confirms.
+    bool editRecordIn(const QString& id);
+    enum class Caret { SelectsAll, AtEnd };
+    /// Moves the focus to a control once the present action is over.
+    void focus(const QString& controlName, Caret caret = Caret::SelectsAll);
+    void focus(const Column& column) { focus(column.name()); }
+    /// Presses a button by name, as the user would; nothing happens if it is hidden or disabled.
+    void press(const QString& buttonName);
+    /// A record in the operation log under this screen's caption.
+    void log(const QString& document, const QString& command, const QString& mark = {});
+
+    /// What the screen will hand back if it is accepted.
+    Result& result() { return result_; }
+    void accept();
+    void quit();
+    bool isClosed() const { return closed_; }
+    /// Whether closing it now would lose what was typed.
+    virtual bool holdsUnsavedWork() const { return false; }
+
+    // For elements and families.
+
+    /// Runs something the user started: a failure is shown, and the controls are brought up to date afterwards.
+    void act(const std::function<void()>& action);
+    void refresh();
+    /// Runs at each refresh.
+    void onRefresh(std::function<void()> update) { refreshers_.push_back(std::move(update)); }
+    /// Runs at each refresh and after each keystroke, so it must not ask the database.
+    void onStateChange(std::function<void()> update) { stateUpdaters_.push_back(std::move(update)); }
+    /// Runs whenever another record is shown or the shown one is read again.
+    void onRecordChange(std::function<void()> update) { recordWatchers_.push_back(std::move(update)); }
+    void refreshStates();
+
+    /// Makes sure that the form has a value for the column, and notes how it starts.
+    void provide(const Column& column, const Compute& initial = {});
+    /// A column that lives as long as the screen, for fields made from a table at run time.
+    const Column& ownColumn(const QString& name, ColumnType type, int width, int decimals = 0);
+    std::pair<const Column*, const Column*> rangeEnds(const Column& column);
+    Row* rowOf(const Column& column);
+
+    template <class T>
+    T& adopt(std::unique_ptr<T> control)
+    {
+        return static_cast<T&>(*controls_.emplace_back(std::move(control)));
+    }
+    const std::deque<std::unique_ptr<Control>>& controls() const { return controls_; }
+    void addAccessKey(QChar key, QAbstractButton& button);
+
+    /// Leaves the field being edited; false if it refuses, and then it keeps the focus.
+    bool finishEditing();
+    /// Forgets what is half typed.
+    void abandonEditing();
+    /// Makes an input the one being edited, after finishing any other.
+    bool takeOver(Input& input);
+    bool isBeingEdited(const Input& input) const { return editing_ == &input; }
+    /// Leaves and enters fields until the one being edited is the one with the focus.
+    void followFocus();
+    /// To the next control in reading order. Enter passes buttons and page tabs by, and ends on the main button.
+    void moveFocus(QWidget* from, bool forward, bool byEnter);
+    /// A grid has changed a line.
+    virtual void linesEdited() {}
+    void showEditMenu(QWidget& box, const QPoint& place);
+
+protected:
+    /// Lays the window out. Any of the three may be empty.
+    void compose(const Element& bar, const Element& form, const Element& foot);
+    /// Shows another document; criteria and other values that belong to no table stay.
+    void setDocument(Document document);
+    void applyInitialValues(bool ofRecord);
+    void focusFirstField();
+    /// After the site program has run, before the window shows.
+    virtual void opened() {}
+
+    /// The buttons that Enter ends on and that Escape presses, by name.
+    QString mainButton_, escapeButton_;
+    /// The tables of the extension rows.
+    std::vector<const Table*> extensions_;
+
+    bool focusNextPrevChild(bool next) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    friend class Workspace;
+
+    void start();
+    void runSiteProgram();
+    void attempt(const std::function<void()>& action);
+    void applyWantedFocus();
+    void finish(bool accepted);
+    Row& holderOf(const Column& column);
+    Control* controlOf(const QWidget* widget) const;
+    QAbstractButton* usableButton(const QString& name) const;
+    QAbstractButton* accessButton(const QKeyEvent& event) const;
+    QWidget* focusKeyTarget(Qt::Key key) const;
+    bool handleKey(QWidget& target, const QKeyEvent& event);
+    bool handleScreenKey(QWidget& target, const QKeyEvent& event);
+    void turnPage(bool forward);
+    void queueFollowFocus();
+
+    Opening opening_;
+    QString caption_;
+    WindowOptions options_;
+    Placement placement_;
+    Mode mode_ = Mode::View;
+    Result result_;
+    bool closed_ = false;
+    bool accepted_ = false;
+
+    std::deque<Column> ownColumns_;
+    std::map<const Column*, std::pair<const Column*, const Column*>> ranges_;
+    Document document_;
+    Columns added_;
+    std::vector<std::pair<ColumnRef, Compute>> initialValues_;
+
+    WindowFrame* frame_ = nullptr;
+    std::deque<std::unique_ptr<Control>> controls_;
+    std::vector<std::function<void()>> refreshers_, stateUpdaters_, recordWatchers_;
+    std::multimap<QChar, QAbstractButton*> accessKeys_;
+    Input* editing_ = nullptr;
+    QPointer<QWidget> wantedFocus_;
+    Caret wantedCaret_ = Caret::SelectsAll;
+    int actions_ = 0;
+};
+
+} // namespace kesta

@@ -1,0 +1,313 @@
+// How the keyboard and the focus move through a screen. One field at a time is being edited: it is entered when the
+// focus comes to it, and left, with its checks, before anything else happens.
+
+#include "framework/screens/screen.h"
+
+#include "framework/controls/grid.h"
+#include "framework/controls/input.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+bool isEnter(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+bool isButton(const QWidget& widget)
+{
+    return qobject_cast<const QPushButton*>(&widget) || qobject_cast<const QToolButton*>(&widget);
+}
+
+bool isStop(const QWidget& widget, const QWidget& screen, bool byEnter)
+{
+    if (!screen.isAncestorOf(&widget) || !widget.isVisibleTo(&screen) || !widget.isEnabled() || widget.focusProxy())
+        return false;
+    if (!(widget.focusPolicy() & Qt::TabFocus))
+        return false;
+    return !byEnter || !(isButton(widget) || qobject_cast<const QTabBar*>(&widget));
+}
+
+/// Qt's own chain of focus follows the order of construction, so the layouts are asked instead.
+void collectInReadingOrder(QWidget& widget, std::vector<QWidget*>& found);
+
+void collectInReadingOrder(const QLayout& layout, std::vector<QWidget*>& found)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        if (QWidget* child = layout.itemAt(i)->widget())
+            collectInReadingOrder(*child, found);
+        else if (const QLayout* inner = layout.itemAt(i)->layout())
+            collectInReadingOrder(*inner, found);
+    }
+}
+
+void collectInReadingOrder(QWidget& widget, std::vector<QWidget*>& found)
+{
+    found.push_back(&widget);
+    if (auto* pages = qobject_cast<QTabWidget*>(&widget)) {
+        found.push_back(pages->tabBar());
+        collectInReadingOrder(*pages->currentWidget(), found);
+    } else if (auto* area = qobject_cast<QScrollArea*>(&widget); area && area->widget()) {
+        collectInReadingOrder(*area->widget(), found);
+    } else if (widget.layout()) {
+        collectInReadingOrder(*widget.layout(), found);
+    } else if (widget.focusPolicy() == Qt::NoFocus) {
+        for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            collectInReadingOrder(*child, found);
+    }
+}
+
+void turnToPageOf(QWidget* widget)
+{
+    for (QWidget* page = widget; page->parentWidget(); page = page->parentWidget()) {
+        if (auto* pages = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+            pages->setCurrentWidget(page);
+    }
+}
+
+} // namespace
+
+Control* Screen::controlOf(const QWidget* widget) const
+{
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        for (const auto& control : controls_) {
+            if (&control->widget() == widget)
+                return control.get();
+        }
+    }
+    return nullptr;
+}
+
+// The field being edited
+
+bool Screen::finishEditing()
+{
+    Input* input = std::exchange(editing_, nullptr);
+    if (!input || input->leave())
+        return !closed_;
+    editing_ = input;
+    wantedFocus_ = &input->widget();
+    return false;
+}
+
+void Screen::abandonEditing()
+{
+    if (Input* input = std::exchange(editing_, nullptr))
+        input->abandon();
+}
+
+bool Screen::takeOver(Input& input)
+{
+    if (editing_ == &input)
+        return true;
+    if (!finishEditing())
+        return false;
+    editing_ = &input;
+    input.begin();
+    return true;
+}
+
+void Screen::followFocus()
+{
+    QWidget* widget = focusWidget();
+    Control* control = controlOf(widget);
+    if (control && control == editing_)
+        return;
+    if (!control && (!editing_ || widget == this))
+        return;
+    if (finishEditing() && control)
+        control->focused();
+}
+
+void Screen::queueFollowFocus()
+{
+    // Not at once: a refusal shows a message, which must not happen in the middle of Qt's own change of focus.
+    QTimer::singleShot(0, this, [this] {
+        if (actions_ == 0 && controlOf(focusWidget()) != editing_)
+            act([this] { followFocus(); });
+    });
+}
+
+// Moving the focus
+
+void Screen::focus(const QString& controlName, Caret caret)
+{
+    wantedCaret_ = caret;
+    wantedFocus_ = findChild<QWidget*>(controlName);
+}
+
+void Screen::focusFirstField()
+{
+    wantedFocus_ = this;
+}
+
+void Screen::applyWantedFocus()
+{
+    // Entering a field runs hooks, which may send the focus on; a circle of them must not hang the program.
+    for (int steps = 0; wantedFocus_ && !closed_ && isVisible() && steps < 10; ++steps) {
+        QWidget* wanted = std::exchange(wantedFocus_, nullptr);
+        refresh();
+        if (wanted != this)
+            turnToPageOf(wanted);
+        if (wanted == this || !wanted->isEnabled() || wanted->focusPolicy() == Qt::NoFocus) {
+            moveFocus(wanted, true, true);
+        } else {
+            wanted->setFocus(Qt::TabFocusReason);
+            if (auto* box = qobject_cast<QLineEdit*>(wanted))
+                std::exchange(wantedCaret_, Caret::SelectsAll) == Caret::AtEnd ? box->end(false) : box->selectAll();
+            followFocus();
+        }
+    }
+}
+
+void Screen::moveFocus(QWidget* from, bool forward, bool byEnter)
+{
+    refreshStates();
+    std::vector<QWidget*> order;
+    collectInReadingOrder(*this, order);
+    if (!forward)
+        std::ranges::reverse(order);
+    while (from && from != this && std::ranges::count(order, from) == 0)
+        from = from->parentWidget();
+
+    const auto stops = [&](QWidget* widget) { return isStop(*widget, *this, byEnter); };
+    const auto here = std::ranges::find(order, from);
+    const auto next = here == order.end() ? here : std::find_if(here + 1, order.end(), stops);
+    QWidget* target = next != order.end() ? *next : nullptr;
+    if (!target && byEnter && forward)
+        target = usableButton(mainButton_);
+    if (const auto first = std::ranges::find_if(order, stops); !target && first != order.end())
+        target = *first;
+    (target ? target : this)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    followFocus();
+}
+
+bool Screen::focusNextPrevChild(bool)
+{
+    // Qt asks this when the widget with the focus is hidden or disabled. The focus must not slip into another screen.
+    setFocus();
+    return true;
+}
+
+void Screen::turnPage(bool forward)
+{
+    auto* pages = findChild<QTabWidget*>();
+    if (!pages || !finishEditing())
+        return;
+    int index = pages->currentIndex();
+    do
+        index = (index + (forward ? 1 : pages->count() - 1)) % pages->count();
+    while (!pages->isTabVisible(index));
+    pages->setCurrentIndex(index);
+    moveFocus(pages->tabBar(), true, true);
+}
+
+// Buttons
+
+void Screen::addAccessKey(QChar key, QAbstractButton& button)
+{
+    if (!key.isNull())
+        accessKeys_.emplace(key, &button);
+}
+
+QAbstractButton* Screen::usableButton(const QString& name) const
+{
+    auto* button = name.isEmpty() ? nullptr : findChild<QAbstractButton*>(name);
+    return button && button->isEnabled() && button->isVisibleTo(this) ? button : nullptr;
+}
+
+QAbstractButton* Screen::accessButton(const QKeyEvent& event) const
+{
+    if (event.modifiers() != Qt::AltModifier || event.key() > Qt::Key_Z)
+        return nullptr;
+    const auto [first, last] = accessKeys_.equal_range(QChar(event.key()));
+    QAbstractButton* found = nullptr;
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second->isVisibleTo(this) && (!found || entry->second->isEnabled()))
+            found = entry->second;
+    }
+    return found;
+}
+
+void Screen::press(const QString& buttonName)
+{
+    refreshStates();
+    if (QAbstractButton* button = usableButton(buttonName))
+        button->click();
+}
+
+// Keys
+
+QWidget* Screen::focusKeyTarget(Qt::Key key) const
+{
+    if (const auto named = options_.focusKeys.find(key); named != options_.focusKeys.end())
+        return findChild<QWidget*>(named->second);
+    for (const auto& control : controls_) {
+        const auto* input = dynamic_cast<const Input*>(control.get());
+        const bool inForm = input && !input->isCell() && input->field()->column;
+        const bool isCode = inForm && input->field()->reference.key;
+        if ((key == Qt::Key_F5 && isCode) || (key == Qt::Key_F7 && inForm && !isCode) ||
+            (key == Qt::Key_F6 && dynamic_cast<const Grid*>(control.get()) && control->widget().isVisible()))
+            return &control->widget();
+    }
+    return nullptr;
+}
+
+bool Screen::handleKey(QWidget& target, const QKeyEvent& event)
+{
+    // A key that arrives while an action is still running (it shows progress, say) must not start another.
+    if (actions_ > 0)
+        return true;
+    const bool isTyping = event.key() < Qt::Key_Escape && !(event.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    const bool inText = qobject_cast<QLineEdit*>(&target) || qobject_cast<QPlainTextEdit*>(&target);
+    if (isTyping && inText && editing_ && controlOf(&target) == editing_ && editing_->field()->keys.empty())
+        return false;
+
+    bool handled = true;
+    act([&] {
+        if (QAbstractButton* button = accessButton(event))
+            return button->click();
+        if (event.key() != Qt::Key_F3 && event.key() != Qt::Key_F4 && event.key() != Qt::Key_Escape)
+            followFocus();
+        for (Control* control = controlOf(&target); control; control = controlOf(control->widget().parentWidget())) {
+            if (control->handleKey(event))
+                return;
+        }
+        handled = handleScreenKey(target, event);
+    });
+    return handled;
+}
+
+bool Screen::handleScreenKey(QWidget& target, const QKeyEvent& event)
+{
+    const auto key = Qt::Key(event.key());
+    const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool inBox = qobject_cast<QLineEdit*>(&target) || qobject_cast<QCheckBox*>(&target);
+    const bool backwards = key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_PageUp ||
+                           (isTab && event.modifiers().testFlag(Qt::ShiftModifier));
+
+    if (event.modifiers().testFlag(Qt::ControlModifier) && (isTab || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        turnPage(!backwards);
+    } else if (isEnter(event) && isButton(target)) {
+        static_cast<QAbstractButton&>(target).click();
+    } else if (isTab || (isEnter(event) && !qobject_cast<QPlainTextEdit*>(&target)) ||
+               (inBox && (key == Qt::Key_Up || key == Qt::Key_Down))) {
+        if (finishEditing() && !wantedFocus_)
+            moveFocus(&target, !backwards, !isTab);
+    } else if (event.modifiers() != Qt::NoModifier) {
+        return false;
+    } else if (key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_Escape) {
+        press(key == Qt::Key_F3 ? "savebtn" : (key == Qt::Key_F4 ? "abortbtn" : escapeButton_));
+    } else if (key >= Qt::Key_F5 && key <= Qt::Key_F12) {
+        if (QWidget* wanted = focusKeyTarget(key); wanted && wanted->focusPolicy() != Qt::NoFocus && finishEditing())
+            wantedFocus_ = wanted;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace kesta

@@ -1,0 +1,165 @@
+#include "framework/screens/window_frame.h"
+
+#include "framework/controls/caption.h"
+#include "framework/controls/theme.h"
+#include "framework/screens/screen.h"
+#include "framework/screens/workspace.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+constexpr int titleHeight = 30;
+constexpr int narrowestWindow = 320;
+constexpr QMargins formMargins{14, 10, 14, 10};
+
+void fill(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+/// Asks for all the room its form wants, and scrolls only on a display that is too small for it.
+class FormArea : public QScrollArea {
+public:
+    explicit FormArea(QWidget* content)
+    {
+        setFrameShape(NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(content);
+    }
+
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+};
+
+} // namespace
+
+WindowFrame::WindowFrame(Screen& screen, bool titled) : screen_(screen), column_(new QVBoxLayout(this))
+{
+    auto* outer = new QVBoxLayout(&screen);
+    outer->setContentsMargins(titled ? QMargins(1, 0, 1, 1) : QMargins());
+    outer->addWidget(this);
+    column_->setContentsMargins({});
+    column_->setSpacing(0);
+    fill(screen, colour::accentDark);
+
+    const QColor formColour(screen.settings()[setting::formColour]);
+    fill(*this, formColour.isValid() ? formColour : colour::window);
+    if (titled) {
+        setMinimumWidth(narrowestWindow);
+        column_->addWidget(makeTitle());
+    }
+}
+
+QWidget* WindowFrame::makeTitle()
+{
+    title_ = new QWidget;
+    title_->setFixedHeight(titleHeight);
+    title_->installEventFilter(this);
+    fill(*title_, colour::accentDark);
+    caption_ = new QLabel;
+    caption_->setObjectName("caption");
+    caption_->setTextFormat(Qt::PlainText);
+    setBold(*caption_);
+    setTextColour(*caption_, Qt::white);
+    badge_ = new QLabel;
+    setBold(*badge_);
+    setTextColour(*badge_, QColor(0xff, 0xd8, 0x73));
+
+    auto* mark = new QLabel;
+    const bool mail = screen_.site().folder().hasMarker(marker::mailIcon);
+    mark->setPixmap(icon(mail ? "email" : "web_asset", colour::accentLight).pixmap(QSize(16, 16), devicePixelRatio()));
+    auto* row = new QHBoxLayout(title_);
+    row->setContentsMargins(10, 0, 12, 0);
+    row->addWidget(mark);
+    row->addWidget(caption_, 1);
+    row->addWidget(badge_);
+    return title_;
+}
+
+void WindowFrame::addStrip(QWidget* content, const QMargins& margins, bool ruleAbove)
+{
+    auto* strip = new QWidget;
+    fill(*strip, Qt::white);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(margins);
+    row->addWidget(content);
+    auto* rule = new QWidget;
+    rule->setFixedHeight(1);
+    fill(*rule, colour::line);
+    column_->addWidget(ruleAbove ? rule : strip);
+    column_->addWidget(ruleAbove ? strip : rule);
+}
+
+void WindowFrame::compose(QWidget* bar, QWidget* form, QWidget* foot)
+{
+    if (bar)
+        addStrip(bar, {6, 2, 6, 2}, false);
+    if (form) {
+        const auto grows = form->sizePolicy().expandingDirections();
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(title_ ? formMargins : QMargins());
+        layout->addWidget(form, 0,
+                          (grows & Qt::Horizontal || !title_ ? Qt::Alignment() : Qt::AlignLeft) |
+                              (grows & Qt::Vertical || !title_ ? Qt::Alignment() : Qt::AlignTop));
+        page->installEventFilter(this);
+        column_->addWidget(new FormArea(page), 1);
+    }
+    if (foot)
+        addStrip(foot, {10, 6, 10, 6}, true);
+}
+
+void WindowFrame::setCaption(const QString& caption)
+{
+    if (caption_)
+        caption_->setText(shownCaption(caption));
+}
+
+void WindowFrame::setBadge(const QString& text)
+{
+    if (badge_)
+        badge_->setText(text);
+}
+
+void WindowFrame::toggleMaximised()
+{
+    const QRect whole = screen_.workspace().rect();
+    if (screen_.geometry() == whole && restored_.isValid())
+        return screen_.setGeometry(restored_);
+    restored_ = screen_.geometry();
+    screen_.setGeometry(whole);
+}
+
+bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != title_) {
+        // Something was shown or hidden in the form, which may now need more room.
+        if (event->type() == QEvent::LayoutRequest && title_ && screen_.isVisible()) {
+            static_cast<QWidget*>(watched)->parentWidget()->parentWidget()->updateGeometry();
+            screen_.workspace().fit(screen_);
+        }
+        return false;
+    }
+    const auto pointer = [event] { return static_cast<QMouseEvent*>(event)->globalPosition().toPoint(); };
+    if (event->type() == QEvent::MouseButtonPress) {
+        grip_ = pointer() - screen_.pos();
+    } else if (event->type() == QEvent::MouseMove) {
+        const QPoint wanted = pointer() - grip_;
+        const QSize room = screen_.workspace().size();
+        screen_.move(std::clamp(wanted.x(), 100 - screen_.width(), std::max(0, room.width() - 100)),
+                     std::clamp(wanted.y(), 0, std::max(0, room.height() - titleHeight)));
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        toggleMaximised();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace kesta

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kesta {
+
+class Screen;
+
+/// What a screen looks like from outside: a title to drag it by, then its bar, its form and its foot.
+class WindowFrame : public QWidget {
+public:
+    WindowFrame(Screen& screen, bool titled);
+
+    void compose(QWidget* bar, QWidget* form, QWidget* foot);
+    void setCaption(const QString& caption);
+    /// A short note in the title, such as "新增中".
+    void setBadge(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeTitle();
+    void addStrip(QWidget* content, const QMargins& margins, bool ruleAbove);
+    void toggleMaximised();
+
+    Screen& screen_;
+    QVBoxLayout* column_;
+    QWidget* title_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QLabel* badge_ = nullptr;
+    QPoint grip_;
+    QRect restored_;
+};
+
+} // namespace kesta

@@ -1,0 +1,259 @@
+#include "framework/screens/workspace.h"
+
+#include "framework/controls/modal.h"
+#include "framework/controls/theme.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+const char* const noRight = "S 使用權限不足,不可使用此功能";
+
+/// Dims whatever lies under a dialog, and swallows the clicks meant for it.
+class Shade : public QWidget {
+public:
+    explicit Shade(QWidget& workspace) : QWidget(&workspace)
+    {
+        setObjectName("shade");
+        setAttribute(Qt::WA_NoMousePropagation);
+        setGeometry(workspace.rect());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), QColor(15, 23, 42, 60)); }
+};
+
+} // namespace
+
+Workspace::Workspace(Site& site, Registry registry) : site_(site), registry_(std::move(registry))
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colour::workspace);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    qApp->installEventFilter(this);
+}
+
+Workspace::~Workspace()
+{
+    qApp->removeEventFilter(this);
+    screens_.clear();
+}
+
+Rights Workspace::rightsFor(const Arguments& arguments, const Screen* opener) const
+{
+    if (!arguments.cell.isEmpty())
+        return site_.rightsOf(arguments.cell);
+    // Adjusting runs scripts, so it must not come free with a screen that has no rights of its own.
+    return opener && !opener->rights().allows(Right::Adjust) ? Rights().withhold(Right::Adjust) : Rights();
+}
+
+std::optional<Result> Workspace::open(const QString& id, Arguments arguments, const Screen* opener)
+{
+    const bool mustWait = isBlocked() || (opener && opener->placement_ != Placement::Backdrop);
+    if (const auto already = std::ranges::find(screens_, id, &Screen::id); !mustWait && already != screens_.end()) {
+        bringToFront(**already);
+        return {};
+    }
+    const Rights rights = rightsFor(arguments, opener);
+    auto screen = start({*this, site_, id, std::move(arguments), rights});
+    if (!screen)
+        return {};
+    if (screen->isClosed())
+        return screen->accepted_ ? std::optional(screen->result()) : std::nullopt;
+    if (screen->placement_ == Placement::Dialog || (mustWait && screen->placement_ == Placement::Window))
+        return waitFor(std::move(screen));
+    present(*owned_.emplace_back(std::move(screen)));
+    return {};
+}
+
+std::unique_ptr<Screen> Workspace::start(const Opening& opening)
+{
+    Prompter& prompter = site_.prompter();
+    const auto mayOpen = [&](const Rights& rights) { return opening.arguments.freely || rights.allows(Right::Open); };
+    if (!mayOpen(opening.rights)) {
+        prompter.msgbox(noRight);
+        return {};
+    }
+    if (!registry_.has(opening.id)) {
+        prompter.msgbox(site_.text("S 本版尚未提供此功能(%1)", "S This function is not available yet (%1)").arg(opening.id));
+        return {};
+    }
+    try {
+        site_.refreshWorkingDate();
+        auto screen = registry_.make(opening);
+        if (!mayOpen(screen->rights())) {
+            prompter.msgbox(noRight);
+            return {};
+        }
+        screen->setParent(this);
+        screen->start();
+        return screen;
+    } catch (const Error& error) {
+        prompter.report(error);
+    } catch (const std::exception& error) {
+        prompter.report(Error(site_.text("程式發生錯誤:", "Program error: ") + error.what()));
+    }
+    return {};
+}
+
+void Workspace::present(Screen& screen)
+{
+    if (screen.placement_ == Placement::Backdrop) {
+        screen.setGeometry(rect());
+        screens_.insert(screens_.begin(), &screen);
+        screen.lower();
+    } else {
+        screen.resize(screen.sizeHint().boundedTo(size()));
+        screen.move((width() - screen.width()) / 2, (height() - screen.height()) * 2 / 5);
+        screens_.push_back(&screen);
+        screen.raise();
+    }
+    screen.show();
+    if (current() != &screen)
+        return;
+    screen.setFocus();
+    if (!screen.wantedFocus_)
+        screen.focusFirstField();
+    screen.act([] {});
+}
+
+std::optional<Result> Workspace::waitFor(std::unique_ptr<Screen> screen)
+{
+    const Shade shade(*this);
+    setWaiting(waiting_ + 1);
+    present(*screen);
+    waitUntil([&] { return screen->isClosed(); });
+    std::erase(screens_, screen.get());
+    setWaiting(waiting_ - 1);
+    return screen->accepted_ ? std::optional(std::move(screen->result())) : std::nullopt;
+}
+
+void Workspace::setWaiting(int count)
+{
+    const bool before = isBlocked();
+    waiting_ = count;
+    if (before != isBlocked() && onBlockedChanged)
+        onBlockedChanged();
+}
+
+void Workspace::closed(Screen& screen)
+{
+    std::erase(screens_, &screen);
+    if (Screen* next = current())
+        bringToFront(*next);
+    else
+        setFocus();
+    screen.hide();
+    QTimer::singleShot(0, this, [this] { discardClosed(); });
+}
+
+void Workspace::discardClosed()
+{
+    std::erase_if(owned_, [](const auto& screen) { return screen->isClosed() && screen->actions_ == 0; });
+}
+
+void Workspace::bringToFront(Screen& screen)
+{
+    if (screen.placement_ != Placement::Backdrop && current() != &screen) {
+        std::erase(screens_, &screen);
+        screens_.push_back(&screen);
+        screen.raise();
+    }
+    if (current() == &screen && !screen.isAncestorOf(focusWidget()))
+        (screen.focusWidget() ? screen.focusWidget() : &screen)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool Workspace::isOpen(const QString& id) const
+{
+    return std::ranges::find(screens_, id, &Screen::id) != screens_.end();
+}
+
+Screen* Workspace::current() const
+{
+    return screens_.empty() ? nullptr : screens_.back();
+}
+
+bool Workspace::closeAll()
+{
+    if (isBlocked())
+        return false;
+    if (const auto busy = std::ranges::find_if(screens_, &Screen::holdsUnsavedWork); busy != screens_.end()) {
+        bringToFront(**busy);
+        site_.prompter().msgbox(site_.text("S 資料尚未存檔,請先存檔或還原", "S Please save or undo first"));
+        return false;
+    }
+    while (Screen* screen = current())
+        screen->quit();
+    return true;
+}
+
+void Workspace::requestExit()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (onExitRequested)
+            onExitRequested();
+    });
+}
+
+void Workspace::fit(Screen& screen)
+{
+    if (screen.placement_ == Placement::Backdrop)
+        return screen.setGeometry(rect());
+    screen.resize(screen.size().expandedTo(screen.sizeHint()).boundedTo(size()));
+    screen.move(std::clamp(screen.x(), 0, width() - screen.width()), std::clamp(screen.y(), 0, height() - screen.height()));
+}
+
+void Workspace::resizeEvent(QResizeEvent* event)
+{
+    for (QWidget* shade : findChildren<QWidget*>("shade", Qt::FindDirectChildrenOnly))
+        shade->setGeometry(rect());
+    const QSize growth = event->oldSize().isValid() ? event->size() - event->oldSize() : QSize(0, 0);
+    for (Screen* screen : screens_) {
+        screen->move(screen->pos() + QPoint(growth.width() / 2, growth.height() * 2 / 5));
+        fit(*screen);
+    }
+}
+
+Screen* Workspace::screenOf(QObject* object) const
+{
+    // Menus and drop-down lists are windows of their own, and keep their keys.
+    for (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (widget->parentWidget() == this)
+            return std::ranges::count(screens_, widget) > 0 ? static_cast<Screen*>(widget) : nullptr;
+    }
+    return nullptr;
+}
+
+bool Workspace::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn && type != QEvent::MouseButtonPress)
+        return false;
+    Screen* screen = screenOf(watched);
+    if (!screen)
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (type) {
+    case QEvent::KeyPress:
+        return widget == focusWidget() && screen->handleKey(*widget, *static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+        // A screen's access keys go before the menu bar's.
+        if (screen->accessButton(*static_cast<QKeyEvent*>(event)))
+            event->accept();
+        return false;
+    case QEvent::FocusIn:
+        screen->queueFollowFocus();
+        return false;
+    default:
+        if (screen->placement_ != Placement::Backdrop && screen->actions_ > 0)
+            return true;
+        bringToFront(*screen);
+        return false;
+    }
+}
+
+} // namespace kesta
