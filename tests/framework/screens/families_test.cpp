@@ -1,0 +1,249 @@
+// The families, through their real widgets, on screens declared here.
+
+#include "framework/screens/screens.h"
+#include "platform/core/paths.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+
+const TextColumn scanned{"scanned", 20};
+
+void addUp(Screen& screen)
+{
+    screen[charge.tamount] = screen.lines(chargei).sum(chargei.amount);
+}
+
+// clang-format off
+RecordScreen slip()
+{
+    const auto scan = [](Screen& screen, const QString& code) { screen.lines(chargei).add()[chargei.itemno] = code; };
+    return {
+        .caption = "單據",
+        .master = charge_v,
+        .details = {{.view = chargei_v, .dropIf = isEmpty(chargei.itemno), .stamped = {chargei.ctmno}, .counter = &charge.imaxno}},
+        .number = numbering::charge(),
+        .search = {"find", Finder::FirstUnlessQuit},
+        .browse = {"browse"},
+        .form = Vertical{
+            Form{Key{"單號", charge.tradeno}, Field{"日期", charge.datadate}.initialFrom(workingDate), br,
+                 Code{"會員", charge.ctmno, reference::member()}.withName(), Field{"合計", charge.tamount}.amount().readOnly()},
+            Lines{chargei_v, {LineNumber{chargei.line_no}, Field{"科目", chargei.itemno}, Field{"金額", chargei.amount}.amount(),
+                              Tick{"結案", chargei.clsmark}}}.changed(addUp),
+            Scan{"條碼", scanned, scan},
+        },
+    };
+}
+// clang-format on
+
+Lookups slipLookups()
+{
+    return {
+        .key = charge.tradeno,
+        .columns = {Field{"單號", charge.tradeno}, Field{"會員", charge.ctmno}, Field{"摘要", charge.score}},
+        .search = {.criteria = {Code{"單號", charge.tradeno, reference::chargeSlip()}, Field{"摘要", charge.score}.matching(Match::Contains)},
+                   .takesSingleHit = true},
+    };
+}
+
+void addScreens(Registry& registry)
+{
+    registry.add("slip", slip);
+    registry.add("kinds", [] {
+        return CodeList{.caption = "類別", .view = ckind_v, .key = ckind.ckindno, .columns = {LineNumber{ckind.line_no}, Field{"類別", ckind.ckindno}}};
+    });
+    registry.add("staff", [] {
+        return RecordScreen{.master = sales.salesno, .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}, Field{"電話", sales.tel}}};
+    });
+    addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
+    addLookups(registry, {.picker = "seekctm"}, [](const Opening&) { return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}}; });
+}
+
+class Families : public SiteTest {
+protected:
+    Families() { addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}}); }
+
+    QStringList stored(const Column& column, const Order& order = {})
+    {
+        QStringList texts;
+        for (const Row& row : db.rows(from(*column.table()).orderBy(order)))
+            texts << row.value(column).toString();
+        return texts;
+    }
+    void addSlips(const QStringList& numbers)
+    {
+        Transaction tx(db);
+        for (const QString& number : numbers) {
+            Row row(charge);
+            row[charge.tradeno] = number;
+            row[charge.score] = "摘要" + number;
+            tx.insert(row);
+        }
+        tx.commit();
+    }
+    Clerk& alt(Qt::Key key) { return clerk.key(key, Qt::AltModifier); }
+
+    Clerk clerk{*this, {addScreens}};
+};
+KESTA_ON_BOTH_ENGINES(Families);
+
+TEST_P(Families, CodeListByKeyboardAlone)
+{
+    clerk.open("kinds");
+    alt(Qt::Key_E).enter({"一般", "學生", "敬老"}).key(Qt::Key_F3).acknowledge("存檔完畢");
+    EXPECT_THAT(stored(ckind.ckindno, {ckind.line_no}), ElementsAre("一般", "學生", "敬老"));
+    EXPECT_THAT(stored(ckind.line_no), ElementsAre("1", "2", "3"));
+
+    alt(Qt::Key_E).enter({"改掉"}).key(Qt::Key_F4);
+    EXPECT_THAT(clerk.column("類別"), ElementsAre("一般", "學生", "敬老"));
+
+    // Only what changed is written, so another desk's change of another row stands.
+    alt(Qt::Key_E).key(Qt::Key_Down).key(Qt::Key_Delete, Qt::ControlModifier);
+    Transaction tx(db);
+    tx.update(ckind, {{ckind.ckindno, "長青"}}, ckind.ckindno == "敬老");
+    tx.commit();
+    clerk.key(Qt::Key_F3).acknowledge("存檔完畢");
+    EXPECT_THAT(clerk.column("類別"), ElementsAre("一般", "長青"));
+    alt(Qt::Key_C);
+    EXPECT_EQ(clerk.screenId(), "");
+}
+
+TEST_P(Families, SlipByKeyboardAlone)
+{
+    clerk.open("slip");
+    alt(Qt::Key_A).enter({"", "M1", "月費", "1200", "", "水費", "300"}).key(Qt::Key_Space).enter({""});
+    EXPECT_EQ(clerk.text("ctmno_name"), "王小明");
+    EXPECT_EQ(clerk.text("合計"), "1,500");
+    clerk.enter({"", "", ""});
+    EXPECT_EQ(clerk.focused(), "scanned");
+    clerk.enter({"毛巾", ""});
+    EXPECT_EQ(clerk.focused(), "savebtn");
+    clerk.enter({""}).answer("存檔完畢", Answer::No);
+
+    const QString number = clerk.text("單號");
+    EXPECT_THAT(stored(chargei.itemno), ElementsAre("月費", "水費", "毛巾"));
+    EXPECT_THAT(stored(chargei.tradeno), testing::Each(number));
+    EXPECT_THAT(stored(chargei.ctmno), testing::Each("M1"));
+    EXPECT_THAT(stored(chargei.clsmark), ElementsAre("0", "1", "0"));
+    EXPECT_THAT(stored(chargei.pkno), ElementsAre("1", "2", "3"));
+    EXPECT_THAT(stored(charge.datadate), ElementsAre("2026-03-16"));
+
+    alt(Qt::Key_E).key(Qt::Key_F6).key(Qt::Key_D, Qt::ControlModifier).key(Qt::Key_F4);
+    EXPECT_EQ(clerk.column("科目").size(), 3);
+
+    // The cell being typed is finished by the save; the copy gets a permanent number of its own.
+    alt(Qt::Key_E).key(Qt::Key_F6).key(Qt::Key_D, Qt::ControlModifier).enter({""}).keys("50").key(Qt::Key_F3);
+    clerk.answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored(chargei.pkno), ElementsAre("1", "2", "3", "4"));
+    EXPECT_THAT(stored(charge.tamount), ElementsAre("1550"));
+
+    alt(Qt::Key_D).answer("是否確定刪除", Answer::Yes);
+    EXPECT_EQ(db.count(from(charge)) + db.count(from(chargei)), 0);
+}
+
+TEST_P(Families, BadInputIsRefusedAndKept)
+{
+    clerk.open("slip").press("新增").type("會員", "M").acknowledge("此資料不在檔內");
+    EXPECT_EQ(clerk.focused(), "ctmno");
+    clerk.press("存檔").acknowledge("此資料不在檔內").key(Qt::Key_F2).pick("M1").enter({""});
+    clerk.type("日期", "115/02/30").acknowledge("日期不正確").enter({"1150228"});
+    clerk.typeCell(0, "金額", "abc").acknowledge("請輸入數字").enter({"123456789012345"}).acknowledge("太大");
+    clerk.enter({"5"}).typeCell(0, "科目", "五個中文字再多");
+    EXPECT_THAT(clerk.column("科目"), ElementsAre("五個中文字"));
+    EXPECT_EQ(clerk.text("會員"), "M1");
+    clerk.goTo("日期").keys("x").press("還原");
+    EXPECT_EQ(db.count(from(charge)), 0);
+}
+
+TEST_P(Families, KeyIsTestedAgainInsideTheSave)
+{
+    clerk.open("staff").press("新增").type("姓名", "林").press("存檔").acknowledge("不可空白").type("代號", "S1");
+    addRow(sales, {{sales.salesno, "S1"}});
+    clerk.press("存檔").acknowledge("此編號已存在檔內");
+    clerk.type("代號", "S2").press("存檔").answer("是否繼續", Answer::Yes);
+    EXPECT_THAT(stored(sales.salesname), ElementsAre("", "林"));
+    EXPECT_TRUE(clerk.screen().isNew());
+}
+
+TEST_P(Families, ChangesOfAnotherDesk)
+{
+    for (const char* code : {"S1", "S2", "S3"})
+        addRow(sales, {{sales.salesno, code}});
+    const auto elsewhere = [this](const std::function<void(Transaction&)>& change) {
+        Transaction tx(db);
+        change(tx);
+        tx.commit();
+    };
+    clerk.open("staff", {.key = "S2"}).press("修改").type("姓名", "我的");
+    elsewhere([](Transaction& tx) { tx.update(sales, {{sales.salesname, "他的"}}, sales.salesno == "S2"); });
+    clerk.press("存檔").acknowledge("(01111111111)");
+    EXPECT_THAT(stored(sales.salesname), ElementsAre("", "他的", ""));
+
+    clerk.press("上筆").press("修改").type("電話", "1");
+    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S2"); });
+    clerk.press("存檔").acknowledge("已被其他使用者刪除").press("還原");
+    EXPECT_EQ(clerk.text("代號"), "S3");
+    clerk.press("下筆").acknowledge("已最後一筆");
+    EXPECT_FALSE(clerk.isUsable("下筆"));
+}
+
+TEST_P(Families, LookupsFindWithoutLoadingEverything)
+{
+    QStringList numbers;
+    for (int n = 1000; n < 1500; ++n)
+        numbers << "C" + QString::number(n);
+    addSlips(numbers);
+    clerk.open("slip").press("查詢").type("摘要", "1234").press("確定");
+    EXPECT_EQ(clerk.text("單號"), "C1234");
+    clerk.press("查詢").press("離開");
+    EXPECT_EQ(clerk.text("單號"), "C1234");
+    clerk.press("查詢").type("摘要", "C149").press("確定").pick("C1497");
+    EXPECT_EQ(clerk.text("單號"), "C1497");
+    clerk.press("查詢").goTo("單號").keys("C13");
+    EXPECT_FALSE(clerk.isUsable("摘要"));
+    clerk.key(Qt::Key_F2);
+    EXPECT_LT(clerk.column("單號").size(), 200);
+    clerk.key(Qt::Key_End).enter({"", "", ""});
+    EXPECT_EQ(clerk.text("單號"), "C1499");
+
+    clerk.press("瀏灠").choose("排序欄位", "摘要").type("速查", "摘要C1350x").enter({""});
+    EXPECT_EQ(clerk.text("單號"), "C1351");
+    clerk.press("查詢").type("摘要", "沒有").press("確定");
+    EXPECT_EQ(clerk.text("單號"), "C1000");
+}
+
+TEST_P(Families, RightsHideAndRefuse)
+{
+    site.settings().set(setting::loginRequired, true);
+    site.session().rights.set({3, 2}, Rights("1010011111"));
+    site.session().rights.set({3, 3}, Rights("0111111111"));
+    clerk.open("slip", {.cell = {3, 3}}).acknowledge("使用權限不足");
+    clerk.open("nowhere").acknowledge("尚未提供");
+
+    // A site program cannot hand back what the rights withhold.
+    writeFile(site.folder().programs() + "/Scr_slip.js", "ooKey.editbtn.visible = true;");
+    clerk.open("slip", {.cell = {3, 2}, .startNew = true});
+    EXPECT_FALSE(clerk.screen().isEditing());
+    EXPECT_FALSE(clerk.isShown("新增") || clerk.isShown("刪除"));
+    EXPECT_TRUE(clerk.isUsable("查詢"));
+    alt(Qt::Key_A).run([this] { clerk.screen().findChild<QAbstractButton*>("newbtn")->click(); });
+    EXPECT_FALSE(clerk.screen().isEditing());
+}
+
+TEST_P(Families, EnglishAndSitePrograms)
+{
+    site.settings().set(setting::english, true);
+    writeFile(site.folder().programs() + "/scr_STAFF.js", "ooKey.salesname_label.text = 'Name'; ooKey.tel.visible = false;");
+    clerk.open("staff").press("Next").acknowledge("File without any data").press("New");
+    EXPECT_EQ(clerk.text("salesname_label"), "Name");
+    EXPECT_FALSE(clerk.isShown("電話"));
+
+    writeFile(site.folder().programs() + "/Scr_kinds.js", "\nnonsense(");
+    clerk.open("kinds").acknowledge("Scr_kinds.js errors,please modify");
+    EXPECT_EQ(clerk.screenId(), "kinds");
+}
+
+} // namespace
+} // namespace kesta

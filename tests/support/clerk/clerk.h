@@ -1,0 +1,103 @@
+#pragma once
+
+#include "framework/screens/workspace.h"
+#include "support/clerk/fiber.h"
+#include "support/site/site_test.h"
+
+namespace kesta {
+
+class Input;
+class RowTable;
+
+/// Works the real screens as a user does, so that a story reads like a clerk's instructions:
+///
+///     clerk.open("sales").press("新增").type("業務代號", "S01").type("業務名稱", "林美玲");
+///     clerk.press("存檔").answer("存檔完畢", Answer::No);
+///
+/// Each step returns when the program waits for the user again, even if that is inside a dialog or a message that the
+/// step has opened. Steps act on whatever is in front. A message that the next step does not answer fails the test.
+/// Fields, buttons, columns and pages are named by their caption or their control name.
+class Clerk {
+public:
+    using AddScreens = std::function<void(Registry&)>;
+
+    /// With the screens of those modules.
+    Clerk(Workstation& desk, const std::vector<AddScreens>& modules);
+    /// In a window that is there already.
+    Clerk(Workstation& desk, Workspace& workspace);
+    ~Clerk();
+
+    Clerk& open(const QString& id, Arguments arguments = {});
+    /// Any other step, as if the user had started it.
+    Clerk& run(std::function<void()> step);
+
+    /// Goes to the field, types over what is there, and presses Enter.
+    Clerk& type(const QString& field, const QString& text);
+    /// Types each text where the focus is, and presses Enter after it; "" only presses Enter.
+    Clerk& enter(const QStringList& texts);
+    /// Types where the focus is, and stays there.
+    Clerk& keys(const QString& text);
+    Clerk& key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    Clerk& goTo(const QString& field);
+    /// An option, or an entry of a list, by the beginning of its text.
+    Clerk& choose(const QString& field, const QString& option);
+    Clerk& tick(const QString& field, bool on = true);
+    Clerk& press(const QString& button);
+    Clerk& rightClick(const QString& control);
+    Clerk& turnTo(const QString& page);
+
+    // Rows count from 0. `grid` may be left out where only one in view has the column.
+    Clerk& goToCell(int row, const QString& column, const QString& grid = {});
+    /// Types, chooses or (with "V" or "") ticks, and leaves the cell. The row after the last adds a line.
+    Clerk& typeCell(int row, const QString& column, const QString& text, const QString& grid = {});
+    /// Chooses the first row of a list that has a cell with that text.
+    Clerk& pick(const QString& text);
+
+    /// The message on screen must contain that text.
+    Clerk& answer(const QString& part, Answer answer);
+    Clerk& acknowledge(const QString& part) { return answer(part, Answer::Ok); }
+
+    // What the clerk sees.
+    /// A field's text, its chosen option, or "V" for a tick.
+    QString text(const QString& field);
+    QStringList column(const QString& caption, const QString& grid = {});
+    /// Whether a field takes input or a button can be pressed.
+    bool isUsable(const QString& control);
+    bool isShown(const QString& control);
+    /// The control name of what has the focus; a grid's cell is "<column>_cell".
+    QString focused();
+    /// The id of the screen in front, or "".
+    QString screenId() const;
+    Screen& screen() const;
+    /// The window that blocks all others, such as a preview, or else the screen in front.
+    QWidget& front() const;
+    Workspace& workspace() const { return workspace_; }
+    /// What the dialog that `open` opened last has handed back.
+    const std::optional<Result>& result() const { return result_; }
+
+private:
+    Clerk(Workstation& desk, std::unique_ptr<Workspace> workspace);
+    void serve(const std::function<bool()>& done);
+    Answer waitForAnswer(const Message& message);
+    void perform(std::function<void()> step);
+    void dismissUnexpectedMessages();
+
+    QWidget* find(const QString& name) const;
+    Input* findInput(const QString& name) const;
+    QWidget& reach(const QString& name);
+    RowTable& table(const QString& column, const QString& name) const;
+    void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    Clerk& setFocusedValue(const QString& text);
+
+    Workstation& desk_;
+    std::unique_ptr<Workspace> ownWorkspace_;
+    Workspace& workspace_;
+    Fiber program_;
+    std::function<void()> step_;
+    std::optional<Message> message_;
+    Answer answer_ = Answer::None;
+    std::optional<Result> result_;
+    bool leaving_ = false;
+};
+
+} // namespace kesta
