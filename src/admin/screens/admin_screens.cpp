@@ -1,0 +1,7 @@
+#include "admin/screens/admin_screens.h"
+
+namespace kesta {
+
+void addAdminScreens(Registry&) {}
+
+} // namespace kesta

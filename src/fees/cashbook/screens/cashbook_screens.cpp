@@ -1,0 +1,7 @@
+#include "fees/cashbook/screens/cashbook_screens.h"
+
+namespace kesta {
+
+void addCashBookScreens(Registry&) {}
+
+} // namespace kesta

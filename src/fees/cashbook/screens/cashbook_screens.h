@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kesta {
+
+class Registry;
+
+void addCashBookScreens(Registry& registry);
+
+} // namespace kesta

@@ -1,0 +1,7 @@
+#include "fees/charges/screens/charges_screens.h"
+
+namespace kesta {
+
+void addChargeScreens(Registry&) {}
+
+} // namespace kesta

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kesta {
+
+class Registry;
+
+void addChargeScreens(Registry& registry);
+
+} // namespace kesta

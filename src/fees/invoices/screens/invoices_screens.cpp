@@ -1,0 +1,7 @@
+#include "fees/invoices/screens/invoices_screens.h"
+
+namespace kesta {
+
+void addInvoiceScreens(Registry&) {}
+
+} // namespace kesta

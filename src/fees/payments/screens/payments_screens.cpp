@@ -1,0 +1,7 @@
+#include "fees/payments/screens/payments_screens.h"
+
+namespace kesta {
+
+void addPaymentScreens(Registry&) {}
+
+} // namespace kesta

@@ -1,0 +1,7 @@
+#include "members/screens/members_screens.h"
+
+namespace kesta {
+
+void addMemberScreens(Registry&) {}
+
+} // namespace kesta

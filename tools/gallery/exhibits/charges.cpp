@@ -1,0 +1,7 @@
+#include "gallery/exhibits.h"
+
+namespace kesta {
+
+void addChargeExhibits(Exhibits&) {}
+
+} // namespace kesta

@@ -1,0 +1,7 @@
+#include "gallery/exhibits.h"
+
+namespace kesta {
+
+void addPaymentExhibits(Exhibits&) {}
+
+} // namespace kesta

@@ -1,0 +1,7 @@
+#include "sample/data/sample.h"
+
+namespace kesta {
+
+void addAdministration(Sample&) {}
+
+} // namespace kesta

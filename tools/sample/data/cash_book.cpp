@@ -1,0 +1,7 @@
+#include "sample/data/sample.h"
+
+namespace kesta {
+
+void addCashBook(Sample&) {}
+
+} // namespace kesta

@@ -1,0 +1,7 @@
+#include "sample/data/sample.h"
+
+namespace kesta {
+
+void addMembers(Sample&) {}
+
+} // namespace kesta

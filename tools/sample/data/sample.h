@@ -1,0 +1,47 @@
+#pragma once
+
+#include "framework/library/site.h"
+#include "schema/schema.h"
+
+#include <random>
+
+namespace kesta {
+
+/// A believable club in the making. The same member count gives the same data, with dates counted from today.
+class Sample {
+public:
+    Sample(Site& site, int members) : site(site), members(members) {}
+
+    /// Both ends included.
+    int between(int lowest, int highest) { return lowest + int(random_() % unsigned(highest - lowest + 1)); }
+    bool chance(int percent) { return between(1, 100) <= percent; }
+    template <class List>
+    auto oneOf(const List& list) { return list[between(0, int(list.size()) - 1)]; }
+    QString personName();
+    QString digits(int count);
+    QString address();
+
+    Site& site;
+    const int members;
+
+private:
+    std::mt19937 random_{20260316};
+};
+
+/// Stores one row with those values.
+Row addRow(Transaction& tx, const Table& table, const std::vector<Assignment>& values);
+
+/// Sets a new site up, switches every module on and runs the steps below in their order.
+void fillSample(Site& site, int members);
+
+void addMasterData(Sample& sample);
+void addFeeItems(Sample& sample);
+void addMembers(Sample& sample);
+void addMemberGroups(Sample& sample);
+void addCharges(Sample& sample);
+void addPayments(Sample& sample);
+void addInvoices(Sample& sample);
+void addCashBook(Sample& sample);
+void addAdministration(Sample& sample);
+
+} // namespace kesta
