@@ -12,7 +12,8 @@ struct Exhibits {
     struct Showing {
         /// Asked only when the screen is shown.
         std::function<Arguments()> arguments = {};
-        /// Runs on the open screen before its picture is taken or its reports are tried: fills criteria, presses a button.
+        /// Runs on the open screen before its picture is taken or its reports are tried: fills criteria, presses a
+        /// button.
         std::function<void(Screen&)> prepare = {};
     };
 

@@ -40,7 +40,8 @@ bool isWithoutRows(Screen& screen)
 } // namespace
 
 Gallery::Gallery(Registry registry, Exhibits exhibits, ConsolePrompter& prompter, QString out)
-    : exhibits_(std::move(exhibits)), workspace_(exhibits_.site, std::move(registry)), prompter_(prompter), out_(std::move(out))
+    : exhibits_(std::move(exhibits)), workspace_(exhibits_.site, std::move(registry)), prompter_(prompter),
+      out_(std::move(out))
 {
     workspace_.resize(room);
     workspace_.show();
@@ -132,8 +133,9 @@ void Gallery::tryReports(Screen& screen)
     if (!screen.findChild<QAbstractButton*>("prvbtn"))
         return;
     std::vector<Input*> options;
-    std::ranges::copy_if(controlsOf<Input>(screen), std::back_inserter(options),
-                         [](const Input* input) { return input->field()->kind == Field::Kind::Options && !input->isCell(); });
+    std::ranges::copy_if(controlsOf<Input>(screen), std::back_inserter(options), [](const Input* input) {
+        return input->field()->kind == Field::Kind::Options && !input->isCell();
+    });
     try {
         tryOptions(screen, options);
     } catch (const std::exception& error) {

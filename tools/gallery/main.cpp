@@ -21,14 +21,17 @@ void copySite(const QDir& from, const QString& to)
         throw Error(from.path() + " holds no site; make one with kesta-sample");
     for (const QString& entry : from.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         if (entry != "rpt" && entry != "bak")
-            std::filesystem::copy(from.filePath(entry).toStdString(), (to + '/' + entry).toStdString(), std::filesystem::copy_options::recursive);
+            std::filesystem::copy(from.filePath(entry).toStdString(), (to + '/' + entry).toStdString(),
+                                  std::filesystem::copy_options::recursive);
     }
 }
 
 Exhibits allExhibits(Site& site)
 {
     Exhibits exhibits{site};
-    for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addChargeExhibits, addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits})
+    for (const auto add :
+         {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addChargeExhibits, addPaymentExhibits,
+          addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits})
         add(exhibits);
     return exhibits;
 }
@@ -42,7 +45,8 @@ int main(int argc, char** argv)
         parser.setApplicationDescription("Writes a picture of every screen and a PDF of every layout.");
         parser.addHelpOption();
         parser.addOptions({{"folder", "The site whose data are shown.", "DIR"}, {"out", "Where to write.", "OUT"}});
-        parser.addPositionalArgument("ID", "Only these screens, with the layouts that they print, and these layouts.", "[ID...]");
+        parser.addPositionalArgument("ID", "Only these screens, with the layouts that they print, and these layouts.",
+                                     "[ID...]");
         parser.process(QCoreApplication::arguments());
         if (!parser.isSet("folder") || !parser.isSet("out"))
             parser.showHelp(2);

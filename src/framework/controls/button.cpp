@@ -109,7 +109,8 @@ Built Button::build(Screen& screen) const
         screen.onStateChange([&screen, self, button] { button->setEnabled(self->isUsable(screen)); });
     const Built built{.body = button};
     if (right_ || visible_)
-        showWhen(screen, [self](Screen& screen) { return self->isOffered(screen); }, built);
+        showWhen(
+            screen, [self](Screen& screen) { return self->isOffered(screen); }, built);
     return built;
 }
 

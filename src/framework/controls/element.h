@@ -19,15 +19,20 @@ class Callback {
 public:
     Callback() = default;
     template <std::invocable<Screen&, Row&> F>
-    Callback(F function) : call_(std::move(function)) {}
+    Callback(F function) : call_(std::move(function))
+    {
+    }
     template <std::invocable<Screen&> F>
-    Callback(F function) : call_([function](Screen& screen, Row&) -> R { return function(screen); }) {}
+    Callback(F function) : call_([function](Screen& screen, Row&) -> R { return function(screen); })
+    {
+    }
     template <std::invocable<Row&> F>
-    Callback(F function) : call_([function](Screen&, Row& row) -> R { return function(row); }) {}
+    Callback(F function) : call_([function](Screen&, Row& row) -> R { return function(row); })
+    {
+    }
     /// A test whose answer is known when the screen is declared.
     template <std::same_as<bool> B>
-        requires std::same_as<R, bool>
-    Callback(B answer) : call_([answer](Screen&, Row&) { return answer; }) {}
+    requires std::same_as<R, bool> Callback(B answer) : call_([answer](Screen&, Row&) { return answer; }) {}
 
     explicit operator bool() const { return bool(call_); }
     R operator()(Screen& screen, Row& row) const { return call_(screen, row); }
@@ -54,7 +59,12 @@ class Element {
 public:
     Element() = default;
     template <class T>
-        requires requires(const T& piece, Screen& screen) { { piece.build(screen) } -> std::same_as<Built>; }
+    requires requires(const T& piece, Screen& screen)
+    {
+        {
+            piece.build(screen)
+            } -> std::same_as<Built>;
+    }
     Element(T piece) : build_([piece = std::move(piece)](Screen& screen) { return piece.build(screen); }) {}
 
     bool isEmpty() const { return !build_; }

@@ -94,14 +94,17 @@ Built Field::build(Screen& screen) const
     const Column* column = declared_.column.get();
     if (column)
         screen.provide(*column, declared_.initial);
-    Input& input = addInput(screen, *this, [&screen, column] { return column ? screen.rowOf(*column) : &screen.record(); });
+    Input& input =
+        addInput(screen, *this, [&screen, column] { return column ? screen.rowOf(*column) : &screen.record(); });
 
     Built built{.body = &input.widget(), .span = declared_.span};
     if (declared_.kind != Kind::Tick && !declared_.caption.isEmpty())
         built.label = makeLabel(declared_.caption, controlName() + "_label");
     if (declared_.withName) {
         const Reference& reference = declared_.reference;
-        const Field name = Shown{"", reference, *column}.name(controlName() + "_name").width(std::min(reference.name->width(), widestName));
+        const Field name = Shown{"", reference, *column}
+                               .name(controlName() + "_name")
+                               .width(std::min(reference.name->width(), widestName));
         built.body = sideBySide({built.body, name.build(screen).body});
     }
     showWhen(screen, declared_.visible, built);
@@ -207,7 +210,8 @@ Element addressField(const Field& box)
             screen.set(*column, column->stored(screen.value(*column).toString().trimmed() + *address));
         screen.focus(name, Screen::Caret::AtEnd);
     };
-    return Horizontal{box, Button{"...", append}.name(box.controlName() + "_address").tip("按此鈕將出現地址輸入法").whileEditing()};
+    return Horizontal{
+        box, Button{"...", append}.name(box.controlName() + "_address").tip("按此鈕將出現地址輸入法").whileEditing()};
 }
 
 } // namespace kesta

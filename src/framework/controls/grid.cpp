@@ -29,7 +29,8 @@ Grid::Grid(Screen& screen, Lines::Declaration declared)
             run(own, &line);
             linesChanged();
         });
-        Input& input = addInput(screen, field, [this] { return currentLine(); }, true);
+        Input& input = addInput(
+            screen, field, [this] { return currentLine(); }, true);
         input.gate = [this] { return isEditable(); };
         input.widget().setParent(view().viewport());
         input.widget().hide();
@@ -125,7 +126,8 @@ void Grid::cellsMoved()
         return;
     const QRect cell = view().visualRect(view().model()->index(currentRow(), column_));
     const bool tick = fields_[column_]->kind == Field::Kind::Tick;
-    open_->widget().setGeometry(tick ? QRect(cell.center() - QPoint(7, 9), QSize(19, 19)) : cell.adjusted(-1, -1, 1, 1));
+    open_->widget().setGeometry(tick ? QRect(cell.center() - QPoint(7, 9), QSize(19, 19))
+                                     : cell.adjusted(-1, -1, 1, 1));
 }
 
 bool Grid::goTo(int row, int column)
@@ -254,7 +256,9 @@ bool Grid::moveByArrow(const QKeyEvent& event)
 {
     const int page = std::max(view().viewport()->height() / view().verticalHeader()->defaultSectionSize() - 1, 1);
     const auto* box = qobject_cast<QLineEdit*>(&open_->widget());
-    const auto caretAt = [box](int place) { return !box || box->selectedText() == box->text() || box->cursorPosition() == place; };
+    const auto caretAt = [box](int place) {
+        return !box || box->selectedText() == box->text() || box->cursorPosition() == place;
+    };
     switch (event.key()) {
     case Qt::Key_Up:
         goTo(currentRow() - 1, column_);
@@ -294,7 +298,8 @@ bool Grid::handleKey(const QKeyEvent& event)
         return enter && declared_.activated;
     }
     if (event.modifiers() == Qt::ControlModifier) {
-        static const std::map<int, QString> tools{{Qt::Key_Insert, "_insert"}, {Qt::Key_Delete, "_delete"}, {Qt::Key_D, "_copy"}};
+        static const std::map<int, QString> tools{
+            {Qt::Key_Insert, "_insert"}, {Qt::Key_Delete, "_delete"}, {Qt::Key_D, "_copy"}};
         if (tools.contains(key))
             screen_.press(view().objectName() + tools.at(key));
         return tools.contains(key);

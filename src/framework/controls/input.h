@@ -5,7 +5,8 @@
 
 namespace kesta {
 
-/// The widget of one field, bound to a row: it shows the value, takes the new one, and runs the field's checks and hooks.
+/// The widget of one field, bound to a row: it shows the value, takes the new one, and runs the field's checks and
+/// hooks.
 class Input : public Control {
 public:
     using RowSource = std::function<Row*()>;
@@ -58,7 +59,8 @@ private:
     RowSource row_;
     bool cell_;
     Value entered_;
-    /// The widget holds text of the user's, which a refresh must not tidy away; `typedValue_` is what the row has of it.
+    /// The widget holds text of the user's, which a refresh must not tidy away; `typedValue_` is what the row has of
+    /// it.
     bool typing_ = false;
     Value typedValue_;
     std::optional<bool> editable_;

@@ -57,7 +57,8 @@ protected:
         if (!pick_ || isReadOnly())
             return;
         QPainter painter(this);
-        painter.drawPixmap(width() - pickIconWidth - 1, (height() - 15) / 2, icon_.pixmap(QSize(15, 15), devicePixelRatio()));
+        painter.drawPixmap(width() - pickIconWidth - 1, (height() - 15) / 2,
+                           icon_.pixmap(QSize(15, 15), devicePixelRatio()));
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
@@ -66,7 +67,10 @@ protected:
         QLineEdit::mouseMoveEvent(event);
     }
 
-    void mousePressEvent(QMouseEvent* event) override { isOnSign(*event) ? event->accept() : QLineEdit::mousePressEvent(event); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        isOnSign(*event) ? event->accept() : QLineEdit::mousePressEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (isOnSign(*event) && event->button() == Qt::LeftButton && !hasSelectedPart())
@@ -75,7 +79,10 @@ protected:
     }
 
 private:
-    bool isOnSign(const QMouseEvent& event) const { return pick_ && !isReadOnly() && event.position().x() > width() - pickIconWidth - 3; }
+    bool isOnSign(const QMouseEvent& event) const
+    {
+        return pick_ && !isReadOnly() && event.position().x() > width() - pickIconWidth - 3;
+    }
     bool hasSelectedPart() const { return hasSelectedText() && selectedText() != text(); }
 
     QIcon icon_;
@@ -94,13 +101,15 @@ public:
         if (!field->mask.isEmpty())
             box_->setInputMask(QString(field->mask).replace('9', '0'));
         else if (field->column && field->column->isText())
-            box_->setValidator(new TextValidator(box_, field->column->width(), field->reference.key && screen.settings()[setting::capitalKeys]));
+            box_->setValidator(new TextValidator(box_, field->column->width(),
+                                                 field->reference.key && screen.settings()[setting::capitalKeys]));
         if (field->column && !field->column->isText())
             box_->setAttribute(Qt::WA_InputMethodEnabled, false);
         if (const QString sign = pickIcon(field); !sign.isEmpty())
             box_->setPick(sign, [this] { screen_.act([this] { pick(); }); });
         if (!cell)
-            box_->setFixedWidth(pixelsFor(box_->fontMetrics(), charactersOf(field)) + (box_->hasPick() ? pickIconWidth - 4 : 0));
+            box_->setFixedWidth(pixelsFor(box_->fontMetrics(), charactersOf(field)) +
+                                (box_->hasPick() ? pickIconWidth - 4 : 0));
         box_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(box_, &QLineEdit::textEdited, this, [this] { typed(); });
     }
@@ -153,7 +162,8 @@ private:
     void display(const Value& value) override
     {
         const QString text = value.toString();
-        if (std::exchange(shown_, text) == text && trimRight(box_->toPlainText()) == trimRight(QString(text).remove('\r')))
+        if (std::exchange(shown_, text) == text &&
+            trimRight(box_->toPlainText()) == trimRight(QString(text).remove('\r')))
             return;
         const QSignalBlocker quiet(box_);
         box_->setPlainText(text);
@@ -346,7 +356,10 @@ private:
         if (field_->typedToo && box_->currentText() != value.toString())
             box_->setEditText(value.toString());
     }
-    Outcome<Value> read() const override { return field_->typedToo ? parseValue(screen_.site(), field_, box_->currentText()) : value(); }
+    Outcome<Value> read() const override
+    {
+        return field_->typedToo ? parseValue(screen_.site(), field_, box_->currentText()) : value();
+    }
     void setEditable(bool editable) override { box_->setEnabled(editable); }
 
     QComboBox* box_ = new QComboBox;

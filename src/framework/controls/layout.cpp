@@ -134,7 +134,8 @@ Built Form::build(Screen& screen) const
     const auto rows = buildRows(screen, elements);
     int pairs = 1;
     for (const auto& row : rows)
-        pairs = std::max(pairs, std::accumulate(row.begin(), row.end(), 0, [](int n, const Built& b) { return n + b.span; }));
+        pairs = std::max(pairs,
+                         std::accumulate(row.begin(), row.end(), 0, [](int n, const Built& b) { return n + b.span; }));
 
     Block<QGridLayout> grid;
     grid->setHorizontalSpacing(labelGap);
@@ -225,7 +226,8 @@ Built Tabs::build(Screen& screen) const
     tabs->setFocusPolicy(Qt::TabFocus);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     for (const Tab& page : pages) {
-        const int index = tabs->addTab(padded(whole(page.content.make(screen)), {0, blockGap, 0, 0}), shownCaption(page.title));
+        const int index =
+            tabs->addTab(padded(whole(page.content.make(screen)), {0, blockGap, 0, 0}), shownCaption(page.title));
         if (page.visible)
             screen.onStateChange([&screen, tabs, index, test = page.visible] {
                 if (const bool wanted = test(screen, screen.record()); wanted != tabs->isTabVisible(index))
@@ -262,7 +264,8 @@ Built Label::build(Screen& screen) const
     if (tone != Tone::Quiet)
         setTextColour(*label, tone == Tone::Warning ? colour::warning : colour::accentDark);
     if (compute)
-        screen.onRefresh([&screen, label, compute = compute] { label->setText(compute(screen, screen.record()).toString()); });
+        screen.onRefresh(
+            [&screen, label, compute = compute] { label->setText(compute(screen, screen.record()).toString()); });
     return {.body = label};
 }
 

@@ -8,7 +8,8 @@
 namespace kesta {
 
 Lines::Lines(const View& view, Fields fields)
-    : declared_{.rows = [&view](Screen& screen) -> Rows& { return screen.lines(view.table()); }, .fields = std::move(fields)}
+    : declared_{.rows = [&view](Screen& screen) -> Rows& { return screen.lines(view.table()); },
+                .fields = std::move(fields)}
 {
 }
 
@@ -60,7 +61,8 @@ Built Lines::build(Screen& screen) const
     Grid& grid = screen.adopt(std::make_unique<Grid>(screen, declared_));
 
     Elements tools;
-    const auto addTool = [&](const char* name, const char* icon, const char* chinese, const char* english, void (Grid::*action)()) {
+    const auto addTool = [&](const char* name, const char* icon, const char* chinese, const char* english,
+                             void (Grid::*action)()) {
         Button tool{"", [&grid, action](Screen&) { (grid.*action)(); }};
         tool.name(grid.widget().objectName() + name).icon(icon).tip(screen.site().text(chinese, english)).mouseOnly();
         if (action == &Grid::removeLine)

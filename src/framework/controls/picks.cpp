@@ -21,7 +21,8 @@ bool isDate(const Field& field)
 std::optional<Value> appendPhrase(Screen& screen, const Field& field, const QString& now)
 {
     const bool memo = field->column->type() == ColumnType::Memo;
-    const QString group = !field->phraseGroup.isEmpty() ? field->phraseGroup : (memo ? "備註片語" : trimBlanks(field->caption));
+    const QString group =
+        !field->phraseGroup.isEmpty() ? field->phraseGroup : (memo ? "備註片語" : trimBlanks(field->caption));
     // In a grid the picker always starts from the top.
     const bool ofLine = !screen.rowOf(*field->column);
     const auto phrase = ofLine ? screen.choose("seekphra") : pickPhrase(screen, group, trimBlanks(now));

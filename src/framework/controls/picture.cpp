@@ -37,11 +37,15 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.fillRect(rect(), colour::readOnly);
-        const auto centred = [this](QSize size) { return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, rect()); };
+        const auto centred = [this](QSize size) {
+            return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, rect());
+        };
         if (image_->isNull())
             icon(path_.isEmpty() ? "image" : "broken_image", colour::border).paint(&painter, centred({48, 48}));
         else
-            painter.drawImage(centred(image_->size().scaled(size(), declared_.keepsShape ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio)), *image_);
+            painter.drawImage(centred(image_->size().scaled(size(), declared_.keepsShape ? Qt::KeepAspectRatio
+                                                                                         : Qt::IgnoreAspectRatio)),
+                              *image_);
         painter.setPen(colour::line);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -93,15 +97,18 @@ Built Picture::build(Screen& screen) const
 
     const auto choose = [&column = column](Screen& screen) {
         Site& site = screen.site();
-        const QString path = site.prompter().chooseFileToOpen("請選一張圖形檔:", site.folder().pictures(), "JPG (*.jpg *.jpeg *.JPG)");
+        const QString path =
+            site.prompter().chooseFileToOpen("請選一張圖形檔:", site.folder().pictures(), "JPG (*.jpg *.jpeg *.JPG)");
         if (!path.isEmpty())
             screen.refuses(setPicturePath(screen, column, path));
     };
     return Vertical{
         box,
-        Horizontal{Field{screen.site().text("照片檔名", "ImagePath"), column}.width(std::max((size.width() - 120) / 7, 8)),
-                   Button{"", choose}.name(column.name() + "_choose").icon("folder_open").tip("選擇").whileEditing()},
-    }.build(screen);
+        Horizontal{
+            Field{screen.site().text("照片檔名", "ImagePath"), column}.width(std::max((size.width() - 120) / 7, 8)),
+            Button{"", choose}.name(column.name() + "_choose").icon("folder_open").tip("選擇").whileEditing()},
+    }
+        .build(screen);
 }
 
 } // namespace kesta

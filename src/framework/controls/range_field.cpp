@@ -7,7 +7,9 @@
 
 namespace kesta {
 
-RangeField::RangeField(QString caption, Reference reference) : RangeField(std::move(caption), *reference.key, reference) {}
+RangeField::RangeField(QString caption, Reference reference) : RangeField(std::move(caption), *reference.key, reference)
+{
+}
 
 RangeField::RangeField(QString caption, const Column& column, Reference reference)
     : caption_(std::move(caption)), column_(column), reference_(std::move(reference))
@@ -31,7 +33,9 @@ RangeField& RangeField::to(Value value)
 
 RangeField& RangeField::fromLowest()
 {
-    from_ = [source = reference_.key ? reference_.key : column_](Screen& screen) { return screen.db().lowest(*source); };
+    from_ = [source = reference_.key ? reference_.key : column_](Screen& screen) {
+        return screen.db().lowest(*source);
+    };
     return *this;
 }
 
@@ -89,9 +93,8 @@ Built RangeField::build(Screen& screen) const
         if (!label)
             continue;
         label->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(label, &QWidget::customContextMenuRequested, &screen, [&screen, first, last] {
-            screen.act([&] { screen.set(*last, screen.value(*first)); });
-        });
+        QObject::connect(label, &QWidget::customContextMenuRequested, &screen,
+                         [&screen, first, last] { screen.act([&] { screen.set(*last, screen.value(*first)); }); });
     }
     return {low.label, sideBySide({low.body, high.label, high.body})};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The codes that fields all over the program refer to. A picker is named by its id, so no module needs another's screens.
+// The codes that fields all over the program refer to. A picker is named by its id, so no module needs another's
+// screens.
 
 #include "framework/controls/field.h"
 

@@ -98,13 +98,17 @@ private:
         case Qt::DisplayRole:
             return table_.cellText(row, column);
         case Qt::ToolTipRole:
-            if (const QString text = table_.cellText(row, column); table_.view().fontMetrics().horizontalAdvance(text) > table_.view().columnWidth(column) - 12)
+            if (const QString text = table_.cellText(row, column);
+                table_.view().fontMetrics().horizontalAdvance(text) > table_.view().columnWidth(column) - 12)
                 return "<span>" + text.toHtmlEscaped() + "</span>";
             return {};
         case Qt::CheckStateRole:
             return field->kind == Field::Kind::Tick ? QVariant(!table_.cellValue(row, column).isEmpty()) : QVariant();
         case Qt::TextAlignmentRole:
-            return int((isFigure(field) || (field->compute && table_.cellValue(row, column).is<Decimal>()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            return int((isFigure(field) || (field->compute && table_.cellValue(row, column).is<Decimal>())
+                            ? Qt::AlignRight
+                            : Qt::AlignLeft) |
+                       Qt::AlignVCenter);
         case Qt::BackgroundRole:
             return column == table_.marked_ ? markedColumn : QVariant();
         case Qt::ForegroundRole:
@@ -194,7 +198,8 @@ private:
 };
 
 RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wantedRows)
-    : screen_(screen), fields_(std::move(fields)), view_(new View(*this)), model_(new Model(*this, view_)), wantedRows_(wantedRows)
+    : screen_(screen), fields_(std::move(fields)), view_(new View(*this)), model_(new Model(*this, view_)),
+      wantedRows_(wantedRows)
 {
     view_->setObjectName(name);
     for (const Field& field : fields_) {
@@ -224,7 +229,8 @@ QTableView& RowTable::view() const
 int RowTable::columnOf(const QString& name) const
 {
     for (int column = 0; column < int(fields_.size()); ++column) {
-        if (!view_->isColumnHidden(column) && (heads_[column]->text() == shownCaption(name) || fields_[column].controlName() == name))
+        if (!view_->isColumnHidden(column) &&
+            (heads_[column]->text() == shownCaption(name) || fields_[column].controlName() == name))
             return column;
     }
     return -1;
@@ -310,7 +316,8 @@ int RowTable::naturalWidth(int column) const
 {
     const Field& field = fields_[column];
     const QFontMetrics metrics = view_->fontMetrics();
-    int characters = field->width > 0 ? field->width : std::min(charactersOf(field), isFigure(field) ? 10 : widestColumn);
+    int characters =
+        field->width > 0 ? field->width : std::min(charactersOf(field), isFigure(field) ? 10 : widestColumn);
     if (field->kind == Field::Kind::Tick)
         characters = 2;
     if (field->choices && field->width == 0 && !field->column->isText()) {
@@ -341,7 +348,8 @@ void RowTable::fitColumns()
         std::ranges::copy(std::views::keys(widths), std::back_inserter(elastic));
     for (int left = int(elastic.size()); const int column : elastic) {
         const int wanted = widths[column] + spare / left--;
-        const int width = spare >= 0 ? wanted : std::max({wanted, narrowest, view_->horizontalHeader()->sectionSizeHint(column)});
+        const int width =
+            spare >= 0 ? wanted : std::max({wanted, narrowest, view_->horizontalHeader()->sectionSizeHint(column)});
         spare -= width - std::exchange(widths[column], width);
     }
     for (const auto& [column, width] : widths)

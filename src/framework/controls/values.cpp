@@ -44,11 +44,13 @@ QString formatNumber(const Site& site, const Field& field, Decimal number)
 
 Outcome<Value> parseNumber(const Site& site, const Field& field, const QString& text)
 {
-    const auto typed = isBlank(text) ? std::optional(Decimal()) : Decimal::parse(text.normalized(QString::NormalizationForm_KC));
+    const auto typed =
+        isBlank(text) ? std::optional(Decimal()) : Decimal::parse(text.normalized(QString::NormalizationForm_KC));
     if (!typed)
         return Refusal{site.text("W請輸入數字", "WPlease enter a number")};
     const int stored = field->column->table() ? field->column->decimals() : Decimal::places;
-    const Decimal number = typed->rounded(std::min(decimalsOf(site, field).value_or(field->column->decimals()), stored));
+    const Decimal number =
+        typed->rounded(std::min(decimalsOf(site, field).value_or(field->column->decimals()), stored));
     if (!field->column->fits(number))
         return Refusal{site.text("W%1的數值太大", "WThe number is too large for %1").arg(shownCaption(field->caption))};
     return Value(number);
@@ -70,7 +72,8 @@ Outcome<Value> parseValue(const Site& site, const Field& field, const QString& t
     if (field->column->type() == ColumnType::Date) {
         if (const auto date = Date::parse(text.normalized(QString::NormalizationForm_KC), site.dateStyle()))
             return Value(*date);
-        return Refusal{site.text("W日期不正確,請輸入如 %1", "WInvalid date; type it like %1").arg(site.today().toString(site.dateStyle()))};
+        return Refusal{site.text("W日期不正確,請輸入如 %1", "WInvalid date; type it like %1")
+                           .arg(site.today().toString(site.dateStyle()))};
     }
     // An untouched mask leaves only its own punctuation.
     if (!field->mask.isEmpty() && std::ranges::none_of(text, [](QChar c) { return c.isLetterOrNumber(); }))

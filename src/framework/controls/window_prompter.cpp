@@ -16,7 +16,8 @@ constexpr int statusMilliseconds = 2500;
 
 QWidget* frontWindow()
 {
-    if (QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow())
+    if (QWidget* window =
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow())
         return window;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow*>(window) && window->isVisible())
@@ -35,7 +36,10 @@ QIcon signOf(MessageKind kind)
 /// Stays out of sight while the work is short.
 class WorkWindow {
 public:
-    WorkWindow(QString caption, QString cancel) : caption_(std::move(caption)), cancel_(std::move(cancel)) { sinceShown_.start(); }
+    WorkWindow(QString caption, QString cancel) : caption_(std::move(caption)), cancel_(std::move(cancel))
+    {
+        sinceShown_.start();
+    }
 
     void update(qint64 done, qint64 total)
     {
@@ -75,8 +79,12 @@ private:
 QString WindowPrompter::buttonText(Answer answer) const
 {
     static const std::map<Answer, std::pair<QString, QString>> texts{
-        {Answer::Ok, {"確定", "OK"}},           {Answer::Cancel, {"取消", "Cancel"}},      {Answer::Abort, {"中止(&A)", "&Abort"}},
-        {Answer::Retry, {"重試(&R)", "&Retry"}}, {Answer::Ignore, {"略過(&I)", "&Ignore"}}, {Answer::Yes, {"是(&Y)", "&Yes"}},
+        {Answer::Ok, {"確定", "OK"}},
+        {Answer::Cancel, {"取消", "Cancel"}},
+        {Answer::Abort, {"中止(&A)", "&Abort"}},
+        {Answer::Retry, {"重試(&R)", "&Retry"}},
+        {Answer::Ignore, {"略過(&I)", "&Ignore"}},
+        {Answer::Yes, {"是(&Y)", "&Yes"}},
         {Answer::No, {"否(&N)", "&No"}},
     };
     return site() && site()->english() ? texts.at(answer).second : texts.at(answer).first;
@@ -127,9 +135,8 @@ void WindowPrompter::status(const QString& text)
 
 Progress WindowPrompter::beginWork(const QString& caption)
 {
-    return Progress([window = std::make_shared<WorkWindow>(caption, buttonText(Answer::Cancel))](qint64 done, qint64 total) {
-        window->update(done, total);
-    });
+    return Progress([window = std::make_shared<WorkWindow>(caption, buttonText(Answer::Cancel))](
+                        qint64 done, qint64 total) { window->update(done, total); });
 }
 
 QString WindowPrompter::chooseFileToOpen(const QString& caption, const QString& start, const QString& filter)

@@ -67,7 +67,9 @@ Button commandButton(const Site& site, Command command, Hook action)
 
 Button adjustButton(const Site& site)
 {
-    const auto adjust = [](Screen& screen) { openAdjustWindow(screen.site(), &screen, {screen.name(), screen.caption()}); };
+    const auto adjust = [](Screen& screen) {
+        openAdjustWindow(screen.site(), &screen, {screen.name(), screen.caption()});
+    };
     const bool offered = !site.settings()[setting::hideAdjustButtons];
     return commandButton(site, Command::Adjust, adjust).visibleIf(offered).enabledIf(offered);
 }
@@ -83,8 +85,10 @@ Element helpStrip(const Site& site)
     };
     return bar({
         tool("cacul", "calculate", "計算\\<X", site.text("計算機", "Calculator"), calculate),
-        tool("cale", "calendar_today", "日曆\\<Y", site.text("萬年曆", "Calendar"), [](Screen& screen) { pickDate(screen, screen.site(), {}); }),
-        tool("qxhelp", "help_outline", "說明\\<Z", site.text("操作說明", "Help"), [](Screen& screen) { showHelp(screen, screen.options().helpTopic); }),
+        tool("cale", "calendar_today", "日曆\\<Y", site.text("萬年曆", "Calendar"),
+             [](Screen& screen) { pickDate(screen, screen.site(), {}); }),
+        tool("qxhelp", "help_outline", "說明\\<Z", site.text("操作說明", "Help"),
+             [](Screen& screen) { showHelp(screen, screen.options().helpTopic); }),
     });
 }
 
@@ -103,12 +107,18 @@ Element bar(Elements buttons)
 
 Button okButton(const Site& site, Hook action, const QString& caption)
 {
-    return Button{caption.isEmpty() ? site.text("確定", "OK") : caption, std::move(action)}.name("okbtn").icon("check").look(Button::Look::Primary);
+    return Button{caption.isEmpty() ? site.text("確定", "OK") : caption, std::move(action)}
+        .name("okbtn")
+        .icon("check")
+        .look(Button::Look::Primary);
 }
 
 Button quitButton(const Site& site, Hook action, const QString& caption)
 {
-    return Button{caption.isEmpty() ? site.text("離開", "Quit") : caption, std::move(action)}.name("quitbtn").icon("close").unchecked();
+    return Button{caption.isEmpty() ? site.text("離開", "Quit") : caption, std::move(action)}
+        .name("quitbtn")
+        .icon("close")
+        .unchecked();
 }
 
 } // namespace kesta

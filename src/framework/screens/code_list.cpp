@@ -15,7 +15,9 @@ public:
     {
         load();
         mainButton_ = "savebtn";
-        compose(commandBar(), Vertical{Lines{declared_.view, declared_.columns}.height(13).added(declared_.added), declared_.below}, {});
+        compose(commandBar(),
+                Vertical{Lines{declared_.view, declared_.columns}.height(13).added(declared_.added), declared_.below},
+                {});
     }
 
     bool holdsUnsavedWork() const override { return isEditing(); }
@@ -67,7 +69,8 @@ private:
         } catch (const Cancelled&) {
             return;
         } catch (const Error& error) {
-            message = site().text("W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!") + '\n' + error.message();
+            message = site().text("W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!") + '\n' +
+                      error.message();
         }
         msgbox(message);
         load();

@@ -28,9 +28,12 @@ private:
             return {};
         buttons.push_back(Stretch{});
         if (declared_.foot == Dialog::Foot::OkAndQuit)
-            buttons.push_back(okButton(site(), [this](Screen&) { confirm(); }, declared_.okCaption));
+            buttons.push_back(okButton(
+                site(), [this](Screen&) { confirm(); }, declared_.okCaption));
         if (declared_.foot != Dialog::Foot::None)
-            buttons.push_back(quitButton(site(), declared_.quit ? declared_.quit : [](Screen& screen) { screen.quit(); }, declared_.quitCaption));
+            buttons.push_back(quitButton(
+                site(), declared_.quit ? declared_.quit : [](Screen& screen) { screen.quit(); },
+                declared_.quitCaption));
         return Horizontal(buttons);
     }
 

@@ -60,9 +60,11 @@ private:
     PickList& list_;
 };
 
-std::unique_ptr<ListWindow> makeList(const Opening& opening, const Lookups& lookups, const Lookups::ListScreen& declared)
+std::unique_ptr<ListWindow> makeList(const Opening& opening, const Lookups& lookups,
+                                     const Lookups::ListScreen& declared)
 {
-    auto window = std::make_unique<ListWindow>(opening, declared.caption, lookups.key, declared.columns.empty() ? lookups.columns : declared.columns);
+    auto window = std::make_unique<ListWindow>(opening, declared.caption, lookups.key,
+                                               declared.columns.empty() ? lookups.columns : declared.columns);
     window->layOut({}, declared.closeOnly);
     return window;
 }
@@ -74,7 +76,8 @@ std::unique_ptr<Screen> makePicker(const Opening& opening, const Lookups& lookup
     if (lookups.pickerRows)
         window->list().show(lookups.pickerRows(opening.arguments));
     else
-        window->list().show(start.isEmpty() || !lookups.key.isText() ? allRows(lookups) : allRows(lookups).where(lookups.key >= start));
+        window->list().show(start.isEmpty() || !lookups.key.isText() ? allRows(lookups)
+                                                                     : allRows(lookups).where(lookups.key >= start));
     return window;
 }
 
@@ -93,14 +96,17 @@ std::unique_ptr<Screen> makeBrowse(const Opening& opening, const Lookups& lookup
     const Fields& columns = lookups.browse.columns.empty() ? lookups.columns : lookups.browse.columns;
     Fields sorts = lookups.browse.sorts;
     if (sorts.empty())
-        std::ranges::copy_if(columns, std::back_inserter(sorts), [](const Field& field) { return bool(field->column); });
+        std::ranges::copy_if(columns, std::back_inserter(sorts),
+                             [](const Field& field) { return bool(field->column); });
     QStringList captions;
     for (const Field& sort : sorts)
         captions << sort->caption;
 
     auto window = std::make_unique<ListWindow>(opening, lookups.browse.caption, lookups.key, columns);
     const auto sorted = [sorts](Screen& screen) { return sorts[std::max(screen[sortChoice].toInt(), 1) - 1]; };
-    const auto sort = [sorted, window = window.get()](Screen& screen) { window->list().sortBy(*sorted(screen)->column); };
+    const auto sort = [sorted, window = window.get()](Screen& screen) {
+        window->list().sortBy(*sorted(screen)->column);
+    };
     const auto seek = [sorted, window = window.get()](Screen& screen) {
         const auto wanted = parseValue(screen.site(), sorted(screen), screen[quickSearch].trimmed());
         if (screen.refuses(wanted))
@@ -179,7 +185,8 @@ Outcome<Query> searchQuery(Screen& screen, const Lookups& lookups)
 Verdict runSearch(Screen& screen, const Lookups& lookups, const QString& chooserId)
 {
     const Lookups::Search& search = lookups.search;
-    if (std::ranges::any_of(search.criteria, [&](const Criterion& c) { return isKey(c, lookups) && isFilled(screen, c); })) {
+    if (std::ranges::any_of(search.criteria,
+                            [&](const Criterion& c) { return isKey(c, lookups) && isFilled(screen, c); })) {
         screen.result().key = screen.value(lookups.key).toString();
         return {};
     }
@@ -199,36 +206,43 @@ Verdict runSearch(Screen& screen, const Lookups& lookups, const QString& chooser
 std::unique_ptr<Screen> makeSearch(const Opening& opening, const Lookups& declared, const QString& chooserId)
 {
     const auto lookups = std::make_shared<const Lookups>(declared);
-    return makeScreen(opening, Dialog{
-        .caption = lookups->search.caption,
-        .form = criteriaForm(lookups),
-        .accept = [lookups, chooserId](Screen& screen) { return runSearch(screen, *lookups, chooserId); },
-        .quit = lookups->search.blankOnQuit ? Hook([](Screen& screen) { screen.accept(); }) : Hook(),
-    });
+    return makeScreen(
+        opening, Dialog{
+                     .caption = lookups->search.caption,
+                     .form = criteriaForm(lookups),
+                     .accept = [lookups, chooserId](Screen& screen) { return runSearch(screen, *lookups, chooserId); },
+                     .quit = lookups->search.blankOnQuit ? Hook([](Screen& screen) { screen.accept(); }) : Hook(),
+                 });
 }
 
 } // namespace
 
-std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Column& key, const QString& chooserId, bool takesSingleHit)
+std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Column& key, const QString& chooserId,
+                                  bool takesSingleHit)
 {
     Rows rows = screen.db().rows(hits.limit(fewHits));
     if (rows.empty())
         return Result();
     if (rows.size() == 1 && takesSingleHit)
         return Result{rows[0].value(key).toString(), rows[0]};
-    return screen.open(chooserId, rows.size() < fewHits ? Arguments{.rows = std::move(rows)} : Arguments{.query = hits});
+    return screen.open(chooserId,
+                       rows.size() < fewHits ? Arguments{.rows = std::move(rows)} : Arguments{.query = hits});
 }
 
-void addSearch(Registry& registry, const QString& id, const QString& chooserId, const std::function<Lookups(const Opening&)>& declare)
+void addSearch(Registry& registry, const QString& id, const QString& chooserId,
+               const std::function<Lookups(const Opening&)>& declare)
 {
-    registry.addFactory(id, [declare, chooserId](const Opening& opening) { return makeSearch(opening, declare(opening), chooserId); });
+    registry.addFactory(
+        id, [declare, chooserId](const Opening& opening) { return makeSearch(opening, declare(opening), chooserId); });
 }
 
 void addLookups(Registry& registry, const LookupIds& ids, const std::function<Lookups(const Opening&)>& declare)
 {
-    for (const auto& [id, make] : {std::pair(ids.picker, &makePicker), {ids.chooser, makeChooser}, {ids.browse, makeBrowse}}) {
+    for (const auto& [id, make] :
+         {std::pair(ids.picker, &makePicker), {ids.chooser, makeChooser}, {ids.browse, makeBrowse}}) {
         if (!id.isEmpty())
-            registry.addFactory(id, [declare, make = make](const Opening& opening) { return make(opening, declare(opening)); });
+            registry.addFactory(
+                id, [declare, make = make](const Opening& opening) { return make(opening, declare(opening)); });
     }
     if (!ids.search.isEmpty())
         addSearch(registry, ids.search, ids.chooser, declare);

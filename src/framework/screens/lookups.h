@@ -77,9 +77,11 @@ struct LookupIds {
 void addLookups(Registry& registry, const LookupIds& ids, const std::function<Lookups(const Opening&)>& declare);
 void addLookups(Registry& registry, const LookupIds& ids, Lookups (*declare)());
 /// A second search dialog over a chooser that is already there.
-void addSearch(Registry& registry, const QString& id, const QString& chooserId, const std::function<Lookups(const Opening&)>& declare);
+void addSearch(Registry& registry, const QString& id, const QString& chooserId,
+               const std::function<Lookups(const Opening&)>& declare);
 
 /// Finds one of the query's rows: none gives a blank key, several open the chooser, and quitting that gives nothing.
-std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Column& key, const QString& chooserId, bool takesSingleHit);
+std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Column& key, const QString& chooserId,
+                                  bool takesSingleHit);
 
 } // namespace kesta

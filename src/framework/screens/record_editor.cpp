@@ -99,7 +99,8 @@ void RecordEditor::leave()
 
 void RecordEditor::show(std::optional<Row> stored, Position position)
 {
-    Document next = readDocument(db(), stored ? std::move(*stored) : Row(declared_.master.query.shape()), declared_.details);
+    Document next =
+        readDocument(db(), stored ? std::move(*stored) : Row(declared_.master.query.shape()), declared_.details);
     setMode(Mode::View);
     position_ = position;
     setDocument(std::move(next));
@@ -109,7 +110,8 @@ void RecordEditor::show(std::optional<Row> stored, Position position)
 void RecordEditor::showKey(const QString& wanted)
 {
     const Query& all = declared_.master.query;
-    const auto found = firstOf(all.where(keyColumn() == (keyColumn().isText() ? Value(wanted) : Value(Decimal::parseLeading(wanted)))));
+    const auto found = firstOf(
+        all.where(keyColumn() == (keyColumn().isText() ? Value(wanted) : Value(Decimal::parseLeading(wanted)))));
     show(found ? found : firstOf(all));
 }
 
@@ -162,7 +164,9 @@ void RecordEditor::findWith(const Finder& finder)
     const auto found = open(finder.id);
     if (found && !found->key.isEmpty()) {
         // Where a key stands twice, the row that was chosen is the one to show.
-        const auto chosen = found->row.shape()->table() == keyColumn().table() && !found->row.isNew() ? db().reread(found->row) : std::nullopt;
+        const auto chosen = found->row.shape()->table() == keyColumn().table() && !found->row.isNew()
+                                ? db().reread(found->row)
+                                : std::nullopt;
         const bool plain = chosen && chosen->columns().size() == declared_.master.query.shape()->columns().size();
         plain ? show(chosen) : showKey(found->key);
     } else if (finder.otherwise == Finder::First || (found && finder.otherwise == Finder::FirstUnlessQuit)) {
@@ -177,7 +181,9 @@ std::unique_ptr<Screen> makeScreen(const Opening& opening, RecordScreen declared
 
 Hook printWith(QString reportId, MenuCell cell)
 {
-    return [reportId, cell](Screen& screen) { screen.open(reportId, {.cell = cell, .key = dynamic_cast<RecordEditor&>(screen).key()}); };
+    return [reportId, cell](Screen& screen) {
+        screen.open(reportId, {.cell = cell, .key = dynamic_cast<RecordEditor&>(screen).key()});
+    };
 }
 
 void showRecord(Screen& screen, const QString& key)

@@ -13,7 +13,8 @@ QString failureCode(const Error& error, const Document& document)
 {
     QString code(11, u'1');
     const auto* write = dynamic_cast<const WriteError*>(&error);
-    const auto failed = std::ranges::find(document.lines, write ? write->table() : nullptr, [](const Rows& rows) { return rows.shape()->table(); });
+    const auto failed = std::ranges::find(document.lines, write ? write->table() : nullptr,
+                                          [](const Rows& rows) { return rows.shape()->table(); });
     code[failed == document.lines.end() ? 0 : failed - document.lines.begin() + 1] = u'0';
     return code;
 }
@@ -23,7 +24,8 @@ Verdict checkWidths(const Site& site, const Row& row)
 {
     for (const ColumnRef& column : row.columns()) {
         if (column->table() == row.shape()->table() && !column->fits(row.value(*column)))
-            return Refusal{site.text("W數值 %1 超過欄位 %2 的寬度", "WThe number %1 is too wide for %2").arg(row.value(*column).toString(), column->name())};
+            return Refusal{site.text("W數值 %1 超過欄位 %2 的寬度", "WThe number %1 is too wide for %2")
+                               .arg(row.value(*column).toString(), column->name())};
     }
     return {};
 }
@@ -47,7 +49,8 @@ void RecordEditor::startNew()
     setMode(Mode::New);
     applyInitialValues(true);
     if (numbersItself())
-        set(keyColumn(), peekNumber(site(), *declared_.number, declared_.numberDate ? value(*declared_.numberDate).toDate() : Date()));
+        set(keyColumn(), peekNumber(site(), *declared_.number,
+                                    declared_.numberDate ? value(*declared_.numberDate).toDate() : Date()));
     focusFirstField();
     run(declared_.started);
 }
@@ -99,7 +102,8 @@ Outcome<Document> RecordEditor::preparedDocument()
     if (const Verdict verdict = declared_.check ? declared_.check(*this, record()) : Verdict(); verdict.refused())
         return verdict.refusal();
     if (isNew() && numbersItself()) {
-        const auto number = takeNumber(site(), *declared_.number, declared_.numberDate ? value(*declared_.numberDate).toDate() : Date());
+        const auto number = takeNumber(site(), *declared_.number,
+                                       declared_.numberDate ? value(*declared_.numberDate).toDate() : Date());
         if (number.refused())
             return number.refusal();
         set(keyColumn(), *number);
@@ -118,7 +122,8 @@ Verdict RecordEditor::checkKey(const Reader& reader, const Row& header) const
     if (!header.isNew()) {
         if (reader.reread(header))
             return {};
-        return Refusal{site().text("S 本筆資料已被其他使用者刪除,無法存檔", "S Another user has deleted this record; it cannot be saved")};
+        return Refusal{site().text("S 本筆資料已被其他使用者刪除,無法存檔",
+                                   "S Another user has deleted this record; it cannot be saved")};
     }
     const Value& key = header.value(keyColumn());
     if (key.isEmpty() && !declared_.blankKeyAllowed)
@@ -134,7 +139,8 @@ Verdict RecordEditor::store(Document& document)
     if (const Verdict verdict = checkKey(tx, document.header); verdict.refused())
         return verdict;
     if (!declared_.save)
-        write(tx, document, declared_.onConflict.value_or(declared_.details.empty() ? OnConflict::Fail : OnConflict::Overwrite));
+        write(tx, document,
+              declared_.onConflict.value_or(declared_.details.empty() ? OnConflict::Fail : OnConflict::Overwrite));
     else if (const Verdict verdict = declared_.save(*this, tx, document); verdict.refused())
         return verdict;
     tx.commit();
@@ -143,8 +149,10 @@ Verdict RecordEditor::store(Document& document)
 
 void RecordEditor::saveFailed(const Error& error)
 {
-    const QString barText = site().text("S存檔不成功!請檢查及重新輸入!(%1)", "SSave unsuccessful,please check and re-input!!(%1)");
-    msgbox((declared_.wording == Wording::OwnSave ? ownSaveFailed : barText.arg(failureCode(error, document()))) + '\n' + error.message());
+    const QString barText =
+        site().text("S存檔不成功!請檢查及重新輸入!(%1)", "SSave unsuccessful,please check and re-input!!(%1)");
+    msgbox((declared_.wording == Wording::OwnSave ? ownSaveFailed : barText.arg(failureCode(error, document()))) +
+           '\n' + error.message());
     show(lastRecord());
 }
 
@@ -180,7 +188,8 @@ void RecordEditor::remove()
         msgbox(site().text("S檔內無任何資料", "WFile without any data"));
         return;
     }
-    const QString question = ownWording ? "Y確定刪除本筆資料" : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
+    const QString question =
+        ownWording ? "Y確定刪除本筆資料" : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
     if (refusedBy(declared_.mayDelete) || !site().prompter().ask(question, Answer::No))
         return;
     try {
@@ -188,7 +197,8 @@ void RecordEditor::remove()
             reload();
     } catch (const Cancelled&) {
     } catch (const Error& error) {
-        msgbox((ownWording ? ownSaveFailed : site().text("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!")) + '\n' + error.message());
+        msgbox((ownWording ? ownSaveFailed : site().text("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!")) +
+               '\n' + error.message());
         show(lastRecord());
     }
 }

@@ -32,25 +32,36 @@ public:
 private:
     Element printBar()
     {
-        const auto button = [this](const char* name, const char* icon, const char* chinese, const char* english, std::function<void()> action) {
-            return Button{site().text(chinese, english), [action](Screen&) { action(); }}.name(name).icon(icon).look(Button::Look::Bar);
+        const auto button = [this](const char* name, const char* icon, const char* chinese, const char* english,
+                                   std::function<void()> action) {
+            return Button{site().text(chinese, english), [action](Screen&) { action(); }}.name(name).icon(icon).look(
+                Button::Look::Bar);
         };
         const bool adjustable = !settings()[setting::hideAdjustButtons];
         return bar({
-            button("prvbtn", "pageview", "螢幕預視\\<V", "  Preview\\<V", [this] { putOut({OutputKind::Preview}); }).needs(mayPreview),
+            button("prvbtn", "pageview", "螢幕預視\\<V", "  Preview\\<V", [this] { putOut({OutputKind::Preview}); })
+                .needs(mayPreview),
             button("prtbtn", "print", "印表列印\\<W", "   Print\\<W", [this] { putOut({OutputKind::Printer}); })
                 .needs(mayPrint)
-                .tip(site().text("按左鍵列印至印表機,按右鍵可選擇列印頁數", "Press the left button to print to a printer, right-click to select print pages"))
+                .tip(site().text("按左鍵列印至印表機,按右鍵可選擇列印頁數",
+                                 "Press the left button to print to a printer, right-click to select print pages"))
                 .rightClicked([this](Screen&) { printPages(); }),
-            button("trsbtn", "file_copy", "報表轉檔\\<T", "  Convert\\<T", [this] { putOut({OutputKind::Previewer}); }).needs(mayConvert),
-            button("exportbtn", "table_view", "資料匯出\\<E", "DataExprot\\<E", [this] { putOut({OutputKind::Export, 0, 0, "ex_" + name()}); })
+            button("trsbtn", "file_copy", "報表轉檔\\<T", "  Convert\\<T", [this] { putOut({OutputKind::Previewer}); })
+                .needs(mayConvert),
+            button("exportbtn", "table_view", "資料匯出\\<E", "DataExprot\\<E",
+                   [this] {
+                       putOut({OutputKind::Export, 0, 0, "ex_" + name()});
+                   })
                 .needs(mayExport)
                 .visibleIf(!settings()[setting::hideExportButton]),
             br,
             button("prtsetbtn", "settings", "印表機設定\\<X", " Print Set\\<X", [this] { setUpPrinter(site(), this); })
                 .needs(maySetUp)
                 .rightClicked([this](Screen&) { choosePrinter(site(), this); }),
-            button("prgsetbtn", "tune", "程式調整\\<G", "  Modify\\<G", [this] { adjust(); }).needs(Right::Adjust).visibleIf(adjustable).enabledIf(adjustable),
+            button("prgsetbtn", "tune", "程式調整\\<G", "  Modify\\<G", [this] { adjust(); })
+                .needs(Right::Adjust)
+                .visibleIf(adjustable)
+                .enabledIf(adjustable),
             Stretch{},
             button("exitbtn", "exit_to_app", " 結束離開\\<H", "   Exit\\<H", [this] { leave(); }).unchecked(),
         });
@@ -74,7 +85,9 @@ private:
 
     void adjust()
     {
-        openAdjustWindow(site(), this, {.screenId = name(), .screenCaption = caption(), .layouts = declared_.layouts, .hasExport = true});
+        openAdjustWindow(
+            site(), this,
+            {.screenId = name(), .screenCaption = caption(), .layouts = declared_.layouts, .hasExport = true});
     }
 
     void leave()

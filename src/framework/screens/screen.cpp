@@ -46,7 +46,9 @@ void Screen::setMode(Mode mode)
 
 void Screen::compose(const Element& bar, const Element& form, const Element& foot)
 {
-    const auto make = [this](const Element& element) { return element.isEmpty() ? nullptr : whole(element.make(*this)); };
+    const auto make = [this](const Element& element) {
+        return element.isEmpty() ? nullptr : whole(element.make(*this));
+    };
     QWidget* top = make(bar);
     QWidget* middle = make(form);
     frame_->compose(top, middle, make(foot));
@@ -75,8 +77,9 @@ void Screen::runSiteProgram()
         engine.runFile(path);
     } catch (const Error& error) {
         const QString shown = QDir::toNativeSeparators(site().folder().stored(path));
-        msgbox(site().text("W調整程式" + shown + "有誤,請修正", "WAdjustment program " + shown + " errors,please modify") +
-               '\n' + error.message());
+        msgbox(
+            site().text("W調整程式" + shown + "有誤,請修正", "WAdjustment program " + shown + " errors,please modify") +
+            '\n' + error.message());
     }
 }
 
@@ -208,7 +211,8 @@ void Screen::refreshStates()
         update();
     for (const auto& control : controls_)
         control->refreshState();
-    frame_->setBadge(!holdsUnsavedWork() ? QString() : (isNew() ? site().text("新增中", "New") : site().text("修改中", "Edit")));
+    frame_->setBadge(!holdsUnsavedWork() ? QString()
+                                         : (isNew() ? site().text("新增中", "New") : site().text("修改中", "Edit")));
 }
 
 // Other screens
@@ -261,7 +265,8 @@ void Screen::showEditMenu(QWidget& box, const QPoint& place)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [&](const char* chinese, const char* english, const char* slot) {
-        QAction* action = menu->addAction(site().text(chinese, english), &box, [&box, slot] { QMetaObject::invokeMethod(&box, slot); });
+        QAction* action = menu->addAction(site().text(chinese, english), &box,
+                                          [&box, slot] { QMetaObject::invokeMethod(&box, slot); });
         action->setEnabled(qobject_cast<QLineEdit*>(&box) || qobject_cast<QPlainTextEdit*>(&box));
         if (box.property("readOnly").toBool() && (qstrcmp(slot, "cut") == 0 || qstrcmp(slot, "paste") == 0))
             action->setEnabled(false);

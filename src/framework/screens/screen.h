@@ -35,7 +35,8 @@ struct WindowOptions {
     QString name;
     /// The help button opens this topic, and does nothing when it is blank.
     QString helpTopic = "CH05";
-    /// Where F5 to F12 lead, by control name. By default F5 is the key field, F6 the first grid, F7 the first other box.
+    /// Where F5 to F12 lead, by control name. By default F5 is the key field, F6 the first grid, F7 the first other
+    /// box.
     std::map<Qt::Key, QString> focusKeys;
     /// Further entries of the right-click menu.
     std::vector<std::pair<QString, Hook>> shortcuts;
@@ -78,7 +79,10 @@ public:
     Row* currentLine(const Rows& lines);
     /// A field of the form, whether it is the record's, its extension row's or a criterion.
     template <class T>
-    T& operator[](const TypedColumn<T>& column) { return holderOf(column)[column]; }
+    T& operator[](const TypedColumn<T>& column)
+    {
+        return holderOf(column)[column];
+    }
     Value value(const Column& column) { return holderOf(column).value(column); }
     void set(const Column& column, Value value) { holderOf(column).set(column, std::move(value)); }
     /// The two boxes of the RangeField over that column.
@@ -90,7 +94,10 @@ public:
     bool ask(const QString& text) { return site().prompter().ask(text); }
     /// Shows the refusal, if it is one: `if (screen.refuses(outcome)) return;`
     template <class T>
-    bool refuses(const T& outcome) { return site().prompter().refuses(outcome); }
+    bool refuses(const T& outcome)
+    {
+        return site().prompter().refuses(outcome);
+    }
     /// Opens another screen and waits for it.
     std::optional<Result> open(const QString& id, Arguments arguments = {});
     /// The key chosen there; nothing if it was quit or found none.

@@ -261,7 +261,8 @@ bool Screen::handleKey(QWidget& target, const QKeyEvent& event)
     // A key that arrives while an action is still running (it shows progress, say) must not start another.
     if (actions_ > 0)
         return true;
-    const bool isTyping = event.key() < Qt::Key_Escape && !(event.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    const bool isTyping =
+        event.key() < Qt::Key_Escape && !(event.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
     const bool inText = qobject_cast<QLineEdit*>(&target) || qobject_cast<QPlainTextEdit*>(&target);
     if (isTyping && inText && editing_ && controlOf(&target) == editing_ && editing_->field()->keys.empty())
         return false;
@@ -289,7 +290,8 @@ bool Screen::handleScreenKey(QWidget& target, const QKeyEvent& event)
     const bool backwards = key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_PageUp ||
                            (isTab && event.modifiers().testFlag(Qt::ShiftModifier));
 
-    if (event.modifiers().testFlag(Qt::ControlModifier) && (isTab || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+    if (event.modifiers().testFlag(Qt::ControlModifier) &&
+        (isTab || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
         turnPage(!backwards);
     } else if (isEnter(event) && isButton(target)) {
         static_cast<QAbstractButton&>(target).click();

@@ -79,7 +79,8 @@ std::unique_ptr<Screen> Workspace::start(const Opening& opening)
         return {};
     }
     if (!registry_.has(opening.id)) {
-        prompter.msgbox(site_.text("S 本版尚未提供此功能(%1)", "S This function is not available yet (%1)").arg(opening.id));
+        prompter.msgbox(
+            site_.text("S 本版尚未提供此功能(%1)", "S This function is not available yet (%1)").arg(opening.id));
         return {};
     }
     try {
@@ -204,7 +205,8 @@ void Workspace::fit(Screen& screen)
     if (screen.placement_ == Placement::Backdrop)
         return screen.setGeometry(rect());
     screen.resize(screen.size().expandedTo(screen.sizeHint()).boundedTo(size()));
-    screen.move(std::clamp(screen.x(), 0, width() - screen.width()), std::clamp(screen.y(), 0, height() - screen.height()));
+    screen.move(std::clamp(screen.x(), 0, width() - screen.width()),
+                std::clamp(screen.y(), 0, height() - screen.height()));
 }
 
 void Workspace::resizeEvent(QResizeEvent* event)
@@ -221,7 +223,8 @@ void Workspace::resizeEvent(QResizeEvent* event)
 Screen* Workspace::screenOf(QObject* object) const
 {
     // Menus and drop-down lists are windows of their own, and keep their keys.
-    for (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->isWindow(); widget = widget->parentWidget()) {
+    for (auto* widget = qobject_cast<QWidget*>(object); widget && !widget->isWindow();
+         widget = widget->parentWidget()) {
         if (widget->parentWidget() == this)
             return std::ranges::count(screens_, widget) > 0 ? static_cast<Screen*>(widget) : nullptr;
     }
@@ -231,7 +234,8 @@ Screen* Workspace::screenOf(QObject* object) const
 bool Workspace::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn && type != QEvent::MouseButtonPress)
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn &&
+        type != QEvent::MouseButtonPress)
         return false;
     Screen* screen = screenOf(watched);
     if (!screen)

@@ -29,7 +29,10 @@ ReportJob goodsList(const Reader& db, const GoodsListCriteria& criteria)
                             .orderBy({goods.goodno});
     return {criteria.layout,
             db.rows(query),
-            {{"cPtype", titles[criteria.layout]}, {"cBgoodno", criteria.codes.from}, {"cEgoodno", criteria.codes.to}, {"cKindno", criteria.kind}}};
+            {{"cPtype", titles[criteria.layout]},
+             {"cBgoodno", criteria.codes.from},
+             {"cEgoodno", criteria.codes.to},
+             {"cKindno", criteria.kind}}};
 }
 
 } // namespace kesta

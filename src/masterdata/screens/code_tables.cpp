@@ -11,7 +11,8 @@ CodeList memberKinds()
         .caption = "客戶會員類別資料建立",
         .view = ckind_v,
         .key = ckind.ckindno,
-        .columns = {LineNumber{ckind.line_no}, Field{"客戶會員類別", ckind.ckindno}, Field{"色號", ckind.rgbno}.colour()},
+        .columns = {LineNumber{ckind.line_no}, Field{"客戶會員類別", ckind.ckindno},
+                    Field{"色號", ckind.rgbno}.colour()},
     };
 }
 

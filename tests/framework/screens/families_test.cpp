@@ -43,7 +43,8 @@ Lookups slipLookups()
     return {
         .key = charge.tradeno,
         .columns = {Field{"單號", charge.tradeno}, Field{"會員", charge.ctmno}, Field{"摘要", charge.score}},
-        .search = {.criteria = {Code{"單號", charge.tradeno, reference::chargeSlip()}, Field{"摘要", charge.score}.matching(Match::Contains)},
+        .search = {.criteria = {Code{"單號", charge.tradeno, reference::chargeSlip()},
+                                Field{"摘要", charge.score}.matching(Match::Contains)},
                    .takesSingleHit = true},
     };
 }
@@ -52,13 +53,20 @@ void addScreens(Registry& registry)
 {
     registry.add("slip", slip);
     registry.add("kinds", [] {
-        return CodeList{.caption = "類別", .view = ckind_v, .key = ckind.ckindno, .columns = {LineNumber{ckind.line_no}, Field{"類別", ckind.ckindno}}};
+        return CodeList{.caption = "類別",
+                        .view = ckind_v,
+                        .key = ckind.ckindno,
+                        .columns = {LineNumber{ckind.line_no}, Field{"類別", ckind.ckindno}}};
     });
     registry.add("staff", [] {
-        return RecordScreen{.master = sales.salesno, .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}, Field{"電話", sales.tel}}};
+        return RecordScreen{
+            .master = sales.salesno,
+            .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}, Field{"電話", sales.tel}}};
     });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
-    addLookups(registry, {.picker = "seekctm"}, [](const Opening&) { return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}}; });
+    addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
+        return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}};
+    });
 }
 
 class Families : public SiteTest {
@@ -235,7 +243,8 @@ TEST_P(Families, RightsHideAndRefuse)
 TEST_P(Families, EnglishAndSitePrograms)
 {
     site.settings().set(setting::english, true);
-    writeFile(site.folder().programs() + "/scr_STAFF.js", "ooKey.salesname_label.text = 'Name'; ooKey.tel.visible = false;");
+    writeFile(site.folder().programs() + "/scr_STAFF.js",
+              "ooKey.salesname_label.text = 'Name'; ooKey.tel.visible = false;");
     clerk.open("staff").press("Next").acknowledge("File without any data").press("New");
     EXPECT_EQ(clerk.text("salesname_label"), "Name");
     EXPECT_FALSE(clerk.isShown("電話"));

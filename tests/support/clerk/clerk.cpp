@@ -52,7 +52,9 @@ bool isWithheld(const QWidget* widget)
 
 } // namespace
 
-Clerk::Clerk(Workstation& desk, const std::vector<AddScreens>& modules) : Clerk(desk, workspaceOf(desk.site, modules)) {}
+Clerk::Clerk(Workstation& desk, const std::vector<AddScreens>& modules) : Clerk(desk, workspaceOf(desk.site, modules))
+{
+}
 
 Clerk::Clerk(Workstation& desk, std::unique_ptr<Workspace> workspace) : Clerk(desk, *workspace)
 {
@@ -141,7 +143,8 @@ Clerk& Clerk::answer(const QString& part, Answer answer)
 {
     if (!message_)
         fail("No message is shown; expected: " + part);
-    EXPECT_TRUE(message_->text.contains(part)) << "Expected: " << part.toStdString() << "\nShown: " << message_->text.toStdString();
+    EXPECT_TRUE(message_->text.contains(part))
+        << "Expected: " << part.toStdString() << "\nShown: " << message_->text.toStdString();
     answer_ = answer;
     perform([this] { message_.reset(); });
     return *this;
@@ -178,11 +181,14 @@ Input* Clerk::findInput(const QString& name) const
     if (&front() != workspace_.current())
         return nullptr;
     // Of two with one caption, the one in view is meant, or else the one on another page.
-    const auto distance = [](const Input* input) { return input->widget().isVisible() ? 0 : 1 + isWithheld(&input->widget()); };
+    const auto distance = [](const Input* input) {
+        return input->widget().isVisible() ? 0 : 1 + isWithheld(&input->widget());
+    };
     Input* found = nullptr;
     for (const auto& control : screen().controls()) {
         auto* input = dynamic_cast<Input*>(control.get());
-        if (!input || input->isCell() || (input->widget().objectName() != name && shownCaption(input->field()->caption) != shownCaption(name)))
+        if (!input || input->isCell() ||
+            (input->widget().objectName() != name && shownCaption(input->field()->caption) != shownCaption(name)))
             continue;
         if (!found || distance(input) < distance(found))
             found = input;
@@ -198,7 +204,8 @@ QWidget* Clerk::find(const QString& name) const
     for (QWidget* widget : front().findChildren<QWidget*>()) {
         const auto* button = qobject_cast<QAbstractButton*>(widget);
         const QString caption = button ? shownCaption(button->text().section('(', 0, 0)) : QString();
-        const bool named = widget->objectName() == name || (button && (caption == shownCaption(name) || button->text() == name)) ||
+        const bool named = widget->objectName() == name ||
+                           (button && (caption == shownCaption(name) || button->text() == name)) ||
                            (button && caption.isEmpty() && button->toolTip() == name);
         if (named && (!found || (!found->isVisible() && widget->isVisible())))
             found = widget;
@@ -222,7 +229,8 @@ RowTable& Clerk::table(const QString& column, const QString& name) const
     RowTable* found = nullptr;
     for (const auto& control : screen().controls()) {
         auto* table = dynamic_cast<RowTable*>(control.get());
-        if (table && (name.isEmpty() || table->widget().objectName() == name) && (column.isEmpty() || table->columnOf(column) >= 0) &&
+        if (table && (name.isEmpty() || table->widget().objectName() == name) &&
+            (column.isEmpty() || table->columnOf(column) >= 0) &&
             (!found || (!found->widget().isVisible() && table->widget().isVisible())))
             found = table;
     }

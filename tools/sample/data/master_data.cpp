@@ -33,7 +33,8 @@ void addPhrases(Sample& sample, Transaction& tx, const QString& title, const QSt
 void addMasterData(Sample& sample)
 {
     Transaction tx(sample.site.db());
-    for (int line = 1; const auto& [name, colour] : {std::pair("一般", 0), {"學生", 0xf0c080}, {"敬老", 0x90e090}, {"貴賓", 0x60d0ff}})
+    for (int line = 1; const auto& [name, colour] :
+                       {std::pair("一般", 0), {"學生", 0xf0c080}, {"敬老", 0x90e090}, {"貴賓", 0x60d0ff}})
         addRow(tx, ckind, {{ckind.line_no, line++}, {ckind.ckindno, name}, {ckind.rgbno, colour}});
     addStaff(sample, tx);
     addPhrases(sample, tx, "共用片語", {"已電話通知", "會員親至櫃檯辦理", "下月一併收取", "續約優惠"});

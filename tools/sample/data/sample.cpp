@@ -7,8 +7,9 @@ namespace kesta {
 QString Sample::personName()
 {
     static const QString surnames = "陳陳林林黃張李王吳劉蔡楊許鄭謝洪郭邱曾廖賴徐周葉蘇莊呂江何蕭羅高";
-    static const QStringList givenNames =
-        QString("怡君 雅婷 欣怡 佳穎 淑芬 美玲 詩涵 宜蓁 品妤 思妤 惠雯 佩珊 志明 俊傑 建宏 家豪 冠宇 承恩 宗翰 柏翰 彥廷 文雄 宥廷 子軒").split(' ');
+    static const QStringList givenNames = QString("怡君 雅婷 欣怡 佳穎 淑芬 美玲 詩涵 宜蓁 品妤 思妤 惠雯 佩珊 志明 "
+                                                  "俊傑 建宏 家豪 冠宇 承恩 宗翰 柏翰 彥廷 文雄 宥廷 子軒")
+                                              .split(' ');
     const QChar surname = oneOf(surnames);
     return surname + oneOf(givenNames);
 }
@@ -23,8 +24,9 @@ QString Sample::digits(int count)
 
 QString Sample::address()
 {
-    static const QStringList roads{"台北市大安區復興南路一段", "台北市信義區松仁路",   "台北市中山區民生東路二段", "台北市松山區八德路三段",
-                                   "新北市板橋區文化路一段",   "新北市永和區中正路", "新北市新店區北新路二段"};
+    static const QStringList roads{"台北市大安區復興南路一段", "台北市信義區松仁路",     "台北市中山區民生東路二段",
+                                   "台北市松山區八德路三段",   "新北市板橋區文化路一段", "新北市永和區中正路",
+                                   "新北市新店區北新路二段"};
     const QString road = oneOf(roads);
     const int number = between(1, 380);
     return QString("%1%2號%3樓").arg(road).arg(number).arg(between(2, 12));
@@ -43,13 +45,17 @@ void fillSample(Site& site, int members)
 {
     setUpSite(site);
     using namespace setting;
-    for (const Switch module : {invoiceModule, arrivalModule, todoModule, rentalDeskModule, memberTransferModule, requisitionModule, groupModule, smsModule, mailModule, phoneServiceModule, reminderModule, courseModule, ticketModule, doorAccessModule, bookingModule, cashBookModule, photoModule, monthlyChargeModule, workModule})
+    for (const Switch module :
+         {invoiceModule, arrivalModule, todoModule, rentalDeskModule, memberTransferModule, requisitionModule,
+          groupModule, smsModule, mailModule, phoneServiceModule, reminderModule, courseModule, ticketModule,
+          doorAccessModule, bookingModule, cashBookModule, photoModule, monthlyChargeModule, workModule})
         site.settings().set(module, true);
     site.settings().set(companyTitle, "青禾運動俱樂部");
     site.settings().set(companyAddress, "台北市大安區復興南路一段220號");
     site.settings().set(companyTel, "02-2700-1234");
     Sample sample(site, members);
-    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addCharges, addPayments, addInvoices, addCashBook, addAdministration})
+    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addCharges, addPayments,
+                            addInvoices, addCashBook, addAdministration})
         step(sample);
     site.settings().save();
 }

@@ -16,7 +16,10 @@ public:
     int between(int lowest, int highest) { return lowest + int(random_() % unsigned(highest - lowest + 1)); }
     bool chance(int percent) { return between(1, 100) <= percent; }
     template <class List>
-    auto oneOf(const List& list) { return list[between(0, int(list.size()) - 1)]; }
+    auto oneOf(const List& list)
+    {
+        return list[between(0, int(list.size()) - 1)];
+    }
     QString personName();
     QString digits(int count);
     QString address();

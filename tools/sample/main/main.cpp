@@ -13,7 +13,8 @@ int main(int argc, char** argv)
         QCommandLineParser parser;
         parser.setApplicationDescription("Fills a new folder with a sample club.");
         parser.addHelpOption();
-        parser.addOptions({{"folder", "The folder to fill; it must be new or empty.", "DIR"}, {"members", "How many members.", "N", "200"}});
+        parser.addOptions({{"folder", "The folder to fill; it must be new or empty.", "DIR"},
+                           {"members", "How many members.", "N", "200"}});
         parser.process(QCoreApplication::arguments());
         const QDir folder(parser.value("folder"));
         const int members = parser.value("members").toInt();
