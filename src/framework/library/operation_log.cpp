@@ -4,6 +4,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/lock.h"
 #include "platform/db/structure.h"
+#include "platform/files/csv_writer.h"
 
 namespace kesta {
 
@@ -40,32 +41,15 @@ QString freeArchivePath(const Site& site)
     return path;
 }
 
-QByteArray archiveText(const Reader& db)
-{
-    Columns columns = sysqxlog.columns();
-    std::erase_if(columns, [](ColumnRef column) { return column.is(sysqxlog.rem); });
-    QStringList cells;
-    for (const ColumnRef& column : columns)
-        cells += column->name();
-    QString text = QChar(QChar::ByteOrderMark) + cells.join(u',') + "\r\n";
-    db.forEach(from(sysqxlog).select(columns), [&](const Row& row) {
-        cells.clear();
-        for (const ColumnRef& column : columns) {
-            QString cell = row.value(*column).toString();
-            cells += column->isText() ? u'"' + cell.replace("\"", "\"\"") + u'"' : cell;
-        }
-        text += cells.join(u',') + "\r\n";
-    });
-    return text.toUtf8();
-}
-
 void archive(const Site& site)
 {
     Transaction tx(site.db());
     if (tx.count(from(sysqxlog)) <= mostRecords)
         return;
+    Columns columns = sysqxlog.columns();
+    std::erase_if(columns, [](ColumnRef column) { return column.is(sysqxlog.rem); });
     makeFolder(site.folder().archives());
-    writeFile(freeArchivePath(site), archiveText(tx));
+    writeCsv(freeArchivePath(site), tx.rows(from(sysqxlog).select(columns)));
     tx.remove(sysqxlog, Condition());
     tx.commit();
 }
