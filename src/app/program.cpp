@@ -1,0 +1,66 @@
+#include "app/program.h"
+
+#include "app/main_window.h"
+#include "app/modules.h"
+#include "app/start_up.h"
+#include "framework/controls/modal.h"
+#include "framework/controls/theme.h"
+#include "framework/controls/window_prompter.h"
+#include "platform/devices/desktop.h"
+
+#include <QApplication>
+
+namespace kesta {
+
+namespace {
+
+constexpr int wrongUsage = 2;
+
+/// Reading it needs no display.
+CommandLine commandLineOf(int argc, char** argv)
+{
+    const QCoreApplication application(argc, argv);
+    return parseCommandLine(QCoreApplication::arguments());
+}
+
+int runWindows(const CommandLine& line)
+{
+    WindowPrompter prompter;
+    const auto desktop = systemDesktop();
+    try {
+        Site site(line.folder, prompter, *desktop);
+        MainWindow window(site, allScreens());
+        if (startUp(window, line))
+            waitUntil([&] { return window.hasEnded(); });
+        return EXIT_SUCCESS;
+    } catch (const Error& failure) {
+        QTextStream(stderr) << programName << ": " << failure.message() << Qt::endl;
+        prompter.report(failure);
+        return EXIT_FAILURE;
+    }
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    CommandLine line;
+    try {
+        line = commandLineOf(argc, argv);
+    } catch (const Error& mistake) {
+        QTextStream(stderr) << programName << ": " << mistake.message() << "\nTry --help.\n";
+        return wrongUsage;
+    }
+    if (!line.answer.isEmpty()) {
+        QTextStream(stdout) << line.answer;
+        return EXIT_SUCCESS;
+    }
+
+    const QApplication application(argc, argv);
+    QApplication::setApplicationName(programName);
+    QApplication::setQuitOnLastWindowClosed(false);
+    installTheme();
+    return runWindows(line);
+}
+
+} // namespace kesta

@@ -1,0 +1,155 @@
+#include "app/start_up.h"
+
+#include "app/main_window.h"
+#include "framework/library/first_start.h"
+#include "framework/library/operation_log.h"
+#include "framework/printing/site_reports.h"
+#include "platform/core/paths.h"
+#include "platform/db/structure.h"
+#include "platform/devices/machine.h"
+
+namespace kesta {
+
+namespace {
+
+void setUpIfNew(Site& site)
+{
+    if (site.settings().fileExists())
+        return;
+    setUpSite(site);
+    deliverReportFiles(site);
+}
+
+void runSupportConsole(Workspace& workspace)
+{
+    Site& site = workspace.site();
+    // The console saves settings, which must not pass for those of a site that is set up.
+    setUpIfNew(site);
+    workspace.open("qxtool");
+    QFile::remove(findFile(site.folder().path(), marker::supportConsole));
+}
+
+bool mayRunHere(const Site& site)
+{
+    if (!isSupportedSystem(systemVersion().text) && !site.folder().hasMarker(marker::anySystem)) {
+        site.prompter().msgbox("W本版本與作業系統有相容性問題,無法使用,必須升級才能使用!");
+        return false;
+    }
+    if (site.settings().fileExists() && site.settings()[setting::programId].mid(2).trimmed() != programFamily) {
+        site.prompter().msgbox("W版本不符,無法使用");
+        return false;
+    }
+    return true;
+}
+
+/// Settings without data mean a move to another database, or data that are lost; only the user knows which.
+bool findOrCreateData(Site& site)
+{
+    const auto exists = [&](const Container* container) { return containerExists(site.db(), *container); };
+    if (std::ranges::any_of(site.db().ownContainers(), exists))
+        return true;
+    const Location location = site.location();
+    const QString place = location.url.isEmpty() ? QDir::toNativeSeparators(location.folder) : location.url;
+    if (!site.prompter().ask("Y找不到資料庫(" + place + "),是否建立空白的資料庫", Answer::No))
+        return false;
+    createMissingContainers(site);
+    // Without users nobody could log in to restore a backup.
+    site.settings().set(setting::loginRequired, false);
+    site.settings().set(setting::dataVersion, programVersion);
+    site.settings().save();
+    return true;
+}
+
+bool openData(Site& site, const std::optional<QString>& address)
+{
+    Settings& settings = site.settings();
+    const bool moved = address && *address != settings[setting::databaseUrl];
+    if (moved) {
+        settings.set(setting::databaseUrl, *address);
+        site.closeDatabase();
+    }
+    setUpIfNew(site);
+    site.folder().makeFolders();
+    if (!findOrCreateData(site))
+        return false;
+    // Only now, so that a mistyped address is not remembered.
+    if (moved)
+        settings.save();
+    return true;
+}
+
+bool upgradeIfDue(Workspace& workspace)
+{
+    Settings& settings = workspace.site().settings();
+    Prompter& prompter = workspace.site().prompter();
+    if (settings[setting::skipVersionCheck] || settings[setting::dataVersion] == programVersion)
+        return true;
+    if (!prompter.ask("Y請確認已先作備份及所有使用者已離線,是否繼續") || !workspace.open("autondx")) {
+        prompter.msgbox("S請重新確認後再執行本系統!");
+        return false;
+    }
+    settings.set(setting::dataVersion, programVersion);
+    settings.save();
+    prompter.msgbox(QString("S版本已更新為") + programVersion);
+    return true;
+}
+
+void applyForcedSettings(Site& site)
+{
+    site.settings().set(setting::phrasePick, '1');
+    if (site.folder().hasMarker(marker::customPictures))
+        site.settings().set(setting::customPictures, true);
+}
+
+/// A log that cannot be archived is no reason to keep the desk from working.
+void prepareLog(const Site& site)
+{
+    try {
+        prepareOperationLog(site);
+    } catch (const Error& failure) {
+        site.prompter().report(failure);
+    }
+}
+
+void openFirstScreens(MainWindow& window, MenuChoice menu)
+{
+    Workspace& workspace = window.workspace();
+    window.installMenu(menu == MenuChoice::Member ? memberMenu() : mainMenu());
+    if (menu == MenuChoice::Launcher)
+        workspace.open("funiomeb");
+    else if (workspace.registry().has("fmenu"))
+        workspace.open("fmenu");
+    if (window.site().session().frontDesk)
+        workspace.open("checkinout", {.cell = cellOfScreen("checkinout")});
+}
+
+} // namespace
+
+bool isSupportedSystem(const QString& version)
+{
+    const QString text = version.toUpper();
+    return !text.startsWith("WINDOWS ") || text <= "WINDOWS 6.02";
+}
+
+bool startUp(MainWindow& window, const CommandLine& line)
+{
+    Site& site = window.site();
+    Workspace& workspace = window.workspace();
+    window.dress();
+    window.showMaximized();
+    if (site.folder().hasMarker(marker::supportConsole)) {
+        runSupportConsole(workspace);
+        return false;
+    }
+    if (!mayRunHere(site) || !openData(site, line.database) || !upgradeIfDue(workspace))
+        return false;
+    applyForcedSettings(site);
+    prepareLog(site);
+    if (site.settings()[setting::loginRequired] && !workspace.open("getpass"))
+        return false;
+    site.session().loginTime = site.clock().now();
+    openFirstScreens(window, line.menu);
+    return true;
+}
+
+} // namespace kesta

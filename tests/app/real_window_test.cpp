@@ -1,0 +1,63 @@
+// The built program in a process of its own, on an X server of its own.
+
+#include "support/main/printers.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr int patienceMs = 60'000;
+
+class Process : public QProcess {
+public:
+    Process(const QString& program, const QStringList& arguments, const QString& display = {})
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", display);
+        environment.insert("LC_ALL", "C.UTF-8");
+        setProcessEnvironment(environment);
+        start(program, arguments);
+    }
+    ~Process() override
+    {
+        terminate();
+        waitForFinished();
+    }
+
+    /// -1 if it crashed or does not end.
+    int exitStatusOnceEnded()
+    {
+        const bool ended = waitForFinished(patienceMs) || (state() == NotRunning && error() != FailedToStart);
+        return ended && exitStatus() == NormalExit ? exitCode() : -1;
+    }
+};
+
+} // namespace
+
+TEST(RealProgram, AnswersWithoutADisplay)
+{
+    Process version(KESTA_PROGRAM, {"--version"});
+    EXPECT_EQ(version.exitStatusOnceEnded(), 0);
+    EXPECT_EQ(version.readAllStandardOutput(), "kesta 06.00.0204\n");
+    EXPECT_EQ(Process(KESTA_PROGRAM, {"--menu", "other"}).exitStatusOnceEnded(), 2);
+}
+
+TEST(RealProgram, StartsInAnEmptyFolderAndLeavesThroughItsExitBar)
+{
+    Process server("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"});
+    ASSERT_TRUE(server.waitForReadyRead(patienceMs)) << "Xvfb did not start";
+    const QString display = ":" + QString(server.readAllStandardOutput()).trimmed();
+    const QTemporaryDir folder;
+    Process program(KESTA_PROGRAM, {"--folder", folder.path()}, display);
+
+    // Alt reaches the menu bar; the exit bar is the last entry of the last pad.
+    const QString steps = "search --sync --onlyvisible --class kesta windowfocus --sync sleep 1 "
+                          "key --window 0 --delay 200 alt Left Down Up Return";
+    ASSERT_EQ(Process("xdotool", steps.split(u' '), display).exitStatusOnceEnded(), 0);
+    EXPECT_EQ(program.exitStatusOnceEnded(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath("sysinit.ovl")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("data/co.sqlite")));
+}
+
+} // namespace kesta

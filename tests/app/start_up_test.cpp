@@ -1,0 +1,134 @@
+#include "app/running_program.h"
+#include "framework/library/first_start.h"
+#include "platform/core/paths.h"
+#include "platform/db/typed_sql.h"
+#include "schema/schema.h"
+
+namespace kesta {
+
+class FirstStart : public EngineTest {
+protected:
+    TestLocation place{GetParam()};
+    CommandLine line{.database = place.location().url};
+    QString folder = place.folder() + "/新的 會館";
+};
+KESTA_ON_BOTH_ENGINES(FirstStart);
+
+TEST_P(FirstStart, MakesASiteThatTheNextStartFindsAgain)
+{
+    {
+        RunningProgram first(folder);
+        ASSERT_TRUE(first.start(line));
+        EXPECT_TRUE(isStructureCurrent(first.site));
+        EXPECT_FALSE(first.entry({"精靈模組2", "課程精靈模組"}).isEnabled());
+        Transaction tx(first.site.db());
+        tx.insert(Row(ctm));
+        tx.commit();
+    }
+    for (const char* made : {"sysinit.ovl", "bak", "jpg", "prg/stdrptexport.js", "rpt", "upd", "temp"})
+        EXPECT_TRUE(QFile::exists(folder + "/" + made)) << made;
+
+    RunningProgram next(folder);
+    ASSERT_TRUE(next.start());
+    EXPECT_EQ(next.site.db().count(from(ctm)), 1);
+    EXPECT_EQ(next.site.session().user, "單機作業");
+}
+
+TEST_P(FirstStart, OffersTheUpgradeForOlderDataWithoutSettings)
+{
+    {
+        RunningProgram first(folder);
+        ASSERT_TRUE(first.start(line));
+        runSql(first.site.db(), "ALTER TABLE mq.usermark DROP COLUMN tel");
+        QFile::remove(first.site.folder().settingsFile());
+    }
+    RunningProgram next(folder);
+    next.prompter.expectMessage("請確認已先作備份", Answer::No);
+    next.prompter.expectMessage("請重新確認後再執行本系統");
+    EXPECT_FALSE(next.start(line));
+}
+
+class StartUp : public ProgramTest {};
+
+TEST_F(StartUp, AnAddressThatFailsIsNotRemembered)
+{
+    EXPECT_THROW(start({.database = "postgresql://desk@/club?host=/nowhere"}), Error);
+    EXPECT_EQ(savedSettings()[setting::databaseUrl], "");
+}
+
+TEST_F(StartUp, LostDataAreNotReplacedInSilence)
+{
+    QDir(site.folder().data()).removeRecursively();
+    settings.set(setting::loginRequired, true);
+    prompter.expectMessage("找不到資料庫");
+    EXPECT_FALSE(start());
+
+    prompter.expectMessage("找不到資料庫", Answer::Yes);
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(isStructureCurrent(site));
+}
+
+TEST_F(StartUp, RefusesTheSettingsOfAnotherProgram)
+{
+    settings.set(setting::programId, "QXDORVAN060");
+    prompter.expectMessage("版本不符,無法使用");
+    EXPECT_FALSE(start());
+}
+
+TEST_F(StartUp, StoresTheNewVersionOnlyAfterAnUpdate)
+{
+    settings.set(setting::dataVersion, "05.00.0001");
+    settings.save();
+    for (const bool updated : {false, true}) {
+        registry = {};
+        addDialog("autondx", [=](Site&) { return updated; });
+        prompter.expectMessage("請確認已先作備份", Answer::Yes);
+        prompter.expectMessage(updated ? "版本已更新為06.00.0204" : "請重新確認後再執行本系統");
+        EXPECT_EQ(start(), updated);
+        EXPECT_EQ(savedSettings()[setting::dataVersion], updated ? programVersion : "05.00.0001");
+    }
+    settings.set(setting::dataVersion, "");
+    settings.set(setting::skipVersionCheck, true);
+    EXPECT_TRUE(start());
+}
+
+TEST_F(StartUp, ALoginGivenUpOpensNothing)
+{
+    settings.set(setting::loginRequired, true);
+    addDialog("getpass", [](Site&) { return false; });
+    addScreen("fmenu", Placement::Backdrop);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(opened, QStringList{"getpass"});
+    EXPECT_TRUE(window->menuBar()->actions().empty());
+}
+
+TEST_F(StartUp, AFrontDeskUserLandsOnTheCheckInScreen)
+{
+    settings.set(setting::loginRequired, true);
+    settings.set(setting::companyTitle, "青 山 會 館");
+    addDialog("getpass", [](Site& site) { return site.session().frontDesk = true; });
+    addScreen("fmenu", Placement::Backdrop);
+    addScreen("checkinout");
+    EXPECT_TRUE(start());
+    EXPECT_EQ(opened, (QStringList{"getpass", "fmenu", "checkinout 08-13"}));
+    EXPECT_TRUE(window->windowTitle().endsWith(" 公司名稱:青山會館   軟體版本:V06.00.0204"));
+}
+
+TEST_F(StartUp, TheMarkerRunsTheSupportConsoleOnce)
+{
+    settings.set(setting::loginRequired, true);
+    writeFile(site.folder().resolve("SYSINIT.EXE"), {});
+    addDialog("qxtool", [](Site&) { return false; });
+    EXPECT_FALSE(start());
+    EXPECT_EQ(opened, QStringList{"qxtool"});
+    EXPECT_FALSE(site.folder().hasMarker(marker::supportConsole));
+}
+
+TEST(SupportedSystems, AreJudgedByTheirVersionText)
+{
+    EXPECT_FALSE(isSupportedSystem("Windows 6.03"));
+    for (const char* version : {"Windows 6.02", "Windows 10.00", "Xubuntu 24.04"})
+        EXPECT_TRUE(isSupportedSystem(version)) << version;
+}
+
+} // namespace kesta
