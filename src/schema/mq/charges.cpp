@@ -33,6 +33,7 @@ ChargeiTable::ChargeiTable() : Table("mq", "chargei")
     index("chargeie", {exdate});
     index("ghargeii", {itemno});
     index("chargeit", {tradeno, itemno, exdate});
+    index("by_registration", {regidno});
     index("by_group", {groupno});
     index("by_member", {ctmno});
 }

@@ -32,6 +32,7 @@ const PaychaigTable paychaig;
 PaychaibTable::PaychaibTable() : Table("mq", "paychaib")
 {
     index("paychaibn", {cashino});
+    index("by_refund", {tradeno});
 }
 const PaychaibTable paychaib;
 

@@ -1,0 +1,27 @@
+#include "fees/cashbook/rules/vouchers.h"
+
+#include "platform/core/text.h"
+#include "schema/mq/payments.h"
+
+namespace kesta {
+
+void writeVoucher(Transaction& tx, const Row& header, Rows lines)
+{
+    deleteVoucher(tx, header[cash.tradeno]);
+    tx.insert(header);
+    for (Row& line : lines) {
+        line[cashi.tradeno] = header[cash.tradeno];
+        line[cashi.datadate] = header[cash.datadate];
+        tx.insert(line);
+    }
+}
+
+void deleteVoucher(Transaction& tx, const QString& number)
+{
+    if (isBlank(number))
+        return;
+    tx.remove(cashi, cashi.tradeno == number);
+    tx.remove(cash, cash.tradeno == number);
+}
+
+} // namespace kesta

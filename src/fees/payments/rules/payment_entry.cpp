@@ -1,0 +1,162 @@
+#include "fees/payments/rules/payment_entry.h"
+
+#include "fees/payments/rules/tenders.h"
+#include "schema/kd/members.h"
+
+namespace kesta {
+
+namespace {
+
+Decimal amountApplied(const Site& site, const Document& slip)
+{
+    return roundedSum(slip[paychai], paychai.tpay, site.decimals().amount);
+}
+
+} // namespace
+
+void startPayment(const Site& site, Row& header)
+{
+    header[paycharge.datadate] = site.today();
+    header[paycharge.taxmark] = defaultTaxKind(site.settings());
+    header[paycharge.taxrate] = defaultTaxRate(site.settings());
+    header[paycharge.cashtype] = ReceiptManner::Cash;
+    header[paycharge.schno] = site.session().shift;
+}
+
+void takeMemberParticulars(const Reader& db, Row& header)
+{
+    const auto member = db.find(ctm.ctmno, header[paycharge.ctmno]);
+    if (!member)
+        return;
+    const auto fill = [&](const TextColumn& box, const TextColumn& source) {
+        if (header[box].isEmpty())
+            header[box] = (*member)[source];
+    };
+    fill(paycharge.payment, ctm.payment);
+    fill(paycharge.bkaccno, ctm.bkaccno);
+    fill(paycharge.bkname, ctm.bkname);
+    fill(paycharge.crdno, ctm.creditno);
+}
+
+void offerStandardAmount(const Site& site, Document& slip, Row& line)
+{
+    if (!line[paychai.gprice].isZero())
+        return;
+    const Decimal standard = site.db().lookUp(costi.eamt, costi.itemno == line[paychai.itemno]);
+    if (site.settings()[setting::paymentHasGoods]) {
+        line[paychai.gprice] = standard;
+    } else if (line[paychai.tpay].isZero()) {
+        line[paychai.tpay] = standard;
+        followLineAmount(site, slip, line);
+    }
+}
+
+void priceLine(const Site& site, Document& slip, Row& line)
+{
+    line[paychai.tpay] = (line[paychai.tradeqty] * line[paychai.gprice]).rounded(site.decimals().amount);
+    followLineAmount(site, slip, line);
+}
+
+void followLineAmount(const Site& site, Document& slip, Row& line)
+{
+    splitEditedLine(site, line, slip.header);
+    addUpPayment(site, slip);
+}
+
+void spreadPayment(const Site& site, Document& slip)
+{
+    allocpay(site.db(), slip.header[paycharge.totpay], slip[paychai]);
+    for (Row& line : slip[paychai])
+        splittax(line, slip.header);
+    addUpPayment(site, slip);
+}
+
+void followLines(const Site& site, Document& slip)
+{
+    completeTotals(site, slip, TaxRule::ByLine);
+    slip.header[paycharge.tunpay] = sumOfBalances(site.db(), slip[paychai]);
+}
+
+void noteDebt(const Reader& db, Document& slip)
+{
+    slip.header[paycharge.totdebt] = sumOfBalances(db, slip[paychai]);
+}
+
+Condition idlePaymentLine(const Settings& settings)
+{
+    const Condition nameless = isEmpty(paychai.itemno) && isEmpty(paychai.goodno);
+    return settings[setting::dropZeroPaymentLines] ? nameless || paychai.tpay == 0 : nameless;
+}
+
+void preparePayment(const Site& site, Document& slip)
+{
+    Row& header = slip.header;
+    addUpTenders(header);
+    if (site.settings()[setting::zeroPaidTakesLineSum] && header[paycharge.totpay].isZero()) {
+        header[paycharge.cashpay] = amountApplied(site, slip);
+        addUpTenders(header);
+    }
+    for (Row& line : slip[paychai]) {
+        if (!line[paychai.sclassno].isEmpty() && line[paychai.insource].isEmpty())
+            line[paychai.insource] = tuitionSource;
+    }
+    if (header.isNew())
+        noteDebt(site.db(), slip);
+    completeTotals(site, slip, TaxRule::ByLine);
+}
+
+Condition linePayingNothing()
+{
+    return isEmpty(paychai.itemno) || paychai.tpay == 0;
+}
+
+void bringLinesByDueDate(const Site& site, Document& slip)
+{
+    slip[paychai].clear();
+    for (const Row& line : openChargesOfMember(site.db(), slip.header[paycharge.ctmno], chargeLineNotClosed()))
+        addPaymentLine(slip[paychai], line);
+    noteAmountDue(site, slip);
+}
+
+void noteAmountDue(const Site& site, Document& slip)
+{
+    ChargeLedger ledger(site.db());
+    ledger.readAhead(slip[paychai]);
+    Decimal due;
+    for (const Row& line : slip[paychai].filtered(paychai.exdate <= slip.header[paycharge.datadate].lastOfMonth()))
+        due += ledger.balanceOf(line).rounded(site.decimals().amount);
+    slip.header[paycharge.rtunpay] = due;
+    addUpCheckout(site, slip);
+}
+
+void addUpCheckout(const Site& site, Document& slip)
+{
+    Row& header = slip.header;
+    addUpTenders(header);
+    completeTotals(site, slip, taxRuleOf(header));
+    header[paycharge.retpay] = header[paycharge.totpay] - std::max(header[paycharge.rtunpay], amountApplied(site, slip));
+}
+
+void chooseInvoiceKind(const Site& site, Document& slip)
+{
+    Row& header = slip.header;
+    if (taxRuleOf(header) == TaxRule::ByLine)
+        followTaxKind(site, slip);
+    else if (header[paycharge.taxmark] == TaxKind::Apart && header[paycharge.tax].isZero())
+        header[paycharge.tax] = taxOnTop(site, header);
+    addUpCheckout(site, slip);
+}
+
+Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip)
+{
+    addUpCheckout(site, slip);
+    return savePayment(tx, site, slip, {.tax = taxRuleOf(slip.header)});
+}
+
+Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip)
+{
+    const bool hasTotals = !slip.header[paycharge.totamo].isZero();
+    return savePayment(tx, site, slip, {.tax = hasTotals ? taxRuleOf(slip.header) : TaxRule::AsGiven});
+}
+
+} // namespace kesta

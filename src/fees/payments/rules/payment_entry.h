@@ -1,0 +1,56 @@
+#pragma once
+
+// What the payment screens do to a slip while it is entered, and just before it is saved.
+
+#include "fees/payments/rules/payment_slips.h"
+
+namespace kesta {
+
+/// The value of paychai.insource on lines that pay for a class.
+inline constexpr const char* tuitionSource = "學費";
+
+// The full screen.
+
+/// The date, tax kind and rate, manner of receipt and shift of a new slip.
+void startPayment(const Site& site, Row& header);
+/// Each of the payment way, bank and card that is blank takes the member's.
+void takeMemberParticulars(const Reader& db, Row& header);
+
+/// Offers the fee item's standard amount as the unit price or the amount applied, where there is none yet.
+void offerStandardAmount(const Site& site, Document& slip, Row& line);
+/// The amount applied becomes quantity times unit price.
+void priceLine(const Site& site, Document& slip, Row& line);
+/// Splits the line and adds the slip up.
+void followLineAmount(const Site& site, Document& slip, Row& line);
+/// Spreads the total paid over the lines, and splits every one anew.
+void spreadPayment(const Site& site, Document& slip);
+/// After lines have come or gone: the totals, and what is open on them.
+void followLines(const Site& site, Document& slip);
+/// Notes what was owed on the lines before this payment.
+void noteDebt(const Reader& db, Document& slip);
+
+/// The lines that its save drops.
+Condition idlePaymentLine(const Settings& settings);
+/// Completes a tidied slip; afterwards `totpay` and `totamo` are as they will be stored.
+void preparePayment(const Site& site, Document& slip);
+inline constexpr PaymentOptions fullPaymentOptions{.posting = Posting::Always};
+
+// The quick checkout and the older screen. They show only a part of a slip, and an edit keeps the rest.
+
+/// The lines that their saves drop.
+Condition linePayingNothing();
+
+/// Replaces the lines by all that the member has not closed, in the order of their due dates.
+void bringLinesByDueDate(const Site& site, Document& slip);
+/// Notes what the lines have open up to the month of the payment.
+void noteAmountDue(const Site& site, Document& slip);
+/// The totals, and the change: what is paid beyond both the amount due and the amounts applied.
+void addUpCheckout(const Site& site, Document& slip);
+/// A triplicate invoice without a tax gets the standard one.
+void chooseInvoiceKind(const Site& site, Document& slip);
+Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip);
+
+/// Fills no totals on a slip that has none.
+Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip);
+
+} // namespace kesta

@@ -1,0 +1,240 @@
+#include "fees/payments/rules/payment_slips.h"
+
+#include "fees/cashbook/rules/vouchers.h"
+#include "fees/invoices/rules/voiding.h"
+#include "fees/payments/rules/payment_voucher.h"
+#include "fees/payments/rules/tenders.h"
+#include "framework/library/numbering.h"
+#include "platform/core/text.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr int slipsPerStatus = 200;
+
+/// The charge line that each payment line belongs to, by row ids.
+using OwnChargeLines = std::map<RowId, RowId>;
+
+std::optional<Document> storedVersion(const Reader& db, const Row& header)
+{
+    const auto stored = header.isNew() ? std::nullopt : db.reread(header);
+    return stored ? std::optional(readDocument(db, *stored, paymentDetails())) : std::nullopt;
+}
+
+Verdict checkNewNumber(const Reader& db, const QString& number)
+{
+    if (isBlank(number))
+        return Refusal{"S 編號不可空白"};
+    if (db.find(paycharge.cashino, number))
+        return Refusal{"W此編號已存在檔內"};
+    return {};
+}
+
+Verdict checkRefunds(const Reader& db, const Document& slip)
+{
+    for (const Row& link : slip[paychaib]) {
+        const QString other = db.lookUp(paychaib.cashino, paychaib.tradeno == link[paychaib.tradeno] &&
+                                                              paychaib.cashino != slip.header[paycharge.cashino]);
+        if (!other.isEmpty())
+            return Refusal{QString("S 退費單 %1 已由繳款單 %2 沖帳,不可重複沖帳").arg(link[paychaib.tradeno], other)};
+    }
+    return {};
+}
+
+void markRefunds(Transaction& tx, const Rows& links, RefundState::Code state)
+{
+    for (const Row& link : links)
+        tx.update(chargeb, {{chargeb.paymark, state}}, chargeb.tradeno == link[paychaib.tradeno]);
+}
+
+void tidy(Document& slip)
+{
+    tidyLines(slip, paymentDetails());
+    std::set<QString> refunds;
+    slip[paychaib].removeIf([&](const Row& link) { return !refunds.insert(link[paychaib.tradeno]).second; });
+}
+
+OwnChargeLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored)
+{
+    OwnChargeLines cameOff;
+    ledger.readAhead(stored[paychai]);
+    for (const Row& line : stored[paychai] | std::views::reverse)
+        cameOff[line.id()] = ledger.reverse(line);
+    markRefunds(tx, stored[paychaib], RefundState::Unpaid);
+    return cameOff;
+}
+
+/// Writes what was changed and reads the slip back, since another workstation may have changed the rest of it.
+Document mergeIntoStored(Transaction& tx, Document edited, OwnChargeLines own)
+{
+    write(tx, edited);
+    for (const Row& line : edited[paychai]) {
+        if (line.has(ownChargeLine) && !line[ownChargeLine].isZero())
+            own[line.id()] = line[ownChargeLine].toInt64();
+    }
+    Document merged = *storedVersion(tx, edited.header);
+    merged[paychai].addColumns({ownChargeLine});
+    for (Row& line : merged[paychai])
+        line[ownChargeLine] = own[line.id()];
+    tidy(merged);
+    return merged;
+}
+
+bool wantsVoucher(const Site& site, const Row& header, Posting posting)
+{
+    const bool hasOne = !header[paycharge.cashno].isEmpty();
+    return postsPayments(site.settings()) && (posting == Posting::Always || (posting == Posting::KeepUp && hasOne));
+}
+
+/// Leaves its work half done when it refuses.
+Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options)
+{
+    ChargeLedger ledger(tx);
+    tidy(slip);
+    followInvoiceNumber(tx, slip.header);
+    if (slip.header.isNew()) {
+        if (const Verdict verdict = checkNewNumber(tx, slip.header[paycharge.cashino]); verdict.refused())
+            return verdict;
+    } else if (const auto stored = storedVersion(tx, slip.header)) {
+        slip = mergeIntoStored(tx, slip, takeBack(tx, ledger, *stored));
+    } else {
+        return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
+    }
+    if (const Verdict verdict = checkRefunds(tx, slip); verdict.refused())
+        return verdict;
+
+    addUpTenders(slip.header);
+    completeTotals(site, slip, options.tax);
+    if (wantsVoucher(site, slip.header, options.posting)) {
+        if (const Verdict verdict = postcash(tx, site, slip); verdict.refused())
+            return verdict;
+    }
+    // Writing rounds the amounts to their columns, and the charge lines must get exactly what is stored.
+    write(tx, slip);
+    ledger.readAhead(slip[paychai]);
+    for (const Row& line : slip[paychai])
+        ledger.apply(line, options.marks);
+    ledger.write(tx);
+    markRefunds(tx, slip[paychaib], RefundState::PaidOut);
+    return {};
+}
+
+QStringList chargeSlipsNamedBy(const std::vector<Document>& slips)
+{
+    QStringList numbers;
+    for (const Document& slip : slips) {
+        for (const Row& line : slip[paychai])
+            numbers += chargeKeyOf(line).tradeno;
+    }
+    return numbers;
+}
+
+} // namespace
+
+Details paymentDetails(const Condition& dropLineIf)
+{
+    return {
+        {.view = paychai_v,
+         .dropIf = dropLineIf,
+         .stamped = {paychai.datadate, paychai.ctmno, paychai.batchno},
+         .renumbered = true},
+        {.view = paychaib_v,
+         .dropIf = isEmpty(paychaib.tradeno) || paychaib.cashmark != refundOffset,
+         .stamped = {paychaib.datadate, paychaib.ctmno}},
+        {.view = paychaig_v,
+         .dropIf = isEmpty(paychaig.goodno),
+         .stamped = {paychaig.datadate, paychaig.ctmno, paychaig.batchno},
+         .renumbered = true},
+    };
+}
+
+Document emptyPayment()
+{
+    return {Row(paycharge), {Rows(paychai), Rows(paychaib), Rows(paychaig)}};
+}
+
+std::optional<Document> findPayment(const Reader& db, const QString& number)
+{
+    const auto header = db.find(paycharge.cashino, number);
+    return header ? std::optional(readDocument(db, *header, paymentDetails())) : std::nullopt;
+}
+
+Row& addPaymentLine(Rows& paymentLines, const Row& chargeLine)
+{
+    const Decimal last = paymentLines.empty() ? Decimal() : paymentLines[paymentLines.size() - 1][paychai.line_no];
+    paymentLines.addColumns({ownChargeLine});
+    Row& line = paymentLines.add();
+    line.copyFrom(chargeLine);
+    line[paychai.line_no] = last + 1;
+    line[ownChargeLine] = chargeLine.id();
+    return line;
+}
+
+Verdict savePayment(Transaction&, const Site& site, Document& slip, const PaymentOptions& options)
+{
+    if (options.posting == Posting::Always) {
+        if (const Verdict verdict = checkVoucherNumbering(site); verdict.refused())
+            return verdict;
+    }
+    // A part of the caller's transaction that a refusal or a failure undoes by itself.
+    Transaction attempt(site.db());
+    Document copy = slip;
+    if (const Verdict verdict = store(attempt, site, copy, options); verdict.refused())
+        return verdict;
+    attempt.commit();
+    slip = std::move(copy);
+    return {};
+}
+
+void deletePayment(Transaction& tx, const Row& header)
+{
+    const auto stored = storedVersion(tx, header);
+    if (!stored)
+        return;
+    ChargeLedger ledger(tx);
+    takeBack(tx, ledger, *stored);
+    ledger.write(tx);
+    deleteVoucher(tx, stored->header[paycharge.cashno]);
+    erase(tx, *stored);
+}
+
+Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks)
+{
+    const int count = int(slips.size());
+    const auto numbers = takeNumbers(site, numbering::payment(), {}, count);
+    if (numbers.refused())
+        return numbers;
+
+    const Progress progress = site.prompter().beginWork("資料處理中，請耐心等候");
+    Transaction tx(site.db());
+    ChargeLedger ledger(tx);
+    ledger.readAhead(chargeSlipsNamedBy(slips));
+    for (int index = 0; index < count; ++index) {
+        Document slip = std::move(slips[index]);
+        if (index % slipsPerStatus == 0)
+            site.prompter().status("資料處理中，請耐心等候(客戶代號" + slip.header[paycharge.ctmno] + ")........");
+        slip.header[paycharge.cashino] = numbers->at(index);
+        tidy(slip);
+        completeTotals(site, slip, TaxRule::FromTotal);
+        slip.header[paycharge.totpay] = slip.header[paycharge.totamo];
+        write(tx, slip);
+        for (const Row& line : slip[paychai])
+            ledger.apply(line, marks);
+        ledger.write(tx);
+        progress(index + 1, count);
+    }
+    tx.commit();
+    return numbers;
+}
+
+QString batchFailureMessage(const Error& failure)
+{
+    const auto* write = dynamic_cast<const WriteError*>(&failure);
+    const Table* failed = write ? write->table() : nullptr;
+    // One digit each for slips, payment lines and charges: 0 where the write failed.
+    const char* code = failed == &paychai ? "101" : failed == &chargei || failed == &charge ? "110" : "011";
+    return QString("S存檔不成功!請重存!(%1)\n%2").arg(code, failure.message());
+}
+
+} // namespace kesta

@@ -1,0 +1,51 @@
+#pragma once
+
+// The payment service: whatever takes, changes or deletes a payment goes through here, in its own transaction.
+// A slip is a Document of `paycharge` with its payment lines, refund links and goods lines. Its caller fills the header
+// (number, date, member, tenders, shift, source) and the lines, and says in the options what else it wants.
+
+#include "fees/payments/rules/payment_tax.h"
+#include "fees/payments/rules/settlement.h"
+
+namespace kesta {
+
+/// The value of paychaib.cashmark.
+inline constexpr int refundOffset = 1;
+
+enum class Posting {
+    Never,
+    KeepUp, ///< only rewrites a voucher that the slip has
+    Always,
+};
+
+struct PaymentOptions {
+    TaxRule tax = TaxRule::ByLine;
+    SettlementMarks marks = {};
+    /// Counts only while the site posts payments to the cash book.
+    Posting posting = Posting::KeepUp;
+};
+
+/// How the three kinds of line hang on a slip, and which payment lines a save drops.
+Details paymentDetails(const Condition& dropLineIf = Condition::never());
+
+Document emptyPayment();
+std::optional<Document> findPayment(const Reader& db, const QString& number);
+
+/// Appends a line that names the charge line and pays nothing yet.
+Row& addPaymentLine(Rows& paymentLines, const Row& chargeLine);
+
+/// Stores a new or edited slip and settles what it names; an edit first takes back the version that is stored now.
+/// The slip then holds what was stored. A refusal leaves both it and the data as they were.
+Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options = {});
+
+/// Takes back all that the stored slip did, and deletes it with its lines and its voucher. A slip that is gone already
+/// is passed over.
+void deletePayment(Transaction& tx, const Row& header);
+
+/// A whole batch run: numbers the new slips, whose tenders are filled in, and stores them in one transaction. Their
+/// tax is split by TaxRule::FromTotal and no voucher is posted. Returns the numbers in the slips' order.
+Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks);
+/// What to tell the user when that run fails.
+QString batchFailureMessage(const Error& failure);
+
+} // namespace kesta

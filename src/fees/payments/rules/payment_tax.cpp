@@ -1,0 +1,145 @@
+#include "fees/payments/rules/payment_tax.h"
+
+#include "fees/payments/rules/tenders.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr int percent = 100;
+
+bool mayTypeTax(const Site& site)
+{
+    return site.settings()[setting::taxEditable];
+}
+
+void setTotals(Row& header, const TaxSplit& totals)
+{
+    header[paycharge.amount] = totals.net;
+    header[paycharge.tax] = totals.tax;
+    header[paycharge.totamo] = totals.net + totals.tax;
+}
+
+void completeByLine(const Site& site, Document& slip)
+{
+    for (Row& line : slip[paychai]) {
+        const bool stale = line[paychai.saleprice] + line[paychai.taxprice] != line[paychai.tpay];
+        if (line[paychai.taxprice].isZero() || (stale && !mayTypeTax(site)))
+            splittax(line, slip.header);
+    }
+    addUpPayment(site, slip, TypedTax::Keep);
+}
+
+void completeOnTop(const Site& site, Document& slip)
+{
+    Row& header = slip.header;
+    for (Row& line : slip[paychai]) {
+        line[paychai.saleprice] = line[paychai.tpay];
+        line[paychai.taxprice] = 0;
+    }
+    // The proposed tax follows the amount; a typed one stays.
+    const bool proposed = header[paycharge.taxmark] == TaxKind::Apart && header[paycharge.tax] == taxOnTop(site, header);
+    header[paycharge.amo1] = roundedSum(slip[paychai], paychai.tpay, site.decimals().amount);
+    header[paycharge.amount] = header[paycharge.amo1] + header[paycharge.amo2];
+    setTotals(header, {header[paycharge.amount], proposed ? taxOnTop(site, header) : header[paycharge.tax]});
+}
+
+void completeFromTotal(const Site& site, Document& slip)
+{
+    Row& header = slip.header;
+    const int decimals = site.decimals().amount;
+    for (Row& line : slip[paychai])
+        splittax(line, header, decimals);
+    const Decimal total = roundedSum(slip[paychai], paychai.tpay, decimals);
+    setTotals(header, splitAmount(total, header[paycharge.taxmark], header[paycharge.taxrate], decimals));
+    header[paycharge.amo1] = header[paycharge.amount];
+    header[paycharge.tax1] = header[paycharge.tax];
+    header[paycharge.tamo1] = total;
+}
+
+} // namespace
+
+TaxKind::Code defaultTaxKind(const Settings& settings)
+{
+    return TaxKind::Code(TaxKind::Apart + int(settings[setting::defaultTax]));
+}
+
+Decimal defaultTaxRate(const Settings& settings)
+{
+    const Decimal custom = settings[setting::useCustomTaxRate] ? settings[setting::customTaxRate] : Decimal();
+    return custom.isZero() ? standardTaxRate : custom;
+}
+
+TaxSplit splitAmount(Decimal amount, Decimal kind, Decimal rate, int decimals)
+{
+    if (kind != TaxKind::Apart)
+        return {amount, 0};
+    const Decimal net = (amount * percent / (percent + (rate.isZero() ? standardTaxRate : rate))).rounded(decimals);
+    return {net, amount - net};
+}
+
+void splittax(Row& line, const Row& header, int decimals)
+{
+    const auto split = splitAmount(line[paychai.tpay], header[paycharge.taxmark], header[paycharge.taxrate], decimals);
+    line[paychai.saleprice] = split.net;
+    line[paychai.taxprice] = split.tax;
+}
+
+void splitEditedLine(const Site& site, Row& line, const Row& header)
+{
+    if (header[paycharge.taxmark] != TaxKind::Apart || line[paychai.taxprice].isZero() || !mayTypeTax(site))
+        splittax(line, header);
+}
+
+void followTaxKind(const Site& site, Document& slip)
+{
+    for (Row& line : slip[paychai]) {
+        const Decimal computed = splitAmount(line[paychai.tpay], TaxKind::Apart, slip.header[paycharge.taxrate]).tax;
+        const bool typed = mayTypeTax(site) && !line[paychai.taxprice].isZero() && line[paychai.taxprice] != computed;
+        if (!typed)
+            splittax(line, slip.header);
+    }
+    addUpPayment(site, slip, TypedTax::Keep);
+}
+
+void addUpPayment(const Site& site, Document& slip, TypedTax typedTax)
+{
+    Row& header = slip.header;
+    const Decimal tax = header[paycharge.tax];
+    const bool keepsTax =
+        typedTax == TypedTax::Keep && mayTypeTax(site) && !tax.isZero() && tax != header[paycharge.tax1];
+    const int decimals = site.decimals().amount;
+    header[paycharge.tamo1] = roundedSum(slip[paychai], paychai.tpay, decimals);
+    header[paycharge.tax1] = roundedSum(slip[paychai], paychai.taxprice, decimals);
+    header[paycharge.amo1] = roundedSum(slip[paychai], paychai.saleprice, decimals);
+    setTotals(header, {header[paycharge.amo1], keepsTax ? tax : header[paycharge.tax1]});
+}
+
+Decimal taxOnTop(const Site& site, const Row& header)
+{
+    return (header[paycharge.amount] * standardTaxRate / percent).rounded(site.decimals().amount);
+}
+
+void completeTotals(const Site& site, Document& slip, TaxRule rule)
+{
+    switch (rule) {
+    case TaxRule::ByLine:
+        return completeByLine(site, slip);
+    case TaxRule::OnTop:
+        return completeOnTop(site, slip);
+    case TaxRule::FromTotal:
+        return completeFromTotal(site, slip);
+    case TaxRule::AsGiven:
+        return;
+    }
+}
+
+TaxRule taxRuleOf(const Row& header)
+{
+    // Only the quick checkout puts tax on top, and it notes neither a rate, nor a source, nor the lines' own total.
+    if (!header[paycharge.taxrate].isZero() || !header[paycharge.tamo1].isZero() || !header[paycharge.insource].isEmpty())
+        return TaxRule::ByLine;
+    return TaxRule::OnTop;
+}
+
+} // namespace kesta

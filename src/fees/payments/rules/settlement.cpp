@@ -1,0 +1,209 @@
+#include "fees/payments/rules/settlement.h"
+
+#include "platform/core/text.h"
+
+namespace kesta {
+
+const NumberColumn ownChargeLine{"owncharge", 18};
+
+namespace {
+
+constexpr int slipsPerQuery = 500;
+
+using ChargeLines = std::vector<Row*>;
+
+bool isClosed(const Row* line)
+{
+    return (*line)[chargei.clsmark] == ChargeLineState::Closed;
+}
+
+bool isClosedByHand(const Row* line)
+{
+    return isClosed(line) && !balanceOfChargeLine(*line).isZero();
+}
+
+bool isTicked(const Row& paymentLine)
+{
+    return paymentLine[paychai.clsmark] == ChargeLineState::Closed;
+}
+
+Row* ownAmong(const ChargeLines& lines, const Row& paymentLine)
+{
+    const RowId id = paymentLine.has(ownChargeLine) ? paymentLine[ownChargeLine].toInt64() : 0;
+    const auto own = std::ranges::find(lines, id, &Row::id);
+    return own == lines.end() ? nullptr : *own;
+}
+
+/// As much of the amount as the room holds. Both may be negative, as on a line that grants a reduction.
+Decimal partThatFits(Decimal amount, Decimal room)
+{
+    return room < 0 ? std::clamp(amount, room, Decimal()) : std::clamp(amount, Decimal(), room);
+}
+
+struct Share {
+    Row* line;
+    Decimal amount;
+};
+
+/// Deals the amount out in the lines' order; the last takes what is left. An amount of 0 reaches the first line.
+std::vector<Share> deal(Decimal amount, const ChargeLines& lines, Decimal (*roomOn)(const Row&))
+{
+    std::vector<Share> shares;
+    for (Row* line : lines) {
+        const Decimal share = line == lines.back() ? amount : partThatFits(amount, roomOn(*line));
+        if (!share.isZero())
+            shares.push_back({line, share});
+        amount -= share;
+    }
+    if (shares.empty())
+        shares.push_back({lines.front(), 0});
+    return shares;
+}
+
+void leaveMarks(Row& line, const Row& paymentLine, const SettlementMarks& marks)
+{
+    using enum SettlementMarks::Closing;
+    if (marks.closing == AsTicked || (marks.closing == WhenPaid && !isClosed(&line)))
+        closeOnlyIfPaid(line);
+    if (marks.note)
+        line[chargei.clsnote] = paymentLine[paychai.clsnote];
+    if (marks.date)
+        line[chargei.actdate] = paymentLine[paychai.datadate];
+}
+
+} // namespace
+
+ChargeLineKey chargeKeyOf(const Row& paymentLine)
+{
+    return {trimBlanks(paymentLine[paychai.tradeno]), trimBlanks(paymentLine[paychai.itemno]),
+            paymentLine[paychai.exdate]};
+}
+
+void ChargeLedger::readAhead(const QStringList& slipNumbers)
+{
+    const Query all = from(chargei).orderBy({chargei.line_no});
+    const Rows none(all.shape());
+    std::vector<Value> wanted;
+    const auto readWanted = [&] {
+        if (!wanted.empty())
+            db_.forEach(all.where(oneOf(chargei.tradeno, std::exchange(wanted, {}))),
+                        [&](const Row& line) { slips_.at(line[chargei.tradeno]).add(line); });
+    };
+    for (const QString& number : slipNumbers) {
+        if (slips_.try_emplace(number, none).second && !number.isEmpty())
+            wanted.push_back(number);
+        if (wanted.size() == slipsPerQuery)
+            readWanted();
+    }
+    readWanted();
+}
+
+void ChargeLedger::readAhead(const Rows& paymentLines)
+{
+    QStringList numbers;
+    for (const Row& line : paymentLines)
+        numbers += chargeKeyOf(line).tradeno;
+    readAhead(numbers);
+}
+
+ChargeLines ChargeLedger::linesNamedBy(const Row& paymentLine)
+{
+    const ChargeLineKey key = chargeKeyOf(paymentLine);
+    if (!slips_.contains(key.tradeno))
+        readAhead(QStringList{key.tradeno});
+    ChargeLines named;
+    for (Row& line : slips_.at(key.tradeno)) {
+        if (keyOfChargeLine(line) == key)
+            named.push_back(&line);
+    }
+    return named;
+}
+
+const Row* ChargeLedger::chargeLineOf(const Row& paymentLine)
+{
+    ChargeLines lines = linesNamedBy(paymentLine);
+    if (const Row* own = ownAmong(lines, paymentLine))
+        return own;
+    std::ranges::stable_partition(lines, std::not_fn(isClosed));
+    return lines.empty() ? nullptr : lines.front();
+}
+
+Decimal ChargeLedger::balanceOf(const Row& paymentLine)
+{
+    const Row* line = chargeLineOf(paymentLine);
+    return line ? balanceOfChargeLine(*line) : Decimal();
+}
+
+void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
+{
+    ChargeLines lines = linesNamedBy(paymentLine);
+    reached_.insert(chargeKeyOf(paymentLine).tradeno);
+    if (lines.empty())
+        return;
+    const bool closes = marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine);
+    Row* own = closes ? ownAmong(lines, paymentLine) : nullptr;
+    if (!std::ranges::all_of(lines, isClosed))
+        std::erase_if(lines, [&](const Row* line) { return line != own && isClosed(line); });
+    std::ranges::stable_partition(lines, [&](const Row* line) { return line == own; });
+
+    const auto shares = deal(paymentLine[paychai.tpay], lines, balanceOfChargeLine);
+    for (const auto& [line, amount] : shares) {
+        (*line)[chargei.payamo] += amount;
+        leaveMarks(*line, paymentLine, marks);
+    }
+    if (closes)
+        (own ? *own : *shares.back().line)[chargei.clsmark] = ChargeLineState::Closed;
+}
+
+RowId ChargeLedger::reverse(const Row& paymentLine)
+{
+    ChargeLines lines = linesNamedBy(paymentLine);
+    reached_.insert(chargeKeyOf(paymentLine).tradeno);
+    if (lines.empty())
+        return 0;
+    // A line that was closed by hand belongs to a ticked payment line, and other payments leave it for last.
+    std::ranges::reverse(lines);
+    std::ranges::stable_partition(lines,
+                                  [&](const Row* line) { return isClosedByHand(line) == isTicked(paymentLine); });
+
+    auto shares = deal(paymentLine[paychai.tpay], lines, [](const Row& line) { return line[chargei.payamo]; });
+    if (isTicked(paymentLine) && isClosedByHand(lines.front()))
+        shares.insert(shares.begin(), {lines.front(), 0});
+    for (const auto& [line, amount] : shares) {
+        (*line)[chargei.payamo] -= amount;
+        closeOnlyIfPaid(*line);
+    }
+    return shares.front().line->id();
+}
+
+void ChargeLedger::write(Transaction& tx)
+{
+    for (const QString& number : std::exchange(reached_, {})) {
+        if (number.isEmpty())
+            continue;
+        Rows& lines = slips_.at(number);
+        tx.save(lines);
+        tx.update(charge, {{charge.pamount, lines.sum(chargei.payamo)}}, charge.tradeno == number);
+    }
+}
+
+void settlecharge(Transaction& tx, const Rows& paymentLines, const SettlementMarks& marks)
+{
+    ChargeLedger ledger(tx);
+    ledger.readAhead(paymentLines);
+    for (const Row& line : paymentLines)
+        ledger.apply(line, marks);
+    ledger.write(tx);
+}
+
+Decimal sumOfBalances(const Reader& db, const Rows& paymentLines)
+{
+    ChargeLedger ledger(db);
+    ledger.readAhead(paymentLines);
+    Decimal sum;
+    for (const Row& line : paymentLines)
+        sum += ledger.balanceOf(line);
+    return sum;
+}
+
+} // namespace kesta

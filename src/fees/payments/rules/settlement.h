@@ -1,0 +1,68 @@
+#pragma once
+
+// How payment lines move the paid amounts of the charge lines that they name.
+
+#include "fees/charges/rules/charge_lines.h"
+#include "schema/mq/payments.h"
+
+namespace kesta {
+
+/// Free column of a payment line in memory: the row id of the charge line that it was made from. It tells apart charge
+/// lines that share one key, and is not stored.
+extern const NumberColumn ownChargeLine;
+
+ChargeLineKey chargeKeyOf(const Row& paymentLine);
+
+/// What a payment line leaves on its charge line besides the money.
+struct SettlementMarks {
+    enum class Closing {
+        AsTicked, ///< closed if ticked or exactly paid, and open otherwise
+        WhenPaid, ///< closed if exactly paid, and otherwise as it was
+        Never,
+    };
+
+    Closing closing = Closing::AsTicked;
+    bool note = true; ///< `clsnote` takes the payment line's
+    bool date = true; ///< `actdate` takes the payment's
+};
+
+/// The lines of the charge slips that some payment lines name, each read once.
+///
+/// Where several charge lines share a key, money fills the open ones in line order, the last taking any excess, and is
+/// taken back in the opposite order. A payment line that closes its own charge line pays that one first, because
+/// whatever it leaves there is waived.
+class ChargeLedger {
+public:
+    /// To change anything, give it the transaction that it will be written in.
+    explicit ChargeLedger(const Reader& db) : db_(db) {}
+
+    /// Reads many slips at a time; a slip that was not announced is read when it is first needed.
+    void readAhead(const QStringList& slipNumbers);
+    void readAhead(const Rows& paymentLines);
+
+    /// The payment line's own charge line, else the first open one with its key, else the first; null if there is none.
+    const Row* chargeLineOf(const Row& paymentLine);
+    /// 0 for a payment line that names no charge line.
+    Decimal balanceOf(const Row& paymentLine);
+
+    void apply(const Row& paymentLine, const SettlementMarks& marks = {});
+    /// Takes a stored payment line back. Returns the row id of the charge line that it came off, or 0.
+    RowId reverse(const Row& paymentLine);
+    /// Stores the changed charge lines, and the paid total of every slip that a payment line has reached.
+    void write(Transaction& tx);
+
+private:
+    std::vector<Row*> linesNamedBy(const Row& paymentLine);
+
+    const Reader& db_;
+    std::map<QString, Rows> slips_;
+    std::set<QString> reached_;
+};
+
+/// Applies the lines of a new payment, in the caller's transaction.
+void settlecharge(Transaction& tx, const Rows& paymentLines, const SettlementMarks& marks = {});
+
+/// What is open now on the charge lines that the payment lines name.
+Decimal sumOfBalances(const Reader& db, const Rows& paymentLines);
+
+} // namespace kesta

@@ -1,0 +1,58 @@
+#include "fees/payments/rules/tenders.h"
+
+#include "fees/payments/rules/settlement.h"
+
+namespace kesta {
+
+void addUpTenders(Row& header)
+{
+    header[paycharge.totpay] = header[paycharge.cashpay] + header[paycharge.checkpay] + header[paycharge.dispay] +
+                               header[paycharge.backpay] + header[paycharge.crdpay];
+}
+
+Decimal changeFor(Decimal paid, Decimal due)
+{
+    return std::max(paid - due, Decimal());
+}
+
+Decimal giveChangeFromCash(Row& header, Decimal due)
+{
+    const Decimal change = changeFor(header[paycharge.cashpay], due);
+    header[paycharge.cashpay] -= change;
+    addUpTenders(header);
+    return change;
+}
+
+void estimateClearingDate(Row& header)
+{
+    header[paycharge.pcashdate] = header[paycharge.cashdate].addDays(header[paycharge.cashday].toInt());
+}
+
+Decimal roundedSum(const Rows& lines, const NumberColumn& column, int decimals)
+{
+    Decimal sum;
+    for (const Row& line : lines)
+        sum += line[column].rounded(decimals);
+    return sum;
+}
+
+Decimal spreadTotal(Decimal total, Rows& lines, const NumberColumn& applied,
+                    const std::function<Decimal(const Row&)>& balanceOf)
+{
+    for (Row& line : lines) {
+        line[applied] = std::min(total, balanceOf(line));
+        total -= line[applied];
+        if (total <= 0)
+            break;
+    }
+    return total;
+}
+
+Decimal allocpay(const Reader& db, Decimal total, Rows& paymentLines)
+{
+    ChargeLedger ledger(db);
+    ledger.readAhead(paymentLines);
+    return spreadTotal(total, paymentLines, paychai.tpay, [&](const Row& line) { return ledger.balanceOf(line); });
+}
+
+} // namespace kesta

@@ -1,0 +1,30 @@
+#pragma once
+
+// The money that is handed over, and how it is spread over what is owed.
+
+#include "platform/db/database.h"
+
+namespace kesta {
+
+/// Sets `totpay` of a payment slip's header: cash, cheque, discount, refund offset and card together.
+void addUpTenders(Row& header);
+
+/// What a till hands back: nothing when too little was paid.
+Decimal changeFor(Decimal paid, Decimal due);
+/// A till gives change out of cash alone: cuts `cashpay` to what is due, adds up the tenders and returns the change.
+Decimal giveChangeFromCash(Row& header, Decimal due);
+
+/// The cheque of the header is expected to clear `cashday` days after it may be cashed.
+void estimateClearingDate(Row& header);
+
+/// Each value is rounded before it is added, as in every total of a payment slip.
+Decimal roundedSum(const Rows& lines, const NumberColumn& column, int decimals);
+
+/// Spreads a total into the column `applied`, first come first served: each line takes as much of the rest as it has
+/// open. The lines after the one that uses it up keep their amounts. Returns what no line took.
+Decimal spreadTotal(Decimal total, Rows& lines, const NumberColumn& applied,
+                    const std::function<Decimal(const Row&)>& balanceOf);
+/// The same over payment lines, by what their charge lines have open now.
+Decimal allocpay(const Reader& db, Decimal total, Rows& paymentLines);
+
+} // namespace kesta
