@@ -133,14 +133,14 @@ void addUpCheckout(const Site& site, Document& slip)
 {
     Row& header = slip.header;
     addUpTenders(header);
-    completeTotals(site, slip, taxRuleOf(header));
+    completeTotals(site, slip, taxRuleOf(slip));
     header[paycharge.retpay] = header[paycharge.totpay] - std::max(header[paycharge.rtunpay], amountApplied(site, slip));
 }
 
 void chooseInvoiceKind(const Site& site, Document& slip)
 {
     Row& header = slip.header;
-    if (taxRuleOf(header) == TaxRule::ByLine)
+    if (taxRuleOf(slip) == TaxRule::ByLine)
         followTaxKind(site, slip);
     else if (header[paycharge.taxmark] == TaxKind::Apart && header[paycharge.tax].isZero())
         header[paycharge.tax] = taxOnTop(site, header);
@@ -150,13 +150,13 @@ void chooseInvoiceKind(const Site& site, Document& slip)
 Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip)
 {
     addUpCheckout(site, slip);
-    return savePayment(tx, site, slip, {.tax = taxRuleOf(slip.header)});
+    return savePayment(tx, site, slip, {.tax = taxRuleOf(slip)});
 }
 
 Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip)
 {
     const bool hasTotals = !slip.header[paycharge.totamo].isZero();
-    return savePayment(tx, site, slip, {.tax = hasTotals ? taxRuleOf(slip.header) : TaxRule::AsGiven});
+    return savePayment(tx, site, slip, {.tax = hasTotals ? taxRuleOf(slip) : TaxRule::AsGiven});
 }
 
 } // namespace kesta

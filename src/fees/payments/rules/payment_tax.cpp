@@ -134,12 +134,11 @@ void completeTotals(const Site& site, Document& slip, TaxRule rule)
     }
 }
 
-TaxRule taxRuleOf(const Row& header)
+TaxRule taxRuleOf(const Document& slip)
 {
-    // Only the quick checkout puts tax on top, and it notes neither a rate, nor a source, nor the lines' own total.
-    if (!header[paycharge.taxrate].isZero() || !header[paycharge.tamo1].isZero() || !header[paycharge.insource].isEmpty())
-        return TaxRule::ByLine;
-    return TaxRule::OnTop;
+    // Only the quick checkout puts tax on top, and it notes no rate, no source and no sums of split lines.
+    const bool mayBeOnTop = (isEmpty(paycharge.taxrate) && isEmpty(paycharge.tamo1) && isEmpty(paycharge.insource)).matches(slip.header);
+    return mayBeOnTop && !slip[paychai].find(paychai.taxprice != 0) ? TaxRule::OnTop : TaxRule::ByLine;
 }
 
 } // namespace kesta

@@ -50,6 +50,6 @@ Decimal taxOnTop(const Site& site, const Row& header);
 /// Splits the lines that need it and brings the totals up to date, as a save does.
 void completeTotals(const Site& site, Document& slip, TaxRule rule);
 /// ByLine or OnTop: the rule by which a screen that shows no tax split keeps up the totals of a slip.
-TaxRule taxRuleOf(const Row& header);
+TaxRule taxRuleOf(const Document& slip);
 
 } // namespace kesta

@@ -1,0 +1,291 @@
+#include "fees/payments/payment_fixture.h"
+#include "fees/payments/rules/payment_entry.h"
+#include "fees/payments/rules/tenders.h"
+#include "support/money/money_checks.h"
+
+namespace kesta {
+namespace {
+
+using testing::HasSubstr;
+
+class PaymentService : public SiteTest, public FeeBooks {
+protected:
+    struct Paying {
+        int chargeLine; ///< its place among all charge lines
+        Decimal amount;
+        bool closes = false;
+    };
+
+    PaymentService() : FeeBooks(static_cast<Workstation&>(*this)) {}
+    void TearDown() override { EXPECT_THAT(moneyFaults(db), testing::IsEmpty()); }
+
+    Document draft(const QString& number, const std::vector<Paying>& payments)
+    {
+        Document slip = emptyPayment();
+        startPayment(site, slip.header);
+        slip.header[paycharge.cashino] = number;
+        slip.header[paycharge.ctmno] = "M1";
+        const Rows charged = db.rows(from(chargei));
+        for (const auto& [index, amount, closes] : payments) {
+            Row& line = addPaymentLine(slip[paychai], charged[index]);
+            line[paychai.tpay] = amount;
+            line[paychai.clsmark] = int(closes);
+            slip.header[paycharge.cashpay] += amount;
+        }
+        return slip;
+    }
+
+    /// The refusal's message, or "".
+    QString save(Document slip, const PaymentOptions& options = fullPaymentOptions)
+    {
+        Transaction tx(db);
+        const Verdict verdict = savePayment(tx, site, slip, options);
+        tx.commit();
+        return verdict.message();
+    }
+
+    void remove(const Row& header)
+    {
+        Transaction tx(db);
+        deletePayment(tx, header);
+        tx.commit();
+    }
+
+    Document slip(const QString& number) { return findPayment(db, number).value(); }
+};
+KESTA_ON_BOTH_ENGINES(PaymentService);
+
+TEST_P(PaymentService, ALineClosesAtExactlyItsAmountOrByItsTick)
+{
+    raiseCharge("C1", "M1", {{"A", 600}, {"B", 300}, {"C", 500}});
+    save(draft("P1", {{0, 400}, {0, 200}, {1, 350}, {2, 100, true}}));
+    EXPECT_EQ(paid(), "600* 350 100*");
+
+    save(draft("P2", {{2, 50}, {1, 0, true}}));
+    EXPECT_EQ(paid(), "600* 350* 150");
+
+    Document moved = slip("P1");
+    moved[paychai][1][paychai.itemno] = "C";
+    moved[paychai].removeAt(2);
+    save(moved);
+    EXPECT_EQ(paid(), "400 0 350*");
+
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0 50");
+}
+
+TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
+{
+    raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});
+    EXPECT_EQ(sumOfBalances(db, draft("P1", {{1, 0}})[paychai]), 400);
+    save(draft("P1", {{0, 700}}));
+    EXPECT_EQ(paid(), "600* 100");
+    save(draft("P2", {{1, 450}}));
+    EXPECT_EQ(paid(), "600* 550");
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "300 0");
+    remove(slip("P2").header);
+
+    save(draft("P3", {{0, 200}, {1, 300, true}}));
+    EXPECT_EQ(paid(), "200 300*");
+    save(slip("P3"));
+    EXPECT_EQ(paid(), "200 300*");
+    save(draft("P4", {{0, 400}}));
+    EXPECT_EQ(paid(), "600* 300*");
+    remove(slip("P4").header);
+    EXPECT_EQ(paid(), "200 300*");
+    remove(slip("P3").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
+TEST_P(PaymentService, StaleSlipsOfTwoWorkstationsLoseNothing)
+{
+    postToCashBook();
+    raiseCharge("C1", "M1", {{"A", 600}, {"B", 300}});
+    const Document first = draft("P1", {{0, 100}, {1, 100}}), second = draft("P2", {{0, 500}});
+    save(first);
+    save(second);
+    EXPECT_EQ(paid(), "600* 100");
+
+    Document here = slip("P1"), there = slip("P1");
+    there[paychai][1][paychai.tpay] = 300;
+    there.header[paycharge.crdpay] = 200;
+    save(there);
+    here[paychai][0][paychai.tpay] = 50;
+    here.header[paycharge.cashpay] = 150;
+    save(here);
+    EXPECT_EQ(paid(), "550 300*");
+    EXPECT_EQ(stored({paycharge.totpay, paycharge.totamo}), "350 350 / 500 500");
+
+    remove(here.header);
+    remove(there.header);
+    EXPECT_THAT(save(here).toStdString(), HasSubstr("已被其他使用者刪除"));
+    EXPECT_THAT(save(draft("P2", {{1, 1}})).toStdString(), HasSubstr("此編號已存在檔內"));
+    EXPECT_THAT(save(draft("", {{1, 1}})).toStdString(), HasSubstr("編號不可空白"));
+    EXPECT_EQ(paid(), "500 0");
+}
+
+TEST_P(PaymentService, ARefundIsOffsetByOneSlipOnly)
+{
+    raiseRefund("B1", "M1", 200);
+    const auto offsetting = [&](const QString& number) {
+        Document slip = draft(number, {});
+        for (int twice = 0; twice < 2; ++twice) {
+            Row& link = slip[paychaib].add();
+            link[paychaib.tradeno] = "B1";
+            link[paychaib.cashmark] = refundOffset;
+        }
+        return slip;
+    };
+    EXPECT_EQ(save(offsetting("P1")), "");
+    EXPECT_THAT(save(offsetting("P2")).toStdString(), HasSubstr("已由繳款單 P1 沖帳"));
+
+    Document unticked = slip("P1");
+    unticked[paychaib][0][paychaib.cashmark] = 0;
+    save(unticked);
+    EXPECT_EQ(stored({chargeb.paymark}), "1");
+    EXPECT_EQ(save(offsetting("P2")), "");
+    EXPECT_EQ(stored({paychaib.cashino, paychaib.tradeno}), "P2 B1");
+}
+
+TEST_P(PaymentService, TheVoucherFollowsItsSlip)
+{
+    raiseCharge("C1", "M1", {{"A", 600}, {"B", 400000}});
+    Document mixed = draft("P1", {{0, 600}, {1, 400000}});
+    mixed.header[paycharge.cashpay] = 600;
+    mixed.header[paycharge.checkpay] = 400000;
+    mixed.header[paycharge.checkno] = "AB123";
+    save(mixed);
+    postToCashBook();
+    save(slip("P1"), {.posting = Posting::KeepUp});
+    EXPECT_EQ(stored({cash.tradeno}), "");
+
+    site.settings().set(setting::cashVoucherNumbers.mode, '1');
+    EXPECT_EQ(save(slip("P1")), "S 欲拋轉收支單，請先設定為流水號");
+    site.settings().set(setting::cashVoucherNumbers.mode, '0');
+    save(slip("P1"));
+    EXPECT_EQ(stored({cash.tradeno, cash.datadate, cash.tpricea}), "V00001 2026-03-16 400600");
+    EXPECT_EQ(stored({cashi.line_no, cashi.itemno, cashi.tpricea, cashi.ctmno, cashi.checkno, cashi.amount}),
+              "1 A 600 M1 - 0 / 2 B 400000 M1 AB123 400000");
+
+    Document cashOnly = slip("P1");
+    cashOnly[paychai].removeAt(1);
+    cashOnly.header[paycharge.checkpay] = 0;
+    save(cashOnly, {.posting = Posting::KeepUp});
+    EXPECT_EQ(stored({cashi.tradeno, cashi.tpricea}), "V00001 600");
+
+    site.settings().set(setting::paymentWritesVoucher, false);
+    remove(slip("P1").header);
+    EXPECT_EQ(stored({cash.tradeno}), "");
+}
+
+TEST_P(PaymentService, ATillMayLeaveTheMarksAlone)
+{
+    using enum SettlementMarks::Closing;
+    raiseCharge("C1", "M1", {{"A", 600}, {"B", 300}, {"C", 100}});
+    Document waiving = draft("P1", {{0, 100, true}});
+    waiving[paychai][0][paychai.clsnote] = "優待";
+    save(waiving);
+    save(draft("P2", {{0, 100}, {1, 300}}), {.marks = {.closing = WhenPaid, .note = false}});
+    save(draft("P3", {{2, 100, true}}), {.marks = {.closing = Never, .date = false}});
+    EXPECT_EQ(paid(), "200* 300* 100");
+    EXPECT_EQ(stored({chargei.clsnote, chargei.actdate}), "優待 2026-03-16 / - 2026-03-16 / - -");
+}
+
+class PaymentArithmetic : public SqliteSiteTest {
+protected:
+    static Document slipOf(const std::vector<Decimal>& amounts)
+    {
+        Document slip = emptyPayment();
+        slip.header[paycharge.taxmark] = TaxKind::Apart;
+        for (const Decimal amount : amounts)
+            slip[paychai].add()[paychai.tpay] = amount;
+        return slip;
+    }
+    static QString totals(const Document& slip)
+    {
+        Rows header(paycharge);
+        header.add(slip.header);
+        return FeeBooks::textOf(header, {paycharge.amount, paycharge.tax, paycharge.totamo});
+    }
+};
+
+TEST_F(PaymentArithmetic, TaxIsBackedOutInWholeUnits)
+{
+    const std::tuple<Decimal, int, Decimal, Decimal> cases[]{
+        {1050, 1, 5, 50}, {100, 1, 0, 5},  {21, 1, 5, 1},   {10, 1, 5, 0},
+        {-1050, 1, 5, -50}, {900, 1, 12.5_d, 100}, {1050, 2, 5, 0}, {1050, 3, 5, 0},
+    };
+    for (const auto& [amount, kind, rate, tax] : cases) {
+        EXPECT_EQ(splitAmount(amount, kind, rate).tax, tax) << amount.toInt();
+        EXPECT_EQ(splitAmount(amount, kind, rate).net, amount - tax);
+    }
+    site.settings().set(setting::customTaxRate, 12.5_d);
+    EXPECT_EQ(defaultTaxRate(site.settings()), 5);
+    site.settings().set(setting::useCustomTaxRate, true);
+    EXPECT_EQ(defaultTaxRate(site.settings()), 12.5_d);
+}
+
+TEST_F(PaymentArithmetic, EachRuleHasItsOwnTotals)
+{
+    const std::tuple<TaxRule, int, const char*> cases[]{
+        {TaxRule::ByLine, 0, "1904 96 2000"},       {TaxRule::ByLine, 2, "1904 96 2000"},
+        {TaxRule::FromTotal, 0, "1905 95 2000"},    {TaxRule::FromTotal, 2, "1904.76 95.24 2000"},
+        {TaxRule::OnTop, 0, "2000 100 2100"},
+    };
+    for (const auto& [rule, decimals, expected] : cases) {
+        site.settings().set(setting::amountDecimals, decimals);
+        Document slip = slipOf({1000, 1000});
+        completeTotals(site, slip, rule);
+        EXPECT_EQ(totals(slip), expected);
+        EXPECT_EQ(taxRuleOf(slip) == TaxRule::OnTop, rule == TaxRule::OnTop);
+    }
+}
+
+TEST_F(PaymentArithmetic, OnlyATypedTaxOutlivesItsLines)
+{
+    site.settings().set(setting::taxEditable, true);
+    Document slip = slipOf({1050, 2100, 210});
+    followLines(site, slip);
+    slip[paychai].removeAt(2);
+    followLines(site, slip);
+    EXPECT_EQ(totals(slip), "3000 150 3150");
+
+    slip.header[paycharge.tax] = 149;
+    completeTotals(site, slip, TaxRule::ByLine);
+    EXPECT_EQ(totals(slip), "3000 149 3149");
+
+    slip[paychai][0][paychai.taxprice] = 45;
+    followLineAmount(site, slip, slip[paychai][0]);
+    EXPECT_EQ(totals(slip), "3000 145 3145");
+    slip.header[paycharge.taxmark] = TaxKind::Included;
+    followTaxKind(site, slip);
+    EXPECT_EQ(totals(slip), "3100 45 3145");
+}
+
+TEST_F(PaymentArithmetic, ATotalIsSpreadFirstComeFirstServed)
+{
+    const std::tuple<int, std::vector<Decimal>, const char*, int> cases[]{
+        {1000, {600, 300, 500}, "600 / 300 / 100", 0}, {900, {600, 300, 500}, "600 / 300 / 500", 0},
+        {0, {600, 300}, "0 / 300", 0},                 {2000, {600, 0, 300}, "600 / 0 / 300", 1100},
+        {500, {-100, 800}, "-100 / 600", 0},
+    };
+    for (const auto& [total, balances, expected, rest] : cases) {
+        Rows lines = slipOf(balances)[paychai];
+        EXPECT_EQ(spreadTotal(total, lines, paychai.tpay, [](const Row& line) { return line[paychai.tpay]; }), rest);
+        EXPECT_EQ(FeeBooks::textOf(lines, {paychai.tpay}), expected);
+    }
+}
+
+TEST_F(PaymentArithmetic, ChangeComesOutOfCashAlone)
+{
+    Row header(paycharge);
+    header[paycharge.cashpay] = 1000;
+    header[paycharge.crdpay] = 300;
+    EXPECT_EQ(giveChangeFromCash(header, 1100), 0);
+    EXPECT_EQ(giveChangeFromCash(header, 800), 200);
+    EXPECT_EQ(header[paycharge.totpay], 1100);
+}
+
+} // namespace
+} // namespace kesta

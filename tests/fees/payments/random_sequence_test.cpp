@@ -1,0 +1,44 @@
+#include "support/money/money_checks.h"
+#include "support/money/random_cashier.h"
+#include "support/site/site_test.h"
+
+namespace kesta {
+namespace {
+
+using testing::IsEmpty;
+
+class RandomPayments : public SiteTest {};
+KESTA_ON_BOTH_ENGINES(RandomPayments);
+
+TEST_P(RandomPayments, NoDollarGoesMissing)
+{
+    using enum RandomCashier::Result;
+    RandomCashier::furnish(db);
+    RandomCashier cashier(site, 2026);
+    std::set<std::pair<QString, RandomCashier::Result>> met;
+    QStringList before = moneySnapshot(db);
+    for (int number = 1; number <= 400; ++number) {
+        const auto [name, result] = cashier.step();
+        met.emplace(name, result);
+        if (result == Idle)
+            continue;
+        SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
+        const QStringList after = moneySnapshot(db);
+        ASSERT_TRUE(result == Stored || after == before);
+        ASSERT_THAT(moneyFaults(db), IsEmpty());
+        before = after;
+    }
+    for (const auto& wanted : std::initializer_list<std::pair<QString, RandomCashier::Result>>{
+             {"save", Stored}, {"save", Refused}, {"save", Failed}, {"batch", Stored}, {"batch", Failed}})
+        EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
+
+    Transaction tx(db);
+    for (const Row& header : tx.rows(from(paycharge)))
+        deletePayment(tx, header);
+    EXPECT_THAT(moneyFaults(tx), IsEmpty());
+    EXPECT_FALSE(tx.exists(from(cash)));
+    EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
+}
+
+} // namespace
+} // namespace kesta

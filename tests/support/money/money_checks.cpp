@@ -1,0 +1,126 @@
+#include "support/money/money_checks.h"
+
+#include "fees/payments/rules/settlement.h"
+
+namespace kesta {
+
+namespace {
+
+std::map<QString, int> countsOf(const Rows& rows, const TextColumn& column)
+{
+    std::map<QString, int> counts;
+    for (const Row& row : rows)
+        ++counts[row[column]];
+    return counts;
+}
+
+struct Books {
+    explicit Books(const Reader& db)
+    {
+        const std::vector<const Table*> all{&charge,  &chargei,  &chargeb,  &chargebi, &paycharge,
+                                            &paychai, &paychaib, &paychaig, &cash,     &cashi};
+        for (const Table* table : all)
+            tables.emplace_back(table, db.rows(from(*table)));
+    }
+    const Rows& operator[](const Table& table) const
+    {
+        return std::ranges::find(tables, &table, &std::pair<const Table*, Rows>::first)->second;
+    }
+
+    std::vector<std::pair<const Table*, Rows>> tables;
+};
+
+void checkPaidAmounts(const Books& books, QStringList& faults)
+{
+    std::map<ChargeLineKey, Decimal> surplus;
+    std::map<QString, Decimal> paidOnSlip;
+    for (const Row& line : books[chargei]) {
+        surplus[keyOfChargeLine(line)] += line[chargei.payamo];
+        paidOnSlip[line[chargei.tradeno]] += line[chargei.payamo];
+    }
+    for (const Row& line : books[paychai]) {
+        if (!line[paychai.tradeno].isEmpty())
+            surplus[chargeKeyOf(line)] -= line[paychai.tpay];
+    }
+    for (const auto& [key, amount] : surplus) {
+        if (!amount.isZero())
+            faults += QString("payamo of %1 %2 %3 is off its payments by %4")
+                          .arg(key.tradeno, key.itemno, key.exdate.toIso(), amount.toString());
+    }
+    for (const Row& slip : books[charge]) {
+        if (slip[charge.pamount] != paidOnSlip[slip[charge.tradeno]])
+            faults += "pamount is not the sum of the lines of " + slip[charge.tradeno];
+    }
+}
+
+void checkDocuments(const Books& books, const TextColumn& number, std::vector<const TextColumn*> links,
+                    QStringList& faults)
+{
+    const auto headers = countsOf(books[*number.table()], number);
+    for (const auto& [key, count] : headers) {
+        if (count > 1 || key.isEmpty())
+            faults += QString("%1 '%2' is blank or not unique").arg(number.fullName(), key);
+    }
+    for (const TextColumn* link : links) {
+        for (const Row& line : books[*link->table()]) {
+            if (!headers.contains(line[*link]))
+                faults += QString("%1 %2 has no header").arg(link->fullName(), line[*link]);
+        }
+    }
+}
+
+void checkRefunds(const Books& books, QStringList& faults)
+{
+    auto offsets = countsOf(books[paychaib], paychaib.tradeno);
+    for (const Row& refund : books[chargeb]) {
+        const int count = offsets[refund[chargeb.tradeno]];
+        if (count > 1 || (count == 1 && refund[chargeb.paymark] != RefundState::PaidOut))
+            faults += "offset twice, or offset and still unpaid: refund " + refund[chargeb.tradeno];
+    }
+}
+
+void checkVouchers(const Books& books, QStringList& faults)
+{
+    std::map<QString, Decimal> incomes;
+    for (const Row& voucher : books[cash])
+        incomes[voucher[cash.tradeno]] = voucher[cash.tpricea];
+    for (const Row& slip : books[paycharge]) {
+        if (slip[paycharge.cashno].isEmpty())
+            continue;
+        const auto voucher = incomes.extract(slip[paycharge.cashno]);
+        if (!voucher || voucher.mapped() != slip[paycharge.totpay])
+            faults += "no voucher of its own with the total of " + slip[paycharge.cashino];
+    }
+}
+
+} // namespace
+
+QStringList moneyFaults(const Reader& db)
+{
+    const Books books(db);
+    QStringList faults;
+    checkPaidAmounts(books, faults);
+    checkDocuments(books, charge.tradeno, {&chargei.tradeno}, faults);
+    checkDocuments(books, chargeb.tradeno, {&chargebi.tradeno}, faults);
+    checkDocuments(books, paycharge.cashino, {&paychai.cashino, &paychaib.cashino, &paychaig.cashino}, faults);
+    checkDocuments(books, cash.tradeno, {&cashi.tradeno}, faults);
+    checkRefunds(books, faults);
+    checkVouchers(books, faults);
+    return faults;
+}
+
+QStringList moneySnapshot(const Reader& db)
+{
+    QStringList snapshot;
+    for (const auto& [table, rows] : Books(db).tables) {
+        for (const Row& row : rows) {
+            QString text = table->name();
+            for (int index = 0; index < std::ssize(row.columns()); ++index)
+                text += '|' + row.value(index).toString();
+            snapshot += text;
+        }
+    }
+    return snapshot;
+}
+
+} // namespace kesta

@@ -1,0 +1,259 @@
+#include "support/money/random_cashier.h"
+
+#include "fees/charges/rules/charge_slips.h"
+#include "fees/payments/rules/batch_settlement.h"
+#include "fees/payments/rules/bringing_lines.h"
+#include "fees/payments/rules/payment_entry.h"
+#include "fees/payments/rules/tenders.h"
+#include "framework/library/numbering.h"
+#include "schema/kd/members.h"
+
+namespace kesta {
+
+namespace {
+
+// So few that charge lines often share a key, and payments a charge line.
+constexpr int memberCount = 4;
+constexpr int itemCount = 2;
+constexpr int monthCount = 2;
+
+/// Fits a payment line, but no charge line or slip can hold two of it.
+const Decimal hugeAmount = 99'999'999'999;
+
+QString memberCode(int index)
+{
+    return QString("R%1").arg(index);
+}
+
+QString itemCode(int index)
+{
+    return QString("F%1").arg(index);
+}
+
+} // namespace
+
+void RandomCashier::furnish(Database& db)
+{
+    Transaction tx(db);
+    const auto add = [&](const TextColumn& key, const QString& code) {
+        Row row(*key.table());
+        row[key] = code;
+        tx.insert(row);
+    };
+    for (int index = 0; index < memberCount; ++index)
+        add(ctm.ctmno, memberCode(index));
+    for (int index = 0; index < itemCount; ++index)
+        add(costi.itemno, itemCode(index));
+    tx.commit();
+}
+
+RandomCashier::RandomCashier(Site& site, quint32 seed) : site_(site), random_(seed)
+{
+    site.settings().set(setting::cashBookModule, true);
+    site.settings().set(setting::paymentWritesVoucher, true);
+}
+
+RandomCashier::Step RandomCashier::step()
+{
+    struct Operation {
+        const char* name;
+        Result (RandomCashier::*run)();
+        int weight;
+    };
+    static constexpr Operation operations[]{
+        {"charge", &RandomCashier::raiseCharge, 4}, {"change charge", &RandomCashier::changeCharge, 1},
+        {"refund", &RandomCashier::raiseRefund, 1}, {"begin payment", &RandomCashier::beginPayment, 4},
+        {"begin edit", &RandomCashier::beginEdit, 4}, {"save", &RandomCashier::saveDraft, 7},
+        {"delete", &RandomCashier::deleteSlip, 2},  {"batch", &RandomCashier::runBatch, 1},
+    };
+    std::vector<const Operation*> lots;
+    for (const Operation& operation : operations)
+        lots.insert(lots.end(), operation.weight, &operation);
+    const Operation& chosen = *lots[below(int(lots.size()))];
+    try {
+        return {chosen.name, (this->*chosen.run)()};
+    } catch (const WriteError&) {
+        return {chosen.name, Result::Failed};
+    }
+}
+
+Decimal RandomCashier::anyAmount()
+{
+    // Mostly round, so that payments often match exactly; sometimes finer than a column stores.
+    return oneIn(5) ? Decimal::fromScaled(below(900'000), 3) : Decimal(100 * below(10));
+}
+
+RandomCashier::Path RandomCashier::anyPath()
+{
+    return oneIn(2) ? Path::Full : oneIn(2) ? Path::Checkout : Path::Plain;
+}
+
+QString RandomCashier::anyMember()
+{
+    return memberCode(below(memberCount));
+}
+
+std::optional<Row> RandomCashier::anyRow(const Table& table)
+{
+    const Rows recent = site_.db().rows(from(table).reversed().limit(6));
+    return recent.empty() ? std::nullopt : std::optional(recent[below(recent.size())]);
+}
+
+RandomCashier::Result RandomCashier::raiseCharge()
+{
+    Row header(charge);
+    header[charge.tradeno] = *takeNumber(site_, numbering::charge());
+    header[charge.ctmno] = anyMember();
+    Rows lines(chargei);
+    for (int count = 1 + below(4); count > 0; --count) {
+        Row& line = lines.add();
+        line[chargei.itemno] = itemCode(below(itemCount));
+        line[chargei.exdate] = site_.today().addMonths(below(monthCount));
+        line[chargei.amount] = oneIn(12) ? Decimal(-100) : anyAmount().rounded(2);
+    }
+    Transaction tx(site_.db());
+    createChargeSlip(tx, header, lines);
+    tx.commit();
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::changeCharge()
+{
+    Transaction tx(site_.db());
+    auto line = anyRow(chargei);
+    if (!line)
+        return Result::Idle;
+    (*line)[chargei.amount] = anyAmount();
+    tx.save(*line);
+    recomputeChargeSlip(tx, (*line)[chargei.tradeno]);
+    tx.commit();
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::raiseRefund()
+{
+    Row refund(chargeb);
+    refund[chargeb.tradeno] = *takeNumber(site_, numbering::refund());
+    refund[chargeb.ctmno] = anyMember();
+    refund[chargeb.paymark] = RefundState::Unpaid;
+    refund[chargeb.tamount] = anyAmount();
+    Transaction tx(site_.db());
+    tx.insert(refund);
+    tx.commit();
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::beginPayment()
+{
+    Draft draft{emptyPayment(), anyPath()};
+    Document& slip = draft.slip;
+    slip.header[paycharge.datadate] = site_.today();
+    slip.header[paycharge.ctmno] = anyMember();
+    if (draft.path == Path::Full)
+        startPayment(site_, slip.header);
+    if (const auto scanned = anyRow(charge); scanned && draft.path != Path::Checkout && oneIn(4)) {
+        (void)bringScannedSlip(site_, slip, (*scanned)[charge.tradeno]);
+    } else {
+        draft.path == Path::Checkout ? bringLinesByDueDate(site_, slip) : bringOpenLines(site_.db(), slip);
+        slip.header[paycharge.cashpay] = (anyAmount() * 3).rounded(2);
+        allocpay(site_.db(), slip.header[paycharge.cashpay], slip[paychai]);
+    }
+    if (draft.path == Path::Full)
+        disturb(slip);
+    drafts_.push_back(std::move(draft));
+    return Result::Idle;
+}
+
+RandomCashier::Result RandomCashier::beginEdit()
+{
+    const auto header = anyRow(paycharge);
+    if (!header)
+        return Result::Idle;
+    seen_.push_back(*header);
+    disturb(drafts_.emplace_back(readDocument(site_.db(), *header, paymentDetails()), anyPath()).slip);
+    return Result::Idle;
+}
+
+void RandomCashier::disturb(Document& slip)
+{
+    Rows& lines = slip[paychai];
+    lines.removeIf([&](const Row&) { return oneIn(5); });
+    if (const auto charged = anyRow(chargei); charged && oneIn(3))
+        addPaymentLine(lines, *charged)[paychai.tpay] = anyAmount();
+    for (Row& line : lines) {
+        if (oneIn(3))
+            line[paychai.tpay] = anyAmount();
+        if (oneIn(6))
+            line[paychai.clsmark] = below(2);
+    }
+    if (!lines.empty() && oneIn(12)) {
+        lines[0][paychai.tpay] = hugeAmount;
+        lines.add(lines[0].asNew());
+    }
+    if (oneIn(2))
+        slip.header[paycharge.crdpay] = anyAmount().rounded(2);
+    bringUnpaidRefunds(site_.db(), slip);
+    if (const auto refund = anyRow(chargeb); refund && oneIn(4))
+        slip[paychaib].add(*refund);
+    for (Row& link : slip[paychaib])
+        link[paychaib.cashmark] = below(2);
+}
+
+RandomCashier::Result RandomCashier::saveDraft()
+{
+    if (drafts_.empty())
+        return Result::Idle;
+    std::swap(drafts_[below(int(drafts_.size()))], drafts_.back());
+    auto [slip, path] = std::move(drafts_.back());
+    drafts_.pop_back();
+    if (slip.header.isNew()) {
+        const auto used = oneIn(15) ? anyRow(paycharge) : std::nullopt;
+        slip.header[paycharge.cashino] = used ? (*used)[paycharge.cashino] : *takeNumber(site_, numbering::payment());
+    }
+    tidyLines(slip, paymentDetails(path == Path::Full ? isEmpty(paychai.itemno) : linePayingNothing()));
+    if (path == Path::Full)
+        preparePayment(site_, slip);
+
+    Transaction tx(site_.db());
+    const Verdict verdict = path == Path::Full       ? savePayment(tx, site_, slip, fullPaymentOptions)
+                            : path == Path::Checkout ? saveCheckout(tx, site_, slip)
+                                                     : savePlainPayment(tx, site_, slip);
+    // Even after a refusal, which must have left nothing behind.
+    tx.commit();
+    return verdict.refused() ? Result::Refused : Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::deleteSlip()
+{
+    const auto header = !seen_.empty() && oneIn(2) ? seen_[below(int(seen_.size()))] : anyRow(paycharge);
+    if (!header)
+        return Result::Idle;
+    seen_.push_back(*header);
+    Transaction tx(site_.db());
+    deletePayment(tx, *header);
+    tx.commit();
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::runBatch()
+{
+    Rows lines = loadBatch(site_.db(), {.members = {memberCode(0), memberCode(memberCount)},
+                                        .items = {itemCode(0), itemCode(itemCount)},
+                                        .dueDates = {Date(), site_.today().addMonths(monthCount)}});
+    for (Row& line : lines) {
+        selectBatchLine(line, oneIn(2) ? nullptr : oneIn(2) ? &batch::inCash : &batch::byCard);
+        if (oneIn(5))
+            line[batch::toPay] = anyAmount();
+        if (oneIn(5))
+            line[batch::dueDate] = Date();
+    }
+    // The last slip of the run cannot be stored.
+    if (!lines.empty() && oneIn(5)) {
+        Row& last = lines[lines.size() - 1];
+        selectBatchLine(last, &batch::inCash);
+        last[batch::toPay] = hugeAmount * 100;
+    }
+    return settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_)).refused() ? Result::Refused : Result::Stored;
+}
+
+} // namespace kesta

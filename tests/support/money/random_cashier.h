@@ -1,0 +1,57 @@
+#pragma once
+
+#include "fees/payments/rules/payment_slips.h"
+
+#include <QRandomGenerator>
+
+namespace kesta {
+
+/// Raises charges and refunds, and takes, edits and deletes payments by every path, at random from a seed. It keeps
+/// slips open while it goes on with others, so it meets stale ones even when it works alone. Several may share a site.
+class RandomCashier {
+public:
+    enum class Result { Stored, Refused, Failed, Idle };
+    struct Step {
+        QString name;
+        Result result;
+    };
+
+    /// Adds the few members and fee items that all cashiers of a site work on.
+    static void furnish(Database& db);
+
+    /// Switches the site's cash-book posting on.
+    RandomCashier(Site& site, quint32 seed);
+    Step step();
+
+private:
+    enum class Path { Full, Checkout, Plain };
+    struct Draft {
+        Document slip;
+        Path path;
+    };
+
+    int below(int limit) { return random_.bounded(limit); }
+    bool oneIn(int chances) { return below(chances) == 0; }
+    Decimal anyAmount();
+    Path anyPath();
+    QString anyMember();
+    std::optional<Row> anyRow(const Table& table);
+
+    Result raiseCharge();
+    Result changeCharge();
+    Result raiseRefund();
+    Result beginPayment();
+    Result beginEdit();
+    Result saveDraft();
+    Result deleteSlip();
+    Result runBatch();
+    void disturb(Document& slip);
+
+    Site& site_;
+    QRandomGenerator random_;
+    std::vector<Draft> drafts_;
+    /// Headers that were once seen, and may be gone by now.
+    std::vector<Row> seen_;
+};
+
+} // namespace kesta
