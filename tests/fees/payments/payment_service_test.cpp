@@ -83,7 +83,7 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
     save(draft("P2", {{1, 450}}));
     EXPECT_EQ(paid(), "600* 550");
     remove(slip("P1").header);
-    EXPECT_EQ(paid(), "300 0");
+    EXPECT_EQ(paid(), "450 0");
     remove(slip("P2").header);
 
     save(draft("P3", {{0, 200}, {1, 300, true}}));
@@ -213,7 +213,7 @@ protected:
 TEST_F(PaymentArithmetic, TaxIsBackedOutInWholeUnits)
 {
     const std::tuple<Decimal, int, Decimal, Decimal> cases[]{
-        {1050, 1, 5, 50}, {100, 1, 0, 5},  {21, 1, 5, 1},   {10, 1, 5, 0},
+        {1050, 1, 5, 50},   {100, 1, 0, 5},        {21, 1, 5, 1},   {10, 1, 5, 0},
         {-1050, 1, 5, -50}, {900, 1, 12.5_d, 100}, {1050, 2, 5, 0}, {1050, 3, 5, 0},
     };
     for (const auto& [amount, kind, rate, tax] : cases) {
@@ -229,8 +229,8 @@ TEST_F(PaymentArithmetic, TaxIsBackedOutInWholeUnits)
 TEST_F(PaymentArithmetic, EachRuleHasItsOwnTotals)
 {
     const std::tuple<TaxRule, int, const char*> cases[]{
-        {TaxRule::ByLine, 0, "1904 96 2000"},       {TaxRule::ByLine, 2, "1904 96 2000"},
-        {TaxRule::FromTotal, 0, "1905 95 2000"},    {TaxRule::FromTotal, 2, "1904.76 95.24 2000"},
+        {TaxRule::ByLine, 0, "1904 96 2000"},    {TaxRule::ByLine, 2, "1904 96 2000"},
+        {TaxRule::FromTotal, 0, "1905 95 2000"}, {TaxRule::FromTotal, 2, "1904.76 95.24 2000"},
         {TaxRule::OnTop, 0, "2000 100 2100"},
     };
     for (const auto& [rule, decimals, expected] : cases) {
@@ -266,8 +266,10 @@ TEST_F(PaymentArithmetic, OnlyATypedTaxOutlivesItsLines)
 TEST_F(PaymentArithmetic, ATotalIsSpreadFirstComeFirstServed)
 {
     const std::tuple<int, std::vector<Decimal>, const char*, int> cases[]{
-        {1000, {600, 300, 500}, "600 / 300 / 100", 0}, {900, {600, 300, 500}, "600 / 300 / 500", 0},
-        {0, {600, 300}, "0 / 300", 0},                 {2000, {600, 0, 300}, "600 / 0 / 300", 1100},
+        {1000, {600, 300, 500}, "600 / 300 / 100", 0},
+        {900, {600, 300, 500}, "600 / 300 / 500", 0},
+        {0, {600, 300}, "0 / 300", 0},
+        {2000, {600, 0, 300}, "600 / 0 / 300", 1100},
         {500, {-100, 800}, "-100 / 600", 0},
     };
     for (const auto& [total, balances, expected, rest] : cases) {

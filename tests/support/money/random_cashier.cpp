@@ -61,10 +61,10 @@ RandomCashier::Step RandomCashier::step()
         int weight;
     };
     static constexpr Operation operations[]{
-        {"charge", &RandomCashier::raiseCharge, 4}, {"change charge", &RandomCashier::changeCharge, 1},
-        {"refund", &RandomCashier::raiseRefund, 1}, {"begin payment", &RandomCashier::beginPayment, 4},
+        {"charge", &RandomCashier::raiseCharge, 4},   {"change charge", &RandomCashier::changeCharge, 1},
+        {"refund", &RandomCashier::raiseRefund, 1},   {"begin payment", &RandomCashier::beginPayment, 4},
         {"begin edit", &RandomCashier::beginEdit, 4}, {"save", &RandomCashier::saveDraft, 7},
-        {"delete", &RandomCashier::deleteSlip, 2},  {"batch", &RandomCashier::runBatch, 1},
+        {"delete", &RandomCashier::deleteSlip, 2},    {"batch", &RandomCashier::runBatch, 1},
     };
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations)
@@ -253,7 +253,8 @@ RandomCashier::Result RandomCashier::runBatch()
         selectBatchLine(last, &batch::inCash);
         last[batch::toPay] = hugeAmount * 100;
     }
-    return settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_)).refused() ? Result::Refused : Result::Stored;
+    return settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_)).refused() ? Result::Refused
+                                                                                        : Result::Stored;
 }
 
 } // namespace kesta

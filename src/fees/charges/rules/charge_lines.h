@@ -23,7 +23,11 @@ struct ChargeLineKey {
 
     /// Holds of the rows of `chargei` that have this key.
     Condition matches() const;
-    friend auto operator<=>(const ChargeLineKey&, const ChargeLineKey&) = default;
+    friend bool operator==(const ChargeLineKey&, const ChargeLineKey&) = default;
+    friend bool operator<(const ChargeLineKey& a, const ChargeLineKey& b)
+    {
+        return std::tie(a.tradeno, a.itemno, a.exdate) < std::tie(b.tradeno, b.itemno, b.exdate);
+    }
 };
 
 ChargeLineKey keyOfChargeLine(const Row& line);

@@ -112,7 +112,8 @@ Verdict checkBatch(const Site& site, const Rows& lines)
 Outcome<QStringList> settleBatch(const Site& site, const Rows& lines, Decimal taxKind, const QString& batchNumber)
 {
     std::vector<Document> slips;
-    for (const Rows& group : lines.filtered(batch::selected == 1).groupedBy({chargei.ctmno, ctm.bkaccno, ctm.creditno})) {
+    for (const Rows& group :
+         lines.filtered(batch::selected == 1).groupedBy({chargei.ctmno, ctm.bkaccno, ctm.creditno})) {
         Row& header = slips.emplace_back(slipFor(site, group)).header;
         header[paycharge.taxmark] = taxKind;
         header[paycharge.batchno] = batchNumber.trimmed();

@@ -134,7 +134,8 @@ void addUpCheckout(const Site& site, Document& slip)
     Row& header = slip.header;
     addUpTenders(header);
     completeTotals(site, slip, taxRuleOf(slip));
-    header[paycharge.retpay] = header[paycharge.totpay] - std::max(header[paycharge.rtunpay], amountApplied(site, slip));
+    header[paycharge.retpay] =
+        header[paycharge.totpay] - std::max(header[paycharge.rtunpay], amountApplied(site, slip));
 }
 
 void chooseInvoiceKind(const Site& site, Document& slip)

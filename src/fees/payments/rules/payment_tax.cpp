@@ -38,7 +38,8 @@ void completeOnTop(const Site& site, Document& slip)
         line[paychai.taxprice] = 0;
     }
     // The proposed tax follows the amount; a typed one stays.
-    const bool proposed = header[paycharge.taxmark] == TaxKind::Apart && header[paycharge.tax] == taxOnTop(site, header);
+    const bool proposed =
+        header[paycharge.taxmark] == TaxKind::Apart && header[paycharge.tax] == taxOnTop(site, header);
     header[paycharge.amo1] = roundedSum(slip[paychai], paychai.tpay, site.decimals().amount);
     header[paycharge.amount] = header[paycharge.amo1] + header[paycharge.amo2];
     setTotals(header, {header[paycharge.amount], proposed ? taxOnTop(site, header) : header[paycharge.tax]});
@@ -137,7 +138,8 @@ void completeTotals(const Site& site, Document& slip, TaxRule rule)
 TaxRule taxRuleOf(const Document& slip)
 {
     // Only the quick checkout puts tax on top, and it notes no rate, no source and no sums of split lines.
-    const bool mayBeOnTop = (isEmpty(paycharge.taxrate) && isEmpty(paycharge.tamo1) && isEmpty(paycharge.insource)).matches(slip.header);
+    const bool mayBeOnTop =
+        (isEmpty(paycharge.taxrate) && isEmpty(paycharge.tamo1) && isEmpty(paycharge.insource)).matches(slip.header);
     return mayBeOnTop && !slip[paychai].find(paychai.taxprice != 0) ? TaxRule::OnTop : TaxRule::ByLine;
 }
 
