@@ -1,6 +1,7 @@
 #include "framework/controls/grid.h"
 
 #include "framework/controls/input.h"
+#include "framework/controls/picks.h"
 #include "framework/screens/screen.h"
 
 #include <QtWidgets>
@@ -326,10 +327,18 @@ bool Grid::pressed(int row, int column)
     return true;
 }
 
-void Grid::doubleClicked(int, int)
+void Grid::doubleClicked(int row, int column)
 {
     if (!isEditable())
-        screen_.act([this] { run(declared_.activated, currentLine()); });
+        return screen_.act([this] { run(declared_.activated, currentLine()); });
+    // A cell that cannot be typed into may still take a phrase.
+    const Field& field = fields_[column];
+    if (field->pick != Field::Pick::Phrase || row != currentRow() || canEdit(column))
+        return;
+    screen_.act([&] {
+        if (const auto text = pickValue(screen_, field, currentLine()->value(*field->column)))
+            currentLine()->set(*field->column, *text);
+    });
 }
 
 void Grid::currentRowChanged()

@@ -39,6 +39,7 @@ Lines Lines::listing(const View& view, Fields fields)
 Lines& Lines::name(QString name)         { declared_.name = std::move(name); return *this; }
 Lines& Lines::height(int lines)          { declared_.height = lines; return *this; }
 Lines& Lines::fixedRows()                { declared_.fixedRows = true; return *this; }
+Lines& Lines::withoutInsert()            { declared_.insertable = false; return *this; }
 Lines& Lines::withoutCopy()              { declared_.copyable = false; return *this; }
 Lines& Lines::readOnly()                 { return fixedRows().editableIf(false); }
 Lines& Lines::editableIf(Predicate test) { declared_.editable = std::move(test); return *this; }
@@ -70,7 +71,8 @@ Built Lines::build(Screen& screen) const
         tools.push_back(tool.enabledIf([&grid](Screen&) { return grid.isEditable(); }));
     };
     if (!declared_.fixedRows) {
-        addTool("_insert", "playlist_add", "插入一行", "Insert a row", &Grid::insertLine);
+        if (declared_.insertable)
+            addTool("_insert", "playlist_add", "插入一行", "Insert a row", &Grid::insertLine);
         addTool("_delete", "delete_outline", "刪除一行", "Delete a row", &Grid::removeLine);
         if (declared_.copyable)
             addTool("_copy", "content_copy", "覆製一行", "Copy a row", &Grid::copyLine);

@@ -16,6 +16,7 @@ public:
         QString name;
         int height = 6;
         bool fixedRows = false;
+        bool insertable = true;
         bool copyable = true;
         Predicate editable;
         Elements buttons;
@@ -38,6 +39,8 @@ public:
     Lines& height(int lines);
     /// Cells can be edited, but no line added or removed.
     Lines& fixedRows();
+    /// Lines can then be added only at the end.
+    Lines& withoutInsert();
     Lines& withoutCopy();
     Lines& readOnly();
     /// In place of the screen's mode.

@@ -53,10 +53,10 @@ QWidget* divider()
 
 } // namespace
 
-Button commandButton(const Site& site, Command command, Hook action)
+Button commandButton(const Site& site, Command command, Hook action, const QString& caption)
 {
     const CommandTexts& texts = textsOf(command);
-    Button button{site.text(texts.caption, texts.englishCaption), std::move(action)};
+    Button button{caption.isEmpty() ? site.text(texts.caption, texts.englishCaption) : caption, std::move(action)};
     button.name(texts.name).icon(texts.icon).tip(site.text(texts.tip, texts.englishTip)).look(Button::Look::Bar);
     if (texts.right)
         button.needs(*texts.right);

@@ -11,7 +11,7 @@ class Site;
 enum class Command { New, Find, Edit, Delete, Close, Save, Undo, Print, Adjust, First, Previous, Next, Last, Browse };
 
 /// With its name, caption, icon, tip and right; usable in the modes in which the command is.
-Button commandButton(const Site& site, Command command, Hook action);
+Button commandButton(const Site& site, Command command, Hook action, const QString& caption = {});
 /// Opens the screen's adjust window; hidden where the site has switched that off.
 Button adjustButton(const Site& site);
 /// Calculator, calendar and help.

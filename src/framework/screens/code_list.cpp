@@ -33,7 +33,7 @@ private:
         Elements buttons{button(Command::Edit, &CodeListScreen::edit), button(Command::Save, &CodeListScreen::save),
                          button(Command::Undo, &CodeListScreen::load), br};
         if (declared_.print)
-            buttons.push_back(commandButton(site(), Command::Print, declared_.print));
+            buttons.push_back(commandButton(site(), Command::Print, declared_.print, declared_.printCaption));
         if (declared_.adjustable)
             buttons.push_back(adjustButton(site()));
         buttons.insert(buttons.end(), {button(Command::Close, &CodeListScreen::leave), Stretch{}, helpStrip(site())});

@@ -17,6 +17,8 @@ struct CodeList {
     bool adjustable = true;
     /// Gives the bar a print button.
     Hook print;
+    /// In place of that button's usual caption.
+    QString printCaption;
     /// With a row that was just added.
     Hook added;
     /// Before the save, once the empty rows are dropped; a refusal keeps the edits.

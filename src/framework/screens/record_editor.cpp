@@ -57,8 +57,8 @@ Element RecordEditor::commandBar()
 void RecordEditor::opened()
 {
     arguments().key.trimmed().isEmpty() ? show(firstOf(declared_.master.query)) : showKey(arguments().key);
-    if (arguments().startNew && rights().allows(Right::New))
-        startNew();
+    if (arguments().startNew || declared_.desk)
+        startNewIfAllowed();
     run(declared_.opened);
 }
 
@@ -69,7 +69,7 @@ QString RecordEditor::key()
 
 bool RecordEditor::numbersItself() const
 {
-    return declared_.number && isAutomatic(site(), *declared_.number);
+    return declared_.number && (declared_.desk || isAutomatic(site(), *declared_.number));
 }
 
 void RecordEditor::run(const Hook& hook)

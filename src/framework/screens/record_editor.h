@@ -36,6 +36,7 @@ private:
 
     // Changing
     void startNew();
+    void startNewIfAllowed();
     void startEdit();
     void undo();
     void save();

@@ -55,6 +55,12 @@ void RecordEditor::startNew()
     run(declared_.started);
 }
 
+void RecordEditor::startNewIfAllowed()
+{
+    if (rights().allows(Right::New))
+        startNew();
+}
+
 void RecordEditor::startEdit()
 {
     // Another workstation may have changed the record while it stood on the screen.
@@ -151,9 +157,12 @@ void RecordEditor::saveFailed(const Error& error)
 {
     const QString barText =
         site().text("S存檔不成功!請檢查及重新輸入!(%1)", "SSave unsuccessful,please check and re-input!!(%1)");
-    msgbox((declared_.wording == Wording::OwnSave ? ownSaveFailed : barText.arg(failureCode(error, document()))) +
-           '\n' + error.message());
+    const QString usual =
+        declared_.wording == Wording::OwnSave ? ownSaveFailed : barText.arg(failureCode(error, document()));
+    msgbox((declared_.desk ? declared_.desk->failure : usual) + '\n' + error.message());
     show(lastRecord());
+    if (declared_.desk)
+        startNewIfAllowed();
 }
 
 void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
@@ -171,7 +180,7 @@ void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
     bool again = false;
     if (declared_.wording == Wording::OwnSave)
         again = wasNew && ask("Y存檔完成,是否繼續");
-    else if (!settings()[setting::noContinueQuestion])
+    else if (!declared_.desk && !settings()[setting::noContinueQuestion])
         again = ask(site().text("Y存檔完畢!是否繼續", "YSave success! To continue"));
     if (again)
         wasNew ? startNew() : startEdit();

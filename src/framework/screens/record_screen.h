@@ -49,6 +49,12 @@ struct RecordScreen {
     using Write = std::function<Verdict(Screen&, Transaction&, Document&)>;
     using Notice = std::function<void(Screen&, const Document& stored, bool wasNew)>;
 
+    /// A screen for entry at a counter. It opens on a new record, numbers it even where numbers are typed, and asks
+    /// nothing after a save. After a failed one it begins another record.
+    struct Desk {
+        QString failure;
+    };
+
     QString caption;
     Master master;
     Details details;
@@ -81,6 +87,7 @@ struct RecordScreen {
     Notice saved;
     Notice finished;
 
+    std::optional<Desk> desk;
     Wording wording = Wording::CommandBar;
     /// By default a record with lines overwrites another workstation's changes, and one without refuses to.
     std::optional<OnConflict> onConflict;
