@@ -2,6 +2,16 @@
 
 namespace kesta {
 
-void addChargeScreens(Registry&) {}
+void addChargeScreens(Registry& registry)
+{
+    addFeeItemScreens(registry);
+    addChargeSlipScreens(registry);
+    addInstalmentDialog(registry);
+    addChargeBatchScreen(registry);
+    addRefundScreens(registry);
+    addRefundDialogs(registry);
+    addSlipLookups(registry);
+    addChargeReports(registry);
+}
 
 } // namespace kesta
