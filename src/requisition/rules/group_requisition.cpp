@@ -29,15 +29,12 @@ Rows groupGoods(const Reader& db, const QString& group)
     return db.rows(from(ctmgpitemg).where(ctmgpitemg.groupno == group).orderBy({ctmgpitemg.line_no}));
 }
 
-Outcome<QString> addGroupRequisition(Transaction& tx, const Site& site, const GroupRequisition& wanted)
+void addGroupRequisition(Transaction& tx, const GroupRequisition& wanted, Date date)
 {
-    const auto number = takeNumber(tx, site, numbering::requisition());
-    if (number.refused())
-        return number;
     Row header(gpreq);
-    header[gpreq.tradeno] = *number;
+    header[gpreq.tradeno] = wanted.number;
     header[gpreq.ctmno] = wanted.member;
-    header[gpreq.datadate] = site.today();
+    header[gpreq.datadate] = date;
     header[gpreq.remark] = wanted.remark;
     for (const Row& item : wanted.items) {
         Row line = lineFor(header, item, wanted.group);
@@ -46,19 +43,19 @@ Outcome<QString> addGroupRequisition(Transaction& tx, const Site& site, const Gr
         tx.insert(line);
     }
     tx.insert(header);
-    return number;
 }
 
 Outcome<QString> requestGroupGoods(const Site& site, const QString& member, const QString& group)
 {
-    Transaction tx(site.db());
-    const Rows items = groupGoods(tx, group);
+    const Rows items = groupGoods(site.db(), group);
     if (items.empty())
         return Refusal{"S 無此組別無設定領用明細,故無法產生申請單"};
-    const auto number = addGroupRequisition(
-        tx, site, {.member = member, .group = group, .items = items, .amountDecimals = site.decimals().amount});
-    if (!number.refused())
-        tx.commit();
+    const auto number = takeNumber(site, numbering::requisition());
+    if (number.refused())
+        return number;
+    Transaction tx(site.db());
+    addGroupRequisition(tx, {.number = *number, .member = member, .group = group, .items = items, .amountDecimals = site.decimals().amount}, site.today());
+    tx.commit();
     return number;
 }
 

@@ -9,6 +9,8 @@ namespace kesta {
 class Site;
 
 struct GroupRequisition {
+    /// Of `numbering::requisition()`, which gives serial numbers even where the site types them.
+    QString number;
     QString member;
     QString group;
     /// Rows with `goodno`, `tradeqty` and `saleprice`; `bvdate`, `evdate` and `gprem` are taken if they have them.
@@ -21,10 +23,9 @@ struct GroupRequisition {
 /// What each member of the group is to receive, in the list's order.
 Rows groupGoods(const Reader& db, const QString& group);
 
-/// Stores the requisition under the next serial number, whatever the site's numbering, and gives that number.
-Outcome<QString> addGroupRequisition(Transaction& tx, const Site& site, const GroupRequisition& wanted);
+void addGroupRequisition(Transaction& tx, const GroupRequisition& wanted, Date date);
 
-/// The whole command for a member who has just been added. Refuses a group without goods, taking no number.
+/// The whole command for a member who has just been added; gives the number. A group without goods is refused.
 Outcome<QString> requestGroupGoods(const Site& site, const QString& member, const QString& group);
 
 } // namespace kesta

@@ -14,6 +14,9 @@ CtmTable::CtmTable() : Table("kd", "ctm")
     index("ctmid", {idno});
     index("ctmc", {cardno});
     index("by_group", {groupno});
+    index("by_kind", {ckindno});
+    index("by_fax", {fax1});
+    index("by_tax_number", {ctmidno});
 }
 const CtmTable ctm;
 

@@ -1,8 +1,7 @@
-#include "members/rules/custom_fields.h"
+#include "framework/library/custom_fields.h"
 
 #include "platform/core/text.h"
 #include "schema/kd/members.h"
-#include "schema/mq/codes.h"
 
 namespace kesta {
 
@@ -14,14 +13,6 @@ constexpr std::array<std::pair<const char*, Relation>, 6> relations{{{">", Relat
                                                                      {"<=", Relation::LessOrEqual},
                                                                      {"<", Relation::Less},
                                                                      {"<>", Relation::NotEqual}}};
-
-Condition inAnyPair(const std::function<Condition(int)>& test)
-{
-    Condition any = test(1);
-    for (int pair = 2; pair <= customFieldCount; ++pair)
-        any = any || test(pair);
-    return any;
-}
 
 /// Compares only as many characters as the text has.
 Condition beginningIs(const Column& column, Relation relation, const QString& text)
@@ -54,6 +45,14 @@ Condition valueTest(const Column& column, const QString& comparison, const QStri
 }
 
 } // namespace
+
+Condition inAnyPair(const std::function<Condition(int)>& test)
+{
+    Condition any = test(1);
+    for (int pair = 2; pair <= customFieldCount; ++pair)
+        any = any || test(pair);
+    return any;
+}
 
 QStringList customComparisons()
 {
@@ -112,33 +111,6 @@ QStringList customCaptions(const Reader& db)
     QStringList captions = found.values();
     std::ranges::sort(captions, [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
     return captions;
-}
-
-Columns customFieldColumns()
-{
-    Columns columns;
-    for (int pair = 1; pair <= customFieldCount; ++pair)
-        columns.insert(columns.end(), {ctm.udfcap(pair), ctm.udffld(pair)});
-    return columns;
-}
-
-void applyTemplate(const Reader& db, Row& member, const QString& templateCode)
-{
-    const auto found = db.find(cap.exno, templateCode);
-    for (int pair = 1; found && pair <= customFieldCount; ++pair) {
-        member[ctm.udfcap(pair)] = (*found)[cap.udfcap(pair)];
-        member[ctm.udffld(pair)] = (*found)[cap.udffld(pair)];
-    }
-}
-
-Query templatesMatching(const QString& kind, const QString& caption, const QString& value)
-{
-    if (!isBlank(kind))
-        return from(cap).where(cap.ckindno == kind);
-    return from(cap).where(inAnyPair([&](int pair) {
-        return isBlank(caption) ? contains(cap.udffld(pair), trimBlanks(value))
-                                : contains(cap.udfcap(pair), trimBlanks(caption));
-    }));
 }
 
 } // namespace kesta

@@ -11,6 +11,9 @@ namespace kesta {
 
 inline constexpr int customFieldCount = 20;
 
+/// Whether the test holds for at least one of the pairs, which count from 1.
+Condition inAnyPair(const std::function<Condition(int)>& test);
+
 /// One row of the condition panel: 身高 > 170 and
 struct CustomCondition {
     QString caption;
@@ -30,14 +33,5 @@ Outcome<Condition> udfwhere(const Reader& db, const CustomConditions& rows);
 
 /// Every caption that some member uses, once, in order.
 QStringList customCaptions(const Reader& db);
-
-/// The forty columns of `ctm`.
-Columns customFieldColumns();
-
-/// Overwrites all twenty pairs with those of the template, if there is one of that code.
-void applyTemplate(const Reader& db, Row& member, const QString& templateCode);
-
-/// The templates of a kind, else those with a caption that contains `caption`, else those with such a value.
-Query templatesMatching(const QString& kind, const QString& caption, const QString& value);
 
 } // namespace kesta
