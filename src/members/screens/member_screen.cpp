@@ -1,0 +1,165 @@
+// The member screen. It reads `arguments.key`, the member to show, or `arguments.startNew` for a quick add.
+
+#include "members/screens/members_screens.h"
+
+#include "framework/screens/screens.h"
+#include "members/rules/member_photo.h"
+#include "members/rules/member_record.h"
+#include "members/screens/custom_field_screens.h"
+#include "members/screens/member_pages.h"
+#include "requisition/rules/group_requisition.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr MenuCell monthSettingsCell{2, 2};
+
+/// What one opening of the screen holds beside the member.
+struct MemberState {
+    std::shared_ptr<Rows> openCharges = std::make_shared<Rows>();
+    NewPhoto photo;
+    /// Why the last save could not keep the new photo; said once its transaction is over.
+    Verdict photoStored;
+
+    void readOpenCharges(Screen& screen) { *openCharges = openChargesOf(screen.db(), screen.record()); }
+};
+
+using State = std::shared_ptr<MemberState>;
+
+Button viewingButton(const QString& caption, std::function<void(Screen&, const QString& member)> action)
+{
+    return {caption, [action](Screen& screen) {
+                if (screen.isEditing())
+                    screen.msgbox("S 查詢模式下,才可使用此功能");
+                else
+                    action(screen, QString(screen[ctm.ctmno]));
+            }};
+}
+
+Button monthsButton(const QString& caption, const QString& screenId)
+{
+    return viewingButton(caption, [screenId](Screen& screen, const QString& member) {
+        screen.open(screenId, {.cell = monthSettingsCell, .member = member, .startNew = !member.isEmpty()});
+    });
+}
+
+Element memberButtons(const Settings& settings, const State& state)
+{
+    const auto copy = [](Screen& screen) {
+        if (const auto source = screen.choose("ctmcopy"))
+            copyMember(screen.db(), screen.document(), *source);
+    };
+    const auto photograph = [state](Screen& screen, Row& member) {
+        if (const auto file = screen.choose("getcam")) {
+            state->photo.take(screen.site(), member, *file);
+            screen.focus(ctm.cphoto);
+        }
+    };
+    const auto charge = [state](Screen& screen, const QString& member) {
+        if (member.isEmpty())
+            return;
+        screen.open("chargeadd", {.member = member, .startNew = true});
+        state->readOpenCharges(screen);
+    };
+    const QString tip = "按左鍵,可自動抓取未沖帳資料";
+    return Vertical{
+        Horizontal{
+            viewingButton("收費\\<V", charge).icon("payments").tip(tip).mouseOnly(),
+            monthsButton("收費月份", "payset").icon("event_repeat").visibleIf(settings[setting::monthlyChargeModule]).mouseOnly(),
+            monthsButton("工作月份", "workset").icon("event_note").visibleIf(settings[setting::workModule]).mouseOnly(),
+        },
+        Horizontal{
+            Button{"複製\\<C", copy}.icon("content_copy").tip(tip).whileEditing().mouseOnly(),
+            Button{"照片拍攝", photograph}.icon("photo_camera").visibleIf(settings[setting::photoModule]).whileEditing().mouseOnly(),
+        },
+    };
+}
+
+Element memberForm(const Settings& settings, const State& state)
+{
+    return Vertical{
+        Horizontal{memberHead(), Stretch{}, memberButtons(settings, state)},
+        Pages{
+            {"基本資料", basicPage(settings)},
+            {"通訊資料", contactPage()},
+            {"經歷資料", workHistoryPage()},
+            {"關係資料", relationsPage()},
+            {"專屬資料", customFieldsPage()},
+            {"收費方式", feePlanPage(settings)},
+            {.title = "收費未繳", .content = openChargesPage(state->openCharges), .shown = [state](Screen& screen) { state->readOpenCharges(screen); }},
+            {"照片", Picture{.column = ctm.cphoto, .size = {480, 360}}},
+        },
+    };
+}
+
+void offerRequisition(Screen& screen, const Document& stored, bool wasNew)
+{
+    if (!wasNew || !screen.arguments().startNew || !screen.settings()[setting::requisitionForNewMember])
+        return;
+    const auto group = screen.choose("addgpreq");
+    if (!group)
+        return;
+    try {
+        const auto number = requestGroupGoods(screen.site(), stored.header[ctm.ctmno], *group);
+        if (!screen.refuses(number))
+            screen.msgbox("S 已轉申請單" + *number);
+    } catch (const WriteError& error) {
+        screen.msgbox("S存檔不成功,請重存!\n" + error.message());
+    }
+}
+
+RecordScreen memberScreen(const Opening& opening)
+{
+    const auto state = std::make_shared<MemberState>();
+    const Hook follow = [state](Screen& screen) {
+        state->photo.discard();
+        state->readOpenCharges(screen);
+    };
+    return {
+        .caption = "會員基本資料建立",
+        .master = ctm_v,
+        .details = memberDetails(),
+        .number = numbering::member(),
+        .search = {"ctmsfmt", Finder::First},
+        .browse = {"lookmebbrs", Finder::First},
+        .print = [](Screen& screen) { screen.open("pmeb"); },
+        .form = memberForm(opening.site.settings(), state),
+        .shown = follow,
+        .started = follow,
+        .save = [state](Screen& screen, Transaction& tx, Document& member) {
+            write(tx, member);
+            state->photoStored = state->photo.store(tx, screen.site(), member.header);
+            return Verdict();
+        },
+        .remove = [](Screen&, Transaction& tx, Document& member) {
+            removeMember(tx, member);
+            return Verdict();
+        },
+        .saved = [state](Screen& screen, const Document&, bool) { screen.refuses(state->photoStored); },
+        .finished = offerRequisition,
+        .window = {.placement = opening.arguments.startNew ? Placement::Dialog : Placement::Window, .focusKeys = {{Qt::Key_F7, "datadate"}}},
+    };
+}
+
+Dialog copyDialog()
+{
+    return {
+        .caption = "會員資料拷貝視窗",
+        .form = Form{Code{"會員代號", ctm.ctmno, reference::member()}.withName()},
+        .accept = [](Screen& screen) {
+            screen.result().key = screen[ctm.ctmno];
+            return Verdict();
+        },
+    };
+}
+
+} // namespace
+
+void addMemberScreen(Registry& registry)
+{
+    registry.add("meb", memberScreen);
+    registry.add("ctmcopy", copyDialog);
+}
+
+} // namespace kesta
