@@ -4,7 +4,6 @@
 #include "framework/controls/field.h"
 #include "framework/controls/layout.h"
 #include "framework/screens/screen.h"
-#include "schema/kd/members.h"
 
 namespace kesta {
 
@@ -30,9 +29,7 @@ const std::array<PanelRow, rowCount> panelRows{PanelRow(1), PanelRow(2), PanelRo
 
 void chooseCaption(Screen& screen, const TextColumn& box)
 {
-    Rows captions(Columns{ctm.udfcap1});
-    for (const QString& caption : customCaptions(screen.db()))
-        captions.add()[ctm.udfcap1] = caption;
+    const Rows captions = customCaptions(screen.db());
     const auto chosen = captions.empty() ? std::nullopt : screen.choose("lookudf", {.rows = captions});
     screen[box] = chosen.value_or("");
 }
@@ -43,7 +40,9 @@ Built ConditionPanel::build(Screen& screen) const
 {
     const auto equipped = [this](Field field) {
         if (edited) {
-            const Hook report = [edited = edited, column = field->column](Screen& screen) { edited(screen, !screen.value(*column).isEmpty()); };
+            const Hook report = [edited = edited, column = field->column](Screen& screen) {
+                edited(screen, !screen.value(*column).isEmpty());
+            };
             field->kind == Field::Kind::Box ? field.typed(report) : field.changed(report);
         }
         return field.enabledIf(enabled);
@@ -51,13 +50,22 @@ Built ConditionPanel::build(Screen& screen) const
     Elements cells{Label{""}, Label{"欄位名稱"}, Label{"運算式"}, Label{"欄位值"}, Label{""}, Label{"邏輯式"}, br};
     for (const PanelRow& row : panelRows) {
         const Hook choose = [&row](Screen& screen) { chooseCaption(screen, row.caption); };
-        const Button chooser = Button{"", choose}.name(QString("scmdbtn%1").arg(row.number + 2)).icon("more_horiz").tip("帶欄位名稱").mouseOnly();
-        cells.insert(cells.end(), {Label{"("}, Horizontal{equipped(Field{"", row.caption}.width(16).onKey(Qt::Key_F2, choose)), chooser},
-                                   equipped(List{"", row.comparison, customComparisons()}), equipped(Field{"", row.value}.width(20)), Label{")"}});
+        const Button chooser = Button{"", choose}
+                                   .name(QString("scmdbtn%1").arg(row.number + 2))
+                                   .icon("more_horiz")
+                                   .tip("帶欄位名稱")
+                                   .mouseOnly();
+        cells.insert(cells.end(),
+                     {Label{"("},
+                      Horizontal{equipped(Field{"", row.caption}.width(16).onKey(Qt::Key_F2, choose)), chooser},
+                      equipped(List{"", row.comparison, customComparisons()}), equipped(Field{"", row.value}.width(20)),
+                      Label{")"}});
         if (!row.isLast())
             cells.insert(cells.end(), {equipped(List{"", row.join, customJoins()}), br});
     }
-    const Button help = Button{"專屬欄位查詢說明", [](Screen& screen) { screen.open("udfhelp"); }}.name("scmdbtn8").icon("help_outline");
+    const Button help = Button{"專屬欄位查詢說明", [](Screen& screen) { screen.open("udfhelp"); }}
+                            .name("scmdbtn8")
+                            .icon("help_outline");
     return Group{"專屬欄位", Vertical{Form(cells), help}}.build(screen);
 }
 
@@ -65,7 +73,8 @@ CustomConditions customConditionsOf(Screen& screen)
 {
     CustomConditions conditions;
     for (const PanelRow& row : panelRows)
-        conditions.push_back({screen[row.caption], screen[row.comparison], screen[row.value], row.isLast() ? QString() : screen[row.join]});
+        conditions.push_back({screen[row.caption], screen[row.comparison], screen[row.value],
+                              row.isLast() ? QString() : screen[row.join]});
     return conditions;
 }
 

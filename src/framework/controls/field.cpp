@@ -52,6 +52,7 @@ Field& Field::blankZero()                   { return with(&Declaration::blankZer
 Field& Field::mask(QString pattern)         { return with(&Declaration::mask, pattern); }
 Field& Field::secret()                      { return with(&Declaration::secret, true); }
 Field& Field::chinese()                     { return with(&Declaration::chinese, true); }
+Field& Field::keepsCase()                   { return with(&Declaration::keepsCase, true); }
 Field& Field::phrase(QString group)         { return with(&Declaration::pick, Pick::Phrase).with(&Declaration::phraseGroup, group); }
 Field& Field::colour()                      { return with(&Declaration::pick, Pick::Colour); }
 Field& Field::spreadsheet()                 { return with(&Declaration::pick, Pick::Spreadsheet); }

@@ -61,6 +61,7 @@ public:
         QString mask;
         bool secret = false;
         bool chinese = false;
+        bool keepsCase = false;
         Pick pick = Pick::None;
         QString phraseGroup;
 
@@ -105,6 +106,8 @@ public:
     Field& secret();
     /// Switches the keyboard to Chinese while it has the focus, where the site uses that.
     Field& chinese();
+    /// A code that stays as it is typed even where the site types codes in capitals.
+    Field& keepsCase();
 
     /// A double click or F2 appends a phrase of that group; the group is the caption unless given.
     Field& phrase(QString group = {});

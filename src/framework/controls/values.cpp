@@ -15,6 +15,8 @@ constexpr int widestNumber = 12;
 
 std::optional<int> decimalsOf(const Site& site, const Field& field)
 {
+    if (field->decimals)
+        return field->decimals;
     switch (field->figure) {
     case Field::Figure::Quantity:
         return site.decimals().quantity;
@@ -25,7 +27,7 @@ std::optional<int> decimalsOf(const Site& site, const Field& field)
     case Field::Figure::Plain:
         break;
     }
-    return field->decimals;
+    return {};
 }
 
 QString formatNumber(const Site& site, const Field& field, Decimal number)

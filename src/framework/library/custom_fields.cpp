@@ -96,7 +96,7 @@ Outcome<Condition> udfwhere(const Reader& db, const CustomConditions& rows)
                            [](const Condition& a, const Condition& b) { return a || b; });
 }
 
-QStringList customCaptions(const Reader& db)
+Rows customCaptions(const Reader& db)
 {
     Columns columns;
     for (int pair = 1; pair <= customFieldCount; ++pair)
@@ -108,8 +108,10 @@ QStringList customCaptions(const Reader& db)
                 found << caption.as<QString>();
         }
     });
-    QStringList captions = found.values();
-    std::ranges::sort(captions, [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+    Rows captions(Columns{ctm.udfcap1});
+    for (const QString& caption : found)
+        captions.add()[ctm.udfcap1] = caption;
+    captions.sort({ctm.udfcap1});
     return captions;
 }
 

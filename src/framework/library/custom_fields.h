@@ -31,7 +31,7 @@ QStringList customJoins();
 /// which lets every member pass and has no `node()`. Refuses a row that has a caption but lacks the rest.
 Outcome<Condition> udfwhere(const Reader& db, const CustomConditions& rows);
 
-/// Every caption that some member uses, once, in order.
-QStringList customCaptions(const Reader& db);
+/// Every caption that some member uses, once, in order, in the column `ctm.udfcap1`.
+Rows customCaptions(const Reader& db);
 
 } // namespace kesta

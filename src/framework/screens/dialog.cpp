@@ -54,6 +54,14 @@ private:
 
 } // namespace
 
+Check answerWith(const TextColumn& column)
+{
+    return [&column](Screen& screen) {
+        screen.result().key = screen[column];
+        return Verdict();
+    };
+}
+
 std::unique_ptr<Screen> makeScreen(const Opening& opening, Dialog declared)
 {
     return std::make_unique<DialogScreen>(opening, std::move(declared));

@@ -27,6 +27,9 @@ struct Dialog {
     WindowOptions window;
 };
 
+/// An `accept` that hands back what that box holds as the key.
+Check answerWith(const TextColumn& column);
+
 std::unique_ptr<Screen> makeScreen(const Opening& opening, Dialog declared);
 
 } // namespace kesta

@@ -198,7 +198,7 @@ Verdict runSearch(Screen& screen, const Lookups& lookups, const QString& chooser
         return Refusal{search.nothingFound};
     if (chosen)
         screen.result() = *chosen;
-    else if (!search.blankOnQuit)
+    else if (!search.blankOnQuit && !search.blankOnChooserQuit)
         screen.quit();
     return {};
 }

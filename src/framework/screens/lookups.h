@@ -45,6 +45,8 @@ struct Lookups {
         bool takesSingleHit = false;
         /// Quitting it or its chooser hands back a blank key, as finding nothing does, instead of nothing.
         bool blankOnQuit = false;
+        /// The same for its chooser alone.
+        bool blankOnChooserQuit = false;
         /// Said when nothing is found; the dialog then stays open.
         QString nothingFound = {};
         /// Shown under the criteria.

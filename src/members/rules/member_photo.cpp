@@ -34,7 +34,8 @@ Outcome<QString> placePhoto(const Site& site, const QString& code, const QString
     const QString path = QDir(photoFolder(site)).filePath(photoName(site, code));
     const QString stored = site.folder().stored(path);
     if (big5Width(stored) > ctm.cphoto.width())
-        return Refusal{QString("W照片未存檔:路徑超過 %1 個字元,請改用較短的照片目錄\n%2").arg(ctm.cphoto.width()).arg(stored)};
+        return Refusal{
+            QString("W照片未存檔:路徑超過 %1 個字元,請改用較短的照片目錄\n%2").arg(ctm.cphoto.width()).arg(stored)};
     try {
         writeFile(path, readFile(file));
     } catch (const Error& error) {

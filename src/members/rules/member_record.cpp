@@ -11,12 +11,13 @@ namespace {
 
 Columns copiedOfMember()
 {
-    Columns columns{ctm.ckindno, ctm.datadate, ctm.ctmname, ctm.shortname, ctm.sex, ctm.birthdate, ctm.gradeno,
-                    ctm.cardno, ctm.ectmname, ctm.idno, ctm.blood, ctm.birthplace, ctm.aceseundem, ctm.eundem,
-                    ctm.marrymk, ctm.hobby, ctm.attention, ctm.tel1, ctm.fax1, ctm.motel2, ctm.email, ctm.addressc2,
-                    ctm.addressc, ctm.areano, ctm.clamanter, ctm.clamtel, ctm.mobtel, ctm.ctmname2, ctm.website,
-                    ctm.rem, ctm.groupno, ctm.indate, ctm.atvdate, ctm.chgmode, ctm.chgdate, ctm.sbtime, ctm.setime,
-                    ctm.parentno, ctm.agnation, ctm.datingno, ctm.cphoto};
+    Columns columns{ctm.ckindno,    ctm.datadate, ctm.ctmname,  ctm.shortname, ctm.sex,       ctm.birthdate,
+                    ctm.gradeno,    ctm.cardno,   ctm.ectmname, ctm.idno,      ctm.blood,     ctm.birthplace,
+                    ctm.aceseundem, ctm.eundem,   ctm.marrymk,  ctm.hobby,     ctm.attention, ctm.tel1,
+                    ctm.fax1,       ctm.motel2,   ctm.email,    ctm.addressc2, ctm.addressc,  ctm.areano,
+                    ctm.clamanter,  ctm.clamtel,  ctm.mobtel,   ctm.ctmname2,  ctm.website,   ctm.rem,
+                    ctm.groupno,    ctm.indate,   ctm.atvdate,  ctm.chgmode,   ctm.chgdate,   ctm.sbtime,
+                    ctm.setime,     ctm.parentno, ctm.agnation, ctm.datingno,  ctm.cphoto};
     for (int pair = 1; pair <= customFieldCount; ++pair)
         columns.insert(columns.end(), {ctm.udfcap(pair), ctm.udffld(pair)});
     return columns;
@@ -24,9 +25,10 @@ Columns copiedOfMember()
 
 Columns copiedOfPersonalDetails()
 {
-    return {ctm2.affined, ctm2.jobname, ctm2.petname, ctm2.facies, ctm2.otherhalf, ctm2.posiname, ctm2.eposiname,
-            ctm2.militatemk, ctm2.dealing, ctm2.clan, ctm2.club, ctm2.email2, ctm2.deptname, ctm2.visitcycle,
-            ctm2.governor, ctm2.canon, ctm2.deathday, ctm2.redletterd, ctm2.weddingday, ctm2.lastvisit};
+    return {ctm2.affined,  ctm2.jobname,   ctm2.petname,    ctm2.facies,     ctm2.otherhalf,
+            ctm2.posiname, ctm2.eposiname, ctm2.militatemk, ctm2.dealing,    ctm2.clan,
+            ctm2.club,     ctm2.email2,    ctm2.deptname,   ctm2.visitcycle, ctm2.governor,
+            ctm2.canon,    ctm2.deathday,  ctm2.redletterd, ctm2.weddingday, ctm2.lastvisit};
 }
 
 } // namespace

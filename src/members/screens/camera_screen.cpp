@@ -33,7 +33,8 @@ public:
     {
         try {
             if (!camera_)
-                camera_ = desktop.openCamera({[this](const QImage& frame) { showFrame(frame); }, [this](const QString& why) { showTrouble(why); }});
+                camera_ = desktop.openCamera({[this](const QImage& frame) { showFrame(frame); },
+                                              [this](const QString& why) { showTrouble(why); }});
             camera_->start();
         } catch (const Error& error) {
             showTrouble(error.message());
@@ -98,10 +99,11 @@ Dialog cameraScreen()
         .accept = takePhoto,
         .okCaption = "影像擷取",
         .quitCaption = "結束",
-        .buttons = {
-            Button{"拍攝畫面", start}.icon("videocam"),
-            Button{"暫停畫面", [](Screen& screen) { viewfinderOf(screen).pause(); }}.icon("pause"),
-        },
+        .buttons =
+            {
+                Button{"拍攝畫面", start}.icon("videocam"),
+                Button{"暫停畫面", [](Screen& screen) { viewfinderOf(screen).pause(); }}.icon("pause"),
+            },
         .opened = start,
     };
 }

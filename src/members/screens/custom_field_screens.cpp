@@ -23,7 +23,8 @@ Element numberedPairs(const TableWithPairs& table)
     for (const int first : {1, perColumn + 1}) {
         Elements cells{Label{"欄位名稱"}, Label{"欄位值"}, br};
         for (int pair = first; pair < first + perColumn; ++pair)
-            cells.insert(cells.end(), {Field{QString::number(pair), table.udfcap(pair)}.width(18).phrase(), Field{"", table.udffld(pair)}.width(40).phrase(), br});
+            cells.insert(cells.end(), {Field{QString::number(pair), table.udfcap(pair)}.width(18).phrase(),
+                                       Field{"", table.udffld(pair)}.width(40).phrase(), br});
         columns.push_back(Form(cells));
     }
     return Horizontal(columns);
@@ -31,6 +32,7 @@ Element numberedPairs(const TableWithPairs& table)
 
 RecordScreen templateScreen()
 {
+    // clang-format off
     return {
         .caption = "會員範例資料建立",
         .master = cap.exno,
@@ -41,10 +43,12 @@ RecordScreen templateScreen()
         },
         .window = {.placement = Placement::Dialog},
     };
+    // clang-format on
 }
 
 Lookups templateLookups()
 {
+    // clang-format off
     return {
         .key = cap.exno,
         .columns = {Field{"範例代號", cap.exno}.width(16), Field{"會員類別", cap.ckindno}.width(16)},
@@ -63,6 +67,7 @@ Lookups templateLookups()
             .narrow = [](Screen& screen, const Query&) { return templatesMatching(screen[cap.ckindno], screen[soughtCaption], screen[soughtValue]); },
         },
     };
+    // clang-format on
 }
 
 Lookups captionChooser()
@@ -90,6 +95,7 @@ Element example(std::vector<QStringList> rows, const QString& outcome)
 
 Dialog conditionHelp()
 {
+    // clang-format off
     return {
         .caption = "專屬欄位查詢說明視窗",
         .form = Vertical{
@@ -108,6 +114,7 @@ Dialog conditionHelp()
         },
         .foot = Dialog::Foot::Quit,
     };
+    // clang-format on
 }
 
 } // namespace

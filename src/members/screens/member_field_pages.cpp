@@ -1,6 +1,5 @@
 #include "members/screens/member_pages.h"
 
-#include "framework/controls/address.h"
 #include "framework/controls/picks.h"
 #include "framework/screens/screens.h"
 #include "members/rules/billing_months.h"
@@ -22,6 +21,7 @@ void showSimilarNames(Screen& screen, Row& member)
 
 Element personalGroup()
 {
+    // clang-format off
     return Group{"個人資料", Form{
         Field{"暱　　稱", ctm2.petname}, Field{"身份証號", ctm.idno}, br,
         Field{"英  文  名", ctm.ectmname}.width(wide), br,
@@ -32,34 +32,47 @@ Element personalGroup()
         Options{"兵役情況", ctm2.militatemk, {"免役", "未役", "已役"}}, br,
         Field{"電子郵件", ctm.email}.width(wide),
     }};
+    // clang-format on
 }
 
 Element groupCompanyGroup()
 {
+    // clang-format off
     return Group{"集團", Form{
         Code{"集團編號", ctm.ctmno2, reference::member()}, br,
         Shown{"集團名稱", reference::member(), ctm.ctmno2}.name("ctmno2_name").width(wide),
     }};
+    // clang-format on
 }
 
 Element membershipGroup(bool school)
 {
+    // clang-format off
     return Group{"會籍", Form{
         Field{"加入日期", ctm.indate}, Field{"有效止日", ctm.atvdate}, br,
         Options{"異動狀況", ctm.chgmode, {"入會", "休會", "退會", "復會"}}, br,
         Field{"異動日期", ctm.chgdate}, Field{school ? "目前班序" : "目前組別", ctm.groupno}, br,
         Horizontal{Field{"入場時間從", ctm.sbtime}.mask("99:99"), Field{"至", ctm.setime}.mask("99:99")}, Tick{"暫停交易", ctm.stopmk},
     }};
+    // clang-format on
 }
 
 Element addressBox(const QString& caption, const TextColumn& column, const QString& tip = {})
 {
-    const auto copyOf = [&column](const TextColumn& source) { return [&column, &source](Row& member) { member[column] = member[source]; }; };
-    return Address{Field{caption, column}.width(40).phrase().tip(tip).onKey(Qt::Key_F5, copyOf(ctm.addressc2)).onKey(Qt::Key_F6, copyOf(ctm.addressc))};
+    const auto copyOf = [&column](const TextColumn& source) {
+        return [&column, &source](Row& member) { member[column] = member[source]; };
+    };
+    return addressField(Field{caption, column}
+                            .width(40)
+                            .phrase()
+                            .tip(tip)
+                            .onKey(Qt::Key_F5, copyOf(ctm.addressc2))
+                            .onKey(Qt::Key_F6, copyOf(ctm.addressc)));
 }
 
 Element contactGroup(bool school)
 {
+    // clang-format off
     return Group{"聯絡方式", Form{
         Field{school ? "父親名稱" : "電　　話", ctm.tel1}.width(half).phrase(), Field{school ? "母親名稱" : "傳　　真", ctm.fax1}.width(half).phrase(), br,
         Field{"行動電話", ctm.motel2}.width(half).phrase(), Field{"聯  絡  人", ctm.attention}.width(half).phrase(), br,
@@ -69,11 +82,13 @@ Element contactGroup(bool school)
         Field{"緊急聯絡人", ctm.clamanter}.width(half), Field{"聯絡電話", ctm.clamtel}.width(half).phrase(), br,
         List{"職        稱", ctm2.posiname, posin.posiname, posin.line_no}.orTyped().width(11), Field{"職        業", ctm2.eposiname}.width(half),
     }};
+    // clang-format on
 }
 
 Element paymentGroup()
 {
     constexpr int account = 25;
+    // clang-format off
     return Group{"付款資料", Form{
         Field{"付款方式", ctm.payment}.width(account).phrase(), br,
         Field{"付款帳號", ctm.bkaccno}.phrase(), br,
@@ -83,6 +98,7 @@ Element paymentGroup()
         Field{"銀行名稱", ctm.bkname}.width(account).phrase(), br,
         Field{"分行名稱", ctm.bkname2}.width(account).phrase(),
     }};
+    // clang-format on
 }
 
 void followCardDates(Screen& screen, Row& member)
@@ -108,22 +124,25 @@ Field cardDate(const QString& caption, const DateColumn& column)
 Element billingGroup()
 {
     constexpr int month = 6;
+    // clang-format off
     return Group{"信用卡授權", Form{
         cardDate("開卡起日", ctm.bcrddate), br,
         cardDate("開卡止日", ctm.ecrddate), br,
         Field{"結  帳  日", ctm.debtday}.left(setBillingMonths), br,
         Horizontal{Field{"帳款月份", ctm.bmonth}.width(month), Field{"至", ctm.emonth}.width(month)},
     }};
+    // clang-format on
 }
 
 } // namespace
 
 Element memberHead()
 {
+    // clang-format off
     return Form{
         Key{"會員代號", ctm.ctmno, "seekctm"},
         List{"會員類別", ctm.ckindno, ckind.ckindno}.orTyped(),
-        Field{"建檔日期", ctm.datadate}.initialFrom([](Screen& screen) { return screen.today(); }).todayIfEmpty(), br,
+        Field{"建檔日期", ctm.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
         Field{"名　　稱", ctm.ctmname}.width(26).phrase().chinese().left(showSimilarNames),
         Field{"簡        稱", ctm.shortname}.width(12).phrase().chinese(),
         Options{"性        別", ctm.sex, {"男", "女"}},
@@ -133,20 +152,24 @@ Element memberHead()
         Field{"與我關係", ctm2.affined}.phrase(),
         Field{"會員卡號", ctm.cardno}.phrase(),
     };
+    // clang-format on
 }
 
 Element basicPage(const Settings& settings)
 {
     const bool school = settings[setting::industry] != Industry::Club;
+    // clang-format off
     return Horizontal{
         Vertical{personalGroup(), groupCompanyGroup()},
         Vertical{membershipGroup(school), contactGroup(school)},
         Vertical{paymentGroup(), When{settings[setting::cardAuthorisationMonths], billingGroup()}},
     };
+    // clang-format on
 }
 
 Element contactPage()
 {
+    // clang-format off
     const Group company{"公司", Form{
         Field{"公司名稱", ctm.ctmname2}.width(50), br,
         Field{"部門名稱", ctm2.deptname}, Field{"主管名稱", ctm2.governor}.width(half), br,
@@ -163,6 +186,7 @@ Element contactPage()
         Field{"結婚紀念日", ctm2.weddingday}, Field{"特殊紀念日", ctm2.redletterd}, br,
         Tick{"已往生", ctm2.deathmk}, Field{"往生日期", ctm2.deathday},
     }};
+    // clang-format on
     return Vertical{Horizontal{company, life}, Group{"備　　註", Field{"", ctm.rem}.phrase()}};
 }
 

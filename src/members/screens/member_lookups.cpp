@@ -17,6 +17,7 @@ const FlagColumn byConditions{"byconditions"};
 
 Outcome<Query> runSearch(Screen& screen, const Query&)
 {
+    // clang-format off
     return searchMembers(screen.db(), {
         .taxNumber = screen[taxNumber],
         .phoneBeginning = screen[ctm.tel1],
@@ -27,10 +28,12 @@ Outcome<Query> runSearch(Screen& screen, const Query&)
         .kindBeginning = screen[ctm.ckindno],
         .conditions = customConditionsOf(screen),
     });
+    // clang-format on
 }
 
 Lookups::Search memberSearch()
 {
+    // clang-format off
     const Fields boxes{
         Code{"客戶會員代號", ctm.ctmno, reference::member()}.keepsCase(),
         Field{"統一編號", taxNumber}.width(10),
@@ -41,9 +44,11 @@ Lookups::Search memberSearch()
         Field{"戶籍地址", ctm.addressc2}.width(50).chinese(),
         Code{"客戶會員類別", ctm.ckindno, reference::memberKind()}.keepsCase(),
     };
+    // clang-format on
     std::vector<Lookups::Search::Criterion> criteria;
     for (Field box : boxes)
-        criteria.emplace_back(box.enabledIf([](const Row& row) { return !row.has(byConditions) || !row[byConditions]; }));
+        criteria.emplace_back(
+            box.enabledIf([](const Row& row) { return !row.has(byConditions) || !row[byConditions]; }));
     const auto noBoxFilled = [boxes](Screen& screen) {
         return std::ranges::all_of(boxes, [&](const Field& box) { return screen.value(*box->column).isEmpty(); });
     };
@@ -51,6 +56,7 @@ Lookups::Search memberSearch()
         screen.provide(byConditions);
         screen[byConditions] = filled;
     };
+    // clang-format off
     return {
         .caption = "客戶會員主檔查詢視窗",
         .criteria = criteria,
@@ -59,10 +65,12 @@ Lookups::Search memberSearch()
         .more = ConditionPanel{noBoxFilled, edited},
         .narrow = runSearch,
     };
+    // clang-format on
 }
 
 Lookups::Browse memberBrowse()
 {
+    // clang-format off
     return {
         .caption = "會員基本資料瀏覽",
         .columns = {
@@ -85,11 +93,13 @@ Lookups::Browse memberBrowse()
             Field{"傳真", ctm.fax1}, Field{"通訊地址", ctm.addressc}, Field{"會員類別", ctm.ckindno}, Field{"統一編號", ctm.ctmidno},
         },
     };
+    // clang-format on
 }
 
 /// The chooser needs whole rows of `ctm`, and hands the chosen one back.
 Lookups memberLookups()
 {
+    // clang-format off
     return {
         .key = ctm.ctmno,
         .columns = {
@@ -107,6 +117,7 @@ Lookups memberLookups()
         .browse = memberBrowse(),
         .search = memberSearch(),
     };
+    // clang-format on
 }
 
 Lookups memberEditionLookups(const Opening&)
@@ -119,6 +130,7 @@ Lookups memberEditionLookups(const Opening&)
 
 Lookups similarNames()
 {
+    // clang-format off
     return {
         .key = ctm.ctmno,
         .columns = {
@@ -130,13 +142,15 @@ Lookups similarNames()
         },
         .chooser = {.caption = "客戶名稱相似資料瀏覽視窗", .closeOnly = true},
     };
+    // clang-format on
 }
 
 } // namespace
 
 void addMemberLookups(Registry& registry)
 {
-    addLookups(registry, {.picker = "seekctm", .chooser = "lookctm", .browse = "lookmebbrs", .search = "ctmsfmt"}, memberLookups);
+    addLookups(registry, {.picker = "seekctm", .chooser = "lookctm", .browse = "lookmebbrs", .search = "ctmsfmt"},
+               memberLookups);
     addSearch(registry, "ctmsfmt2", "lookctm", memberEditionLookups);
     addLookups(registry, {.chooser = "lookctm2"}, similarNames);
 }

@@ -29,6 +29,7 @@ using State = std::shared_ptr<MemberState>;
 
 Button viewingButton(const QString& caption, std::function<void(Screen&, const QString& member)> action)
 {
+    // clang-format off
     return {caption, [action](Screen& screen) {
                 if (screen.isEditing())
                     screen.msgbox("S 查詢模式下,才可使用此功能");
@@ -42,6 +43,7 @@ Button monthsButton(const QString& caption, const QString& screenId)
     return viewingButton(caption, [screenId](Screen& screen, const QString& member) {
         screen.open(screenId, {.cell = monthSettingsCell, .member = member, .startNew = !member.isEmpty()});
     });
+    // clang-format on
 }
 
 Element memberButtons(const Settings& settings, const State& state)
@@ -63,6 +65,7 @@ Element memberButtons(const Settings& settings, const State& state)
         state->readOpenCharges(screen);
     };
     const QString tip = "按左鍵,可自動抓取未沖帳資料";
+    // clang-format off
     return Vertical{
         Horizontal{
             viewingButton("收費\\<V", charge).icon("payments").tip(tip).mouseOnly(),
@@ -74,13 +77,15 @@ Element memberButtons(const Settings& settings, const State& state)
             Button{"照片拍攝", photograph}.icon("photo_camera").visibleIf(settings[setting::photoModule]).whileEditing().mouseOnly(),
         },
     };
+    // clang-format on
 }
 
 Element memberForm(const Settings& settings, const State& state)
 {
+    // clang-format off
     return Vertical{
         Horizontal{memberHead(), Stretch{}, memberButtons(settings, state)},
-        Pages{
+        Tabs{
             {"基本資料", basicPage(settings)},
             {"通訊資料", contactPage()},
             {"經歷資料", workHistoryPage()},
@@ -91,6 +96,7 @@ Element memberForm(const Settings& settings, const State& state)
             {"照片", Picture{.column = ctm.cphoto, .size = {480, 360}}},
         },
     };
+    // clang-format on
 }
 
 void offerRequisition(Screen& screen, const Document& stored, bool wasNew)
@@ -116,6 +122,7 @@ RecordScreen memberScreen(const Opening& opening)
         state->photo.discard();
         state->readOpenCharges(screen);
     };
+    // clang-format off
     return {
         .caption = "會員基本資料建立",
         .master = ctm_v,
@@ -140,23 +147,23 @@ RecordScreen memberScreen(const Opening& opening)
         .finished = offerRequisition,
         .window = {.placement = opening.arguments.startNew ? Placement::Dialog : Placement::Window, .focusKeys = {{Qt::Key_F7, "datadate"}}},
     };
+    // clang-format on
 }
 
 Dialog copyDialog()
 {
+    // clang-format off
     return {
         .caption = "會員資料拷貝視窗",
         .form = Form{Code{"會員代號", ctm.ctmno, reference::member()}.withName()},
-        .accept = [](Screen& screen) {
-            screen.result().key = screen[ctm.ctmno];
-            return Verdict();
-        },
+        .accept = answerWith(ctm.ctmno),
     };
+    // clang-format on
 }
 
 } // namespace
 
-void addMemberScreen(Registry& registry)
+void addMemberEditor(Registry& registry)
 {
     registry.add("meb", memberScreen);
     registry.add("ctmcopy", copyDialog);

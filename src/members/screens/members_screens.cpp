@@ -2,6 +2,12 @@
 
 namespace kesta {
 
-void addMemberScreens(Registry&) {}
+void addMemberScreens(Registry& registry)
+{
+    addMemberLookups(registry);
+    addMemberEditor(registry);
+    addCustomFieldScreens(registry);
+    addCameraScreen(registry);
+}
 
 } // namespace kesta

@@ -54,7 +54,10 @@ Outcome<QString> requestGroupGoods(const Site& site, const QString& member, cons
     if (number.refused())
         return number;
     Transaction tx(site.db());
-    addGroupRequisition(tx, {.number = *number, .member = member, .group = group, .items = items, .amountDecimals = site.decimals().amount}, site.today());
+    addGroupRequisition(
+        tx,
+        {.number = *number, .member = member, .group = group, .items = items, .amountDecimals = site.decimals().amount},
+        site.today());
     tx.commit();
     return number;
 }
