@@ -33,6 +33,17 @@ bool hasUsers(const Reader& db)
     return tableExists(db, usermark) && db.exists(from(usermark).select({usermark.logno}));
 }
 
+/// No screen maintains the filing kinds, and this is the one that the program acts on.
+void addFilingByPeriod(Database& db)
+{
+    Row kind(busitype);
+    kind[busitype.busitypeno] = filingByPeriod;
+    kind[busitype.busitypena] = "按期申報";
+    Transaction tx(db);
+    tx.insert(kind);
+    tx.commit();
+}
+
 } // namespace
 
 void applyInitialSettings(Settings& settings)
@@ -55,9 +66,13 @@ void applyInitialSettings(Settings& settings)
 
 void createMissingContainers(const Site& site)
 {
-    for (const Container* container : site.db().ownContainers())
-        if (!containerExists(site.db(), *container))
-            createContainer(site.db(), *container, [&](const QString& step) { site.prompter().status(step); });
+    for (const Container* container : site.db().ownContainers()) {
+        if (containerExists(site.db(), *container))
+            continue;
+        createContainer(site.db(), *container, [&](const QString& step) { site.prompter().status(step); });
+        if (container == &taxContainer())
+            addFilingByPeriod(site.db());
+    }
 }
 
 bool isStructureCurrent(const Site& site)

@@ -99,6 +99,14 @@ QString capnum(Decimal amount)
     return signOf(amount) + wordsOrZero(amount, financial);
 }
 
+QString capdigits(Decimal amount, int places)
+{
+    QString digits = zeroFilled(amount.abs().rounded().toInt64(), places).right(places);
+    for (QChar& digit : digits)
+        digit = financial.digits[digit.digitValue()];
+    return digits;
+}
+
 QString plainNumerals(Decimal number)
 {
     return wordsOrZero(number, everyday);

@@ -22,6 +22,8 @@ QString capdate(Date date);
 QString capprice(Decimal amount);
 /// The same without "圓整".
 QString capnum(Decimal amount);
+/// The last places of a whole amount, a financial numeral each and no sign: 1230 in five is "零壹貳參零".
+QString capdigits(Decimal amount, int places);
 /// In everyday numerals, without a sign: 2025 is "二千二十五".
 QString plainNumerals(Decimal number);
 

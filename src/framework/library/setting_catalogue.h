@@ -223,6 +223,9 @@ inline constexpr Switch zeroPaidTakesLineSum{3, 166};
 inline constexpr Switch paymentShowsVoucher{1, 303}; ///< with serial member codes
 inline constexpr Text defaultPaymentItem{8, 39, 10};
 inline constexpr Switch paymentWritesVoucher{8, 279};
+inline constexpr Named invoicePrinterPort{"_xrecpport", 2, "1"};
+inline constexpr Named invoicePrinterBaudRate{"_xrecpbaud", 6, "9600"};
+inline constexpr Named invoiceStation{"_xrecpstation", 2, "01"}; ///< printed at the head of each roll invoice
 
 // Goods labels and rentals
 inline constexpr Switch labelBarcodeIsGoodsCode{4, 1, '0'};
@@ -340,7 +343,10 @@ inline constexpr std::array namedTexts{programId,
                                        smtpPort,
                                        smtpTls,
                                        smtpUser,
-                                       touchMode};
+                                       invoicePrinterPort,
+ invoicePrinterBaudRate,
+ invoiceStation,
+ touchMode};
 inline constexpr std::array colours{formColour, expiryColour};
 
 } // namespace kesta::setting

@@ -163,9 +163,9 @@ public:
 
     void sendMail(const MailAccount& account, const Mail& mail) override { sendBySmtp(account, mail); }
 
-    std::unique_ptr<SerialPort> openSerialPort(int number) override
+    std::unique_ptr<SerialPort> openSerialPort(int number, int baudRate) override
     {
-        return openSerialDevice(serialDeviceName(number));
+        return openSerialDevice(serialDeviceName(number), baudRate);
     }
 
     std::unique_ptr<Camera> openCamera(Camera::Listener listener) override

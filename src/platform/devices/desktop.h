@@ -52,7 +52,7 @@ public:
 
     virtual void sendMail(const MailAccount& account, const Mail& mail) = 0;
     /// Port 1 is COM1.
-    virtual std::unique_ptr<SerialPort> openSerialPort(int number) = 0;
+    virtual std::unique_ptr<SerialPort> openSerialPort(int number, int baudRate) = 0;
     virtual std::unique_ptr<Camera> openCamera(Camera::Listener listener) = 0;
     /// See `loadDriverLibrary`.
     virtual std::unique_ptr<DriverLibrary> loadDriver(const QString& folder, const QString& name) = 0;

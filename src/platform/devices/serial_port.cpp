@@ -11,10 +11,9 @@ constexpr int patienceMs = 10'000;
 
 class SystemSerialPort : public SerialPort {
 public:
-    explicit SystemSerialPort(const QString& name) : port_(name)
+    SystemSerialPort(const QString& name, int baudRate) : port_(name)
     {
-        port_.setBaudRate(QSerialPort::Baud9600);
-        if (!port_.open(QIODevice::WriteOnly))
+        if (!port_.setBaudRate(baudRate) || !port_.open(QIODevice::WriteOnly))
             throw failure("無法開啟通訊埠");
     }
 
@@ -47,9 +46,9 @@ QString serialDeviceName(int number)
 #endif
 }
 
-std::unique_ptr<SerialPort> openSerialDevice(const QString& name)
+std::unique_ptr<SerialPort> openSerialDevice(const QString& name, int baudRate)
 {
-    return std::make_unique<SystemSerialPort>(name);
+    return std::make_unique<SystemSerialPort>(name, baudRate);
 }
 
 } // namespace kesta

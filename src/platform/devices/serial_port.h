@@ -15,9 +15,11 @@ public:
     virtual void write(const QByteArray& bytes) = 0;
 };
 
+inline constexpr int usualBaudRate = 9600;
+
 /// What this system calls the port of that number, counted from 1.
 QString serialDeviceName(int number);
-/// At 9600 baud, 8 data bits, no parity and one stop bit. Throws an Error that names the device.
-std::unique_ptr<SerialPort> openSerialDevice(const QString& name);
+/// With 8 data bits, no parity and one stop bit. Throws an Error that names the device.
+std::unique_ptr<SerialPort> openSerialDevice(const QString& name, int baudRate = usualBaudRate);
 
 } // namespace kesta

@@ -5,6 +5,9 @@
 namespace kesta {
 inline namespace tax {
 
+/// The filing kind of a company that files for two months at a time.
+inline constexpr const char* filingByPeriod = "1";
+
 /// A kind of tax filing.
 struct BusitypeTable : Table {
     BusitypeTable();

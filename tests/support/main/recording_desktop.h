@@ -50,7 +50,7 @@ public:
     {
         require(note(mails, std::pair(account, mail)), account.host);
     }
-    std::unique_ptr<SerialPort> openSerialPort(int number) override
+    std::unique_ptr<SerialPort> openSerialPort(int number, int) override
     {
         require(note(serialPorts, number), "通訊埠");
         return std::make_unique<Device>(*this);

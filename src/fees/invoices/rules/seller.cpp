@@ -1,0 +1,124 @@
+#include "fees/invoices/rules/seller.h"
+
+#include "framework/library/site.h"
+#include "platform/core/paths.h"
+#include "platform/script/script_engine.h"
+#include "schema/pv/company.h"
+
+namespace kesta {
+
+namespace {
+
+const char* const undecided = "未定";
+constexpr int headLength = 2;
+constexpr int numberLength = 10;
+
+/// Positions count from 1. Anything but a digit is 0.
+int digitAt(const QString& number, int position)
+{
+    return position <= number.size() ? std::max(number[position - 1].digitValue(), 0) : 0;
+}
+
+/// A, B and C are 1, D, E and F are 2, and so on. Anything but a capital is 0.
+int letterAt(const QString& number, int position)
+{
+    const char16_t letter = position <= number.size() ? number[position - 1].unicode() : u' ';
+    return letter >= u'A' && letter <= u'Z' ? (letter - u'A') / 3 + 1 : 0;
+}
+
+int weightedCode(const QString& number)
+{
+    constexpr std::array weights{1, 3, 7, 9};
+    int sum = 0;
+    for (int position = 1; position <= numberLength; ++position)
+        sum += (position <= headLength ? letterAt : digitAt)(number, position) * weights[(position - 1) % weights.size()];
+    return 9 - sum % 10;
+}
+
+/// Not the remainder, whatever the method's caption says: issued invoices carry the codes of this formula.
+int quotientCode(const QString& number, int divisor)
+{
+    const qint64 serial = Decimal::parseLeading(number.mid(headLength)).toInt64();
+    return int((serial - serial / divisor) * divisor % 10);
+}
+
+int productsCode(const QString& number)
+{
+    const auto product = [&](int a, int b) { return digitAt(number, a) * digitAt(number, b); };
+    return (product(3, 6) + product(4, 5) + product(7, 10) + product(8, 9)) % 100;
+}
+
+bool hasChosen(const Row& seller)
+{
+    return !seller[company.chkrpno].isZero() && !seller[company.recpform].isZero();
+}
+
+} // namespace
+
+std::span<const InvoiceFormat> invoiceFormats()
+{
+    using enum InvoiceFormat::Output;
+    static constexpr InvoiceFormat formats[] = {
+        {1, "八行", Layout, "rprecp1", 8},
+        {2, "N行", Layout, "rprecpn"},
+        {3, "八行(不套表)", Layout, "rprecpa", 8},
+        {4, "六行", Layout, "rprecp6", 6},
+        {5, "六行[不套表]", Layout, "rprecpa6", 6},
+        {6, "A4"},
+        {7, "5行", Layout, "rprecp5", 5},
+        {8, "A4含副聯"},
+        {9, "二聯式發票列印機", Roll},
+        {10, "三聯140X75", Layout, "rprecps"},
+    };
+    return formats;
+}
+
+Outcome<InvoiceFormat> printableFormat(const Row& seller)
+{
+    if (!hasChosen(seller))
+        return Refusal{"S 公司營業資料中的檢查碼或發票格式未設定正確,請檢查"};
+    for (const InvoiceFormat& format : invoiceFormats()) {
+        if (seller[company.recpform] == format.code && format.output != InvoiceFormat::Unsupported)
+            return format;
+    }
+    return Refusal{"W(發票格式)資料不完全，無法列印發票"};
+}
+
+Verdict checkSeller(const Row& seller)
+{
+    if (!hasChosen(seller))
+        return Refusal{"W發票格式 或 檢查碼 沒有選擇，請先選擇"};
+    return {};
+}
+
+QString chkrecpno(const Site& site, const QString& invoiceNumber, int method)
+{
+    switch (method) {
+    case CheckMethod::Weighted:
+        return QString::number(weightedCode(invoiceNumber));
+    case CheckMethod::Thirteenths:
+        return QString::number(quotientCode(invoiceNumber, 13));
+    case CheckMethod::Elevenths:
+        return QString::number(quotientCode(invoiceNumber, 11));
+    case CheckMethod::Products:
+        return QString::number(productsCode(invoiceNumber));
+    case CheckMethod::SiteProgram:
+        return udfchkrecno(site, invoiceNumber);
+    default:
+        return undecided;
+    }
+}
+
+QString udfchkrecno(const Site& site, const QString& invoiceNumber)
+{
+    const QString fileName = QString("udfchkrecno") + scriptExtension;
+    const QString path = findFile(site.folder().programs(), fileName);
+    if (path.isEmpty())
+        return undecided;
+    ScriptEngine engine;
+    engine.expose("cRecpno", Value(invoiceNumber));
+    engine.runFile(path);
+    return engine.evaluate("udfchkrecno(cRecpno)", fileName).toString();
+}
+
+} // namespace kesta

@@ -1,0 +1,81 @@
+#include "fees/invoices/rules/track_import.h"
+
+#include "fees/invoices/rules/purchase.h"
+#include "platform/core/text.h"
+#include "platform/files/dbf.h"
+#include "schema/tax/invoice_tracks.h"
+
+namespace kesta {
+
+namespace {
+
+bool suits(const DbfField& field, const Column& column)
+{
+    if (column.isNumber())
+        return QByteArrayView("NFI").contains(field.type);
+    return field.type == (column.isText() ? 'C' : 'D');
+}
+
+void removeMonths(Transaction& tx, const TextColumn& month, int year, const Rows& tracks)
+{
+    const Table& table = *month.table();
+    for (const Row& stored : tx.rows(from(table).groupBy({month}))) {
+        if (yearOfMonth(stored[month]) == year || tracks.find(rphitem.monthno == stored[month].trimmed()))
+            tx.remove(table, month == stored[month]);
+    }
+}
+
+} // namespace
+
+Outcome<Rows> loadTracks(const QString& path)
+{
+    if (isBlank(path))
+        return Refusal{"W載入發票字軌檔路徑沒有輸入"};
+    if (!QFileInfo(path).isFile())
+        return Refusal{"W找不到檔案"};
+    const DbfTable file = readDbf(path);
+    for (const ColumnRef column : rphitem.columns()) {
+        if (const int place = file.indexOf(column->name()); place < 0 || !suits(file.fields[place], *column))
+            return Refusal{"W所選擇的匯入檔不對，請查明"};
+    }
+    Rows tracks(rphitem);
+    for (const QList<Value>& record : file.records) {
+        Row& track = tracks.add();
+        for (const ColumnRef column : rphitem.columns())
+            track.set(*column, record[file.indexOf(column->name())]);
+        track[rphitem.monthno] = track[rphitem.monthno].trimmed();
+    }
+    return tracks;
+}
+
+Outcome<int> importedYear(const Rows& tracks)
+{
+    if (tracks.empty())
+        return Refusal{"W沒有要匯入的資料"};
+    for (int index = 0; index < tracks.size(); ++index) {
+        if (yearOfMonth(tracks[index][rphitem.monthno]) <= 0)
+            return Refusal{QString("W第 %1 筆的所屬年月空白或不正確,無法匯入").arg(index + 1)};
+    }
+    return yearOfMonth(tracks[0][rphitem.monthno]);
+}
+
+Verdict importTracks(Database& db, const Rows& tracks)
+{
+    const auto year = importedYear(tracks);
+    if (year.refused())
+        return year.refusal();
+    Transaction tx(db);
+    removeMonths(tx, rphitem.monthno, *year, tracks);
+    removeMonths(tx, rphead.monthno, *year, tracks);
+    for (const Row& track : tracks)
+        tx.insert(track);
+    for (const Rows& month : tracks.groupedBy({rphitem.monthno})) {
+        Row period(rphead);
+        period.copyFrom(month[0]);
+        tx.insert(period);
+    }
+    tx.commit();
+    return {};
+}
+
+} // namespace kesta
