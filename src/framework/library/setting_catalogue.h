@@ -344,9 +344,9 @@ inline constexpr std::array namedTexts{programId,
                                        smtpTls,
                                        smtpUser,
                                        invoicePrinterPort,
- invoicePrinterBaudRate,
- invoiceStation,
- touchMode};
+                                       invoicePrinterBaudRate,
+                                       invoiceStation,
+                                       touchMode};
 inline constexpr std::array colours{formColour, expiryColour};
 
 } // namespace kesta::setting

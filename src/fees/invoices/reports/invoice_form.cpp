@@ -70,14 +70,11 @@ Variables maskValues(const Decimals& decimals)
             {"cAmopic", getimk(amountMaskWidth, decimals.amount)}};
 }
 
-/// A layout prints an unknown name as blank, so the many empty columns need not travel with each invoice.
-Variables filledColumns(const Row& row)
+Variables columnValues(const Row& row)
 {
     Variables values;
-    for (const ColumnRef column : row.columns()) {
-        if (const Value& value = row.value(*column); !value.isEmpty())
-            values.insert(column->fullName(), value);
-    }
+    for (const ColumnRef column : row.columns())
+        values.insert(column->fullName(), row.value(*column));
     return values;
 }
 
@@ -91,7 +88,8 @@ ReportJob invoiceForm(const Site& site, const Invoice& invoice, const InvoicePap
                   {{"cChkrecpno", paper.checkCode}, {"nLineplaces", paper.linePlaces}}};
     for (const Variables& values :
          {slipValues(site, invoice.slip), buyerValues(invoice.member, salesperson), totalValues(invoice.total()),
-          maskValues(site.decimals()), filledColumns(paper.seller), filledColumns(invoice.member), filledColumns(salesperson)})
+          maskValues(site.decimals()), columnValues(paper.seller), columnValues(invoice.member),
+          columnValues(salesperson)})
         job.variables.insert(values);
     return job;
 }

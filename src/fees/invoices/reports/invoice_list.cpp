@@ -8,14 +8,15 @@ namespace kesta {
 ReportJob invoiceList(const Site& site, const InvoiceListCriteria& criteria)
 {
     const Condition voided = paycharge.outmark == 1;
-    Rows rows = site.db().rows(from(paycharge)
-                                   .lookUp({ctm.ctmname, ctm.ctmidno}, ctm.ctmno == paycharge.ctmno)
-                                   .where(within(paycharge.datadate, criteria.dates))
-                                   .where(within(paycharge.ctmno, criteria.members))
-                                   .where(within(paycharge.cashino, criteria.slipNumbers))
-                                   .where(within(paycharge.recpno, criteria.invoiceNumbers) && !isEmpty(paycharge.recpno))
-                                   .where(criteria.withoutVoided ? !voided : Condition())
-                                   .orderBy({paycharge.recpno}));
+    Rows rows =
+        site.db().rows(from(paycharge)
+                           .lookUp({ctm.ctmname, ctm.ctmidno}, ctm.ctmno == paycharge.ctmno)
+                           .where(within(paycharge.datadate, criteria.dates))
+                           .where(within(paycharge.ctmno, criteria.members))
+                           .where(within(paycharge.cashino, criteria.slipNumbers))
+                           .where(within(paycharge.recpno, criteria.invoiceNumbers) && !isEmpty(paycharge.recpno))
+                           .where(criteria.withoutVoided ? !voided : Condition())
+                           .orderBy({paycharge.recpno}));
     const Rows voidedRows = rows.filtered(voided);
     const Settings& settings = site.settings();
     const bool inCashDecimals = settings[setting::invoiceReportInCashDecimals];

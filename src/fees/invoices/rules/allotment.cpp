@@ -103,7 +103,8 @@ void markInvoicesPrinted(Database& db, const std::vector<Row>& slips)
 {
     Transaction tx(db);
     for (const Row& slip : slips)
-        tx.update(paycharge, {{paycharge.rpmark, 1}}, hasRowId(slip.id()) && paycharge.recpno == slip[paycharge.recpno]);
+        tx.update(paycharge, {{paycharge.rpmark, 1}},
+                  hasRowId(slip.id()) && paycharge.recpno == slip[paycharge.recpno]);
     tx.commit();
 }
 

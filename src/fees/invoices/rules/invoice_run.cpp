@@ -31,13 +31,15 @@ Rows selectSlips(const Reader& db, const InvoiceCriteria& criteria, const Row& p
     const QStringList listed = criteria.among.value_or(QStringList());
     const QSet<QString> among(listed.begin(), listed.end());
     return db.rows(query).filtered([&](const Row& slip) {
-        return coversDate(purchase, slip[paycharge.datadate]) && (!criteria.among || among.contains(slip[paycharge.cashino]));
+        return coversDate(purchase, slip[paycharge.datadate]) &&
+               (!criteria.among || among.contains(slip[paycharge.cashino]));
     });
 }
 
 class InvoiceRun {
 public:
-    InvoiceRun(const Site& site, const InvoiceCriteria& criteria, const InvoiceOutput& output, Row seller, InvoiceFormat format)
+    InvoiceRun(const Site& site, const InvoiceCriteria& criteria, const InvoiceOutput& output, Row seller,
+               InvoiceFormat format)
         : site_(site), criteria_(criteria), output_(output), seller_(std::move(seller)), format_(format)
     {
     }

@@ -99,7 +99,9 @@ Verdict checkFilledIn(const Row& purchase)
     if (!hasOneTrack(purchase))
         tracks.push_back(Track::duplicate());
     const auto incomplete = [&](const Track& track) { return hasBlanks(purchase, track); };
-    const auto idle = [&](const Track& track) { return isBlank(purchase[track.counter]) || isReversed(purchase, track); };
+    const auto idle = [&](const Track& track) {
+        return isBlank(purchase[track.counter]) || isReversed(purchase, track);
+    };
     if (std::ranges::any_of(tracks, incomplete) && std::ranges::any_of(tracks, idle))
         return Refusal{unsound};
     return {};
@@ -124,7 +126,8 @@ bool coversDate(const Row& purchase, Date date)
 
 Range yearsCovered(const Row& purchase)
 {
-    const auto [first, last] = std::minmax({yearOfMonth(purchase[recpseq.brecpmoth]), yearOfMonth(purchase[recpseq.erecpmoth])});
+    const auto [first, last] =
+        std::minmax({yearOfMonth(purchase[recpseq.brecpmoth]), yearOfMonth(purchase[recpseq.erecpmoth])});
     return {Date(first + rocEpoch, 1, 1), Date(last + rocEpoch, december, 1).lastOfMonth()};
 }
 

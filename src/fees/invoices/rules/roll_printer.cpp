@@ -46,10 +46,12 @@ QStringList pageHead(const Invoice& invoice, const RollStyle& style, int page, i
     const Date date = invoice.slip[paycharge.datadate];
     const QString station = "  機:" + padRight(style.station, width::station);
     const QString clerk = "人員:" + cutToWidth(invoice.member[ctm.salesno], width::clerk);
-    const QString slip = "序:" + padRight(invoice.slip[paycharge.cashino], width::slip) + QString(" 頁:%1/%2").arg(page).arg(pages);
+    const QString slip =
+        "序:" + padRight(invoice.slip[paycharge.cashino], width::slip) + QString(" 頁:%1/%2").arg(page).arg(pages);
     if (page > 1)
         return {date.toString(style.dates) + station, clerk, slip};
-    return {date.toDigits() + station, "統編:" + padRight(invoice.member[ctm.ctmidno].trimmed(), width::buyer) + u' ' + clerk, slip};
+    return {date.toDigits() + station,
+            "統編:" + padRight(invoice.member[ctm.ctmidno].trimmed(), width::buyer) + u' ' + clerk, slip};
 }
 
 QStringList itemLines(const Row& item, const Decimals& decimals)
@@ -62,7 +64,9 @@ QStringList itemLines(const Row& item, const Decimals& decimals)
 
 QStringList totalLines(const Invoice& invoice)
 {
-    const auto line = [](const char* caption, Decimal amount) { return spread(caption, u'$' + figure(amount, width::total)); };
+    const auto line = [](const char* caption, Decimal amount) {
+        return spread(caption, u'$' + figure(amount, width::total));
+    };
     QStringList lines;
     if (invoice.slip[paycharge.taxmark] == TaxKind::Apart)
         lines << line("小計:", invoice.slip[paycharge.amount]) << line("稅金:", invoice.slip[paycharge.tax]);
@@ -72,7 +76,8 @@ QStringList totalLines(const Invoice& invoice)
 /// A control character in a name would be a command to the printer.
 QString printable(QString line)
 {
-    std::ranges::replace_if(line, [](QChar character) { return character.category() == QChar::Other_Control; }, QChar(u' '));
+    std::ranges::replace_if(
+        line, [](QChar character) { return character.category() == QChar::Other_Control; }, QChar(u' '));
     return padRight(line, lineWidth);
 }
 

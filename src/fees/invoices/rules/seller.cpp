@@ -31,7 +31,8 @@ int weightedCode(const QString& number)
     constexpr std::array weights{1, 3, 7, 9};
     int sum = 0;
     for (int position = 1; position <= numberLength; ++position)
-        sum += (position <= headLength ? letterAt : digitAt)(number, position) * weights[(position - 1) % weights.size()];
+        sum +=
+            (position <= headLength ? letterAt : digitAt)(number, position) * weights[(position - 1) % weights.size()];
     return 9 - sum % 10;
 }
 
@@ -67,8 +68,8 @@ std::span<const InvoiceFormat> invoiceFormats()
         {6, "A4"},
         {7, "5行", Layout, "rprecp5", 5},
         {8, "A4含副聯"},
-        {9, "二聯式發票列印機", Roll},
-        {10, "三聯140X75", Layout, "rprecps"},
+        {InvoiceFormat::duplicateRoll, "二聯式發票列印機", Roll},
+        {InvoiceFormat::smallTriplicate, "三聯140X75", Layout, "rprecps"},
     };
     return formats;
 }

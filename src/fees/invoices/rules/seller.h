@@ -19,6 +19,7 @@ enum Code : int { Unset, Weighted, Thirteenths, Elevenths, Products, SiteProgram
 /// One of the values of company.recpform.
 struct InvoiceFormat {
     enum Output { Layout, Roll, Unsupported };
+    static constexpr int duplicateRoll = 9, smallTriplicate = 10;
 
     int code;
     const char* caption;

@@ -1,0 +1,271 @@
+#include "fees/invoices/invoice_site.h"
+#include "fees/invoices/rules/allotment.h"
+#include "fees/invoices/rules/invoice_run.h"
+#include "fees/invoices/rules/purchase.h"
+#include "fees/invoices/rules/seller.h"
+#include "fees/invoices/rules/voiding.h"
+#include "platform/core/paths.h"
+#include "platform/db/child_process.h"
+
+namespace kesta {
+namespace {
+
+using namespace TaxKind;
+
+class InvoiceRunTest : public InvoiceSite {
+protected:
+    void run() { runInvoices(site, criteria, output); }
+
+    InvoiceCriteria criteria{.slipNumbers = {"P00001", "P99999"}, .purchase = "I00001"};
+    std::vector<ReportJob> printed;
+    InvoiceOutput output{.putOut = [this](const std::vector<ReportJob>& jobs) {
+        printed.insert(printed.end(), jobs.begin(), jobs.end());
+        return true;
+    }};
+};
+KESTA_ON_BOTH_ENGINES(InvoiceRunTest);
+
+TEST(CheckCodes, FollowTheCompanysMethod)
+{
+    TestSite test;
+    const std::pair<const char*, const char*> cases[] = {{"KM20573968", "8 8 8 92 未定 未定"},
+                                                         {"ZY00000003", "4 9 3 0 未定 未定"},
+                                                         {"XX99999999", "7 6 0 24 未定 未定"}};
+    for (const auto& [number, expected] : cases) {
+        QStringList codes;
+        for (int method = 1; method <= 6; ++method)
+            codes << chkrecpno(test.site, number, method);
+        EXPECT_EQ(codes.join(u' '), expected);
+    }
+    writeFile(test.site.folder().programs() + "/UdfChkRecno.js",
+              "function udfchkrecno(number) { return number.slice(-2); }");
+    EXPECT_EQ(chkrecpno(test.site, "KM20573968", CheckMethod::SiteProgram), "68");
+}
+
+TEST_P(InvoiceRunTest, EachTaxKindTakesItsTrackAndNoSlipASecondNumber)
+{
+    addPurchase();
+    for (const int kind : {1, 3, 2, 0, 1})
+        addSlip(kind);
+    run();
+    EXPECT_EQ(all(paycharge.recpno), "AB00000100,,CD00000500,,AB00000101");
+    EXPECT_EQ(all(paycharge.rpmark), "1,0,1,0,1");
+    EXPECT_EQ(all(id_recp.tradeno), "P00001,P00003,P00005");
+    EXPECT_EQ(all(recpseq.nowcount3) + all(recpseq.rpdate2), "000001012026-03-16");
+
+    change({{recpseq.rfixmark, 1}});
+    addSlip(Included);
+    criteria.zeroRatedToo = true;
+    run();
+    EXPECT_EQ(printed.size(), 6);
+    criteria.skipPrinted = false;
+    run();
+    EXPECT_EQ(printed.size(), 12);
+    EXPECT_EQ(all(paycharge.recpno), "AB00000100,AB00000102,CD00000500,AB00000103,AB00000101,AB00000104");
+}
+
+TEST_P(InvoiceRunTest, TakesOnlyTheChosenSlipsOfThePeriodAndKeepsDatesInOrder)
+{
+    addPurchase();
+    change({{recpseq.brecpmoth, "9911"}, {recpseq.erecpmoth, "10002"}});
+    for (const Date date :
+         {Date(2010, 10, 31), Date(2010, 12, 5), Date(2010, 11, 1), Date(2011, 2, 28), Date(2011, 3, 1)})
+        addSlip(Apart, date);
+    criteria.among = {"P000021", "P0000"};
+    run();
+    criteria.among.reset();
+    criteria.batchNumber = "B1";
+    run();
+    EXPECT_TRUE(printed.empty());
+
+    criteria.batchNumber.clear();
+    expectMessage("繳款單:P00003的繳款日小於此發票最後日期");
+    run();
+    EXPECT_EQ(all(paycharge.recpno), ",AB00000100,,AB00000101,");
+    change({{recpseq.rfixmark, 1}});
+    expectMessage("繳款單:P00003的繳款日小於發票日不可列印");
+    run();
+}
+
+TEST_P(InvoiceRunTest, NoNumberLiesOutsideTheBoughtRange)
+{
+    addPurchase();
+    addSlip(Apart);
+    addSlip(Apart);
+    const char* const unsound = "發票資料設定有誤";
+    const struct {
+        const char *head, *first, *last, *counter, *message, *numbers;
+    } cases[] = {
+        {"", "00000100", "00000199", "00000120", unsound, ","},
+        {"AB", "", "00000199", "00000120", unsound, ","},
+        {"AB", "00000300", "00000199", "00000120", unsound, ","},
+        {"AB", "00000100", "00000199", "00000199", "已用完", ","},
+        {"AB", "00000100", "00000199", "00000198", "已用完", "AB00000199,"},
+        {"AB", "99999950", "99999999", "99999998", "已用完", "AB99999999,"},
+        {"AB", "00000100", "00000199", "00000007", nullptr, "AB00000100,AB00000101"},
+        {"AB", "00000000", "00000049", "", nullptr, "AB00000000,AB00000001"},
+    };
+    for (const auto& each : cases) {
+        resetInvoiceNumbers(db, criteria.slipNumbers);
+        change({{recpseq.rphead3, each.head},
+                {recpseq.init3, each.first},
+                {recpseq.final3, each.last},
+                {recpseq.nowcount3, each.counter},
+                {recpseq.nowcount2, "00000500"}});
+        if (each.message)
+            expectMessage(each.message);
+        run();
+        prompter.verify();
+        EXPECT_EQ(all(paycharge.recpno), each.numbers);
+    }
+}
+
+TEST_P(InvoiceRunTest, ARegisteredTypedOrVoidedNumberIsSkippedOnlyAfterAQuestion)
+{
+    addPurchase();
+    addSlip(Apart);
+    addSlip(Apart);
+    addRow(id_recp, {{id_recp.recpno, "AB00000100"}});
+    addRow(paycharge, {{paycharge.cashino, "X1"}, {paycharge.recpno, "AB00000101"}});
+    addRow(badrecp, {{badrecp.recpno, "AB00000102"}});
+    expectMessage("是否重抓? (AB00000100)", Answer::Yes);
+    expectMessage("(AB00000101)", Answer::No);
+    run();
+    EXPECT_EQ(all(paycharge.recpno), ",,AB00000101");
+    expectMessage("(AB00000102)", Answer::Yes);
+    run();
+    EXPECT_EQ(all(paycharge.recpno), "AB00000103,AB00000104,AB00000101");
+}
+
+TEST_P(InvoiceRunTest, SpendsNothingOnWhatCannotBePrintedAndMarksOnlyWhatWas)
+{
+    addPurchase(6);
+    for (int slip = 0; slip < 3; ++slip)
+        addSlip(Apart);
+    expectMessage("(發票格式)資料不完全");
+    run();
+    change({{company.recpform, 1}, {company.chkrpno, 0}});
+    expectMessage("檢查碼或發票格式未設定正確");
+    run();
+    change({{company.chkrpno, CheckMethod::SiteProgram}});
+    writeFile(site.folder().programs() + "/udfchkrecno.js", "function (");
+    EXPECT_THROW(run(), Error);
+    EXPECT_EQ(all(recpseq.nowcount3), "");
+
+    change({{company.chkrpno, 1}});
+    runInvoices(site, criteria, {.putOut = [](const auto&) { return false; }, .oneByOne = true});
+    EXPECT_EQ(all(paycharge.recpno), "AB00000100,,");
+    EXPECT_EQ(all(paycharge.rpmark), "0,0,0");
+
+    prompter.onProgress = [](qint64 done, qint64) {
+        if (done == 2)
+            throw Cancelled();
+    };
+    run();
+    EXPECT_EQ(all(paycharge.recpno), "AB00000100,AB00000101,");
+    EXPECT_EQ(all(paycharge.rpmark), "1,1,0");
+}
+
+TEST_P(InvoiceRunTest, TheFormGetsGoodsThenFeesFilledToWholePages)
+{
+    addPurchase(4);
+    site.settings().set(setting::invoiceByInvoiceItem, true);
+    change({{ctm.ctmnamer, "大同貿易有限公司"}});
+    addSlip(Included);
+    addSlip(Included, Date(2026, 3, 16), 6);
+    change({{paycharge.amount, 5678.5_d}}, paycharge.cashino == "P00001");
+    addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, "毛巾"}});
+    addRow(
+        paychaig,
+        {{paychaig.cashino, "P00001"}, {paychaig.goodno, "G1"}, {paychaig.tradeqty, 3}, {paychaig.saleprice, 120.5_d}});
+    run();
+
+    QStringList lines;
+    for (const Row& line : printed.at(0).rows)
+        lines << line.value(line.shape()->indexOf(u"goodname")).toString() + u'=' +
+                     line.value(line.shape()->indexOf(u"amount")).toString();
+    EXPECT_EQ(lines.join(u'|'), "毛巾=362|健身服務=1000|     ----- 以下空白 -----=0|=0|=0|=0");
+    EXPECT_EQ(printed.at(1).rows.size(), 6);
+    const Variables& values = printed[0].variables;
+    QString numerals;
+    for (int place = 1; place <= 8; ++place)
+        numerals += values[QString("cGtamo%1").arg(place)].toString();
+    EXPECT_EQ(numerals, "零零零零伍陸柒玖");
+    EXPECT_EQ(values["cCtmname"].toString() + values["lcYear"].toString() + values["lcMon"].toString(),
+              "大同貿易有限公司1153");
+}
+
+TEST_P(InvoiceRunTest, TheVoidedMarkFollowsTheNumber)
+{
+    addRow(badrecp, {{badrecp.recpno, "AB00000001"}});
+    Row slip = addRow(paycharge, {{paycharge.cashino, "P00001"}});
+    for (const auto& [number, voided] : {std::pair("AB00000001", 1), {"AB00000002", 0}, {"AB00000001", 1}, {"", 0}}) {
+        Transaction tx(db);
+        slip[paycharge.recpno] = number;
+        followInvoiceNumber(tx, slip);
+        tx.save(slip);
+        tx.commit();
+        EXPECT_EQ(db.lookUp(paycharge.outmark, {}), voided) << number;
+    }
+}
+
+TEST_P(InvoiceRunTest, TheLastMonthIsProposedAsTheCompanyFiles)
+{
+    addRow(company, {{company.titleno, "TWO"}, {company.busitypeno, filingByPeriod}});
+    addRow(company, {{company.titleno, "ONE"}});
+    const std::array<const char*, 3> cases[] = {
+        {"TWO", "9009", "9010"}, {"TWO", "9912", "10001"}, {"ONE", "11512", "11512"}, {"NONE", "9009", ""}};
+    for (const auto& [seller, first, last] : cases) {
+        Row purchase(recpseq);
+        purchase[recpseq.titleno] = seller;
+        purchase[recpseq.brecpmoth] = first;
+        proposeLastMonth(db, purchase);
+        EXPECT_EQ(purchase[recpseq.erecpmoth], last);
+    }
+}
+
+TEST_P(InvoiceRunTest, TwoProcessesGiveEachSlipOneNumberAndNoNumberTwice)
+{
+    constexpr int slips = 100;
+    addPurchase();
+    QStringList expected;
+    for (int slip = 0; slip < slips; ++slip) {
+        addSlip(slip % 2 == 0 ? Apart : Included);
+        expected << (slip % 2 == 0 ? "AB" + zeroFilled(100 + slip / 2, 8) : "CD" + zeroFilled(500 + slip / 2, 8));
+    }
+    site.closeDatabase();
+
+    // The desks meet before every slip, so that they contend for each one.
+    std::deque<ChildProcess> desks;
+    const auto arrival = [this](int desk, int step) {
+        return site.folder().temporary() + QString("/%1-%2").arg(desk).arg(step);
+    };
+    for (const int desk : {0, 1}) {
+        desks.emplace_back([&](const ChildProcess::Say& say) {
+            output.interrupted = [&, step = 0]() mutable {
+                writeFile(arrival(desk, ++step), {});
+                for (const QDeadlineTimer patience(30'000);
+                     !QFile::exists(arrival(1 - desk, step)) && !patience.hasExpired();)
+                    QThread::usleep(100);
+                return false;
+            };
+            criteria.skipPrinted = false;
+            run();
+            QStringList numbers;
+            for (const ReportJob& job : printed)
+                numbers << job.variables["cRecpno"].toString();
+            say(numbers.join(u',').toStdString());
+        });
+    }
+    for (ChildProcess& desk : desks)
+        EXPECT_EQ(desk.hear(), expected.join(u',').toStdString());
+
+    site.reopenDatabase();
+    EXPECT_EQ(all(paycharge.recpno), expected.join(u','));
+    EXPECT_EQ(all(id_recp.recpno), expected.join(u','));
+    EXPECT_EQ(all(id_recp.tradeno), all(paycharge.cashino));
+    EXPECT_EQ(all(recpseq.nowcount3) + u' ' + all(recpseq.nowcount2), "00000149 00000549");
+}
+
+} // namespace
+} // namespace kesta

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/core/text.h"
+#include "schema/schema.h"
+#include "support/site/site_test.h"
+
+namespace kesta {
+
+/// A site with one member and one fee item, to which a test adds its company, purchase and payment slips.
+class InvoiceSite : public SiteTest {
+protected:
+    InvoiceSite()
+    {
+        addRow(ctm,
+               {{ctm.ctmno, "M00001"}, {ctm.ctmname, "王小明"}, {ctm.ctmidno, "04595257"}, {ctm.salesno, "S00123"}});
+        addRow(costi, {{costi.itemno, "FEE"}, {costi.itemname, "月費"}, {costi.rname, "健身服務"}});
+    }
+
+    /// Purchase I00001 of company C1, for March and April 2026: AB00000100-199 and CD00000500-599, none given yet.
+    void addPurchase(int format = 3)
+    {
+        addRow(company, {{company.titleno, "C1"},
+                         {company.titlename, "康泰運動"},
+                         {company.chkrpno, 1},
+                         {company.recpform, format}});
+        addRow(recpseq, {{recpseq.tradeno, "I00001"},
+                         {recpseq.titleno, "C1"},
+                         {recpseq.brecpmoth, "11503"},
+                         {recpseq.erecpmoth, "11504"},
+                         {recpseq.rphead3, "AB"},
+                         {recpseq.init3, "00000100"},
+                         {recpseq.final3, "00000199"},
+                         {recpseq.rphead2, "CD"},
+                         {recpseq.init2, "00000500"},
+                         {recpseq.final2, "00000599"}});
+    }
+
+    /// The next of P00001, P00002 ..., with lines of 1,000 each, and 5% on top where the tax is shown apart.
+    void addSlip(int taxKind, Date date = Date(2026, 3, 16), int lines = 1)
+    {
+        const QString number = u'P' + zeroFilled(++slips_, 5);
+        const int net = 1000 * lines;
+        const int tax = taxKind == TaxKind::Apart ? net / 20 : 0;
+        addRow(paycharge, {{paycharge.cashino, number},
+                           {paycharge.datadate, date},
+                           {paycharge.ctmno, "M00001"},
+                           {paycharge.taxmark, taxKind},
+                           {paycharge.amount, net},
+                           {paycharge.tax, tax},
+                           {paycharge.totamo, net + tax},
+                           {paycharge.totpay, net + tax}});
+        for (int line = 1; line <= lines; ++line)
+            addRow(paychai, {{paychai.cashino, number},
+                             {paychai.line_no, line},
+                             {paychai.itemno, "FEE"},
+                             {paychai.saleprice, 1000}});
+    }
+
+    void change(const std::vector<Assignment>& values, const Condition& where = {})
+    {
+        Transaction tx(db);
+        tx.update(*values.front().column->table(), values, where);
+        tx.commit();
+    }
+
+    /// The column in every row of its table, oldest first and with commas between.
+    QString all(const Column& column)
+    {
+        QStringList texts;
+        for (const Row& row : db.rows(from(*column.table())))
+            texts << row.value(column).toString();
+        return texts.join(u',');
+    }
+
+private:
+    int slips_ = 0;
+};
+
+} // namespace kesta
