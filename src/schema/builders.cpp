@@ -34,4 +34,10 @@ void _indexco(Database& database, const BuildStatus& status)
     createContainer(database, coContainer(), status);
 }
 
+void _index(Database& database, const BuildStatus& status)
+{
+    for (const auto build : {_indexmq, _indexkd, _indexcr, _indexpv, _indextax})
+        build(database, status);
+}
+
 } // namespace kesta

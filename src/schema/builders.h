@@ -12,5 +12,7 @@ void _indextax(Database& database, const BuildStatus& status = {});
 void _indexcr(Database& database, const BuildStatus& status = {});
 void _indexkd(Database& database, const BuildStatus& status = {});
 void _indexco(Database& database, const BuildStatus& status = {});
+/// All but co, one after the other.
+void _index(Database& database, const BuildStatus& status = {});
 
 } // namespace kesta

@@ -4,6 +4,7 @@
 #include "framework/library/site.h"
 #include "framework/printing/sheet_listing.h"
 #include "framework/printing/site_reports.h"
+#include "framework/screens/script_library.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/files/csv_writer.h"
@@ -67,15 +68,13 @@ void defineOutputs(ScriptEngine& engine, Site& site, const ReportJob& job, Lines
             listing.columns << textArgument(arguments, index);
         eprint(site, job.rows, listing);
     });
-    engine.define("msgbox", [&](const Arguments& arguments) {
-        return Value(int(site.prompter().msgbox(textArgument(arguments, 0))));
-    });
 }
 
 void runProgram(Site& site, const QString& path, const ReportJob& job)
 {
     Lines lines;
     ScriptEngine engine;
+    defineLibrary(engine, site);
     for (const Variables& variables : {reportSetting(site).variables, job.variables}) {
         for (const auto& [name, value] : variables.asKeyValueRange())
             engine.expose(name, value);

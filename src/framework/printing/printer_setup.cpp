@@ -165,6 +165,14 @@ void choosePrinter(Site& site, QWidget* parent)
         usePrinter(printers->currentText());
 }
 
+void getPrn(Site& site, QWidget* parent)
+{
+    if (site.settings()[setting::printerChoiceIsSetup])
+        setprinter(site, parent);
+    else
+        choosePrinter(site, parent);
+}
+
 std::optional<Rows> setprinter(Site& site, QWidget* parent)
 {
     constexpr int mostCopies = 99;

@@ -16,6 +16,8 @@ class Site;
 void setUpPrinter(Site& site, QWidget* parent);
 /// Only which printer.
 void choosePrinter(Site& site, QWidget* parent);
+/// The page set-up or only the choice of printer, as `setting::printerChoiceIsSetup` says.
+void getPrn(Site& site, QWidget* parent);
 
 /// The first and the last page, in order; (0, 0) for all pages; nothing when the user does not want to print.
 std::optional<std::pair<int, int>> askPageRange(Site& site, QWidget* parent);

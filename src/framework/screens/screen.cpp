@@ -4,6 +4,7 @@
 #include "framework/controls/input.h"
 #include "framework/controls/layout.h"
 #include "framework/library/operation_log.h"
+#include "framework/screens/script_library.h"
 #include "framework/screens/window_frame.h"
 #include "framework/screens/workspace.h"
 #include "platform/core/paths.h"
@@ -73,6 +74,7 @@ void Screen::runSiteProgram()
         return;
     try {
         ScriptEngine engine;
+        defineLibrary(engine, site());
         engine.expose("ooKey", *this);
         engine.runFile(path);
     } catch (const Error& error) {

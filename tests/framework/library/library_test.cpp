@@ -5,6 +5,7 @@
 #include "framework/library/operation_log.h"
 #include "framework/library/server_helpers.h"
 #include "framework/library/settings_changes.h"
+#include "framework/library/work_table.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/db/lock.h"
@@ -88,6 +89,17 @@ TEST(WorkingFolder, FindsFilesAndErasesOnlyItsTemporaryOnes)
     folder.erasetemp(first);
     folder.erasetemp("*");
     EXPECT_EQ(QDir(folder.temporary()).entryList(QDir::Files), QStringList{QFileInfo(second).fileName()});
+}
+
+TEST(WorkTables, AreMadeFromDefinitions)
+{
+    const auto table = createdbf({"itemno C(10)", "JAN N(14,2) NULL", "datadate D"});
+    const Columns& columns = table->rows.columns();
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns[0]->width(), 10);
+    EXPECT_EQ(columns[1]->decimals(), 2);
+    EXPECT_EQ(table->rows.add().value(2), Value(Date()));
+    EXPECT_THROW(createdbf({"itemno C"}), Error);
 }
 
 TEST(SettingChanges, AreListedByGroupAndPosition)

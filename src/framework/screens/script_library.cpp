@@ -1,0 +1,120 @@
+#include "framework/screens/script_library.h"
+
+#include "framework/library/desktop_services.h"
+#include "framework/library/formats.h"
+#include "framework/library/id_numbers.h"
+#include "framework/library/lookups.h"
+#include "framework/library/operation_log.h"
+#include "framework/library/server_helpers.h"
+#include "framework/library/settings_changes.h"
+#include "framework/library/site.h"
+#include "platform/script/script_engine.h"
+
+namespace kesta {
+
+namespace {
+
+/// The arguments of one call; a missing one is empty.
+struct Call {
+    const ScriptEngine::Arguments& arguments;
+
+    Value value(size_t index) const { return index < arguments.size() ? arguments[index] : Value(); }
+    QString text(size_t index) const { return value(index).toString(); }
+    Decimal number(size_t index) const { return value(index).toNumber(); }
+    int whole(size_t index) const { return number(index).toInt(); }
+};
+
+void define(ScriptEngine& engine, const char* name, auto procedure)
+{
+    engine.define(name, [procedure](const ScriptEngine::Arguments& arguments) mutable {
+        if constexpr (std::is_void_v<decltype(procedure(Call{arguments}))>) {
+            procedure(Call{arguments});
+            return Value();
+        } else {
+            return Value(procedure(Call{arguments}));
+        }
+    });
+}
+
+void defineFormats(ScriptEngine& engine, const Site& site)
+{
+    define(engine, "getimk", [](Call c) { return getimk(c.whole(0), c.whole(1)); });
+    define(engine, "getpiccomma", [](Call c) { return getpiccomma(c.whole(0), c.whole(1)); });
+    define(engine, "getcomma", [](Call c) { return getcomma(c.number(0), c.whole(1), c.whole(2)); });
+    define(engine, "GetMmaxday", [&](Call c) { return getMmaxday(site.dateStyle(), c.whole(1), c.whole(2)); });
+    define(engine, "capdate", [](Call c) { return capdate(c.value(0).toDate()); });
+    define(engine, "capprice", [](Call c) { return capprice(c.number(0)); });
+    define(engine, "capnum", [](Call c) { return capnum(c.number(0)); });
+    define(engine, "ntop", [](Call c) { return ntop(c.number(0), c.text(1), c.whole(2)); });
+    define(engine, "chkid", [](Call c) { return chkid(c.text(0), c.text(1)); });
+    define(engine, "getmemotrim", [](Call c) { return getmemotrim(c.text(0)); });
+}
+
+void defineSettings(ScriptEngine& engine, Site& site)
+{
+    Settings& settings = site.settings();
+    define(engine, "getmark", [&](Call c) { return settings.getmark(c.whole(0), c.whole(1)); });
+    define(engine, "get2mark", [&](Call c) { return settings.get2mark(c.whole(0), c.whole(1)); });
+    define(engine, "getNmark", [&](Call c) { return settings.getNmark(c.text(0), c.whole(1), c.whole(2)); });
+    define(engine, "chksysMark", [&site, snapshot = settings](Call c) mutable {
+        if (c.text(0) == "INIT")
+            snapshot = site.settings();
+        return c.text(0) == "COMP" ? chksysMark(site, snapshot) : "INIT";
+    });
+    for (const setting::Named named : setting::namedTexts)
+        engine.defineVariable(
+            named.name, [&settings, named] { return Value(settings[named]); },
+            [&settings, named](const Value& value) { settings.set(named, value.toString()); });
+    engine.expose("_xverno", Value(programVersion));
+    engine.expose("_xtoday", Value(site.today()));
+    engine.expose("_xnowuser", Value(site.session().user));
+    engine.expose("_xschno", Value(site.session().shift));
+}
+
+/// Their arguments are the values, the table, the key columns and last the column to give.
+void defineLookup(ScriptEngine& engine, const Site& site, const char* name, size_t keyCount)
+{
+    define(engine, name, [&site, keyCount](Call c) {
+        std::vector<std::pair<QString, Value>> keys;
+        for (size_t key = 0; key < keyCount; ++key)
+            keys.emplace_back(c.text(keyCount + 1 + key), c.value(key));
+        return getsqlname(site, c.text(keyCount), keys, c.text(c.arguments.size() - 1));
+    });
+}
+
+void defineData(ScriptEngine& engine, Site& site)
+{
+    for (const char* name : {"getname", "getfldname", "getsqlname"})
+        defineLookup(engine, site, name, 1);
+    for (const char* name : {"get2fldname", "get2sqlname"})
+        defineLookup(engine, site, name, 2);
+    for (const char* name : {"getname2", "get3fldname", "get3sqlname"})
+        defineLookup(engine, site, name, 3);
+    define(engine, "getsex", [&](Call c) { return getsex(site.db(), c.text(0)); });
+    define(engine, "getudf", [&](Call c) { return getudf(site.db(), c.text(0)); });
+    define(engine, "sqlrun", [&](Call c) {
+        const auto parameters = c.arguments | std::views::drop(1);
+        return sqlrun(site, c.text(0), {parameters.begin(), parameters.end()}).has_value();
+    });
+    define(engine, "savesqlmark", [&](Call c) { return int(savesqlmark(site, c.text(0), c.text(1))); });
+    define(engine, "getsqlmark", [&](Call c) { return int(getsqlmark(site, c.text(0))); });
+    define(engine, "insertlog",
+           [&](Call c) { insertlog(site, c.text(0), c.text(1), c.text(2), c.text(3), c.text(4)); });
+}
+
+} // namespace
+
+void defineLibrary(ScriptEngine& engine, Site& site)
+{
+    define(engine, "msgbox", [&](Call c) { return int(site.prompter().msgbox(c.text(0))); });
+    define(engine, "bellbox", [&](Call c) { bellbox(site, c.text(0)); });
+    define(engine, "qxmail", [&](Call c) { return qxmail(site, {c.text(0), c.text(1), c.text(2), c.text(3)}); });
+    define(engine, "tempfile", [&](Call c) { return c.text(0) == "F" ? site.folder().tempfile() : uniqueName(); });
+    define(engine, "erasetemp", [&](Call c) { site.folder().erasetemp(c.text(0)); });
+    define(engine, "isgetright", [&](Call c) { return !site.rightsOf({c.whole(0), c.whole(1)}).allows(Right::Open); });
+    defineFormats(engine, site);
+    defineSettings(engine, site);
+    defineData(engine, site);
+}
+
+} // namespace kesta

@@ -1,0 +1,33 @@
+#include "framework/screens/script_library.h"
+#include "platform/script/script_engine.h"
+#include "schema/schema.h"
+#include "support/site/site_test.h"
+
+namespace kesta {
+
+TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
+{
+    TestSite test;
+    test.addRow(ctm, {{ctm.ctmno, "M00001"}, {ctm.ctmname, "王小明"}, {ctm.sex, 1}});
+    test.site.settings().set(setting::smtpPassword, "secret");
+    ScriptEngine engine;
+    defineLibrary(engine, test.site);
+    test.expectMessage("是否繼續", Answer::No);
+
+    const std::pair<const char*, Value> cases[] = {
+        {"msgbox('Y是否繼續')", 7},
+        {"capprice(1230)", "壹仟貳佰參拾圓整"},
+        {"getmark(290, 2)", "0C"},
+        {"getname('M00001', 'ctm', 'ctmno', 'ctmname')", "王小明"},
+        {"sqlrun('update ctm set ctmname = ? where ctmno = ?', '李大同', 'M00001')", true},
+        {"get2sqlname('M00001', 1, 'ctm', 'ctmno', 'sex', '*', 'ctmname')", "李大同"},
+        {"_xtitle = '青山會館'; _xnowuser", "單機作業"},
+        {"typeof _xsmtppwd", "undefined"},
+    };
+    for (const auto& [program, expected] : cases)
+        EXPECT_EQ(engine.evaluate(program), expected) << program;
+    EXPECT_EQ(test.site.company().title, "青山會館");
+    EXPECT_THROW(engine.evaluate("getname()"), Error);
+}
+
+} // namespace kesta
