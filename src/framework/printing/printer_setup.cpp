@@ -68,13 +68,12 @@ public:
 
     Rows of(const QPrinter& printer, QSizeF paper)
     {
-        constexpr int hundredths = 100;
         constexpr int thousandths = 1000;
         QPageLayout layout = printer.pageLayout();
         layout.setUnits(QPageLayout::Millimeter);
         source_ = "PAGESETUPDLG";
-        add("紙張寬", "Paper width", paper.width() * hundredths);
-        add("紙張高", "Paper height", paper.height() * hundredths);
+        add("紙張寬", "Paper width", paper.width() * tenths);
+        add("紙張高", "Paper height", paper.height() * tenths);
         addMargins({"最小左邊界", "最小上邊界", "最小右邊界", "最小下邊界"}, "MinMargin ",
                    layout.minimumMargins() * thousandths);
         addMargins({"左邊界", "上編界", "右編界", "下編界"}, "Margin ", layout.margins() * thousandths);
@@ -89,9 +88,10 @@ public:
     }
 
 private:
+    static constexpr int tenths = 10;
+
     void addMode(const QPrinter& printer, QSizeF paper)
     {
-        constexpr int tenths = 10;
         constexpr int recordSize = 156;
         constexpr int fullScale = 100;
         const QPageSize size(paper, QPageSize::Millimeter);

@@ -16,6 +16,7 @@ struct ColumnPlan {
         double width;
         TextAlign align;
         bool wraps;
+        double gutter = 0; ///< Keeps figures clear of a text that follows them.
     };
     std::vector<Slot> columns;
     std::vector<const LayoutField*> below;

@@ -6,6 +6,8 @@
 #include "platform/report/painting.h"
 #include "platform/report/text_metrics.h"
 
+#include <QFontDatabase>
+
 #include <algorithm>
 
 namespace kesta {
@@ -15,26 +17,40 @@ namespace {
 using TextLine = std::vector<const PageText*>;
 constexpr int pictureDotsPerInch = 300;
 
+/// The desktop's own font where it has one, so that the file also looks right on other desks.
+QString installedFamily(Typeface face)
+{
+    const QStringList families = familiesOf(face);
+    const auto found = std::find_if(families.rbegin(), families.rend(), QFontDatabase::hasFamily);
+    return found == families.rend() ? families.last() : *found;
+}
+
 CellStyle styleOf(const PageText& text)
 {
-    // The names under which office programs know the two faces.
-    CellStyle style{text.font.face == Typeface::Kai ? "標楷體" : "細明體", text.font.size, text.font.bold};
+    static const QString ming = installedFamily(Typeface::Ming);
+    static const QString kai = installedFamily(Typeface::Kai);
+    CellStyle style{text.font.face == Typeface::Kai ? kai : ming, text.font.size, text.font.bold};
     style.align =
         std::array{CellStyle::Align::Left, CellStyle::Align::Centre, CellStyle::Align::Right}[int(text.align)];
     return style;
 }
 
-/// The page's lines, without the texts that belong to a drawing.
+/// The page's lines, without the texts that belong to a drawing. Texts whose boxes overlap get a line each.
 std::vector<TextLine> ownLines(const Page& page)
 {
-    auto lines = page.textLines();
-    for (TextLine& line : lines) {
-        std::erase_if(line, [&](const PageText* text) {
+    constexpr double touching = 0.5;
+    std::vector<TextLine> lines;
+    for (const TextLine& line : page.textLines()) {
+        const PageText* before = nullptr;
+        for (const PageText* text : line) {
             const QPointF middle = lineBox(*text, text->text, 0).center();
-            return std::ranges::any_of(page.drawings, [&](const QRectF& box) { return box.contains(middle); });
-        });
+            if (std::ranges::any_of(page.drawings, [&](const QRectF& box) { return box.contains(middle); }))
+                continue;
+            if (!before || before->box.right() > text->box.left() + touching)
+                lines.emplace_back();
+            lines.back().push_back(before = text);
+        }
     }
-    std::erase(lines, TextLine());
     return lines;
 }
 
@@ -178,8 +194,10 @@ std::vector<RtfWriter::Cell> documentCells(const TextLine& line, double left, do
     };
     for (size_t index = 0; index < line.size(); ++index) {
         const PageText& text = *line[index];
-        if (text.box.left() - house::cellPadding - x > narrowestCell)
-            add({}, text.box.left() - house::cellPadding, empty);
+        // Cells have no padding of their own, so a figure would touch the text after it.
+        const bool followsFigure = index > 0 && line[index - 1]->align == TextAlign::Right && text.align == TextAlign::Left;
+        if (followsFigure || text.box.left() - house::cellPadding - x > narrowestCell)
+            add({}, text.box.left(), empty);
         CellStyle style = styleOf(text);
         if (!text.wraps)
             style.size *= std::clamp(text.box.width() / textWidth(text.text, text.font), 0.3, 1.0);
@@ -213,7 +231,7 @@ void writeDocumentPage(RtfWriter& document, const Page& page, const PaperFormat&
             next < height + smallestSpace)
             height = std::max(height, next);
         document.addRow(documentCells(lines[index], extent.left(), extent.right()),
-                        {.indent = extent.left() - paper.left, .height = height, .exact = true});
+                        {.indent = extent.left() - paper.left, .height = height});
         y += height;
     }
 }

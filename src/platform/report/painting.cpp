@@ -4,6 +4,7 @@
 #include "platform/report/text_metrics.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -42,6 +43,15 @@ void paintShape(QPainter& painter, const PageShape& shape)
         painter.drawPolyline(shape.points);
 }
 
+void drawRun(QPainter& painter, QPointF start, const QString& line, const PrintFont& font)
+{
+    constexpr double boldSpread = 0.03; // ems
+    painter.drawText(start, line);
+    // The fonts have no bold cut. Qt makes one up for paper, but not for the screen at the size that we ask for.
+    if (font.bold && painter.paintEngine()->type() == QPaintEngine::Raster)
+        painter.drawText(start + QPointF(boldSpread * font.size * unitsPerPoint, 0), line);
+}
+
 void paintLine(QPainter& painter, const PageText& text, const QString& line, int index)
 {
     // The baseline's place below the middle of the line, in ems.
@@ -51,12 +61,12 @@ void paintLine(QPainter& painter, const PageText& text, const QString& line, int
     const QPointF start = QPointF(box.left(), baseline) * unitsPerMillimetre;
     const double natural = textWidth(line, text.font);
     if (natural <= box.width() * 1.001) {
-        painter.drawText(start, line);
+        drawRun(painter, start, line, text.font);
     } else if (box.width() > 0) {
         const QTransform before = painter.transform();
         painter.translate(start);
         painter.scale(box.width() / natural, 1);
-        painter.drawText(QPointF(), line);
+        drawRun(painter, {}, line, text.font);
         painter.setTransform(before);
     }
 }

@@ -121,6 +121,14 @@ PageText readText(const Attributes& with, const QString& text)
     return {with.box(), text, font, align, with.has("wraps")};
 }
 
+QImage readImage(const QString& base64)
+{
+    const QImage image = QImage::fromData(QByteArray::fromBase64(base64.toLatin1()), "PNG");
+    if (image.isNull())
+        damaged();
+    return image;
+}
+
 Page readPage(QXmlStreamReader& xml)
 {
     const auto size = Attributes(xml).numbers("size", 2, 1, largestPaper);
@@ -132,7 +140,7 @@ Page readPage(QXmlStreamReader& xml)
         if (name == u"text")
             page.texts.push_back(readText(with, content));
         else if (name == u"picture")
-            page.pictures.push_back({with.box(), QImage::fromData(QByteArray::fromBase64(content.toLatin1()), "PNG")});
+            page.pictures.push_back({with.box(), readImage(content)});
         else if (name == u"line" || name == u"polygon")
             page.shapes.push_back(readShape(with, name == u"polygon"));
         else

@@ -42,14 +42,16 @@ private:
 
     QRectF inside(const QRectF& box) const { return box.adjusted(plan_.padding, padding_, -plan_.padding, -padding_); }
 
+    double gutterOf(const Slot& slot) const { return grid_ ? 0 : slot.gutter; }
+
     QRectF cellBox(const QRectF& row, const Slot& slot) const
     {
-        return inside({row.left() + slot.left, row.top(), slot.width, row.height()});
+        return inside({row.left() + slot.left, row.top(), slot.width - gutterOf(slot), row.height()});
     }
 
     QStringList wrapped(const QString& text, const Slot& slot) const
     {
-        return wrapText(text, plan_.font, slot.width - 2 * plan_.padding);
+        return wrapText(text, plan_.font, slot.width - gutterOf(slot) - 2 * plan_.padding);
     }
 
     void rule(double y, house::Stroke stroke) const
