@@ -130,8 +130,10 @@ ColumnPlan planColumns(Composition& job, const layout::Table& table, const Print
         plan.columns[index].left = left;
         plan.columns[index].width = widths[index] * characterWidth(plan.font) + padding;
         left += plan.columns[index].width;
-        if (plan.columns[index].align == TextAlign::Right && index + 1 < widths.size() && plan.columns[index + 1].align == TextAlign::Left)
-            plan.columns[index].gutter = std::clamp((widths[index] - needs[index].wanted) * characterWidth(plan.font), 0.0, widestGutter);
+        if (plan.columns[index].align == TextAlign::Right && index + 1 < widths.size() &&
+            plan.columns[index + 1].align == TextAlign::Left)
+            plan.columns[index].gutter =
+                std::clamp((widths[index] - needs[index].wanted) * characterWidth(plan.font), 0.0, widestGutter);
     }
     return plan;
 }

@@ -19,26 +19,27 @@ struct GridCell {
 using GridRow = std::vector<GridCell>;
 
 /// Fills rows from the left; the last field of a row takes what is left of it.
-std::vector<GridRow> arrange(Composition& job, const layout::Fields& block, const RowScope& scope)
+std::vector<GridRow> arrange(Composition& job, const std::vector<LayoutField>& fields, int across,
+                             const QString& afterCaption, const RowScope& scope)
 {
     std::vector<GridRow> rows;
-    int column = block.across;
-    for (const LayoutField& field : block.fields) {
+    int column = across;
+    for (const LayoutField& field : fields) {
         if (!job.values.hold(field.when, scope))
             continue;
-        const int span = std::min(field.span, block.across);
-        if (column + span > block.across) {
+        const int span = std::min(field.span, across);
+        if (column + span > across) {
             rows.emplace_back();
             column = 0;
         }
         QString caption = job.values.text(field.caption, scope);
-        if (!block.grid && !caption.isEmpty())
-            caption += "：";
+        if (!caption.isEmpty())
+            caption += afterCaption;
         rows.back().push_back({&field, {caption}, job.values.fill(field.value, scope), column, span});
         column += span;
     }
     for (GridRow& row : rows)
-        row.back().span = block.across - row.back().column;
+        row.back().span = across - row.back().column;
     return rows;
 }
 
@@ -135,7 +136,7 @@ void drawFields(Composition& job, Flow& flow, const layout::Fields& block, const
         photoBottom = place.bottom();
     }
 
-    const auto rows = arrange(job, block, scope);
+    const auto rows = arrange(job, block.fields, block.across, block.grid ? "" : "：", scope);
     const FieldGrid grid(block, rows, font, width, job.rowPadding());
     for (const GridRow& whole : rows) {
         for (const GridRow& row :
@@ -153,7 +154,7 @@ void drawTotals(Composition& job, Flow& flow, const layout::Totals& block, const
     constexpr double narrowestFigure = 12;
     if (!job.values.lastPage)
         return;
-    const auto rows = arrange(job, {block.fields, 1}, scope);
+    const auto rows = arrange(job, block.fields, 1, {}, scope);
     double captionWidth = 0;
     double valueWidth = narrowestFigure * characterWidth(font);
     for (const GridRow& row : rows) {

@@ -195,7 +195,8 @@ std::vector<RtfWriter::Cell> documentCells(const TextLine& line, double left, do
     for (size_t index = 0; index < line.size(); ++index) {
         const PageText& text = *line[index];
         // Cells have no padding of their own, so a figure would touch the text after it.
-        const bool followsFigure = index > 0 && line[index - 1]->align == TextAlign::Right && text.align == TextAlign::Left;
+        const bool followsFigure =
+            index > 0 && line[index - 1]->align == TextAlign::Right && text.align == TextAlign::Left;
         if (followsFigure || text.box.left() - house::cellPadding - x > narrowestCell)
             add({}, text.box.left(), empty);
         CellStyle style = styleOf(text);

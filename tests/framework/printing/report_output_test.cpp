@@ -128,7 +128,8 @@ TEST_F(Printing, WithoutAnExportProgramTheRawRowsOrTheTemplateAreOffered)
 TEST_F(Printing, AnExportProgramSeesTheRowsAndTheCriteria)
 {
     put("prg/EX_A.js", "addRow(layout, cFrom, rows.length); saveCsv('out.csv');");
-    EXPECT_TRUE(xReport2(site, nullptr, {OutputKind::Export, 0, 0, "ex_a"}, {{"list", sample::payments(1), {{"cFrom", "A"}}}}));
+    EXPECT_TRUE(
+        xReport2(site, nullptr, {OutputKind::Export, 0, 0, "ex_a"}, {{"list", sample::payments(1), {{"cFrom", "A"}}}}));
     EXPECT_EQ(sheetOf(pathOf("out.csv")), QList<Cells>({{"list", "A", "3"}}));
 }
 
@@ -184,7 +185,8 @@ TEST_F(Printing, ChartDataMakesAPageForEachKindAskedFor)
     rows[0][sample::paid] = -2345.56_d;
     put("rpt/chart.yaml", "each: kind\nbody: [{chart: '{kind}', category: category, series: [['{caption}', tpay]]}]");
     for (const auto& [kind, pages] : {std::pair{3, 1}, {0, 11}}) {
-        xReport2(site, nullptr, {OutputKind::Preview}, {{"chart", Gengraph(site, rows, "合計", sample::name, {sample::paid}, kind)}});
+        xReport2(site, nullptr, {OutputKind::Preview},
+                 {{"chart", Gengraph(site, rows, "合計", sample::name, {sample::paid}, kind)}});
         EXPECT_EQ(output.last().report.pages.size(), pages);
         EXPECT_TRUE(output.last().report.text().contains("-2346"));
     }

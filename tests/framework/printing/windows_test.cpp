@@ -33,7 +33,10 @@ protected:
     }
 
     PageView& view() { return static_cast<PageView&>(control<QAbstractScrollArea>("pages")); }
-    QStringList outputFiles() const { return QDir(site.folder().path()).entryList({"output*"}, QDir::Files, QDir::Name); }
+    QStringList outputFiles() const
+    {
+        return QDir(site.folder().path()).entryList({"output*"}, QDir::Files, QDir::Name);
+    }
 };
 
 TEST_F(PrintWindows, ThePageRangeComesOutInOrder)

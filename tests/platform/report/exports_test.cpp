@@ -104,7 +104,7 @@ TEST_F(Exports, SavedReportsLookTheSameAndDamagedOnesNeverCrash)
             } catch (const Error&) {
             }
         }
-        }
+    }
 }
 
 } // namespace

@@ -51,10 +51,12 @@ TEST(Lists, NestGroupsBreakPagesAndSummarise)
 
     const Report nested = reportOf(columns + R"(groups:
       - {by: ctmno, newpage: true, total: "{ctmname} {count()} 筆"}
-      - {by: datadate})", rows);
+      - {by: datadate})",
+                                   rows);
     ASSERT_EQ(nested.pages.size(), 3);
-    EXPECT_EQ(nested.pages[0].text(), "姓名 月 金額\n王小明 03 1,000\n03 1,001\n小計 2,001\n王小明 04 1,002\n小計 1,002\n"
-                                      "王小明 3 筆 3,003\n");
+    EXPECT_EQ(nested.pages[0].text(),
+              "姓名 月 金額\n王小明 03 1,000\n03 1,001\n小計 2,001\n王小明 04 1,002\n小計 1,002\n"
+              "王小明 3 筆 3,003\n");
 
     EXPECT_EQ(reportOf(columns + "groups: [{by: ctmno}]\ndetails: false\nwhere: ctmno != 002", rows).text(),
               "姓名 月 金額\n王小明 03 3,003\n陳志豪 03 3,003\n總計 6,006\n");
@@ -65,10 +67,10 @@ TEST(Lists, LoseNoTextAndNoDigit)
     Rows rows = payments(1);
     rows[0][remark] = QString("備忘").repeated(6000);
     rows[1][paid] = 123456789012_d;
-    for (const char* body : {"columns: [[金額, tpay, price, width: 2], [註, rem]]",
-                             "columns: [[金額, tpay, price], [註, rem, below]]",
-                             "each: row\nbody: [{fields: [[金額, tpay, price], [註, rem]]}]",
-                             "each: row\nbody: [{text: '{tpay:price}', at: [1, 1, 4]}, {text: '{rem}'}]"}) {
+    for (const char* body :
+         {"columns: [[金額, tpay, price, width: 2], [註, rem]]", "columns: [[金額, tpay, price], [註, rem, below]]",
+          "each: row\nbody: [{fields: [[金額, tpay, price], [註, rem]]}]",
+          "each: row\nbody: [{text: '{tpay:price}', at: [1, 1, 4]}, {text: '{rem}'}]"}) {
         const Report report = reportOf(body, rows);
         EXPECT_EQ(report.text().count("忘"), 6000) << body;
         EXPECT_THAT(report.text(), Holds("123,456,789,012.00")) << body;
@@ -89,7 +91,8 @@ TEST(Slips, RepeatThemselvesForRowsBeyondTheFixedPlaces)
           - fields: [[姓名, ctmname]]
           - columns: [[序, row()], [金額, tpay, amount, sum]]
           - totals: [[筆數, count()]]
-          - signatures: [經手人])", rows, {{"nLines", 2}});
+          - signatures: [經手人])",
+                                   rows, {{"nLines", 2}});
 
     ASSERT_EQ(report.pages.size(), 6);
     EXPECT_EQ(report.pages[0].size, QSizeF(140, 75));
@@ -102,7 +105,8 @@ TEST(Slips, RepeatThemselvesForRowsBeyondTheFixedPlaces)
 TEST(Slips, ShareASheetBetweenTheirParts)
 {
     const Report report = reportOf("each: ctmno\nparts: [存根, 收執]\nperpage: 2\n"
-                                   "body: [{text: '{ctmname}{part()} {page()}/{pages()}'}]", payments(2));
+                                   "body: [{text: '{ctmname}{part()} {page()}/{pages()}'}]",
+                                   payments(2));
     ASSERT_EQ(report.pages.size(), 3);
     EXPECT_EQ(report.pages[2].text(), "陳志豪存根 1/1\n陳志豪收執 1/1\n");
 }
@@ -110,7 +114,8 @@ TEST(Slips, ShareASheetBetweenTheirParts)
 TEST(Forms, PlaceItemsInMillimetresOnEachLabel)
 {
     const Report report = reportOf("paper: 110x40\nlabels: {size: 50x20, across: 2, gap: 4x0, origin: 3x0}\n"
-                                   "each: ctmno\nbody: [{repeat: [{text: '{tpay}', at: [5, 2, 20]}], step: 6}]", payments(2));
+                                   "each: ctmno\nbody: [{repeat: [{text: '{tpay}', at: [5, 2, 20]}], step: 6}]",
+                                   payments(2));
     ASSERT_EQ(report.pages.size(), 1);
     QList<QPoint> corners;
     for (const PageText& text : report.pages[0].texts)
@@ -120,7 +125,7 @@ TEST(Forms, PlaceItemsInMillimetresOnEachLabel)
 
 TEST(Placeholders, FormatTheirValues)
 {
-    const Variables variables{{"nBig", 1234.565_d}, {"nZero", 0},   {"cCard", "4311952212345678"},
+    const Variables variables{{"nBig", 1234.565_d}, {"nZero", 0},      {"cCard", "4311952212345678"},
                               {"lYes", true},       {"dNone", Date()}, {"cAmodec", "1"}};
     const std::pair<const char*, const char*> cases[] = {
         {"{nBig}", "1234.565"},
