@@ -13,7 +13,6 @@ using WorkList = std::shared_ptr<Rows>;
 const TextColumn searchYear{"year", 4};
 const TextColumn searchMonth{"month", 2};
 const TextColumn searchDay{"day", 2};
-const DateColumn dueDate{"duedate"};
 
 /// A part of the search date, which offers today's whenever it gets the focus.
 Field datePart(QString caption, const TextColumn& column, int ofToday)
@@ -37,7 +36,7 @@ Element criteria(const Site& site, const Hook& load)
             datePart("", searchMonth, today.month()), Label{"月"},
             datePart("", searchDay, today.day()), Label{"日"}, Stretch{},
         },
-        Horizontal{Field{"預計收款日", dueDate}, Button{"帶入資料", load}.icon("playlist_add_check"), Stretch{}},
+        Horizontal{Field{"預計收款日", chargei.exdate}, Button{"帶入資料", load}.icon("playlist_add_check"), Stretch{}},
     };
 }
 // clang-format on
@@ -53,7 +52,7 @@ void load(Screen& screen, Rows& list)
         .month = screen[searchMonth].toInt(),
         .day = screen[searchDay].toInt(),
     };
-    criteria.due = screen[dueDate] = dayNamedBy(screen.site(), criteria).value_or(screen[dueDate]);
+    criteria.due = screen[chargei.exdate] = dayNamedBy(screen.site(), criteria).value_or(screen[chargei.exdate]);
     list.clear();
     auto lines = loadFeePlans(screen.site(), criteria);
     if (!screen.refuses(lines))
@@ -129,7 +128,8 @@ Dialog chargeBatch(const Opening& opening)
                 Stretch{},
                 Button{"存檔\\<S", [list](Screen& screen) { save(screen, *list); }}
                     .name("savebtn").icon("save").tip("存檔").look(Button::Look::Primary),
-                Button{"結束\\<Q", [](Screen& screen) { screen.quit(); }}.name("quitbtn").icon("exit_to_app").tip("結束").unchecked(),
+                Button{"結束\\<Q", [](Screen& screen) { screen.quit(); }}
+                    .name("quitbtn").icon("exit_to_app").tip("結束").unchecked(),
             },
         },
         .foot = Dialog::Foot::None,

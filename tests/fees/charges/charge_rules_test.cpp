@@ -1,0 +1,117 @@
+#include "fees/charges/charges_fixture.h"
+#include "fees/charges/rules/instalments.h"
+#include "fees/charges/rules/plan_batch.h"
+
+namespace kesta {
+namespace {
+
+class ChargeRules : public ChargesTest {};
+KESTA_ON_BOTH_ENGINES(ChargeRules);
+
+TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
+{
+    const auto bringInLine = [this](const char* member, const std::vector<std::array<int, 3>>& lines) {
+        Row header({charge.tradeno, charge.ctmno});
+        header[charge.tradeno] = "C1";
+        header[charge.ctmno] = member;
+        Rows wanted({chargei.pkno, chargei.amount, chargei.payamo});
+        for (const auto& [pkno, amount, paid] : lines) {
+            Row& line = wanted.add();
+            line[chargei.pkno] = pkno;
+            line[chargei.amount] = amount;
+            line[chargei.payamo] = paid;
+        }
+        Transaction tx(db);
+        const bool exists = bringChargeSlipInLine(tx, header, wanted);
+        tx.commit();
+        return exists;
+    };
+    addSlip("C0", "M1", {{"A", 50}});
+    EXPECT_TRUE(bringInLine("M1", {{1, 100, 0}, {2, 200, 0}}));
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.payamo, 200}, {chargei.clsmark, 1}, {chargei.rem, "手寫"}}, chargei.pkno == 2);
+    tx.commit();
+
+    EXPECT_TRUE(bringInLine("M2", {{3, 300, 30}, {2, 250, 0}}));
+    EXPECT_THAT(stored({chargei.ctmno, chargei.line_no, chargei.amount, chargei.payamo, chargei.clsmark, chargei.rem}),
+                ElementsAre("M1 1 50 0 0", "M2 1 250 200 1 手寫", "M2 2 300 30 0"));
+    EXPECT_THAT(stored({charge.ctmno, charge.tamount, charge.pamount}), ElementsAre("M1 50 0", "M2 550 230"));
+
+    EXPECT_FALSE(bringInLine("M2", {}));
+    EXPECT_THAT(stored({charge.tradeno}), ElementsAre("C0"));
+    EXPECT_THAT(stored({chargei.tradeno}), ElementsAre("C0"));
+}
+
+TEST_P(ChargeRules, OpenLinesAreNeitherClosedNorPaid)
+{
+    addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"A", 200, {}, 200}, {"A", 300, {}, 0, true}});
+    addSlip("C2", "M1", {{"B", 400, {2026, 4, 1}}});
+    addSlip("C3", "M2", {{"A", 500}});
+    EXPECT_THAT(texts(openChargesOfMember(db, "M1"), {costi.itemname, openBalance}), ElementsAre("置物櫃 400", "月費 60"));
+    EXPECT_THAT(texts(openChargesOfSlip(db, "C1", chargeLineNotClosed()), {openBalance}), ElementsAre("60", "0"));
+}
+
+TEST_P(ChargeRules, InstalmentsAreBilledAfterTheCutOffDayAndCheckedFirst)
+{
+    addRow(payway, {{payway.pwayno, "P"}, {payway.itemno, "A"}, {payway.debtday, 28}});
+    addRow(payway, {{payway.pwayno, "NOITEM"}});
+    site.settings().set(setting::dateOrder, DateOrder::Roc);
+    const Date start(2025, 12, 30);
+    EXPECT_THAT(texts(*layOutInstalments(site, {"P", 3, start, 10, true}), {chargei.monthsec}),
+                ElementsAre("011501", "011502", "011502"));
+
+    for (const auto& [plan, message] : std::vector<std::pair<InstalmentPlan, const char*>>{
+             {{"P", 0, {}, 0}, "開始日期"},
+             {{"P", 0, start, 0}, "期數不可為0"},
+             {{"P", -1, start, 1}, "1至999"},
+             {{"P", 1000, start, 1}, "1至999"},
+             {{"P", 1, start, 0}, "每期金額"},
+             {{"", 1, start, 1}, "付款代號"},
+             {{"NOITEM", 1, start, 1}, "科目代號"}})
+        EXPECT_TRUE(layOutInstalments(site, plan).message().contains(message)) << message;
+}
+
+TEST_P(ChargeRules, PlansAreFoundAndDatedByTheCriteria)
+{
+    site.settings().set(setting::dateOrder, DateOrder::Roc);
+    const auto addPlan = [this](const char* member, int year, int month, int day, const char* type) {
+        addRow(mebplani, {{mebplani.ctmno, member}, {mebplani.itemno, "A"}, {mebplani.plantype, type},
+                          {mebplani.planyear, year}, {mebplani.planmonth, month}, {mebplani.planday, day}});
+    };
+    addPlan("M2", 113, 4, 31, "自定");
+    addPlan("M1", 113, 3, 5, "一年一次");
+    addPlan("GONE", 0, 3, 9, "一年一次");
+    addPlan("", 0, 3, 9, "一年一次");
+    const auto found = [this](FeePlanCriteria criteria) {
+        criteria.members = criteria.items = {"", "Z"};
+        const auto lines = loadFeePlans(site, criteria);
+        return lines.refused() ? QStringList(lines.message()) : texts(*lines, {chargei.ctmno, chargei.exdate});
+    };
+    EXPECT_THAT(found({.year = 113}), ElementsAre("M1 2024-03-05", "M2"));
+    EXPECT_THAT(found({.month = 3}), ElementsAre("GONE 2026-03-09", "M1 2026-03-05"));
+    EXPECT_THAT(found({.memberKind = "學生", .due = {2026, 6, 1}}), ElementsAre("M2 2026-06-01"));
+    EXPECT_THAT(found({.planType = "一年一次", .day = 31}), ElementsAre("S 此期間無資料"));
+}
+
+TEST_P(ChargeRules, ABatchThatIsGivenUpStoresNothing)
+{
+    Rows list = emptyPlanWorkList();
+    for (const char* member : {"M1", "M2"}) {
+        Row& line = list.add();
+        line[chargei.ctmno] = member;
+        line[chmk] = 1;
+    }
+    const auto giveUp = [](const QString& member, qint64, qint64) {
+        if (member == "M2")
+            throw Cancelled();
+    };
+    EXPECT_THROW((void)chargeTickedPlans(site, list, giveUp), Cancelled);
+    EXPECT_THAT(stored({charge.tradeno}), IsEmpty());
+    EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
+
+    site.settings().set(setting::chargeNumbers.mode, '1');
+    EXPECT_TRUE(chargeTickedPlans(site, list).message().contains("改為流水號"));
+}
+
+} // namespace
+} // namespace kesta

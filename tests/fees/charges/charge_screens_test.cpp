@@ -1,0 +1,169 @@
+#include "fees/charges/charges_fixture.h"
+#include "platform/core/paths.h"
+
+namespace kesta {
+namespace {
+
+class ChargeScreens : public ChargesTest {
+protected:
+    Clerk& saveSlip() { return clerk.press("存檔").answer("存檔完畢", Answer::No); }
+    void addWay(const char* code, int count, int amount)
+    {
+        addRow(payway, {{payway.pwayno, code}, {payway.itemno, "A"}, {payway.devqty, count}, {payway.eamt, amount}});
+    }
+};
+KESTA_ON_BOTH_ENGINES(ChargeScreens);
+
+TEST_P(ChargeScreens, FeeItemsAreEditedAndExportedWithTheirHiddenColumns)
+{
+    clerk.open("costi").press("修改").typeCell(2, "科目代號", "C").typeCell(2, "預設金額", "300");
+    clerk.typeCell(2, "客戶會員代號", "M9").acknowledge("此資料不在檔內").typeCell(2, "客戶會員代號", "M2");
+    clerk.typeCell(3, "科目名稱", "沒有代號").press("存檔").acknowledge("存檔完畢");
+    EXPECT_THAT(stored({costi.itemno, costi.eamt, costi.ctmno}), ElementsAre("A 1500", "B 0", "C 300 M2"));
+
+    clerk.press("匯出");
+    ASSERT_EQ(desktop.opened.size(), 1);
+    const QString csv = QString::fromUtf8(readFile(desktop.opened[0]));
+    EXPECT_TRUE(csv.contains("itemno,itemname,ctmno,rname,pvitemno"));
+    EXPECT_TRUE(csv.contains(R"("A","月費")"));
+}
+
+TEST_P(ChargeScreens, PaymentWaysKeepFeeItemsOfTheirOwnWhereTheSiteWantsIt)
+{
+    writeFile(site.folder().programs() + "/Scr_payway.js", "ooKey.pshows = true;");
+    clerk.open("payway").press("修改").enter({"P1", "年繳", "12", "900"}).press("存檔").acknowledge("存檔完畢");
+    EXPECT_EQ(db.count(from(costi)), 2);
+
+    site.settings().set(setting::paymentWayUpdatesFees, true);
+    clerk.press("修改").typeCell(1, "付款代號", "A").enter({"月繳", "3", "700", "", "B"}).typeCell(1, "會計科目", "4101");
+    clerk.press("存檔").acknowledge("存檔完畢");
+    EXPECT_THAT(stored({payway.pwayno, payway.itemno}), ElementsAre("P1 P1", "A B"));
+    EXPECT_THAT(stored({costi.itemno, costi.itemname, costi.eamt, costi.pvitemno}),
+                ElementsAre("A 月繳 1500 4101", "B 置物櫃 0", "P1 年繳 0"));
+}
+
+TEST_P(ChargeScreens, ASlipIsTypedWithDefaultAmounts)
+{
+    clerk.open("charge", {.member = "M1", .startNew = true});
+    EXPECT_EQ(clerk.text("名　　稱"), "王小明");
+    clerk.goToCell(0, "科目代號").key(Qt::Key_F2).pick("月費").enter({""});
+    EXPECT_EQ(clerk.text("合　　計"), "1,500");
+    clerk.typeCell(1, "金額", "900").typeCell(1, "科目代號", "A").typeCell(2, "金額", "77");
+    saveSlip();
+    EXPECT_THAT(stored({charge.tradeno, charge.datadate, charge.tamount}), ElementsAre("C00001 2026-03-16 2400"));
+    EXPECT_THAT(stored({chargei.tradeno, chargei.ctmno, chargei.datadate, chargei.line_no, chargei.amount}),
+                ElementsAre("C00001 M1 2026-03-16 1 1500", "C00001 M1 2026-03-16 2 900"));
+
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
+}
+
+TEST_P(ChargeScreens, InstalmentsFromThe31stReplaceOrJoinTheLines)
+{
+    addWay("P3", 3, 1000);
+    addWay("P1", 1, 50);
+    clerk.open("charge").press("新增").type("會員代號", "M1").typeCell(0, "金額", "5").typeCell(1, "科目代號", "B");
+    clerk.press("整批").type("付款代號", "P3").type("開始日期", "2024/01/31").press("確定");
+    clerk.answer("是否附加資料", Answer::No);
+    clerk.press("整批").type("付款代號", "P1").press("確定").answer("是否附加資料", Answer::Cancel);
+    clerk.press("整批").type("付款代號", "P1").press("確定").answer("是否附加資料", Answer::Yes);
+    EXPECT_EQ(clerk.text("合　　計"), "3,050");
+    saveSlip();
+    EXPECT_THAT(stored({chargei.line_no, chargei.tno, chargei.exdate, chargei.amount}),
+                ElementsAre("1 001 2024-01-31 1000", "2 002 2024-02-29 1000", "3 003 2024-03-31 1000",
+                            "4 001 2026-03-16 50"));
+    EXPECT_THAT(stored({charge.pwayno, charge.tamount, charge.pamount}), ElementsAre("P3 3050 0"));
+}
+
+TEST_P(ChargeScreens, APaymentMadeDuringAnEditStandsAndIsNotCopied)
+{
+    addSlip("C1", "M1", {{"A", 1500, {2026, 4, 10}, 1500, true}, {"B", 600}});
+    clerk.open("charge").press("修改").typeCell(1, "金額", "800");
+    clerk.goToCell(0, "金額").key(Qt::Key_D, Qt::ControlModifier);
+
+    const auto other = otherWorkstation();
+    Transaction tx(other->db);
+    tx.update(chargei, {{chargei.payamo, 250}, {chargei.actdate, site.today()}}, chargei.itemno == "B");
+    recomputeChargeSlip(tx, "C1");
+    tx.commit();
+
+    saveSlip();
+    EXPECT_THAT(stored({chargei.amount, chargei.payamo, chargei.clsmark, chargei.actdate}),
+                ElementsAre("1500 1500 1", "800 250 0 2026-03-16", "1500 0 0"));
+    EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("3800 1750"));
+}
+
+TEST_P(ChargeScreens, TheDeskNumbersSeriallyKeepsItsMemberAndClosesWhenSaved)
+{
+    site.settings().set(setting::chargeNumbers.mode, '1');
+    site.settings().set(setting::cardAuthorisationMonths, true);
+    addWay("P2", 2, 400);
+    addRow(ctm, {{ctm.ctmno, "M3"}, {ctm.bcrddate, Date(2026, 5, 20)}});
+
+    clerk.open("chargeadd", {.member = "M3"});
+    EXPECT_EQ(clerk.focused(), "itemno_cell");
+    clerk.press("還原").press("新增").press("整批產生").type("付款代號", "P2").tick("依開卡日").press("確定");
+    clerk.press("儲存收費").acknowledge("建立完成");
+    EXPECT_EQ(clerk.screenId(), "");
+    EXPECT_THAT(stored({chargei.tradeno, chargei.ctmno, chargei.exdate, chargei.monthsec}),
+                ElementsAre("C00001 M3 2026-05-20 202605", "C00001 M3 2026-06-20 202606"));
+
+    clerk.open("chargeadd", {.member = "M3"}).keys("不存在").press("結束作業");
+    EXPECT_EQ(clerk.screenId(), "");
+    EXPECT_EQ(db.count(from(charge)), 1);
+}
+
+TEST_P(ChargeScreens, TheDesksObeyTheRightsOfTheirMenuCells)
+{
+    site.settings().set(setting::loginRequired, true);
+    site.session().rights.set({3, 2}, Rights("1011111111"));
+    site.session().rights.set({3, 3}, Rights("0111111111"));
+    clerk.open("chargebadd", {.member = "M1"}).acknowledge("權限不足");
+    clerk.open("chargeadd", {.member = "M1"});
+    EXPECT_FALSE(clerk.isUsable("儲存收費"));
+    EXPECT_FALSE(clerk.isShown("新增"));
+}
+
+TEST_P(ChargeScreens, SlipsAndOpenLinesAreFound)
+{
+    addSlip("C1", "M1", {{"A", 100, {}, 0, true}, {"B", 200, {}, 200}});
+    addSlip("C2", "M2", {{"A", 300}});
+    addSlip("C3", "M2", {{"A", 400}});
+    clerk.open("charge").press("查詢").type("會員代號", "M2");
+    EXPECT_FALSE(clerk.isUsable("收費單號"));
+    clerk.press("確定");
+    EXPECT_THAT(clerk.column("收費單號"), ElementsAre("C2", "C3"));
+    clerk.pick("C3");
+    EXPECT_EQ(clerk.text("合　　計"), "400");
+    clerk.press("瀏覽").choose("排序欄位", "會員名稱").pick("王小明");
+    EXPECT_EQ(clerk.text("收費單號"), "C1");
+
+    clerk.open("seekchargei", {.member = "M1"});
+    EXPECT_THAT(clerk.column("科目名稱"), ElementsAre("置物櫃"));
+    clerk.pick("C1");
+    EXPECT_EQ(keyOfChargeLine(clerk.result()->row), (ChargeLineKey{"C1", "B", {}}));
+}
+
+TEST_P(ChargeScreens, ABatchMakesOneSlipForEachMemberWithTickedLines)
+{
+    addRow(mqseqno, {{mqseqno.chaseqno, "C00041"}});
+    for (int line = 0; const auto& [member, item, amount] :
+         {std::tuple("M2", "A", 1200), {"M1", "A", 1500}, {"M1", "B", 600}, {"M2", "B", 500}})
+        addRow(mebplani, {{mebplani.ctmno, member}, {mebplani.line_no, ++line}, {mebplani.itemno, item},
+                          {mebplani.amount, amount}, {mebplani.rem1, "四月"}});
+
+    clerk.open("chargeall").type("預計收款日", "2026/04/10").press("帶入資料");
+    EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("王小明", "王小明", "林美玲", "林美玲"));
+    clerk.press("存檔").acknowledge("無須要產生");
+    clerk.press("全選").typeCell(3, "選取", "").typeCell(1, "金額", "650");
+    clerk.press("存檔").answer("存檔完成", Answer::Yes);
+    EXPECT_THAT(clerk.column("會員名稱"), IsEmpty());
+
+    EXPECT_THAT(stored({charge.tradeno, charge.ctmno, charge.tamount}), ElementsAre("C00042 M1 2150", "C00043 M2 1200"));
+    EXPECT_THAT(stored({chargei.tradeno, chargei.line_no, chargei.exdate, chargei.rem, chargei.clsmark}),
+                ElementsAre("C00042 1 2026-04-10 四月 0", "C00042 2 2026-04-10 四月 0", "C00043 1 2026-04-10 四月 0"));
+    EXPECT_EQ(db.sum(mebplani.amount), 3800);
+}
+
+} // namespace
+} // namespace kesta
