@@ -1,3 +1,4 @@
+#include "members/rules/fee_plans.h"
 #include "members/screens/member_pages.h"
 
 #include "framework/screens/screens.h"
@@ -82,7 +83,7 @@ Element feePlanPage(const Settings& settings)
         Code{"科目代號", mebplani.itemno, reference::feeItem()}.left(presetAmount),
         Shown{"科目名稱", reference::feeItem(), mebplani.itemno}.width(16),
         Field{"金額", mebplani.amount}.amount().decimals(settings[setting::cashDecimals]).width(10),
-        List{"收費方式", mebplani.plantype, {"一年一次", "一月一次", "一季一次", "自定", "半年一次"}}.orTyped(),
+        List{"收費方式", mebplani.plantype, feePlanTypes()}.orTyped(),
         upTo("月", mebplani.planmonth, 12),
         upTo("日", mebplani.planday, 31),
         Code{"班別序號", mebplani.groupno, reference::memberGroup()},

@@ -57,7 +57,8 @@ TEST_P(ChargeReports, TheGroupReportPutsEachBalanceInOneColumn)
     addRow(ctmgroup, {{ctmgroup.groupno, "G"}, {ctmgroup.groupname, "晨泳班"}});
     for (const char* member : {"M1", "M2", "M2"})
         addRow(ctmgpitem, {{ctmgpitem.groupno, "G"}, {ctmgpitem.ctmno, member}});
-    addSlip("C1", "M1", {{"A", 1500, {2026, 4, 1}, 400}, {"B", 600}, {"OLD", 50, {2026, 3, 31}}, {"A", 9, {2026, 4, 2}, 0, true}});
+    addSlip("C1", "M1",
+            {{"A", 1500, {2026, 4, 1}, 400}, {"B", 600}, {"OLD", 50, {2026, 3, 31}}, {"A", 9, {2026, 4, 2}, 0, true}});
     addSlip("C2", "M2", {{"B", 200, {2026, 4, 1}, 230}});
     addSlip("C3", "GONE", {{"A", 800}}, "G");
     const auto rows = [this] { return named(output.last().job.rows, {"ctmno", "iamo0", "iamo1", "iamo2", "amount"}); };

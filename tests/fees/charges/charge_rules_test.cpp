@@ -47,7 +47,8 @@ TEST_P(ChargeRules, OpenLinesAreNeitherClosedNorPaid)
     addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"A", 200, {}, 200}, {"A", 300, {}, 0, true}});
     addSlip("C2", "M1", {{"B", 400, {2026, 4, 1}}});
     addSlip("C3", "M2", {{"A", 500}});
-    EXPECT_THAT(texts(openChargesOfMember(db, "M1"), {costi.itemname, openBalance}), ElementsAre("置物櫃 400", "月費 60"));
+    EXPECT_THAT(texts(openChargesOfMember(db, "M1"), {costi.itemname, openBalance}),
+                ElementsAre("置物櫃 400", "月費 60"));
     EXPECT_THAT(texts(openChargesOfSlip(db, "C1", chargeLineNotClosed()), {openBalance}), ElementsAre("60", "0"));
 }
 
@@ -60,14 +61,14 @@ TEST_P(ChargeRules, InstalmentsAreBilledAfterTheCutOffDayAndCheckedFirst)
     EXPECT_THAT(texts(*layOutInstalments(site, {"P", 3, start, 10, true}), {chargei.monthsec}),
                 ElementsAre("011501", "011502", "011502"));
 
-    for (const auto& [plan, message] : std::vector<std::pair<InstalmentPlan, const char*>>{
-             {{"P", 0, {}, 0}, "開始日期"},
-             {{"P", 0, start, 0}, "期數不可為0"},
-             {{"P", -1, start, 1}, "1至999"},
-             {{"P", 1000, start, 1}, "1至999"},
-             {{"P", 1, start, 0}, "每期金額"},
-             {{"", 1, start, 1}, "付款代號"},
-             {{"NOITEM", 1, start, 1}, "科目代號"}})
+    for (const auto& [plan, message] :
+         std::vector<std::pair<InstalmentPlan, const char*>>{{{"P", 0, {}, 0}, "開始日期"},
+                                                             {{"P", 0, start, 0}, "期數不可為0"},
+                                                             {{"P", -1, start, 1}, "1至999"},
+                                                             {{"P", 1000, start, 1}, "1至999"},
+                                                             {{"P", 1, start, 0}, "每期金額"},
+                                                             {{"", 1, start, 1}, "付款代號"},
+                                                             {{"NOITEM", 1, start, 1}, "科目代號"}})
         EXPECT_TRUE(layOutInstalments(site, plan).message().contains(message)) << message;
 }
 
@@ -75,8 +76,12 @@ TEST_P(ChargeRules, PlansAreFoundAndDatedByTheCriteria)
 {
     site.settings().set(setting::dateOrder, DateOrder::Roc);
     const auto addPlan = [this](const char* member, int year, int month, int day, const char* type) {
-        addRow(mebplani, {{mebplani.ctmno, member}, {mebplani.itemno, "A"}, {mebplani.plantype, type},
-                          {mebplani.planyear, year}, {mebplani.planmonth, month}, {mebplani.planday, day}});
+        addRow(mebplani, {{mebplani.ctmno, member},
+                          {mebplani.itemno, "A"},
+                          {mebplani.plantype, type},
+                          {mebplani.planyear, year},
+                          {mebplani.planmonth, month},
+                          {mebplani.planday, day}});
     };
     addPlan("M2", 113, 4, 31, "自定");
     addPlan("M1", 113, 3, 5, "一年一次");

@@ -17,7 +17,7 @@ KESTA_ON_BOTH_ENGINES(ChargeScreens);
 TEST_P(ChargeScreens, FeeItemsAreEditedAndExportedWithTheirHiddenColumns)
 {
     clerk.open("costi").press("修改").typeCell(2, "科目代號", "C").typeCell(2, "預設金額", "300");
-    clerk.typeCell(2, "客戶會員代號", "M9").acknowledge("此資料不在檔內").typeCell(2, "客戶會員代號", "M2");
+    clerk.typeCell(2, "客戶會員代號", "M9").acknowledge("此資料不在檔內").enter({"M2"});
     clerk.typeCell(3, "科目名稱", "沒有代號").press("存檔").acknowledge("存檔完畢");
     EXPECT_THAT(stored({costi.itemno, costi.eamt, costi.ctmno}), ElementsAre("A 1500", "B 0", "C 300 M2"));
 
@@ -35,7 +35,10 @@ TEST_P(ChargeScreens, PaymentWaysKeepFeeItemsOfTheirOwnWhereTheSiteWantsIt)
     EXPECT_EQ(db.count(from(costi)), 2);
 
     site.settings().set(setting::paymentWayUpdatesFees, true);
-    clerk.press("修改").typeCell(1, "付款代號", "A").enter({"月繳", "3", "700", "", "B"}).typeCell(1, "會計科目", "4101");
+    clerk.press("修改")
+        .goToCell(1, "付款代號")
+        .enter({"A", "月繳", "3", "700", "", "B"})
+        .typeCell(1, "會計科目", "4101");
     clerk.press("存檔").acknowledge("存檔完畢");
     EXPECT_THAT(stored({payway.pwayno, payway.itemno}), ElementsAre("P1 P1", "A B"));
     EXPECT_THAT(stored({costi.itemno, costi.itemname, costi.eamt, costi.pvitemno}),
@@ -69,9 +72,9 @@ TEST_P(ChargeScreens, InstalmentsFromThe31stReplaceOrJoinTheLines)
     clerk.press("整批").type("付款代號", "P1").press("確定").answer("是否附加資料", Answer::Yes);
     EXPECT_EQ(clerk.text("合　　計"), "3,050");
     saveSlip();
-    EXPECT_THAT(stored({chargei.line_no, chargei.tno, chargei.exdate, chargei.amount}),
-                ElementsAre("1 001 2024-01-31 1000", "2 002 2024-02-29 1000", "3 003 2024-03-31 1000",
-                            "4 001 2026-03-16 50"));
+    EXPECT_THAT(
+        stored({chargei.line_no, chargei.tno, chargei.exdate, chargei.amount}),
+        ElementsAre("1 001 2024-01-31 1000", "2 002 2024-02-29 1000", "3 003 2024-03-31 1000", "4 001 2026-03-16 50"));
     EXPECT_THAT(stored({charge.pwayno, charge.tamount, charge.pamount}), ElementsAre("P3 3050 0"));
 }
 
@@ -135,7 +138,7 @@ TEST_P(ChargeScreens, SlipsAndOpenLinesAreFound)
     EXPECT_THAT(clerk.column("收費單號"), ElementsAre("C2", "C3"));
     clerk.pick("C3");
     EXPECT_EQ(clerk.text("合　　計"), "400");
-    clerk.press("瀏覽").choose("排序欄位", "會員名稱").pick("王小明");
+    clerk.press("browbtn").choose("排序欄位", "會員名稱").pick("王小明");
     EXPECT_EQ(clerk.text("收費單號"), "C1");
 
     clerk.open("seekchargei", {.member = "M1"});
@@ -148,9 +151,12 @@ TEST_P(ChargeScreens, ABatchMakesOneSlipForEachMemberWithTickedLines)
 {
     addRow(mqseqno, {{mqseqno.chaseqno, "C00041"}});
     for (int line = 0; const auto& [member, item, amount] :
-         {std::tuple("M2", "A", 1200), {"M1", "A", 1500}, {"M1", "B", 600}, {"M2", "B", 500}})
-        addRow(mebplani, {{mebplani.ctmno, member}, {mebplani.line_no, ++line}, {mebplani.itemno, item},
-                          {mebplani.amount, amount}, {mebplani.rem1, "四月"}});
+                       {std::tuple("M2", "A", 1200), {"M1", "A", 1500}, {"M1", "B", 600}, {"M2", "B", 500}})
+        addRow(mebplani, {{mebplani.ctmno, member},
+                          {mebplani.line_no, ++line},
+                          {mebplani.itemno, item},
+                          {mebplani.amount, amount},
+                          {mebplani.rem1, "四月"}});
 
     clerk.open("chargeall").type("預計收款日", "2026/04/10").press("帶入資料");
     EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("王小明", "王小明", "林美玲", "林美玲"));
@@ -159,7 +165,8 @@ TEST_P(ChargeScreens, ABatchMakesOneSlipForEachMemberWithTickedLines)
     clerk.press("存檔").answer("存檔完成", Answer::Yes);
     EXPECT_THAT(clerk.column("會員名稱"), IsEmpty());
 
-    EXPECT_THAT(stored({charge.tradeno, charge.ctmno, charge.tamount}), ElementsAre("C00042 M1 2150", "C00043 M2 1200"));
+    EXPECT_THAT(stored({charge.tradeno, charge.ctmno, charge.tamount}),
+                ElementsAre("C00042 M1 2150", "C00043 M2 1200"));
     EXPECT_THAT(stored({chargei.tradeno, chargei.line_no, chargei.exdate, chargei.rem, chargei.clsmark}),
                 ElementsAre("C00042 1 2026-04-10 四月 0", "C00042 2 2026-04-10 四月 0", "C00043 1 2026-04-10 四月 0"));
     EXPECT_EQ(db.sum(mebplani.amount), 3800);

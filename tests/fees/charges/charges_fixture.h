@@ -25,13 +25,15 @@ protected:
     ChargesTest()
     {
         site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
-        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.ckindno, "一般"}, {ctm.addressc, "台北市松仁路8號"}});
+        addRow(ctm,
+               {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.ckindno, "一般"}, {ctm.addressc, "台北市松仁路8號"}});
         addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "林美玲"}, {ctm.ckindno, "學生"}});
         addRow(costi, {{costi.itemno, "A"}, {costi.itemname, "月費"}, {costi.eamt, 1500}});
         addRow(costi, {{costi.itemno, "B"}, {costi.itemname, "置物櫃"}});
     }
 
-    void addSlip(const QString& number, const QString& member, const std::vector<Line>& lines, const QString& group = {})
+    void addSlip(const QString& number, const QString& member, const std::vector<Line>& lines,
+                 const QString& group = {})
     {
         Row header(charge);
         header[charge.tradeno] = number;

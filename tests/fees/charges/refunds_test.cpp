@@ -8,10 +8,17 @@ protected:
     void addPayment(const char* number, const char* invoice, const char* slip, const char* item, Decimal amount)
     {
         addRow(paycharge, {{paycharge.cashino, number}, {paycharge.recpno, invoice}});
-        addRow(paychai, {{paychai.cashino, number}, {paychai.ctmno, "M1"}, {paychai.tradeno, slip},
-                         {paychai.itemno, item}, {paychai.datadate, site.today()}, {paychai.tpay, amount}});
+        addRow(paychai, {{paychai.cashino, number},
+                         {paychai.ctmno, "M1"},
+                         {paychai.tradeno, slip},
+                         {paychai.itemno, item},
+                         {paychai.datadate, site.today()},
+                         {paychai.tpay, amount}});
     }
-    Clerk& bringInAtCheckout() { return clerk.open("chargebadd", {.member = "M1"}).type("收費單號", "C1").press("bringin"); }
+    Clerk& bringInAtCheckout()
+    {
+        return clerk.open("chargebadd", {.member = "M1"}).type("收費單號", "C1").press("bringin");
+    }
     Clerk& removeLine(int row) { return clerk.goToCell(row, "摘要").key(Qt::Key_Delete, Qt::ControlModifier); }
     Clerk& saveSlip() { return clerk.press("存檔").answer("存檔完畢", Answer::No); }
     QString closedMarks() { return stored({chargei.clsmark}).join(""); }
@@ -47,7 +54,11 @@ TEST_P(Refunds, TheGeneratorRefundsAShareOfWhatWasPaid)
     addPayment("P2", "", "C1", "B", 500.5_d);
 
     clerk.open("chargeb").press("新增").press("合計代入").acknowledge("會員代號未輸入");
-    clerk.type("會員代號", "M1").typeCell(0, "科目代號", "A").press("合計代入").press("確定").acknowledge("總計繳額為0");
+    clerk.type("會員代號", "M1")
+        .typeCell(0, "科目代號", "A")
+        .press("合計代入")
+        .press("確定")
+        .acknowledge("總計繳額為0");
     clerk.press("計算").press("確定").acknowledge("退款科目不可為空白");
     EXPECT_EQ(clerk.text("總計繳額"), "1,001");
     clerk.type("退款科目", "B").press("確定");
@@ -102,7 +113,9 @@ TEST_P(Refunds, ALineStaysClosedWhileAnotherRefundNamesIt)
 {
     addSlip("C1", "M1", {{"A", 100}});
     bringInAtCheckout().press("確定退費");
-    addRow(chargebi, {{chargebi.tradeno, "R9"}, {chargebi.otradeno, "C1"}, {chargebi.itemno, "A"},
+    addRow(chargebi, {{chargebi.tradeno, "R9"},
+                      {chargebi.otradeno, "C1"},
+                      {chargebi.itemno, "A"},
                       {chargebi.exdate, Date(2026, 4, 10)}});
     clerk.press("還原").press("刪除").answer("是否確定刪除", Answer::Yes);
     EXPECT_THAT(stored({chargeb.tradeno}), IsEmpty());

@@ -12,7 +12,7 @@ constexpr MenuCell refundCell{3, 3};
 /// A refund is either copied from a charge or worked out as a total, so it shows the decimals of both.
 Field refundAmount(const Site& site, Field field)
 {
-    return field.decimals(std::max(site.settings()[setting::cashDecimals], site.decimals().amount)).width(12);
+    return field.amount().decimals(std::max(site.settings()[setting::cashDecimals], site.decimals().amount)).width(12);
 }
 
 void addUp(Screen& screen)

@@ -4,7 +4,7 @@ namespace kesta {
 
 Field feeAmount(const Site& site, Field field)
 {
-    return field.decimals(site.settings()[setting::cashDecimals]);
+    return field.amount().decimals(site.settings()[setting::cashDecimals]);
 }
 
 Element searchableMember(const TextColumn& code)
