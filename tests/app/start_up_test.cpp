@@ -31,6 +31,7 @@ TEST_P(FirstStart, MakesASiteThatTheNextStartFindsAgain)
     RunningProgram next(folder);
     ASSERT_TRUE(next.start());
     EXPECT_EQ(next.site.db().count(from(ctm)), 1);
+    EXPECT_EQ(next.site.db().lookUp(busitype.busitypena, busitype.busitypeno == "1"), "按期申報");
     EXPECT_EQ(next.site.session().user, "單機作業");
 }
 

@@ -39,6 +39,7 @@ private:
     void startNewIfAllowed();
     void startEdit();
     void undo();
+    void logOutcome(const QString& document, const QString& command, const QString& mark);
     void save();
     Outcome<Document> preparedDocument();
     Verdict store(Document& document);

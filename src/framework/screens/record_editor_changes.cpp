@@ -84,22 +84,32 @@ void RecordEditor::undo()
     log(key(), "abortbtn");
 }
 
+void RecordEditor::logOutcome(const QString& document, const QString& command, const QString& mark)
+{
+    if (declared_.logsOutcomes)
+        log(document, command, mark);
+}
+
 // Saving
 
 void RecordEditor::save()
 {
     const bool wasNew = isNew();
+    const auto note = [this](const char* mark) { logOutcome(key(), "savebtn", mark); };
+    note("START");
     auto document = preparedDocument();
     if (refuses(document))
-        return;
+        return note("ABORT");
     try {
         if (refuses(store(*document)))
-            return;
+            return note("ABORT");
     } catch (const Cancelled&) {
-        return;
+        return note("ABORT");
     } catch (const Error& error) {
+        note("REVERT");
         return saveFailed(error);
     }
+    note("COMMIT");
     goOnAfterSave(*document, wasNew);
 }
 
@@ -199,13 +209,19 @@ void RecordEditor::remove()
     }
     const QString question =
         ownWording ? "Y確定刪除本筆資料" : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
+    const auto note = [this, shown = key()](const char* mark) { logOutcome(shown, "delbtn", mark); };
+    note("START");
     if (refusedBy(declared_.mayDelete) || !site().prompter().ask(question, Answer::No))
-        return;
+        return note("ABORT");
     try {
-        if (!refuses(removeStored()))
-            reload();
+        if (refuses(removeStored()))
+            return note("ABORT");
+        reload();
+        note("COMMIT");
     } catch (const Cancelled&) {
+        note("ABORT");
     } catch (const Error& error) {
+        note("REVERT");
         msgbox((ownWording ? ownSaveFailed : site().text("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!")) +
                '\n' + error.message());
         show(lastRecord());

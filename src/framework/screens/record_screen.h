@@ -95,6 +95,8 @@ struct RecordScreen {
     /// For documents that are never changed once saved.
     bool addOnly = false;
     bool adjustable = true;
+    /// Each save and delete goes into the operation log: "START", then "COMMIT", "REVERT" or "ABORT".
+    bool logsOutcomes = false;
     WindowOptions window;
 };
 

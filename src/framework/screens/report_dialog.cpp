@@ -9,13 +9,6 @@ namespace kesta {
 
 namespace {
 
-// On a report screen the positions of a rights string have meanings of their own.
-constexpr Right mayPrint = Right::New;
-constexpr Right mayPreview = Right::Find;
-constexpr Right mayConvert = Right::Edit;
-constexpr Right maySetUp = Right::Delete;
-constexpr Right mayExport = Right::Print;
-
 class ReportScreen : public Screen {
 public:
     ReportScreen(const Opening& opening, ReportDialog declared)
@@ -92,6 +85,8 @@ private:
 
     void leave()
     {
+        if (declared_.leaving)
+            declared_.leaving(*this, record());
         log(site().text("離開列印", "Quit print"), "exitbtn");
         accept();
     }

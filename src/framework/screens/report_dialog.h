@@ -7,6 +7,13 @@
 
 namespace kesta {
 
+// On a report screen the positions of a rights string have meanings of their own.
+inline constexpr Right mayPrint = Right::New;
+inline constexpr Right mayPreview = Right::Find;
+inline constexpr Right mayConvert = Right::Edit;
+inline constexpr Right maySetUp = Right::Delete;
+inline constexpr Right mayExport = Right::Print;
+
 /// What one click on the print bar puts out.
 struct Printout {
     Printout(ReportJob job) : jobs{std::move(job)} {}
@@ -30,6 +37,8 @@ struct ReportDialog {
     std::function<Outcome<Printout>(Screen&, const OutputRequest&)> run;
     /// Before it shows.
     Hook opened;
+    /// When the user leaves it by its exit button.
+    Hook leaving;
     WindowOptions window;
 };
 

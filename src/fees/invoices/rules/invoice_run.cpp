@@ -11,8 +11,6 @@ namespace kesta {
 
 namespace {
 
-constexpr int usualLinesPerInvoice = 8;
-
 Rows selectSlips(const Reader& db, const InvoiceCriteria& criteria, const Row& purchase)
 {
     Query query = from(paycharge)
@@ -97,13 +95,6 @@ private:
         return chkrecpno(site_, invoiceNumber, seller_[company.chkrpno].toInt());
     }
 
-    int linesPerInvoice() const
-    {
-        if (format_.lines > 0)
-            return format_.lines;
-        return criteria_.linesPerInvoice > 0 ? criteria_.linesPerInvoice : usualLinesPerInvoice;
-    }
-
     bool printOnForm(const Row& selected)
     {
         const Allotment allotment = number(selected);
@@ -114,7 +105,8 @@ private:
         if (allotment.kind == Allotment::AlreadyNumbered && criteria_.skipPrinted && slip[paycharge.rpmark] == 1)
             return true;
         jobs_.push_back(invoiceForm(site_, readInvoice(site_, slip),
-                                    {format_.layout, linesPerInvoice(), seller_, checkCode(slip[paycharge.recpno])}));
+                                    {format_.layout, format_.linePlaces(criteria_.linesPerInvoice), seller_,
+                                     checkCode(slip[paycharge.recpno])}));
         waiting_.push_back(slip);
         return !output_.oneByOne || putOutWaiting();
     }

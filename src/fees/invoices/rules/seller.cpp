@@ -56,6 +56,14 @@ bool hasChosen(const Row& seller)
 
 } // namespace
 
+int InvoiceFormat::linePlaces(int chosen) const
+{
+    constexpr int usual = 8;
+    if (lines > 0)
+        return lines;
+    return chosen > 0 ? chosen : usual;
+}
+
 std::span<const InvoiceFormat> invoiceFormats()
 {
     using enum InvoiceFormat::Output;

@@ -27,6 +27,9 @@ struct InvoiceFormat {
     const char* layout = "";
     /// Line places on one invoice; 0 where the site chooses.
     int lines = 0;
+
+    /// `chosen` is the site's choice, or 0 if it has made none.
+    int linePlaces(int chosen = 0) const;
 };
 
 std::span<const InvoiceFormat> invoiceFormats();
