@@ -154,6 +154,11 @@ void Grid::focused()
 
 // Adding and removing lines
 
+void Grid::renumber()
+{
+    declared_.keepsNumbers ? fillLineNumbers(rows()) : renumberLines(rows());
+}
+
 void Grid::prepareLine(int index)
 {
     Row& line = rows()[index];
@@ -190,7 +195,7 @@ void Grid::insertLine()
     }
     const int index = currentRow() + 1;
     rows().insert(index);
-    renumberLines(rows());
+    renumber();
     prepareLine(index);
     goTo(index, -1);
 }
@@ -208,7 +213,7 @@ void Grid::removeLine()
     Row gone = *currentLine();
     rows().removeAt(index);
     if (screen_.settings()[setting::renumberAfterDelete])
-        renumberLines(rows());
+        renumber();
     syncRowCount();
     setCurrentRow(index - 1);
     run(declared_.removed, &gone);
@@ -227,7 +232,7 @@ void Grid::copyLine()
         if (column->type() == ColumnType::Memo || column->name() == "pkno" || column.get() == number)
             copy.set(*column, column->emptyValue());
     }
-    renumberLines(rows());
+    renumber();
     run(declared_.copied, &copy);
     linesChanged();
     syncRowCount();

@@ -43,6 +43,7 @@ private:
     void closeCell();
     void step(int direction, bool byEnter);
     bool moveByArrow(const QKeyEvent& event);
+    void renumber();
     void appendLine();
     void prepareLine(int index);
     bool isUntouched(int index) const;

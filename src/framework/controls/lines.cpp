@@ -41,6 +41,7 @@ Lines& Lines::height(int lines)          { declared_.height = lines; return *thi
 Lines& Lines::fixedRows()                { declared_.fixedRows = true; return *this; }
 Lines& Lines::withoutInsert()            { declared_.insertable = false; return *this; }
 Lines& Lines::withoutCopy()              { declared_.copyable = false; return *this; }
+Lines& Lines::keepsNumbers(bool keeps)   { declared_.keepsNumbers = keeps; return *this; }
 Lines& Lines::readOnly()                 { return fixedRows().editableIf(false); }
 Lines& Lines::editableIf(Predicate test) { declared_.editable = std::move(test); return *this; }
 Lines& Lines::buttons(Elements buttons)  { declared_.buttons = std::move(buttons); return *this; }

@@ -18,6 +18,7 @@ public:
         bool fixedRows = false;
         bool insertable = true;
         bool copyable = true;
+        bool keepsNumbers = false;
         Predicate editable;
         Elements buttons;
         Hook added, copied, removed, changed, moved, activated;
@@ -42,6 +43,8 @@ public:
     /// Lines can then be added only at the end.
     Lines& withoutInsert();
     Lines& withoutCopy();
+    /// Never renumbers; a new line takes the number after its predecessor's.
+    Lines& keepsNumbers(bool keeps = true);
     Lines& readOnly();
     /// In place of the screen's mode.
     Lines& editableIf(Predicate test);

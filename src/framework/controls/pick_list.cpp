@@ -24,6 +24,7 @@ void PickList::show(Rows rows)
     counted_ = true;
     pages_ = {{0, std::move(rows)}};
     restart();
+    measureTexts();
 }
 
 void PickList::show(Query query)
@@ -33,6 +34,7 @@ void PickList::show(Query query)
     count_ = page(0).size();
     counted_ = count_ < pageSize;
     restart();
+    measureTexts();
 }
 
 void PickList::restart()

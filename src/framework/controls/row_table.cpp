@@ -16,6 +16,8 @@ namespace {
 
 constexpr int lineHeight = 26;
 constexpr int widestColumn = 24;
+constexpr int narrowestText = 10;
+constexpr int widestText = 44;
 constexpr int widestTable = 1100;
 const QColor markedColumn{0xef, 0xf8, 0xef};
 
@@ -278,6 +280,20 @@ void RowTable::markColumn(int column)
     view_->horizontalHeader()->viewport()->update();
 }
 
+void RowTable::measureTexts()
+{
+    for (int column = 0; column < int(fields_.size()); ++column) {
+        const Field& field = fields_[column];
+        if (field->width > 0 || field->kind != Field::Kind::Box || (field.model() && !field.model()->isText()))
+            continue;
+        int widest = std::min(charactersOf(field), narrowestText);
+        for (int row = 0; row < std::min(rowCount(), wantedRows_); ++row)
+            widest = std::max(widest, big5Width(cellText(row, column)) + 1);
+        measured_[column] = std::min(widest, widestText);
+    }
+    view_->updateGeometry();
+}
+
 void RowTable::syncRowCount()
 {
     const QScopedValueRollback following(view_->following, true);
@@ -318,6 +334,8 @@ int RowTable::naturalWidth(int column) const
     const QFontMetrics metrics = view_->fontMetrics();
     int characters =
         field->width > 0 ? field->width : std::min(charactersOf(field), isFigure(field) ? 10 : widestColumn);
+    if (measured_.contains(column))
+        characters = measured_.at(column);
     if (field->kind == Field::Kind::Tick)
         characters = 2;
     if (field->choices && field->width == 0 && !field->column->isText()) {

@@ -44,6 +44,8 @@ protected:
 
     /// Tints one column, such as the one that a list is sorted by; -1 for none.
     void markColumn(int column);
+    /// Sizes the text columns by what the first rows hold, rather than by what they could hold.
+    void measureTexts();
     /// Tells the view that `rowCount()` has changed.
     void syncRowCount();
     void forgetCells();
@@ -66,6 +68,7 @@ private:
     int wantedRows_;
     std::vector<QLabel*> heads_;
     std::vector<Choices> choices_;
+    std::map<int, int> measured_;
     QHash<std::pair<int, int>, Value> computed_;
 };
 

@@ -14,6 +14,8 @@ struct CodeList {
     Fields columns;
     /// Shown under the grid.
     Element below;
+    /// Inserting, copying and deleting a row leave the other rows' numbers as they were typed.
+    bool keepsLineNumbers = false;
     bool adjustable = true;
     /// Gives the bar a print button.
     Hook print;

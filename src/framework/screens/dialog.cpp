@@ -62,6 +62,14 @@ Check answerWith(const TextColumn& column)
     };
 }
 
+Check staysOpen(Hook action)
+{
+    return [action](Screen& screen, Row& row) -> Verdict {
+        action(screen, row);
+        return Refusal{};
+    };
+}
+
 std::unique_ptr<Screen> makeScreen(const Opening& opening, Dialog declared)
 {
     return std::make_unique<DialogScreen>(opening, std::move(declared));

@@ -30,6 +30,9 @@ struct Dialog {
 /// An `accept` that hands back what that box holds as the key.
 Check answerWith(const TextColumn& column);
 
+/// For `accept`: OK runs the action, and the dialog stays for the next time.
+Check staysOpen(Hook action);
+
 std::unique_ptr<Screen> makeScreen(const Opening& opening, Dialog declared);
 
 } // namespace kesta

@@ -3,6 +3,7 @@
 // Everything that a screen's declaration is written with. docs/screens.md shows how.
 
 #include "framework/controls/button.h"
+#include "framework/controls/custom_fields.h"
 #include "framework/controls/field.h"
 #include "framework/controls/layout.h"
 #include "framework/controls/lines.h"

@@ -88,10 +88,7 @@ Dialog importScreen(const ImportTarget& target)
                 Shown{"小數", shown(&MappedColumn::decimals)}.width(6),
             }}.fixedRows().height(14),
         },
-        .accept = [target, map](Screen& screen) -> Verdict {
-            runImport(screen, target, *map);
-            return Refusal{}; // It stays open for the next file.
-        },
+        .accept = staysOpen([target, map](Screen& screen) { runImport(screen, target, *map); }),
         .okCaption = "匯入",
         .window = {.adjustable = false},
     };

@@ -1,5 +1,6 @@
 #include "framework/screens/screens.h"
 #include "masterdata/screens/masterdata_screens.h"
+#include "platform/core/text.h"
 
 namespace kesta {
 
@@ -29,6 +30,23 @@ RecordScreen phrases()
 }
 // clang-format on
 
+/// The older editor: the phrases of the title in `arguments.key`, as one list.
+CodeList phraseList(const Opening& opening)
+{
+    const auto begin = [title = opening.arguments.key](Screen& screen, Row& row) {
+        row[phrase.phmstno] = title;
+        row[phrase.phraseno] = zeroFilled(screen.lines(phrase).size(), phrase.phraseno.width());
+    };
+    return {
+        .caption = "片語資料建立",
+        .view = phrase_v,
+        .key = phrase.phrasename,
+        .columns = {Field{"項次", phrase.phraseno}, Field{"片      語       內        容", phrase.phrasename}.width(40)},
+        .added = begin,
+        .window = {.placement = Placement::Dialog, .name = "phrase"},
+    };
+}
+
 Lookups phraseLookups()
 {
     const Field text = Field{"片  語  內  容", phrase.phrasename}.width(40);
@@ -45,6 +63,7 @@ Lookups phraseLookups()
 void addPhraseScreens(Registry& registry)
 {
     registry.add("phrase", phrases);
+    registry.add("phrase_old", phraseList);
     addLookups(registry, {.picker = "seekphra", .chooser = "lookphrase"}, phraseLookups);
 }
 

@@ -32,6 +32,7 @@ RecordScreen staff()
             Picture{sales.photopath, {200, 230}},
         },
         .check = checkStaffCode,
+        .onConflict = OnConflict::Overwrite,
         .window = {.helpTopic = "CH04"},
     };
 }

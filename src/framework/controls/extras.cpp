@@ -1,0 +1,172 @@
+#include "framework/controls/extras.h"
+
+#include "framework/controls/button.h"
+#include "framework/controls/layout.h"
+#include "framework/controls/picture.h"
+#include "framework/controls/theme.h"
+#include "framework/printing/printer_setup.h"
+#include "framework/screens/screen.h"
+#include "schema/schema.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+const char* const plainCaption = "說明";
+
+/// Lets a widget of Qt's own follow the screen's mode.
+void gate(Screen& screen, QWidget* widget)
+{
+    screen.onStateChange([&screen, widget] { widget->setEnabled(screen.isEditing()); });
+}
+
+void useTile(Screen& screen, RentalTile& tile)
+{
+    if (tile.goodsCode.isEmpty() ||
+        !screen.open(tile.isFree ? "borrowadd" : "retboradd", {.key = tile.goodsCode, .member = tile.memberCode, .more = tile.slipNumber}))
+        return;
+    tile = {.goodsCode = tile.goodsCode, .goodsName = tile.goodsName, .isFree = !tile.isFree, .colour = tile.colour};
+    const auto item = screen.db().first(from(goods).lookUp({ctm.ctmname}, ctm.ctmno == goods.ctmno).where(goods.goodno == tile.goodsCode));
+    if (tile.isFree || !item)
+        return;
+    tile.goodsName = (*item)[goods.goodname];
+    tile.memberCode = (*item)[goods.ctmno];
+    tile.memberName = (*item)[ctm.ctmname];
+    tile.slipNumber = (*item)[goods.btradeno];
+    tile.dueDate = (*item)[goods.bedate];
+}
+
+QString tileText(const Site& site, const RentalTile& tile)
+{
+    if (tile.goodsCode.isEmpty())
+        return {};
+    QStringList lines{"貨號:" + tile.goodsCode, "貨名:" + tile.goodsName};
+    if (!tile.isFree)
+        lines << "會員:" + tile.memberCode + '/' + tile.memberName << "有效止日:" + tile.dueDate.toString(site.dateStyle());
+    return lines.join('\n').replace('&', "&&");
+}
+
+} // namespace
+
+Element dbgetkey(const Column& first, const Column& second)
+{
+    return Horizontal{Field{plainCaption, first}, Field{plainCaption, second}};
+}
+
+Element dbfgetkey(const Column& first, const Reference& firstCodes, const Column& second, const Reference& secondCodes)
+{
+    return Horizontal{Code{plainCaption, first, firstCodes}, Code{plainCaption, second, secondCodes}};
+}
+
+Element db3getkey(const Column& first, const Column& second, const Column& third)
+{
+    return Horizontal{dbgetkey(first, second), Field{plainCaption, third}};
+}
+
+Element dbwgetkey(const QString& caption, const Columns& dates)
+{
+    Elements boxes;
+    for (const ColumnRef& date : dates)
+        boxes.push_back(Field{boxes.empty() ? caption : QString(), *date});
+    return Horizontal(boxes);
+}
+
+Element spin(const Field& box, int lowest, int highest)
+{
+    const auto step = [column = box->column, lowest, highest](int by) {
+        return [=](Screen& screen) { screen.set(*column, std::clamp(screen.value(*column).toNumber().toInt() + by, lowest, highest)); };
+    };
+    const auto button = [&](const char* suffix, const char* sign, int by) {
+        return Button{"", step(by)}.name(box.controlName() + suffix).icon(sign).mouseOnly().whileEditing();
+    };
+    return Horizontal{Field(box).changed(step(0)).onKey(Qt::Key_Up, step(1)).onKey(Qt::Key_Down, step(-1)), button("_down", "remove", -1), button("_up", "add", 1)};
+}
+
+Element getslider(const NumberColumn& column, int lowest, int highest)
+{
+    const auto makeSlider = [&column, lowest, highest](Screen& screen) {
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(lowest, highest);
+        gate(screen, slider);
+        screen.onRefresh([&screen, &column, slider] { slider->setValue(screen[column].toInt()); });
+        QObject::connect(slider, &QSlider::actionTriggered, &screen, [&screen, &column, slider] {
+            screen.act([&] { screen[column] = slider->sliderPosition(); });
+        });
+        return slider;
+    };
+    return Horizontal{Field{"目前刻度", column}, Custom{makeSlider}};
+}
+
+Element lbox(const TextColumn& column, const QStringList& entries)
+{
+    return Custom{[&column, entries](Screen& screen) {
+        screen.provide(column);
+        auto* list = new QListWidget;
+        list->addItems(entries);
+        gate(screen, list);
+        screen.onRefresh([&screen, &column, list, entries] {
+            const QSignalBlocker quiet(list);
+            list->setCurrentRow(int(entries.indexOf(screen[column])));
+        });
+        QObject::connect(list, &QListWidget::currentTextChanged, &screen, [&screen, &column](const QString& text) {
+            screen.act([&] { screen[column] = text; });
+        });
+        return list;
+    }};
+}
+
+Element getphoto(const TextColumn& path)
+{
+    const auto choose = [&path](Screen& screen) {
+        if (const QString file = screen.site().prompter().chooseFileToOpen("請選一張圖形檔:", {}, "BMP (*.bmp)"); !file.isEmpty())
+            screen.refuses(setPicturePath(screen, path, file));
+    };
+    const auto edit = [&path](Screen& screen) {
+        if (!screen.site().desktop().open(screen.site().folder().resolve(screen[path])))
+            screen.msgbox("W無法開啟檔案:" + screen[path]);
+    };
+    return Group{"照片處理", Vertical{Picture{.column = path, .withPath = false},
+                                      Horizontal{Button{"新增", choose}.whileEditing(), Button{"修改", edit}.whileEditing(),
+                                                 Button{"放大", [](Screen&) {}}.whileEditing()}}};
+}
+
+Element msmail(std::function<MailDraft(Screen&)> draft)
+{
+    return Button{"傳郵件", [draft](Screen& screen) {
+                      const Site& site = screen.site();
+                      screen.msgbox(site.desktop().composeMail(draft(screen)) ? site.text("S傳送完成!", "SThe transfer is complete!")
+                                                                              : site.text("W找不到郵件程式", "WNo mail program was found"));
+                  }}.icon("email");
+}
+
+Element pchoice_p(const NumberColumn& device, Hook confirmed)
+{
+    return Vertical{
+        Options{"輸出方式", device, {"印表機", "螢光幕", "檔  案"}}.name("devset").initial(2),
+        Horizontal{Button{"確 定", confirmed ? confirmed : [](Screen&) {}}.name("goprnbtn"),
+                   Button{"設 定", [](Screen& screen) { setUpPrinter(screen.site(), &screen); }}.name("prnsetbtn"),
+                   Button{"結 束", [](Screen& screen) { screen.quit(); }}.name("exitbtn").unchecked()},
+    };
+}
+
+Element gobj(std::shared_ptr<RentalTile> tile)
+{
+    return Custom{[tile](Screen& screen) {
+        auto* face = new QToolButton;
+        face->setObjectName("gobj");
+        face->setAutoRaise(true);
+        face->setFixedSize(160, 84);
+        screen.onRefresh([&screen, face, tile] {
+            face->setText(tileText(screen.site(), *tile));
+            face->setAutoFillBackground(tile->isFree && !tile->goodsCode.isEmpty());
+            face->setPalette(QPalette(tile->colour));
+            setTextColour(*face, colour::text);
+        });
+        QObject::connect(face, &QToolButton::clicked, &screen, [&screen, tile] { screen.act([&] { useTile(screen, *tile); }); });
+        return face;
+    }};
+}
+
+} // namespace kesta

@@ -1,0 +1,44 @@
+#pragma once
+
+// Controls that few screens, or none so far, have a use for.
+
+#include "framework/controls/field.h"
+#include "platform/devices/desktop.h"
+
+namespace kesta {
+
+// Boxes in a row, captioned "說明" unless they have captions of their own.
+Element dbgetkey(const Column& first, const Column& second);
+Element dbfgetkey(const Column& first, const Reference& firstCodes, const Column& second, const Reference& secondCodes);
+Element db3getkey(const Column& first, const Column& second, const Column& third);
+/// Dates under one label, each with its calendar.
+Element dbwgetkey(const QString& caption, const Columns& dates);
+
+/// A number box whose arrow keys and buttons step it within the bounds.
+Element spin(const Field& box, int lowest, int highest);
+/// A slider that writes into the box "目前刻度".
+Element getslider(const NumberColumn& column, int lowest, int highest);
+/// An open list with the edit menu, storing the chosen text.
+Element lbox(const TextColumn& column, const QStringList& entries);
+/// A picture file with buttons to choose it and to open it in the desktop's own program.
+Element getphoto(const TextColumn& path);
+/// The button "傳郵件", which hands a draft to the user's mail program.
+Element msmail(std::function<MailDraft(Screen&)> draft);
+/// The older choice of output: printer, screen or file, stored as 1 to 3.
+Element pchoice_p(const NumberColumn& device, Hook confirmed = {});
+
+/// What a tile of the rental board shows.
+struct RentalTile {
+    QString goodsCode, goodsName;
+    QString memberCode, memberName;
+    QString slipNumber;
+    Date dueDate;
+    bool isFree = true;
+    QColor colour = Qt::white;
+};
+
+/// A click lends a free item through `borrowadd` and takes a lent one back through `retboradd`; each gets the item in
+/// `key` and the member in `member`, and the latter the slip's number in `more`.
+Element gobj(std::shared_ptr<RentalTile> tile);
+
+} // namespace kesta

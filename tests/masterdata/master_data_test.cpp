@@ -1,0 +1,186 @@
+#include "masterdata/screens/masterdata_screens.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/files/xlsx_writer.h"
+#include "schema/schema.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+using setting::LabelOutput;
+using testing::Contains;
+using testing::ElementsAre;
+
+class MasterData : public SiteTest {
+protected:
+    QString file(const QString& name, const QByteArray& contents)
+    {
+        writeFile(site.folder().resolve(name), contents);
+        return name;
+    }
+    /// Opens the import with the columns code, name, price and date.
+    void openImport()
+    {
+        clerk.open("goodsin").typeCell(1, "欄位名稱", "GoodName").typeCell(4, "欄位名稱", "listprice").typeCell(5, "欄位名稱", "datadate");
+    }
+    Clerk& import(const QString& kind, const QString& name) { return clerk.choose("標準型態", kind).type("匯入檔案名稱", name).press("匯入"); }
+    QStringList storedGoods()
+    {
+        QStringList lines;
+        for (const Row& item : db.rows(from(goods).orderBy({goods.goodno})))
+            lines << QStringList{item[goods.goodno], item[goods.goodname], item[goods.listprice].toString(), item[goods.datadate].toIso()}.join('|');
+        return lines;
+    }
+    Clerk& printLabels(LabelOutput output)
+    {
+        site.settings().set(setting::labelOutput, output);
+        return clerk.press("條碼列印").press("確定");
+    }
+
+    Clerk clerk{*this, {addMasterDataScreens}};
+};
+KESTA_ON_BOTH_ENGINES(MasterData);
+
+TEST_P(MasterData, GoodsAreEnteredFromATemplateFoundAndListed)
+{
+    clerk.open("kind").press("修改").enter({"泳具", "飲品"}).press("存檔").acknowledge("存檔完畢").press("離開");
+    clerk.open("goodscap").press("新增").type("範例代號", "T1").choose("品項類別", "泳具").type("udfcap2", "顏色").type("udffld2", "藍");
+    clerk.press("存檔").answer("是否繼續", Answer::No).press("離開");
+
+    clerk.open("goodsm").press("新增").enter({"G1", "泳帽"}).choose("類別", "泳具").type("標準售價", "180").type("udfcap1", "舊欄位");
+    clerk.press("專屬資料代入").press("確定").press("離開");
+    EXPECT_EQ(clerk.text("udfcap1"), "舊欄位");
+    clerk.press("專屬資料代入").type("欄位名稱", "顏").press("確定").pick("T1");
+    prompter.expectFileChoice("/" + QString(60, u'x') + ".jpg");
+    clerk.press("photopath_choose").acknowledge("照片路徑超過");
+    clerk.press("存檔").answer("是否繼續", Answer::Yes).enter({"G2", "礦泉水"}).press("存檔").answer("是否繼續", Answer::No);
+    const Row cap = *db.find(goods.goodno, "G1");
+    EXPECT_THAT((QStringList{cap[goods.udfcap1], cap[goods.udfcap2], cap[goods.udffld2], cap[goods.photopath]}), ElementsAre("", "顏色", "藍", ""));
+
+    clerk.press("查詢").type("品項名稱", "帽").press("確定");
+    EXPECT_EQ(clerk.text("品項代號"), "G1");
+
+    CapturedOutput output;
+    clerk.press("列印").choose("品項類別", "泳具");
+    for (const char* type : {"一般表格", "規格表", "包裝表", "圖片表", "單價表", "成本表", "圖片表(含成本)"})
+        clerk.choose("報表類型", type).press("印表列印");
+    EXPECT_EQ(output.text().count("泳帽"), 7);
+    EXPECT_FALSE(output.text().contains("礦泉水"));
+    clerk.choose("租借狀況", "已借").press("螢幕預視").acknowledge("無此資料");
+}
+
+TEST_P(MasterData, PhrasesKeepTheirNumbersAndServeTheirFields)
+{
+    clerk.open("phrase").press("新增").enter({"品項名稱", "", "限量", "", "特價", ""}).press("存檔").answer("是否繼續", Answer::No);
+    clerk.press("修改").typeCell(0, "片語內容", "").typeCell(2, "片語內容", "新品").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_THAT(clerk.column("片語內容"), ElementsAre("特價", "新品"));
+    EXPECT_THAT(clerk.column("序號"), ElementsAre("2", "3"));
+
+    site.settings().set(setting::phrasePick, '1');
+    clerk.press("離開").open("goodsm").press("新增").goTo("品項名稱").keys("泳帽").key(Qt::Key_F2).pick("特價");
+    EXPECT_EQ(clerk.text("品項名稱"), "泳帽特價");
+    clerk.goTo("品項規格").key(Qt::Key_F2);
+    EXPECT_TRUE(clerk.column("片語內容").isEmpty());
+}
+
+TEST_P(MasterData, GoodsAreImportedFromEachKindOfFile)
+{
+    openImport();
+    EXPECT_EQ(clerk.column("長度").mid(0, 6).join(' '), "20 40   14 8");
+    import("TXT", file("a.txt", toBig5(padRight("G1", 20) + padRight("許功蓋", 40) + padLeft("12.5", 14) + "20260102\r\n\r\nG2\r\n")));
+    clerk.acknowledge("新增 2 筆");
+    EXPECT_THAT(storedGoods(), ElementsAre("G1|許功蓋|12.5|2026-01-02", "G2||0|"));
+
+    import("CSV", file("b.csv", "no,name\nG2,\"堃,甲\",1,115/3/4\nG3,先,2,\nG3,後,3,2026/5/6\n")).acknowledge("新增 1 筆,取代 1 筆");
+    EXPECT_THAT(storedGoods(), ElementsAre("G1|許功蓋|12.5|2026-01-02", "G2|堃,甲|1|2026-03-04", "G3|後|3|2026-05-06"));
+
+    XlsxWriter book;
+    for (int row = 0; const char* code : {"G1", "G4"}) {
+        book.write(row, 0, code);
+        book.write(row++, 2, 99);
+    }
+    book.save(site.folder().resolve("c.xlsx"));
+    clerk.choose("重新更新方式", "忽略");
+    import("XLS", "c.xlsx").acknowledge("新增 1 筆,取代 0 筆");
+    EXPECT_THAT(storedGoods(), testing::IsSupersetOf({"G1|許功蓋|12.5|2026-01-02", "G4||99|"}));
+}
+
+TEST_P(MasterData, ABadFileNamesItsFaultAndChangesNothing)
+{
+    openImport();
+    import("CSV", file("a.csv", "head\nG1,好,1,\nG2,壞,abc,\n")).acknowledge("abc");
+    EXPECT_TRUE(prompter.messages.back().text.contains("a.csv") && prompter.messages.back().text.contains("3"));
+    import("CSV", file("b.csv", "head\nG1,好,123456789012345,\n")).acknowledge("超過欄位寬度");
+    import("CSV", file("c.csv", "head\nG1,好,1,2026/2/30\n")).acknowledge("不是日期");
+    import("XLS", file("d.xls", "\xd0\xcf\x11\xe0 damaged")).acknowledge("d.xls");
+    import("CSV", "missing.csv").acknowledge("missing.csv");
+    import("TXT", "a.csv").acknowledge("型態不一致");
+    clerk.typeCell(2, "欄位名稱", "nothing").acknowledge("貨品基本資料無此欄位").enter({"GOODNO"});
+    import("CSV", "a.csv").acknowledge("已有重複，請檢查GOODNO");
+    EXPECT_TRUE(storedGoods().isEmpty());
+}
+
+TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
+{
+    file("m.csv", "head\nM1,王小明\n,沒有代號\n");
+    site.settings().set(setting::loginRequired, true);
+    site.session().rights.set({7, 1}, Rights("1110111111"));
+    clerk.open("ctmind", {.cell = {7, 1}});
+    import("CSV", "m.csv").acknowledge("權限不足").press("離開");
+    site.session().rights.clear();
+    clerk.open("ctmind", {.cell = {7, 1}}).typeCell(1, "欄位名稱", "ctmname");
+    import("CSV", "m.csv").acknowledge("略過無代號的 1 筆");
+    EXPECT_EQ(db.rows(from(ctm)).size(), 1);
+    EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), "王小明");
+}
+
+TEST_P(MasterData, LabelsGoToEachOutput)
+{
+    addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, "泳\"帽\r\n^E"}, {goods.gbarcode, "4710001"}, {goods.listprice, 180}});
+    clerk.open("plabelg2").type("列印數量", "3").press("參數調整").choose("[01]條碼列印採", "條碼編號");
+    clerk.type("條碼編號", "8").type("貨品名稱", "10").type("標準售價", "5").press("確定").acknowledge("更新完成");
+
+    CapturedOutput output;
+    printLabels(LabelOutput::Layout);
+    EXPECT_EQ(output.text().count("售價 180"), 3);
+    printLabels(LabelOutput::Csv).acknowledge("barcode.CSV");
+    EXPECT_EQ(fromBig5(readFile(site.folder().temporary() + "/barcode.CSV")), "gbarcode,goodname,listprice,pnw\r\n\"4710001\",\"泳\"\"帽^E\",180,\"0003\"\r\n");
+    printLabels(LabelOutput::Sato);
+    EXPECT_EQ(fromBig5(readFile(desktop.started.at(0).at(2))), "4710001 泳\"帽^E     1800003" + padRight("G1", 20) + "\r\n");
+
+    printLabels(LabelOutput::Tsc).acknowledge("條碼機名稱");
+    site.settings().set(setting::labelPrinter, "P");
+    printLabels(LabelOutput::Tsc);
+    EXPECT_THAT(std::exchange(desktop.driverCalls, {}),
+                ElementsAre(R"(openport("P"))", R"(Setup("50", "30", "2", "10", "0", "2", "0"))", "clearbuffer()",
+                            R"(barcode("26", "45", "39", "80", "1", "0", "2", "4", "4710001"))", R"(windowsfont(26, 150, 35, 0, 0, 0, "細明體", "泳"帽^E"))",
+                            R"(windowsfont(24, 10, 35, 0, 0, 0, "Arial", "G1"))", R"(windowsfont(180, 4, 40, 0, 0, 0, "Arial", "售價180"))",
+                            R"(printlabel("1", "3"))", "closeport()"));
+    printLabels(LabelOutput::Godex);
+    EXPECT_THAT(desktop.driverCalls, testing::IsSupersetOf({R"(sendcommand("^P3"))", R"(sendcommand("BA,24,126,2,4,58,0,1,4710001"))", "endjob()"}));
+    printLabels(LabelOutput::Argox);
+    EXPECT_THAT(desktop.driverCalls, Contains("A_Print_Out(1, 1, 3, 1)"));
+    printLabels(LabelOutput::LabelView);
+    EXPECT_THAT(std::exchange(desktop.driverCalls, {}), testing::IsSupersetOf({R"(Item("listprice", "180"))", "printlabel(3)"}));
+
+    desktop.driverResult = -1;
+    printLabels(LabelOutput::Argox).acknowledge("列印已停止");
+    EXPECT_THAT(desktop.driverCalls, ElementsAre(R"(A_CreatePrn(1, "bacode.prn"))", "A_ClosePrn()"));
+    desktop.equipped = false;
+    printLabels(LabelOutput::Godex).acknowledge("ezweb.dll");
+    clerk.press("條碼列印").typeCell(0, "標準售價", "123456").press("確定").acknowledge("售價超過");
+}
+
+TEST_P(MasterData, ASiteProgramTakesOverTheLabels)
+{
+    addRow(goods, {{goods.goodno, "G1"}});
+    site.settings().set(setting::labelOutput, LabelOutput::Tsc);
+    file("prg/plabelset.js", "for (const item of goods) printlabel(item.goodno, nPcount);");
+    clerk.open("plabelg2").press("條碼列印");
+    EXPECT_THAT(desktop.driverCalls, ElementsAre(R"(printlabel("G1", 1))"));
+}
+
+} // namespace
+} // namespace kesta
