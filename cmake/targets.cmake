@@ -12,7 +12,9 @@ function(kesta_precompile name)
     target_link_libraries(${name} PRIVATE ${ARG_USES})
     target_precompile_headers(${name} PRIVATE ${KESTA_CORE_HEADERS} ${ARG_HEADERS})
     # The compiler never writes the same precompiled header twice, so ccache identifies it by this text instead.
-    file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.gch.sum
+    # The header itself holds this checkout's paths, and must not come from the cache.
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "")
+    file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx${CMAKE_PCH_EXTENSION}.sum
         "${CMAKE_CXX_COMPILER_VERSION} ${Qt6_VERSION} ${GTest_VERSION} ${KESTA_CORE_HEADERS} ${ARG_HEADERS}")
 endfunction()
 
