@@ -17,6 +17,8 @@ if(CMAKE_BUILD_TYPE STREQUAL Release AND CMAKE_CXX_COMPILER_ID STREQUAL GNU AND 
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
     add_compile_options(-Wno-missing-designated-field-initializers "SHELL:-Xclang -fno-pch-timestamp")
+    # It reports a deprecated function that the standard library's own stable_sort calls.
+    add_compile_options(-Wno-deprecated-declarations)
 endif()
 add_compile_definitions(QT_NO_KEYWORDS)
 

@@ -9,7 +9,6 @@
 namespace kesta {
 namespace {
 
-using setting::LabelOutput;
 using testing::Contains;
 using testing::ElementsAre;
 
@@ -23,14 +22,22 @@ protected:
     /// Opens the import with the columns code, name, price and date.
     void openImport()
     {
-        clerk.open("goodsin").typeCell(1, "欄位名稱", "GoodName").typeCell(4, "欄位名稱", "listprice").typeCell(5, "欄位名稱", "datadate");
+        clerk.open("goodsin")
+            .typeCell(1, "欄位名稱", "GoodName")
+            .typeCell(4, "欄位名稱", "listprice")
+            .typeCell(5, "欄位名稱", "datadate");
     }
-    Clerk& import(const QString& kind, const QString& name) { return clerk.choose("標準型態", kind).type("匯入檔案名稱", name).press("匯入"); }
+    Clerk& import(const QString& kind, const QString& name)
+    {
+        return clerk.choose("標準型態", kind).type("匯入檔案名稱", name).press("匯入");
+    }
     QStringList storedGoods()
     {
         QStringList lines;
         for (const Row& item : db.rows(from(goods).orderBy({goods.goodno})))
-            lines << QStringList{item[goods.goodno], item[goods.goodname], item[goods.listprice].toString(), item[goods.datadate].toIso()}.join('|');
+            lines << QStringList{item[goods.goodno], item[goods.goodname], item[goods.listprice].toString(),
+                                 item[goods.datadate].toIso()}
+                         .join('|');
         return lines;
     }
     Clerk& printLabels(LabelOutput output)
@@ -46,18 +53,33 @@ KESTA_ON_BOTH_ENGINES(MasterData);
 TEST_P(MasterData, GoodsAreEnteredFromATemplateFoundAndListed)
 {
     clerk.open("kind").press("修改").enter({"泳具", "飲品"}).press("存檔").acknowledge("存檔完畢").press("離開");
-    clerk.open("goodscap").press("新增").type("範例代號", "T1").choose("品項類別", "泳具").type("udfcap2", "顏色").type("udffld2", "藍");
+    clerk.open("goodscap")
+        .press("新增")
+        .type("範例代號", "T1")
+        .choose("品項類別", "泳具")
+        .type("udfcap2", "顏色")
+        .type("udffld2", "藍");
     clerk.press("存檔").answer("是否繼續", Answer::No).press("離開");
 
-    clerk.open("goodsm").press("新增").enter({"G1", "泳帽"}).choose("類別", "泳具").type("標準售價", "180").type("udfcap1", "舊欄位");
+    clerk.open("goodsm")
+        .press("新增")
+        .enter({"G1", "泳帽"})
+        .choose("類別", "泳具")
+        .type("標準售價", "180")
+        .type("udfcap1", "舊欄位");
     clerk.press("專屬資料代入").press("確定").press("離開");
     EXPECT_EQ(clerk.text("udfcap1"), "舊欄位");
     clerk.press("專屬資料代入").type("欄位名稱", "顏").press("確定").pick("T1");
     prompter.expectFileChoice("/" + QString(60, u'x') + ".jpg");
     clerk.press("photopath_choose").acknowledge("照片路徑超過");
-    clerk.press("存檔").answer("是否繼續", Answer::Yes).enter({"G2", "礦泉水"}).press("存檔").answer("是否繼續", Answer::No);
+    clerk.press("存檔")
+        .answer("是否繼續", Answer::Yes)
+        .enter({"G2", "礦泉水"})
+        .press("存檔")
+        .answer("是否繼續", Answer::No);
     const Row cap = *db.find(goods.goodno, "G1");
-    EXPECT_THAT((QStringList{cap[goods.udfcap1], cap[goods.udfcap2], cap[goods.udffld2], cap[goods.photopath]}), ElementsAre("", "顏色", "藍", ""));
+    EXPECT_THAT((QStringList{cap[goods.udfcap1], cap[goods.udfcap2], cap[goods.udffld2], cap[goods.photopath]}),
+                ElementsAre("", "顏色", "藍", ""));
 
     clerk.press("查詢").type("品項名稱", "帽").press("確定");
     EXPECT_EQ(clerk.text("品項代號"), "G1");
@@ -73,8 +95,16 @@ TEST_P(MasterData, GoodsAreEnteredFromATemplateFoundAndListed)
 
 TEST_P(MasterData, PhrasesKeepTheirNumbersAndServeTheirFields)
 {
-    clerk.open("phrase").press("新增").enter({"品項名稱", "", "限量", "", "特價", ""}).press("存檔").answer("是否繼續", Answer::No);
-    clerk.press("修改").typeCell(0, "片語內容", "").typeCell(2, "片語內容", "新品").press("存檔").answer("是否繼續", Answer::No);
+    clerk.open("phrase")
+        .press("新增")
+        .enter({"品項名稱", "", "限量", "", "特價", ""})
+        .press("存檔")
+        .answer("是否繼續", Answer::No);
+    clerk.press("修改")
+        .typeCell(0, "片語內容", "")
+        .typeCell(2, "片語內容", "新品")
+        .press("存檔")
+        .answer("是否繼續", Answer::No);
     EXPECT_THAT(clerk.column("片語內容"), ElementsAre("特價", "新品"));
     EXPECT_THAT(clerk.column("序號"), ElementsAre("2", "3"));
 
@@ -89,11 +119,13 @@ TEST_P(MasterData, GoodsAreImportedFromEachKindOfFile)
 {
     openImport();
     EXPECT_EQ(clerk.column("長度").mid(0, 6).join(' '), "20 40   14 8");
-    import("TXT", file("a.txt", toBig5(padRight("G1", 20) + padRight("許功蓋", 40) + padLeft("12.5", 14) + "20260102\r\n\r\nG2\r\n")));
+    import("TXT", file("a.txt", toBig5(padRight("G1", 20) + padRight("許功蓋", 40) + padLeft("12.5", 14) +
+                                       "20260102\r\n\r\nG2\r\n")));
     clerk.acknowledge("新增 2 筆");
     EXPECT_THAT(storedGoods(), ElementsAre("G1|許功蓋|12.5|2026-01-02", "G2||0|"));
 
-    import("CSV", file("b.csv", "no,name\nG2,\"堃,甲\",1,115/3/4\nG3,先,2,\nG3,後,3,2026/5/6\n")).acknowledge("新增 1 筆,取代 1 筆");
+    import("CSV", file("b.csv", "no,name\nG2,\"堃,甲\",1,115/3/4\nG3,先,2,\nG3,後,3,2026/5/6\n"))
+        .acknowledge("新增 1 筆,取代 1 筆");
     EXPECT_THAT(storedGoods(), ElementsAre("G1|許功蓋|12.5|2026-01-02", "G2|堃,甲|1|2026-03-04", "G3|後|3|2026-05-06"));
 
     XlsxWriter book;
@@ -138,7 +170,9 @@ TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
 
 TEST_P(MasterData, LabelsGoToEachOutput)
 {
-    addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, "泳\"帽\r\n^E"}, {goods.gbarcode, "4710001"}, {goods.listprice, 180}});
+    addRow(
+        goods,
+        {{goods.goodno, "G1"}, {goods.goodname, "泳\"帽\r\n^E"}, {goods.gbarcode, "4710001"}, {goods.listprice, 180}});
     clerk.open("plabelg2").type("列印數量", "3").press("參數調整").choose("[01]條碼列印採", "條碼編號");
     clerk.type("條碼編號", "8").type("貨品名稱", "10").type("標準售價", "5").press("確定").acknowledge("更新完成");
 
@@ -146,24 +180,31 @@ TEST_P(MasterData, LabelsGoToEachOutput)
     printLabels(LabelOutput::Layout);
     EXPECT_EQ(output.text().count("售價 180"), 3);
     printLabels(LabelOutput::Csv).acknowledge("barcode.CSV");
-    EXPECT_EQ(fromBig5(readFile(site.folder().temporary() + "/barcode.CSV")), "gbarcode,goodname,listprice,pnw\r\n\"4710001\",\"泳\"\"帽^E\",180,\"0003\"\r\n");
+    EXPECT_EQ(fromBig5(readFile(site.folder().temporary() + "/barcode.CSV")),
+              "gbarcode,goodname,listprice,pnw\r\n\"4710001\",\"泳\"\"帽^E\",180,\"0003\"\r\n");
     printLabels(LabelOutput::Sato);
-    EXPECT_EQ(fromBig5(readFile(desktop.started.at(0).at(2))), "4710001 泳\"帽^E     1800003" + padRight("G1", 20) + "\r\n");
+    EXPECT_EQ(fromBig5(readFile(desktop.started.at(0).at(2))),
+              "4710001 泳\"帽^E     1800003" + padRight("G1", 20) + "\r\n");
 
     printLabels(LabelOutput::Tsc).acknowledge("條碼機名稱");
     site.settings().set(setting::labelPrinter, "P");
     printLabels(LabelOutput::Tsc);
     EXPECT_THAT(std::exchange(desktop.driverCalls, {}),
                 ElementsAre(R"(openport("P"))", R"(Setup("50", "30", "2", "10", "0", "2", "0"))", "clearbuffer()",
-                            R"(barcode("26", "45", "39", "80", "1", "0", "2", "4", "4710001"))", R"(windowsfont(26, 150, 35, 0, 0, 0, "細明體", "泳"帽^E"))",
-                            R"(windowsfont(24, 10, 35, 0, 0, 0, "Arial", "G1"))", R"(windowsfont(180, 4, 40, 0, 0, 0, "Arial", "售價180"))",
-                            R"(printlabel("1", "3"))", "closeport()"));
+                            R"(barcode("26", "45", "39", "80", "1", "0", "2", "4", "4710001"))",
+                            R"(windowsfont(26, 150, 35, 0, 0, 0, "細明體", "泳"帽^E"))",
+                            R"(windowsfont(24, 10, 35, 0, 0, 0, "Arial", "G1"))",
+                            R"(windowsfont(180, 4, 40, 0, 0, 0, "Arial", "售價180"))", R"(printlabel("1", "3"))",
+                            "closeport()"));
     printLabels(LabelOutput::Godex);
-    EXPECT_THAT(desktop.driverCalls, testing::IsSupersetOf({R"(sendcommand("^P3"))", R"(sendcommand("BA,24,126,2,4,58,0,1,4710001"))", "endjob()"}));
+    EXPECT_THAT(
+        desktop.driverCalls,
+        testing::IsSupersetOf({R"(sendcommand("^P3"))", R"(sendcommand("BA,24,126,2,4,58,0,1,4710001"))", "endjob()"}));
     printLabels(LabelOutput::Argox);
     EXPECT_THAT(desktop.driverCalls, Contains("A_Print_Out(1, 1, 3, 1)"));
     printLabels(LabelOutput::LabelView);
-    EXPECT_THAT(std::exchange(desktop.driverCalls, {}), testing::IsSupersetOf({R"(Item("listprice", "180"))", "printlabel(3)"}));
+    EXPECT_THAT(std::exchange(desktop.driverCalls, {}),
+                testing::IsSupersetOf({R"(Item("listprice", "180"))", "printlabel(3)"}));
 
     desktop.driverResult = -1;
     printLabels(LabelOutput::Argox).acknowledge("列印已停止");

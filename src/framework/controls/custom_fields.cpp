@@ -17,7 +17,8 @@ Element customFields(const Table& table, bool withPhrases)
     for (int first = 1; first <= pairs; first += perBlock) {
         Elements cells{Label{"欄位名稱"}, Label{"欄位值"}, br};
         for (int pair = first; pair < first + perBlock; ++pair)
-            cells.insert(cells.end(), {box(QString::number(pair), "udfcap", pair, 18), box("", "udffld", pair, 36), br});
+            cells.insert(cells.end(),
+                         {box(QString::number(pair), "udfcap", pair, 18), box("", "udffld", pair, 36), br});
         blocks.push_back(Form(cells));
     }
     return Horizontal(blocks);

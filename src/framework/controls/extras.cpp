@@ -25,10 +25,12 @@ void gate(Screen& screen, QWidget* widget)
 void useTile(Screen& screen, RentalTile& tile)
 {
     if (tile.goodsCode.isEmpty() ||
-        !screen.open(tile.isFree ? "borrowadd" : "retboradd", {.key = tile.goodsCode, .member = tile.memberCode, .more = tile.slipNumber}))
+        !screen.open(tile.isFree ? "borrowadd" : "retboradd",
+                     {.key = tile.goodsCode, .member = tile.memberCode, .more = tile.slipNumber}))
         return;
     tile = {.goodsCode = tile.goodsCode, .goodsName = tile.goodsName, .isFree = !tile.isFree, .colour = tile.colour};
-    const auto item = screen.db().first(from(goods).lookUp({ctm.ctmname}, ctm.ctmno == goods.ctmno).where(goods.goodno == tile.goodsCode));
+    const auto item = screen.db().first(
+        from(goods).lookUp({ctm.ctmname}, ctm.ctmno == goods.ctmno).where(goods.goodno == tile.goodsCode));
     if (tile.isFree || !item)
         return;
     tile.goodsName = (*item)[goods.goodname];
@@ -44,7 +46,8 @@ QString tileText(const Site& site, const RentalTile& tile)
         return {};
     QStringList lines{"貨號:" + tile.goodsCode, "貨名:" + tile.goodsName};
     if (!tile.isFree)
-        lines << "會員:" + tile.memberCode + '/' + tile.memberName << "有效止日:" + tile.dueDate.toString(site.dateStyle());
+        lines << "會員:" + tile.memberCode + '/' + tile.memberName
+              << "有效止日:" + tile.dueDate.toString(site.dateStyle());
     return lines.join('\n').replace('&', "&&");
 }
 
@@ -76,12 +79,15 @@ Element dbwgetkey(const QString& caption, const Columns& dates)
 Element spin(const Field& box, int lowest, int highest)
 {
     const auto step = [column = box->column, lowest, highest](int by) {
-        return [=](Screen& screen) { screen.set(*column, std::clamp(screen.value(*column).toNumber().toInt() + by, lowest, highest)); };
+        return [=](Screen& screen) {
+            screen.set(*column, std::clamp(screen.value(*column).toNumber().toInt() + by, lowest, highest));
+        };
     };
     const auto button = [&](const char* suffix, const char* sign, int by) {
         return Button{"", step(by)}.name(box.controlName() + suffix).icon(sign).mouseOnly().whileEditing();
     };
-    return Horizontal{Field(box).changed(step(0)).onKey(Qt::Key_Up, step(1)).onKey(Qt::Key_Down, step(-1)), button("_down", "remove", -1), button("_up", "add", 1)};
+    return Horizontal{Field(box).changed(step(0)).onKey(Qt::Key_Up, step(1)).onKey(Qt::Key_Down, step(-1)),
+                      button("_down", "remove", -1), button("_up", "add", 1)};
 }
 
 Element getslider(const NumberColumn& column, int lowest, int highest)
@@ -110,9 +116,8 @@ Element lbox(const TextColumn& column, const QStringList& entries)
             const QSignalBlocker quiet(list);
             list->setCurrentRow(int(entries.indexOf(screen[column])));
         });
-        QObject::connect(list, &QListWidget::currentTextChanged, &screen, [&screen, &column](const QString& text) {
-            screen.act([&] { screen[column] = text; });
-        });
+        QObject::connect(list, &QListWidget::currentTextChanged, &screen,
+                         [&screen, &column](const QString& text) { screen.act([&] { screen[column] = text; }); });
         return list;
     }};
 }
@@ -120,25 +125,30 @@ Element lbox(const TextColumn& column, const QStringList& entries)
 Element getphoto(const TextColumn& path)
 {
     const auto choose = [&path](Screen& screen) {
-        if (const QString file = screen.site().prompter().chooseFileToOpen("請選一張圖形檔:", {}, "BMP (*.bmp)"); !file.isEmpty())
+        if (const QString file = screen.site().prompter().chooseFileToOpen("請選一張圖形檔:", {}, "BMP (*.bmp)");
+            !file.isEmpty())
             screen.refuses(setPicturePath(screen, path, file));
     };
     const auto edit = [&path](Screen& screen) {
         if (!screen.site().desktop().open(screen.site().folder().resolve(screen[path])))
             screen.msgbox("W無法開啟檔案:" + screen[path]);
     };
-    return Group{"照片處理", Vertical{Picture{.column = path, .withPath = false},
-                                      Horizontal{Button{"新增", choose}.whileEditing(), Button{"修改", edit}.whileEditing(),
-                                                 Button{"放大", [](Screen&) {}}.whileEditing()}}};
+    return Group{"照片處理",
+                 Vertical{Picture{.column = path, .withPath = false},
+                          Horizontal{Button{"新增", choose}.whileEditing(), Button{"修改", edit}.whileEditing(),
+                                     Button{"放大", [](Screen&) {}}.whileEditing()}}};
 }
 
 Element msmail(std::function<MailDraft(Screen&)> draft)
 {
-    return Button{"傳郵件", [draft](Screen& screen) {
+    return Button{"傳郵件",
+                  [draft](Screen& screen) {
                       const Site& site = screen.site();
-                      screen.msgbox(site.desktop().composeMail(draft(screen)) ? site.text("S傳送完成!", "SThe transfer is complete!")
-                                                                              : site.text("W找不到郵件程式", "WNo mail program was found"));
-                  }}.icon("email");
+                      screen.msgbox(site.desktop().composeMail(draft(screen))
+                                        ? site.text("S傳送完成!", "SThe transfer is complete!")
+                                        : site.text("W找不到郵件程式", "WNo mail program was found"));
+                  }}
+        .icon("email");
 }
 
 Element pchoice_p(const NumberColumn& device, Hook confirmed)
@@ -164,7 +174,8 @@ Element gobj(std::shared_ptr<RentalTile> tile)
             face->setPalette(QPalette(tile->colour));
             setTextColour(*face, colour::text);
         });
-        QObject::connect(face, &QToolButton::clicked, &screen, [&screen, tile] { screen.act([&] { useTile(screen, *tile); }); });
+        QObject::connect(face, &QToolButton::clicked, &screen,
+                         [&screen, tile] { screen.act([&] { useTile(screen, *tile); }); });
         return face;
     }};
 }

@@ -16,7 +16,11 @@ public:
         load();
         mainButton_ = "savebtn";
         compose(commandBar(),
-                Vertical{Lines{declared_.view, declared_.columns}.height(13).added(declared_.added).keepsNumbers(declared_.keepsLineNumbers), declared_.below},
+                Vertical{Lines{declared_.view, declared_.columns}
+                             .height(13)
+                             .added(declared_.added)
+                             .keepsNumbers(declared_.keepsLineNumbers),
+                         declared_.below},
                 {});
     }
 

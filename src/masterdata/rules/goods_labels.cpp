@@ -19,7 +19,9 @@ QString withoutControls(QString text)
 void fitToSettings(Row& row, const Site& site)
 {
     const Settings& settings = site.settings();
-    const auto cut = [&](const TextColumn& column, int width) { row[column] = trimRight(cutToWidth(withoutControls(row[column]), width)); };
+    const auto cut = [&](const TextColumn& column, int width) {
+        row[column] = trimRight(cutToWidth(withoutControls(row[column]), width));
+    };
     cut(label::goodno, label::goodno.width());
     cut(label::goodname, settings[setting::labelNameWidth]);
     cut(label::gbarcode, settings[setting::labelBarcodeWidth]);
@@ -35,11 +37,13 @@ Outcome<Rows> labelsFor(const Site& site, const LabelOrder& order)
     const Query inRange = from(goods).where(within(goods.goodno, order.codes));
     if (!site.db().exists(inRange))
         return Refusal{"W無此資料"};
-    Columns columns{label::goodno, label::goodname, label::gbarcode, label::listprice, label::nw, label::pnw, label::spec_, label::size1};
+    Columns columns{label::goodno, label::goodname, label::gbarcode, label::listprice,
+                    label::nw,     label::pnw,      label::spec_,    label::size1};
     columns.insert(columns.end(), std::begin(spares), std::end(spares));
     Rows labels(columns);
-    const Query items = inRange.where(equalsIfGiven(goods.kindno, order.kind))
-                            .select({goods.goodno, goods.goodname, goods.gbarcode, goods.listprice, goods.spec_, goods.size1});
+    const Query items =
+        inRange.where(equalsIfGiven(goods.kindno, order.kind))
+            .select({goods.goodno, goods.goodname, goods.gbarcode, goods.listprice, goods.spec_, goods.size1});
     for (const Row& item : site.db().rows(items.orderBy({goods.goodno}))) {
         Row& row = labels.add(item);
         row[label::nw] = order.copies;

@@ -5,8 +5,8 @@
 
 namespace kesta {
 
-/// The columns of a label row. It also has `sgoodno`, `supno`, `udcname1`, `udcname2`, `note1` and `lotno`, empty, for a
-/// site's own layout.
+/// The columns of a label row. It also has `sgoodno`, `supno`, `udcname1`, `udcname2`, `note1` and `lotno`, empty, for
+/// a site's own layout.
 namespace label {
 inline const TextColumn goodno{"goodno", 20};
 inline const TextColumn goodname{"goodname", 40};

@@ -36,7 +36,9 @@ SheetLines readLines(const ImportOrder& order, const Columns& columns)
     SheetLines lines = order.kind == ImportFile::Csv ? readCsv(order.path) : readWorkbook(order.path);
     // A worksheet has a heading only if it begins with the key's own name.
     const auto isHeading = [&](const SheetLine& line) {
-        return order.kind == ImportFile::Csv ? line.number == 1 : line.cell(0).toString().compare(order.key.name(), Qt::CaseInsensitive) == 0;
+        return order.kind == ImportFile::Csv
+                   ? line.number == 1
+                   : line.cell(0).toString().compare(order.key.name(), Qt::CaseInsensitive) == 0;
     };
     if (!lines.empty() && isHeading(lines.front()))
         lines.erase(lines.begin());
@@ -62,7 +64,8 @@ std::optional<Value> valueFor(const Column& column, const Value& cell, DateStyle
     return cell.is<Decimal>() ? cell : std::optional<Value>(Decimal::parse(cell.toString()));
 }
 
-Row recordOf(const SheetLine& line, const std::shared_ptr<const Shape>& shape, const Columns& columns, const ImportOrder& order)
+Row recordOf(const SheetLine& line, const std::shared_ptr<const Shape>& shape, const Columns& columns,
+             const ImportOrder& order)
 {
     Row record(shape);
     for (int index = 0; const ColumnRef& column : columns) {
@@ -70,7 +73,8 @@ Row recordOf(const SheetLine& line, const std::shared_ptr<const Shape>& shape, c
         const auto value = valueFor(*column, cell, order.dateStyle);
         if (!value || !column->fits(*value)) {
             const char* fault = value ? "超過欄位寬度" : (column->isNumber() ? "不是數字" : "不是日期");
-            throw lineError(order.path, line.number, QString("%1 的「%2」%3").arg(column->name(), cell.toString().trimmed(), fault));
+            throw lineError(order.path, line.number,
+                            QString("%1 的「%2」%3").arg(column->name(), cell.toString().trimmed(), fault));
         }
         record.set(*column, *value);
     }
@@ -97,7 +101,8 @@ Rows readRecords(const ImportOrder& order, const Columns& columns, ImportCounts&
     return records;
 }
 
-void store(Transaction& tx, const Rows& records, const ImportOrder& order, ImportCounts& counts, const Progress& progress)
+void store(Transaction& tx, const Rows& records, const ImportOrder& order, ImportCounts& counts,
+           const Progress& progress)
 {
     const Query table = from(*order.key.table());
     QSet<QString> onFile;
@@ -139,7 +144,8 @@ MappedColumn describeForImport(const Column& column)
 
 Outcome<ImportCounts> importmap(Database& db, const ImportOrder& order, const Progress& progress)
 {
-    const std::map<ImportFile::Kind, QString> extensions{{ImportFile::FixedWidth, ".TXT"}, {ImportFile::Csv, ".CSV"}, {ImportFile::Workbook, ".XLS"}};
+    const std::map<ImportFile::Kind, QString> extensions{
+        {ImportFile::FixedWidth, ".TXT"}, {ImportFile::Csv, ".CSV"}, {ImportFile::Workbook, ".XLS"}};
     if (!extensions.contains(order.kind))
         return Refusal{"S須選擇標準型態"};
     if (!order.path.contains(extensions.at(order.kind), Qt::CaseInsensitive))

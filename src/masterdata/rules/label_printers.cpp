@@ -8,15 +8,14 @@ namespace kesta {
 
 namespace {
 
-using setting::LabelOutput;
-
 const char* const chineseFont = "細明體";
 
 /// A row's texts as the printers get them.
 struct LabelTexts {
     LabelTexts(const Site& site, const Row& row)
-        : code(row[label::goodno].trimmed()), name(row[label::goodname].trimmed()), barcode(row[label::gbarcode].trimmed()),
-          price(row[label::listprice].toString(site.decimals().price)), priceLine("售價" + price), copies(row[label::nw].toInt())
+        : code(row[label::goodno].trimmed()), name(row[label::goodname].trimmed()),
+          barcode(row[label::gbarcode].trimmed()), price(row[label::listprice].toString(site.decimals().price)),
+          priceLine("售價" + price), copies(row[label::nw].toInt())
     {
     }
 
@@ -27,7 +26,10 @@ struct LabelTexts {
 /// Calls into a library, and closes its port whatever happens in between.
 class PrinterLink {
 public:
-    PrinterLink(const Site& site, QString closing) : driver_(loadLabelDriver(site).library), closing_(std::move(closing)) {}
+    PrinterLink(const Site& site, QString closing)
+        : driver_(loadLabelDriver(site).library), closing_(std::move(closing))
+    {
+    }
     ~PrinterLink()
     {
         try {
@@ -39,7 +41,10 @@ public:
     }
 
     /// A function without a result.
-    void call(const QString& function, const std::vector<DriverLibrary::Argument>& arguments = {}) { driver_->call(function, arguments); }
+    void call(const QString& function, const std::vector<DriverLibrary::Argument>& arguments = {})
+    {
+        driver_->call(function, arguments);
+    }
     void check(const QString& function, const std::vector<DriverLibrary::Argument>& arguments = {})
     {
         if (const int result = driver_->call(function, arguments); result < 0)
@@ -55,7 +60,8 @@ void toLabelView(const Site& site, const Rows& labels)
 {
     const bool second = site.settings()[setting::secondLabelDesign];
     PrinterLink document(site, {});
-    document.check("Open", {QDir::toNativeSeparators(site.folder().layouts() + (second ? "/glabel2.lbl" : "/glabel.lbl")), 1});
+    document.check("Open",
+                   {QDir::toNativeSeparators(site.folder().layouts() + (second ? "/glabel2.lbl" : "/glabel.lbl")), 1});
     const auto fill = [&](const char* field, const QString& text) { document.check("Item", {field, text}); };
     const auto neverBlank = [](const QString& text) { return text.trimmed().isEmpty() ? "　" : text.trimmed(); };
     for (const Row& row : labels) {
@@ -114,7 +120,8 @@ void toGodex(const Site& site, const Rows& labels)
     for (const Row& row : labels) {
         const LabelTexts label(site, row);
         printer.check("beginjob", {30, 5, 2, 0, 3, 0});
-        for (const char* command : {"^Q30,3", "^W50", "^H10", "^S4", "^AT", "^C1", "^R0", "~Q+0", "^O0", "^D0", "^E12", "~R200", "^L"})
+        for (const char* command :
+             {"^Q30,3", "^W50", "^H10", "^S4", "^AT", "^C1", "^R0", "~Q+0", "^O0", "^D0", "^E12", "~R200", "^L"})
             printer.check("sendcommand", {command});
         printer.check("sendcommand", {"^P" + QString::number(label.copies)});
         printer.check("sendcommand", {"BA,24,126,2,4,58,0,1," + label.barcode});
@@ -164,12 +171,15 @@ LabelDriver loadLabelDriver(const Site& site)
 {
     static const std::map<LabelOutput, std::pair<QString, QString>> libraries{
         {LabelOutput::LabelView, {"Lblvw.Document", "Open Item printlabel"}},
-        {LabelOutput::Argox, {"WINPPLA.dll", "A_CreatePrn A_Prn_Text_TrueType A_Prn_Text_TrueType_W A_Prn_Text A_Prn_Barcode "
-                                             "A_Get_Graphic A_Set_Darkness A_Print_Out A_ClosePrn"}},
-        {LabelOutput::Godex, {"ezweb.dll", "openport beginjob sendcommand intloadimage extloadimage closeport endjob getjobcount "
-                                           "ecTextOut ectextoutr ectextdownload putimage downloadimage ectextoutfine"}},
-        {LabelOutput::Tsc, {"tsclib.dll", "openport closeport clearbuffer formfeed nobackfeed sendcommand Setup downloadpcx barcode "
-                                          "printerfont printlabel windowsfont"}},
+        {LabelOutput::Argox,
+         {"WINPPLA.dll", "A_CreatePrn A_Prn_Text_TrueType A_Prn_Text_TrueType_W A_Prn_Text A_Prn_Barcode "
+                         "A_Get_Graphic A_Set_Darkness A_Print_Out A_ClosePrn"}},
+        {LabelOutput::Godex,
+         {"ezweb.dll", "openport beginjob sendcommand intloadimage extloadimage closeport endjob getjobcount "
+                       "ecTextOut ectextoutr ectextdownload putimage downloadimage ectextoutfine"}},
+        {LabelOutput::Tsc,
+         {"tsclib.dll", "openport closeport clearbuffer formfeed nobackfeed sendcommand Setup downloadpcx barcode "
+                        "printerfont printlabel windowsfont"}},
     };
     const auto found = libraries.find(site.settings()[setting::labelOutput]);
     if (found == libraries.end())
@@ -180,13 +190,14 @@ LabelDriver loadLabelDriver(const Site& site)
 Outcome<QString> sendLabels(const Site& site, const Rows& labels)
 {
     const LabelOutput output = site.settings()[setting::labelOutput];
-    if ((output == LabelOutput::Godex || output == LabelOutput::Tsc) && site.settings()[setting::labelPrinter].isEmpty())
+    if ((output == LabelOutput::Godex || output == LabelOutput::Tsc) &&
+        site.settings()[setting::labelPrinter].isEmpty())
         return Refusal{"W參數設定之條碼機名稱位設定!"};
     if (output == LabelOutput::Csv)
         return toCsv(site, labels);
     const std::map<LabelOutput, void (*)(const Site&, const Rows&)> printers{
         {LabelOutput::LabelView, toLabelView}, {LabelOutput::Sato, toSato}, {LabelOutput::Argox, toArgox},
-        {LabelOutput::Godex, toGodex}, {LabelOutput::Tsc, toTsc},
+        {LabelOutput::Godex, toGodex},         {LabelOutput::Tsc, toTsc},
     };
     printers.at(output)(site, labels);
     return QString();

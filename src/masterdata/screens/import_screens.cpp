@@ -33,7 +33,8 @@ std::shared_ptr<Rows> emptyMap(const ImportTarget& target)
 
 void browse(Screen& screen)
 {
-    screen[fileName] = screen.site().prompter().chooseFileToOpen("請選擇欲匯入之資料檔", screen.site().folder().resolve(screen[fileName]), {});
+    screen[fileName] = screen.site().prompter().chooseFileToOpen("請選擇欲匯入之資料檔",
+                                                                 screen.site().folder().resolve(screen[fileName]), {});
 }
 
 void runImport(Screen& screen, const ImportTarget& target, const Rows& map)
@@ -52,7 +53,8 @@ void runImport(Screen& screen, const ImportTarget& target, const Rows& map)
         const auto counts = importmap(screen.db(), order, screen.site().prompter().beginWork(target.caption));
         if (screen.refuses(counts))
             return;
-        const QString skipped = counts->withoutKey > 0 ? QString(",略過無代號的 %1 筆").arg(counts->withoutKey) : QString();
+        const QString skipped =
+            counts->withoutKey > 0 ? QString(",略過無代號的 %1 筆").arg(counts->withoutKey) : QString();
         screen.msgbox(QString("S 更新完成\n新增 %1 筆,取代 %2 筆").arg(counts->added).arg(counts->replaced) + skipped);
     } catch (const WriteError& error) {
         screen.msgbox("S存檔不成功,請重存!\n" + error.message());
@@ -99,7 +101,9 @@ Dialog importScreen(const ImportTarget& target)
 
 void addImportScreens(Registry& registry)
 {
-    registry.add("goodsin", [] { return importScreen({"品項基本資料匯入", goods.goodno, "S貨品基本資料無此欄位，請重新輸入", false}); });
+    registry.add("goodsin", [] {
+        return importScreen({"品項基本資料匯入", goods.goodno, "S貨品基本資料無此欄位，請重新輸入", false});
+    });
     registry.add("ctmind", [](const Opening& opening) {
         Dialog dialog = importScreen({"客戶基本資料匯入", ctm.ctmno, "S客戶基本資料無此欄位，請重新輸入", true});
         if (!opening.rights.allows(Right::Edit))

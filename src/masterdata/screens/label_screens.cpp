@@ -11,8 +11,6 @@ namespace kesta {
 
 namespace {
 
-using setting::LabelOutput;
-
 const NumberColumn copies{"copies", 4};
 
 QString siteProgram(const Site& site)
@@ -51,7 +49,8 @@ void runSiteProgram(const Site& site, const LabelOrder& order)
         engine.define(function, [&driver, function](const ScriptEngine::Arguments& given) {
             std::vector<DriverLibrary::Argument> arguments;
             for (const Value& value : given)
-                value.is<QString>() ? arguments.emplace_back(value.toString()) : arguments.emplace_back(value.toNumber().toInt());
+                value.is<QString>() ? arguments.emplace_back(value.toString())
+                                    : arguments.emplace_back(value.toNumber().toInt());
             return driver.library->call(function, arguments);
         });
     }

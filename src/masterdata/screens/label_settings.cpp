@@ -7,13 +7,15 @@ namespace {
 
 const IntegerColumn source{"bartype"}, output{"sertype"}, design{"rpttype"};
 const TextColumn printer{"printer", 50};
-const TextColumn barcodeWidth{"barcodelen", 2}, nameWidth{"gnamelen", 2}, priceWidth{"listplen", 2}, modelWidth{"speclen", 2},
-    sizeWidth{"sizelen", 2};
+const TextColumn barcodeWidth{"barcodelen", 2}, nameWidth{"gnamelen", 2}, priceWidth{"listplen", 2},
+    modelWidth{"speclen", 2}, sizeWidth{"sizelen", 2};
 
 const std::pair<const Column&, setting::Place> places[]{
-    {source, setting::labelBarcodeIsGoodsCode}, {output, setting::labelOutput},        {design, setting::secondLabelDesign},
-    {printer, setting::labelPrinter},           {barcodeWidth, setting::labelBarcodeWidth}, {nameWidth, setting::labelNameWidth},
-    {priceWidth, setting::labelPriceWidth},     {modelWidth, setting::labelSpecWidth}, {sizeWidth, setting::labelSizeWidth},
+    {source, setting::labelBarcodeIsGoodsCode}, {output, setting::labelOutput},
+    {design, setting::secondLabelDesign},       {printer, setting::labelPrinter},
+    {barcodeWidth, setting::labelBarcodeWidth}, {nameWidth, setting::labelNameWidth},
+    {priceWidth, setting::labelPriceWidth},     {modelWidth, setting::labelSpecWidth},
+    {sizeWidth, setting::labelSizeWidth},
 };
 
 void load(Screen& screen)

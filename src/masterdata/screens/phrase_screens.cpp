@@ -41,7 +41,8 @@ CodeList phraseList(const Opening& opening)
         .caption = "片語資料建立",
         .view = phrase_v,
         .key = phrase.phrasename,
-        .columns = {Field{"項次", phrase.phraseno}, Field{"片      語       內        容", phrase.phrasename}.width(40)},
+        .columns = {Field{"項次", phrase.phraseno},
+                    Field{"片      語       內        容", phrase.phrasename}.width(40)},
         .added = begin,
         .window = {.placement = Placement::Dialog, .name = "phrase"},
     };

@@ -49,11 +49,17 @@ void addCodeTables(Sample& sample, Transaction& tx)
     addList(tx, inceptyp.inceptna, "親洽 電話 電子郵件 網站");
     addList(tx, kind.kindno, "運動用品 飲品 租借器材");
     addList(tx, idtype.idnameno, "Y1:年會籍 H1:半年會籍 M1:月會籍 F1:家庭會籍", idtype.idname);
-    addList(tx, ctmarea.areano, "104:中山區 105:松山區 106:大安區 110:信義區 220:板橋區 231:新店區 234:永和區", ctmarea.areaname);
+    addList(tx, ctmarea.areano, "104:中山區 105:松山區 106:大安區 110:信義區 220:板橋區 231:新店區 234:永和區",
+            ctmarea.areaname);
     addList(tx, stock.stno, "A:櫃檯 B:器材室", stock.stname);
     addList(tx, dept.deptno, "01:會務部 02:教學部 03:管理部", dept.deptname);
-    for (const auto& [code, name, rate] : {std::tuple("NTD", "新台幣", 1_d), {"USD", "美元", 31.85_d}, {"JPY", "日圓", 0.2132_d}})
-        addRow(tx, currency, {{currency.curtype, code}, {currency.curname, name}, {currency.exrate, rate}, {currency.datadate, sample.site.today()}});
+    for (const auto& [code, name, rate] :
+         {std::tuple("NTD", "新台幣", 1_d), {"USD", "美元", 31.85_d}, {"JPY", "日圓", 0.2132_d}})
+        addRow(tx, currency,
+               {{currency.curtype, code},
+                {currency.curname, name},
+                {currency.exrate, rate},
+                {currency.datadate, sample.site.today()}});
 }
 
 void addGoods(Sample& sample, Transaction& tx)
@@ -63,21 +69,38 @@ void addGoods(Sample& sample, Transaction& tx)
         int price;
     };
     const Item items[]{
-        {"矽膠泳帽", "成人", "頂", "運動用品", 180},     {"防霧泳鏡", "標準型", "副", "運動用品", 450}, {"運動毛巾", "30x110cm", "條", "運動用品", 250},
-        {"瑜珈墊", "6mm", "張", "運動用品", 890},        {"礦泉水", "600ml", "瓶", "飲品", 20},         {"運動飲料", "590ml", "瓶", "飲品", 30},
+        {"矽膠泳帽", "成人", "頂", "運動用品", 180},     {"防霧泳鏡", "標準型", "副", "運動用品", 450},
+        {"運動毛巾", "30x110cm", "條", "運動用品", 250}, {"瑜珈墊", "6mm", "張", "運動用品", 890},
+        {"礦泉水", "600ml", "瓶", "飲品", 20},           {"運動飲料", "590ml", "瓶", "飲品", 30},
         {"羽球拍", "碳纖維", "支", "租借器材", 1800},    {"置物櫃鑰匙", "大型櫃", "把", "租借器材", 200},
     };
     for (int number = 1; const Item& item : items) {
         const bool lent = item.kind == QString("租借器材");
         addRow(tx, goods,
-               {{goods.goodno, "G" + zeroFilled(number++, 3)}, {goods.goodname, item.name}, {goods.spec_, item.size}, {goods.unit, item.unit},
-                {goods.kindno, item.kind}, {goods.stocks, lent ? "器材室" : "櫃檯"}, {goods.listprice, item.price},
-                {goods.listprice1, item.price * 9 / 10}, {goods.scost, item.price * 6 / 10}, {goods.quantity, sample.between(5, 120)},
-                {goods.packing, "紙箱"}, {goods.pquan, 24}, {goods.gbarcode, "471" + sample.digits(10)}, {goods.omark, lent ? 1 : 0},
-                {goods.udfcap1, "顏色"}, {goods.udffld1, "藍"}});
+               {{goods.goodno, "G" + zeroFilled(number++, 3)},
+                {goods.goodname, item.name},
+                {goods.spec_, item.size},
+                {goods.unit, item.unit},
+                {goods.kindno, item.kind},
+                {goods.stocks, lent ? "器材室" : "櫃檯"},
+                {goods.listprice, item.price},
+                {goods.listprice1, item.price * 9 / 10},
+                {goods.scost, item.price * 6 / 10},
+                {goods.quantity, sample.between(5, 120)},
+                {goods.packing, "紙箱"},
+                {goods.pquan, 24},
+                {goods.gbarcode, "471" + sample.digits(10)},
+                {goods.omark, lent ? 1 : 0},
+                {goods.udfcap1, "顏色"},
+                {goods.udffld1, "藍"}});
     }
-    addRow(tx, goodscap, {{goodscap.exno, "T01"}, {goodscap.kindno, "運動用品"}, {goodscap.udfcap1, "顏色"}, {goodscap.udfcap2, "材質"},
-                          {goodscap.udfcap3, "產地"}, {goodscap.udffld3, "台灣"}});
+    addRow(tx, goodscap,
+           {{goodscap.exno, "T01"},
+            {goodscap.kindno, "運動用品"},
+            {goodscap.udfcap1, "顏色"},
+            {goodscap.udfcap2, "材質"},
+            {goodscap.udfcap3, "產地"},
+            {goodscap.udffld3, "台灣"}});
 }
 
 } // namespace
