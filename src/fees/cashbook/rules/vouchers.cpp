@@ -16,6 +16,12 @@ void writeVoucher(Transaction& tx, const Row& header, Rows lines)
     }
 }
 
+void totalVoucher(Row& header, const Rows& lines)
+{
+    header[cash.tpricea] = lines.sum(cashi.tpricea);
+    header[cash.tpriceb] = lines.sum(cashi.tpriceb);
+}
+
 void deleteVoucher(Transaction& tx, const QString& number)
 {
     if (isBlank(number))

@@ -1,7 +1,5 @@
 #pragma once
 
-// Vouchers of the cash book, for those who post them from other documents.
-
 #include "platform/db/database.h"
 
 namespace kesta {
@@ -9,6 +7,9 @@ namespace kesta {
 /// Stores the header of `cash` and the lines of `cashi`, in place of any voucher of that number. The lines are stamped
 /// with the header's number and date; the totals stay as given, since a posted total may differ from its lines.
 void writeVoucher(Transaction& tx, const Row& header, Rows lines);
+
+/// Sets the header's two totals to the sums of the lines.
+void totalVoucher(Row& header, const Rows& lines);
 
 /// Deletes every header and line of that number. A blank number names no voucher.
 void deleteVoucher(Transaction& tx, const QString& number);

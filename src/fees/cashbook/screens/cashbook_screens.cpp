@@ -2,6 +2,10 @@
 
 namespace kesta {
 
-void addCashBookScreens(Registry&) {}
+void addCashBookScreens(Registry& registry)
+{
+    addVoucherScreens(registry);
+    addCashReports(registry);
+}
 
 } // namespace kesta

@@ -6,4 +6,8 @@ class Registry;
 
 void addCashBookScreens(Registry& registry);
 
+// Its parts.
+void addVoucherScreens(Registry& registry);
+void addCashReports(Registry& registry);
+
 } // namespace kesta
