@@ -48,12 +48,7 @@ Rows& PickList::page(int number)
 {
     if (const auto known = pages_.find(number); known != pages_.end())
         return known->second;
-    // Going on from the page before costs nothing however far down it lies; only a jump has to count rows off.
-    const auto before = pages_.find(number - 1);
-    const Query query = before != pages_.end() && before->second.size() == pageSize && before->second[0].id() != 0
-                            ? query_->after(before->second[pageSize - 1])
-                            : query_->offset(qint64(number) * pageSize);
-    Rows rows = screen_.db().rows(query.limit(pageSize));
+    Rows rows = screen_.db().rows(query_->offset(qint64(number) * pageSize).limit(pageSize));
     if (pages_.size() >= pagesKept)
         std::erase_if(pages_, [number](const auto& entry) { return std::abs(entry.first - number) > 2; });
     return pages_[number] = std::move(rows);

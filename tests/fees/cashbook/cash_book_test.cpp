@@ -100,7 +100,9 @@ TEST_P(CashBook, TheReportsAgreeWithEachOtherAndWithTheLines)
     addVoucher("V2", {2026, 1, 1}, {{"A", 500.5_d, 0, "M1"}, {"C", 2000, 0, "M1"}});
     addVoucher("V3", {2026, 1, 1}, {{"B", 20, 300}});
     addVoucher("V4", {2026, 3, 2}, {{"C", -2000, 0}, {"A", 100, 0}});
-    const auto print = [this](const QString& id) { clerk.open(id).type("datadate_from", "115.01.01").press("印表列印").press("結束離開"); };
+    const auto print = [this](const QString& id) {
+        clerk.open(id).type("datadate_from", "115.01.01").press("印表列印").press("結束離開");
+    };
 
     print("pcashd");
     EXPECT_THAT(printed("tpricea"), ElementsAre("500.5", "2000", "20", "-2000", "100"));

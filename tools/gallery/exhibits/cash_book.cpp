@@ -5,7 +5,8 @@ namespace kesta {
 void addCashBookExhibits(Exhibits& exhibits)
 {
     const auto withCheque = [&site = exhibits.site] { return site.db().lookUp(cashi.tradeno, cashi.tpriceb > 0); };
-    exhibits.screens["cash"].arguments = exhibits.screens["pcashfmt"].arguments = [=] { return Arguments{.key = withCheque()}; };
+    exhibits.screens["cash"].arguments =
+        exhibits.screens["pcashfmt"].arguments = [=] { return Arguments{.key = withCheque()}; };
     exhibits.screens["pchksign"].prepare = [=](Screen& screen) { screen[cash.tradeno] = withCheque(); };
 }
 

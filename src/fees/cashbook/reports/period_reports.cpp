@@ -25,7 +25,9 @@ Query linesIn(const Range& period)
 
 Query chosenLines(const CashCriteria& criteria)
 {
-    return linesIn(criteria.period).where(within(cashi.itemno, criteria.items) && equalsIfGiven(cashi.ctmno, criteria.member) && equalsIfGiven(cashi.goodno, criteria.goods));
+    return linesIn(criteria.period)
+        .where(within(cashi.itemno, criteria.items) && equalsIfGiven(cashi.ctmno, criteria.member) &&
+               equalsIfGiven(cashi.goodno, criteria.goods));
 }
 
 Query withItemNames(const Query& lines)
@@ -60,7 +62,8 @@ Rows totalsByItem(const Site& site, const CashCriteria& criteria)
     const Query lines = chosenLines(criteria);
     Rows totals(withItemNames(lines).shape());
     for (const Row& sums : site.db().rows(lines.groupBy({cashi.itemno}, {cashi.tpricea, cashi.tpriceb})))
-        totals.add(site.db().first(withItemNames(lines).where(cashi.itemno == sums[cashi.itemno])).value_or(sums)).copyFrom(sums);
+        totals.add(site.db().first(withItemNames(lines).where(cashi.itemno == sums[cashi.itemno])).value_or(sums))
+            .copyFrom(sums);
     return totals;
 }
 
@@ -75,7 +78,9 @@ Decimal runBalance(Rows& rows, Decimal balance)
 
 Rows journalLines(const Site& site, const Range& period)
 {
-    return site.db().rows(withItemNames(linesIn(period).select({cashi.datadate, cashi.tpricea, cashi.tpriceb, cashi.rem})).orderBy({cashi.datadate}));
+    return site.db().rows(
+        withItemNames(linesIn(period).select({cashi.datadate, cashi.tpricea, cashi.tpriceb, cashi.rem}))
+            .orderBy({cashi.datadate}));
 }
 
 ReportJob journal(const Site& site, const QString& layout, const Range& period, Rows rows)
@@ -92,7 +97,9 @@ ReportJob journal(const Site& site, const QString& layout, const Range& period, 
         opening[cashi.datadate] = start.addDays(-1);
     }
     const Decimal closing = runBalance(rows, broughtForward);
-    return {layout, std::move(rows), {cashDecimalsVariable(site), {"xBeginno", period.from}, {"xEndno", period.to}, {"lnPresum", closing}}};
+    return {layout,
+            std::move(rows),
+            {cashDecimalsVariable(site), {"xBeginno", period.from}, {"xEndno", period.to}, {"lnPresum", closing}}};
 }
 
 } // namespace
@@ -100,14 +107,19 @@ ReportJob journal(const Site& site, const QString& layout, const Range& period, 
 ReportJob cashLines(const Site& site, const CashCriteria& criteria)
 {
     const Query lines = withItemNames(chosenLines(criteria)).lookUp({ctm.ctmname}, ctm.ctmno == cashi.ctmno);
-    return {"rpcashd", site.db().rows(lines.orderBy({cashi.datadate, cashi.tradeno, cashi.line_no})), criteriaValues(site, criteria)};
+    return {"rpcashd", site.db().rows(lines.orderBy({cashi.datadate, cashi.tradeno, cashi.line_no})),
+            criteriaValues(site, criteria)};
 }
 
 ReportJob cashItemTotals(const Site& site, const CashCriteria& criteria)
 {
     return {"rpcash",
             totalsByItem(site, criteria),
-            {cashDecimalsVariable(site), {"cBeginno", criteria.period.from}, {"cEndno", criteria.period.to}, {"cBeginno1", criteria.items.from}, {"cEndno1", criteria.items.to}}};
+            {cashDecimalsVariable(site),
+             {"cBeginno", criteria.period.from},
+             {"cEndno", criteria.period.to},
+             {"cBeginno1", criteria.items.from},
+             {"cEndno1", criteria.items.to}}};
 }
 
 ReportJob cashJournal(const Site& site, const CashCriteria& criteria)
@@ -117,7 +129,8 @@ ReportJob cashJournal(const Site& site, const CashCriteria& criteria)
 
 ReportJob dailyCashJournal(const Site& site, const CashCriteria& criteria)
 {
-    return journal(site, "rpcashdd", criteria.period, journalLines(site, criteria.period).totalledBy({cashi.datadate}, {cashi.tpricea, cashi.tpriceb}));
+    return journal(site, "rpcashdd", criteria.period,
+                   journalLines(site, criteria.period).totalledBy({cashi.datadate}, {cashi.tpricea, cashi.tpriceb}));
 }
 
 ReportJob incomeStatement(const Site& site, const CashCriteria& criteria)
@@ -136,7 +149,8 @@ ReportJob monthlyAnalysis(const Site& site, CashSide side, int year, CashCriteri
     Columns columns{cashi.itemno, costi.itemname, yearTotal};
     columns.insert(columns.end(), std::begin(months), std::end(months));
     Rows items(columns);
-    const Rows days = site.db().rows(chosenLines(criteria).where(!isEmpty(cashi.datadate)).groupBy({cashi.itemno, cashi.datadate}, {amount}));
+    const Rows days = site.db().rows(
+        chosenLines(criteria).where(!isEmpty(cashi.datadate)).groupBy({cashi.itemno, cashi.datadate}, {amount}));
     for (const Rows& ofItem : days.groupedBy({cashi.itemno})) {
         Row& item = items.add();
         item[cashi.itemno] = ofItem[0][cashi.itemno];
@@ -146,7 +160,9 @@ ReportJob monthlyAnalysis(const Site& site, CashSide side, int year, CashCriteri
             item[months[day[cashi.datadate].month() - 1]] += day[amount];
     }
     // An item whose months cancel out stays, or the months' totals would be wrong.
-    items.removeIf([](const Row& item) { return std::ranges::all_of(months, [&](const auto& month) { return item[month] == 0; }); });
+    items.removeIf([](const Row& item) {
+        return std::ranges::all_of(months, [&](const auto& month) { return item[month] == 0; });
+    });
 
     ReportJob job{side == CashSide::Income ? "rpycashi" : "rpycasho", std::move(items), criteriaValues(site, criteria)};
     job.variables.insert({{"lnYear", year}, {"lcYear", zeroFilled(year, 4)}});

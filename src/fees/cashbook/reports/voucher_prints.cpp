@@ -75,7 +75,9 @@ ReportJob voucherPrint(const Site& site, const QString& number)
 
 std::vector<ReportJob> voucherReceipts(const Site& site, const QString& number, const QString& member)
 {
-    const Rows lines = site.db().rows(linesOf(number).lookUp({ctm.ctmname}, ctm.ctmno == cashi.ctmno).where(equalsIfGiven(cashi.ctmno, member.trimmed())));
+    const Rows lines = site.db().rows(linesOf(number)
+                                          .lookUp({ctm.ctmname}, ctm.ctmno == cashi.ctmno)
+                                          .where(equalsIfGiven(cashi.ctmno, member.trimmed())));
     std::vector<ReportJob> receipts;
     for (const Row& line : lines)
         receipts.push_back({"rpchksign", lines, receiptValues(site, line)});

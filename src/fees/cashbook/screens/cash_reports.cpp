@@ -39,9 +39,12 @@ Field memberBox()
 auto printing(ReportJob (*report)(const Site&, const CashCriteria&), const DateColumn& dates, QString ifEmpty = {})
 {
     return [=, &dates](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
-        const auto given = [&](const Column& column) { return screen.rowOf(column) ? screen.value(column).toString() : QString(); };
+        const auto given = [&](const Column& column) {
+            return screen.rowOf(column) ? screen.value(column).toString() : QString();
+        };
         const Range items = screen.rowOf(*screen.rangeEnds(costi.itemno).first) ? screen.range(costi.itemno) : Range();
-        const ReportJob job = report(screen.site(), {screen.range(dates), items, given(cashi.ctmno), given(cashi.goodno)});
+        const ReportJob job =
+            report(screen.site(), {screen.range(dates), items, given(cashi.ctmno), given(cashi.goodno)});
         return ifEmpty.isEmpty() ? Printout(job) : unlessEmpty(job, ifEmpty);
     };
 }
