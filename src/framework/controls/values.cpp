@@ -17,8 +17,6 @@ std::optional<int> decimalsOf(const Site& site, const Field& field)
 {
     if (field->decimals)
         return field->decimals;
-    if (field->decimals)
-        return field->decimals;
     switch (field->figure) {
     case Field::Figure::Quantity:
         return site.decimals().quantity;
