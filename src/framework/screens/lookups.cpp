@@ -128,7 +128,7 @@ using Criterion = Lookups::Search::Criterion;
 
 bool isFilled(Screen& screen, const Criterion& criterion)
 {
-    return criterion.field && !screen.value(*(*criterion.field)->column).isEmpty();
+    return criterion.field && (*criterion.field)->column && !screen.value(*(*criterion.field)->column).isEmpty();
 }
 
 bool isKey(const Criterion& criterion, const Lookups& lookups)

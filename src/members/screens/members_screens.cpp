@@ -8,6 +8,12 @@ void addMemberScreens(Registry& registry)
     addMemberEditor(registry);
     addCustomFieldScreens(registry);
     addCameraScreen(registry);
+    addGroupLookups(registry);
+    addGroupEditor(registry);
+    addMemberSelectionScreens(registry);
+    addMemberReports(registry);
+    addAddressScreens(registry);
+    addCodeChangeScreens(registry);
 }
 
 } // namespace kesta
