@@ -37,12 +37,16 @@ Grid::Grid(Screen& screen, Lines::Declaration declared)
         input.widget().hide();
         inputs_.push_back(&input);
     }
-    screen.onRecordChange([this] {
-        closeCell();
-        column_ = -1;
-        syncRowCount();
-        setCurrentRow(0);
-    });
+    screen.onRecordChange([this] { rewind(); });
+}
+
+void Grid::rewind(ColumnRef column)
+{
+    closeCell();
+    const auto found = std::ranges::find(fields_, column.get(), [](const Field& field) { return field->column.get(); });
+    column_ = column && found != fields_.end() ? int(found - fields_.begin()) : -1;
+    syncRowCount();
+    setCurrentRow(0);
 }
 
 Row* Grid::currentLine() const

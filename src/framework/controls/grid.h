@@ -21,6 +21,8 @@ public:
     /// Leaves the cell being edited and opens that one, or the line's nearest that can be edited; one row past the end
     /// adds a line. False if the old cell refuses to be left.
     bool goTo(int row, int column);
+    /// Stands on the first line; the focus will enter at that column, if one is given.
+    void rewind(ColumnRef column = {});
     void insertLine();
     void removeLine();
     void copyLine();

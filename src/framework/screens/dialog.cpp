@@ -15,22 +15,25 @@ public:
         setMode(arguments().mode.value_or(Mode::Edit));
         if (arguments().row)
             record() = *arguments().row;
-        mainButton_ = declared_.foot == Dialog::Foot::OkAndQuit ? "okbtn" : "quitbtn";
-        escapeButton_ = "quitbtn";
+        mainButton_ = hasOk() ? "okbtn" : "quitbtn";
+        escapeButton_ = declared_.foot == Dialog::Foot::Ok ? "okbtn" : "quitbtn";
         compose({}, declared_.form, foot());
     }
 
 private:
+    bool hasOk() const { return declared_.foot == Dialog::Foot::OkAndQuit || declared_.foot == Dialog::Foot::Ok; }
+    bool hasQuit() const { return declared_.foot == Dialog::Foot::OkAndQuit || declared_.foot == Dialog::Foot::Quit; }
+
     Element foot()
     {
         Elements buttons = declared_.buttons;
         if (buttons.empty() && declared_.foot == Dialog::Foot::None)
             return {};
         buttons.push_back(Stretch{});
-        if (declared_.foot == Dialog::Foot::OkAndQuit)
+        if (hasOk())
             buttons.push_back(okButton(
                 site(), [this](Screen&) { confirm(); }, declared_.okCaption));
-        if (declared_.foot != Dialog::Foot::None)
+        if (hasQuit())
             buttons.push_back(quitButton(
                 site(), declared_.quit ? declared_.quit : [](Screen& screen) { screen.quit(); },
                 declared_.quitCaption));

@@ -9,7 +9,7 @@ namespace kesta {
 /// Its fields can be typed at once. Their values stand in `screen.record()`, which starts as a copy of
 /// `arguments.row` if there is one, and which the opener gets back in `Result::row`.
 struct Dialog {
-    enum class Foot { OkAndQuit, Quit, None };
+    enum class Foot { OkAndQuit, Ok, Quit, None };
 
     QString caption;
     Element form;

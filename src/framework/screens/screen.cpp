@@ -108,13 +108,29 @@ Row& Screen::holderOf(const Column& column)
     throw std::logic_error((id() + " has no field " + column.name()).toStdString());
 }
 
-Row* Screen::currentLine(const Rows& lines)
+Grid* Screen::gridOver(const Rows& lines) const
 {
     for (const auto& control : controls_) {
         if (auto* grid = dynamic_cast<Grid*>(control.get()); grid && &grid->rows() == &lines)
-            return grid->currentLine();
+            return grid;
     }
     return nullptr;
+}
+
+Row* Screen::currentLine(const Rows& lines)
+{
+    const Grid* grid = gridOver(lines);
+    return grid ? grid->currentLine() : nullptr;
+}
+
+void Screen::rewind(const Rows& lines, ColumnRef column)
+{
+    Grid* grid = gridOver(lines);
+    if (!grid)
+        return;
+    grid->rewind(column);
+    if (column)
+        focus(grid->widget().objectName());
 }
 
 void Screen::provide(const Column& column, const Compute& initial)

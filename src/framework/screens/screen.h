@@ -16,6 +16,7 @@ class QAbstractButton;
 
 namespace kesta {
 
+class Grid;
 class Input;
 class WindowFrame;
 
@@ -77,6 +78,8 @@ public:
     Rows& lines(const Table& table) { return document_[table]; }
     /// The line that the grid over these rows stands on, or null.
     Row* currentLine(const Rows& lines);
+    /// Takes that grid back to its first line. Given a column, it also moves the focus there.
+    void rewind(const Rows& lines, ColumnRef column = {});
     /// A field of the form, whether it is the record's, its extension row's or a criterion.
     template <class T>
     T& operator[](const TypedColumn<T>& column)
@@ -191,6 +194,7 @@ private:
     void applyWantedFocus();
     void finish(bool accepted);
     Row& holderOf(const Column& column);
+    Grid* gridOver(const Rows& lines) const;
     Control* controlOf(const QWidget* widget) const;
     QAbstractButton* usableButton(const QString& name) const;
     QAbstractButton* accessButton(const QKeyEvent& event) const;

@@ -126,10 +126,7 @@ Dialog chargeBatch(const Opening& opening)
                 Button{"全選", [list](Screen&) { tickAll(*list, true); }}.icon("done_all"),
                 Button{"全不選", [list](Screen&) { tickAll(*list, false); }}.icon("remove_done"),
                 Stretch{},
-                Button{"存檔\\<S", [list](Screen& screen) { save(screen, *list); }}
-                    .name("savebtn").icon("save").tip("存檔").look(Button::Look::Primary),
-                Button{"結束\\<Q", [](Screen& screen) { screen.quit(); }}
-                    .name("quitbtn").icon("exit_to_app").tip("結束").unchecked(),
+                batchSaveButton([list](Screen& screen) { save(screen, *list); }), batchQuitButton(),
             },
         },
         .foot = Dialog::Foot::None,
