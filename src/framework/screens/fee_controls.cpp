@@ -31,7 +31,7 @@ Button endButton()
         screen.press("abortbtn");
         screen.press("closebtn");
     };
-    return Button{"結束作業", end}.name("endbtn").icon("exit_to_app").unchecked();
+    return Button{"結束作業", end}.name("finishbtn").icon("exit_to_app").unchecked();
 }
 
 Button confirmButton(QString caption)

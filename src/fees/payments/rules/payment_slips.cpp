@@ -163,12 +163,21 @@ std::optional<Document> findPayment(const Reader& db, const QString& number)
 Row& addPaymentLine(Rows& paymentLines, const Row& chargeLine)
 {
     const Decimal last = paymentLines.empty() ? Decimal() : paymentLines[paymentLines.size() - 1][paychai.line_no];
-    paymentLines.addColumns({ownChargeLine});
     Row& line = paymentLines.add();
     line.copyFrom(chargeLine);
     line[paychai.line_no] = last + 1;
-    line[ownChargeLine] = chargeLine.id();
+    nameChargeLine(paymentLines, line, chargeLine);
     return line;
+}
+
+void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine)
+{
+    if (!line.has(ownChargeLine))
+        paymentLines.addColumns({ownChargeLine});
+    line[paychai.tradeno] = chargeLine[chargei.tradeno];
+    line[paychai.itemno] = chargeLine[chargei.itemno];
+    line[paychai.exdate] = chargeLine[chargei.exdate];
+    line[ownChargeLine] = chargeLine.id();
 }
 
 Verdict savePayment(Transaction&, const Site& site, Document& slip, const PaymentOptions& options)

@@ -33,6 +33,8 @@ std::optional<Document> findPayment(const Reader& db, const QString& number);
 
 /// Appends a line that names the charge line and pays nothing yet.
 Row& addPaymentLine(Rows& paymentLines, const Row& chargeLine);
+/// Makes one of the payment lines name that charge line; its amounts stay.
+void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine);
 
 /// Stores a new or edited slip and settles what it names; an edit first takes back the version that is stored now.
 /// The slip then holds what was stored. A refusal leaves both it and the data as they were.

@@ -2,6 +2,12 @@
 
 namespace kesta {
 
-void addPaymentScreens(Registry&) {}
+void addPaymentScreens(Registry& registry)
+{
+    addPaymentSlipScreen(registry);
+    addSmallPaymentScreens(registry);
+    addBatchSettlementScreen(registry);
+    addPaymentDialogs(registry);
+}
 
 } // namespace kesta

@@ -6,4 +6,9 @@ class Registry;
 
 void addPaymentScreens(Registry& registry);
 
+void addPaymentSlipScreen(Registry& registry);
+void addSmallPaymentScreens(Registry& registry);
+void addBatchSettlementScreen(Registry& registry);
+void addPaymentDialogs(Registry& registry);
+
 } // namespace kesta

@@ -1,0 +1,263 @@
+#include "fees/charges/screens/charges_screens.h"
+#include "fees/payments/payment_fixture.h"
+#include "fees/payments/rules/bringing_lines.h"
+#include "fees/payments/screens/payments_screens.h"
+#include "framework/screens/screens.h"
+#include "support/clerk/clerk.h"
+#include "support/money/money_checks.h"
+
+namespace kesta {
+namespace {
+
+const Date lastMonth(2026, 2, 16), nextMonth(2026, 4, 16);
+
+class PaymentScreens : public SiteTest, public FeeBooks {
+protected:
+    PaymentScreens() : FeeBooks(static_cast<Workstation&>(*this)) {}
+    void TearDown() override { EXPECT_THAT(moneyFaults(db), testing::IsEmpty()); }
+
+    QString column(const QString& caption) { return clerk.column(caption).join(' '); }
+
+    /// 1,050 and 2,100 of M1's charges, paid by cash, cheque, card, discount and the refund of 200.
+    void takeMixedPayment()
+    {
+        postToCashBook();
+        raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}, {"C", 500, nextMonth}});
+        raiseRefund("B1", "M1", 200);
+        raiseRefund("B2", "M1", 70);
+        clerk.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+        EXPECT_EQ(column("目前未收"), "1,050 2,100");
+        clerk.type("本次收現", "800").type("期　　票", "1050").type("折　　讓", "100").type("退　　款", "200");
+        clerk.type("刷　　卡", "1000").press("chequebtn").type("票據號碼", "AB123").enter({"", "", "臺灣銀行"});
+        clerk.type("預計兌現天數", "3").press("確定").press("沖繳費單");
+        clerk.turnTo("退費明細").typeCell(0, "是否沖帳", "V").turnTo("繳費明細");
+        clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    }
+
+    /// The screens that print are only noted.
+    void addPrintingScreens(Registry& registry)
+    {
+        for (const char* id : {"preceipt", "paytax"}) {
+            registry.add(id, [this](const Opening& opening) {
+                printed = opening.arguments;
+                return Dialog{.caption = "列印", .form = Label{"列印"}};
+            });
+        }
+    }
+
+    Arguments printed;
+    Clerk clerk{*this,
+                {addChargeScreens, addPaymentSlipScreen, addSmallPaymentScreens, addBatchSettlementScreen,
+                 addPaymentDialogs, [this](Registry& registry) { addPrintingScreens(registry); }}};
+};
+KESTA_ON_BOTH_ENGINES(PaymentScreens);
+
+TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
+{
+    takeMixedPayment();
+    EXPECT_EQ(paid(), "1050* 2100* 0");
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.totpay, paycharge.amount, paycharge.tax, paycharge.totamo,
+                      paycharge.totdebt, paycharge.payment, paycharge.paydate, paycharge.pcashdate, paycharge.cashno}),
+              "P00001 3150 3000 150 3150 3150 轉帳 2026-03-16 2026-03-19 V00001");
+    EXPECT_EQ(stored({cashi.tpricea, cashi.checkno, cashi.paybank}), "1050 AB123 臺灣銀行 / 2100 - -");
+    EXPECT_EQ(stored({chargeb.paymark}), "2 / 1");
+    clerk.press("印發票").press("離開");
+    EXPECT_EQ(printed.key, "P00001");
+    EXPECT_EQ(printed.cell, (MenuCell{8, 7}));
+
+    clerk.press("修改").press("沖繳費單").acknowledge("新增狀態才可使用本功能");
+    clerk.goToCell(0, "科目代號").enter({""}).typeCell(1, "本次沖帳", "1050");
+    clerk.press("存檔").answer("沖帳總計不等於應收總計", Answer::No).acknowledge("放棄存檔");
+    EXPECT_EQ(paid(), "1050* 2100* 0");
+    clerk.type("期　　票", "0").choose("稅       別", "內含").press("存檔");
+    EXPECT_EQ(paid(), "1050* 1050 0");
+    EXPECT_EQ(stored({paycharge.amount, paycharge.tax, paycharge.totamo}), "2100 0 2100");
+    EXPECT_EQ(stored({cash.tradeno, cash.tpricea}), "V00001 2100");
+
+    clerk.press("修改").press("代未繳單").answer("是否刪除重新抓入", Answer::Yes).press("離開").turnTo("退費明細");
+    EXPECT_EQ(column("退費單號"), "B1 B2");
+    EXPECT_EQ(column("是否沖帳"), "V ");
+    clerk.key(Qt::Key_F4).press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0 0");
+    EXPECT_EQ(stored({chargeb.paymark}) + stored({cash.tradeno}) + stored({paycharge.cashino}), "1 / 1");
+}
+
+TEST_P(PaymentScreens, TotalsFollowABarcodeADeletedLineAndAPick)
+{
+    raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+    raiseCharge("C2", "M1", {{"C", 210}});
+    clerk.open("paycharge2").press("新增").press("代未繳單").acknowledge("未輸入會員代號");
+    clerk.goToCell(0, "收費單號").key(Qt::Key_F2).acknowledge("請輸入會員代號");
+    clerk.press("barcodebtn").enter({"C9"}).acknowledge("無此收費單號").enter({"C1"});
+    EXPECT_FALSE(clerk.isShown("條碼編號"));
+    EXPECT_EQ(clerk.text("會員名稱") + clerk.text("本次收現") + ' ' + clerk.text("稅金"), "王小明3,150 150");
+
+    clerk.goToCell(0, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(clerk.text("稅金") + ' ' + clerk.text("應沖總計") + ' ' + clerk.text("未繳"), "100 2,100 2,100");
+    clerk.goToCell(1, "收費單號").key(Qt::Key_F2).pick("C2").typeCell(1, "本次沖帳", "105").typeCell(1, "結案", "V");
+    clerk.type("本次收現", "2205").press("存檔").answer("是否繼續", Answer::Yes);
+    EXPECT_EQ(paid(), "0 2100* 105*");
+    EXPECT_EQ(stored({paychai.line_no, paychai.saleprice, paychai.taxprice}), "1 2000 100 / 2 100 5");
+    EXPECT_EQ(clerk.text("繳款單號"), "P00002");
+}
+
+TEST_P(PaymentScreens, OpenedForAMemberItBringsWhatIsOwed)
+{
+    site.settings().set(setting::paymentPullsUnpaid, true);
+    site.settings().set(setting::defaultPaymentItem, "A");
+    site.settings().set(setting::zeroPaidTakesLineSum, true);
+    raiseCharge("C1", "M1", {{"B", 300, nextMonth}, {"A", 600, lastMonth}});
+    const auto leave = [&] { clerk.key(Qt::Key_F4).press("closebtn"); };
+
+    clerk.open("paycharge2", {.member = "M1"});
+    EXPECT_EQ(column("應收金額"), "600 300");
+    leave();
+    clerk.open("paycharge2", {.member = "M1", .startNew = true});
+    EXPECT_EQ(clerk.text("會員代號") + column("應收金額"), "M1");
+    leave();
+
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.regidno, "R1"}, {chargei.sclassno, "K1"}, {chargei.clsmark, 1}}, {});
+    tx.commit();
+    clerk.open("paycharge2", {.member = "M1", .more = RegistrationToPay{"R1"}});
+    EXPECT_EQ(clerk.text("應繳總計"), "600");
+    clerk.typeCell(0, "本次沖帳", "600").press("存檔").answer("是否繼續", Answer::No).press("closebtn");
+
+    clerk.open("paycharge2", {.member = "M2"}).press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(stored({paychai.tradeno, paychai.tpay, paychai.insource}), "C1 600 學費 / - 1050 -");
+    EXPECT_EQ(stored({paycharge.cashpay}), "600 / 1050");
+}
+
+TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
+{
+    site.settings().set(setting::paymentHasGoods, true);
+    site.settings().set(setting::paymentNumbers.mode, '1');
+    addRow(badrecp, {{badrecp.recpno, "AB00000001"}});
+    clerk.open("paycharge2").press("新增").typeCell(0, "科目代號", "A").typeCell(0, "數量", "2");
+    clerk.type("刷　　卡", "2100").type("發票號碼", "AB00000001").press("存檔").acknowledge("編號不可空白");
+    clerk.type("繳款單號", "X1").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(stored({paychai.cashino, paychai.gprice, paychai.tpay, paychai.taxprice}), "X1 1050 2100 100");
+    EXPECT_EQ(clerk.text("已作廢"), "V");
+}
+
+TEST_P(PaymentScreens, TheCheckoutGivesChangeAndStartsTheNextSlip)
+{
+    site.settings().set(setting::paymentNumbers.mode, '1');
+    raiseCharge("C1", "M1", {{"C", 500, nextMonth}, {"A", 510}, {"B", 300, lastMonth}});
+    clerk.open("paycharge3").press("發票列印").acknowledge("結帳後才能點發票列印");
+    clerk.type("會員代號", "M1").enter({"1010"});
+    EXPECT_EQ(column("科目代號"), "B A C");
+    EXPECT_EQ(clerk.text("到期未收") + ' ' + clerk.text("找　　零"), "810 200");
+    clerk.press("確定結帳").acknowledge("沖帳不正確").choose("發票種類", "三聯").press("沖　帳");
+    EXPECT_EQ(clerk.text("找　　零"), "0");
+    clerk.press("確定結帳");
+    EXPECT_EQ(paid(), "200 510* 300*");
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.totpay, paycharge.retpay, paycharge.amount, paycharge.tax,
+                      paycharge.totamo}),
+              "P00001 1010 0 1010 51 1061");
+    EXPECT_EQ(stored({paychai.saleprice}), "300 / 510 / 200");
+
+    raiseCharge("C2", "M1", {{"A", 800}});
+    clerk.enter({"M1", "1000"}).goToCell(0, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier).press("沖　帳");
+    EXPECT_EQ(clerk.text("到期未收") + ' ' + clerk.text("找　　零"), "0 700");
+    clerk.press("確定結帳").press("發票列印").press("離開");
+    EXPECT_EQ(printed.key, "P00002");
+    EXPECT_EQ(clerk.press("結束作業").screenId(), "");
+}
+
+TEST_P(PaymentScreens, TheSmallScreensKeepWhatTheyDoNotShow)
+{
+    takeMixedPayment();
+    addRow(paychaig, {{paychaig.cashino, "P00001"}, {paychaig.goodno, "G1"}});
+    const Columns totals{paycharge.totpay, paycharge.amount, paycharge.tax, paycharge.totamo};
+    clerk.press("closebtn").open("paycharge3").key(Qt::Key_F4);
+    EXPECT_FALSE(clerk.isUsable("確定結帳"));
+    clerk.press("修改").type("本次收現", "590").typeCell(1, "本次沖帳", "1890").press("確定結帳").press("結束作業");
+    EXPECT_EQ(stored(totals), "2940 2800 140 2940");
+
+    clerk.open("paycharge").press("修改").type("本次收現", "380").typeCell(1, "本次沖帳", "1680").press("存檔");
+    EXPECT_EQ(stored(totals), "2730 2600 130 2730");
+    EXPECT_EQ(paid(), "1050* 1680 0");
+    EXPECT_EQ(stored({paychaib.tradeno}) + stored({paychaig.goodno}), "B1G1");
+
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(stored({chargeb.paymark}) + stored({cash.tradeno}), "1 / 1");
+}
+
+TEST_P(PaymentScreens, TheOlderScreenSettlesWithoutTaxOrVoucher)
+{
+    postToCashBook();
+    raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}, {"B", 300, lastMonth}});
+    clerk.open("paycharge").press("新增").type("會員代號", "M1").press("帶入資料").press("確定");
+    EXPECT_EQ(column("目前未收"), "600 400");
+    clerk.type("本次收現", "900").type("折　　讓", "100").press("自動沖帳").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "600* 400* 0");
+    EXPECT_EQ(stored({paycharge.totpay, paycharge.totamo, paycharge.taxmark, paycharge.cashno}), "1000 0 0 -");
+
+    const QStringList before = moneySnapshot(db);
+    clerk.press("chequebtn");
+    EXPECT_EQ(clerk.text("收票日期"), "");
+    EXPECT_FALSE(clerk.isUsable("票據號碼"));
+    clerk.press("確定").press("新增").type("會員代號", "M1").press("barcodebtn").enter({"C1"});
+    clerk.typeCell(0, "本次沖帳", "60000000000").key(Qt::Key_D, Qt::ControlModifier);
+    clerk.press("存檔").acknowledge("存檔不成功,請重存");
+    EXPECT_EQ(moneySnapshot(db), before);
+}
+
+TEST_P(PaymentScreens, ABatchWritesASlipForEachMemberAndCard)
+{
+    postToCashBook();
+    raiseCharge("C1", "M2", {{"A", 1000}, {"B", 1000}, {"C", 700}, {"C", 900, nextMonth}});
+    raiseCharge("C2", "M1", {{"A", 400}, {"A", 700}});
+    clerk.open("payall").press("savebtn").acknowledge("無收費資料");
+    clerk.type("付款方式", "現金").press("帶入資料").acknowledge("此期間無資料");
+    clerk.type("付款方式", "").choose("會員類別", "").press("帶入資料").press("收現全選");
+    EXPECT_EQ(column("金額"), "400 700 1,000 1,000 700");
+    clerk.typeCell(0, "選取", "").typeCell(1, "金額", "500").typeCell(1, "預計收款日", "1150401");
+    clerk.typeCell(3, "收票", "V").typeCell(4, "刷卡", "V").typeCell(4, "信用卡號", "4311");
+    EXPECT_EQ(clerk.text("收款總計") + ' ' + clerk.text("未收總計"), "3,200 400");
+    clerk.choose("排序欄位", "金額");
+    EXPECT_EQ(column("金額"), "400 500 700 1,000 1,000");
+    EXPECT_EQ(clerk.focused(), "topay_cell");
+
+    clerk.press("savebtn").answer("是否繼續", Answer::Yes);
+    EXPECT_EQ(paid(), "1000* 1000* 700* 0 0 500*");
+    EXPECT_EQ(stored({paycharge.ctmno, paycharge.cashpay, paycharge.checkpay, paycharge.crdpay, paycharge.totpay,
+                      paycharge.amount, paycharge.tax, paycharge.batchno, paycharge.cashno}),
+              "M1 500 0 0 500 476 24 260316103000 - / M2 1000 1000 0 2000 1905 95 260316103000 - / "
+              "M2 0 0 700 700 667 33 260316103000 -");
+    EXPECT_EQ(stored({paychai.saleprice}), "476 / 952 / 952 / 667");
+    clerk.press("收據(P)").press("離開");
+    EXPECT_EQ(std::any_cast<QStringList>(printed.more), (QStringList{"P00001", "P00002", "P00003"}));
+
+    clerk.press("帶入資料").typeCell(0, "選取", "V");
+    site.settings().set(setting::paymentNumbers.mode, '1');
+    clerk.press("savebtn").acknowledge("請先將繳費單號改為流水號");
+}
+
+TEST_P(PaymentScreens, SlipsAndBatchesAreLookedUp)
+{
+    Transaction tx(db);
+    for (int index = 0; index < 6; ++index) {
+        Row slip(paycharge);
+        slip[paycharge.cashino] = QString("P%1").arg(1000 + index);
+        slip[paycharge.ctmno] = index < 3 ? "M2" : "M1";
+        slip[paycharge.datadate] = index == 2 ? nextMonth : lastMonth;
+        slip[paycharge.batchno] = QString::number(1000 + index / 2);
+        tx.insert(slip);
+    }
+    tx.commit();
+
+    clerk.open("paycharge2").press("查詢").type("會員代號", "M2");
+    EXPECT_FALSE(clerk.isUsable("繳費單號"));
+    clerk.press("確定");
+    EXPECT_EQ(column("繳費單號"), "P1000 P1001");
+    EXPECT_EQ(clerk.pick("P1001").text("繳款單號"), "P1001");
+
+    clerk.press("closebtn").open("lookpaycha2");
+    EXPECT_EQ(column("沖帳批號"), "1002 1001 1001 1000");
+    EXPECT_EQ(clerk.pick("1001").result()->key, "1001");
+}
+
+} // namespace
+} // namespace kesta
