@@ -190,7 +190,11 @@ TEST_P(PaymentScreens, TheOlderScreenSettlesWithoutTaxOrVoucher)
     raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}, {"B", 300, lastMonth}});
     clerk.open("paycharge").press("新增").type("會員代號", "M1").press("帶入資料").press("確定");
     EXPECT_EQ(column("目前未收"), "600 400");
-    clerk.type("本次收現", "900").type("折　　讓", "100").press("自動沖帳").press("存檔").answer("是否繼續", Answer::No);
+    clerk.type("本次收現", "900")
+        .type("折　　讓", "100")
+        .press("自動沖帳")
+        .press("存檔")
+        .answer("是否繼續", Answer::No);
     EXPECT_EQ(paid(), "600* 400* 0");
     EXPECT_EQ(stored({paycharge.totpay, paycharge.totamo, paycharge.taxmark, paycharge.cashno}), "1000 0 0 -");
 

@@ -7,7 +7,6 @@
 
 namespace kesta {
 
-
 Field memberNameOf(const TextColumn& code);
 Field memberPhoneOf(const TextColumn& code);
 

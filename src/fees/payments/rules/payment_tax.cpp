@@ -103,6 +103,11 @@ void followTaxKind(const Site& site, Document& slip)
     addUpPayment(site, slip, TypedTax::Keep);
 }
 
+void followTypedTax(Row& header)
+{
+    setTotals(header, {header[paycharge.amount], header[paycharge.tax]});
+}
+
 void addUpPayment(const Site& site, Document& slip, TypedTax typedTax)
 {
     Row& header = slip.header;

@@ -39,6 +39,9 @@ void splitEditedLine(const Site& site, Row& line, const Row& header);
 /// After the slip's kind has changed. A tax that was typed stays.
 void followTaxKind(const Site& site, Document& slip);
 
+/// After the header's tax was typed.
+void followTypedTax(Row& header);
+
 /// Whether a tax typed on the header survives adding up.
 enum class TypedTax { Replace, Keep };
 /// The totals by TaxRule::ByLine, from the lines as they are split.

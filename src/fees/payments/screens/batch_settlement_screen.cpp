@@ -40,7 +40,8 @@ void load(Screen& screen, Run& run)
 
 void sort(Screen& screen, Run& run)
 {
-    const Columns keys{chargei.ctmno, ctm.ctmname, chargei.itemno, batch::toPay, batch::dueDate, chargei.tno, ctm.creditno};
+    const Columns keys{chargei.ctmno,  ctm.ctmname, chargei.itemno, batch::toPay,
+                       batch::dueDate, chargei.tno, ctm.creditno};
     const ColumnRef key = keys.at(screen[sortChoice].toInt() - 1);
     run.lines->sort({key});
     screen.rewind(*run.lines, key);

@@ -93,13 +93,11 @@ PaymentColumns::PaymentColumns(int decimals)
     : number(LineNumber{paychai.line_no}),
       chargeSlip(Code{"收費單號", paychai.tradeno, {chargei.tradeno}}.picked(pickChargeLine)),
       item(Code{"科目代號", paychai.itemno, reference::feeItem()}),
-      itemName(Shown{"科目名稱", reference::feeItem(), paychai.itemno}.width(16)),
+      itemName(Shown{"科目名稱", reference::feeItem(), paychai.itemno}.width(14)),
       dueDate("預計收款日", paychai.exdate),
       charged(Shown{"應收金額", ofChargeLine([](const Row& line) { return line[chargei.amount]; })}),
-      open(Shown{"目前未收", ofChargeLine(balanceOfChargeLine)}),
-      applied("本次沖帳", paychai.tpay),
-      closes(Tick{"結案", paychai.clsmark}),
-      note(Field{"結案說明", paychai.clsnote}.phrase().width(16))
+      open(Shown{"目前未收", ofChargeLine(balanceOfChargeLine)}), applied("本次沖帳", paychai.tpay),
+      closes(Tick{"結案", paychai.clsmark}), note(Field{"結案說明", paychai.clsnote}.phrase().width(14))
 {
     for (Field* amount : {&charged, &open, &applied})
         amount->amount().decimals(decimals).width(10);
@@ -173,7 +171,11 @@ Element barcodeReader(QString caption, Hook read)
     };
     const auto isShown = [shown](Screen& screen) { return *shown = *shown && screen.isEditing(); };
     return Horizontal{
-        Button{std::move(caption), reveal}.name("barcodebtn").icon("view_week").tip("刷條碼或按快速鍵Alt+B").whileEditing(),
+        Button{std::move(caption), reveal}
+            .name("barcodebtn")
+            .icon("view_week")
+            .tip("刷條碼或按快速鍵Alt+B")
+            .whileEditing(),
         Field{"條碼編號", barcode}.width(14).check(bringIn).visibleIf(isShown),
     };
 }

@@ -90,7 +90,8 @@ Verdict save(Screen& screen, Transaction& tx, Document& slip)
 Button printButton(QString caption, QString reportId, MenuCell cell)
 {
     const auto hasSlip = [](Row& header) { return !header.isNew(); };
-    return Button{std::move(caption), printWith(std::move(reportId), cell)}.icon("print").whileViewing().enabledIf(hasSlip);
+    return Button{std::move(caption), printWith(std::move(reportId), cell)}.icon("print").whileViewing().enabledIf(
+        hasSlip);
 }
 
 // clang-format off
@@ -143,31 +144,30 @@ Element refundLinks()
 Element header(const Site& site)
 {
     const auto openManner = [](Screen& screen) { screen.editRecordIn("cashmore"); };
-    const auto followTax = [](Row& slip) { slip[paycharge.totamo] = slip[paycharge.amount] + slip[paycharge.tax]; };
+    const bool taxTyped = site.settings()[setting::taxEditable];
     return Form{
         paymentNumber(), Field{"繳款日期", paycharge.datadate}.todayIfEmpty(),
         Field{"班別代號", paycharge.schno}.readOnly(), br,
 
         searchableMember(paycharge.ctmno, followMember), payerName(),
-        Shown{"聯絡電話", ctm.tel1, ctm.ctmno, paycharge.ctmno}.width(14), figure("未繳", paycharge.tunpay), br,
+        Shown{"聯絡電話", ctm.tel1, ctm.ctmno, paycharge.ctmno}.width(16), figure("未繳", paycharge.tunpay), br,
 
         Horizontal{
             tender("本次收現", paycharge.cashpay),
             Button{"", openManner}.name("mannerbtn").icon("account_balance").tip("收款方式"), Stretch{},
         },
         Horizontal{tender("期　　票", paycharge.checkpay), chequeButton(), Stretch{}},
-        tender("折　　讓", paycharge.dispay), tender("退　　款", paycharge.backpay), br,
-
-        tender("刷　　卡", paycharge.crdpay), Field{"信用卡號", paycharge.crdno}.width(18),
-        Field{"沖帳批號", paycharge.batchno}.phrase().width(14), figure("沖帳總計", paycharge.totpay), br,
+        tender("折　　讓", paycharge.dispay), tender("退　　款", paycharge.backpay),
+        tender("刷　　卡", paycharge.crdpay), br,
 
         Options{"稅       別", paycharge.taxmark, {"外加", "內含", "免稅"}}.changed(onSlip(followTaxKind)),
         figure("小計", paycharge.amount),
-        Field{"稅金", paycharge.tax}.amount().width(11).changed(followTax).enabledIf(site.settings()[setting::taxEditable]),
-        figure("應沖總計", paycharge.totamo), br,
+        Field{"稅金", paycharge.tax}.amount().width(11).changed(followTypedTax).enabledIf(taxTyped),
+        figure("應沖總計", paycharge.totamo), figure("沖帳總計", paycharge.totpay), br,
 
-        Field{"付款方式", paycharge.payment}.width(18), Field{"銀行帳號", paycharge.bkaccno}.width(18),
-        Field{"銀行名稱", paycharge.bkname}.width(18), Field{"發票號碼", paycharge.recpno},
+        Field{"付款方式", paycharge.payment}.width(20), Field{"銀行帳號", paycharge.bkaccno}.width(16),
+        Field{"銀行名稱", paycharge.bkname}.width(16), Field{"信用卡號", paycharge.crdno}.width(18),
+        Field{"沖帳批號", paycharge.batchno}.phrase().width(14),
     };
 }
 
@@ -196,7 +196,8 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
             spreadButton("沖繳費單", onSlip(spreadPayment)),
             barcodeReader("讀條碼\\<B", followBarcode),
             Stretch{},
-            Label{"發票狀況"}, Tick{"已列印", paycharge.rpmark}.readOnly(), Tick{"已作廢", paycharge.outmark}.readOnly(),
+            Field{"發票號碼", paycharge.recpno}, Label{"發票狀況"},
+            Tick{"已列印", paycharge.rpmark}.readOnly(), Tick{"已作廢", paycharge.outmark}.readOnly(),
             printButton("印收據", "preceipt", receiptCell), printButton("印發票", "paytax", invoiceRunCell),
         },
         pages(opening.site),
@@ -218,8 +219,8 @@ std::unique_ptr<Screen> openPaymentSlip(Opening opening)
     Arguments& arguments = opening.arguments;
     const bool forMember = !arguments.member.trimmed().isEmpty();
     const bool forRegistration = registrationOf(arguments);
-    const bool pullsEverything = forMember && !arguments.startNew && !forRegistration &&
-                                 opening.site.settings()[setting::paymentPullsUnpaid];
+    const bool pullsEverything =
+        forMember && !arguments.startNew && !forRegistration && opening.site.settings()[setting::paymentPullsUnpaid];
     arguments.startNew = arguments.startNew || forMember || forRegistration;
     return makeScreen(opening, paymentSlip(opening, pullsEverything));
 }
