@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "framework/library/passwords.h"
 #include "framework/library/site.h"
 
 namespace kesta {
@@ -20,11 +21,9 @@ MenuChoice menuCalled(const QString& name)
 QString checkedUrl(const QString& url)
 {
     static const QRegularExpression scheme("^postgres(ql)?://");
-    static const QRegularExpression userAndPassword("^[a-z]+://[^/@]*:[^/@]*@");
-    static const QRegularExpression passwordParameter("[?&](ssl)?password=");
     if (!url.isEmpty() && !url.contains(scheme))
         throw Error("--database takes a URL such as postgresql://user@server/club.");
-    if (url.contains(userAndPassword) || QUrl::fromPercentEncoding(url.toUtf8()).contains(passwordParameter))
+    if (holdsPassword(url))
         throw Error("The database URL is remembered, so it must not hold a password. Use ~/.pgpass or PGPASSWORD.");
     return url;
 }

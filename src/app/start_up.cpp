@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include "admin/rules/backup.h"
+#include "admin/rules/outside_services.h"
 #include "app/main_window.h"
 #include "framework/library/first_start.h"
 #include "framework/library/operation_log.h"
@@ -60,8 +62,20 @@ bool findOrCreateData(Site& site)
     return true;
 }
 
-bool openData(Site& site, const std::optional<QString>& address)
+/// Nobody can log in to data that cannot be read, so the restore is offered without a login; the program then ends.
+bool offerRestore(Workspace& workspace)
 {
+    const QStringList files = filesInNeedOfRestore(workspace.site());
+    if (files.isEmpty())
+        return false;
+    if (workspace.site().prompter().ask("Y資料檔損毀或遺失:\n" + QDir::toNativeSeparators(files.join(u'\n')) + "\n是否由備份還原"))
+        workspace.open("preduce");
+    return true;
+}
+
+bool openData(Workspace& workspace, const std::optional<QString>& address)
+{
+    Site& site = workspace.site();
     Settings& settings = site.settings();
     const bool moved = address && *address != settings[setting::databaseUrl];
     if (moved) {
@@ -70,7 +84,7 @@ bool openData(Site& site, const std::optional<QString>& address)
     }
     setUpIfNew(site);
     site.folder().makeFolders();
-    if (!findOrCreateData(site))
+    if (offerRestore(workspace) || !findOrCreateData(site))
         return false;
     // Only now, so that a mistyped address is not remembered.
     if (moved)
@@ -141,9 +155,11 @@ bool startUp(MainWindow& window, const CommandLine& line)
         runSupportConsole(workspace);
         return false;
     }
-    if (!mayRunHere(site) || !openData(site, line.database) || !upgradeIfDue(workspace))
+    if (!mayRunHere(site) || !openData(workspace, line.database) || !upgradeIfDue(workspace))
         return false;
     applyForcedSettings(site);
+    if (site.settings()[setting::switchKeyboardLayout])
+        decl_activekb(site);
     prepareLog(site);
     if (site.settings()[setting::loginRequired] && !workspace.open("getpass"))
         return false;

@@ -3,6 +3,7 @@
 // What the start expects of the screens that it opens, all of them without a menu cell:
 //   qxtool   the support console, a dialog; no database is open.
 //   autondx  a dialog that, without a cell, offers only the backed-up structure update; accepted once that succeeded.
+//   preduce  the restore, a dialog, when the data cannot be read.
 //   getpass  a dialog, accepted once it has filled the session.
 //   fmenu, funiomeb   backdrops.
 

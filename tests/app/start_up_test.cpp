@@ -57,6 +57,14 @@ TEST_F(StartUp, AnAddressThatFailsIsNotRemembered)
     EXPECT_EQ(savedSettings()[setting::databaseUrl], "");
 }
 
+TEST_F(StartUp, DataThatCannotBeOpenedLeadToTheRestore)
+{
+    site.closeDatabase();
+    writeFile(site.folder().data() + "/kd.sqlite", QByteArray(4096, 'x'));
+    prompter.expectMessage("kd.sqlite\n是否由備份還原", Answer::No);
+    EXPECT_FALSE(start());
+}
+
 TEST_F(StartUp, LostDataAreNotReplacedInSilence)
 {
     QDir(site.folder().data()).removeRecursively();

@@ -93,4 +93,11 @@ QString openSecret(const QString& sealed, const QString& keyFile)
     return QString::fromUtf8(clear);
 }
 
+bool holdsPassword(const QString& url)
+{
+    static const QRegularExpression userAndPassword("^[a-z]+://[^/@]*:[^/@]*@");
+    static const QRegularExpression passwordParameter("(^|[?& ])(ssl)?password *=");
+    return url.contains(userAndPassword) || QUrl::fromPercentEncoding(url.toUtf8()).contains(passwordParameter);
+}
+
 } // namespace kesta

@@ -18,4 +18,7 @@ QString sealSecret(const QString& secret, const QString& keyFile);
 /// "" if the key is missing or another one.
 QString openSecret(const QString& sealed, const QString& keyFile);
 
+/// Whether a database URL gives a password away, and so must not be stored.
+bool holdsPassword(const QString& url);
+
 } // namespace kesta

@@ -118,11 +118,17 @@ bool sqlsetcomi(const Site& site, std::unique_ptr<Transaction> tx)
     return false;
 }
 
-std::unique_ptr<Database> getcnt(const Site& site, const QString& server, const QString& database)
+QString serverAddress(const QString& server, const QString& database, const QString& user, const QString& password)
 {
     const auto escaped = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
-    const QString url =
-        "postgresql://" + escaped(site.session().user) + u'@' + escaped(server) + u'/' + escaped(database);
+    const QString port = QRegularExpression(":[0-9]+$").match(server).captured();
+    return "postgresql://" + escaped(user) + (password.isEmpty() ? QString() : u':' + escaped(password)) + u'@' +
+           escaped(server.chopped(port.size())) + port + u'/' + escaped(database);
+}
+
+std::unique_ptr<Database> getcnt(const Site& site, const QString& server, const QString& database)
+{
+    const QString url = serverAddress(server, database, site.session().user);
     try {
         return std::make_unique<Database>(Location{.url = url}, containers());
     } catch (const Error&) {

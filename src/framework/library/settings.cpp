@@ -293,6 +293,8 @@ std::optional<QString> Settings::named(const QString& name) const
 
 bool Settings::setNamed(const QString& name, const QString& value)
 {
+    if (isCalled(setting::databaseUrl, name) && holdsPassword(value))
+        return false;
     const auto setIfCalled = [&](const auto& which) {
         if (isCalled(which, name))
             set(which, value);

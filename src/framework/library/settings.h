@@ -28,6 +28,8 @@ public:
     void load();
     /// Writes only what was changed here over the file as it is now, in one step. Throws if that fails.
     void save();
+    /// What a settings file holding exactly these settings reads.
+    QByteArray toFile() const;
 
     bool operator[](setting::Switch which) const { return character(which) == which.on; }
     char operator[](setting::Mark which) const { return character(which); }
@@ -79,7 +81,7 @@ public:
     QString getNmark(const QString& group, int position, int length) const;
     /// Nothing for an unknown name; "" for a password or a secret.
     std::optional<QString> named(const QString& name) const;
-    /// False for an unknown name, or a colour that is no number.
+    /// False for an unknown name, a colour that is no number, or a database address with a password in it.
     bool setNamed(const QString& name, const QString& value);
 
 private:
@@ -90,7 +92,6 @@ private:
 
     char character(setting::Place place) const;
     void setValue(const char* name, const QJsonValue& value);
-    QByteArray toFile() const;
 
     QString path_;
     /// One cell for each position; a wide character is followed by a zero cell.

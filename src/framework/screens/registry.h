@@ -6,6 +6,8 @@
 
 namespace kesta {
 
+class ScriptEngine;
+
 /// Every screen of the program, by id. A declaration is evaluated each time its screen is opened.
 class Registry {
 public:
@@ -31,6 +33,9 @@ public:
         else
             return declare(opening);
     }
+
+    /// Gives a screen's site program the procedures that it may call.
+    std::function<void(ScriptEngine&, Screen&)> equipScripts;
 
 private:
     std::map<QString, Factory> factories_;

@@ -76,6 +76,8 @@ void Screen::runSiteProgram()
         ScriptEngine engine;
         defineLibrary(engine, site());
         engine.expose("ooKey", *this);
+        if (const auto& equip = workspace().registry().equipScripts)
+            equip(engine, *this);
         engine.runFile(path);
     } catch (const Error& error) {
         const QString shown = QDir::toNativeSeparators(site().folder().stored(path));

@@ -8,33 +8,13 @@
 #include "framework/library/server_helpers.h"
 #include "framework/library/settings_changes.h"
 #include "framework/library/site.h"
-#include "platform/script/script_engine.h"
+#include "platform/script/script_call.h"
 
 namespace kesta {
 
 namespace {
 
-/// The arguments of one call; a missing one is empty.
-struct Call {
-    const ScriptEngine::Arguments& arguments;
-
-    Value value(size_t index) const { return index < arguments.size() ? arguments[index] : Value(); }
-    QString text(size_t index) const { return value(index).toString(); }
-    Decimal number(size_t index) const { return value(index).toNumber(); }
-    int whole(size_t index) const { return number(index).toInt(); }
-};
-
-void define(ScriptEngine& engine, const char* name, auto procedure)
-{
-    engine.define(name, [procedure](const ScriptEngine::Arguments& arguments) mutable {
-        if constexpr (std::is_void_v<decltype(procedure(Call{arguments}))>) {
-            procedure(Call{arguments});
-            return Value();
-        } else {
-            return Value(procedure(Call{arguments}));
-        }
-    });
-}
+using Call = ScriptCall;
 
 void defineFormats(ScriptEngine& engine, const Site& site)
 {
@@ -64,7 +44,10 @@ void defineSettings(ScriptEngine& engine, Site& site)
     for (const setting::Named named : setting::namedTexts)
         engine.defineVariable(
             named.name, [&settings, named] { return Value(settings[named]); },
-            [&settings, named](const Value& value) { settings.set(named, value.toString()); });
+            [&settings, named](const Value& value) {
+                if (!settings.setNamed(named.name, value.toString()))
+                    throw Error(QString(named.name) + " 不能設為這個值");
+            });
     engine.expose("_xverno", Value(programVersion));
     engine.expose("_xtoday", Value(site.today()));
     engine.expose("_xnowuser", Value(site.session().user));

@@ -23,6 +23,7 @@ public:
     /// Whether someone waits for the screen in front, so that nothing else may be used.
     bool isBlocked() const { return waiting_ > 0; }
 
+    bool holdsUnsavedWork() const { return std::ranges::any_of(screens_, &Screen::holdsUnsavedWork); }
     /// Closes every screen. If one is waited for or holds unsaved work, brings that to the front and closes none.
     bool closeAll();
     /// Asks the main window to end the program once the present action is over.

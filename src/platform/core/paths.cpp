@@ -54,6 +54,11 @@ bool isInside(const QString& folder, const QString& path)
     return !leadsOutside(QDir(realPath(folder)).relativeFilePath(realPath(path)));
 }
 
+bool isSameFolder(const QString& a, const QString& b)
+{
+    return isInside(a, b) && isInside(b, a);
+}
+
 QString findFile(const QString& folder, const QString& name)
 {
     const QDir directory(folder);

@@ -13,6 +13,7 @@ QString resolvePath(const QString& base, const QString& path);
 QString storedPath(const QString& base, const QString& path);
 /// Whether `path` is `folder` or lies below it, with links and ".." resolved.
 bool isInside(const QString& folder, const QString& path);
+bool isSameFolder(const QString& a, const QString& b);
 /// The path of the file of that name in any case, or "" if the folder has none.
 QString findFile(const QString& folder, const QString& name);
 

@@ -107,7 +107,7 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
 {
     requireNoTransaction(database);
     const Location& location = database.location();
-    const auto isTarget = [&](const QString& data) { return isInside(data, folder) && isInside(folder, data); };
+    const auto isTarget = [&](const QString& data) { return isSameFolder(data, folder); };
     if (location.url.isEmpty() && (isTarget(location.folder) || std::ranges::any_of(location.linked, isTarget)))
         throw Error(QString("備份不能存放在資料目錄 %1").arg(QDir::toNativeSeparators(folder)));
 
@@ -135,11 +135,37 @@ std::vector<const Container*> soundContainersIn(const QString& folder, const std
     return sound;
 }
 
+Database containerFilesIn(const QString& folder, const std::vector<const Container*>& containers)
+{
+    return Database(sqliteReader(folder, containers));
+}
+
+bool isDataFolder(const QString& folder)
+{
+    return QFile::exists(lockPath(folder));
+}
+
+QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers)
+{
+    const Container main{QFileInfo(mainPath(folder)).baseName()};
+    Containers all = containers;
+    all.push_back(&main);
+    QStringList unreadable;
+    for (const Container* container : all) {
+        try {
+            containerExists(containerFilesIn(folder, {container}), *container);
+        } catch (const Error&) {
+            unreadable << containerFile(folder, *container);
+        }
+    }
+    return unreadable;
+}
+
 void rebuildContainers(Database& database, const Rebuild& rebuild)
 {
     requireNoTransaction(database);
     const Lock alone = requireAlone(database);
-    const Containers containers = database.ownContainers();
+    const Containers containers = rebuild.containers.empty() ? database.ownContainers() : rebuild.containers;
     if (!rebuild.source.isEmpty() && soundContainersIn(rebuild.source, containers).empty())
         throw Error(QString("目錄 %1 中沒有資料庫").arg(QDir::toNativeSeparators(rebuild.source)));
 

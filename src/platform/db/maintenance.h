@@ -19,6 +19,13 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
 /// is damaged or cut short. It changes nothing, so it also tests a folder that is about to be linked.
 std::vector<const Container*> soundContainersIn(const QString& folder, const std::vector<const Container*>& containers);
 
+/// The container files of a folder, for reading only. Nothing is created there.
+Database containerFilesIn(const QString& folder, const std::vector<const Container*>& containers);
+/// Whether the folder is some site's data folder rather than a backup.
+bool isDataFolder(const QString& folder);
+/// After a Database could not be opened: the files of the data folder that are too damaged for that.
+QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers);
+
 struct Rebuild {
     /// The folder whose container files give the rows, by table and column name, in stored order. What it lacks comes
     /// out empty; "" leaves everything empty. It may be the data folder itself.
@@ -28,6 +35,8 @@ struct Rebuild {
     Progress progress;
     /// Last changes to the new data, before they take the place of the old.
     std::function<void(Transaction&)> finish;
+    /// In place of the database's own. Damaged files are replaced through a database that was opened without them.
+    std::vector<const Container*> containers;
 };
 
 /// Replaces the containers by new ones with the catalogue's structure: a restore, or an upgrade. If it fails or the

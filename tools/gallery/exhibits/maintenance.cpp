@@ -1,7 +1,11 @@
+#include "framework/library/menus.h"
 #include "gallery/exhibits.h"
 
 namespace kesta {
 
-void addMaintenanceExhibits(Exhibits&) {}
+void addMaintenanceExhibits(Exhibits& exhibits)
+{
+    exhibits.screens["autondx"] = {.arguments = [] { return Arguments{.cell = cellOfScreen("autondx")}; }};
+}
 
 } // namespace kesta

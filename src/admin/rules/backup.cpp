@@ -1,0 +1,243 @@
+#include "admin/rules/backup.h"
+
+#include "admin/rules/safety_copy.h"
+#include "platform/core/paths.h"
+#include "platform/db/maintenance.h"
+#include "schema/schema.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr auto backingUp = "資料備份中(1)......,請稍後!";
+constexpr auto restoring = "資料回覆中請稍後!.............";
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+/// `sourceName` and `targetName` are what the messages call the two.
+Outcome<FolderPair> existingFolders(const Site& site, const FolderPair& typed, const char* sourceName,
+                                    const char* targetName)
+{
+    if (typed.source.trimmed().isEmpty() || typed.target.trimmed().isEmpty())
+        return Refusal{"W 目錄不可為空白，請輸入"};
+    const FolderPair folders{site.folder().resolve(typed.source), site.folder().resolve(typed.target)};
+    if (!QFileInfo(folders.source).isDir())
+        return Refusal{sourceName};
+    if (!QFileInfo(folders.target).isDir())
+        return Refusal{targetName};
+    return folders;
+}
+
+/// Where live data or live settings lie, ours or another installation's.
+bool isInUse(const Site& site, const QString& folder)
+{
+    const auto isIt = [&](const QString& other) { return isSameFolder(folder, other); };
+    return isIt(site.folder().path()) || isIt(site.folder().data()) ||
+           std::ranges::any_of(site.location().linked, isIt) || isDataFolder(folder) || isDataFolder(folder + "/data");
+}
+
+Verdict backUpUnlessPoorer(const Site& site, const Database& data, const QString& target)
+{
+    if (backupHoldsMore(data, target) &&
+        !site.prompter().ask("Y目前的資料庫是空的," + shown(target) + " 中原有的備份卻有資料,確定要覆蓋該備份嗎", Answer::No))
+        return Refusal{};
+    writeBackup(site, data, target, backingUp);
+    return {};
+}
+
+Verdict checkWhole(const Site& site, const QString& folder)
+{
+    const QString lacking = namesLacking(site, soundContainersIn(folder, ownContainersOf(site)));
+    if (!lacking.isEmpty())
+        return Refusal{"W " + shown(folder) + " 不是完整的備份,缺少資料庫 " + lacking + ",資料未變動"};
+    return {};
+}
+
+/// The settings file as it is to be after the restore; empty if the backup has none.
+QByteArray settingsToRestore(const Site& site, const QString& backup)
+{
+    const QString file = findFile(backup, QFileInfo(site.folder().settingsFile()).fileName());
+    if (file.isEmpty())
+        return {};
+    Settings restored(file);
+    restored.load();
+    const Settings& present = site.settings();
+    restored.set(setting::programId, present[setting::programId]);
+    restored.set(setting::databaseUrl, present[setting::databaseUrl]);
+    for (const setting::Link& link : setting::links) {
+        restored.set(link.on, present[link.on]);
+        restored.storeExactly(link.folder, present.stored(link.folder));
+    }
+    return restored.toFile();
+}
+
+QStringList unreadableDataFiles(const Site& site)
+{
+    try {
+        site.db();
+        return {};
+    } catch (const Error&) {
+        const QStringList files = site.location().url.isEmpty()
+                                      ? unreadableFilesIn(site.folder().data(), ownContainersOf(site))
+                                      : QStringList();
+        if (files.isEmpty())
+            throw;
+        return files;
+    }
+}
+
+void moveInto(const QString& folder, const QString& path)
+{
+    if (QFile file(path); !file.rename(QDir(folder).filePath(QFileInfo(path).fileName())))
+        throw fileError("無法搬移檔案", path, file.errorString());
+}
+
+void refill(const Site& site, Database& database, const QString& backup)
+{
+    rebuildContainers(database, {.source = backup,
+                                 .progress = site.prompter().beginWork(restoring),
+                                 .containers = ownContainersOf(site)});
+}
+
+bool replaceData(Site& site, const QString& backup)
+{
+    const auto alone = Lock::tryAlone(site.db());
+    if (alone) {
+        makeSafetyCopy(site);
+        refill(site, site.db(), backup);
+    }
+    return alone.has_value();
+}
+
+bool replaceUnreadableData(const Site& site, const QString& backup, QStringList unreadable)
+{
+    const QString kept = makeDatedFolder(site);
+    copyDataFiles(site, kept);
+    for (const Container* container : containers())
+        unreadable.removeOne(containerFile(site.folder().data(), *container));
+    // What is left holds the operation log, which no backup has. It begins anew.
+    for (const QString& file : unreadable)
+        moveInto(kept, file);
+
+    Database withoutContainers(site.location(), {});
+    const auto alone = Lock::tryAlone(withoutContainers);
+    if (alone)
+        refill(site, withoutContainers, backup);
+    return alone.has_value();
+}
+
+Verdict restoreElsewhere(const Site& site, const FolderPair& folders)
+{
+    const auto isThere = [&](const Container* container) {
+        return QFile::exists(containerFile(folders.target, *container));
+    };
+    if (isInUse(site, folders.target) || std::ranges::any_of(containers(), isThere))
+        return Refusal{"W 還原目錄必須是本系統的資料目錄,或是還沒有資料庫的目錄"};
+    backUpContainers(containerFilesIn(folders.source, ownContainersOf(site)), folders.target,
+                     site.prompter().beginWork(restoring));
+    return {};
+}
+
+Verdict checkLink(const Site& site, const setting::Link& link, const Container& container)
+{
+    const QString name = container.name.toUpper();
+    if (!site.location().url.isEmpty())
+        return Refusal{"W資料存放於 PostgreSQL 伺服器時,無法連結其他系統的資料目錄"};
+    const QString folder = site.folder().resolve(site.settings()[link.folder]);
+    if (site.settings()[link.folder].isEmpty() || isSameFolder(folder, site.folder().data()) ||
+        isInside(site.folder().backups(), folder))
+        return Refusal{"W請先在系統參數設定中,指定資料庫 " + name + " 在其他系統的目錄"};
+    if (soundContainersIn(folder, {&container}).empty())
+        return Refusal{"W連結目錄 " + shown(folder) + " 中沒有資料庫 " + name + ",資料未變動"};
+    const Database linked(site.location(), {&container});
+    if (const QStringList differences = structureDifferences(linked, container); !differences.isEmpty())
+        return Refusal{"W連結的資料庫 " + name + " 結構不符(" + differences.front() + "),資料未變動"};
+    return {};
+}
+
+} // namespace
+
+Verdict backUp(const Site& site, const FolderPair& typed)
+{
+    const auto folders = existingFolders(site, typed, "W 資料庫來源目錄不存在，請先建立", "W 資料庫存放目錄不存在，請先建立");
+    if (folders.refused())
+        return folders.refusal();
+    if (isInUse(site, folders->target) || isSameFolder(folders->source, folders->target))
+        return Refusal{"W 備份不可存放在資料目錄或工作目錄,請另選目錄"};
+    if (isSameFolder(folders->source, site.folder().data())) {
+        requireSoundData(site);
+        return backUpUnlessPoorer(site, site.db(), folders->target);
+    }
+    if (const Verdict whole = checkWhole(site, folders->source); whole.refused())
+        return whole;
+    if (!site.prompter().ask("Y來源不是本系統的資料目錄,確定要以 " + shown(folders->source) + " 作為備份嗎", Answer::No))
+        return Refusal{};
+    return backUpUnlessPoorer(site, containerFilesIn(folders->source, containers()), folders->target);
+}
+
+Verdict restore(Site& site, const FolderPair& typed)
+{
+    const auto folders = existingFolders(site, typed, "W 資料庫存放目錄不存在，請先建立", "W 資料庫還原目錄不存在，請先建立");
+    if (folders.refused())
+        return folders.refusal();
+    // On a server the data folder is not in use, and may hold the files that the site is moving from.
+    if (site.location().url.isEmpty() && isSameFolder(folders->source, site.folder().data()))
+        return Refusal{"W 資料存放目錄應為備份所在的目錄,不可為資料目錄"};
+    if (const Verdict whole = checkWhole(site, folders->source); whole.refused())
+        return whole;
+    if (!isSameFolder(folders->target, site.folder().data()))
+        return restoreElsewhere(site, *folders);
+
+    const QByteArray settings = settingsToRestore(site, folders->source);
+    const QStringList unreadable = unreadableDataFiles(site);
+    if (!(unreadable.isEmpty() ? replaceData(site, folders->source)
+                               : replaceUnreadableData(site, folders->source, unreadable)))
+        return Refusal{"W " + typed.source.trimmed() + "資料被暫用，請確定其他人都退出系統"};
+    if (!settings.isEmpty()) {
+        writeFile(site.folder().settingsFile(), settings);
+        site.reloadSettings();
+    }
+    avoidLockOut(site);
+    return {};
+}
+
+QStringList filesInNeedOfRestore(const Site& site)
+{
+    if (const QStringList unreadable = unreadableDataFiles(site); !unreadable.isEmpty())
+        return unreadable;
+    const auto exists = [&](const Container* container) { return containerExists(site.db(), *container); };
+    if (!exists(&mqContainer()) && std::ranges::any_of(site.db().ownContainers(), exists))
+        return {site.location().url.isEmpty() ? containerFile(site.folder().data(), mqContainer()) : mqContainer().name};
+    return {};
+}
+
+Verdict linkSiblingDatabases(Site& site)
+{
+    QStringList ownCopies;
+    for (const setting::Link& link : setting::links) {
+        if (!site.settings()[link.on])
+            continue;
+        const Container& container = **std::ranges::find(containers(), link.container, &Container::name);
+        if (const Verdict verdict = checkLink(site, link, container); verdict.refused())
+            return verdict;
+        if (const QString file = containerFile(site.folder().data(), container); QFile::exists(file))
+            ownCopies << file;
+    }
+    if (ownCopies.isEmpty())
+        return {};
+
+    // The links may have been set since the data were opened.
+    site.reopenDatabase();
+    const auto alone = aloneWithData(site, site.db());
+    if (alone.refused())
+        return alone.refusal();
+    const QString kept = makeDatedFolder(site);
+    for (const QString& file : ownCopies)
+        moveInto(kept, file);
+    return {};
+}
+
+} // namespace kesta

@@ -1,0 +1,119 @@
+#include "admin/rules/safety_copy.h"
+
+#include "platform/core/paths.h"
+#include "platform/db/maintenance.h"
+#include "schema/schema.h"
+
+namespace kesta {
+
+namespace {
+
+bool holdsRows(const Reader& data, const Container& container)
+{
+    return std::ranges::any_of(storedTables(data, container.name),
+                               [&](const Table& table) { return data.exists(from(table)); });
+}
+
+} // namespace
+
+Outcome<Lock> aloneWithData(const Site& site, Database& database)
+{
+    site.prompter().status("資料庫離線檢查中,請稍後!");
+    if (auto lock = Lock::tryAlone(database))
+        return std::move(*lock);
+    return Refusal{"W資料庫:" + ownContainersOf(site).front()->name.toUpper() + "使用中,請離線後,確認無使用者正在使用"};
+}
+
+ContainerList ownContainersOf(const Site& site)
+{
+    const Location location = site.location();
+    ContainerList own = containers();
+    std::erase_if(own, [&](const Container* container) { return location.linked.contains(container->name); });
+    return own;
+}
+
+QString namesLacking(const Site& site, const ContainerList& found)
+{
+    QStringList names;
+    for (const Container* container : ownContainersOf(site))
+        if (std::ranges::count(found, container) == 0)
+            names << container->name.toUpper();
+    return names.join("、");
+}
+
+QString makeDatedFolder(const Site& site)
+{
+    const QString stem = site.folder().backups() + site.clock().now().toString("/yyyyMMdd_HHmmss");
+    QString folder = stem;
+    for (int number = 2; QFileInfo::exists(folder); ++number)
+        folder = stem + u'_' + QString::number(number);
+    makeFolder(folder);
+    return folder;
+}
+
+void copySettingsFile(const Site& site, const QString& folder)
+{
+    if (site.settings().fileExists())
+        writeFile(WorkingFolder::settingsFileIn(folder), readFile(site.folder().settingsFile()));
+}
+
+void writeBackup(const Site& site, const Database& database, const QString& folder, const QString& caption)
+{
+    site.prompter().status(caption);
+    backUpContainers(database, folder, site.prompter().beginWork(caption));
+    copySettingsFile(site, folder);
+}
+
+void copyDataFiles(const Site& site, const QString& folder)
+{
+    for (const Container* container : ownContainersOf(site)) {
+        QFile file(containerFile(site.folder().data(), *container));
+        if (file.exists() && !file.copy(containerFile(folder, *container)))
+            throw fileError("無法複製檔案", file.fileName(), file.errorString());
+    }
+    copySettingsFile(site, folder);
+}
+
+QString makeSafetyCopy(const Site& site)
+{
+    const QString folder = makeDatedFolder(site);
+    try {
+        writeBackup(site, site.db(), folder, "資料備份中(2)......,請稍後!");
+    } catch (const Cancelled&) {
+        QDir().rmdir(folder);
+        throw;
+    } catch (const Error&) {
+        if (!site.db().location().url.isEmpty())
+            throw;
+        copyDataFiles(site, folder);
+    }
+    return folder;
+}
+
+void requireSoundData(const Site& site)
+{
+    const Location& location = site.db().location();
+    if (location.url.isEmpty())
+        soundContainersIn(location.folder, site.db().ownContainers());
+}
+
+bool backupHoldsMore(const Database& data, const QString& folder)
+{
+    return std::ranges::any_of(data.ownContainers(), [&](const Container* container) {
+        return !holdsRows(data, *container) && unreadableFilesIn(folder, {container}).isEmpty() &&
+               holdsRows(containerFilesIn(folder, {container}), *container);
+    });
+}
+
+void avoidLockOut(Site& site)
+{
+    Settings& settings = site.settings();
+    const bool singleAccount = settings[setting::singleAccount] && !settings[setting::singleAccountId].isEmpty() &&
+                               settings.isSet(setting::singleAccountPassword);
+    if (!settings[setting::loginRequired] || singleAccount || site.db().exists(from(usermark)))
+        return;
+    settings.set(setting::loginRequired, false);
+    settings.save();
+}
+
+} // namespace kesta

@@ -1,0 +1,38 @@
+#pragma once
+
+// What every command that replaces or erases data does first.
+
+#include "framework/library/site.h"
+#include "platform/db/lock.h"
+
+namespace kesta {
+
+using ContainerList = std::vector<const Container*>;
+
+/// Keeps all other workstations out for as long as it lives; refused while one of them has the data open.
+Outcome<Lock> aloneWithData(const Site& site, Database& database);
+
+/// The containers that are not linked. It does not open the data.
+ContainerList ownContainersOf(const Site& site);
+/// "KD、CO": those of the site's own containers that are not among `found`.
+QString namesLacking(const Site& site, const ContainerList& found);
+
+/// A new folder in `bak` that is named after this moment: 20260316_103000.
+QString makeDatedFolder(const Site& site);
+/// Writes the database's own containers and the settings file into the folder.
+void writeBackup(const Site& site, const Database& database, const QString& folder, const QString& caption);
+/// Copies the data files byte for byte, with the settings file: all that can be done for damaged ones.
+void copyDataFiles(const Site& site, const QString& folder);
+void copySettingsFile(const Site& site, const QString& folder);
+/// Keeps the data as they are now, sound or not, in a dated folder, and gives its path.
+QString makeSafetyCopy(const Site& site);
+
+/// Throws if a data file is damaged, so that it never takes the place of a good backup.
+void requireSoundData(const Site& site);
+/// Whether the backup in the folder has rows in a container that is empty in `data`, as after a loss of the data.
+bool backupHoldsMore(const Database& data, const QString& folder);
+
+/// With no user left nobody could log in again, so login is switched off; the single account needs no users.
+void avoidLockOut(Site& site);
+
+} // namespace kesta

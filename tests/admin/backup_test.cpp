@@ -1,0 +1,322 @@
+#include "admin/screens/maintenance_screens.h"
+#include "framework/library/menus.h"
+#include "platform/core/paths.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/typed_sql.h"
+#include "admin/rules/backup.h"
+#include "admin/rules/data_maintenance.h"
+#include "schema/schema.h"
+#include "support/clerk/clerk.h"
+#include "platform/db/child_process.h"
+
+namespace kesta {
+namespace {
+
+constexpr auto othersHaveLeft = "其他人員已離開";
+
+/// Every value of every table, in stored order.
+QString contentsOf(const Reader& db)
+{
+    QString all;
+    for (const Container* container : containers())
+        for (const Table* table : container->tables)
+            for (const Row& row : db.rows(from(*table))) {
+                all += u'\n' + table->name();
+                for (const ColumnRef column : table->columns())
+                    all += u'|' + row.value(*column).toString();
+            }
+    return all;
+}
+
+Value sampleFor(const Column& column, const QString& text, int number)
+{
+    if (column.isText())
+        return text;
+    if (column.isNumber())
+        return *Decimal::parse(QString::number(number) + (column.decimals() > 0 ? ".5" : ""));
+    return column.type() == ColumnType::Date ? Value(Date(2026, 1, number)) : Value(number == 1);
+}
+
+/// Two rows in every table, against the order of their keys.
+void fillEveryTable(Database& db)
+{
+    Transaction tx(db);
+    for (const Container* container : containers())
+        for (const Table* table : container->tables)
+            for (const auto& [text, number] : {std::pair("堃Z", 2), {"A", 1}}) {
+                Row row(*table);
+                for (const ColumnRef column : table->columns())
+                    row.set(*column, sampleFor(*column, text, number));
+                tx.insert(row);
+            }
+    tx.commit();
+}
+
+class DataSafety : public SiteTest {
+protected:
+    DataSafety()
+    {
+        fillEveryTable(db);
+        before = contentsOf(db);
+    }
+
+    Clerk& open(const QString& id) { return clerk.open(id, {.cell = cellOfScreen(id)}); }
+    Clerk& confirm() { return clerk.press("okbtn").answer(othersHaveLeft, Answer::Yes); }
+    void backUpNow() { ASSERT_FALSE(backUp(site, {"data", "bak"}).refused()); }
+    void changeData()
+    {
+        addRow(ctm, {{ctm.ctmno, "M99999"}});
+        before = contentsOf(db);
+    }
+    QString datedCopy(const QString& suffix = {})
+    {
+        return contentsOf(containerFilesIn(bak + "/20260316_103000" + suffix, containers()));
+    }
+
+    const QString bak = site.folder().backups();
+    QString before;
+    Clerk clerk{*this, {addMaintenanceScreens}};
+};
+KESTA_ON_BOTH_ENGINES(DataSafety);
+
+TEST_P(DataSafety, BackUpChangeRestoreGivesEveryTableAndTheSettingsBack)
+{
+    writeFile(bak + "/letter.txt", "stays");
+    open("pbackup");
+    confirm().acknowledge("資料庫備份完成").press("quitbtn");
+    const QString backedUp = before;
+    changeData();
+    site.settings().set(setting::companyTitle, "改過的抬頭");
+    site.settings().save();
+
+    bool ended = false;
+    clerk.workspace().onExitRequested = [&] { ended = true; };
+    open("preduce");
+    confirm().acknowledge("資料庫還原成功");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(contentsOf(db), backedUp);
+    EXPECT_EQ(Workstation(siteFolder()).site.company().title, "");
+    EXPECT_EQ(datedCopy(), before) << "a restore can be undone";
+    EXPECT_EQ(readFile(bak + "/letter.txt"), "stays");
+}
+
+TEST_P(DataSafety, ARestoreMovesASiteToTheOtherEngineAndBack)
+{
+    backUpNow();
+    TestSite other(GetParam() == Engine::Sqlite ? Engine::Postgres : Engine::Sqlite);
+    const QString address = other.site.location().url;
+    ASSERT_FALSE(restore(other.site, {bak, "data"}).refused());
+    EXPECT_EQ(contentsOf(other.db), before);
+    EXPECT_EQ(Workstation(other.siteFolder()).site.location().url, address);
+
+    other.addRow(ctm, {{ctm.ctmno, "M77777"}});
+    ASSERT_FALSE(backUp(other.site, {"data", "bak"}).refused());
+    QFile::remove(other.siteFolder() + "/bak/sysinit.ovl");
+    ASSERT_FALSE(restore(site, {other.siteFolder() + "/bak", "data\\"}).refused());
+    EXPECT_EQ(contentsOf(db), contentsOf(other.db));
+}
+
+TEST_P(DataSafety, ARestoreFromAnythingButAWholeBackupChangesNothing)
+{
+    open("preduce");
+    confirm().acknowledge("不是完整的備份");
+    backUpNow();
+    changeData();
+    {
+        const auto other = otherWorkstation();
+        confirm().acknowledge("資料被暫用");
+    }
+    writeFile(bak + "/sysinit.ovl", "{");
+    confirm().acknowledge("參數檔已損毀");
+    const QString file = containerFile(bak, coContainer());
+    writeFile(file, readFile(file).chopped(5000));
+    confirm().acknowledge("損毀");
+    writeFile(file, "");
+    confirm().acknowledge("缺少資料庫 CO");
+    EXPECT_EQ(contentsOf(db), before);
+}
+
+TEST_P(DataSafety, NoMistypedFolderCostsDataOrABackup)
+{
+    backUpNow();
+    const TestSite neighbour;
+    const std::pair<FolderPair, const char*> backups[] = {
+        {{"data", " "}, "不可為空白"},       {{"none", "bak"}, "來源目錄不存在"}, {{"data", "none"}, "存放目錄不存在"},
+        {{"data", "bak/../data"}, "不可存放"}, {{"data", "."}, "不可存放"},         {{"bak", "data"}, "不可存放"},
+        {{"bak", "bak"}, "不可存放"},         {{"rpt", "bak"}, "不是完整的備份"},
+        {{"data", neighbour.site.folder().data()}, "不可存放"}, {{"data", neighbour.siteFolder()}, "不可存放"},
+    };
+    for (const auto& [folders, refusal] : backups)
+        EXPECT_TRUE(backUp(site, folders).message().contains(refusal)) << qPrintable(folders.target);
+    for (const FolderPair& folders : {FolderPair{"data", "bak"}, {"bak", "bak"}, {"bak", "."}, {"bak", neighbour.site.folder().data()}})
+        EXPECT_TRUE(restore(site, folders).refused()) << qPrintable(folders.target);
+    ASSERT_FALSE(restore(site, {"bak", "upd"}).refused());
+    EXPECT_EQ(contentsOf(containerFilesIn(site.folder().archives(), containers())), before);
+    EXPECT_EQ(contentsOf(db), before);
+
+    // The data are lost, and the backup bar lies right above the restore bar.
+    rebuildContainers(db, {});
+    open("pbackup");
+    confirm().answer("確定要覆蓋該備份", Answer::No).press("quitbtn");
+    open("autondx").press("結構更新").acknowledge("資料結構更新完成");
+    EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), before);
+}
+
+TEST_P(DataSafety, ARestoreOrAnUpgradeKilledHalfWayLeavesTheData)
+{
+    backUpNow();
+    changeData();
+    for (const bool restoring : {true, false}) {
+        db.close();
+        ChildProcess child([&](const ChildProcess::Say& say) {
+            Workstation desk(siteFolder());
+            const auto stopHalfWay = [&](qint64 done, qint64 total) {
+                if (done * 2 > total && desk.prompter.statuses.last().contains("回覆中")) {
+                    say("half-way");
+                    ::pause();
+                }
+            };
+            desk.prompter.onProgress = stopHalfWay;
+            say((restoring ? restore(desk.site, {"bak", "data"})
+                           : updateStructure(desk.site, {.keepsData = true}, Progress(stopHalfWay))).message().toStdString());
+        });
+        ASSERT_EQ(child.hear(), "half-way");
+        child.kill();
+        db.reopen();
+        EXPECT_EQ(contentsOf(db), before);
+    }
+}
+
+TEST_P(DataSafety, TheUpgradeAtStartKeepsEveryRowAndOffersNothingElse)
+{
+    runSql(db, "ALTER TABLE kd.ctm ADD COLUMN retired integer");
+    {
+        const auto other = otherWorkstation();
+        clerk.open("autondx").press("結構更新").acknowledge("資料庫:MQ使用中");
+        EXPECT_FALSE(clerk.result());
+    }
+    clerk.open("autondx");
+    EXPECT_FALSE(clerk.isShown("執行維護"));
+    EXPECT_FALSE(clerk.isUsable("暫存目錄"));
+    clerk.press("結構更新").acknowledge("資料結構更新完成");
+    EXPECT_TRUE(clerk.result());
+    EXPECT_THAT(structureDifferences(db, kdContainer()), testing::IsEmpty());
+    EXPECT_EQ(contentsOf(db), before);
+    EXPECT_EQ(datedCopy(), before);
+    EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), before);
+}
+
+TEST_P(DataSafety, AnUpgradeNumbersLoosePhrasesAfterTheSharedOnes)
+{
+    addRow(phrase, {{phrase.phrasename, "乙"}, {phrase.pkno, 9}});
+    addRow(phrase, {{phrase.phrasename, "舊"}, {phrase.phmstno, "共用片語"}, {phrase.pkno, 4}});
+    addRow(phrase, {{phrase.phrasename, "甲"}});
+    open("autondx").type("暫存目錄", "bak\\").press("結構更新").acknowledge("資料結構更新完成");
+    QString shared;
+    for (const Row& row : db.rows(from(phrase).where(phrase.phmstno == "共用片語")))
+        shared += row[phrase.phrasename] + row[phrase.pkno].toString();
+    EXPECT_EQ(shared, "舊4乙5甲6");
+    EXPECT_EQ(db.lookUp(phmst.imaxno, phmst.phmstno == "共用片語"), 6);
+}
+
+TEST_P(DataSafety, WhatDiscardsDataAsksFirstKeepsACopyAndLocksNobodyOut)
+{
+    open("autondx").type("暫存目錄", "BAK").press("結構更新").acknowledge("沒有資料庫");
+    clerk.type("暫存目錄", " ").press("結構更新").acknowledge("不可為空白");
+    clerk.type("暫存目錄", "SMP").press("結構更新").acknowledge("沒有資料庫").press("quitbtn");
+    for (const auto& [text, button] : {std::pair("ZAP", "執行維護"), {"NEW", "結構更新"}}) {
+        site.settings().set(setting::loginRequired, true);
+        site.settings().save();
+        open("autondx").type("暫存目錄", text).press(button).answer("清除所有", Answer::No);
+        EXPECT_EQ(contentsOf(db), before);
+        clerk.press(button).answer("清除所有", Answer::Yes).acknowledge("完成");
+        EXPECT_EQ(contentsOf(db), "");
+        EXPECT_FALSE(Workstation(siteFolder()).site.settings()[setting::loginRequired]);
+
+        open("autondx").type("暫存目錄", "..\\bak\\20260316_103000").press("結構更新");
+        clerk.answer("取代目前所有的資料", Answer::Yes).acknowledge("資料結構更新完成");
+        EXPECT_EQ(contentsOf(db), before);
+    }
+    EXPECT_EQ(datedCopy("_3"), before);
+}
+
+TEST_P(DataSafety, TheMaintenanceBoxRunsTypedStatements)
+{
+    const auto maintain = [&](const QString& text) -> Clerk& { return clerk.type("暫存目錄", text).press("執行維護"); };
+    open("autondx").press("執行維護").acknowledge("資料索引完成");
+    EXPECT_EQ(contentsOf(db), before);
+    open("autondx");
+    maintain("@select ctmno from ctm where ctmno = 'A'").acknowledge("A\n共 1 筆");
+    maintain("@delete from nowhere").acknowledge("不存在");
+    maintain("@delete from charge").acknowledge("異動 2 筆");
+    EXPECT_EQ(datedCopy(), before);
+    maintain("@Quit").acknowledge("結束資料維護");
+    maintain("#ctm@delete from ctm").acknowledge("指令未執行");
+    maintain("#CTM@update ctm set ctmname = 'a@b'").acknowledge("資料索引完成");
+    EXPECT_EQ(db.count(from(ctm).where(ctm.ctmname == "a@b")), 2);
+}
+
+TEST_P(DataSafety, LinkingTestsTheSiblingsDataAndKeepsOurOwn)
+{
+    TestSite sibling;
+    sibling.addRow(ctm, {{ctm.ctmno, "S1"}});
+    const QString ownFile = containerFile(site.folder().data(), kdContainer());
+    const auto linkTo = [&](const QString& folder) -> Clerk& {
+        site.settings().set(setting::stockLinked, true);
+        site.settings().set(setting::stockFolder, folder);
+        return clerk.press("連結");
+    };
+    open("delst");
+    if (GetParam() == Engine::Postgres) {
+        linkTo("upd").acknowledge("PostgreSQL");
+        return;
+    }
+    linkTo("").acknowledge("指定資料庫 KD");
+    linkTo("data").acknowledge("指定資料庫 KD");
+    linkTo("upd").acknowledge("沒有資料庫 KD");
+    ASSERT_TRUE(QFile::exists(ownFile));
+    QFile::copy(containerFile(sibling.site.folder().data(), kdContainer()), containerFile(site.folder().archives(), kdContainer()));
+    linkTo("upd").acknowledge("資料連結完成");
+    EXPECT_FALSE(QFile::exists(ownFile));
+    EXPECT_EQ(containerFilesIn(bak + "/20260316_103000", containers()).count(from(ctm)), 2);
+
+    // From now on the sibling's database is neither backed up, restored nor emptied.
+    site.settings().save();
+    backUpNow();
+    addRow(ctm, {{ctm.ctmno, "S2"}});
+    ASSERT_FALSE(restore(site, {"bak", "data"}).refused());
+    ASSERT_FALSE(maintainData(site, {.emptiesTables = true}).refused());
+    ASSERT_FALSE(updateStructure(site, {}).refused());
+    EXPECT_EQ(db.count(from(ctm)), 2);
+    EXPECT_FALSE(QFile::exists(ownFile) || QFile::exists(containerFile(bak, kdContainer())));
+}
+
+TEST(DamagedData, AreNeverBackedUpAndCanBeRestoredThoughTheyDoNotOpen)
+{
+    TestSite desk;
+    Site& site = desk.site;
+    fillEveryTable(site.db());
+    const QString before = contentsOf(site.db());
+    ASSERT_FALSE(backUp(site, {"data", "bak"}).refused());
+    const QString file = containerFile(site.folder().data(), mqContainer());
+    const QByteArray sound = readFile(file);
+
+    site.closeDatabase();
+    writeFile(file, sound.chopped(8192) + QByteArray(8192, 'x'));
+    EXPECT_THROW(std::ignore = backUp(site, {"data", "bak"}), Error);
+    EXPECT_THROW(std::ignore = updateStructure(site, {.keepsData = true}), Error);
+
+    site.closeDatabase();
+    const QByteArray headless = QByteArray(100, 'x') + sound.mid(100);
+    writeFile(file, headless);
+    writeFile(site.folder().data() + "/kesta.sqlite", headless);
+    EXPECT_THAT(filesInNeedOfRestore(site), testing::Contains(file));
+    Clerk clerk(desk, {addMaintenanceScreens});
+    clerk.open("preduce").press("okbtn").answer(othersHaveLeft, Answer::Yes).acknowledge("資料庫還原成功");
+    EXPECT_EQ(contentsOf(site.db()), before);
+    EXPECT_EQ(readFile(containerFile(site.folder().backups() + "/20260316_103000", mqContainer())), headless);
+}
+
+} // namespace
+} // namespace kesta
