@@ -68,7 +68,8 @@ bool offerRestore(Workspace& workspace)
     const QStringList files = filesInNeedOfRestore(workspace.site());
     if (files.isEmpty())
         return false;
-    if (workspace.site().prompter().ask("Y資料檔損毀或遺失:\n" + QDir::toNativeSeparators(files.join(u'\n')) + "\n是否由備份還原"))
+    if (workspace.site().prompter().ask("Y資料檔損毀或遺失:\n" + QDir::toNativeSeparators(files.join(u'\n')) +
+                                        "\n是否由備份還原"))
         workspace.open("preduce");
     return true;
 }
@@ -82,9 +83,11 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
         settings.set(setting::databaseUrl, *address);
         site.closeDatabase();
     }
+    if (offerRestore(workspace))
+        return false;
     setUpIfNew(site);
     site.folder().makeFolders();
-    if (offerRestore(workspace) || !findOrCreateData(site))
+    if (!findOrCreateData(site))
         return false;
     // Only now, so that a mistyped address is not remembered.
     if (moved)

@@ -1,13 +1,13 @@
+#include "admin/rules/backup.h"
+#include "admin/rules/data_maintenance.h"
 #include "admin/screens/maintenance_screens.h"
 #include "framework/library/menus.h"
 #include "platform/core/paths.h"
+#include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
-#include "admin/rules/backup.h"
-#include "admin/rules/data_maintenance.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
-#include "platform/db/child_process.h"
 
 namespace kesta {
 namespace {
@@ -142,14 +142,21 @@ TEST_P(DataSafety, NoMistypedFolderCostsDataOrABackup)
     backUpNow();
     const TestSite neighbour;
     const std::pair<FolderPair, const char*> backups[] = {
-        {{"data", " "}, "不可為空白"},       {{"none", "bak"}, "來源目錄不存在"}, {{"data", "none"}, "存放目錄不存在"},
-        {{"data", "bak/../data"}, "不可存放"}, {{"data", "."}, "不可存放"},         {{"bak", "data"}, "不可存放"},
-        {{"bak", "bak"}, "不可存放"},         {{"rpt", "bak"}, "不是完整的備份"},
-        {{"data", neighbour.site.folder().data()}, "不可存放"}, {{"data", neighbour.siteFolder()}, "不可存放"},
+        {{"data", " "}, "不可為空白"},
+        {{"none", "bak"}, "來源目錄不存在"},
+        {{"data", "none"}, "存放目錄不存在"},
+        {{"data", "bak/../data"}, "不可存放"},
+        {{"data", "."}, "不可存放"},
+        {{"bak", "data"}, "不可存放"},
+        {{"bak", "bak"}, "不可存放"},
+        {{"rpt", "bak"}, "不是完整的備份"},
+        {{"data", neighbour.site.folder().data()}, "不可存放"},
+        {{"data", neighbour.siteFolder()}, "不可存放"},
     };
     for (const auto& [folders, refusal] : backups)
         EXPECT_TRUE(backUp(site, folders).message().contains(refusal)) << qPrintable(folders.target);
-    for (const FolderPair& folders : {FolderPair{"data", "bak"}, {"bak", "bak"}, {"bak", "."}, {"bak", neighbour.site.folder().data()}})
+    for (const FolderPair& folders :
+         {FolderPair{"data", "bak"}, {"bak", "bak"}, {"bak", "."}, {"bak", neighbour.site.folder().data()}})
         EXPECT_TRUE(restore(site, folders).refused()) << qPrintable(folders.target);
     ASSERT_FALSE(restore(site, {"bak", "upd"}).refused());
     EXPECT_EQ(contentsOf(containerFilesIn(site.folder().archives(), containers())), before);
@@ -179,7 +186,9 @@ TEST_P(DataSafety, ARestoreOrAnUpgradeKilledHalfWayLeavesTheData)
             };
             desk.prompter.onProgress = stopHalfWay;
             say((restoring ? restore(desk.site, {"bak", "data"})
-                           : updateStructure(desk.site, {.keepsData = true}, Progress(stopHalfWay))).message().toStdString());
+                           : updateStructure(desk.site, {.keepsData = true}, Progress(stopHalfWay)))
+                    .message()
+                    .toStdString());
         });
         ASSERT_EQ(child.hear(), "half-way");
         child.kill();
@@ -276,7 +285,8 @@ TEST_P(DataSafety, LinkingTestsTheSiblingsDataAndKeepsOurOwn)
     linkTo("data").acknowledge("指定資料庫 KD");
     linkTo("upd").acknowledge("沒有資料庫 KD");
     ASSERT_TRUE(QFile::exists(ownFile));
-    QFile::copy(containerFile(sibling.site.folder().data(), kdContainer()), containerFile(site.folder().archives(), kdContainer()));
+    QFile::copy(containerFile(sibling.site.folder().data(), kdContainer()),
+                containerFile(site.folder().archives(), kdContainer()));
     linkTo("upd").acknowledge("資料連結完成");
     EXPECT_FALSE(QFile::exists(ownFile));
     EXPECT_EQ(containerFilesIn(bak + "/20260316_103000", containers()).count(from(ctm)), 2);

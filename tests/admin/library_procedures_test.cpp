@@ -27,8 +27,8 @@ TEST_F(LibraryProcedures, TableAndMemoHeadersAreRepairedFromTheFileSize)
 {
     EXPECT_EQ(UFIXDBF(path), repair::fileNotFound);
     const std::pair<QByteArray, int> untouched[] = {
-        {tableFile(0x30, 70000, 70000), 0},  {tableFile(0x30, 1, 1).left(64), -11}, {tableFile(0x01, 5, 7), -12},
-        {tableFile(0x30, 5, 7, 64), -13},    {tableFile(0x30, 5, 7, 500), -13},     {tableFile(0x30, 5, 7, 97, 0), -13},
+        {tableFile(0x30, 70000, 70000), 0}, {tableFile(0x30, 1, 1).left(64), -11}, {tableFile(0x01, 5, 7), -12},
+        {tableFile(0x30, 5, 7, 64), -13},   {tableFile(0x30, 5, 7, 500), -13},     {tableFile(0x30, 5, 7, 97, 0), -13},
     };
     for (const auto& [bytes, result] : untouched) {
         writeFile(path, bytes);
@@ -88,7 +88,8 @@ TEST_F(LibraryProcedures, MailUsesTheStoredAccountAndReportsFailure)
     site.settings().set(setting::smtpHost, "mail.example");
     site.settings().set(setting::smtpPassword, "hunter2");
     writeFile(path, "x");
-    const MailOrder order{"a@example.tw", "b@example.tw;c@example.tw", "通知", "<html>您好", "gone.txt;CTM.DBF;;sysinit.ovl"};
+    const MailOrder order{"a@example.tw", "b@example.tw;c@example.tw", "通知", "<html>您好",
+                          "gone.txt;CTM.DBF;;sysinit.ovl"};
     expectMessage("郵件已傳送成功至\nb@example.tw;c@example.tw");
     EXPECT_TRUE(SendMailByGmail(site, order));
     const auto& [account, mail] = desktop.mails.at(0);
@@ -124,7 +125,9 @@ TEST_F(LibraryProcedures, FaxStepsSucceedOnlyInOrder)
 
 TEST_F(LibraryProcedures, ServersAndSystemsAreNamed)
 {
-    const auto browse = [](const QString& driver) { return driver.contains("Native") ? "SERVER={b, ,A};{x}" : "SERVER={a,C}"; };
+    const auto browse = [](const QString& driver) {
+        return driver.contains("Native") ? "SERVER={b, ,A};{x}" : "SERVER={a,C}";
+    };
     EXPECT_THAT(GetSQLServersList(site, browse), ElementsAre("A", "C", "b"));
     EXPECT_EQ(getOS({"Windows 6.01", true, true}), "WIN7 (64-bit)");
     EXPECT_EQ(getOS({"Windows 6.01", false, false}), "WIN2008R2 (32-bit)");

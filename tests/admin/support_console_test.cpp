@@ -87,7 +87,8 @@ TEST_P(SupportConsole, TestsAConnectionAndKeepsItForCommands)
 
 TEST_P(SupportConsole, SiteProgramsHaveTheSameLibrary)
 {
-    writeFile(site.folder().programs() + "/Scr_pbackup.js", "msgbox('S' + sql('select count(*) as n from ctm')[0].n + ' members')");
+    writeFile(site.folder().programs() + "/Scr_pbackup.js",
+              "msgbox('S' + sql('select count(*) as n from ctm')[0].n + ' members')");
     clerk.open("pbackup", {.cell = cellOfScreen("pbackup")}).acknowledge("0 members");
 }
 

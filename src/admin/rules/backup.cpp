@@ -42,7 +42,8 @@ bool isInUse(const Site& site, const QString& folder)
 Verdict backUpUnlessPoorer(const Site& site, const Database& data, const QString& target)
 {
     if (backupHoldsMore(data, target) &&
-        !site.prompter().ask("Y目前的資料庫是空的," + shown(target) + " 中原有的備份卻有資料,確定要覆蓋該備份嗎", Answer::No))
+        !site.prompter().ask("Y目前的資料庫是空的," + shown(target) + " 中原有的備份卻有資料,確定要覆蓋該備份嗎",
+                             Answer::No))
         return Refusal{};
     writeBackup(site, data, target, backingUp);
     return {};
@@ -65,7 +66,8 @@ QByteArray settingsToRestore(const Site& site, const QString& backup)
     Settings restored(file);
     restored.load();
     const Settings& present = site.settings();
-    restored.set(setting::programId, present[setting::programId]);
+    if (present.fileExists())
+        restored.set(setting::programId, present[setting::programId]);
     restored.set(setting::databaseUrl, present[setting::databaseUrl]);
     for (const setting::Link& link : setting::links) {
         restored.set(link.on, present[link.on]);
@@ -97,9 +99,9 @@ void moveInto(const QString& folder, const QString& path)
 
 void refill(const Site& site, Database& database, const QString& backup)
 {
-    rebuildContainers(database, {.source = backup,
-                                 .progress = site.prompter().beginWork(restoring),
-                                 .containers = ownContainersOf(site)});
+    rebuildContainers(
+        database,
+        {.source = backup, .progress = site.prompter().beginWork(restoring), .containers = ownContainersOf(site)});
 }
 
 bool replaceData(Site& site, const QString& backup)
@@ -162,7 +164,8 @@ Verdict checkLink(const Site& site, const setting::Link& link, const Container& 
 
 Verdict backUp(const Site& site, const FolderPair& typed)
 {
-    const auto folders = existingFolders(site, typed, "W 資料庫來源目錄不存在，請先建立", "W 資料庫存放目錄不存在，請先建立");
+    const auto folders =
+        existingFolders(site, typed, "W 資料庫來源目錄不存在，請先建立", "W 資料庫存放目錄不存在，請先建立");
     if (folders.refused())
         return folders.refusal();
     if (isInUse(site, folders->target) || isSameFolder(folders->source, folders->target))
@@ -173,14 +176,16 @@ Verdict backUp(const Site& site, const FolderPair& typed)
     }
     if (const Verdict whole = checkWhole(site, folders->source); whole.refused())
         return whole;
-    if (!site.prompter().ask("Y來源不是本系統的資料目錄,確定要以 " + shown(folders->source) + " 作為備份嗎", Answer::No))
+    if (!site.prompter().ask("Y來源不是本系統的資料目錄,確定要以 " + shown(folders->source) + " 作為備份嗎",
+                             Answer::No))
         return Refusal{};
     return backUpUnlessPoorer(site, containerFilesIn(folders->source, containers()), folders->target);
 }
 
 Verdict restore(Site& site, const FolderPair& typed)
 {
-    const auto folders = existingFolders(site, typed, "W 資料庫存放目錄不存在，請先建立", "W 資料庫還原目錄不存在，請先建立");
+    const auto folders =
+        existingFolders(site, typed, "W 資料庫存放目錄不存在，請先建立", "W 資料庫還原目錄不存在，請先建立");
     if (folders.refused())
         return folders.refusal();
     // On a server the data folder is not in use, and may hold the files that the site is moving from.
@@ -210,7 +215,8 @@ QStringList filesInNeedOfRestore(const Site& site)
         return unreadable;
     const auto exists = [&](const Container* container) { return containerExists(site.db(), *container); };
     if (!exists(&mqContainer()) && std::ranges::any_of(site.db().ownContainers(), exists))
-        return {site.location().url.isEmpty() ? containerFile(site.folder().data(), mqContainer()) : mqContainer().name};
+        return {site.location().url.isEmpty() ? containerFile(site.folder().data(), mqContainer())
+                                              : mqContainer().name};
     return {};
 }
 

@@ -24,9 +24,8 @@ qint64 tableCount(const ContainerList& list)
 /// Linked containers count as done from the start.
 Progress shareOfAllTables(const Progress& progress)
 {
-    return Progress([progress, all = tableCount(containers())](qint64 done, qint64 total) {
-        progress(all - total + done, all);
-    });
+    return Progress(
+        [progress, all = tableCount(containers())](qint64 done, qint64 total) { progress(all - total + done, all); });
 }
 
 /// Where the data are of an older structure, some tables are not there yet.
@@ -34,7 +33,8 @@ std::vector<const Table*> existingTables(const Reader& db, const Container& cont
 {
     const std::deque<StoredTable> stored = storedTables(db, container.name);
     std::vector<const Table*> tables = container.tables;
-    std::erase_if(tables, [&](const Table* table) { return std::ranges::count(stored, table->name(), &Table::name) == 0; });
+    std::erase_if(tables,
+                  [&](const Table* table) { return std::ranges::count(stored, table->name(), &Table::name) == 0; });
     return tables;
 }
 
@@ -83,7 +83,8 @@ Outcome<UpdatePlan> planRefill(const Site& site, const QString& folder)
         return Refusal{"W目錄 " + shown + " 中沒有資料庫,資料未變動"};
     const QString lacking = namesLacking(site, found);
     const QString emptied = lacking.isEmpty() ? QString() : ",其中沒有的資料庫 " + lacking + " 將成為空白";
-    return UpdatePlan{.source = folder, .question = "Y將以 " + shown + " 的資料取代目前所有的資料" + emptied + keptInBak};
+    return UpdatePlan{.source = folder,
+                      .question = "Y將以 " + shown + " 的資料取代目前所有的資料" + emptied + keptInBak};
 }
 
 } // namespace

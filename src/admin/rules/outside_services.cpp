@@ -139,16 +139,17 @@ QString getOS(const SystemVersion& version)
         const char* name;
         bool workstationOnly = false;
     };
-    static constexpr Known known[] = {
-        {"6.02", "WIN8", true}, {"6.01", "WIN7", true}, {"6.01", "WIN2008R2"}, {"6.00", "VISTA", true},
-        {"6.00", "WIN2008"},    {"5.02", "WIN2003"},    {"5.01", "WINXP"},     {"5.0", "WIN2000"},
-        {"NT", "WINNT"},        {"4.0", "WIN95"},       {"3.9", "WIN95"},      {"4.1", "WIN98"},
-        {"4.9", "WINME"},       {"3.", "WIN31"}};
+    static constexpr Known known[] = {{"6.02", "WIN8", true},  {"6.01", "WIN7", true}, {"6.01", "WIN2008R2"},
+                                      {"6.00", "VISTA", true}, {"6.00", "WIN2008"},    {"5.02", "WIN2003"},
+                                      {"5.01", "WINXP"},       {"5.0", "WIN2000"},     {"NT", "WINNT"},
+                                      {"4.0", "WIN95"},        {"3.9", "WIN95"},       {"4.1", "WIN98"},
+                                      {"4.9", "WINME"},        {"3.", "WIN31"}};
     const auto* found = std::ranges::find_if(known, [&](const Known& system) {
         return version.text.startsWith("Windows") && version.text.contains(system.text) &&
                (version.workstation || !system.workstationOnly);
     });
-    return QString(found == std::end(known) ? "(Unknown)" : found->name) + (version.is64Bit ? " (64-bit)" : " (32-bit)");
+    return QString(found == std::end(known) ? "(Unknown)" : found->name) +
+           (version.is64Bit ? " (64-bit)" : " (32-bit)");
 }
 
 QString GetLoIp()

@@ -100,10 +100,11 @@ int FixTable(const Site& site, const QString& name, bool makeCopy, bool showStep
         if (showSteps)
             site.prompter().msgbox(site.text(chinese, english));
     };
-    const QString chosen = !name.trimmed().isEmpty()
-                               ? name
-                               : site.prompter().chooseFileToOpen(site.text("選擇需要修復的表格", "Select need to fix table"),
-                                                                  site.folder().path(), site.text("表格名稱", "Table name") + " (*)");
+    const QString chosen =
+        !name.trimmed().isEmpty()
+            ? name
+            : site.prompter().chooseFileToOpen(site.text("選擇需要修復的表格", "Select need to fix table"),
+                                               site.folder().path(), site.text("表格名稱", "Table name") + " (*)");
     if (chosen.isEmpty())
         return noFile;
     QFile file(site.folder().resolve(chosen));
@@ -122,7 +123,8 @@ int FixTable(const Site& site, const QString& name, bool makeCopy, bool showStep
     const bool recounted = mendCount(file, header);
     file.close();
     if (recounted)
-        step("D 2、檢查表記錄數目     錯誤！！已修復！", "D 2、Check the number of table records     error！！fiexed！");
+        step("D 2、檢查表記錄數目     錯誤！！已修復！",
+             "D 2、Check the number of table records     error！！fiexed！");
     else
         step("D 2、檢查表記錄數目     正常", "D 2、Check the number of table records     normal");
 

@@ -65,18 +65,22 @@ void fillDay(const Site& site, const QString& day)
 bool backUpForWeekday(const Site& site, const QString& folderPattern)
 {
     Prompter& prompter = site.prompter();
-    const auto say = [&](const QString& chinese, const QString& english) { prompter.msgbox(site.text(chinese, english)); };
+    const auto say = [&](const QString& chinese, const QString& english) {
+        prompter.msgbox(site.text(chinese, english));
+    };
     prompter.status(site.text("備份執行中請稍候......", "Please wait while the backup execution......"));
     const QString drive = driveOf(site);
     if (!QFileInfo(drive).isDir()) {
         say("S 設定備份磁碟不存在,請檢查設定", "S Setting the backup disk does not exist, check the settings");
         return false;
     }
-    const QString base = resolvePath(drive, "./" + site.settings()[setting::backupFolder].trimmed() + u'/' + programFamily);
+    const QString base =
+        resolvePath(drive, "./" + site.settings()[setting::backupFolder].trimmed() + u'/' + programFamily);
     const QString day = base + u'/' + QString::number(site.clock().today().dayOfWeek());
     const QString shown = folderPattern.arg(QDir::toNativeSeparators(base));
     if (!QFileInfo::exists(base) &&
-        !prompter.ask(site.text("Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory") + shown))
+        !prompter.ask(
+            site.text("Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory") + shown))
         return false;
     if (isInside(day, site.folder().path()) || isDataFolder(day + "/data")) {
         say("W 備份不可存放在資料目錄或工作目錄,請另選目錄", "W A backup cannot go into a data or working folder");
@@ -93,7 +97,8 @@ bool backUpForWeekday(const Site& site, const QString& folderPattern)
     } catch (const Error& failure) {
         prompter.msgbox("S " + shown +
                         site.text("資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
-                                  "Data temporary file not exist, make sure that other people have to exit the system or check the directory") +
+                                  "Data temporary file not exist, make sure that other people have to exit the system "
+                                  "or check the directory") +
                         u'\n' + failure.message());
     }
     return true;

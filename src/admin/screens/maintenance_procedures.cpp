@@ -20,7 +20,8 @@ void defineRepairs(ScriptEngine& engine, const Site& site)
 {
     define(engine, "UFIXDBF", [&](Call call) { return UFIXDBF(site.folder().resolve(call.text(0))); });
     define(engine, "UFIXFPT", [&](Call call) { return UFIXFPT(site.folder().resolve(call.text(0))); });
-    define(engine, "FixTable", [&](Call call) { return FixTable(site, call.text(0), call.whole(1) == 1, call.whole(2) == 1); });
+    define(engine, "FixTable",
+           [&](Call call) { return FixTable(site, call.text(0), call.whole(1) == 1, call.whole(2) == 1); });
     define(engine, "Dec2Word", [](Call call) { return QString::fromLatin1(Dec2Word(call.whole(0))); });
     define(engine, "Word2Dec", [](Call call) { return Word2Dec(call.bytes(0)); });
     define(engine, "UnMSBLSB", [](Call call) { return UnMSBLSB(call.bytes(0)); });
@@ -46,7 +47,9 @@ void defineDataWork(ScriptEngine& engine, Screen& screen)
     define(engine, "backupcld", thenExit(backupcld));
     define(engine, "setdb_code", [&](Call call) { setdb_code(site, call.text(0), call.text(1)); });
     define(engine, "chkmonth", [&](Call) { return chkmonth(site.db(), site.prompter().beginWork("帳款月份")); });
-    defineSql(engine, "sql", [&](const QString& statement, const std::vector<Value>& values) { return runSql(site.db(), statement, values); });
+    defineSql(engine, "sql", [&](const QString& statement, const std::vector<Value>& values) {
+        return runSql(site.db(), statement, values);
+    });
 }
 
 void defineTexts(ScriptEngine& engine)
@@ -58,7 +61,8 @@ void defineTexts(ScriptEngine& engine)
     define(engine, "$piece", [](Call call) { return M_Carray(call.text(0), call.text(1), call.whole(2)).last(); });
     engine.run("function M_Carray(text, separator, array) {"
                "    for (var i = 0; i < array.length; ++i) array[i] = $piece(text, separator, i + 1);"
-               "}", "M_Carray");
+               "}",
+               "M_Carray");
 }
 
 void defineServices(ScriptEngine& engine, const Site& site)
@@ -73,16 +77,20 @@ void defineServices(ScriptEngine& engine, const Site& site)
     const auto fax = std::make_shared<Fax>(site);
     define(engine, "MSFaxon", [fax](Call call) { fax->MSFaxon(call.text(0)); });
     define(engine, "MSFaxSetdoc", [fax](Call call) { fax->MSFaxSetdoc(call.text(0)); });
-    define(engine, "MSFaxsend", [fax](Call call) { fax->MSFaxsend(call.text(0), call.text(1), call.text(2), call.text(3)); });
+    define(engine, "MSFaxsend",
+           [fax](Call call) { fax->MSFaxsend(call.text(0), call.text(1), call.text(2), call.text(3)); });
     define(engine, "MSFaxoff", [fax](Call) { fax->MSFaxoff(); });
-    engine.defineVariable("npassokmark", [fax] { return fax->npassokmark; }, [](const Value&) {});
-    engine.defineVariable("njobno", [fax] { return fax->njobno; }, [](const Value&) {});
+    engine.defineVariable(
+        "npassokmark", [fax] { return fax->npassokmark; }, [](const Value&) {});
+    engine.defineVariable(
+        "njobno", [fax] { return fax->njobno; }, [](const Value&) {});
     define(engine, "getOS", [](Call) { return getOS(); });
     define(engine, "ISTS", [](Call) { return isRemoteSession(); });
     define(engine, "GetLoIp", [](Call) { return GetLoIp(); });
     define(engine, "decl_activekb", [&](Call) { decl_activekb(site); });
     define(engine, "$servers", [&](Call) { return GetSQLServersList(site).join(u','); });
-    engine.run("var GetSQLServersList = name => { this[name] = $servers().split(','); return true; }", "GetSQLServersList");
+    engine.run("var GetSQLServersList = name => { this[name] = $servers().split(','); return true; }",
+               "GetSQLServersList");
 }
 
 void defineWindows(ScriptEngine& engine, Screen& screen)
@@ -92,9 +100,8 @@ void defineWindows(ScriptEngine& engine, Screen& screen)
                               "Line number of error: %4\nProgram with error: %5")
                           .arg(call.text(0), call.text(1), call.text(2), call.text(4), call.text(3)));
     });
-    define(engine, "tool_menu_model", [&](Call) {
-        screen.showEditMenu(screen.focusWidget() ? *screen.focusWidget() : screen, QCursor::pos());
-    });
+    define(engine, "tool_menu_model",
+           [&](Call) { screen.showEditMenu(screen.focusWidget() ? *screen.focusWidget() : screen, QCursor::pos()); });
     // A picker lists from the key that it was opened with by itself.
     define(engine, "Showinit", [&](Call call) {
         screen.result().key = call.text(0);

@@ -37,6 +37,7 @@ QWidget* progressGauge(Screen&)
     QObject::connect(bar, &QProgressBar::valueChanged, percent,
                      [percent](int value) { percent->setText(QString("%1%").arg(value, 4)); });
     auto* gauge = new QWidget;
+    gauge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(gauge);
     row->setContentsMargins({});
     row->addWidget(bar, 1);
@@ -57,7 +58,8 @@ template <class Plan>
 void carryOut(Screen& screen, const Outcome<Plan>& plan, Verdict (*pass)(Site&, const Plan&, const Progress&),
               const QString& done)
 {
-    if (screen.refuses(plan) || (!plan->question.isEmpty() && !screen.site().prompter().ask(plan->question, Answer::No)))
+    if (screen.refuses(plan) ||
+        (!plan->question.isEmpty() && !screen.site().prompter().ask(plan->question, Answer::No)))
         return;
     if (screen.refuses(pass(screen.site(), *plan, shownOnGauge(screen))))
         return screen.quit();
@@ -92,12 +94,12 @@ Dialog indexAndStructure(const Opening& opening)
     return {
         .caption = "系統資料索引管理系統",
         .form = Vertical{
-            Group{site.text("注   意", "NOTE"), Vertical{
-                Label{site.text("執行本功能,系統必需於專用狀況下,", "run the function,need for Exclusive")},
-                Label{site.text("請確認無使用者,進入本系統,否則會", "please check no user enter the system")},
-                Label{site.text("造成資料遺失,產生系統程式錯誤.", "Cause loss of data,result system errors")},
-            }},
-            Form{Field{site.text("暫存目錄", "Temp path"), pathBox}.width(folderWidth).initial(updateInPlace).enabledIf(fromMenu)},
+            Group{site.text("注   意", "NOTE"), Label{site.text(
+                "執行本功能,系統必需於專用狀況下,\n請確認無使用者,進入本系統,否則會\n造成資料遺失,產生系統程式錯誤.",
+                "run the function,need for Exclusive\nplease check no user enter the system\n"
+                "Cause loss of data,result system errors")}},
+            Form{Field{site.text("暫存目錄", "Temp path"), pathBox}.width(folderWidth)
+                     .initial(updateInPlace).enabledIf(fromMenu)},
             Custom{progressGauge},
         },
         .foot = Dialog::Foot::Quit,
@@ -125,7 +127,7 @@ Element folderRow(const FolderBox& box, const TextColumn& column)
         screen[column] = QDir::toNativeSeparators(chosen);
     };
     return Horizontal{
-        Field{box.caption, column}.width(folderWidth).initial(QDir::toNativeSeparators(box.initial + u'/')).picked(browse),
+        Field{box.caption, column}.width(folderWidth).initial(QDir::toNativeSeparators(box.initial + u'/')),
         Button{"瀏覽", browse}.name(column.name() + "btn").icon("folder_open").mouseOnly(),
     };
 }
@@ -133,7 +135,7 @@ Element folderRow(const FolderBox& box, const TextColumn& column)
 Element folderForm(const FolderBox& source, const FolderBox& target)
 {
     return Vertical{
-        Group{"注意", Vertical{Label{"1.執行本功能,系統必需於專用狀況下"}, Label{"2.請確認無其他使用者，以免造成資料的流失"}}},
+        Group{"注意", Label{"1.執行本功能,系統必需於專用狀況下\n2.請確認無其他使用者，以免造成資料的流失"}},
         Form{folderRow(source, sourceBox), br, folderRow(target, targetBox)},
     };
 }
@@ -190,7 +192,8 @@ QLabel* diagramBox(const QString& text, bool lit)
     auto* box = new QLabel(text);
     box->setAlignment(Qt::AlignCenter);
     box->setStyleSheet(QString("padding: 6px 12px; border-radius: 4px; border: 1px solid %1; background: %2")
-                           .arg((lit ? colour::accent : colour::border).name(), (lit ? colour::accentLight : colour::readOnly).name()));
+                           .arg((lit ? colour::accent : colour::border).name(),
+                                (lit ? colour::accentLight : colour::readOnly).name()));
     return box;
 }
 
@@ -204,7 +207,8 @@ QWidget* linkDiagram(Screen& screen)
     for (int place = 0; place < int(siblings.size()); ++place) {
         const bool linked = screen.settings()[setting::links[place].on];
         auto* sign = new QLabel;
-        sign->setPixmap(icon(linked ? "link" : "link_off", linked ? colour::accent : colour::disabledText).pixmap(signSize));
+        sign->setPixmap(
+            icon(linked ? "link" : "link_off", linked ? colour::accent : colour::disabledText).pixmap(signSize));
         grid->addWidget(diagramBox(siblings[place], linked), 0, place);
         grid->addWidget(sign, 1, place, Qt::AlignCenter);
         grid->setColumnStretch(place, 1);
@@ -220,11 +224,8 @@ Dialog linkScreen()
         .caption = "ERP 連結設定",
         .form = Horizontal{
             Group{"ERP 連結設定步驟", Vertical{
-                Label{"(一)執行本功能"},
-                Label{"(二)脫離本功能,執行系統參數設定之"},
-                Label{"　　1.ERP連結使用"},
-                Label{"本功能會與進銷存資料庫為資料來源", Label::Tone::Warning},
-                Label{"且會自動刪除本獨立系統使用之資料", Label::Tone::Warning},
+                Label{"(一)執行本功能\n(二)脫離本功能,執行系統參數設定之\n　　1.ERP連結使用"},
+                Label{"本功能會與進銷存資料庫為資料來源\n且會自動刪除本獨立系統使用之資料", Label::Tone::Warning},
             }},
             Custom{linkDiagram},
         },

@@ -130,7 +130,8 @@ public:
         if (isBlank(screen[commandBox]))
             return backToMenu(screen, "C");
         screen.focus(commandBox);
-        if (const QString result = script(screen).evaluate(screen[commandBox], "指令").toString(); !result.isEmpty() && !screen.isClosed())
+        if (const QString result = script(screen).evaluate(screen[commandBox], "指令").toString();
+            !result.isEmpty() && !screen.isClosed())
             screen.msgbox(u'S' + result);
     }
 
@@ -153,7 +154,9 @@ public:
         try {
             connection_.emplace(Location{.url = address}, containers());
         } catch (const Error& failure) {
-            screen.msgbox(Bilingual{"S通道無法建立,測試失敗\n", "Sconnection can not be established,Test fails\n"}.in(screen) + failure.message());
+            screen.msgbox(
+                Bilingual{"S通道無法建立,測試失敗\n", "Sconnection can not be established,Test fails\n"}.in(screen) +
+                failure.message());
             return;
         }
         screen.msgbox(Bilingual{"S通道測試成功", "SConnection test is successful"}.in(screen));
@@ -195,7 +198,8 @@ private:
                 throw Error("請先以 [J] 建立通道");
             return runSql(*connection_, statement, values);
         });
-        script_.defineVariable("_xconnectionid", [this] { return connection_ ? 1 : -1; }, [](const Value&) {});
+        script_.defineVariable(
+            "_xconnectionid", [this] { return connection_ ? 1 : -1; }, [](const Value&) {});
         return script_;
     }
 
@@ -232,14 +236,18 @@ Element questions(const SharedConsole& console)
         return Value(screen[nameBox].trimmed() + Bilingual{"改為:", "Replaced:"}.in(screen));
     })};
     return Horizontal{
-        question(console, label({"功能選擇<0->K>:", "function select<0->K>:"}), Field{"", choiceBox}.initial("0"), &Console::choose),
-        question(console, label({"輸入參數<1-400>:", "Input parameters<1-400>:"}), Field{"", positionBox}, &Console::takePosition),
+        question(console, label({"功能選擇<0->K>:", "function select<0->K>:"}), Field{"", choiceBox}.initial("0"),
+                 &Console::choose),
+        question(console, label({"輸入參數<1-400>:", "Input parameters<1-400>:"}), Field{"", positionBox},
+                 &Console::takePosition),
         question(console, label({"改為:", "Replaced:"}), Field{"", characterBox}, &Console::takeCharacter),
         question(console, label({"輸入變數名稱:", "Enter variable name:"}), Field{"", nameBox}, &Console::takeName),
         question(console, newValue, Field{"", valueBox}.width(wideBox), &Console::takeValue),
         question(console, newValue, Field{"", secretBox}.width(wideBox).secret(), &Console::takeValue),
-        question(console, label({"指令:", "Command:"}), Field{"", commandBox}.width(wideBox + narrowBox), &Console::takeCommand),
-        question(console, label({"暫存檔案路徑改為:", "Temp file path to:"}), Field{"", folderBox}.width(wideBox), &Console::takeFolder),
+        question(console, label({"指令:", "Command:"}), Field{"", commandBox}.width(wideBox + narrowBox),
+                 &Console::takeCommand),
+        question(console, label({"暫存檔案路徑改為:", "Temp file path to:"}), Field{"", folderBox}.width(wideBox),
+                 &Console::takeFolder),
         question(console, Label{"Server:"}, Field{"", serverBox}.width(narrowBox)),
         question(console, Label{"Dbc:"}, Field{"", databaseBox}.width(narrowBox), &Console::takeServer),
         question(console, Label{"Uid:"}, Field{"", userBox}.width(narrowBox)),
@@ -256,19 +264,24 @@ Element menu()
         const QChar group = key.isDigit() ? key : u'0';
         choices.push_back({key, {QString("設定參數") + group, QString("set param") + group}});
     }
-    choices.insert(choices.end(), {{"B", {"設定變數", "set var"}}, {"C", {"執行指令", "run command"}},
-                                   {"G", {"暫存路徑", "temp path"}}, {"J", {"Sql通道測試", "Sql conn test"}},
-                                   {"K", {"選擇頁數", "Select page"}}, {"0", {"結束作業", "quit"}}});
+    choices.insert(choices.end(), {{"B", {"設定變數", "set var"}},
+                                   {"C", {"執行指令", "run command"}},
+                                   {"G", {"暫存路徑", "temp path"}},
+                                   {"J", {"Sql通道測試", "Sql conn test"}},
+                                   {"K", {"選擇頁數", "Select page"}},
+                                   {"0", {"結束作業", "quit"}}});
     std::array<Elements, columns> lists;
     for (size_t place = 0; const auto& [key, caption] : choices)
-        lists[place++ / (choices.size() / columns + 1)].push_back(label({"[" + key + "]." + caption.chinese, "[" + key + "]." + caption.english}));
+        lists[place++ / (choices.size() / columns + 1)].push_back(
+            label({"[" + key + "]." + caption.chinese, "[" + key + "]." + caption.english}));
     return Horizontal{Vertical(lists[0]), Stretch{}, Vertical(lists[1]), Stretch{}, Vertical(lists[2]), Stretch{}};
 }
 
 Value footer(Screen& screen)
 {
     const QDateTime now = screen.site().clock().now();
-    return Bilingual{"系統日期:%1    時間:%2", "System date:%1    time:%2"}.in(screen).arg(now.toString("yyyyMMdd"), now.toString("HH:mm:ss"));
+    return Bilingual{"系統日期:%1    時間:%2", "System date:%1    time:%2"}.in(screen).arg(now.toString("yyyyMMdd"),
+                                                                                           now.toString("HH:mm:ss"));
 }
 
 } // namespace
@@ -281,13 +294,15 @@ Dialog supportConsole(const Opening& opening)
         .quit = [console](Screen& screen) { console->leave(screen); },
         .foot = Dialog::Foot::Quit,
         .buttons = {Label{Compute(footer)}},
-        .opened = [](Screen& screen) {
-            constexpr int columns = 84;
-            screen.setMinimumWidth(screen.fontMetrics().horizontalAdvance(u'0') * columns);
-            screen.onRefresh([&screen] {
-                screen.setCaption(Bilingual{"參數設定管理系統", "Parameter settings management system"}.in(screen));
-            });
-        },
+        .opened =
+            [](Screen& screen) {
+                constexpr int columns = 84;
+                // The questions share one line, so the window must not be sized for all of them at once.
+                screen.setFixedWidth(screen.fontMetrics().horizontalAdvance(u'0') * columns);
+                screen.onRefresh([&screen] {
+                    screen.setCaption(Bilingual{"參數設定管理系統", "Parameter settings management system"}.in(screen));
+                });
+            },
         .window = {.adjustable = false},
     };
 }

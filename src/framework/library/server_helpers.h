@@ -22,7 +22,8 @@ std::unique_ptr<Transaction> sqlsettrans(const Site& site);
 /// Commits it; when the attempts run out, rolls it back, warns and gives false.
 bool sqlsetcomi(const Site& site, std::unique_ptr<Transaction> tx);
 /// The address of a database on a server, "host" or "host:port". No value can be taken for anything but itself.
-QString serverAddress(const QString& server, const QString& database, const QString& user, const QString& password = {});
+QString serverAddress(const QString& server, const QString& database, const QString& user,
+                      const QString& password = {});
 /// Another database on a PostgreSQL server, as the logged-in user, whose password comes from libpq's own sources.
 /// Null if it cannot be opened.
 std::unique_ptr<Database> getcnt(const Site& site, const QString& server, const QString& database);
