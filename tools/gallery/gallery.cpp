@@ -115,6 +115,11 @@ void Gallery::examine(Screen& screen)
             pages->setCurrentIndex(index);
             photograph(screen, QString("%1-%2").arg(screen.id()).arg(index + 1));
         }
+    } else if (auto* panels = screen.findChild<QStackedWidget*>()) {
+        for (int index = 1; index < panels->count(); ++index) {
+            panels->setCurrentIndex(index);
+            photograph(screen, QString("%1-%2").arg(screen.id()).arg(index + 1));
+        }
     }
     tryReports(screen);
 }

@@ -142,6 +142,12 @@ Shown::Shown(QString caption, const Column& wanted, const Column& key, const Col
     };
 }
 
+CellButton::CellButton(QString caption, Compute text, Hook action) : Field(std::move(caption))
+{
+    declared_.compute = std::move(text);
+    declared_.clicked = std::move(action);
+}
+
 Tick::Tick(QString caption, const Column& column) : Field(std::move(caption), column)
 {
     declared_.kind = Kind::Tick;

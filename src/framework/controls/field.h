@@ -77,6 +77,7 @@ public:
         Predicate visible;
         Predicate highlighted;
         Hook entered, typed, changed, left, picked, rightClicked;
+        Hook clicked;
         Check check;
         std::vector<std::pair<Qt::Key, Hook>> keys;
     };
@@ -186,6 +187,11 @@ struct Shown : Field {
     Shown(QString caption, const Reference& reference, const Column& code);
     /// `wanted` of the row whose `key` equals `code`: `Shown{"電話", ctm.tel1, ctm.ctmno, charge.ctmno}`.
     Shown(QString caption, const Column& wanted, const Column& key, const Column& code);
+};
+
+/// A column of a grid whose cells act on a click, in any mode.
+struct CellButton : Field {
+    CellButton(QString caption, Compute text, Hook action);
 };
 
 /// A check box over a flag, or over a number that is 1 or 0.

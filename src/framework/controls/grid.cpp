@@ -325,6 +325,13 @@ bool Grid::handleKey(const QKeyEvent& event)
 
 bool Grid::pressed(int row, int column)
 {
+    if (row >= 0 && fields_[column]->clicked) {
+        screen_.act([&] {
+            if (goTo(row, column_))
+                run(fields_[column]->clicked, currentLine());
+        });
+        return true;
+    }
     if (!isEditable())
         return false;
     screen_.act([&] {

@@ -219,15 +219,22 @@ Built Group::build(Screen& screen) const
     return {.body = widget};
 }
 
+Tabs& Tabs::listed()
+{
+    atSide = true;
+    return *this;
+}
+
 Built Tabs::build(Screen& screen) const
 {
     auto* tabs = new QTabWidget;
     tabs->setUsesScrollButtons(false);
+    tabs->setTabPosition(atSide ? QTabWidget::West : QTabWidget::North);
+    const QMargins margins = atSide ? QMargins(2 * blockGap, 0, 0, 0) : QMargins(0, blockGap, 0, 0);
     tabs->setFocusPolicy(Qt::TabFocus);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     for (const Tab& page : pages) {
-        const int index =
-            tabs->addTab(padded(whole(page.content.make(screen)), {0, blockGap, 0, 0}), shownCaption(page.title));
+        const int index = tabs->addTab(padded(whole(page.content.make(screen)), margins), shownCaption(page.title));
         if (page.visible)
             screen.onStateChange([&screen, tabs, index, test = page.visible] {
                 if (const bool wanted = test(screen, screen.record()); wanted != tabs->isTabVisible(index))

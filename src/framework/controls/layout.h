@@ -61,9 +61,12 @@ struct Tab {
 struct Tabs {
     Tabs(std::initializer_list<Tab> pages) : pages(pages) {}
     explicit Tabs(std::vector<Tab> pages) : pages(std::move(pages)) {}
+    /// Lists the titles down the left side, where there are too many for one row.
+    Tabs& listed();
     Built build(Screen& screen) const;
 
     std::vector<Tab> pages;
+    bool atSide = false;
 };
 
 /// Shows its content only while the test holds.

@@ -116,7 +116,7 @@ private:
         case Qt::ForegroundRole:
             if (Row* line = table_.rowAt(row); line && field->highlighted && field->highlighted(table_.screen_, *line))
                 return colour::warning;
-            return {};
+            return field->clicked ? colour::accent : QVariant();
         case Qt::DecorationRole:
             if (field->pick == Field::Pick::Colour && !table_.cellValue(row, column).isEmpty())
                 return colourOf(table_.cellValue(row, column).toNumber());

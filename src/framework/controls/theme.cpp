@@ -23,6 +23,13 @@ bool has(const QStyleOption& option, QStyle::StateFlag flag)
     return option.state.testFlag(flag);
 }
 
+bool isSideTab(const QStyleOption* option)
+{
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+    return (tab && tab->shape == QTabBar::RoundedWest) || (frame && frame->shape == QTabBar::RoundedWest);
+}
+
 void paintInputFrame(QPainter& painter, const QStyleOption& option)
 {
     const bool open = has(option, QStyle::State_Enabled) && !has(option, QStyle::State_ReadOnly);
@@ -103,7 +110,8 @@ public:
             return paintIndicator(*painter, *option, element == PE_IndicatorRadioButton);
         case PE_FrameTabWidget:
             painter->setPen(colour::line);
-            return painter->drawLine(option->rect.topLeft(), option->rect.topRight());
+            return painter->drawLine(option->rect.topLeft(),
+                                     isSideTab(option) ? option->rect.bottomLeft() : option->rect.topRight());
         case PE_Frame:
             return paintBox(*painter, option->rect, {}, has(*option, State_HasFocus) ? colour::accent : colour::border,
                             0);
@@ -123,7 +131,9 @@ public:
             if (selected ? has(*option, State_HasFocus) : has(*option, State_MouseOver))
                 painter->fillRect(rect, colour::accentLight);
             if (selected)
-                painter->fillRect(rect.adjusted(4, rect.height() - 3, -4, 0), colour::accent);
+                painter->fillRect(isSideTab(option) ? rect.adjusted(rect.width() - 3, 2, 0, -2)
+                                                    : rect.adjusted(4, rect.height() - 3, -4, 0),
+                                  colour::accent);
         } else if (element == CE_TabBarTabLabel) {
             painter->setPen(has(*option, State_Selected) ? colour::accent : colour::quietText);
             painter->drawText(rect, Qt::AlignCenter, static_cast<const QStyleOptionTab*>(option)->text);
@@ -160,6 +170,8 @@ public:
             result.setHeight(height);
         else if (type == CT_PushButton)
             result = QSize(std::max(size.width() + 22, height), std::max(height + 2, size.height() + 8));
+        else if (type == CT_TabBarTab && isSideTab(option))
+            result = QSize(size.height() + 12, height);
         else if (type == CT_TabBarTab)
             result = QSize(result.width() + 6, height + 4);
         return result;
@@ -170,6 +182,8 @@ public:
     {
         if (hint == SH_ComboBox_Popup || hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_EtchDisabledText)
             return 0;
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
         if (hint == SH_Table_GridLineColor)
             return int(colour::line.lighter(104).rgba());
         return QProxyStyle::styleHint(hint, option, widget, data);

@@ -40,6 +40,11 @@ QComboBox* makeLayoutList(const Adjustable& screen)
 
 } // namespace
 
+void adjustScreenProgram(Site& site, QWidget* parent, const QString& screenId)
+{
+    adjustProgram(site, parent, "scr_" + screenId, "S欄位名稱調整檔(%1),不存在");
+}
+
 void openAdjustWindow(Site& site, QWidget* parent, const Adjustable& screen)
 {
     const QString program = "scr_" + screen.screenId;
@@ -71,7 +76,7 @@ void openAdjustWindow(Site& site, QWidget* parent, const Adjustable& screen)
             if (report && report->isChecked())
                 editLayout(site, &dialog, layouts->currentData().toString());
             else if (names->isChecked())
-                adjustProgram(site, &dialog, program, "S欄位名稱調整檔(%1),不存在");
+                adjustScreenProgram(site, &dialog, screen.screenId);
             else
                 adjustProgram(site, &dialog, "ex_" + screen.screenId, "S匯出檔(%1),不存在");
         });

@@ -31,4 +31,7 @@ void openAdjustWindow(Site& site, QWidget* parent, const Adjustable& screen);
 void openAdjustWindow(Site& site, QWidget* parent, const QString& screenId, const QString& caption,
                       const QStringList& layouts, bool hasExport);
 
+/// Edits the adjustment program of a screen that has nothing else to adjust.
+void adjustScreenProgram(Site& site, QWidget* parent, const QString& screenId);
+
 } // namespace kesta

@@ -58,7 +58,8 @@ private:
 
     void save()
     {
-        rows().removeIf(isEmpty(declared_.key));
+        if (declared_.key)
+            rows().removeIf(isEmpty(*declared_.key));
         fillLineNumbers(rows());
         if (declared_.check && refuses(declared_.check(*this, record())))
             return;

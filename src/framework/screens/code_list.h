@@ -9,8 +9,8 @@ namespace kesta {
 struct CodeList {
     QString caption;
     const View& view;
-    /// A row in which this is empty is dropped at the save.
-    const Column& key;
+    /// A row in which this is empty is dropped at the save. Without one, `saving` decides.
+    ColumnRef key;
     Fields columns;
     /// Shown under the grid.
     Element below;

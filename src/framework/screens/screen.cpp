@@ -60,7 +60,8 @@ void Screen::start()
     applyInitialValues(false);
     if (options_.adjustable) {
         runSiteProgram();
-        log(site().text("進入處理", "Enter ther form"), "Form1");
+        if (options_.logged)
+            log(site().text("進入處理", "Enter ther form"), "Form1");
     }
     opened();
     if (!closed_)

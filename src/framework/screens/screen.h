@@ -43,6 +43,8 @@ struct WindowOptions {
     std::vector<std::pair<QString, Hook>> shortcuts;
     /// Off for screens that open before anyone has logged in: no site program, no entry in the log.
     bool adjustable = true;
+    /// Whether the log notes its opening.
+    bool logged = true;
 };
 
 /// An open screen: the rows it shows, its mode and rights, and its way to the user. Hooks work on the rows; the

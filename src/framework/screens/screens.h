@@ -14,4 +14,5 @@
 #include "framework/screens/lookups.h"
 #include "framework/screens/record_screen.h"
 #include "framework/screens/report_dialog.h"
+#include "framework/screens/settings_page.h"
 #include "schema/schema.h"

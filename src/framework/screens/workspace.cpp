@@ -173,6 +173,11 @@ bool Workspace::isOpen(const QString& id) const
     return std::ranges::find(screens_, id, &Screen::id) != screens_.end();
 }
 
+bool Workspace::isBusy() const
+{
+    return isBlocked() || std::ranges::any_of(screens_, [](const Screen* screen) { return screen->actions_ > 0; });
+}
+
 Screen* Workspace::current() const
 {
     return screens_.empty() ? nullptr : screens_.back();

@@ -22,6 +22,8 @@ public:
     Screen* current() const;
     /// Whether someone waits for the screen in front, so that nothing else may be used.
     bool isBlocked() const { return waiting_ > 0; }
+    /// Whether some screen is in the middle of an action, so that a timer must leave the database alone.
+    bool isBusy() const;
 
     bool holdsUnsavedWork() const { return std::ranges::any_of(screens_, &Screen::holdsUnsavedWork); }
     /// Closes every screen. If one is waited for or holds unsaved work, brings that to the front and closes none.

@@ -2,6 +2,12 @@
 
 namespace kesta {
 
-void addAdminExhibits(Exhibits&) {}
+void addAdminExhibits(Exhibits& exhibits)
+{
+    const Database& db = exhibits.site.db();
+    const auto bulletin = [&db] { return Arguments{.row = db.first(cr::pubmsg_v.query())}; };
+    exhibits.screens["pubmsgm"] = exhibits.screens["fpubmsg"] = {bulletin};
+    exhibits.screens["pusermark"] = {[&db] { return Arguments{.key = db.highest(usermark.logno).toString()}; }};
+}
 
 } // namespace kesta
