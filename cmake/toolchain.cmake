@@ -17,6 +17,8 @@ if(CMAKE_BUILD_TYPE STREQUAL Release AND CMAKE_CXX_COMPILER_ID STREQUAL GNU AND 
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
     add_compile_options(-Wno-missing-designated-field-initializers "SHELL:-Xclang -fno-pch-timestamp")
+    # CMake would also name the header's text, by a path that keeps checkouts from sharing the cache.
+    set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
     # It reports a deprecated function that the standard library's own stable_sort calls.
     add_compile_options(-Wno-deprecated-declarations)
 endif()
