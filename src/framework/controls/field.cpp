@@ -63,6 +63,7 @@ Field& Field::orTyped()                     { return with(&Declaration::typedToo
 Field& Field::matching(Match match)         { return with(&Declaration::match, match); }
 Field& Field::initial(Value value)          { return initialFrom(constant(value)); }
 Field& Field::initialFrom(Compute compute)  { return with(&Declaration::initial, compute); }
+Field& Field::mouseOnly() { return with(&Declaration::mouseOnly, true); }
 Field& Field::todayIfEmpty()                { return with(&Declaration::todayIfEmpty, true); }
 Field& Field::readOnly()                    { return enabledIf(false); }
 Field& Field::enabledIf(Predicate test)     { return with(&Declaration::enabled, test); }

@@ -72,6 +72,7 @@ public:
 
         Compute initial;
         bool todayIfEmpty = false;
+        bool mouseOnly = false;
         bool staysOnEnter = false;
         Predicate enabled;
         Predicate visible;
@@ -132,6 +133,8 @@ public:
     /// An empty date takes the working date when it gets the focus.
     Field& todayIfEmpty();
     Field& readOnly();
+    /// Enter and Tab pass it by; for a value that the program keeps and the user seldom corrects.
+    Field& mouseOnly();
     Field& enabledIf(Predicate test);
     Field& visibleIf(Predicate test);
     /// Shows the value in the warning colour.

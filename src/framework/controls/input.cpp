@@ -60,7 +60,7 @@ void Input::refreshState()
         return;
     if (!editable && screen_.focusWidget() == &widget() && !cell_)
         screen_.setFocus();
-    widget().setFocusPolicy(!editable ? Qt::NoFocus : (cell_ ? Qt::ClickFocus : Qt::StrongFocus));
+    widget().setFocusPolicy(!editable ? Qt::NoFocus : (cell_ || field_->mouseOnly ? Qt::ClickFocus : Qt::StrongFocus));
     setEditable(editable);
 }
 

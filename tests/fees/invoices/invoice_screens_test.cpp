@@ -58,7 +58,8 @@ TEST_P(InvoiceScreens, FromTheCompanyToPrintedInvoices)
 
     clerk.open("recpseq").press("新增").type("公司代號", "C1").type("始迄月份", "11503");
     EXPECT_EQ(clerk.text("erecpmoth"), "11504");
-    clerk.choose("rphead3", "AB").type("init3", "00000100").type("final3", "00000149");
+    clerk.choose("rphead3", "AB").type("init3", "00000100").type("final3", "00000149").enter({""});
+    EXPECT_EQ(clerk.focused(), "rphead2");
     clerk.choose("rphead2", "CD").type("init2", "00000500").tick("三聯合併二聯序號");
     EXPECT_FALSE(clerk.isShown("final2"));
     clerk.press("存檔")

@@ -62,6 +62,7 @@ QStringList batchSlips(const Arguments& arguments)
 
 InvoiceCriteria criteriaOf(Screen& screen)
 {
+    const QStringList batch = batchSlips(screen.arguments());
     return {
         .slipNumbers = screen.range(paycharge.cashino),
         .purchase = screen[purchaseNumber],
@@ -70,7 +71,7 @@ InvoiceCriteria criteriaOf(Screen& screen)
         .duplicatesOnly = screen[duplicatesOnly],
         .triplicatesOnly = screen[triplicatesOnly],
         .skipPrinted = screen[skipPrinted],
-        .among = screen[batchOnly] ? std::optional(batchSlips(screen.arguments())) : std::nullopt,
+        .among = !batch.empty() && screen[batchOnly] ? std::optional(batch) : std::nullopt,
         .linesPerInvoice = screen.property("preclineno").toInt(),
     };
 }
@@ -135,24 +136,30 @@ Element criteria(const Arguments& arguments)
     RangeField slips{"繳款單號", reference::paymentSlip()};
     if (!arguments.key.isEmpty())
         slips.from(arguments.key).to(arguments.key);
-    const QStringList batch = batchSlips(arguments);
-    const auto listBatch = [batch](Screen&) { return Value(batch.join(u' ')); };
-    return Form{
+    Elements rows{
         slips, br,
         Code{"發票設定序號", purchaseNumber, {recpseq.tradeno, "seekrecpseq"}}.anyCode().left(followFormat), br,
-        Horizontal{Field{"沖帳批號", batchNumber}.picked(chooseBatch), Button{"", chooseBatch}.name("batchbtn").icon("list").tip("選擇沖帳批號").mouseOnly()}, br,
-        Horizontal{tickClearing("只印三聯", triplicatesOnly, duplicatesOnly), tickClearing("只印二聯", duplicatesOnly, triplicatesOnly),
-                   Tick{"印零稅率", zeroRatedToo}, tickClearing("排除已列", skipPrinted, duplicatesOnly).initial(true)}, br,
-        tickClearing("針對整批沖帳", batchOnly, duplicatesOnly).initial(!batch.empty()).visibleIf(!batch.empty()), br,
-        Shown{"整批明細", listBatch}.width(48).lines(3).visibleIf(!batch.empty()),
+        Field{"沖帳批號", batchNumber}.picked(chooseBatch), br,
+        Horizontal{tickClearing("只印三聯", triplicatesOnly, duplicatesOnly),
+                   tickClearing("只印二聯", duplicatesOnly, triplicatesOnly),
+                   Tick{"印零稅率", zeroRatedToo},
+                   tickClearing("排除已列", skipPrinted, duplicatesOnly).initial(true)},
     };
+    if (const QStringList batch = batchSlips(arguments); !batch.empty()) {
+        rows.insert(rows.end(), {
+            br, tickClearing("針對整批沖帳", batchOnly, duplicatesOnly).initial(true),
+            br, Shown{"整批明細", [batch](Screen&) { return Value(batch.join(u' ')); }}.width(48).lines(3),
+        });
+    }
+    return Form(rows);
 }
 
 Element printerTools()
 {
     return Horizontal{
         Label{"F4中斷列印"}, Stretch{},
-        Button{"發票機設定", [](Screen& screen) { screen.open("paytaxport"); }}.icon("settings").needs(maySetUp).mouseOnly(),
+        Button{"發票機設定", [](Screen& screen) { screen.open("paytaxport"); }}
+            .icon("settings").needs(maySetUp).mouseOnly(),
         Button{"測試通訊埠", testPort}.icon("settings_input_component").tip("註冊通訊元件mscomm32").mouseOnly(),
     };
 }

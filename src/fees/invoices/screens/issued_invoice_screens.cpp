@@ -34,7 +34,8 @@ RecordScreen voidings(const Opening& opening)
         .form = Form{
             Key{"發票號碼", badrecp.recpno, "seekbadrecp"}, Field{"作廢日期", badrecp.datadate}.todayIfEmpty(), br,
             Shown{"帳單單號", ofVoidedSlip(paycharge.cashino)}.width(paycharge.cashino.width()),
-            Shown{"收款總計", ofVoidedSlip(paycharge.totpay)}.amount().decimals(opening.site.settings()[setting::cashDecimals]).width(14), br,
+            Shown{"收款總計", ofVoidedSlip(paycharge.totpay)}
+                .amount().decimals(opening.site.settings()[setting::cashDecimals]).width(14), br,
             Field{"備註", badrecp.rem}.phrase(),
         },
         .save = [](Screen&, Transaction& tx, Document& voiding) { return saveVoiding(tx, voiding.header); },

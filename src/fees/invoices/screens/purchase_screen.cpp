@@ -30,7 +30,7 @@ Element trackForm(const Track& track)
         number("啟始號碼", track.first), br,
         number("終止號碼", track.last), br,
         number("目前號碼", track.counter).tip("最後開出的號碼;空白時從啟始號碼開起"), br,
-        Field{"目前日期", track.lastDate},
+        Field{"目前日期", track.lastDate}.mouseOnly(),
     };
 }
 
@@ -40,7 +40,8 @@ Element heading()
     return Form{
         Key{"序        號", recpseq.tradeno, "seekrecpseq"}, Field{"建檔日期", recpseq.datadate}.todayIfEmpty(), br,
         Code{"公司代號", recpseq.titleno, seller()}.anyCode(), Shown{"公司名稱", seller(), recpseq.titleno}.width(36), br,
-        Horizontal{Field{"始迄月份", recpseq.brecpmoth}.left(propose), Field{"~", recpseq.erecpmoth}, Label{"(例如：90年10月，請輸入 9010)"}}, br,
+        Horizontal{Field{"始迄月份", recpseq.brecpmoth}.left(propose), Field{"~", recpseq.erecpmoth},
+                   Label{"(例如：90年10月，請輸入 9010)"}}, br,
         Tick{"三聯合併二聯序號", recpseq.rfixmark},
     };
 }
@@ -56,7 +57,8 @@ RecordScreen purchases()
         .browse = {"lookrecpbrs", Finder::First},
         .form = Vertical{
             heading(),
-            Horizontal{Group{"三聯", trackForm(Track::triplicate())}, When{hasTwoTracks, Group{"二聯", trackForm(Track::duplicate())}}},
+            Horizontal{Group{"三聯", trackForm(Track::triplicate())},
+                       When{hasTwoTracks, Group{"二聯", trackForm(Track::duplicate())}}},
         },
         .check = checkRanges,
     };

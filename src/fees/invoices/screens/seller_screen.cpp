@@ -29,11 +29,11 @@ Element filing()
 {
     return Form{
         Field{"稅籍編號", company.taxno}, Field{"申報書檔案編號", company.ap401no}, br,
-        List{"區域代號", company.areano, taxarea.areano, {}, taxarea.areaname}.width(16),
+        List{"區域代號", company.areano, taxarea.areano, {}, taxarea.areaname}.width(24),
         Shown{"區域名稱", taxarea.areaname, taxarea.areano, company.areano}, br,
-        List{"申報種類", company.busitypeno, busitype.busitypeno, {}, busitype.busitypena}.width(16),
+        List{"申報種類", company.busitypeno, busitype.busitypeno, {}, busitype.busitypena}.width(24),
         Shown{"申報名稱", busitype.busitypena, busitype.busitypeno, company.busitypeno}, br,
-        List{"總繳代號", company.tpayno, tpay.tpayno, {}, tpay.tpayname}.width(16),
+        List{"總繳代號", company.tpayno, tpay.tpayno, {}, tpay.tpayname}.width(24),
         Shown{"總繳名稱", tpay.tpayname, tpay.tpayno, company.tpayno}, br,
         Field{"進項關帳日期", company.clsdate}, Field{"銷項關帳日期", company.clsdate1},
     };

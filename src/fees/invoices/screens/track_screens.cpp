@@ -23,7 +23,8 @@ RecordScreen periods()
         .form = Vertical{
             Form{Key{"所屬年月", rphead.monthno}.tip("期別的最後一個月,例如 115 年 3、4 月請輸入 11504"), br,
                  Field{"發票日期 從", rphead.rpbdate}, Field{"至", rphead.rpedate}},
-            Lines{rphitem_v, {LineNumber{rphitem.line_no}, kindCell(), Field{"字軌", rphitem.recphead}, Field{"備註", rphitem.rem}}}.height(8),
+            Lines{rphitem_v, {LineNumber{rphitem.line_no}, kindCell(),
+                              Field{"字軌", rphitem.recphead}, Field{"備註", rphitem.rem}}}.height(8),
         },
         .adjustable = false,
         .window = {.placement = Placement::Dialog},
@@ -57,6 +58,7 @@ void load(Screen& screen, Rows& tracks)
 
 void store(Screen& screen, Rows& tracks)
 {
+    tracks.removeIf(isBlankLine);
     const auto year = importedYear(tracks);
     if (screen.refuses(year) ||
         !screen.ask(QString("Y會刪除原資料庫,所屬年度為[ %1 ] 年度的資料，確定執行嗎?").arg(*year)))
@@ -71,18 +73,21 @@ void store(Screen& screen, Rows& tracks)
 Dialog trackImport()
 {
     const auto tracks = std::make_shared<Rows>(rphitem);
-    Fields columns{{"所屬年月", rphitem.monthno}, {"項次", rphitem.line_no}, kindCell(), {"字軌", rphitem.recphead}, {"備註", rphitem.rem}};
+    Fields columns{{"所屬年月", rphitem.monthno}, LineNumber{rphitem.line_no}, kindCell(),
+                   {"字軌", rphitem.recphead}, {"備註", rphitem.rem}};
     for (Field& column : columns)
         column.readOnly();
     return {
         .caption = "發票字軌轉入系統",
         .form = Vertical{
-            Horizontal{Field{"發票字軌檔", trackFile}.width(44).initial("C:\\TEMP\\"), Button{"瀏覽", chooseFile}.icon("folder_open"),
+            Horizontal{Field{"發票字軌檔", trackFile}.width(44).initial("C:\\TEMP\\"),
+                       Button{"瀏覽", chooseFile}.icon("folder_open"),
                        Button{"載入資料", [tracks](Screen& screen) { load(screen, *tracks); }}.icon("file_upload")},
             Lines{tracks, columns}.height(12),
         },
         .foot = Dialog::Foot::Quit,
-        .buttons = {Button{"匯入資料", [tracks](Screen& screen) { store(screen, *tracks); }}.icon("save_alt").look(Button::Look::Primary)},
+        .buttons = {Button{"匯入資料", [tracks](Screen& screen) { store(screen, *tracks); }}
+                        .icon("save_alt").look(Button::Look::Primary)},
         .window = {.name = "rphead"},
     };
 }
