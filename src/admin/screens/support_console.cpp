@@ -256,6 +256,18 @@ Element questions(const SharedConsole& console)
     };
 }
 
+/// As wide as the longest question needs, not as all of them would be side by side.
+Element sharedLine(const Element& questions)
+{
+    return Custom{[questions](Screen& screen) {
+        constexpr int characters = 80;
+        QWidget* line = whole(questions.make(screen));
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        line->setMinimumWidth(line->fontMetrics().horizontalAdvance(u'0') * characters);
+        return line;
+    }};
+}
+
 Element menu()
 {
     constexpr size_t columns = 3;
@@ -290,15 +302,12 @@ Dialog supportConsole(const Opening& opening)
 {
     const auto console = std::make_shared<Console>(opening.site);
     return {
-        .form = Vertical{menu(), questions(console)},
+        .form = Vertical{menu(), sharedLine(questions(console))},
         .quit = [console](Screen& screen) { console->leave(screen); },
         .foot = Dialog::Foot::Quit,
         .buttons = {Label{Compute(footer)}},
         .opened =
             [](Screen& screen) {
-                constexpr int columns = 84;
-                // The questions share one line, so the window must not be sized for all of them at once.
-                screen.setFixedWidth(screen.fontMetrics().horizontalAdvance(u'0') * columns);
                 screen.onRefresh([&screen] {
                     screen.setCaption(Bilingual{"參數設定管理系統", "Parameter settings management system"}.in(screen));
                 });
