@@ -1,5 +1,6 @@
 #include "admin/rules/safety_copy.h"
 
+#include "admin/rules/login.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
 #include "schema/schema.h"
@@ -108,9 +109,7 @@ bool backupHoldsMore(const Database& data, const QString& folder)
 void avoidLockOut(Site& site)
 {
     Settings& settings = site.settings();
-    const bool singleAccount = settings[setting::singleAccount] && !settings[setting::singleAccountId].isEmpty() &&
-                               settings.isSet(setting::singleAccountPassword);
-    if (!settings[setting::loginRequired] || singleAccount || site.db().exists(from(usermark)))
+    if (!settings[setting::loginRequired] || usesSingleAccount(settings) || site.db().exists(from(usermark)))
         return;
     settings.set(setting::loginRequired, false);
     settings.save();
