@@ -20,7 +20,12 @@ Element searchableMember(const TextColumn& code, Hook left)
     };
     return Horizontal{
         Code{"會員代號", code, reference::member()}.left(std::move(left)),
-        Button{"", search}.name("searchmember").icon("search").tip("按此鈕可查詢客戶資料").whileEditing().unchecked(),
+        Button{"", search}
+            .name("searchmember")
+            .icon("person_search")
+            .tip("按此鈕可查詢客戶資料")
+            .whileEditing()
+            .unchecked(),
         Stretch{},
     };
 }

@@ -1,7 +1,7 @@
-#include "members/rules/fee_plans.h"
 #include "members/screens/member_pages.h"
 
 #include "framework/screens/screens.h"
+#include "members/rules/fee_plans.h"
 #include "members/rules/member_record.h"
 
 namespace kesta {

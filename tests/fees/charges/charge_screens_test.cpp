@@ -1,6 +1,8 @@
 #include "fees/charges/charges_fixture.h"
 #include "platform/core/paths.h"
 
+#include <QtTest/QTest>
+
 namespace kesta {
 namespace {
 
@@ -114,6 +116,37 @@ TEST_P(ChargeScreens, TheDeskNumbersSeriallyKeepsItsMemberAndClosesWhenSaved)
     clerk.open("chargeadd", {.member = "M3"}).keys("不存在").press("結束作業");
     EXPECT_EQ(clerk.screenId(), "");
     EXPECT_EQ(db.count(from(charge)), 1);
+}
+
+TEST_P(ChargeScreens, AFailedSaveAtTheDeskStoresNothingAndBeginsAnotherSlip)
+{
+    addSlip("C1", "M2", {{"A", 100}, {"B", 200}});
+    clerk.open("chargeadd", {.member = "M1"}).press("還原").press("修改");
+    clerk.typeCell(0, "金額", "111").typeCell(1, "金額", "222");
+    Transaction tx(db);
+    tx.remove(chargei, chargei.itemno == "B");
+    tx.commit();
+
+    clerk.press("儲存收費").acknowledge("存檔不成功,請重存");
+    EXPECT_THAT(stored({chargei.amount}), ElementsAre("100"));
+    EXPECT_TRUE(clerk.screen().isNew());
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+}
+
+TEST_P(ChargeScreens, TheSearchReplacesAHalfTypedMemberAndTheClosingNoteTakesAPhrase)
+{
+    addSlip("C1", "M1", {{"A", 100}});
+    addRow(phrase, {{phrase.phrasename, "優惠免收"}});
+    clerk.open("charge").press("修改").goTo("會員代號").keys("林").press("searchmember").pick("M2").enter({""});
+
+    clerk.run([this] {
+        auto* grid = clerk.screen().findChild<QTableView*>("chargei");
+        const QModelIndex closingNote = grid->model()->index(0, 8);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(closingNote).center());
+    });
+    clerk.pick("優惠免收");
+    saveSlip();
+    EXPECT_THAT(stored({chargei.ctmno, chargei.clsnote}), ElementsAre("M2 優惠免收"));
 }
 
 TEST_P(ChargeScreens, TheDesksObeyTheRightsOfTheirMenuCells)

@@ -2,6 +2,7 @@
 
 #include "fees/charges/rules/charge_slips.h"
 #include "fees/charges/screens/charges_screens.h"
+#include "framework/screens/lookups.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
@@ -69,7 +70,17 @@ protected:
     /// The same of a whole table, in stored order.
     QStringList stored(const Columns& columns) { return texts(db.rows(from(*columns[0]->table())), columns); }
 
-    Clerk clerk{*this, {addChargeScreens}};
+    /// Plain lists in the place of other modules' screens.
+    static void addNeighbours(Registry& registry)
+    {
+        for (const auto& [id, key] : {std::pair("ctmsfmt2", &ctm.ctmno), {"seekphra", &phrase.phrasename}}) {
+            addLookups(registry, {.picker = id}, [key = key](const Opening&) {
+                return Lookups{.key = *key, .columns = {Field{"", *key}}};
+            });
+        }
+    }
+
+    Clerk clerk{*this, {addChargeScreens, addNeighbours}};
 };
 
 } // namespace kesta

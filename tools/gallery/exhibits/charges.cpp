@@ -19,7 +19,7 @@ void addChargeExhibits(Exhibits& exhibits)
         screen.press("全選");
     };
     exhibits.screens["chargebadd"].prepare = [firstOf](Screen& screen) {
-        screen[chargeb.otradeno] = firstOf(chargeb.otradeno);
+        screen[chargeb.otradeno] = firstOf(charge.tradeno);
         screen.press("bringin");
         screen.press("全部退費");
     };

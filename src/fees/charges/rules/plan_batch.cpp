@@ -47,11 +47,12 @@ Rows emptyPlanWorkList()
     return Rows(chargei.shape()->with({ctm.ctmname, costi.itemname, chmk}));
 }
 
-Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria)
+Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, const Progress& progress)
 {
     const int year = calendarYear(site, criteria.year);
     Rows lines = emptyPlanWorkList();
     site.db().forEach(matchingPlans(criteria), [&](const Row& plan) {
+        progress(lines.size(), 0);
         // A month or day among the criteria is that of every plan found.
         const Date planned(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt());
         Row& line = lines.add(plan);

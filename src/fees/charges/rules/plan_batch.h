@@ -26,7 +26,7 @@ std::optional<Date> dayNamedBy(const Site& site, const FeePlanCriteria& criteria
 /// An empty work list: charge lines with the names of member and fee item, and the tick `chmk`.
 Rows emptyPlanWorkList();
 /// A line for each matching plan, in member order, none ticked.
-Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria);
+Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, const Progress& progress = {});
 
 /// Told of each member before the slip is made. It may throw Cancelled.
 using MemberProgress = std::function<void(const QString& memberCode, qint64 done, qint64 total)>;

@@ -54,7 +54,7 @@ void load(Screen& screen, Rows& list)
     };
     criteria.due = screen[chargei.exdate] = dayNamedBy(screen.site(), criteria).value_or(screen[chargei.exdate]);
     list.clear();
-    auto lines = loadFeePlans(screen.site(), criteria);
+    auto lines = loadFeePlans(screen.site(), criteria, screen.site().prompter().beginWork(screen.caption()));
     if (!screen.refuses(lines))
         list = std::move(*lines);
 }

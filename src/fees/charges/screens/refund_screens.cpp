@@ -193,8 +193,7 @@ Dialog refundsOfMember(const Opening& opening)
     return {
         .caption = "退費明細資料瀏覽",
         .form = Lines::listing(read, columns).height(12),
-        .foot = Dialog::Foot::Quit,
-        .quitCaption = "確定",
+        .foot = Dialog::Foot::Ok,
     };
 }
 
