@@ -151,7 +151,8 @@ Dialog batchSettlement(const Opening& opening)
                 total(run, "收款總計", &BatchTotals::selected), total(run, "未收總計", &BatchTotals::unselected),
             },
             Horizontal{
-                printButton(run, "收據\\<P", "preceipt", receiptCell), printButton(run, "發票\\<R", "paytax", invoiceRunCell),
+                printButton(run, "收據\\<P", "preceipt", receiptCell),
+                printButton(run, "發票\\<R", "paytax", invoiceRunCell),
                 Stretch{}, batchSaveButton(with(run, save)), batchQuitButton(),
             },
         },

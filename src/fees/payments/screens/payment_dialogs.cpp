@@ -83,7 +83,7 @@ Lookups paymentLookups()
         .rows = slipsWithNames(),
         .picker = {"繳款資料瀏覽視窗", {
             number, date, member, memberName, figure("沖帳總計", paycharge.totpay),
-            Field{"沖帳批號", paycharge.batchno}, Field{"發票號碼", paycharge.recpno},
+            Field{"沖帳批號", paycharge.batchno}.width(13), Field{"發票號碼", paycharge.recpno},
         }},
         .chooser = {"繳費資料瀏覽視窗", {
             Field{"繳費單號", paycharge.cashino}, Field{"建檔日期", paycharge.datadate}, member, memberName,

@@ -87,7 +87,9 @@ Element checkoutForm(const Site& site, Hook invoice)
                 pullButton("", pullEverything).tip("抓取未沖帳資料"), Stretch{},
             },
             payerName(), Shown{"付款方式", ctm.payment, ctm.ctmno, paycharge.ctmno}.width(16), br,
-            Horizontal{tender("本次收現", paycharge.cashpay).left(addUp), spreadButton("沖　帳", spreadCash), Stretch{}},
+            Horizontal{
+                tender("本次收現", paycharge.cashpay).left(addUp), spreadButton("沖　帳", spreadCash), Stretch{},
+            },
             figure("到期未收", paycharge.rtunpay), figure("沖帳總計", paycharge.totpay),
             figure("找　　零", paycharge.retpay).highlightedIf([](Row& slip) { return slip[paycharge.retpay] < 0; }),
         },
@@ -157,8 +159,8 @@ Element olderForm(const Site& site)
             Field{"備        註", paycharge.remark}.phrase().lines(2),
         },
         Horizontal{
-            pullButton("帶入資料", pullWithinRanges), spreadButton("自動沖帳", spreadTenders), barcodeReader("條碼\\<B"),
-            Stretch{},
+            pullButton("帶入資料", pullWithinRanges), spreadButton("自動沖帳", spreadTenders),
+            barcodeReader("條碼\\<B"), Stretch{},
         },
         Lines{paychai_v, plainColumns(site).inOrder()}.height(8),
     };
