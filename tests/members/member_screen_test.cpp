@@ -1,0 +1,212 @@
+#include "members/member_desk.h"
+#include "platform/core/paths.h"
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+
+class MemberScreen : public MemberDesk {
+protected:
+    void plugInCamera(const QColor& colour)
+    {
+        site.settings().set(setting::photoModule, true);
+        desktop.cameraPicture = QImage(8, 8, QImage::Format_RGB32);
+        desktop.cameraPicture.fill(colour);
+    }
+    QColor colourOfPhoto(const QString& code) { return QImage(site.folder().resolve(stored(code)[ctm.cphoto])).pixelColor(0, 0); }
+};
+KESTA_ON_BOTH_ENGINES(MemberScreen);
+
+TEST_P(MemberScreen, AMemberIsAddedWithHerListsAndCustomFieldsThenFoundByNameAndByCondition)
+{
+    addMember("A00001", "王大明", {{ctm.datingno, 3}});
+    addRow(costi, {{costi.itemno, "F1"}, {costi.itemname, "月費"}, {costi.eamt, 1500}});
+    addRow(costi, {{costi.itemno, "F2"}, {costi.eamt, 300}});
+    addRow(idtype, {{idtype.idnameno, "GOLD"}});
+    addRow(cap, {{cap.exno, "FIT"}, {cap.udfcap2, "身高"}, {cap.udffld2, "0"}});
+
+    clerk.open("meb").press("新增");
+    EXPECT_EQ(clerk.text("會員代號"), "A00002");
+    clerk.type("ctmname", "林美玲").type("簡稱", "愛游泳的美玲").choose("性別", "女").type("暱稱", "小美");
+    clerk.type("入場時間從", "0830").type("戶籍地址", "台北市").goTo("通訊地址").key(Qt::Key_F5);
+    clerk.turnTo("經歷資料").typeCell(0, "任職機構名稱", "禾豐貿易").typeCell(1, "職務", "沒有機構的一行");
+    clerk.turnTo("關係資料").press("計算").acknowledge("未輸入上層關係人代號").type("上層關係人代號", "A00001").press("計算");
+    clerk.typeCell(0, "會籍代號", "GOLD").goToCell(0, "入會日期");
+    clerk.turnTo("收費方式").typeCell(0, "科目代號", "F2").typeCell(0, "科目代號", "F1").typeCell(1, "科目代號", "F1");
+    clerk.typeCell(1, "月", "13").acknowledge("0 至 12").enter({"12"});
+    clerk.turnTo("專屬資料").type("udfcap1", "會被清除").press("專屬資料代入").press("確定").pick("FIT").type("udffld2", "168");
+    addMember("A00150", "另一台工作站");
+    clerk.press("存檔");
+
+    const Row her = stored("A00151");
+    EXPECT_EQ(her[ctm.datadate], site.today());
+    EXPECT_EQ(her[ctm.sex], Sex::Female);
+    EXPECT_EQ(her[ctm.sbtime], "08:30");
+    EXPECT_EQ(her[ctm.addressc], "台北市");
+    EXPECT_EQ(her[ctm.datingno], 4);
+    EXPECT_EQ(her[ctm.udfcap1], "");
+    EXPECT_EQ(db.lookUp(ctm2.petname, ctm2.ctmno == "A00151"), "小美");
+    EXPECT_EQ(db.lookUp(ctmitem.indate, ctmitem.ctmno == "A00151"), site.today());
+    EXPECT_EQ(db.count(from(mebenui)), 1);
+    const Rows plan = db.rows(mebplani_v.query("A00151"));
+    ASSERT_EQ(plan.size(), 2);
+    EXPECT_EQ(plan[0][mebplani.amount], 300);
+    EXPECT_EQ(plan[1][mebplani.amount], 1500);
+    EXPECT_EQ(plan[1][mebplani.line_no], 2);
+    EXPECT_EQ(plan[1][mebplani.shortname], "愛游泳的美");
+
+    clerk.press("topbtn").press("查詢").type("客戶會員名稱", "美").press("確定");
+    EXPECT_EQ(clerk.text("會員代號"), "A00151");
+    clerk.press("查詢").press("quitbtn");
+    EXPECT_EQ(clerk.text("會員代號"), "A00001");
+    clerk.press("查詢").press("scmdbtn3").pick("身高").choose("combo1", ">").type("stextbox2", "160").press("確定");
+    EXPECT_EQ(clerk.text("會員代號"), "A00151");
+}
+
+TEST_P(MemberScreen, DeletingTakesTheListsAndTheStatusHistoryButLeavesCharges)
+{
+    const std::vector<const TextColumn*> own{&ctm2.ctmno, &mebenui.ctmno, &ctmitem.ctmno, &mebplani.ctmno, &ctmiitem.ctmno};
+    for (const char* code : {"A00001", "A00002"}) {
+        addMember(code, code);
+        addRow(chargei, {{chargei.ctmno, code}});
+        for (const TextColumn* column : own)
+            addRow(*column->table(), {{*column, code}});
+    }
+    clerk.open("meb").press("刪除").answer("是否確定刪除", Answer::Yes);
+
+    EXPECT_EQ(clerk.text("會員代號"), "A00002");
+    EXPECT_EQ(db.count(from(chargei)), 2);
+    for (const TextColumn* column : own)
+        EXPECT_EQ(db.lowest(*column), Value("A00002")) << qPrintable(column->fullName());
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes).press("修改").acknowledge("無資料可修改");
+}
+
+TEST_P(MemberScreen, CopyingTakesPersonalDataButNeitherTheCodeNorThePaymentDetails)
+{
+    addMember("A00001", "王大明", {{ctm.creditno, "mine"}, {ctm.udffld20, "old"}});
+    addMember("A00002", "王小華", {{ctm.creditno, "hers"}, {ctm.cardno, "77"}});
+    addRow(ctm2, {{ctm2.ctmno, "A00002"}, {ctm2.petname, "小華"}, {ctm2.deathmk, 1}});
+
+    clerk.open("meb").press("修改").press("複製").type("會員代號", "A00002").press("確定").press("存檔");
+
+    const Row member = stored("A00001");
+    EXPECT_THAT((QStringList{member[ctm.ctmname], member[ctm.cardno], member[ctm.creditno], member[ctm.udffld20]}), ElementsAre("王小華", "77", "mine", ""));
+    const Row details = db.find(ctm2.ctmno, "A00001").value();
+    EXPECT_EQ(details[ctm2.petname], "小華");
+    EXPECT_EQ(details[ctm2.deathmk], 0);
+}
+
+TEST_P(MemberScreen, LeavingTheNameListsOtherMembersWithSimilarOnes)
+{
+    addMember("A00001", "王明");
+    addMember("A00002", "王明德");
+    addMember("A00003", "李四");
+    clerk.open("meb").press("修改").type("ctmname", "王明");
+    EXPECT_THAT(clerk.column("客戶代號"), ElementsAre("A00002"));
+    clerk.pick("A00002");
+    EXPECT_EQ(clerk.text("ctmname"), "王明");
+}
+
+TEST_P(MemberScreen, SettingsAndTheSiteProgramShapeTheFirstPage)
+{
+    addMember("A00001", "王大明");
+    clerk.open("meb");
+    EXPECT_FALSE(clerk.isShown("bcrddate"));
+    EXPECT_FALSE(clerk.isShown("照片拍攝"));
+    clerk.press("離開");
+
+    site.settings().set(setting::industry, Industry::Kindergarten);
+    site.settings().set(setting::cardAuthorisationMonths, true);
+    writeFile(site.folder().programs() + "/Scr_meb.js", "ooKey.psetdate = true;");
+    clerk.open("meb").press("修改").type("父親名稱", "王爸爸");
+    clerk.type("開卡起日", "115.03.26").type("開卡止日", "116.03.20").type("結帳日", "25").press("存檔");
+
+    const Row member = stored("A00001");
+    EXPECT_THAT((QStringList{member[ctm.tel1], member[ctm.bmonth], member[ctm.emonth]}), ElementsAre("王爸爸", "11504", "11602"));
+    EXPECT_EQ(member[ctm.atvdate], Date(2027, 3, 20));
+}
+
+TEST_P(MemberScreen, OpenChargesAreReadAfreshWhenTheirPageIsTurnedTo)
+{
+    addMember("A00001", "王大明");
+    clerk.open("meb");
+    for (const auto& [daysLeft, paid] : {std::pair(0, 0), {-1, 400}, {-9, 1000}})
+        addRow(chargei, {{chargei.ctmno, "A00001"}, {chargei.exdate, site.today().addDays(daysLeft)}, {chargei.amount, 1000}, {chargei.payamo, paid}});
+    clerk.turnTo("收費未繳");
+    EXPECT_THAT(clerk.column("未繳金額"), ElementsAre("600", "1,000"));
+    EXPECT_THAT(clerk.column("逾期"), ElementsAre("V", ""));
+
+    clerk.press("新增");
+    EXPECT_THAT(clerk.column("未繳金額"), ElementsAre());
+    clerk.press("收費").acknowledge("查詢模式下");
+}
+
+TEST_P(MemberScreen, AQuickAddMakesTheGroupsRequisitionAndHandsTheCodeBack)
+{
+    site.settings().set(setting::requisitionForNewMember, true);
+    site.settings().set(setting::amountDecimals, 2);
+    site.settings().set(setting::requisitionNumbers.mode, '1');
+    site.settings().set(setting::requisitionNumbers.prefix, "R");
+    addRow(ctmgroup, {{ctmgroup.groupno, "EMPTY"}});
+    addRow(ctmgroup, {{ctmgroup.groupno, "G1"}});
+    for (const int line : {7, 2})
+        addRow(ctmgpitemg, {{ctmgpitemg.groupno, "G1"}, {ctmgpitemg.line_no, line}, {ctmgpitemg.goodno, QString::number(line)}, {ctmgpitemg.tradeqty, 1}, {ctmgpitemg.saleprice, 0.334_d}});
+
+    clerk.open("meb", {.startNew = true}).type("ctmname", "甲").press("存檔");
+    clerk.type("組別單號", "EMPTY").press("確定").acknowledge("無設定領用明細");
+    clerk.press("新增").type("ctmname", "乙").press("存檔").type("組別單號", "G1").press("確定").acknowledge("已轉申請單R00001");
+    clerk.press("新增").press("還原").press("離開");
+    EXPECT_EQ(clerk.result().value().key, "A00002");
+
+    const Row requisition = db.find(gpreq.ctmno, "A00002").value();
+    EXPECT_EQ(requisition[gpreq.amount], 0.66_d);
+    EXPECT_EQ(requisition[gpreq.imaxno], 2);
+    EXPECT_EQ(db.lookUp(gpreqi.goodno, gpreqi.tradeno == "R00001" && gpreqi.pkno == 2 && gpreqi.groupno == "G1"), "7");
+
+    clerk.open("meb").press("新增").type("ctmname", "丙").press("存檔");
+    EXPECT_EQ(clerk.screenId(), "meb");
+}
+
+TEST_P(MemberScreen, APhotoIsNamedAtTheSaveAndAnUndoneOneReplacesNothing)
+{
+    plugInCamera(Qt::red);
+    clerk.open("meb").press("新增").press("照片拍攝").press("影像擷取");
+    addMember("A00001", "先存檔的會員");
+    clerk.press("存檔");
+    EXPECT_EQ(stored("A00002")[ctm.cphoto], "jpg/A00002.JPG");
+    EXPECT_FALSE(QFile::exists(site.folder().pictures() + "/A00001.JPG"));
+
+    plugInCamera(Qt::blue);
+    clerk.press("修改").press("照片拍攝").press("影像擷取").press("還原");
+    EXPECT_EQ(colourOfPhoto("A00002"), Qt::red);
+
+    site.settings().set(setting::photoNameHasDate, true);
+    clerk.press("修改").press("照片拍攝").press("影像擷取").press("存檔");
+    EXPECT_EQ(stored("A00002")[ctm.cphoto], "jpg/A00002_20260316.JPG");
+    EXPECT_EQ(colourOfPhoto("A00002"), Qt::blue);
+    EXPECT_TRUE(QDir(site.folder().temporary()).isEmpty());
+}
+
+TEST_P(MemberScreen, APhotoStaysInsideItsFolderAndOneThatCannotBeKeptIsReported)
+{
+    addMember("../x", "王大明", {{ctm.cphoto, "old.jpg"}});
+    site.settings().set(setting::photoModule, true);
+    clerk.open("meb").press("修改").press("照片拍攝").press("影像擷取").acknowledge("攝影機").press("結束");
+
+    plugInCamera(Qt::red);
+    const QString longFolder(40, 'p');
+    site.settings().set(setting::photoFolder, longFolder);
+    clerk.press("照片拍攝").press("影像擷取").acknowledge("請先建立「" + longFolder + "」目錄");
+    makeFolder(site.folder().resolve(longFolder));
+    clerk.press("影像擷取").press("存檔").acknowledge("照片未存檔");
+    EXPECT_EQ(stored("../x")[ctm.cphoto], "old.jpg");
+
+    site.settings().set(setting::photoFolder, "jpg");
+    clerk.press("修改").press("照片拍攝").press("影像擷取").press("存檔");
+    EXPECT_EQ(stored("../x")[ctm.cphoto], "jpg/..%2Fx.JPG");
+    EXPECT_EQ(colourOfPhoto("../x"), Qt::red);
+}
+
+} // namespace
+} // namespace kesta
