@@ -31,7 +31,7 @@ TEST_P(MemberScreen, AMemberIsAddedWithHerListsAndCustomFieldsThenFoundByNameAnd
     clerk.type("ctmname", "林美玲").type("簡稱", "愛游泳的美玲").choose("性別", "女").type("暱稱", "小美");
     clerk.type("入場時間從", "0830").type("戶籍地址", "台北市").goTo("通訊地址").key(Qt::Key_F5);
     clerk.turnTo("經歷資料").typeCell(0, "任職機構名稱", "禾豐貿易").typeCell(1, "職務", "沒有機構的一行");
-    clerk.turnTo("關係資料").press("計算").acknowledge("未輸入上層關係人代號").type("上層關係人代號", "A00001").press("計算");
+    clerk.turnTo("關係資料").press("generation").acknowledge("未輸入上層關係人代號").type("上層關係人代號", "A00001").press("generation");
     clerk.typeCell(0, "會籍代號", "GOLD").goToCell(0, "入會日期");
     clerk.turnTo("收費方式").typeCell(0, "科目代號", "F2").typeCell(0, "科目代號", "F1").typeCell(1, "科目代號", "F1");
     clerk.typeCell(1, "月", "13").acknowledge("0 至 12").enter({"12"});

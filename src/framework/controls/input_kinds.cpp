@@ -121,7 +121,8 @@ private:
     void display(const Value& value) override
     {
         const QString text = formatValue(screen_.site(), field_, value);
-        if (text == box_->text())
+        // An empty mask shows its punctuation; setting it again would move the caret to its end.
+        if (text == box_->text() || (!field_->mask.isEmpty() && *read() == value))
             return;
         const QSignalBlocker quiet(box_);
         box_->setText(text);

@@ -38,6 +38,13 @@ public:
                (kesta::grows(child, Qt::Vertical) ? Qt::Alignment() : Qt::AlignTop);
     }
 
+    /// The same for a line that takes whatever width it is given.
+    Qt::Alignment fillsWidth()
+    {
+        directions_ |= Qt::Horizontal;
+        return Qt::AlignTop;
+    }
+
     QWidget* finish() const
     {
         const auto policy = [&](Qt::Orientation direction) {
@@ -72,6 +79,27 @@ std::vector<std::vector<Built>> buildRows(Screen& screen, const Elements& elemen
             rows.emplace_back();
     }
     return rows;
+}
+
+/// Lets a box, or the boxes that stand side by side in one cell, grow beyond their own widths. False if there is none.
+bool loosen(QWidget& widget)
+{
+    if (qobject_cast<QLineEdit*>(&widget) || qobject_cast<QComboBox*>(&widget)) {
+        widget.setMaximumWidth(QWIDGETSIZE_MAX);
+        widget.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        return true;
+    }
+    auto* row = qobject_cast<QHBoxLayout*>(widget.layout());
+    bool any = false;
+    for (int index = 0; row && index < row->count(); ++index) {
+        if (QWidget* child = row->itemAt(index)->widget(); child && loosen(*child)) {
+            row->setAlignment(child, Qt::AlignTop);
+            row->setStretch(index, 1);
+            widget.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            any = true;
+        }
+    }
+    return any;
 }
 
 /// Fills a page or a window from its top left corner.
@@ -129,6 +157,12 @@ void showWhen(Screen& screen, const Predicate& test, const Built& built)
     });
 }
 
+Form& Form::justified()
+{
+    isJustified = true;
+    return *this;
+}
+
 Built Form::build(Screen& screen) const
 {
     const auto rows = buildRows(screen, elements);
@@ -148,12 +182,14 @@ Built Form::build(Screen& screen) const
                 cell.label->setContentsMargins(pair > 0 ? pairGap : 0, 0, 0, 0);
                 grid->addWidget(cell.label, row, 2 * pair, Qt::AlignRight | Qt::AlignTop);
             }
-            grid->addWidget(cell.body, row, 2 * pair + 1, 1, 2 * span - 1, grid.holds(*cell.body));
+            const auto place = isJustified && loosen(*cell.body) ? grid.fillsWidth() : grid.holds(*cell.body);
+            grid->addWidget(cell.body, row, 2 * pair + 1, 1, 2 * span - 1, place);
             pair += span;
         }
     }
     // What a wide box needs beyond the columns above it goes to the last one, so the others stay close together.
-    grid->setColumnStretch(2 * pairs - 1, 1);
+    for (int pair = isJustified ? 0 : pairs - 1; pair < pairs; ++pair)
+        grid->setColumnStretch(2 * pair + 1, 1);
     return {.body = grid.finish()};
 }
 

@@ -13,9 +13,12 @@ inline const Element br;
 struct Form {
     Form(std::initializer_list<Element> elements) : elements(elements) {}
     explicit Form(Elements elements) : elements(std::move(elements)) {}
+    /// For a dense page: the form takes the width there is, and its boxes grow to the edges of equal columns.
+    Form& justified();
     Built build(Screen& screen) const;
 
     Elements elements;
+    bool isJustified = false;
 };
 
 /// One below the other. Grids, pages and memo boxes share the spare height.

@@ -10,11 +10,13 @@ namespace {
 constexpr int pageSize = 60;
 constexpr size_t pagesKept = 20;
 constexpr int rowsInView = 14;
+constexpr int wholeAddress = 34;
 } // namespace
 
 PickList::PickList(Screen& screen, Fields fields, std::function<void()> choose)
     : RowTable(screen, std::move(fields), "showgrid1", rowsInView), choose_(std::move(choose))
 {
+    keptCharacters_ = wholeAddress;
 }
 
 void PickList::show(Rows rows)

@@ -366,8 +366,9 @@ void RowTable::fitColumns()
         std::ranges::copy(std::views::keys(widths), std::back_inserter(elastic));
     for (int left = int(elastic.size()); const int column : elastic) {
         const int wanted = widths[column] + spare / left--;
+        const int least = std::clamp(pixelsFor(view_->fontMetrics(), keptCharacters_), narrowest, widths[column]);
         const int width =
-            spare >= 0 ? wanted : std::max({wanted, narrowest, view_->horizontalHeader()->sectionSizeHint(column)});
+            spare >= 0 ? wanted : std::max({wanted, least, view_->horizontalHeader()->sectionSizeHint(column)});
         spare -= width - std::exchange(widths[column], width);
     }
     for (const auto& [column, width] : widths)

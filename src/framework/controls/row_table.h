@@ -52,6 +52,8 @@ protected:
 
     Screen& screen_;
     Fields fields_;
+    /// A column is not squeezed below this to save scrolling.
+    int keptCharacters_ = 0;
 
 private:
     class Model;

@@ -25,7 +25,7 @@ Element numberedPairs(const TableWithPairs& table)
         for (int pair = first; pair < first + perColumn; ++pair)
             cells.insert(cells.end(), {Field{QString::number(pair), table.udfcap(pair)}.width(18).phrase(),
                                        Field{"", table.udffld(pair)}.width(40).phrase(), br});
-        columns.push_back(Form(cells));
+        columns.push_back(Form(cells).justified());
     }
     return Horizontal(columns);
 }
@@ -75,13 +75,14 @@ Lookups captionChooser()
     return {.key = ctm.udfcap1, .columns = {Field{"欄位名稱", ctm.udfcap1}.width(30)}, .chooser = {"欄位名稱瀏覽視窗"}};
 }
 
-/// The first row is the heading.
+/// Under its heading row, boxes that look like those of the panel.
 Element textTable(const std::vector<QStringList>& rows)
 {
+    constexpr int width = 8;
     Elements cells;
     for (const QStringList& row : rows) {
         for (const QString& text : row)
-            cells.push_back(Label{text + "　", &row == &rows.front() ? Label::Tone::Heading : Label::Tone::Quiet});
+            cells.push_back(&row == &rows.front() ? Element(Label{text}) : Shown{"", [text](Screen&) { return text; }}.width(width));
         cells.push_back(br);
     }
     return Form(cells);
@@ -99,16 +100,16 @@ Dialog conditionHelp()
     return {
         .caption = "專屬欄位查詢說明視窗",
         .form = Vertical{
-            Group{"假設有三位會員", textTable({{"會員", "第 2 欄：坪數", "第 4 欄：建築結構"}, {"王先生", "25", "鋼筋水泥"}, {"李小姐", "40", "磚造"}, {"林先生", "60", "輕鋼架"}})},
+            Group{"假設有三位會員", textTable({{"會員", "2.坪數", "4.建築結構"}, {"王先生", "25", "鋼筋水泥"}, {"李小姐", "40", "磚造"}, {"林先生", "60", "輕鋼架"}})},
             Horizontal{
                 Group{"一.數字查詢", Vertical{
                     Label{"> 大於　>= 大於或等於　= 等於\n<= 小於或等於　< 小於　<> 不等於"},
-                    example({{"坪數", ">", "20", "and"}, {"坪數", "<=", "40"}}, "找到王先生、李小姐；林先生超過 40 坪，不列入。"),
+                    example({{"坪數", ">", "20", "and"}, {"坪數", "<=", "40", ""}}, "找到王先生、李小姐；林先生超過 40 坪，不列入。"),
                 }},
                 Group{"二.文字查詢", Vertical{
                     Label{">　>=　=　<=　<　<> 比較開頭的文字\nlike 任何位置含有該文字"},
-                    example({{"建築結構", "like", "鋼"}}, "找到王先生、林先生。"),
-                    example({{"建築結構", "like", "鋼", "and"}, {"坪數", ">", "30"}}, "找到林先生；王先生未超過 30 坪，\n李小姐的建築結構不含「鋼」。"),
+                    example({{"建築結構", "like", "鋼", ""}}, "找到王先生、林先生。"),
+                    example({{"建築結構", "like", "鋼", "and"}, {"坪數", ">", "30", ""}}, "找到林先生；王先生未超過 30 坪，\n李小姐的建築結構不含「鋼」。"),
                 }},
             },
         },

@@ -9,10 +9,17 @@ namespace kesta {
 
 namespace {
 
-// Many columns are far wider than what they usually hold. Three widths keep the page on the display and in line.
+// Many columns are far wider than what they usually hold. These are least widths; the forms stretch their boxes.
 constexpr int narrow = 10;
-constexpr int half = 13;
+constexpr int half = 19;
+constexpr int dateInHalf = half - 2; // the calendar sign takes the rest
 constexpr int wide = 36;
+
+/// Keeps the box before it from covering the rest of its row.
+Element restOfRow()
+{
+    return Label{""};
+}
 
 void showSimilarNames(Screen& screen, Row& member)
 {
@@ -23,15 +30,15 @@ Element personalGroup()
 {
     // clang-format off
     return Group{"個人資料", Form{
-        Field{"暱　　稱", ctm2.petname}, Field{"身份証號", ctm.idno}, br,
+        Field{"暱　　稱", ctm2.petname}.width(12), Field{"身份証號", ctm.idno}, br,
         Field{"英  文  名", ctm.ectmname}.width(wide), br,
         Options{"血　　型", ctm.blood, {"A", "B", "AB", "O", "其他"}}, br,
-        Horizontal{List{"最高學歷", ctm.aceseundem, {"國中以下", "國中", "高中／職", "大學／大專", "碩士", "博士"}}.orTyped(), Field{"", ctm.eundem}}, br,
+        Horizontal{List{"最高學歷", ctm.aceseundem, {"國中以下", "國中", "高中／職", "大學／大專", "碩士", "博士"}}.orTyped(), Field{"", ctm.eundem}.width(narrow)}, br,
         Field{"出  生  地", ctm.birthplace}.width(narrow), Field{"外貌特徵", ctm2.facies}, br,
         Options{"婚姻狀況", ctm.marrymk, {"未婚", "已婚"}}, Field{"配偶姓名", ctm2.otherhalf}.width(narrow), br,
         Options{"兵役情況", ctm2.militatemk, {"免役", "未役", "已役"}}, br,
         Field{"電子郵件", ctm.email}.width(wide),
-    }};
+    }.justified()};
     // clang-format on
 }
 
@@ -39,9 +46,9 @@ Element groupCompanyGroup()
 {
     // clang-format off
     return Group{"集團", Form{
-        Code{"集團編號", ctm.ctmno2, reference::member()}, br,
+        Code{"集團編號", ctm.ctmno2, reference::member()}, restOfRow(), br,
         Shown{"集團名稱", reference::member(), ctm.ctmno2}.name("ctmno2_name").width(wide),
-    }};
+    }.justified()};
     // clang-format on
 }
 
@@ -49,11 +56,11 @@ Element membershipGroup(bool school)
 {
     // clang-format off
     return Group{"會籍", Form{
-        Field{"加入日期", ctm.indate}, Field{"有效止日", ctm.atvdate}, br,
+        Field{"加入日期", ctm.indate}.width(dateInHalf), Field{"有效止日", ctm.atvdate}.width(dateInHalf), br,
         Options{"異動狀況", ctm.chgmode, {"入會", "休會", "退會", "復會"}}, br,
         Field{"異動日期", ctm.chgdate}, Field{school ? "目前班序" : "目前組別", ctm.groupno}, br,
         Horizontal{Field{"入場時間從", ctm.sbtime}.mask("99:99"), Field{"至", ctm.setime}.mask("99:99")}, Tick{"暫停交易", ctm.stopmk},
-    }};
+    }.justified()};
     // clang-format on
 }
 
@@ -78,10 +85,10 @@ Element contactGroup(bool school)
         Field{"行動電話", ctm.motel2}.width(half).phrase(), Field{"聯  絡  人", ctm.attention}.width(half).phrase(), br,
         addressBox("戶籍地址", ctm.addressc2, "按F5覆製戶籍地址,F6通訊地址"), br,
         addressBox("通訊地址", ctm.addressc), br,
-        List{"郵遞區號", ctm.areano, ctmarea.areano, {}, ctmarea.areaname}.orTyped().width(11), Field{"關　係", ctm2.dealing}.width(half).phrase(), br,
+        List{"郵遞區號", ctm.areano, ctmarea.areano, {}, ctmarea.areaname}.orTyped().width(narrow), Field{"關　係", ctm2.dealing}.width(half).phrase(), br,
         Field{"緊急聯絡人", ctm.clamanter}.width(half), Field{"聯絡電話", ctm.clamtel}.width(half).phrase(), br,
-        List{"職        稱", ctm2.posiname, posin.posiname, posin.line_no}.orTyped().width(11), Field{"職        業", ctm2.eposiname}.width(half),
-    }};
+        List{"職        稱", ctm2.posiname, posin.posiname, posin.line_no}.orTyped().width(narrow), Field{"職        業", ctm2.eposiname}.width(half),
+    }.justified()};
     // clang-format on
 }
 
@@ -93,11 +100,11 @@ Element paymentGroup()
         Field{"付款方式", ctm.payment}.width(account).phrase(), br,
         Field{"付款帳號", ctm.bkaccno}.phrase(), br,
         Field{"信用卡號", ctm.creditno}.width(account).phrase(), br,
-        Field{"卡        別", ctm.crdtype}.phrase(), Field{"尾        碼", ctm.crdfnum}.phrase(), br,
-        Field{"有效日期", ctm.crddate}, br,
+        Field{"卡        別", ctm.crdtype}.phrase(), Field{"尾        碼", ctm.crdfnum}.width(narrow).phrase(), br,
+        Field{"有效日期", ctm.crddate}, restOfRow(), br,
         Field{"銀行名稱", ctm.bkname}.width(account).phrase(), br,
         Field{"分行名稱", ctm.bkname2}.width(account).phrase(),
-    }};
+    }.justified()};
     // clang-format on
 }
 
@@ -123,14 +130,12 @@ Field cardDate(const QString& caption, const DateColumn& column)
 
 Element billingGroup()
 {
-    constexpr int month = 6;
     // clang-format off
     return Group{"信用卡授權", Form{
-        cardDate("開卡起日", ctm.bcrddate), br,
-        cardDate("開卡止日", ctm.ecrddate), br,
-        Field{"結  帳  日", ctm.debtday}.left(setBillingMonths), br,
-        Horizontal{Field{"帳款月份", ctm.bmonth}.width(month), Field{"至", ctm.emonth}.width(month)},
-    }};
+        cardDate("開卡起日", ctm.bcrddate), cardDate("開卡止日", ctm.ecrddate), br,
+        Field{"結  帳  日", ctm.debtday}.left(setBillingMonths), restOfRow(), br,
+        Field{"帳款月份", ctm.bmonth}, Field{"至", ctm.emonth},
+    }.justified()};
     // clang-format on
 }
 
@@ -142,16 +147,17 @@ Element memberHead()
     return Form{
         Key{"會員代號", ctm.ctmno, "seekctm"},
         List{"會員類別", ctm.ckindno, ckind.ckindno}.orTyped(),
-        Field{"建檔日期", ctm.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
-        Field{"名　　稱", ctm.ctmname}.width(26).phrase().chinese().left(showSimilarNames),
+        Field{"建檔日期", ctm.datadate}.initialFrom(workingDate).todayIfEmpty(),
+        Field{"會員卡號", ctm.cardno}.phrase(), br,
+        Field{"名　　稱", ctm.ctmname}.width(24).phrase().chinese().left(showSimilarNames),
         Field{"簡        稱", ctm.shortname}.width(12).phrase().chinese(),
         Options{"性        別", ctm.sex, {"男", "女"}},
         Field{"出生日期", ctm.birthdate}, br,
         List{"行  業  別", ctm2.jobname, job.jobname, job.line_no}.orTyped().width(narrow),
         Field{"重要等級", ctm.gradeno}.width(12).phrase(),
         Field{"與我關係", ctm2.affined}.phrase(),
-        Field{"會員卡號", ctm.cardno}.phrase(),
-    };
+        restOfRow(),
+    }.justified();
     // clang-format on
 }
 
@@ -171,21 +177,21 @@ Element contactPage()
 {
     // clang-format off
     const Group company{"公司", Form{
-        Field{"公司名稱", ctm.ctmname2}.width(50), br,
+        Field{"公司名稱", ctm.ctmname2}.width(wide), br,
         Field{"部門名稱", ctm2.deptname}, Field{"主管名稱", ctm2.governor}.width(half), br,
         Field{"公司電話", ctm.mobtel}.phrase(), Field{"統一編號", ctm.ctmidno}.width(half), br,
-        Field{"發票抬頭", ctm.ctmnamer}.width(50), br,
-        Field{"公司主頁", ctm.website}, br,
-        Field{"電子郵件(2)", ctm2.email2},
-    }};
+        Field{"發票抬頭", ctm.ctmnamer}.width(wide), br,
+        Field{"公司主頁", ctm.website}.width(wide), br,
+        Field{"電子郵件(2)", ctm2.email2}.width(wide),
+    }.justified()};
     const Group life{"往來與紀念日", Form{
         Field{"所屬黨派", ctm2.clan}.width(half), Field{"宗教信仰", ctm2.canon}.width(half), br,
-        Field{"參加社團", ctm2.club}, br,
-        Field{"興趣喜好", ctm.hobby}, br,
+        Field{"參加社團", ctm2.club}.width(wide), br,
+        Field{"興趣喜好", ctm.hobby}.width(wide), br,
         Horizontal{Field{"拜訪週期", ctm2.visitcycle}, Label{"天"}}, Field{"最後拜訪日", ctm2.lastvisit}, br,
         Field{"結婚紀念日", ctm2.weddingday}, Field{"特殊紀念日", ctm2.redletterd}, br,
         Tick{"已往生", ctm2.deathmk}, Field{"往生日期", ctm2.deathday},
-    }};
+    }.justified()};
     // clang-format on
     return Vertical{Horizontal{company, life}, Group{"備　　註", Field{"", ctm.rem}.phrase()}};
 }

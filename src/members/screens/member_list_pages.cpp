@@ -8,7 +8,7 @@ namespace kesta {
 
 namespace {
 
-constexpr int remarkWidth = 12;
+constexpr int remarkWidth = 10;
 
 Field upTo(const QString& caption, const NumberColumn& column, int highest)
 {
@@ -67,7 +67,7 @@ Element relationsPage()
         Code{"上層關係人代號", ctm.parentno, reference::member()},
         Shown{"名　　稱", reference::member(), ctm.parentno}.name("parentno_name").width(24),
         Field{"關　　係", ctm.agnation}.phrase(),
-        Horizontal{Field{"絕對代數", ctm.datingno}, Button{"計算", calculate}.tip("以上層關係人重新計算族譜代數").whileEditing()}, br,
+        Horizontal{Field{"絕對代數", ctm.datingno}, Button{"計算", calculate}.name("generation").tip("以上層關係人重新計算族譜代數").whileEditing()}, br,
         Field{"備        註", ctm2.parentrem}.lines(3).phrase(),
     };
     // clang-format on
@@ -81,7 +81,7 @@ Element feePlanPage(const Settings& settings)
     Fields columns{
         LineNumber{mebplani.line_no},
         Code{"科目代號", mebplani.itemno, reference::feeItem()}.left(presetAmount),
-        Shown{"科目名稱", reference::feeItem(), mebplani.itemno}.width(16),
+        Shown{"科目名稱", reference::feeItem(), mebplani.itemno}.width(15),
         Field{"金額", mebplani.amount}.amount().decimals(settings[setting::cashDecimals]).width(10),
         List{"收費方式", mebplani.plantype, feePlanTypes()}.orTyped(),
         upTo("月", mebplani.planmonth, 12),
@@ -91,7 +91,7 @@ Element feePlanPage(const Settings& settings)
     };
     // clang-format on
     for (int number = 1; const char* caption : {"備註二", "備註 三", "備註 四", "備註 五"})
-        columns.push_back(Field{caption, mebplani.rem(++number)}.width(8));
+        columns.push_back(Field{caption, mebplani.rem(++number)}.width(6));
     return Lines{mebplani_v, columns};
 }
 
@@ -103,7 +103,7 @@ Element openChargesPage(const std::shared_ptr<Rows>& openCharges)
         Field{"收費單號", chargei.tradeno},
         Field{"日期", chargei.datadate},
         Field{"科目代號", chargei.itemno},
-        Field{"科目名稱", costi.itemname}.width(36),
+        Field{"科目名稱", costi.itemname}.width(24),
         Field{"應付日期", chargei.exdate},
         Field{"付款金額", chargei.amount}.amount(),
         Shown{"未繳金額", [](const Row& line) { return line[chargei.amount] - line[chargei.payamo]; }}.amount(),

@@ -84,7 +84,7 @@ Element memberForm(const Settings& settings, const State& state)
 {
     // clang-format off
     return Vertical{
-        Horizontal{memberHead(), Stretch{}, memberButtons(settings, state)},
+        Horizontal{memberHead(), memberButtons(settings, state)},
         Tabs{
             {"基本資料", basicPage(settings)},
             {"通訊資料", contactPage()},
