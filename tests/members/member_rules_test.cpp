@@ -51,13 +51,21 @@ TEST_P(MemberRules, BillingMonthsFollowTheClosingDay)
 TEST_P(MemberRules, ConditionsFindACaptionInWhicheverPairItStands)
 {
     const auto add = [&](const char* code, int pair, const char* height, const char* structure) {
-        addRow(ctm, {{ctm.ctmno, code}, {ctm.udfcap(pair), "身高"}, {ctm.udffld(pair), height}, {ctm.udfcap20, "結構"}, {ctm.udffld20, structure}});
+        addRow(ctm, {{ctm.ctmno, code},
+                     {ctm.udfcap(pair), "身高"},
+                     {ctm.udffld(pair), height},
+                     {ctm.udfcap20, "結構"},
+                     {ctm.udffld20, structure}});
     };
     add("A", 3, "170cm", "鋼筋水泥");
     add("B", 3, "9", "輕鋼架");
     add("C", 8, " 20.5", "A12B");
     add("D", 8, "", "0'%");
-    addRow(ctm, {{ctm.ctmno, "E"}, {ctm.udfcap2, "身高"}, {ctm.udffld2, "-5"}, {ctm.udfcap9, "身高"}, {ctm.udffld9, QString(40, '9')}});
+    addRow(ctm, {{ctm.ctmno, "E"},
+                 {ctm.udfcap2, "身高"},
+                 {ctm.udffld2, "-5"},
+                 {ctm.udfcap9, "身高"},
+                 {ctm.udffld9, QString(40, '9')}});
 
     const char* const incomplete = "S 專屬欄位條件輸入不完全,請重新輸入";
     const char* const nothing = "S 未輸入任何條件式";
@@ -94,9 +102,21 @@ TEST_P(MemberRules, ConditionsFindACaptionInWhicheverPairItStands)
 
 TEST_P(MemberRules, TheFirstFilledCriterionDecidesWhoIsFoundAndInWhichOrder)
 {
-    addRow(ctm, {{ctm.ctmno, "3"}, {ctm.ctmname, "陳小明"}, {ctm.tel1, "02-9"}, {ctm.ckindno, "AB"}, {ctm.ctmidno, "12345678"}, {ctm.addressc, "台北市"}});
-    addRow(ctm, {{ctm.ctmno, "2"}, {ctm.ctmname, "王大明"}, {ctm.tel1, "02-1"}, {ctm.ckindno, "B"}, {ctm.ctmidno, "12345678"}, {ctm.addressc2, "台北市"}});
-    addRow(ctm, {{ctm.ctmno, "1"}, {ctm.ctmname, "林明"}, {ctm.tel1, "03-02"}, {ctm.ckindno, "A"}, {ctm.idno, "A123456789"}});
+    addRow(ctm, {{ctm.ctmno, "3"},
+                 {ctm.ctmname, "陳小明"},
+                 {ctm.tel1, "02-9"},
+                 {ctm.ckindno, "AB"},
+                 {ctm.ctmidno, "12345678"},
+                 {ctm.addressc, "台北市"}});
+    addRow(ctm, {{ctm.ctmno, "2"},
+                 {ctm.ctmname, "王大明"},
+                 {ctm.tel1, "02-1"},
+                 {ctm.ckindno, "B"},
+                 {ctm.ctmidno, "12345678"},
+                 {ctm.addressc2, "台北市"}});
+    addRow(
+        ctm,
+        {{ctm.ctmno, "1"}, {ctm.ctmname, "林明"}, {ctm.tel1, "03-02"}, {ctm.ckindno, "A"}, {ctm.idno, "A123456789"}});
 
     EXPECT_EQ(found({.taxNumber = "12345678", .namePart = "王"}), "3");
     EXPECT_EQ(found({.phoneBeginning = " 02"}), "2 3");

@@ -14,7 +14,10 @@ protected:
         desktop.cameraPicture = QImage(8, 8, QImage::Format_RGB32);
         desktop.cameraPicture.fill(colour);
     }
-    QColor colourOfPhoto(const QString& code) { return QImage(site.folder().resolve(stored(code)[ctm.cphoto])).pixelColor(0, 0); }
+    QColor colourOfPhoto(const QString& code)
+    {
+        return QImage(site.folder().resolve(stored(code)[ctm.cphoto])).pixelColor(0, 0);
+    }
 };
 KESTA_ON_BOTH_ENGINES(MemberScreen);
 
@@ -31,11 +34,20 @@ TEST_P(MemberScreen, AMemberIsAddedWithHerListsAndCustomFieldsThenFoundByNameAnd
     clerk.type("ctmname", "林美玲").type("簡稱", "愛游泳的美玲").choose("性別", "女").type("暱稱", "小美");
     clerk.type("入場時間從", "0830").type("戶籍地址", "台北市").goTo("通訊地址").key(Qt::Key_F5);
     clerk.turnTo("經歷資料").typeCell(0, "任職機構名稱", "禾豐貿易").typeCell(1, "職務", "沒有機構的一行");
-    clerk.turnTo("關係資料").press("generation").acknowledge("未輸入上層關係人代號").type("上層關係人代號", "A00001").press("generation");
+    clerk.turnTo("關係資料")
+        .press("generation")
+        .acknowledge("未輸入上層關係人代號")
+        .type("上層關係人代號", "A00001")
+        .press("generation");
     clerk.typeCell(0, "會籍代號", "GOLD").goToCell(0, "入會日期");
     clerk.turnTo("收費方式").typeCell(0, "科目代號", "F2").typeCell(0, "科目代號", "F1").typeCell(1, "科目代號", "F1");
     clerk.typeCell(1, "月", "13").acknowledge("0 至 12").enter({"12"});
-    clerk.turnTo("專屬資料").type("udfcap1", "會被清除").press("專屬資料代入").press("確定").pick("FIT").type("udffld2", "168");
+    clerk.turnTo("專屬資料")
+        .type("udfcap1", "會被清除")
+        .press("專屬資料代入")
+        .press("確定")
+        .pick("FIT")
+        .type("udffld2", "168");
     addMember("A00150", "另一台工作站");
     clerk.press("存檔");
 
@@ -66,7 +78,8 @@ TEST_P(MemberScreen, AMemberIsAddedWithHerListsAndCustomFieldsThenFoundByNameAnd
 
 TEST_P(MemberScreen, DeletingTakesTheListsAndTheStatusHistoryButLeavesCharges)
 {
-    const std::vector<const TextColumn*> own{&ctm2.ctmno, &mebenui.ctmno, &ctmitem.ctmno, &mebplani.ctmno, &ctmiitem.ctmno};
+    const std::vector<const TextColumn*> own{&ctm2.ctmno, &mebenui.ctmno, &ctmitem.ctmno, &mebplani.ctmno,
+                                             &ctmiitem.ctmno};
     for (const char* code : {"A00001", "A00002"}) {
         addMember(code, code);
         addRow(chargei, {{chargei.ctmno, code}});
@@ -91,7 +104,8 @@ TEST_P(MemberScreen, CopyingTakesPersonalDataButNeitherTheCodeNorThePaymentDetai
     clerk.open("meb").press("修改").press("複製").type("會員代號", "A00002").press("確定").press("存檔");
 
     const Row member = stored("A00001");
-    EXPECT_THAT((QStringList{member[ctm.ctmname], member[ctm.cardno], member[ctm.creditno], member[ctm.udffld20]}), ElementsAre("王小華", "77", "mine", ""));
+    EXPECT_THAT((QStringList{member[ctm.ctmname], member[ctm.cardno], member[ctm.creditno], member[ctm.udffld20]}),
+                ElementsAre("王小華", "77", "mine", ""));
     const Row details = db.find(ctm2.ctmno, "A00001").value();
     EXPECT_EQ(details[ctm2.petname], "小華");
     EXPECT_EQ(details[ctm2.deathmk], 0);
@@ -123,7 +137,8 @@ TEST_P(MemberScreen, SettingsAndTheSiteProgramShapeTheFirstPage)
     clerk.type("開卡起日", "115.03.26").type("開卡止日", "116.03.20").type("結帳日", "25").press("存檔");
 
     const Row member = stored("A00001");
-    EXPECT_THAT((QStringList{member[ctm.tel1], member[ctm.bmonth], member[ctm.emonth]}), ElementsAre("王爸爸", "11504", "11602"));
+    EXPECT_THAT((QStringList{member[ctm.tel1], member[ctm.bmonth], member[ctm.emonth]}),
+                ElementsAre("王爸爸", "11504", "11602"));
     EXPECT_EQ(member[ctm.atvdate], Date(2027, 3, 20));
 }
 
@@ -132,7 +147,10 @@ TEST_P(MemberScreen, OpenChargesAreReadAfreshWhenTheirPageIsTurnedTo)
     addMember("A00001", "王大明");
     clerk.open("meb");
     for (const auto& [daysLeft, paid] : {std::pair(0, 0), {-1, 400}, {-9, 1000}})
-        addRow(chargei, {{chargei.ctmno, "A00001"}, {chargei.exdate, site.today().addDays(daysLeft)}, {chargei.amount, 1000}, {chargei.payamo, paid}});
+        addRow(chargei, {{chargei.ctmno, "A00001"},
+                         {chargei.exdate, site.today().addDays(daysLeft)},
+                         {chargei.amount, 1000},
+                         {chargei.payamo, paid}});
     clerk.turnTo("收費未繳");
     EXPECT_THAT(clerk.column("未繳金額"), ElementsAre("600", "1,000"));
     EXPECT_THAT(clerk.column("逾期"), ElementsAre("V", ""));
@@ -151,11 +169,20 @@ TEST_P(MemberScreen, AQuickAddMakesTheGroupsRequisitionAndHandsTheCodeBack)
     addRow(ctmgroup, {{ctmgroup.groupno, "EMPTY"}});
     addRow(ctmgroup, {{ctmgroup.groupno, "G1"}});
     for (const int line : {7, 2})
-        addRow(ctmgpitemg, {{ctmgpitemg.groupno, "G1"}, {ctmgpitemg.line_no, line}, {ctmgpitemg.goodno, QString::number(line)}, {ctmgpitemg.tradeqty, 1}, {ctmgpitemg.saleprice, 0.334_d}});
+        addRow(ctmgpitemg, {{ctmgpitemg.groupno, "G1"},
+                            {ctmgpitemg.line_no, line},
+                            {ctmgpitemg.goodno, QString::number(line)},
+                            {ctmgpitemg.tradeqty, 1},
+                            {ctmgpitemg.saleprice, 0.334_d}});
 
     clerk.open("meb", {.startNew = true}).type("ctmname", "甲").press("存檔");
     clerk.type("組別單號", "EMPTY").press("確定").acknowledge("無設定領用明細");
-    clerk.press("新增").type("ctmname", "乙").press("存檔").type("組別單號", "G1").press("確定").acknowledge("已轉申請單R00001");
+    clerk.press("新增")
+        .type("ctmname", "乙")
+        .press("存檔")
+        .type("組別單號", "G1")
+        .press("確定")
+        .acknowledge("已轉申請單R00001");
     clerk.press("新增").press("還原").press("離開");
     EXPECT_EQ(clerk.result().value().key, "A00002");
 

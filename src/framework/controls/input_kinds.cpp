@@ -122,7 +122,8 @@ private:
     {
         const QString text = formatValue(screen_.site(), field_, value);
         // An empty mask shows its punctuation; setting it again would move the caret to its end.
-        if (text == box_->text() || (text.isEmpty() && !field_->mask.isEmpty() && !box_->text().contains(QRegularExpression("\\w"))))
+        if (text == box_->text() ||
+            (text.isEmpty() && !field_->mask.isEmpty() && !box_->text().contains(QRegularExpression("\\w"))))
             return;
         const QSignalBlocker quiet(box_);
         box_->setText(text);

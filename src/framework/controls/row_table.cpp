@@ -144,6 +144,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         verticalHeader()->hide();
         verticalHeader()->setMinimumSectionSize(lineHeight);
+        horizontalHeader()->setMinimumSectionSize(lineHeight);
         verticalHeader()->setDefaultSectionSize(lineHeight);
         horizontalHeader()->setFixedHeight(lineHeight);
         horizontalHeader()->setHighlightSections(false);
@@ -366,7 +367,8 @@ void RowTable::fitColumns()
         std::ranges::copy(std::views::keys(widths), std::back_inserter(elastic));
     for (int left = int(elastic.size()); const int column : elastic) {
         const int wanted = widths[column] + spare / left--;
-        const int least = std::clamp(pixelsFor(view_->fontMetrics(), keptCharacters_), narrowest, widths[column]);
+        const int least =
+            std::max(std::min(pixelsFor(view_->fontMetrics(), keptCharacters_), widths[column]), narrowest);
         const int width =
             spare >= 0 ? wanted : std::max({wanted, least, view_->horizontalHeader()->sectionSizeHint(column)});
         spare -= width - std::exchange(widths[column], width);

@@ -82,7 +82,8 @@ Element textTable(const std::vector<QStringList>& rows)
     Elements cells;
     for (const QStringList& row : rows) {
         for (const QString& text : row)
-            cells.push_back(&row == &rows.front() ? Element(Label{text}) : Shown{"", [text](Screen&) { return text; }}.width(width));
+            cells.push_back(&row == &rows.front() ? Element(Label{text})
+                                                  : Shown{"", [text](Screen&) { return text; }}.width(width));
         cells.push_back(br);
     }
     return Form(cells);

@@ -91,7 +91,7 @@ Element feePlanPage(const Settings& settings)
     };
     // clang-format on
     for (int number = 1; const char* caption : {"備註二", "備註 三", "備註 四", "備註 五"})
-        columns.push_back(Field{caption, mebplani.rem(++number)}.width(6));
+        columns.push_back(Field{caption, mebplani.rem(++number)}.width(8));
     return Lines{mebplani_v, columns};
 }
 
