@@ -1,0 +1,74 @@
+#include "fees/payments/reports/unpaid_lines.h"
+
+#include "fees/charges/rules/charge_lines.h"
+#include "schema/kd/members.h"
+
+namespace kesta {
+
+namespace {
+
+using State = UnpaidCriteria::State;
+using Format = UnpaidCriteria::Format;
+
+/// The `clsmark` asked for, as the layouts are told it.
+int closedMarkOf(State state)
+{
+    if (state == State::Any)
+        return int(state);
+    return state == State::Closed ? ChargeLineState::Closed : ChargeLineState::Open;
+}
+
+Query selectedLines(const Reader& db, const UnpaidCriteria& criteria)
+{
+    return from(chargei)
+        .lookUp({ctm.ctmname, ctm.ckindno}, ctm.ctmno == chargei.ctmno)
+        .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
+        .with({ctm.payment, ctm.idno, ctm.indate, ctm.atvdate, ctm.creditno, ctm.crdfnum, ctm.crddate, ctm.bmonth,
+               ctm.emonth, ctm.bcrddate, ctm.ecrddate, openBalance})
+        .where(criteria.state == State::Any ? Condition() : chargei.clsmark == closedMarkOf(criteria.state))
+        .where(criteria.billingMonth ? chargei.monthsec == *criteria.billingMonth
+                                     : narrowedTo(db, chargei.exdate, criteria.dueDates))
+        .where(narrowedTo(db, chargei.itemno, criteria.items))
+        .where(belongsTo(db, chargei.ctmno, criteria.members));
+}
+
+Rows totalsByMemberAndItem(const Site& site, const Query& lines)
+{
+    RunningTotals totals(lines.shape(), {chargei.ctmno, chargei.itemno}, {chargei.amount, chargei.payamo},
+                         chargei.exdate);
+    scanForReport(site, lines, [&](const Row& line) { totals.add(line); });
+    return totals.rows();
+}
+
+Rows linesByMember(const Site& site, const Query& lines)
+{
+    Rows rows(lines.shape());
+    scanForReport(site, lines, [&](const Row& line) { rows.add(line); });
+    rows.sort({chargei.ctmno, chargei.exdate});
+    return rows;
+}
+
+} // namespace
+
+Outcome<ReportJob> unpaidLines(const Site& site, const UnpaidCriteria& criteria)
+{
+    const Query lines = selectedLines(site.db(), criteria);
+    Rows rows = criteria.format == Format::ItemTotals ? totalsByMemberAndItem(site, lines) : linesByMember(site, lines);
+    if (rows.empty())
+        return nothingToPrint();
+    for (Row& row : rows)
+        row[openBalance] = balanceOfChargeLine(row);
+
+    Variables variables = selectionVariables(site, criteria.members);
+    variables.insert(dueDateVariables(criteria.dueDates));
+    variables.insert(itemVariables(criteria.items));
+    variables.insert({{"cMonthno", criteria.billingMonth.value_or("")},
+                      {"lChk", criteria.billingMonth.has_value()},
+                      {"nPtype", int(criteria.state)},
+                      {"nClsmark", closedMarkOf(criteria.state)},
+                      {"nPtype2", int(criteria.format)}});
+    constexpr std::array layouts{unpaidLayout, receivableLayout, itemTotalsLayout};
+    return ReportJob{layouts.at(int(criteria.format) - 1), std::move(rows), variables};
+}
+
+} // namespace kesta
