@@ -14,6 +14,9 @@ Element db3getkey(const Column& first, const Column& second, const Column& third
 /// Dates under one label, each with its calendar.
 Element dbwgetkey(const QString& caption, const Columns& dates);
 
+/// The range with a "..." button after each box, which opens that search dialog and takes its answer.
+Element withSearchButtons(const RangeField& range, const QString& searchId);
+
 /// A number box whose arrow keys and buttons step it within the bounds.
 Element spin(const Field& box, int lowest, int highest);
 /// A slider that writes into the box "目前刻度".

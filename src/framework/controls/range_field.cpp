@@ -1,11 +1,44 @@
 #include "framework/controls/field.h"
 
+#include "framework/controls/button.h"
+#include "framework/controls/extras.h"
 #include "framework/controls/layout.h"
 #include "framework/screens/screen.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace kesta {
+
+namespace {
+
+Hook searchInto(ColumnRef end, const QString& screenId)
+{
+    return [end, screenId](Screen& screen) {
+        if (const auto found = screen.open(screenId); found && !found->key.isEmpty())
+            screen.set(*end, found->key);
+    };
+}
+
+struct SearchableRange {
+    RangeField range;
+    QString searchId;
+
+    Built build(Screen& screen) const
+    {
+        const Built built = range.build(screen);
+        const auto button = [&](const Column* end) {
+            return Button{"...", searchInto(*end, searchId)}.name(end->name() + "_search").tip("查詢").mouseOnly().build(screen).body;
+        };
+        const auto [first, last] = screen.rangeEnds(range.column());
+        auto* row = static_cast<QBoxLayout*>(built.body->layout());
+        row->insertWidget(1, button(first));
+        row->addWidget(button(last));
+        return built;
+    }
+};
+
+} // namespace
 
 RangeField::RangeField(QString caption, Reference reference) : RangeField(std::move(caption), *reference.key, reference)
 {
@@ -65,12 +98,12 @@ RangeField& RangeField::boxes(std::function<void(Field&)> change)
 
 RangeField& RangeField::searchedBy(QString screenId)
 {
-    return boxes([screenId](Field& box) {
-        box.rightClicked([screenId, end = box->column](Screen& screen) {
-            if (const auto found = screen.open(screenId); found && !found->key.isEmpty())
-                screen.set(*end, found->key);
-        });
-    });
+    return boxes([screenId](Field& box) { box.rightClicked(searchInto(box->column, screenId)); });
+}
+
+Element withSearchButtons(const RangeField& range, const QString& searchId)
+{
+    return SearchableRange{range, searchId};
 }
 
 Field RangeField::box(Screen& screen, const QString& caption, const Column& end, const Compute& initial) const

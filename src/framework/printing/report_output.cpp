@@ -1,5 +1,6 @@
 #include "framework/printing/report_output.h"
 
+#include "framework/controls/stop_key.h"
 #include "framework/library/site.h"
 #include "framework/printing/data_export.h"
 #include "framework/printing/preview_window.h"
@@ -21,6 +22,8 @@ Progress beginReport(const Site& site)
 void print(const Site& site, const OutputRequest& request, const std::vector<ReportJob>& jobs)
 {
     const Progress progress = beginReport(site);
+    // F4 ends the run between two jobs. With one job the key is left to the caller.
+    const auto stopKey = jobs.size() > 1 ? std::make_unique<StopKey>() : nullptr;
     // Every layout is known to be sound before the first sheet goes out.
     const std::vector<Report> reports = paginate(site, jobs, progress);
     bool printed = false;
@@ -28,8 +31,11 @@ void print(const Site& site, const OutputRequest& request, const std::vector<Rep
         const Pages pages = reports[index].range(request.firstPage, request.lastPage);
         if (pages.empty())
             continue;
-        if (jobs.size() > 1)
+        if (stopKey) {
             progress(index, jobs.size());
+            if (stopKey->wasPressed())
+                throw Cancelled();
+        }
         printPages(jobs[index], reports[index], pages, jobs.size() > 1 ? Progress() : progress);
         printed = true;
     }

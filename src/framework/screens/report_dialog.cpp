@@ -78,9 +78,24 @@ private:
 
     void adjust()
     {
-        openAdjustWindow(
-            site(), this,
-            {.screenId = name(), .screenCaption = caption(), .layouts = declared_.layouts, .hasExport = true});
+        openAdjustWindow(site(), this,
+                         {.screenId = name(),
+                          .screenCaption = caption(),
+                          .layouts = declared_.layouts,
+                          .firstLayout = usualLayout_,
+                          .hasExport = true});
+    }
+
+    /// The one that the screen's `layoutOptions` name; the first if it has none.
+    int chosenLayout()
+    {
+        for (const ColumnRef column : record().columns()) {
+            const QString text = value(*column).toString();
+            const auto layout = std::ranges::find(declared_.layouts, text, &Adjustable::Layout::name);
+            if (layout != declared_.layouts.end())
+                return int(layout - declared_.layouts.begin());
+        }
+        return 0;
     }
 
     void leave()
@@ -93,11 +108,14 @@ private:
 
     void opened() override
     {
+        usualLayout_ = chosenLayout();
         if (declared_.opened)
             declared_.opened(*this, record());
     }
 
     ReportDialog declared_;
+    /// Where the adjust window starts, whatever is chosen later.
+    int usualLayout_ = 0;
 };
 
 } // namespace

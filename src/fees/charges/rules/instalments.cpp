@@ -25,13 +25,13 @@ Verdict checkPlan(const InstalmentPlan& plan)
     return {};
 }
 
+} // namespace
+
 QString billingMonthOf(Date due, int cutOffDay, DateStyle style)
 {
     const Date billed = cutOffDay != 0 && due.day() > cutOffDay ? due.addMonths(1) : due;
     return zeroFilled(style == DateStyle::Roc ? billed.rocYear() : billed.year(), 4) + zeroFilled(billed.month(), 2);
 }
-
-} // namespace
 
 Outcome<Rows> layOutInstalments(const Site& site, const InstalmentPlan& plan)
 {

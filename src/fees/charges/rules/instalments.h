@@ -15,6 +15,9 @@ struct InstalmentPlan {
     bool withBillingMonths = false;
 };
 
+/// A day's month as `chargei.monthsec` holds it, "011503" or "202603"; the next one after a cut-off day that is not 0.
+QString billingMonthOf(Date due, int cutOffDay, DateStyle style);
+
 /// The plan as new charge lines.
 Outcome<Rows> layOutInstalments(const Site& site, const InstalmentPlan& plan);
 

@@ -29,31 +29,6 @@ const TextColumn portNumber{"pComport", setting::invoicePrinterPort.width};
 const TextColumn baudRate{"baudrate", setting::invoicePrinterBaudRate.width};
 const TextColumn station{"station", setting::invoiceStation.width};
 
-/// Notices F4 for as long as it lives, whichever window has the keyboard.
-class StopKey : public QObject {
-public:
-    StopKey() { qApp->installEventFilter(this); }
-
-    bool wasPressed()
-    {
-        const QScopedValueRollback polling(polling_, true);
-        QApplication::processEvents();
-        return pressed_;
-    }
-
-private:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4)
-            return pressed_ = true;
-        // Nothing else may be started in the middle of the run; its progress window still takes its clicks.
-        return polling_ && event->isInputEvent() && !QApplication::activeModalWidget();
-    }
-
-    bool polling_ = false;
-    bool pressed_ = false;
-};
-
 QStringList batchSlips(const Arguments& arguments)
 {
     const auto* slips = std::any_cast<QStringList>(&arguments.more);

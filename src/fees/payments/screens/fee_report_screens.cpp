@@ -151,7 +151,6 @@ ReportDialog noticePrint(const Opening& opening)
     ReportLayouts layouts;
     for (const NoticeLayout& layout : noticeLayouts)
         layouts.push_back({layout.name, layout.caption});
-    const int usual = int(NoticeFormat::Receipt) - 1;
     return {
         .caption = "繳費通知單列印",
         .criteria = Form{
@@ -159,11 +158,10 @@ ReportDialog noticePrint(const Opening& opening)
             dueDateRange(), br,
             itemRange(), br,
             Horizontal{groupBox(opening.site), Label{"(空白表全部)"}}, br,
-            layoutOptions("報表格式", noticeLayout, layouts).initial(layouts[usual].name), br,
+            layoutOptions("報表格式", noticeLayout, layouts).initial("rppaidadv21"), br,
             Horizontal{Tick{"合併客戶列印", byMember}, Stretch{}, Label{"按F4中斷列印"}},
         },
         .layouts = layouts,
-        .firstLayout = usual,
         .run = printNotices,
     };
 }
