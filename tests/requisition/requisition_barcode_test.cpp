@@ -34,10 +34,14 @@ KESTA_ON_BOTH_ENGINES(RequisitionBarcodes);
 
 TEST_P(RequisitionBarcodes, NameTheOldestOpenRequisitionOfTheGroup)
 {
-    for (const auto& [number, group, day, picked] : {std::tuple{"NEWER", "G1", 9, 0}, {"OLDER", "G1", 5, 1},
-                                                     {"PICKED", "G1", 1, 2}, {"OTHER", "G2", 1, 0}}) {
-        addRow(gpreqi, {{gpreqi.tradeno, number}, {gpreqi.ctmno, "A01"}, {gpreqi.groupno, group},
-                        {gpreqi.datadate, Date(2026, 3, day)}, {gpreqi.tradeqty, 2}, {gpreqi.shipqty, picked}});
+    for (const auto& [number, group, day, picked] :
+         {std::tuple{"NEWER", "G1", 9, 0}, {"OLDER", "G1", 5, 1}, {"PICKED", "G1", 1, 2}, {"OTHER", "G2", 1, 0}}) {
+        addRow(gpreqi, {{gpreqi.tradeno, number},
+                        {gpreqi.ctmno, "A01"},
+                        {gpreqi.groupno, group},
+                        {gpreqi.datadate, Date(2026, 3, day)},
+                        {gpreqi.tradeqty, 2},
+                        {gpreqi.shipqty, picked}});
     }
     const GroupStanding standing(db, {"A01"});
     EXPECT_EQ(standing.barcode("A01", "G1"), (RequisitionBarcode{"A01", "OLDER", "G1", 12}));

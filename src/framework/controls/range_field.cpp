@@ -28,7 +28,12 @@ struct SearchableRange {
     {
         const Built built = range.build(screen);
         const auto button = [&](const Column* end) {
-            return Button{"...", searchInto(*end, searchId)}.name(end->name() + "_search").tip("查詢").mouseOnly().build(screen).body;
+            return Button{"...", searchInto(*end, searchId)}
+                .name(end->name() + "_search")
+                .tip("查詢")
+                .mouseOnly()
+                .build(screen)
+                .body;
         };
         const auto [first, last] = screen.rangeEnds(range.column());
         auto* row = static_cast<QBoxLayout*>(built.body->layout());

@@ -27,15 +27,26 @@ protected:
     FeeReports()
     {
         site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
-        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.ckindno, "一般"}, {ctm.payment, "現金"},
-                     {ctm.addressc, "台北市松仁路8號"}, {ctm.groupno, "G"}, {ctm.chgmode, MemberStatus::Joined}});
-        addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "林美玲"}, {ctm.ckindno, "學生"}, {ctm.payment, "信用卡"},
-                     {ctm.creditno, cardNumber}, {ctm.chgmode, MemberStatus::Suspended}});
+        addRow(ctm, {{ctm.ctmno, "M1"},
+                     {ctm.ctmname, "王小明"},
+                     {ctm.ckindno, "一般"},
+                     {ctm.payment, "現金"},
+                     {ctm.addressc, "台北市松仁路8號"},
+                     {ctm.groupno, "G"},
+                     {ctm.chgmode, MemberStatus::Joined}});
+        addRow(ctm, {{ctm.ctmno, "M2"},
+                     {ctm.ctmname, "林美玲"},
+                     {ctm.ckindno, "學生"},
+                     {ctm.payment, "信用卡"},
+                     {ctm.creditno, cardNumber},
+                     {ctm.chgmode, MemberStatus::Suspended}});
         addRow(ckind, {{ckind.ckindno, "學生"}});
         addRow(costi, {{costi.itemno, "A"}, {costi.itemname, "月費"}});
         addRow(costi, {{costi.itemno, "B"}, {costi.itemname, "置物櫃"}});
         addRow(ctmgroup, {{ctmgroup.groupno, "G"}, {ctmgroup.groupname, "晨泳班"}});
-        addRow(ctmgpitem, {{ctmgpitem.groupno, "G"}, {ctmgpitem.ctmno, "M1"}, {ctmgpitem.note2, "第三水道"}, {ctmgpitem.inorder, 7}});
+        addRow(
+            ctmgpitem,
+            {{ctmgpitem.groupno, "G"}, {ctmgpitem.ctmno, "M1"}, {ctmgpitem.note2, "第三水道"}, {ctmgpitem.inorder, 7}});
 
         const Row byCard = charged("C1", "M2", "A", {2026, 3, 10}, 1000, 1000, true, "G");
         charged("C2", "M1", "A", {2026, 4, 10}, 1500, 0, false);
@@ -48,13 +59,19 @@ protected:
         paid("P0002", {2026, 3, 2}, {waived});
     }
 
-    Row charged(const QString& slip, const QString& member, const QString& item, Date due, Decimal amount,
-                Decimal paid, bool closed, const QString& group = {})
+    Row charged(const QString& slip, const QString& member, const QString& item, Date due, Decimal amount, Decimal paid,
+                bool closed, const QString& group = {})
     {
-        return addRow(chargei, {{chargei.tradeno, slip}, {chargei.ctmno, member}, {chargei.itemno, item},
-                                {chargei.exdate, due}, {chargei.amount, amount}, {chargei.payamo, paid},
-                                {chargei.clsmark, int(closed)}, {chargei.groupno, group},
-                                {chargei.rem, QString("%1月份").arg(due.month())}, {chargei.monthsec, due.toDigits().left(6)}});
+        return addRow(chargei, {{chargei.tradeno, slip},
+                                {chargei.ctmno, member},
+                                {chargei.itemno, item},
+                                {chargei.exdate, due},
+                                {chargei.amount, amount},
+                                {chargei.payamo, paid},
+                                {chargei.clsmark, int(closed)},
+                                {chargei.groupno, group},
+                                {chargei.rem, QString("%1月份").arg(due.month())},
+                                {chargei.monthsec, due.toDigits().left(6)}});
     }
 
     /// A batch pays by card.
@@ -64,13 +81,22 @@ protected:
         Decimal total;
         for (const Row& line : lines) {
             total += line[chargei.payamo];
-            addRow(paychai, {{paychai.cashino, slip}, {paychai.datadate, date}, {paychai.ctmno, member},
-                             {paychai.tradeno, line[chargei.tradeno]}, {paychai.itemno, line[chargei.itemno]},
-                             {paychai.exdate, line[chargei.exdate]}, {paychai.tpay, line[chargei.payamo]}, {paychai.batchno, batch}});
+            addRow(paychai, {{paychai.cashino, slip},
+                             {paychai.datadate, date},
+                             {paychai.ctmno, member},
+                             {paychai.tradeno, line[chargei.tradeno]},
+                             {paychai.itemno, line[chargei.itemno]},
+                             {paychai.exdate, line[chargei.exdate]},
+                             {paychai.tpay, line[chargei.payamo]},
+                             {paychai.batchno, batch}});
         }
-        addRow(paycharge, {{paycharge.cashino, slip}, {paycharge.datadate, date}, {paycharge.ctmno, member},
-                           {batch.isEmpty() ? paycharge.cashpay : paycharge.crdpay, total}, {paycharge.totpay, total},
-                           {paycharge.batchno, batch}, {paycharge.crdno, batch.isEmpty() ? "" : cardNumber}});
+        addRow(paycharge, {{paycharge.cashino, slip},
+                           {paycharge.datadate, date},
+                           {paycharge.ctmno, member},
+                           {batch.isEmpty() ? paycharge.cashpay : paycharge.crdpay, total},
+                           {paycharge.totpay, total},
+                           {paycharge.batchno, batch},
+                           {paycharge.crdno, batch.isEmpty() ? "" : cardNumber}});
     }
 
     /// Previews, and gives each row as the values of those columns with a blank between them.
@@ -99,15 +125,17 @@ protected:
             screen.accept();
         };
         const auto quit = [](Screen& screen) { screen.quit(); };
-        registry.add(id, [=] { return Dialog{.caption = id, .form = Horizontal{Button{"take", take}, Button{"quit", quit}}}; });
+        registry.add(id, [=] {
+            return Dialog{.caption = id, .form = Horizontal{Button{"take", take}, Button{"quit", quit}}};
+        });
     }
 
     static constexpr const char* cardNumber = "4563123412349876";
     CapturedOutput output;
     Clerk clerk{*this, {addFeeReportScreens, [](Registry& registry) {
-        addChooser(registry, "ctmsfmt", "M2");
-        addChooser(registry, "lookpaycha2", "B1");
-    }}};
+                            addChooser(registry, "ctmsfmt", "M2");
+                            addChooser(registry, "lookpaycha2", "B1");
+                        }}};
 };
 KESTA_ON_BOTH_ENGINES(FeeReports);
 
@@ -115,7 +143,8 @@ TEST_P(FeeReports, StubReceiptsCoverTheSlipsAskedFor)
 {
     clerk.open("preceipt");
     EXPECT_FALSE(clerk.isShown("針對整批沖帳"));
-    EXPECT_THAT(preview("cashino itemno tpay"), ElementsAre("P0001 A 400", "P0001 B 600", "P0002 B 50", "P00012 A 1000"));
+    EXPECT_THAT(preview("cashino itemno tpay"),
+                ElementsAre("P0001 A 400", "P0001 B 600", "P0002 B 50", "P00012 A 1000"));
     EXPECT_THAT(printed(), ContainsRegex("存根聯.*王小明.*1,050.*壹仟.*伍拾圓整.*收執聯.*林美玲.*壹仟圓整"));
     clerk.type("會員代號", "M2").type("科目代號 從", "B");
     expectNothing();
@@ -142,7 +171,8 @@ TEST_P(FeeReports, BadgesCarryTheItemsTheGroupNotesAndTheBarcode)
 
     clerk.open("preceipt").choose("收據格式", "收據識別證式");
     EXPECT_THAT(preview("cashino tpay rbarcode rnote2"),
-                ElementsAre("P0001 1000 M1 G  7   第三水道", "P00012 1000 M2    0", "P0002 50 M1 G  7   第三水道", "P0003 123456793 M2    0"));
+                ElementsAre("P0001 1000 M1 G  7   第三水道", "P00012 1000 M2    0", "P0002 50 M1 G  7   第三水道",
+                            "P0003 123456793 M2    0"));
     const QStringList items = preview("rrem");
     EXPECT_EQ(items[0], "月費                           3月份               $400\r"
                         "置物櫃                         3月份               $600");
@@ -185,7 +215,8 @@ TEST_P(FeeReports, F4StopsTheNoticesBetweenTwoSlips)
 
 TEST_P(FeeReports, TheAdjustWindowStartsAtItsOwnLayout)
 {
-    for (const auto& [id, option, layout] : {std::tuple{"ppaidadv", "一般", "rppaidadv21"}, {"punpaid", "應收", "rpunpaid"}}) {
+    for (const auto& [id, option, layout] :
+         {std::tuple{"ppaidadv", "一般", "rppaidadv21"}, {"punpaid", "應收", "rpunpaid"}}) {
         clerk.open(id).choose("報表格式", option).press("程式調整");
         EXPECT_EQ(clerk.front().findChild<QComboBox*>("layout")->currentData().toString(), layout);
         clerk.press("Scmdbtn2").press("exitbtn");
@@ -198,20 +229,23 @@ TEST_P(FeeReports, RemindersAreOneLetterToEachMember)
     EXPECT_THAT(preview("ctmno exdate"), ElementsAre("M1 2026-03-10", "M1 2026-04-10", "M1X 2026-03-20"));
     EXPECT_EQ(variable("cAdvdata"), "請於月底前繳清");
     EXPECT_EQ(output.last().report.pages.size(), 2);
-    EXPECT_THAT(printed(), ContainsRegex("松仁路8號.*王小明.*1,500 400 1,100.*尚應繳納 2,600.*請於月底前繳清.*尚應繳納 300"));
+    EXPECT_THAT(printed(),
+                ContainsRegex("松仁路8號.*王小明.*1,500 400 1,100.*尚應繳納 2,600.*請於月底前繳清.*尚應繳納 300"));
 }
 
 TEST_P(FeeReports, TheSummaryAddsUpByMemberOrByDueDate)
 {
     clerk.open("ppaidt").tick("顯示科目總計");
-    EXPECT_THAT(preview("ctmno amount payamo unpayamo"), ElementsAre("M1 3800 1050 2750", "M1X 300 0 300", "M2 1000 1000 0"));
+    EXPECT_THAT(preview("ctmno amount payamo unpayamo"),
+                ElementsAre("M1 3800 1050 2750", "M1X 300 0 300", "M2 1000 1000 0"));
     EXPECT_THAT(printed(), HasSubstr("5,100 2,050 3,050"));
     EXPECT_EQ(variable("lcRem"), "月費                              4000          1400          2600\r"
                                  "置物櫃                            1100           650           450\r");
 
     clerk.choose("報表格式", "依日期").screen().setProperty("pitemno2", "B");
     EXPECT_THAT(preview("ctmno amount amount2 amount3 payamo payamo2 payamo3 unpayamo unpayamo2 unpayamo3"),
-                ElementsAre("M1 3100 1000 2100 2000 0 600 1100 0 0", "M1 500 0 200 50 0 50 450 0 450", "M1 1500 0 1500 0 0 0 1500 0 0"));
+                ElementsAre("M1 3100 1000 2100 2000 0 600 1100 0 0", "M1 500 0 200 50 0 50 450 0 450",
+                            "M1 1500 0 1500 0 0 0 1500 0 0"));
     EXPECT_THAT(printed(), HasSubstr("置物櫃未繳"));
 
     // Whoever is not on file has no kind to be dropped for, but is in no group either.
@@ -224,7 +258,8 @@ TEST_P(FeeReports, TheSummaryAddsUpByMemberOrByDueDate)
 TEST_P(FeeReports, PaymentsAreListedByLineOrBySlip)
 {
     clerk.open("ppay");
-    EXPECT_THAT(preview("cashino tpay rem"), ElementsAre("P0002 50 3月份", "P00012 1000 3月份", "P0001 600 3月份", "P0001 400 3月份"));
+    EXPECT_THAT(preview("cashino tpay rem"),
+                ElementsAre("P0002 50 3月份", "P00012 1000 3月份", "P0001 600 3月份", "P0001 400 3月份"));
     EXPECT_EQ(variable("nPeocnt"), "2");
     EXPECT_THAT(printed(), ContainsRegex("2026/03/08 小計 1,000.*2,050"));
     clerk.choose("排序方式", "科目+會員+日期");
@@ -259,7 +294,11 @@ TEST_P(FeeReports, PaymentsAreNarrowedByBatchAndBillingMonth)
     EXPECT_EQ(clerk.text("空白表全部"), "V");
     EXPECT_THAT(preview("tpay"), ElementsAre());
 
-    clerk.press("batchbtn").press("quit").type("datadate_to", "2026/03/02").choose("報表格式.", "總表").tick("月認列查詢明細");
+    clerk.press("batchbtn")
+        .press("quit")
+        .type("datadate_to", "2026/03/02")
+        .choose("報表格式.", "總表")
+        .tick("月認列查詢明細");
     EXPECT_EQ(clerk.text("帳款月份"), "202603");
     EXPECT_THAT(preview("tpay"), ElementsAre("1000", "600", "400", "50"));
     clerk.type("帳款月份", "202604");
@@ -277,7 +316,8 @@ TEST_P(FeeReports, UnpaidLinesAreChosenByTheirClosedMark)
     EXPECT_THAT(printed(), testing::AllOf(HasSubstr("****9876"), Not(HasSubstr("4563"))));
     clerk.choose("型       態", "全部").choose("報表格式", "科目總計");
     EXPECT_THAT(preview("ctmno itemno amount payamo balance exdate"),
-                ElementsAre("M1 A 3000 400 2600 2026-03-10", "M1 B 800 650 150 2026-03-10", "M1X B 300 0 300 2026-03-20", "M2 A 1000 1000 0 2026-03-10"));
+                ElementsAre("M1 A 3000 400 2600 2026-03-10", "M1 B 800 650 150 2026-03-10",
+                            "M1X B 300 0 300 2026-03-20", "M2 A 1000 1000 0 2026-03-10"));
 
     clerk.type("付款方式", "信用卡").press("ctmno_from_search").press("quit");
     EXPECT_THAT(preview("ctmno"), ElementsAre("M1X", "M2"));

@@ -8,10 +8,8 @@
 #include "fees/invoices/rules/roll_printer.h"
 #include "fees/invoices/rules/seller.h"
 #include "fees/invoices/screens/invoice_parts.h"
+#include "framework/controls/stop_key.h"
 #include "framework/printing/site_reports.h"
-
-#include <QApplication>
-#include <QKeyEvent>
 
 namespace kesta {
 

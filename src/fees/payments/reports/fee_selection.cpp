@@ -15,10 +15,11 @@ Condition narrowedTo(const Reader& db, const Column& column, const Range& range)
     return takesAll ? Condition() : within(column, range);
 }
 
-Condition belongsTo(const Reader& db, const TextColumn& member, const MemberSelection& selection)
+Condition belongsTo(const Reader& db, const TextColumn& member, const PayerSelection& selection)
 {
     Condition selected = narrowedTo(db, member, selection.codes);
-    for (const auto& [column, wanted] : {std::pair{&ctm.ckindno, selection.kind}, {&ctm.payment, selection.paymentMethod}}) {
+    for (const auto& [column, wanted] :
+         {std::pair{&ctm.ckindno, selection.kind}, {&ctm.payment, selection.paymentMethod}}) {
         if (!isBlank(wanted))
             selected = selected && (oneOf(*column, {wanted, trimBlanks(wanted)}) || isEmpty(ctm.ctmno));
     }
@@ -33,7 +34,7 @@ Condition isSettledLine()
     return chargei.tradeno == paychai.tradeno && chargei.itemno == paychai.itemno && chargei.exdate == paychai.exdate;
 }
 
-Variables selectionVariables(const Site& site, const MemberSelection& selection)
+Variables selectionVariables(const Site& site, const PayerSelection& selection)
 {
     const QString group = trimBlanks(selection.group);
     return {{"cAmodec", QString::number(site.settings()[setting::cashDecimals])},

@@ -14,7 +14,7 @@ inline Refusal nothingToPrint()
 }
 
 /// Beside the range, a blank criterion takes everybody.
-struct MemberSelection {
+struct PayerSelection {
     Range codes;
     QString kind = {};
     /// Those whom the group lists.
@@ -28,13 +28,13 @@ Condition narrowedTo(const Reader& db, const Column& column, const Range& range)
 
 /// Holds of the rows whose `member` is selected, in a query that looks `ctm` up. A member who is not on file has no
 /// kind or payment method to be judged by, and stays, so that the money does not vanish from every list.
-Condition belongsTo(const Reader& db, const TextColumn& member, const MemberSelection& selection);
+Condition belongsTo(const Reader& db, const TextColumn& member, const PayerSelection& selection);
 
 /// For looking up the charge line that a row of `paychai` settles.
 Condition isSettledLine();
 
 /// `cAmodec`, and the selection under the names that all these layouts know it by.
-Variables selectionVariables(const Site& site, const MemberSelection& selection);
+Variables selectionVariables(const Site& site, const PayerSelection& selection);
 Variables itemVariables(const Range& items);
 Variables dueDateVariables(const Range& dueDates);
 

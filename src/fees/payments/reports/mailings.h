@@ -10,7 +10,7 @@ namespace kesta {
 inline constexpr const char* reminderLayout = "rpreminder";
 
 struct MailingCriteria {
-    MemberSelection members;
+    PayerSelection members;
     Range dueDates;
     Range items;
 };

@@ -12,7 +12,7 @@ inline constexpr const char* summaryByDateLayout = "rppaidt2";
 struct PaymentSummaryCriteria {
     enum class Format { ByMember = 1, ByDate };
 
-    MemberSelection members;
+    PayerSelection members;
     Range dueDates;
     Format format = Format::ByMember;
     bool withItemTotals = false;

@@ -36,7 +36,7 @@ bool asksForChargedGroup(const Criteria& criteria)
 
 Condition ofSelectedMembers(const Reader& db, const TextColumn& member, const Criteria& criteria)
 {
-    MemberSelection members = criteria.members;
+    PayerSelection members = criteria.members;
     if (asksForChargedGroup(criteria))
         members.group.clear();
     return belongsTo(db, member, members);

@@ -17,7 +17,7 @@ struct ReceivedCriteria {
         Charged,    ///< the charge line settled names the group; a slip counts whole if any of its lines does
     };
 
-    MemberSelection members;
+    PayerSelection members;
     Range dates;
     /// Not for a list of slips.
     Range items;

@@ -14,7 +14,7 @@ struct UnpaidCriteria {
     enum class State { Closed = 1, Open, Any };
     enum class Format { Unpaid = 1, Receivable, ItemTotals };
 
-    MemberSelection members;
+    PayerSelection members;
     Range dueDates;
     Range items;
     State state = State::Open;

@@ -44,7 +44,7 @@ Enum chosen(Screen& screen, const IntegerColumn& column)
 }
 
 /// With those of the criteria that the screen has.
-MemberSelection selectedMembers(Screen& screen)
+PayerSelection selectedMembers(Screen& screen)
 {
     const auto typed = [&](const TextColumn& column) { return screen.rowOf(column) ? screen[column] : QString(); };
     return {screen.range(ctm.ctmno), typed(ctm.ckindno), typed(ctmgroup.groupno), typed(ctm.payment)};

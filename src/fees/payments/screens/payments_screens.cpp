@@ -1,5 +1,7 @@
 #include "fees/payments/screens/payments_screens.h"
 
+#include "fees/payments/screens/fee_report_screens.h"
+
 namespace kesta {
 
 void addPaymentScreens(Registry& registry)
@@ -8,6 +10,7 @@ void addPaymentScreens(Registry& registry)
     addSmallPaymentScreens(registry);
     addBatchSettlementScreen(registry);
     addPaymentDialogs(registry);
+    addFeeReportScreens(registry);
 }
 
 } // namespace kesta
