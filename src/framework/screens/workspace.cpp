@@ -26,6 +26,17 @@ protected:
     void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), QColor(15, 23, 42, 60)); }
 };
 
+/// Qt passes a change of size up through the layouts only while they are on show, so what was hidden before that would
+/// still count.
+void forgetSizes(const QWidget& screen)
+{
+    for (QWidget* widget : screen.findChildren<QWidget*>()) {
+        if (widget->layout())
+            widget->layout()->invalidate();
+        widget->updateGeometry();
+    }
+}
+
 } // namespace
 
 Workspace::Workspace(Site& site, Registry registry) : site_(site), registry_(std::move(registry))
@@ -108,6 +119,7 @@ void Workspace::present(Screen& screen)
         screens_.insert(screens_.begin(), &screen);
         screen.lower();
     } else {
+        forgetSizes(screen);
         screen.resize(screen.sizeHint().boundedTo(size()));
         screen.move((width() - screen.width()) / 2, (height() - screen.height()) * 2 / 5);
         screens_.push_back(&screen);
