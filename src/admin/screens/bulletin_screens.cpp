@@ -16,11 +16,6 @@ void editDetails(Screen& screen)
         (*bulletin)[cr_pubmsg.pubmemo] = edited->row[cr_pubmsg.pubmemo];
 }
 
-Value detailsLink(const Row& bulletin)
-{
-    return "詳細… " + bulletin[cr_pubmsg.pubmemo].simplified();
-}
-
 CodeList board()
 {
     return {
@@ -29,8 +24,8 @@ CodeList board()
         .columns =
             {
                 Field{"發佈日期", cr_pubmsg.pubdate},
-                Field{"公佈內容/訊息內容", cr_pubmsg.pubrem}.width(46).chinese(),
-                CellButton{"詳細", detailsLink, editDetails}.width(24),
+                Field{"公佈內容/訊息內容", cr_pubmsg.pubrem}.width(50).chinese(),
+                CellButton{"詳細", [](Screen&) { return "詳細…"; }, editDetails}.width(6),
                 Tick{"發佈", cr_pubmsg.pubmark},
                 Field{"序", cr_pubmsg.pkno}.width(4).readOnly(),
                 Tick{"訊息", cr_pubmsg.runmark},

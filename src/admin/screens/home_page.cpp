@@ -57,7 +57,8 @@ QWidget* homePicture(const Site& site)
 void drawBulletin(QPainter& painter, const DrawnButton& button)
 {
     const QRectF rect = button.rect();
-    const qreal size = std::clamp(rect.height() * 0.45, 13.0, 20.0);
+    // By the board, since its rows differ by a pixel.
+    const qreal size = std::clamp(button.parentWidget()->height() / 36, 13, 20);
     if (button.isLit())
         drawCard(painter, rect, 5, colour::accentLight.lighter(103));
     else

@@ -35,9 +35,6 @@ SettingsPage companyData()
 
 Element generalColumn()
 {
-    const auto restoreOnPick = [](Field& box) {
-        box.picked([column = box->column](Screen& screen) { screen.set(*column, screen.settings()[homeCurrency]); });
-    };
     return Vertical{
         Group{"一般", Form{
             Setting{"[01]日期型態", dateOrder, {"台灣年", "月日年", "年月日", "日月年"}}, br,
@@ -54,7 +51,7 @@ Element generalColumn()
         }},
         Group{"基本資料", Form{
             Setting{"[10]貨品基本資料放大檢視採", goodsPhotoKeepsShape, {"等比例", "不等比例填充"}}.dropDown(), br,
-            Setting{"[11]台幣別", homeCurrency}.width(4).field(restoreOnPick), br,
+            Setting{"[11]台幣別", homeCurrency}.width(4), br,
             Setting{"[12]拜訪洽談記錄修改及刪除鎖定主要業務", visitsLockedToOwner, noYes},
         }},
     };
@@ -128,6 +125,7 @@ Element documentNumbers()
             {"[07]往來編號", numbering::contactCase(), serialOrTyped},
             {"[08]留言單號", numbering::memberMessage(), alsoByDate},
         },
+        Stretch{},
         NumberingTable{
             {"[09]離場單號", checkOut, serialOrTyped},
             {"[10]記錄單號", numbering::valueRecord(), serialOrTyped},
@@ -138,6 +136,7 @@ Element documentNumbers()
             {"[15]待辦單號", numbering::todo(), alsoByDate},
             {"[16]會員代號", numbering::member(), serialOrTyped},
         },
+        Stretch{},
     };
 }
 

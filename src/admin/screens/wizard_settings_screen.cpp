@@ -102,11 +102,6 @@ Element coursePage()
     });
 }
 
-Element tier(const SurchargeTier& which, const char* caption)
-{
-    return Horizontal{Setting{"超過", which.days}, Setting{caption, which.surcharge, 0}};
-}
-
 Element ticketPage()
 {
     const char* const tenCharacters = "(長度10碼)";
@@ -120,9 +115,9 @@ Element ticketPage()
             }),
             Group{"補差價", Form{
                 Setting{"[08]票券超過有效日是否補差價", expiredTicketSurcharge, noYes}, br,
-                tier(surchargeTiers[0], "天內補差價"), br,
-                tier(surchargeTiers[1], "天內補差價"), br,
-                tier(surchargeTiers[2], "天以上補差價"), br,
+                Setting{"超過", surchargeTiers[0].days}, Setting{"天內補差價", surchargeTiers[0].surcharge, 0}, br,
+                Setting{"超過", surchargeTiers[1].days}, Setting{"天內補差價", surchargeTiers[1].surcharge, 0}, br,
+                Setting{"超過", surchargeTiers[2].days}, Setting{"天以上補差價", surchargeTiers[2].surcharge, 0}, br,
                 Setting{"[09]票券回收補差價科目設定", surchargeItem}.note(tenCharacters),
             }},
         },

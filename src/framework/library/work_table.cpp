@@ -4,11 +4,11 @@
 
 namespace kesta {
 
-std::unique_ptr<WorkTable> createdbf(const QStringList& definitions)
+std::unique_ptr<MemoryTable> createdbf(const QStringList& definitions)
 {
     static const QRegularExpression form(R"(^(\w+) +(?:D|([CN]) *\((\d+)(?:, *(\d+))?\))(?: +NULL)?$)",
                                          QRegularExpression::CaseInsensitiveOption);
-    auto table = std::make_unique<WorkTable>();
+    auto table = std::make_unique<MemoryTable>();
     for (const QString& definition : definitions) {
         const auto parts = form.match(definition.trimmed());
         if (!parts.hasMatch())

@@ -117,7 +117,7 @@ QWidget* counterBox(Screen& screen, const TextColumn& counter)
     field.initial(reachable ? screen.db().lookUp(counter, {}) : QString())
         .enabledIf(reachable)
         .changed(store)
-        .width(12);
+        .width(15);
     QWidget* box = field.build(screen).body;
     box->setProperty(counterProperty, true);
     return box;
@@ -271,7 +271,7 @@ Built NumberingTable::build(Screen& screen) const
     for (const auto& [caption, numbering, modes] : lines) {
         cells.insert(cells.end(),
                      {br, Setting{caption, numbering.style.mode, modes}.dropDown().width(modeWidth),
-                      Setting{"", numbering.style.prefix}.width(2),
+                      Setting{"", numbering.style.prefix}.width(6),
                       Custom{[counter = numbering.counter](Screen& screen) { return counterBox(screen, *counter); }}});
     }
     return Form(cells).build(screen);

@@ -43,12 +43,12 @@ public:
     Setting& note(QString text);
     Setting& width(int characters);
     Setting& dropDown();
-    /// Anything else that a field can be told.
-    Setting& field(std::function<void(Field&)> change);
 
     Built build(Screen& screen) const;
 
 private:
+    Setting& field(std::function<void(Field&)> change);
+
     std::function<Field(Screen&)> make_;
     std::vector<std::function<void(Field&)>> changes_;
     QString note_;
