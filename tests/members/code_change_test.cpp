@@ -111,7 +111,7 @@ TEST_P(CodeChanges, AMemberIsAddedFoundGroupedListedAndThenKnownEverywhereByHerN
     clerk.press("離開").open("ctmgroup").press("新增").type("組別名稱", "排球隊").press("select");
     askForTheTall().press("確定").press("存檔").press("組別回存").acknowledge("存檔完成").press("離開");
 
-    clerk.open("pbirth").press("螢幕預視").press("離開");
+    clerk.open("pbirth").press("螢幕預視").press("結束離開");
     EXPECT_TRUE(output.text().contains("王大明") && output.text().contains("林美玲"));
     EXPECT_FALSE(output.text().contains("陳美惠"));
 

@@ -70,7 +70,7 @@ TEST_P(Groups, AGroupIsSavedWithItsThreeListsWrittenBackPrintedAndDeleted)
     EXPECT_THAT(previewed(ctm.ctmname), ElementsAre("張三", "李二"));
     EXPECT_TRUE(output.text().contains("陳教練"));
 
-    clerk.press("離開").press("刪除").answer("確定刪除", Answer::Yes);
+    clerk.press("結束離開").press("刪除").answer("確定刪除", Answer::Yes);
     for (const Table* table : std::vector<const Table*>{&ctmgroup, &ctmgpitem, &ctmgpitems, &ctmgpitemg})
         EXPECT_EQ(db.count(from(*table)), 0);
 }
@@ -166,9 +166,9 @@ TEST_P(Groups, TheBirthdayListStartsOnThisMonthAndIsNarrowedByEachCriterion)
         clerk.open("pbirth");
         narrow();
         EXPECT_EQ(previewed(ctm.ctmno), expected);
-        clerk.press("離開");
+        clerk.press("結束離開");
     }
-    clerk.open("pbirth").type("生日月份", "13").press("螢幕預視").acknowledge("查無資料");
+    clerk.open("pbirth").type("生日月份", "三").acknowledge("請輸入數字").type("生日月份", "13").press("螢幕預視").acknowledge("查無資料");
 }
 
 } // namespace

@@ -348,6 +348,9 @@ private:
 
     void display(const Value& value) override
     {
+        // Showing a typed text again would lose its caret and selection.
+        if (field_->typedToo && box_->currentText() == value.toString())
+            return;
         const auto found = std::ranges::find(choices_, value, &Choice::value);
         if (found == choices_.end() && !value.isEmpty() && !field_->typedToo) {
             // A code that has left its table since is still what the row holds.

@@ -83,7 +83,7 @@ Dialog addressInput()
     return {
         .caption = "地址輸入法",
         .form = Vertical{
-            Field{"", addressText}.width(76).chinese(),
+            Field{"", addressText}.width(84).chinese(),
             Horizontal{
                 addressButton("縣   市", [=](Screen& screen) { addName(screen, {}, picked->county); }).icon("map"),
                 addressButton("鄉鎮市區", [=](Screen& screen) { addName(screen, picked->county, picked->district); }).icon("location_city"),

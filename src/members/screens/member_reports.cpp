@@ -38,6 +38,13 @@ Outcome<Printout> listGroupsOfPeriod(Screen& screen, const OutputRequest&)
     return Printout(groupsOfPeriod(screen.db(), criteria));
 }
 
+Verdict checkMonth(Screen& screen)
+{
+    if (!std::ranges::all_of(screen[birthMonth].trimmed(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return Refusal{"W生日月份請輸入數字"};
+    return {};
+}
+
 void searchParent(Screen& screen)
 {
     if (const auto code = screen.choose("ctmsfmt"))
@@ -51,7 +58,7 @@ ReportDialog birthdays(const Opening& opening)
     return {
         .caption = "會員壽星名冊表",
         .criteria = Form{
-            Horizontal{Field{"生日月份", birthMonth}.mask("99").initial(zeroFilled(opening.site.today().month(), 2)),
+            Horizontal{Field{"生日月份", birthMonth}.check(checkMonth).initial(zeroFilled(opening.site.today().month(), 2)),
                        Label{"(1-12)"}, Label{"空白表示全部"}}, br,
             RangeField{"建檔日期  從", ctm.datadate}.fromLowest().toHighest(), br,
             RangeField{"客戶代號 從", reference::member()}.searchedBy("ctmsfmt").boxes([tip](Field& box) { box.tip(tip); }), br,

@@ -41,6 +41,8 @@ Dialog tickList(const Opening& opening)
             Tick{"是否列印", ticked}.tip("選擇"),
         }}.height(15).buttons({Button{"", toggle}.name("toggle").icon("done_all").tip("全部選擇或取消")}),
         .accept = handBack,
+        // Usually the list is right as it stands, and a stray key must not overwrite the first code.
+        .opened = [](Screen& screen) { screen.focus("okbtn"); },
     };
     // clang-format on
 }
