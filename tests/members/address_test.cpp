@@ -61,8 +61,9 @@ KESTA_ON_BOTH_ENGINES(Addresses);
 TEST_P(Addresses, TheNationalTableIsFoldedIntoATreeThatReplacesTheOldOne)
 {
     plant({"100009||舊縣市|999|0|"});
-    writeTable("rall1.dbf", {nationalFields, "26041|宜蘭縣|宜蘭市|中山路|全|260", "11008|台北市|信義區|一二三四五六七八九路|全|110",
-                             "10657|台北市|大安區|仁愛路| 單　 1號以上|106", "10658|台北市|大安區|仁愛路|雙全|106"});
+    writeTable("rall1.dbf",
+               {nationalFields, "26041|宜蘭縣|宜蘭市|中山路|全|260", "11008|台北市|信義區|一二三四五六七八九路|全|110",
+                "10657|台北市|大安區|仁愛路| 單　 1號以上|106", "10658|台北市|大安區|仁愛路|雙全|106"});
 
     clerk.open("addredit").press("地址轉檔").press("地址轉檔").acknowledge("地址轉檔處理完成");
     clerk.press("匯入地址").press("匯入資料").acknowledge("匯入資料成功");
@@ -102,7 +103,10 @@ TEST_P(Addresses, TheEditorWritesTickedRowsUnderTheParentThatIsListed)
     pickIn("縣市", "台北市");
     pickIn("鄉鎮市區", "大安區").press("代入資料");
     clerk.typeCell(0, "名稱", "仁愛路一段").typeCell(0, "更新", "V").typeCell(1, "名稱", "沒有勾選");
-    clerk.typeCell(2, "名稱", "新生南路").typeCell(2, "更新", "V").typeCell(3, "名稱", "瑞安街").typeCell(3, "更新", "V");
+    clerk.typeCell(2, "名稱", "新生南路")
+        .typeCell(2, "更新", "V")
+        .typeCell(3, "名稱", "瑞安街")
+        .typeCell(3, "更新", "V");
     pickIn("縣市", "宜蘭縣");
     EXPECT_EQ(clerk.text("鄉鎮市區"), "");
     clerk.press("存檔").answer("存檔完成", Answer::Yes);
@@ -112,9 +116,10 @@ TEST_P(Addresses, TheEditorWritesTickedRowsUnderTheParentThatIsListed)
     pickIn("縣市", "宜蘭縣").press("代入資料").acknowledge("無此期間資料");
     clerk.typeCell(0, "名稱", "羅東鎮").typeCell(0, "更新", "V").press("存檔").answer("存檔完成", Answer::No);
 
-    EXPECT_THAT(tree(), ElementsAre("100001||台北市|100|0|", "100002||宜蘭縣|260|0|", "200001|100001|大安區|106|0|",
-                                    "200002|100002|羅東鎮|||", "300001|200001|仁愛路一段|10657|1|單全",
-                                    "300002|200001|安和路|106|1|", "300003|200001|新生南路||1|", "300004|200001|瑞安街||1|"));
+    EXPECT_THAT(tree(),
+                ElementsAre("100001||台北市|100|0|", "100002||宜蘭縣|260|0|", "200001|100001|大安區|106|0|",
+                            "200002|100002|羅東鎮|||", "300001|200001|仁愛路一段|10657|1|單全",
+                            "300002|200001|安和路|106|1|", "300003|200001|新生南路||1|", "300004|200001|瑞安街||1|"));
 
     site.settings().set(setting::loginRequired, true);
     site.session().rights.set({10, 9}, Rights("1110111111"));
@@ -130,7 +135,13 @@ TEST_P(Addresses, AnAddressIsComposedFromPicksAndKeysAndAppendedToItsField)
     clerk.press("二").press("段").keys("1 ").press("號").press("確定");
     EXPECT_EQ(clerk.text("地址"), "106  台北市大安區安和路二段1號");
 
-    clerk.press("saddr_address").press("之").press("quitbtn").press("saddr_address").press("5").press("樓").press("確定");
+    clerk.press("saddr_address")
+        .press("之")
+        .press("quitbtn")
+        .press("saddr_address")
+        .press("5")
+        .press("樓")
+        .press("確定");
     EXPECT_EQ(clerk.text("地址"), "106  台北市大安區安和路二段1號5樓");
 }
 

@@ -92,9 +92,13 @@ TEST_P(CodeChanges, AMemberIsAddedFoundGroupedListedAndThenKnownEverywhereByHerN
     CapturedOutput output;
     site.settings().set(setting::groupNumbers.prefix, "G");
     addRow(costi, {{costi.itemno, "F1"}, {costi.itemname, "月費"}, {costi.eamt, 1500}});
-    writeFile(site.folder().resolve("members.csv"), "代號,姓名,生日\nA00001,王大明,1980/03/02\nA00002,陳美惠,1975/08/09\n");
+    writeFile(site.folder().resolve("members.csv"),
+              "代號,姓名,生日\nA00001,王大明,1980/03/02\nA00002,陳美惠,1975/08/09\n");
 
-    clerk.open("ctmind").typeCell(1, "欄位名稱", "ctmname").typeCell(2, "欄位名稱", "birthdate").choose("標準型態", "CSV");
+    clerk.open("ctmind")
+        .typeCell(1, "欄位名稱", "ctmname")
+        .typeCell(2, "欄位名稱", "birthdate")
+        .choose("標準型態", "CSV");
     clerk.type("匯入檔案名稱", "members.csv").press("匯入").acknowledge("新增 2 筆").press("離開");
 
     clerk.open("meb").press("新增").type("ctmname", "林美玲").type("birthdate", "80.03.20");

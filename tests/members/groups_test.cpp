@@ -13,9 +13,14 @@ protected:
         site.settings().set(setting::groupNumbers.prefix, "G");
         addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "陳教練"}});
         addRow(ckind, {{ckind.ckindno, "學生"}});
-        addMember("A3", "張三", {{ctm.birthdate, Date(1990, 3, 1)}, {ctm.sex, Sex::Company}, {ctm.addressc, "台北市大安區"}});
-        addMember("A1", "王一", {{ctm.birthdate, Date(1980, 3, 31)}, {ctm.sex, Sex::Male}, {ctm.ckindno, "學生"},
-                                 {ctm.groupno, "OLD"}, {ctm.chgmode, MemberStatus::Withdrawn}});
+        addMember("A3", "張三",
+                  {{ctm.birthdate, Date(1990, 3, 1)}, {ctm.sex, Sex::Company}, {ctm.addressc, "台北市大安區"}});
+        addMember("A1", "王一",
+                  {{ctm.birthdate, Date(1980, 3, 31)},
+                   {ctm.sex, Sex::Male},
+                   {ctm.ckindno, "學生"},
+                   {ctm.groupno, "OLD"},
+                   {ctm.chgmode, MemberStatus::Withdrawn}});
         addMember("A2", "李二", {{ctm.sex, Sex::Female}, {ctm.groupno, "OLD"}, {ctm.parentno, "A1"}});
     }
 
@@ -24,8 +29,12 @@ protected:
         values.insert(values.end(), {{ctmgroup.groupno, number}, {ctmgroup.datadate, date}});
         const Row group = addRow(ctmgroup, values);
         for (int line = 1; const QString& member : members)
-            addRow(ctmgpitem, {{ctmgpitem.groupno, number}, {ctmgpitem.datadate, date}, {ctmgpitem.line_no, line++},
-                               {ctmgpitem.salesno, group[ctmgroup.salesno]}, {ctmgpitem.ctmno, member}, {ctmgpitem.note1, "原註"}});
+            addRow(ctmgpitem, {{ctmgpitem.groupno, number},
+                               {ctmgpitem.datadate, date},
+                               {ctmgpitem.line_no, line++},
+                               {ctmgpitem.salesno, group[ctmgroup.salesno]},
+                               {ctmgpitem.ctmno, member},
+                               {ctmgpitem.note1, "原註"}});
     }
 
     static QStringList texts(const Rows& rows, const Column& column)
@@ -80,7 +89,7 @@ TEST_P(Groups, ASelectionReplacesTheMemberListWithWhoeverStaysTicked)
     addGroup("G1", site.today(), {"A2"});
     const auto select = [this]() -> Clerk& { return clerk.press("select").answer("重新代入", Answer::Yes); };
     clerk.open("ctmgroup").press("修改");
-    select().press("確定").press("toggle").press("確定").acknowledge("無資料代入");
+    select().press("確定").press("toggle").key(Qt::Key_Return).acknowledge("無資料代入");
     EXPECT_THAT(clerk.column("會員代號"), ElementsAre("A2"));
 
     const auto found = [this] {
@@ -106,8 +115,16 @@ TEST_P(Groups, ASelectionReplacesTheMemberListWithWhoeverStaysTicked)
 TEST_P(Groups, AListIsCopiedFromAnotherGroupOrFromTheMemberRecords)
 {
     addGroup("G1", Date(2025, 9, 1), {"A3", "A1"},
-             {{ctmgroup.groupname, "去年"}, {ctmgroup.salesno, "S1"}, {ctmgroup.term, "114上"}, {ctmgroup.edate, Date(2026, 1, 31)}});
-    clerk.open("ctmgroup").press("新增").press("複製").type("目前組別", "NONE").press("確定").acknowledge("此目前組別無資料");
+             {{ctmgroup.groupname, "去年"},
+              {ctmgroup.salesno, "S1"},
+              {ctmgroup.term, "114上"},
+              {ctmgroup.edate, Date(2026, 1, 31)}});
+    clerk.open("ctmgroup")
+        .press("新增")
+        .press("複製")
+        .type("目前組別", "NONE")
+        .press("確定")
+        .acknowledge("此目前組別無資料");
     clerk.press("複製").type("組別單號", "G1");
     EXPECT_FALSE(clerk.isUsable("目前組別"));
     clerk.press("確定").press("存檔");
@@ -117,7 +134,12 @@ TEST_P(Groups, AListIsCopiedFromAnotherGroupOrFromTheMemberRecords)
     EXPECT_EQ(copy[ctmgroup.edate], Date(2026, 1, 31));
     EXPECT_THAT(texts(db.rows(ctmgpitem_v.query("G00001")), ctmgpitem.note1), ElementsAre("原註", "原註"));
 
-    clerk.press("修改").press("複製").type("目前組別", "OLD").press("確定").answer("重新抓入", Answer::Yes).press("存檔");
+    clerk.press("修改")
+        .press("複製")
+        .type("目前組別", "OLD")
+        .press("確定")
+        .answer("重新抓入", Answer::Yes)
+        .press("存檔");
     EXPECT_THAT(membersOf("G00001"), ElementsAre("A1", "A2"));
     EXPECT_THAT(membersOf("G1"), ElementsAre("A3", "A1"));
 }
@@ -168,7 +190,12 @@ TEST_P(Groups, TheBirthdayListStartsOnThisMonthAndIsNarrowedByEachCriterion)
         EXPECT_EQ(previewed(ctm.ctmno), expected);
         clerk.press("結束離開");
     }
-    clerk.open("pbirth").type("生日月份", "三").acknowledge("請輸入數字").type("生日月份", "13").press("螢幕預視").acknowledge("查無資料");
+    clerk.open("pbirth")
+        .type("生日月份", "三")
+        .acknowledge("請輸入數字")
+        .type("生日月份", "13")
+        .press("螢幕預視")
+        .acknowledge("查無資料");
 }
 
 } // namespace

@@ -10,7 +10,9 @@ void addMemberGroupExhibits(Exhibits& exhibits)
     exhibits.screens["pctmgroup"].arguments = [&site] {
         return Arguments{.key = site.db().lowest(ctmgroup.groupno).toString()};
     };
-    exhibits.screens["ctmcho"].arguments = [&site] { return Arguments{.rows = site.db().rows(ctm_v.query().limit(40))}; };
+    exhibits.screens["ctmcho"].arguments = [&site] {
+        return Arguments{.rows = site.db().rows(ctm_v.query().limit(40))};
+    };
     exhibits.screens["seekcity1"].arguments = [&site] {
         return Arguments{.query = addressChildren(site.db().lookUp(addr.serno, addr.name == "大安區"))};
     };
