@@ -47,7 +47,7 @@ public:
         const QString cursor = QString("stream%1").arg(++cursorsOpened_);
         session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
         for (int fetched = rowsPerFetch; fetched == rowsPerFetch;) {
-            const Answer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(rowsPerFetch).arg(cursor)});
+            const ServerAnswer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(rowsPerFetch).arg(cursor)});
             answer.visitRows(visit);
             fetched = answer.rowCount();
         }
@@ -61,13 +61,15 @@ public:
     RowId insert(const Table& table, const Sql& sql) override
     {
         const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
-        const auto idOf = [](const Answer& answer) { return answer.single(ColumnType::Integer).toNumber().toInt64(); };
+        const auto idOf = [](const ServerAnswer& answer) {
+            return answer.single(ColumnType::Integer).toNumber().toInt64();
+        };
         const auto last = lastIds_.find(&table);
         if (last == lastIds_.end() || table.hasUniqueIndex())
             return *lastIds_.insert(&table, idOf(runWrite(table, returning)));
 
         const RowId id = ++*last;
-        const auto check = [this, idOf, id, &table](Answer answer) {
+        const auto check = [this, idOf, id, &table](ServerAnswer answer) {
             if (idOf(answer) == id)
                 return;
             spoilt_ = true;
@@ -91,7 +93,7 @@ public:
     {
         requireOpen();
         lastIds_.clear();
-        const Answer answer = reconnecting([&] { return session_->runOnce(dialect_.withPlaceholders(sql)); });
+        const ServerAnswer answer = reconnecting([&] { return session_->runOnce(dialect_.withPlaceholders(sql)); });
         if (answer.command().startsWith("ALTER") || answer.command().startsWith("DROP"))
             changeStructure({});
         return answer.toResult();
@@ -179,15 +181,15 @@ private:
     }
 
     /// As on SQLite, a refused key fails its statement and leaves the transaction usable.
-    Answer runWrite(const Table& table, const Sql& sql)
+    ServerAnswer runWrite(const Table& table, const Sql& sql)
     {
         if (!table.hasUniqueIndex())
             return session_->run(sql);
-        Answer result;
+        ServerAnswer result;
         bool guarded = false;
         try {
-            session_->send({"SAVEPOINT keyed"}, [&](Answer) { guarded = true; });
-            session_->send(sql, [&](Answer answer) { result = std::move(answer); });
+            session_->send({"SAVEPOINT keyed"}, [&](ServerAnswer) { guarded = true; });
+            session_->send(sql, [&](ServerAnswer answer) { result = std::move(answer); });
             session_->run({"RELEASE keyed"});
         } catch (const Error&) {
             if (guarded && !session_->isLost())

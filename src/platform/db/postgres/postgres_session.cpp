@@ -100,35 +100,35 @@ PGconn* connectTo(const QString& url)
 
 } // namespace
 
-Answer::Answer(pg_result* result) : result_(result, PQclear) {}
+ServerAnswer::ServerAnswer(pg_result* result) : result_(result, PQclear) {}
 
-int Answer::rowCount() const
+int ServerAnswer::rowCount() const
 {
     return PQntuples(get());
 }
 
-void Answer::visitRows(const Connection::Visit& visit) const
+void ServerAnswer::visitRows(const Connection::Visit& visit) const
 {
     for (int row = 0; row < rowCount(); ++row)
         visit(PostgresFields(get(), row));
 }
 
-Value Answer::single(ColumnType type) const
+Value ServerAnswer::single(ColumnType type) const
 {
     return PostgresFields(get(), 0).value(0, type);
 }
 
-qint64 Answer::changedRows() const
+qint64 ServerAnswer::changedRows() const
 {
     return command().startsWith("SELECT") ? 0 : QByteArray(PQcmdTuples(get())).toLongLong();
 }
 
-QByteArray Answer::command() const
+QByteArray ServerAnswer::command() const
 {
     return PQcmdStatus(get());
 }
 
-SqlResult Answer::toResult() const
+SqlResult ServerAnswer::toResult() const
 {
     SqlResult result{.changed = changedRows()};
     for (int field = 0; field < PQnfields(get()); ++field)
@@ -192,7 +192,7 @@ void PostgresSession::finish()
     std::exception_ptr firstFailure;
     for (const Expected& expected : all) {
         try {
-            Answer answer(PQgetResult(handle_.get()));
+            ServerAnswer answer(PQgetResult(handle_.get()));
             // A null ends each statement's answer.
             if (answer.get() && !isLost())
                 PQclear(PQgetResult(handle_.get()));
@@ -202,7 +202,7 @@ void PostgresSession::finish()
                 firstFailure = std::current_exception();
         }
     }
-    const Answer end(PQgetResult(handle_.get()));
+    const ServerAnswer end(PQgetResult(handle_.get()));
     if (PQresultStatus(end.get()) != PGRES_PIPELINE_SYNC)
         outOfStep_ = true;
     if (firstFailure)
@@ -211,7 +211,7 @@ void PostgresSession::finish()
         throw lostError();
 }
 
-void PostgresSession::take(Answer answer, const Expected& expected)
+void PostgresSession::take(ServerAnswer answer, const Expected& expected)
 {
     const ExecStatusType status = PQresultStatus(answer.get());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
@@ -226,18 +226,18 @@ void PostgresSession::take(Answer answer, const Expected& expected)
     throw error;
 }
 
-Answer PostgresSession::run(const Sql& sql)
+ServerAnswer PostgresSession::run(const Sql& sql)
 {
-    Answer result;
-    send(sql, [&](Answer answer) { result = std::move(answer); });
+    ServerAnswer result;
+    send(sql, [&](ServerAnswer answer) { result = std::move(answer); });
     finish();
     return result;
 }
 
-Answer PostgresSession::runOnce(const Sql& sql)
+ServerAnswer PostgresSession::runOnce(const Sql& sql)
 {
-    Answer result;
-    sendOnce(sql, [&](Answer answer) { result = std::move(answer); });
+    ServerAnswer result;
+    sendOnce(sql, [&](ServerAnswer answer) { result = std::move(answer); });
     finish();
     return result;
 }

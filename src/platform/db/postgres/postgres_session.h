@@ -19,9 +19,9 @@ private:
 };
 
 /// The server's answer to one statement.
-class Answer {
+class ServerAnswer {
 public:
-    explicit Answer(pg_result* result = nullptr);
+    explicit ServerAnswer(pg_result* result = nullptr);
 
     int rowCount() const;
     void visitRows(const Connection::Visit& visit) const;
@@ -42,7 +42,7 @@ private:
 class PostgresSession {
 public:
     /// Called with a statement's answer; it may throw.
-    using Receive = std::function<void(Answer)>;
+    using Receive = std::function<void(ServerAnswer)>;
 
     explicit PostgresSession(const QString& url);
 
@@ -52,8 +52,8 @@ public:
     void sendOnce(const Sql& sql, Receive receive = {});
     /// Throws the first failure; the server has then passed over everything that was sent after it.
     void finish();
-    Answer run(const Sql& sql);
-    Answer runOnce(const Sql& sql);
+    ServerAnswer run(const Sql& sql);
+    ServerAnswer runOnce(const Sql& sql);
 
     int unanswered() const { return int(expected_.size()); }
     bool isLost() const;
@@ -71,7 +71,7 @@ private:
     };
 
     void expect(int sent, Expected expected);
-    void take(Answer answer, const Expected& expected);
+    void take(ServerAnswer answer, const Expected& expected);
     /// Gives the connection up.
     ServerError lostError();
 
