@@ -137,7 +137,7 @@ TEST(FullDisk, ASaveThatFindsNoRoomIsNamedLeavesNothingAndTheNextOneWorks)
 /// A server of this test's own, which it may restart without disturbing the others.
 class OwnServer {
 public:
-    OwnServer() : folder_("/tmp/kesta-restart.XXXXXX")
+    OwnServer() : folder_(QDir::tempPath() + "/kesta-restart.XXXXXX")
     {
         if (::geteuid() == 0) { // its programs refuse to run as root
             const passwd* owner = ::getpwnam("postgres");
