@@ -129,8 +129,8 @@ TEST_P(InvoiceScreens, ARunForOneSlipOrOneBatchEndsAtAFailureOrAtF4)
 TEST_P(InvoiceScreens, TheRollPrinterIsSetUpTestedAndGivenOnlyDuplicateInvoices)
 {
     addPurchase(9);
-    addSlip(Apart);
-    addSlip(Included);
+    for (const int kind : {Apart, Included, ZeroRated})
+        addSlip(kind);
     openRun().press("發票機設定").type("pComport", "4").type("機台代號", "B2").press("okbtn");
     desktop.equipped = false;
     clerk.press("測試通訊埠").acknowledge("硬體未安裝通訊套件");
@@ -138,11 +138,24 @@ TEST_P(InvoiceScreens, TheRollPrinterIsSetUpTestedAndGivenOnlyDuplicateInvoices)
     clerk.press("prtbtn");
     EXPECT_EQ(desktop.serialPorts, std::vector({4, 4}));
     EXPECT_TRUE(desktop.started.empty());
+    const QByteArray start = QByteArray::fromHex("1B703032FA 1B40 1B7A01 1B6404");
+    const auto head = [](const char* slip) {
+        return QString("20260316  機:B2         \n統編:04595257 人員:S0012\n序:%1     頁:1/1    \n"
+                       "月費                    \n$1000*1            1000T\n")
+            .arg(slip);
+    };
+    EXPECT_EQ(desktop.serialBytes, start + toBig5(head("P00002") + "合計:              $1000\n\f"));
+    EXPECT_EQ(all(paycharge.recpno), ",CD00000500,");
+
+    // The other kinds, once asked for, take the triplicate track; a slip that has its number is not sent again.
+    desktop.serialBytes.clear();
+    clerk.tick("只印二聯", false).tick("印零稅率").press("prtbtn");
     EXPECT_EQ(desktop.serialBytes,
-              QByteArray::fromHex("1B703032FA 1B40 1B7A01 1B6404") +
-                  toBig5(u"20260316  機:B2         \n統編:04595257 人員:S0012\n序:P00002     頁:1/1    \n"
-                         "月費                    \n$1000*1            1000T\n合計:              $1000\n\f"));
-    EXPECT_EQ(all(paycharge.recpno), ",CD00000500");
+              start +
+                  toBig5(head("P00001") +
+                         "小計:              $1000\n稅金:                $50\n合計:              $1050\n\f") +
+                  start + toBig5(head("P00003") + "合計:              $1000\n\f"));
+    EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,CD00000500,AB00000101 0,0,0");
 }
 
 TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
