@@ -81,9 +81,14 @@ TEST_P(InvoiceScreens, FromTheCompanyToPrintedInvoices)
     clerk.tick("印零稅率").press("prvbtn");
     EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,AB00000101,CD00000500 1,1,1");
     ASSERT_EQ(paper.outputs.size(), 3);
+    std::vector<ReportJob> invoices;
+    for (const auto& output : paper.outputs)
+        invoices.push_back(output.job);
     const QString pdf = site.folder().tempfile(".pdf");
-    writePdf(site, {paper.last().job}, pdf);
-    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    writePdf(site, invoices, pdf);
+    const QByteArray file = readFile(pdf);
+    EXPECT_TRUE(file.startsWith("%PDF"));
+    EXPECT_EQ(file.count("/Type /Page\n"), 3);
 }
 
 TEST_P(InvoiceScreens, EveryFormatPrintsItsNumberOfLinesToAPage)
