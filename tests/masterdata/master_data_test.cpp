@@ -254,6 +254,7 @@ TEST_P(MasterData, LabelsGoToEachOutput)
     desktop.equipped = false;
     printLabels(LabelOutput::Godex).acknowledge("ezweb.dll");
     clerk.press("條碼列印").typeCell(0, "標準售價", "123456").press("確定").acknowledge("售價超過");
+    clerk.typeCell(0, "列印數量", "10000").acknowledge("數值太大");
 }
 
 TEST_P(MasterData, LabelSettingsNeverWrittenGiveTheUsualWidthsAndNoPrinter)
