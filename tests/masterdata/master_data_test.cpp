@@ -41,6 +41,17 @@ protected:
                          .join('|');
         return lines;
     }
+    static QStringList texts(const Rows& rows, const Columns& columns)
+    {
+        QStringList all;
+        for (const Row& row : rows) {
+            QStringList values;
+            for (const ColumnRef& column : columns)
+                values << row.value(*column).toString();
+            all << values.join(' ');
+        }
+        return all;
+    }
     Clerk& printLabels(LabelOutput output)
     {
         site.settings().set(setting::labelOutput, output);
@@ -106,6 +117,29 @@ TEST_P(MasterData, DepartmentsHaveABarOfTheirOwnAndGoodsKeepTheirRightsEverywher
     clerk.open("goodsm");
     EXPECT_TRUE(clerk.isShown("修改"));
     EXPECT_FALSE(clerk.isShown("刪除"));
+}
+
+TEST_P(MasterData, StaffAreEnteredAndFoundByTheirLookups)
+{
+    clerk.open("sales").press("新增").press("存檔").acknowledge("廠商代號無法為空白");
+    clerk.type("業務代號", "S1").type("業務名稱", "王大明").type("電        話", "02-27001234");
+    clerk.press("存檔").answer("是否繼續", Answer::Yes).type("業務代號", "S1").acknowledge("此編號已存在檔內");
+    clerk.type("業務代號", "S2").type("業務名稱", "林小華").type("電        話", "09-12345678");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_THAT(texts(db.rows(from(sales)), {sales.salesno, sales.startdate, sales.leftdate}),
+                ElementsAre("S1 2026-03-16 ", "S2 2026-03-16 "));
+
+    clerk.press("查詢").type("電      話", "02").press("確定");
+    EXPECT_EQ(clerk.text("業務代號"), "S1");
+    clerk.press("查詢").press("確定");
+    EXPECT_THAT(clerk.column("業務代號"), ElementsAre("S1", "S2"));
+    clerk.pick("S2");
+    EXPECT_EQ(clerk.text("業務名稱"), "林小華");
+    clerk.press("browbtn").choose("排序欄位", "業務名稱").pick("王大明");
+    EXPECT_EQ(clerk.text("業務代號"), "S1");
+
+    clerk.press("調整");
+    EXPECT_EQ(clerk.front().windowTitle(), "員工資料調整劃面");
 }
 
 TEST_P(MasterData, PhrasesKeepTheirNumbersAndServeTheirFields)
