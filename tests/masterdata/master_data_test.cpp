@@ -7,6 +7,8 @@
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 
+#include <QColorDialog>
+
 namespace kesta {
 namespace {
 
@@ -103,6 +105,29 @@ TEST_P(MasterData, GoodsAreEnteredFromATemplateFoundAndListed)
     EXPECT_EQ(output.text().count("泳帽"), 7);
     EXPECT_FALSE(output.text().contains("礦泉水"));
     clerk.choose("租借狀況", "已借").press("螢幕預視").acknowledge("無此資料");
+}
+
+TEST_P(MasterData, MemberKindsKeepDuplicatesAndTheirColours)
+{
+    addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ckindno, "學生"}});
+    const auto pick = [this](const std::function<void(QColorDialog&)>& answer) {
+        clerk.goToCell(0, "色號").key(Qt::Key_F2).run([&] { answer(static_cast<QColorDialog&>(clerk.front())); });
+    };
+    clerk.open("ckind").press("修改").typeCell(0, "客戶會員類別", "學生").typeCell(1, "客戶會員類別", "學生");
+    clerk.typeCell(2, "色號", "5").press("存檔").acknowledge("存檔完畢");
+    EXPECT_EQ(db.count(from(ckind)), 2);
+    clerk.press("修改");
+    pick([](QColorDialog& dialog) {
+        dialog.setCurrentColor(QColor(1, 2, 3));
+        dialog.accept();
+    });
+    pick([](QColorDialog& dialog) {
+        dialog.setCurrentColor(Qt::red);
+        dialog.reject();
+    });
+    clerk.typeCell(1, "客戶會員類別", "").press("存檔").acknowledge("存檔完畢");
+    EXPECT_THAT(texts(db.rows(from(ckind)), {ckind.ckindno, ckind.rgbno}), ElementsAre("學生 197121"));
+    EXPECT_EQ(db.lookUp(ctm.ckindno, ctm.ctmno == "M1"), "學生");
 }
 
 TEST_P(MasterData, DepartmentsHaveABarOfTheirOwnAndGoodsKeepTheirRightsEverywhere)
