@@ -43,17 +43,6 @@ protected:
                          .join('|');
         return lines;
     }
-    static QStringList texts(const Rows& rows, const Columns& columns)
-    {
-        QStringList all;
-        for (const Row& row : rows) {
-            QStringList values;
-            for (const ColumnRef& column : columns)
-                values << row.value(*column).toString();
-            all << values.join(' ');
-        }
-        return all;
-    }
     Clerk& printLabels(LabelOutput output)
     {
         site.settings().set(setting::labelOutput, output);
@@ -126,7 +115,8 @@ TEST_P(MasterData, MemberKindsKeepDuplicatesAndTheirColours)
         dialog.reject();
     });
     clerk.typeCell(1, "客戶會員類別", "").press("存檔").acknowledge("存檔完畢");
-    EXPECT_THAT(texts(db.rows(from(ckind)), {ckind.ckindno, ckind.rgbno}), ElementsAre("學生 197121"));
+    ASSERT_EQ(db.count(from(ckind)), 1);
+    EXPECT_EQ(db.lookUp(ckind.rgbno, ckind.ckindno == "學生"), 197121);
     EXPECT_EQ(db.lookUp(ctm.ckindno, ctm.ctmno == "M1"), "學生");
 }
 
@@ -151,8 +141,7 @@ TEST_P(MasterData, StaffAreEnteredAndFoundByTheirLookups)
     clerk.press("存檔").answer("是否繼續", Answer::Yes).type("業務代號", "S1").acknowledge("此編號已存在檔內");
     clerk.type("業務代號", "S2").type("業務名稱", "林小華").type("電        話", "09-12345678");
     clerk.press("存檔").answer("是否繼續", Answer::No);
-    EXPECT_THAT(texts(db.rows(from(sales)), {sales.salesno, sales.startdate, sales.leftdate}),
-                ElementsAre("S1 2026-03-16 ", "S2 2026-03-16 "));
+    EXPECT_EQ(db.count(from(sales).where(sales.startdate == site.today() && sales.leftdate == Date())), 2);
 
     clerk.press("查詢").type("電      話", "02").press("確定");
     EXPECT_EQ(clerk.text("業務代號"), "S1");
