@@ -190,8 +190,9 @@ TEST_P(MasterData, GoodsAreImportedFromEachKindOfFile)
     import("CSV", file("b.csv", "no,name\nG2,\"堃,甲\",1,115/3/4\nG3,先,2,\nG3,後,3,2026/5/6\n"))
         .acknowledge("新增 1 筆,取代 1 筆");
     EXPECT_THAT(storedGoods(), ElementsAre("G1|許功蓋|12.5|2026-01-02", "G2|堃,甲|1|2026-03-04", "G3|後|3|2026-05-06"));
-    import("CSV", file("d.csv", toBig5(u"代號,名稱\r\nG5,\"許功蓋\",5,\r\n"))).acknowledge("新增 1 筆");
-    EXPECT_EQ(storedGoods().last(), "G5|許功蓋|5|");
+    import("CSV", file("d.csv", toBig5(QString("代號,名稱\r\nG5,\"許功蓋") + QString(20, u'長') + "\",5,\r\n")))
+        .acknowledge("新增 1 筆");
+    EXPECT_EQ(storedGoods().last(), "G5|許功蓋" + QString(17, u'長') + "|5|");
 
     XlsxWriter book;
     for (int row = 0; const char* code : {"G1", "G4"}) {
