@@ -73,15 +73,15 @@ Row recordOf(const SheetLine& line, const std::shared_ptr<const Shape>& shape, c
 }
 
 /// The first line of a comma-separated file is a heading. A worksheet begins with one if its first row begins with the
-/// key's own name, or holds nothing but text that the map cannot take, such as captions over columns of numbers or
-/// dates.
+/// key's own name, or if its very first row holds nothing but text that the map cannot take, such as captions over
+/// columns of numbers or dates.
 bool isHeading(const SheetLine& line, const Rows& records, const Columns& columns, const ImportOrder& order)
 {
     if (order.kind != ImportFile::Workbook)
         return order.kind == ImportFile::Csv && line.number == 1;
     if (line.cell(0).toString().compare(order.key.name(), Qt::CaseInsensitive) == 0)
         return true;
-    if (!std::ranges::all_of(line.cells, &Value::is<QString>))
+    if (line.number != 1 || !std::ranges::all_of(line.cells, &Value::is<QString>))
         return false;
     try {
         (void)recordOf(line, records.shape(), columns, order);
