@@ -200,8 +200,11 @@ TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
     save().press("closebtn").press("結束離開作業");
     clerk.open("precp").press("prvbtn").acknowledge("無資料").press("exitbtn");
 
-    openRun().press("prtbtn").answer("是否重抓? (AB00000100)", Answer::Yes);
+    openRun().press("prtbtn").answer("是否重抓? (AB00000100)", Answer::Yes).press("exitbtn");
     EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.outmark), "AB00000101,AB00000102, 0,0,0");
+    EXPECT_EQ(db.count(from(sysqxlog).where(sysqxlog.sysname == "繳款發票列印處理" && sysqxlog.tradeno == "NOTVALUE" &&
+                                            sysqxlog.okmark == "END_EXIT")),
+              1);
 }
 
 TEST_P(InvoiceScreens, AnImportReplacesItsYearAndItsMonthsOnly)
