@@ -66,7 +66,8 @@ TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
     EXPECT_EQ(printed.cell, (MenuCell{8, 7}));
 
     clerk.press("修改").press("沖繳費單").acknowledge("新增狀態才可使用本功能");
-    clerk.goToCell(0, "科目代號").enter({""}).typeCell(1, "本次沖帳", "1050");
+    // Passing through the item code keeps the amount typed; B's standard amount is 0.
+    clerk.typeCell(1, "本次沖帳", "1050").goToCell(1, "科目代號").enter({""});
     clerk.press("存檔").answer("沖帳總計不等於應收總計", Answer::No).acknowledge("放棄存檔");
     EXPECT_EQ(paid(), "1050* 2100* 0");
     clerk.type("期　　票", "0").choose("稅       別", "內含").press("存檔");
