@@ -163,6 +163,7 @@ TEST_P(PaymentScreens, TheCheckoutGivesChangeAndStartsTheNextSlip)
     EXPECT_EQ(clerk.text("到期未收") + ' ' + clerk.text("找　　零"), "0 700");
     clerk.press("確定結帳").press("發票列印").press("離開");
     EXPECT_EQ(printed.key, "P00002");
+    EXPECT_EQ(printed.cell, (MenuCell{8, 7}));
     EXPECT_EQ(clerk.press("結束作業").screenId(), "");
 }
 
@@ -234,6 +235,8 @@ TEST_P(PaymentScreens, ABatchWritesASlipForEachMemberAndCard)
     EXPECT_EQ(stored({paychai.saleprice}), "476 / 952 / 952 / 667");
     clerk.press("收據(P)").press("離開");
     EXPECT_EQ(std::any_cast<QStringList>(printed.more), (QStringList{"P00001", "P00002", "P00003"}));
+    clerk.press("發票(R)").press("離開");
+    EXPECT_EQ(printed.cell, (MenuCell{8, 7}));
 
     clerk.press("帶入資料").typeCell(0, "選取", "V");
     site.settings().set(setting::paymentNumbers.mode, '1');
