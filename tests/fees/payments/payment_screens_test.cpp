@@ -144,7 +144,8 @@ TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 TEST_P(PaymentScreens, TheCheckoutGivesChangeAndStartsTheNextSlip)
 {
     site.settings().set(setting::paymentNumbers.mode, '1');
-    raiseCharge("C1", "M1", {{"C", 500, nextMonth}, {"A", 510}, {"B", 300, lastMonth}});
+    // A is due later in the month of the payment, and so is due already.
+    raiseCharge("C1", "M1", {{"C", 500, nextMonth}, {"A", 510, Date(2026, 3, 31)}, {"B", 300, lastMonth}});
     clerk.open("paycharge3").press("發票列印").acknowledge("結帳後才能點發票列印");
     clerk.type("會員代號", "M1").enter({"1010"});
     EXPECT_EQ(column("科目代號"), "B A C");
