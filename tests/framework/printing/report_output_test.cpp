@@ -24,8 +24,11 @@ QList<Cells> sheetOf(const QString& path)
 TEST_F(Printing, EveryDeliveredLayoutIsSoundAndASitesOwnIsKept)
 {
     put("prg/stdrptexport.js", "// ours");
+    put("rpt/RPPAY.yaml", "body: [{text: 我們的}]");
     deliverReportFiles(site);
     EXPECT_EQ(contentsOf("prg/stdrptexport.js"), "// ours");
+    EXPECT_EQ(contentsOf("rpt/RPPAY.yaml"), "body: [{text: 我們的}]");
+    EXPECT_FALSE(QFile::exists(pathOf("rpt/rppay.yaml")));
     for (const QString& layout : deliveredLayouts())
         EXPECT_NO_THROW(writePdf(site, {{layout, Rows()}}, pathOf("a.pdf"))) << qPrintable(layout);
 }
