@@ -74,5 +74,31 @@ TEST_P(ReportDialogs, RangesStartAtTheEndsAndEachClickRunsOnce)
     clerk.press("結束離開");
 }
 
+TEST_P(ReportDialogs, TheBarShowsWhatTheRightsAndTheSettingsAllow)
+{
+    const QStringList buttons{"prvbtn", "prtbtn", "trsbtn", "exportbtn", "prtsetbtn", "prgsetbtn"};
+    const auto shown = [&] {
+        QStringList names;
+        for (const QString& button : buttons) {
+            if (clerk.isShown(button))
+                names << button;
+        }
+        clerk.press("結束離開");
+        return names;
+    };
+    site.session().rights.set({3, 4}, Rights("1101111111"));
+    clerk.open("pmembers", {.cell = {3, 4}});
+    EXPECT_EQ(shown(), buttons);
+
+    site.settings().set(setting::loginRequired, true);
+    clerk.open("pmembers", {.cell = {3, 4}});
+    EXPECT_EQ(shown(), buttons.sliced(1));
+
+    site.settings().set(setting::hideExportButton, true);
+    site.settings().set(setting::hideAdjustButtons, true);
+    clerk.open("pmembers", {.cell = {3, 4}});
+    EXPECT_EQ(shown(), QStringList({"prtbtn", "trsbtn", "prtsetbtn"}));
+}
+
 } // namespace
 } // namespace kesta
