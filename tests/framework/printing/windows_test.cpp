@@ -115,6 +115,12 @@ TEST_F(PrintWindows, EachExportWritesItsFile)
         prompter.expectFileChoice(pathOf("output.TXT"));
         expectMessage("不是報表檔");
         press("Command1");
+
+        press("qxmailbtn");
+        EXPECT_EQ(desktop.drafts.size(), 1u);
+        desktop.equipped = false;
+        expectMessage("電子郵件服務程式未安裝完整");
+        press("qxmailbtn");
     });
     EXPECT_EQ(outputFiles(), QStringList({"output.DOC", "output.HTML", "output.PDF", "output.TXT", "output.XFF",
                                           "output.XLSX", "output1.JPG", "output2.JPG", "output3.JPG"}));
