@@ -23,7 +23,9 @@ RecordScreen slip()
     return {
         .caption = "單據",
         .master = charge_v,
-        .details = {{.view = chargei_v, .dropIf = isEmpty(chargei.itemno), .stamped = {chargei.ctmno}, .counter = &charge.imaxno}},
+        // As the slips say it: a line without a number, or without an item, is dropped.
+        .details = {{.view = chargei_v, .dropIf = chargei.line_no == 0 || isEmpty(chargei.itemno), .stamped = {chargei.ctmno},
+                     .counter = &charge.imaxno}},
         .number = numbering::charge(),
         .search = {"find", Finder::FirstUnlessQuit},
         .browse = {"browse"},
@@ -131,7 +133,9 @@ TEST_P(Families, SlipByKeyboardAlone)
     clerk.enter({""}).answer("存檔完畢", Answer::No);
 
     const QString number = clerk.text("單號");
+    // The scanned line was never given its number by the clerk.
     EXPECT_THAT(stored(chargei.itemno), ElementsAre("月費", "水費", "毛巾"));
+    EXPECT_THAT(stored(chargei.line_no), ElementsAre("1", "2", "3"));
     EXPECT_THAT(stored(chargei.tradeno), testing::Each(number));
     EXPECT_THAT(stored(chargei.ctmno), testing::Each("M1"));
     EXPECT_THAT(stored(chargei.clsmark), ElementsAre("0", "1", "0"));
