@@ -242,6 +242,12 @@ TEST_P(Families, RightsHideAndRefuse)
     EXPECT_TRUE(clerk.isUsable("查詢"));
     alt(Qt::Key_A).run([this] { clerk.screen().findChild<QAbstractButton*>("newbtn")->click(); });
     EXPECT_FALSE(clerk.screen().isEditing());
+
+    // Adjusting runs scripts, so a screen opened without a cell may adjust only where its opener may.
+    site.session().rights.set({3, 4}, Rights().withhold(Right::Adjust));
+    clerk.open("staff", {.cell = {3, 4}}).run([this] { clerk.screen().open("kinds"); });
+    EXPECT_EQ(clerk.screenId(), "kinds");
+    EXPECT_FALSE(clerk.isShown("調整"));
 }
 
 TEST_P(Families, EnglishAndSitePrograms)
@@ -252,6 +258,14 @@ TEST_P(Families, EnglishAndSitePrograms)
     clerk.open("staff").press("Next").acknowledge("File without any data").press("New");
     EXPECT_EQ(clerk.text("salesname_label"), "Name");
     EXPECT_FALSE(clerk.isShown("電話"));
+
+    // A program sees which screens are open, and the one in front.
+    writeFile(site.folder().programs() + "/Scr_slip.js",
+              "ooKey.tamount_label.text = [isnullobj('staff.form1.name'), isnullobj('slip'), "
+              "isSenabled('savebtn.enabled'), isSenabled('nobtn.enabled')].join();");
+    clerk.run([this] { clerk.screen().open("slip"); });
+    EXPECT_EQ(clerk.text("tamount_label"), "true,false,true,false");
+    clerk.press("Quit").press("Undo").press("Quit");
 
     writeFile(site.folder().programs() + "/Scr_kinds.js", "\nnonsense(");
     clerk.open("kinds").acknowledge("Scr_kinds.js errors,please modify");
