@@ -229,4 +229,17 @@ TEST_P(LibraryTest, ServerHelpersReportThroughTheirResults)
     EXPECT_EQ(site.settings()[setting::chargeNumbers.prefix], "C");
 }
 
+TEST_P(LibraryTest, ConnectsToAnotherDatabaseAsTheLoggedInUser)
+{
+    EXPECT_EQ(getcnt(site, "/nowhere", "club"), nullptr);
+    if (GetParam() != Engine::Postgres)
+        return;
+    // The test's server asks no password; a real one finds it where libpq looks, never in our settings.
+    const QUrl url(site.settings()[setting::databaseUrl]);
+    site.session().user = url.userName();
+    const auto other = getcnt(site, QUrlQuery(url).queryItemValue("host"), url.path().mid(1));
+    ASSERT_NE(other, nullptr);
+    EXPECT_NO_THROW(runSql(*other, "SELECT 1"));
+}
+
 } // namespace kesta
