@@ -1,4 +1,5 @@
 #include "framework/screens/script_library.h"
+#include "platform/core/paths.h"
 #include "platform/script/script_engine.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
@@ -35,6 +36,15 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
         EXPECT_EQ(engine.evaluate(program), expected) << program;
     EXPECT_EQ(test.site.company().title, "青山會館");
     EXPECT_THROW(engine.evaluate("getname()"), Error);
+
+    // The desktop's services: a sound found along the search path, and a draft for a mail program that is missing.
+    writeFile(test.site.folder().pictures() + "/Ding.WAV", "");
+    engine.evaluate("bellbox('ding.wav')");
+    EXPECT_EQ(test.desktop.sounds, QStringList{test.site.folder().pictures() + "/Ding.WAV"});
+    test.desktop.equipped = false;
+    test.expectMessage("電子郵件服務程式未安裝完整");
+    EXPECT_EQ(engine.evaluate("qxmail('club@example.com', '', '', '')"), false);
+    EXPECT_EQ(test.desktop.drafts.back().recipient, "club@example.com");
 }
 
 } // namespace kesta
