@@ -125,8 +125,13 @@ TEST_P(LibraryTest, WaitingForAnotherWorkstationShowsItselfAndCanBeGivenUp)
         EXPECT_THROW(addRow(ckind, {}), Cancelled);
     }
     EXPECT_EQ(prompter.statuses, QStringList{"目前檔案被鎖定,請重試"});
-    addRow(ckind, {});
+    const Row kind = addRow(ckind, {});
     EXPECT_EQ(db.count(from(ckind)), 1);
+
+    const Lock elsewhere = other->site.lockrdb(kind);
+    EXPECT_THROW(const Lock mine = site.lockrdb(kind), Cancelled);
+    EXPECT_THROW(const Lock mine = site.lockfdb(ckind), Cancelled);
+    EXPECT_EQ(prompter.statuses.mid(1), (QStringList{"目前記錄被鎖定,請重試", "目前檔案被鎖定,請重試"}));
 }
 
 TEST_P(LibraryTest, DataWithoutSettingsAreKeptAndGuarded)
