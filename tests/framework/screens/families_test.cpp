@@ -199,6 +199,12 @@ TEST_P(Families, ChangesOfAnotherDesk)
     EXPECT_EQ(clerk.text("代號"), "S3");
     clerk.press("下筆").acknowledge("已最後一筆");
     EXPECT_FALSE(clerk.isUsable("下筆"));
+
+    // Deleting the last record shows the one that is last now.
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_EQ(clerk.text("代號"), "S1");
+    EXPECT_FALSE(clerk.isUsable("下筆") || clerk.isUsable("尾筆"));
+    EXPECT_TRUE(clerk.isUsable("上筆"));
 }
 
 TEST_P(Families, LookupsFindWithoutLoadingEverything)
