@@ -1,4 +1,5 @@
-// The tile of the rental board, which lends and takes back through the dialogs that it opens by id.
+// The controls that few screens place: the rental board's tile, the spinner, the slider, the list box and the mail
+// button.
 
 #include "framework/controls/extras.h"
 #include "framework/screens/screens.h"
@@ -56,6 +57,48 @@ TEST_F(RentalTileTest, LendsAndTakesBackThroughItsDialogs)
     clerk.press("gobj").press("確定");
     EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍");
     EXPECT_EQ(opened, (QStringList{"borrowadd G1  ", "borrowadd G1  ", "retboradd G1 M1 B00001"}));
+}
+
+const IntegerColumn count{"count"};
+const IntegerColumn level{"level"};
+const TextColumn colourName{"colourname", 4};
+
+class SmallControls : public SqliteSiteTest {
+protected:
+    template <class Widget>
+    Widget& widget() const
+    {
+        return *clerk.screen().findChild<Widget*>();
+    }
+
+    Clerk clerk{*this, {[](Registry& registry) {
+                    registry.add("tools", [] {
+                        return Dialog{.caption = "工具",
+                                      .form = Vertical{spin(Field{"數量", count}, 0, 3), getslider(level, 0, 10),
+                                                       lbox(colourName, {"紅", "綠"}), msmail([](Screen& screen) {
+                                                           return MailDraft{.recipient = screen[colourName]};
+                                                       })}};
+                    });
+                }}};
+};
+
+TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
+{
+    clerk.open("tools", {.mode = Mode::View});
+    EXPECT_FALSE(clerk.isUsable("count_up") || widget<QSlider>().isEnabled() || widget<QListWidget>().isEnabled());
+    clerk.press("離開").open("tools");
+    for (int press = 0; press < 4; ++press)
+        clerk.press("count_up");
+    EXPECT_EQ(clerk.text("數量"), "3");
+    clerk.goTo("數量").key(Qt::Key_Down);
+    EXPECT_EQ(clerk.text("數量"), "2");
+
+    clerk.run([this] { widget<QSlider>().triggerAction(QAbstractSlider::SliderPageStepAdd); });
+    EXPECT_EQ(clerk.text("目前刻度"), "10");
+    clerk.run([this] { widget<QListWidget>().setCurrentRow(1); });
+    EXPECT_EQ(clerk.screen()[colourName], "綠");
+    clerk.press("傳郵件").acknowledge("傳送完成");
+    EXPECT_EQ(desktop.drafts.back().recipient, "綠");
 }
 
 } // namespace
