@@ -116,6 +116,10 @@ TEST_P(Families, CodeListByKeyboardAlone)
     tx.commit();
     clerk.key(Qt::Key_F3).acknowledge("存檔完畢");
     EXPECT_THAT(clerk.column("類別"), ElementsAre("一般", "長青"));
+
+    // A row whose code is erased goes from the table.
+    alt(Qt::Key_E).typeCell(1, "類別", "").key(Qt::Key_F3).acknowledge("存檔完畢");
+    EXPECT_THAT(stored(ckind.ckindno), ElementsAre("一般"));
     alt(Qt::Key_C);
     EXPECT_EQ(clerk.screenId(), "");
 }
