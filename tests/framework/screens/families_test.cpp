@@ -159,6 +159,24 @@ TEST_P(Families, SlipByKeyboardAlone)
     EXPECT_EQ(db.count(from(charge)) + db.count(from(chargei)), 0);
 }
 
+TEST_P(Families, LinesAreInsertedAndDeletedInPlace)
+{
+    clerk.open("slip").press("新增");
+    for (const int row : {0, 1, 2})
+        clerk.typeCell(row, "科目", QString("ABC")[row]);
+    clerk.goToCell(1, "科目").key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("科目"), ElementsAre("A", "B", "", "C"));
+    EXPECT_THAT(clerk.column("項次"), ElementsAre("1", "2", "3", "4"));
+
+    clerk.goToCell(2, "科目").key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("項次"), ElementsAre("1", "2", "3"));
+    // Where the site keeps the numbers, a deleted line leaves its gap.
+    site.settings().set(setting::renumberAfterDelete, false);
+    clerk.goToCell(0, "科目").key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("項次"), ElementsAre("2", "3"));
+    clerk.press("還原");
+}
+
 TEST_P(Families, BadInputIsRefusedAndKept)
 {
     clerk.open("slip").press("新增").type("會員", "M").acknowledge("此資料不在檔內");
