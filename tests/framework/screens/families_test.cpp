@@ -61,9 +61,9 @@ void addScreens(Registry& registry)
                         .columns = {LineNumber{ckind.line_no}, Field{"類別", ckind.ckindno}}};
     });
     registry.add("staff", [] {
-        return RecordScreen{
-            .master = sales.salesno,
-            .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}, Field{"電話", sales.tel}}};
+        return RecordScreen{.master = sales.salesno,
+                            .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}.chinese(),
+                                         Field{"電話", sales.tel}}};
     });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
@@ -276,6 +276,26 @@ TEST_P(Families, RightsHideAndRefuse)
     clerk.open("staff", {.cell = {3, 4}}).run([this] { clerk.screen().open("kinds"); });
     EXPECT_EQ(clerk.screenId(), "kinds");
     EXPECT_FALSE(clerk.isShown("調整"));
+}
+
+TEST_P(Families, SiteSettingsHideAndSwitch)
+{
+    Settings& settings = site.settings();
+    settings.set(setting::hideBrowseButton, true);
+    settings.set(setting::hideAdjustButtons, true);
+    settings.set(setting::switchKeyboardLayout, true);
+    settings.set(setting::touchMode, "!");
+    clerk.open("slip");
+    EXPECT_FALSE(clerk.isShown("瀏灠") || clerk.isShown("調整"));
+    EXPECT_TRUE(clerk.isShown("首筆"));
+    // At a touch screen a refused code is emptied for the next try.
+    clerk.press("新增").type("會員", "M9").acknowledge("此資料不在檔內");
+    EXPECT_EQ(clerk.text("會員"), "");
+    clerk.press("還原").press("離開");
+
+    // A field for Chinese text switches the keyboard while it has the focus.
+    clerk.open("staff").press("新增").type("代號", "S1").type("姓名", "林");
+    EXPECT_THAT(desktop.keyboards, ElementsAre(KeyboardLayout::Chinese, KeyboardLayout::English));
 }
 
 TEST_P(Families, EnglishAndSitePrograms)
