@@ -137,6 +137,17 @@ TEST_F(StartUp, AFrontDeskUserLandsOnTheCheckInScreen)
     EXPECT_TRUE(window->windowTitle().endsWith(" 公司名稱:青山會館   軟體版本:V06.00.0204"));
 }
 
+TEST_F(StartUp, ForcesSomeSettingsAndShowsTheStatusBarIfAsked)
+{
+    settings.set(setting::phrasePick, '0');
+    settings.set(setting::statusBar, true);
+    writeFile(site.folder().resolve("VIPID.KEY"), {});
+    EXPECT_TRUE(start());
+    EXPECT_EQ(settings[setting::phrasePick], '1');
+    EXPECT_TRUE(settings[setting::customPictures]);
+    EXPECT_TRUE(window->statusBar()->isVisible());
+}
+
 TEST_F(StartUp, TheMarkerRunsTheSupportConsoleOnce)
 {
     settings.set(setting::loginRequired, true);
