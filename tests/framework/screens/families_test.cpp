@@ -298,6 +298,28 @@ TEST_P(Families, SiteSettingsHideAndSwitch)
     EXPECT_THAT(desktop.keyboards, ElementsAre(KeyboardLayout::Chinese, KeyboardLayout::English));
 }
 
+TEST_P(Families, TheEditMenuCopiesAndPastes)
+{
+    const auto choose = [this](const QString& control, const QString& entry) {
+        clerk.rightClick(control);
+        QMenu* menu = clerk.screen().findChildren<QMenu*>().back();
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        EXPECT_EQ(entries, (QStringList{"剪  下", "複  製", "貼 上", "全 選"}));
+        QAction* chosen = menu->actions().value(int(entries.indexOf(entry)));
+        clerk.run([chosen] { chosen->trigger(); });
+        menu->close();
+    };
+    clerk.open("staff").press("新增").type("姓名", "林美玲").goTo("姓名");
+    choose("姓名", "全 選");
+    choose("姓名", "複  製");
+    clerk.goTo("電話");
+    choose("電話", "貼 上");
+    EXPECT_EQ(clerk.text("電話"), "林美玲");
+    clerk.press("還原");
+}
+
 TEST_P(Families, EnglishAndSitePrograms)
 {
     site.settings().set(setting::english, true);
