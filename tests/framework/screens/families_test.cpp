@@ -161,7 +161,8 @@ TEST_P(Families, SlipByKeyboardAlone)
 
 TEST_P(Families, LinesAreInsertedAndDeletedInPlace)
 {
-    clerk.open("slip").press("新增");
+    clerk.open("slip").press("新增").goTo("會員").key(Qt::Key_F7);
+    EXPECT_EQ(clerk.focused(), "datadate");
     for (const int row : {0, 1, 2})
         clerk.typeCell(row, "科目", QString("ABC")[row]);
     clerk.goToCell(1, "科目").key(Qt::Key_Insert, Qt::ControlModifier);
@@ -296,6 +297,8 @@ TEST_P(Families, SiteSettingsHideAndSwitch)
     // A field for Chinese text switches the keyboard while it has the focus.
     clerk.open("staff").press("新增").type("代號", "S1").type("姓名", "林");
     EXPECT_THAT(desktop.keyboards, ElementsAre(KeyboardLayout::Chinese, KeyboardLayout::English));
+    clerk.key(Qt::Key_F5);
+    EXPECT_EQ(clerk.focused(), "salesno");
 }
 
 TEST_P(Families, TheEditMenuCopiesAndPastes)
