@@ -204,7 +204,7 @@ TEST_P(Families, KeyIsTestedAgainInsideTheSave)
 
 TEST_P(Families, ChangesOfAnotherDesk)
 {
-    for (const char* code : {"S1", "S2", "S3"})
+    for (const char* code : {"S1", "S2", "S3", "S4"})
         addRow(sales, {{sales.salesno, code}});
     const auto elsewhere = [this](const std::function<void(Transaction&)>& change) {
         Transaction tx(db);
@@ -214,14 +214,20 @@ TEST_P(Families, ChangesOfAnotherDesk)
     clerk.open("staff", {.key = "S2"}).press("修改").type("姓名", "我的");
     elsewhere([](Transaction& tx) { tx.update(sales, {{sales.salesname, "他的"}}, sales.salesno == "S2"); });
     clerk.press("存檔").acknowledge("(01111111111)");
-    EXPECT_THAT(stored(sales.salesname), ElementsAre("", "他的", ""));
+    EXPECT_THAT(stored(sales.salesname), ElementsAre("", "他的", "", ""));
 
     clerk.press("上筆").press("修改").type("電話", "1");
-    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S2"); });
+    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S3"); });
     clerk.press("存檔").acknowledge("已被其他使用者刪除").press("還原");
-    EXPECT_EQ(clerk.text("代號"), "S3");
+    EXPECT_EQ(clerk.text("代號"), "S4");
     clerk.press("下筆").acknowledge("已最後一筆");
     EXPECT_FALSE(clerk.isUsable("下筆"));
+
+    // From a record that has gone, a move goes to its nearest neighbour.
+    clerk.press("首筆").press("下筆");
+    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S2"); });
+    clerk.press("下筆");
+    EXPECT_EQ(clerk.text("代號"), "S4");
 
     // Deleting the last record shows the one that is last now.
     clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
