@@ -123,6 +123,8 @@ TEST_P(DataSafety, ARestoreFromAnythingButAWholeBackupChangesNothing)
     confirm().acknowledge("不是完整的備份");
     backUpNow();
     changeData();
+    site.settings().set(setting::companyTitle, "改過的抬頭");
+    site.settings().save();
     {
         const auto other = otherWorkstation();
         confirm().acknowledge("資料被暫用");
@@ -135,6 +137,7 @@ TEST_P(DataSafety, ARestoreFromAnythingButAWholeBackupChangesNothing)
     writeFile(file, "");
     confirm().acknowledge("缺少資料庫 CO");
     EXPECT_EQ(contentsOf(db), before);
+    EXPECT_EQ(Workstation(siteFolder()).site.company().title, "改過的抬頭");
 }
 
 TEST_P(DataSafety, NoMistypedFolderCostsDataOrABackup)
@@ -155,8 +158,11 @@ TEST_P(DataSafety, NoMistypedFolderCostsDataOrABackup)
     };
     for (const auto& [folders, refusal] : backups)
         EXPECT_TRUE(backUp(site, folders).message().contains(refusal)) << qPrintable(folders.target);
-    for (const FolderPair& folders :
-         {FolderPair{"data", "bak"}, {"bak", "bak"}, {"bak", "."}, {"bak", neighbour.site.folder().data()}})
+    for (const FolderPair& folders : {FolderPair{"data", "bak"},
+                                      {"data", "data"},
+                                      {"bak", "bak"},
+                                      {"bak", "."},
+                                      {"bak", neighbour.site.folder().data()}})
         EXPECT_TRUE(restore(site, folders).refused()) << qPrintable(folders.target);
     ASSERT_FALSE(restore(site, {"bak", "upd"}).refused());
     EXPECT_EQ(contentsOf(containerFilesIn(site.folder().archives(), containers())), before);
@@ -170,30 +176,36 @@ TEST_P(DataSafety, NoMistypedFolderCostsDataOrABackup)
     EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), before);
 }
 
-TEST_P(DataSafety, ARestoreOrAnUpgradeKilledHalfWayLeavesTheData)
+TEST_P(DataSafety, ABackupARestoreOrAnUpgradeKilledHalfWayLeavesTheDataAndTheBackup)
 {
     backUpNow();
+    const QString backedUp = before;
     changeData();
-    for (const bool restoring : {true, false}) {
+    enum class Work { BackUp, Restore, Upgrade };
+    for (const Work work : {Work::BackUp, Work::Restore, Work::Upgrade}) {
         db.close();
         ChildProcess child([&](const ChildProcess::Say& say) {
             Workstation desk(siteFolder());
+            const char* stage = work == Work::BackUp ? "備份中" : "回覆中";
             const auto stopHalfWay = [&](qint64 done, qint64 total) {
-                if (done * 2 > total && desk.prompter.statuses.last().contains("回覆中")) {
+                if (done * 2 > total && desk.prompter.statuses.last().contains(stage)) {
                     say("half-way");
                     ::pause();
                 }
             };
             desk.prompter.onProgress = stopHalfWay;
-            say((restoring ? restore(desk.site, {"bak", "data"})
-                           : updateStructure(desk.site, {.keepsData = true}, Progress(stopHalfWay)))
-                    .message()
-                    .toStdString());
+            const Verdict verdict = work == Work::BackUp ? backUp(desk.site, {"data", "bak"})
+                                    : work == Work::Restore
+                                        ? restore(desk.site, {"bak", "data"})
+                                        : updateStructure(desk.site, {.keepsData = true}, Progress(stopHalfWay));
+            say(verdict.message().toStdString());
         });
         ASSERT_EQ(child.hear(), "half-way");
         child.kill();
         db.reopen();
         EXPECT_EQ(contentsOf(db), before);
+        if (work == Work::BackUp)
+            EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), backedUp);
     }
 }
 
@@ -218,15 +230,26 @@ TEST_P(DataSafety, TheUpgradeAtStartKeepsEveryRowAndOffersNothingElse)
 
 TEST_P(DataSafety, AnUpgradeNumbersLoosePhrasesAfterTheSharedOnes)
 {
-    addRow(phrase, {{phrase.phrasename, "乙"}, {phrase.pkno, 9}});
-    addRow(phrase, {{phrase.phrasename, "舊"}, {phrase.phmstno, "共用片語"}, {phrase.pkno, 4}});
-    addRow(phrase, {{phrase.phrasename, "甲"}});
-    open("autondx").type("暫存目錄", "bak\\").press("結構更新").acknowledge("資料結構更新完成");
-    QString shared;
-    for (const Row& row : db.rows(from(phrase).where(phrase.phmstno == "共用片語")))
-        shared += row[phrase.phrasename] + row[phrase.pkno].toString();
-    EXPECT_EQ(shared, "舊4乙5甲6");
-    EXPECT_EQ(db.lookUp(phmst.imaxno, phmst.phmstno == "共用片語"), 6);
+    // The group's own count may lag behind its phrases or run ahead of them.
+    for (const auto& [count, numbered, highest] : {std::tuple(0, "舊4乙5甲6", 6), {7, "舊4乙8甲9", 9}}) {
+        {
+            Transaction tx(db);
+            tx.remove(phrase, {});
+            tx.remove(phmst, {});
+            tx.commit();
+        }
+        if (count > 0)
+            addRow(phmst, {{phmst.phmstno, "共用片語"}, {phmst.imaxno, count}});
+        addRow(phrase, {{phrase.phrasename, "乙"}, {phrase.pkno, 9}});
+        addRow(phrase, {{phrase.phrasename, "舊"}, {phrase.phmstno, "共用片語"}, {phrase.pkno, 4}});
+        addRow(phrase, {{phrase.phrasename, "甲"}});
+        open("autondx").type("暫存目錄", "bak\\").press("結構更新").acknowledge("資料結構更新完成");
+        QString shared;
+        for (const Row& row : db.rows(from(phrase).where(phrase.phmstno == "共用片語")))
+            shared += row[phrase.phrasename] + row[phrase.pkno].toString();
+        EXPECT_EQ(shared, numbered);
+        EXPECT_EQ(db.lookUp(phmst.imaxno, phmst.phmstno == "共用片語"), highest);
+    }
 }
 
 TEST_P(DataSafety, WhatDiscardsDataAsksFirstKeepsACopyAndLocksNobodyOut)
@@ -234,6 +257,11 @@ TEST_P(DataSafety, WhatDiscardsDataAsksFirstKeepsACopyAndLocksNobodyOut)
     open("autondx").type("暫存目錄", "BAK").press("結構更新").acknowledge("沒有資料庫");
     clerk.type("暫存目錄", " ").press("結構更新").acknowledge("不可為空白");
     clerk.type("暫存目錄", "SMP").press("結構更新").acknowledge("沒有資料庫").press("quitbtn");
+    {
+        const auto other = otherWorkstation();
+        open("autondx").type("暫存目錄", "ZAP").press("執行維護").answer("清除所有", Answer::Yes).acknowledge("使用中");
+    }
+    EXPECT_EQ(contentsOf(db), before);
     for (const auto& [text, button] : {std::pair("ZAP", "執行維護"), {"NEW", "結構更新"}}) {
         site.settings().set(setting::loginRequired, true);
         site.settings().save();
@@ -248,6 +276,16 @@ TEST_P(DataSafety, WhatDiscardsDataAsksFirstKeepsACopyAndLocksNobodyOut)
         EXPECT_EQ(contentsOf(db), before);
     }
     EXPECT_EQ(datedCopy("_3"), before);
+
+    // A backup in which nobody could log in.
+    Transaction tx(db);
+    tx.remove(usermark, {});
+    tx.commit();
+    site.settings().set(setting::loginRequired, true);
+    site.settings().save();
+    backUpNow();
+    ASSERT_FALSE(restore(site, {"bak", "data"}).refused());
+    EXPECT_FALSE(Workstation(siteFolder()).site.settings()[setting::loginRequired]);
 }
 
 TEST_P(DataSafety, TheMaintenanceBoxRunsTypedStatements)
@@ -284,15 +322,25 @@ TEST_P(DataSafety, LinkingTestsTheSiblingsDataAndKeepsOurOwn)
     linkTo("").acknowledge("指定資料庫 KD");
     linkTo("data").acknowledge("指定資料庫 KD");
     linkTo("upd").acknowledge("沒有資料庫 KD");
+    const QString siblingFile = containerFile(site.folder().archives(), kdContainer());
+    runSql(sibling.db, "ALTER TABLE kd.ctm DROP COLUMN debtday");
+    QFile::copy(containerFile(sibling.site.folder().data(), kdContainer()), siblingFile);
+    linkTo("upd").acknowledge("結構不符");
     ASSERT_TRUE(QFile::exists(ownFile));
-    QFile::copy(containerFile(sibling.site.folder().data(), kdContainer()),
-                containerFile(site.folder().archives(), kdContainer()));
+    runSql(sibling.db, "ALTER TABLE kd.ctm ADD COLUMN debtday integer");
+    QFile::remove(siblingFile);
+    QFile::copy(containerFile(sibling.site.folder().data(), kdContainer()), siblingFile);
+    makeFolder(siteFolder() + "/before");
+    ASSERT_FALSE(backUp(site, {"data", "before"}).refused());
     linkTo("upd").acknowledge("資料連結完成");
     EXPECT_FALSE(QFile::exists(ownFile));
     EXPECT_EQ(containerFilesIn(bak + "/20260316_103000", containers()).count(from(ctm)), 2);
 
-    // From now on the sibling's database is neither backed up, restored nor emptied.
+    // From now on the sibling's database is neither backed up, restored nor emptied, and a backup from before the link
+    // does not undo it.
     site.settings().save();
+    ASSERT_FALSE(restore(site, {"before", "data"}).refused());
+    EXPECT_TRUE(Workstation(siteFolder()).site.settings()[setting::stockLinked]);
     backUpNow();
     addRow(ctm, {{ctm.ctmno, "S2"}});
     ASSERT_FALSE(restore(site, {"bak", "data"}).refused());

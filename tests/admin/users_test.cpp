@@ -59,6 +59,7 @@ TEST_P(Users, AGoodLoginProtectsAClearPasswordAndStartsFromNoRights)
     site.settings().set(setting::loginRequired, true);
     addOldUser("AMY", "pw", "01-01", "0000000000", 1);
     addOldUser("BOB", "", "03.06", "1101111111");
+    addRow(useritem, {{useritem.logno, "BOB"}, {useritem.funno, "01-02"}, {useritem.usright, ""}});
     EXPECT_TRUE(clerk.open("getpass").enter({" AMY ", " pw "}).result());
     EXPECT_EQ(site.session().user, "AMY");
     EXPECT_TRUE(site.session().frontDesk);
@@ -72,6 +73,7 @@ TEST_P(Users, AGoodLoginProtectsAClearPasswordAndStartsFromNoRights)
     EXPECT_FALSE(site.session().frontDesk);
     EXPECT_EQ(site.rightsOf({1, 1}), Rights());
     EXPECT_EQ(site.rightsOf({3, 6}), Rights().withhold(Right::Find));
+    EXPECT_FALSE(site.rightsOf({1, 2}).allows(Right::Open));
 }
 
 TEST_P(Users, TheSingleAccountAppliesOnlyWithItsIdAndPassword)
@@ -81,8 +83,12 @@ TEST_P(Users, TheSingleAccountAppliesOnlyWithItsIdAndPassword)
     site.settings().set(setting::singleAccountId, "CLUB");
     EXPECT_TRUE(logIn(site, "CLUB", "").refused());
     EXPECT_FALSE(logIn(site, "AMY", "pw").refused());
-
+    site.settings().set(setting::singleAccountId, "");
     site.settings().set(setting::singleAccountPassword, "shared");
+    EXPECT_TRUE(logIn(site, "", "shared").refused());
+    EXPECT_FALSE(logIn(site, "AMY", "pw").refused());
+
+    site.settings().set(setting::singleAccountId, "CLUB");
     EXPECT_EQ(logIn(site, "AMY", "pw").message(), "W密碼不符;請重新輸入");
     EXPECT_TRUE(logIn(site, "CLUB", "").refused());
     EXPECT_FALSE(logIn(site, "CLUB", "shared").refused());
