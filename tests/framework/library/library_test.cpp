@@ -247,4 +247,12 @@ TEST_P(LibraryTest, ConnectsToAnotherDatabaseAsTheLoggedInUser)
     EXPECT_NO_THROW(runSql(*other, "SELECT 1"));
 }
 
+TEST(ServerAddress, KeepsEachValueWhole)
+{
+    const QUrl url(serverAddress("db.example:5433", "club", "a@b", "p@/?#:%"), QUrl::StrictMode);
+    EXPECT_EQ(url.userName() + u'|' + url.password() + u'|' + url.host() + u'|' + url.path(),
+              "a@b|p@/?#:%|db.example|/club");
+    EXPECT_EQ(url.port(), 5433);
+}
+
 } // namespace kesta
