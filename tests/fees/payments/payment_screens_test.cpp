@@ -83,6 +83,21 @@ TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
     EXPECT_EQ(stored({chargeb.paymark}) + stored({cash.tradeno}) + stored({paycharge.cashino}), "1 / 1");
 }
 
+TEST_P(PaymentScreens, APaymentIsTakenByKeyboard)
+{
+    raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+    clerk.open("paycharge2").key(Qt::Key_A, Qt::AltModifier).type("會員代號", "M1");
+    clerk.key(Qt::Key_G, Qt::AltModifier).press("確定").type("本次收現", "3150").key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(column("本次沖帳"), "1,050 2,100");
+    clerk.key(Qt::Key_F3).answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "1050* 2100*");
+
+    clerk.key(Qt::Key_P, Qt::AltModifier).press("離開");
+    EXPECT_EQ(printed.cell, (MenuCell{3, 7}));
+    clerk.key(Qt::Key_T, Qt::AltModifier).press("離開");
+    EXPECT_EQ(printed.key, "P00001");
+}
+
 TEST_P(PaymentScreens, TotalsFollowABarcodeADeletedLineAndAPick)
 {
     raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});

@@ -192,13 +192,13 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
     screen.form = Vertical{
         header(opening.site),
         Horizontal{
-            pullButton("代未繳單", [pullsEverything](Screen& open) { pull(open, pullsEverything); }),
-            spreadButton("沖繳費單", onSlip(spreadPayment)),
+            pullButton("代未繳單\\<G", [pullsEverything](Screen& open) { pull(open, pullsEverything); }),
+            spreadButton("沖繳費單\\<F", onSlip(spreadPayment)),
             barcodeReader("讀條碼\\<B", followBarcode),
             Stretch{},
             Field{"發票號碼", paycharge.recpno}, Label{"發票狀況"},
             Tick{"已列印", paycharge.rpmark}.readOnly(), Tick{"已作廢", paycharge.outmark}.readOnly(),
-            printButton("印收據", "preceipt", receiptCell), printButton("印發票", "paytax", invoiceRunCell),
+            printButton("印收據\\<P", "preceipt", receiptCell), printButton("印發票\\<T", "paytax", invoiceRunCell),
         },
         pages(opening.site),
     };
