@@ -90,8 +90,12 @@ Verdict save(Screen& screen, Transaction& tx, Document& slip)
 Button printButton(QString caption, QString reportId, MenuCell cell)
 {
     const auto hasSlip = [](Row& header) { return !header.isNew(); };
-    return Button{std::move(caption), printWith(std::move(reportId), cell)}.icon("print").whileViewing().enabledIf(
-        hasSlip);
+    // The invoice run numbers the slip and marks it printed, which the slip on screen must show when it is back.
+    const auto print = [open = printWith(std::move(reportId), cell)](Screen& screen, Row& header) {
+        open(screen, header);
+        reloadRecord(screen);
+    };
+    return Button{std::move(caption), print}.icon("print").whileViewing().enabledIf(hasSlip);
 }
 
 // clang-format off
