@@ -4,6 +4,7 @@
 #include "support/money/money_checks.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets>
 
 namespace kesta {
 namespace {
@@ -63,6 +64,16 @@ TEST_P(ChargeScreens, ASlipIsTypedWithDefaultAmounts)
 
     clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
     EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
+}
+
+TEST_P(ChargeScreens, ALineBegunAfterTheLastColumnShowsItsNumber)
+{
+    clerk.open("charge").press("新增").type("會員代號", "M1").typeCell(0, "科目代號", "A");
+    clerk.goToCell(0, "班別序號").enter({""});
+    EXPECT_EQ(clerk.focused(), "itemno_cell");
+    const auto* grid = clerk.front().findChild<QTableView*>();
+    ASSERT_TRUE(grid->horizontalScrollBar()->maximum() > 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
 }
 
 TEST_P(ChargeScreens, InstalmentsFromThe31stReplaceOrJoinTheLines)
