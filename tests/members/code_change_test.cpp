@@ -55,6 +55,7 @@ TEST_P(CodeChanges, TheRecordAloneLeavesItsDocumentsBehindUntilAFullChangeFetche
             addRow(*table, {{*code, "OLD"}});
     }
     addMember("KID", "小孩", {{ctm.parentno, "OLD"}, {ctm.ctmno2, "OLD"}});
+    addRow(ctmgpitem, {{ctmgpitem.ctmno, "KID"}, {ctmgpitem.ctmno2, "OLD"}});
     const qsizetype everywhere = placesOf("OLD").size();
 
     change("C1", "基本資料", {{"OLD", "NEW"}});
