@@ -109,6 +109,8 @@ TEST_P(Refunds, LinesThatShareItemAndDueDateAreToldApart)
     clerk.press("還原").press("修改");
     removeLine(1).press("確定退費");
     EXPECT_EQ(closedMarks(), "010");
+    clerk.press("還原").press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_EQ(closedMarks(), "000");
 }
 
 TEST_P(Refunds, ALineStaysClosedWhileAnotherRefundNamesIt)
