@@ -261,6 +261,8 @@ TEST_P(MasterData, LabelsGoToEachOutput)
     EXPECT_EQ(fromBig5(readFile(site.folder().temporary() + "/barcode.CSV")),
               "gbarcode,goodname,listprice,pnw\r\n\"4710001\",\"泳\"\"帽^E\",180,\"0003\"\r\n");
     printLabels(LabelOutput::Sato);
+    const auto dataFile = testing::Truly([](const QString& path) { return path.endsWith("barcode.txt"); });
+    ASSERT_THAT(desktop.started, ElementsAre(ElementsAre("HTCLE", "GLABEL.INI", dataFile)));
     EXPECT_EQ(fromBig5(readFile(desktop.started.at(0).at(2))),
               "4710001 泳\"帽^E     1800003" + padRight("G1", 20) + "\r\n");
 
