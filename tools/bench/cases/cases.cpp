@@ -17,7 +17,6 @@
 
 #include <QPdfWriter>
 #include <QtWidgets>
-#include <sys/resource.h>
 
 namespace kesta {
 
@@ -99,14 +98,19 @@ Repetition onFreshCopies(BenchContext& context, std::function<double(const SiteP
 
 // --- start
 
+/// What the started processes needed at most.
+long startedPeakKib = 0;
+
 double startProcess(const BenchContext& context, const QString& folder)
 {
     QProcess process;
-    return timed([&] {
+    const double ms = timed([&] {
         process.start(context.program, {"--paint-window", folder});
         if (!process.waitForFinished(120'000) || process.exitCode() != 0)
             throw Error("The window was not painted: " + process.readAllStandardError());
     });
+    startedPeakKib = std::max(startedPeakKib, process.readAllStandardOutput().trimmed().toLong());
+    return ms;
 }
 
 // --- the member screen and its lists
@@ -179,10 +183,22 @@ double bareBrowseByName(Bare& bare)
 
 // --- payments and charges
 
+/// A member whose five overdue lines are all unpaid; one in sixteen paid only half of a line at one visit.
+QString memberWithFiveOpenLines(const Database& db, int repetition)
+{
+    for (int number = amounts.firstCopied + 97 * repetition;; ++number) {
+        if (db.count(from(chargei).where(chargei.ctmno == memberCode(number) && chargei.payamo == 0 &&
+                                         chargei.exdate <= Date(2026, 3, 16))) == 5 &&
+            !db.exists(from(chargei).where(chargei.ctmno == memberCode(number) && chargei.payamo > 0 &&
+                                           chargei.payamo < chargei.amount)))
+            return memberCode(number);
+    }
+}
+
 double savePayment(Desk& desk, int repetition)
 {
     Clerk& clerk = desk.clerk;
-    clerk.open("paycharge2").press("新增").type("會員代號", memberCode(amounts.firstCopied + 97 * repetition));
+    clerk.open("paycharge2").press("新增").type("會員代號", memberWithFiveOpenLines(desk.workstation.db, repetition));
     clerk.press("代未繳單").type("exdate_from", "2025/01/01").type("exdate_to", "2026/03/16").press("確定");
     clerk.type("本次收現", "7500").press("沖繳費單");
     if (clerk.column("目前未收").size() != 5)
@@ -418,6 +434,20 @@ const std::vector<BenchCase>& benchCases()
     return cases;
 }
 
+long peakMemoryKib()
+{
+    // Unlike the peak that the kernel counts for the process, this one begins anew at each program's start.
+    QFile status("/proc/self/status");
+    long own = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                own = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return std::max(own, startedPeakKib);
+}
+
 void sizeCasesFor(int small, int members)
 {
     const int copied = members - small;
@@ -452,9 +482,7 @@ int paintOneWindow(const QString& folder)
         QApplication::processEvents();
         window.repaint();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld\n", peakMemoryKib());
     std::fflush(stdout);
     // What the end of the program costs is no part of its start.
     std::_Exit(0);

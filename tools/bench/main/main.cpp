@@ -4,7 +4,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QProcess>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -26,14 +25,6 @@ const BenchCase& caseNamed(const QString& name)
     return *found;
 }
 
-long peakKib()
-{
-    rusage self{}, children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    return std::max(self.ru_maxrss, children.ru_maxrss);
-}
-
 /// Runs one part of a case in this process, and prints its median and the peak memory.
 int runPart(const Options& options, const QString& name, bool floor)
 {
@@ -50,7 +41,7 @@ int runPart(const Options& options, const QString& name, bool floor)
     if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
         throw Error("The screens did not answer as expected");
     std::ranges::sort(times);
-    std::printf("%.1f\t%ld\n", times[times.size() / 2], peakKib() / 1024);
+    std::printf("%.1f\t%ld\n", times[times.size() / 2], peakMemoryKib() / 1024);
     return 0;
 }
 
