@@ -31,6 +31,7 @@ QString memberCode(int number)
 struct Amounts {
     /// The copies of the small site's members are numbered on from its size.
     int firstCopied = 1001;
+    int copied = 99'000;
     int batchMembers = 10'000;
     /// With five overdue lines each, the unpaid report of these many members has 10,000 lines.
     int reportedMembers = 2'000;
@@ -152,7 +153,9 @@ double searchName(Desk& desk, int)
         desk.clerk.type("客戶會員名稱", searchedName).press("確定");
         desk.paint();
     });
-    desk.clerk.press("quitbtn");
+    // A small site may have that name only once, which the search takes without a list.
+    if (!desk.clerk.screenId().isEmpty())
+        desk.clerk.press("quitbtn");
     return ms;
 }
 
@@ -186,13 +189,15 @@ double bareBrowseByName(Bare& bare)
 /// A member whose five overdue lines are all unpaid; one in sixteen paid only half of a line at one visit.
 QString memberWithFiveOpenLines(const Database& db, int repetition)
 {
-    for (int number = amounts.firstCopied + 97 * repetition;; ++number) {
+    for (int number = amounts.firstCopied + 97 * repetition % amounts.copied;
+         number < amounts.firstCopied + amounts.copied; ++number) {
         if (db.count(from(chargei).where(chargei.ctmno == memberCode(number) && chargei.payamo == 0 &&
                                          chargei.exdate <= Date(2026, 3, 16))) == 5 &&
             !db.exists(from(chargei).where(chargei.ctmno == memberCode(number) && chargei.payamo > 0 &&
                                            chargei.payamo < chargei.amount)))
             return memberCode(number);
     }
+    throw Error("No member has five open lines");
 }
 
 double savePayment(Desk& desk, int repetition)
@@ -452,6 +457,7 @@ void sizeCasesFor(int small, int members)
 {
     const int copied = members - small;
     amounts = {.firstCopied = small + 1,
+               .copied = copied,
                .batchMembers = std::min(10'000, copied),
                .reportedMembers = std::min(2'000, copied),
                .importedMembers = std::min(100'000, members)};

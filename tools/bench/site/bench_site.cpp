@@ -228,9 +228,10 @@ void BenchSites::markComplete(const SitePlace& place) const
         throw Error("Cannot write " + mark.fileName());
 }
 
-void BenchSites::runOnServer(const QString& statement) const
+void BenchSites::runOnServer(const QString& statement, const QString& database) const
 {
-    std::unique_ptr<PGconn, void (*)(PGconn*)> server(PQconnectdb(server_.toUtf8().constData()), PQfinish);
+    const QString url = database.isEmpty() ? server_ : database;
+    std::unique_ptr<PGconn, void (*)(PGconn*)> server(PQconnectdb(url.toUtf8().constData()), PQfinish);
     if (PQstatus(server.get()) != CONNECTION_OK)
         throw Error(QString("Cannot reach the server: ") + PQerrorMessage(server.get()));
     std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(server.get(), statement.toUtf8().constData()),
@@ -293,6 +294,9 @@ SitePlace BenchSites::large(int small, int members)
                       [&](int done) { std::fprintf(stderr, "\r%d members, %lld s", done, timer.elapsed() / 1000); });
         std::fprintf(stderr, "\n");
     }
+    // A server gathers its statistics a while after a bulk load; the cases must not run on plans made without them.
+    if (!made.url.isEmpty())
+        runOnServer("ANALYZE", made.url);
     markComplete(made);
     return made;
 }
