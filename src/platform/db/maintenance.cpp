@@ -69,8 +69,7 @@ void copyToFiles(const Database& source, const Containers& containers, const QSt
             const Table* declared = container->table(stored.name());
             const bool current = declared && columnDifferences(*declared, stored, false).isEmpty();
             const Table& table = current ? *declared : stored;
-            createTable(tx, table);
-            copyRows(source, stored, tx, table);
+            createTable(tx, table, [&] { copyRows(source, stored, tx, table); });
             progress(std::min(++done, total), total);
         }
     }
