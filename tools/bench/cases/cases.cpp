@@ -348,14 +348,15 @@ double unpaidPdf(Desk& desk, int)
 double bareUnpaidPdf(Bare& bare, const QString& file)
 {
     return timed([&] {
-        const auto lines = bare.query(
-            "SELECT l.ctmno, m.ctmname, l.tradeno, l.itemno, l.exdate, l.amount, l.payamo, l.amount - l.payamo "
-            "FROM mq.chargei l JOIN kd.ctm m ON m.ctmno = l.ctmno "
-            "WHERE l.ctmno BETWEEN ? AND ? AND l.exdate <= ? AND l.clsmark = 0 AND l.payamo < l.amount "
-            "ORDER BY " +
-                bare.sortKey("l.ctmno") + ", l.exdate",
-            {memberCode(amounts.firstCopied), memberCode(amounts.firstCopied + amounts.reportedMembers - 1),
-             "2026-03-16"});
+        // The codes are compared as the indexes hold them.
+        const auto lines =
+            bare.query(QString("SELECT l.ctmno, m.ctmname, l.tradeno, l.itemno, l.exdate, l.amount, l.payamo, "
+                               "l.amount - l.payamo FROM mq.chargei l JOIN kd.ctm m ON %1 = %2 "
+                               "WHERE %2 BETWEEN ? AND ? AND l.exdate <= ? AND l.clsmark = 0 AND l.payamo < l.amount "
+                               "ORDER BY %2, l.exdate")
+                           .arg(bare.sortKey("m.ctmno"), bare.sortKey("l.ctmno")),
+                       {memberCode(amounts.firstCopied), memberCode(amounts.firstCopied + amounts.reportedMembers - 1),
+                        "2026-03-16"});
         QPdfWriter pdf(file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
