@@ -79,7 +79,7 @@ struct Desk {
     Clerk clerk{workstation, workspace};
 };
 
-/// Runs on the site that the choice gives, with one desk for all repetitions.
+/// On that site, with one desk for all repetitions.
 Repetition atDesk(const SitePlace& place, std::function<double(Desk&, int)> body)
 {
     auto desk = std::make_shared<Desk>(place);
@@ -186,7 +186,7 @@ double bareBrowseByName(Bare& bare)
 
 // --- payments and charges
 
-/// A member whose five overdue lines are all unpaid; one in sixteen paid only half of a line at one visit.
+/// A member whose five overdue lines are all unpaid; a few paid only half of a line at some visit.
 QString memberWithFiveOpenLines(const Database& db, int repetition)
 {
     for (int number = amounts.firstCopied + 97 * repetition % amounts.copied;
