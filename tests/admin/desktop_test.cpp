@@ -100,7 +100,7 @@ TEST_P(Bulletins, TheNoticeLineGoesRoundUpToTheFirstGap)
     EXPECT_EQ(after(2 * 48 - 1).trimmed(), "Ａ");
 }
 
-class DesktopScreen : public SqliteSiteTest {
+class DesktopScreen : public SiteTest {
 protected:
     void addStandIns(Registry& registry)
     {
@@ -115,6 +115,7 @@ protected:
     QStringList opened;
     Clerk clerk{*this, {addAdminScreens, [this](Registry& registry) { addStandIns(registry); }}};
 };
+KESTA_ON_BOTH_ENGINES(DesktopScreen);
 
 TEST(Flows, EveryBoxHasAMenuCellAndEveryArrowABox)
 {
@@ -131,7 +132,7 @@ TEST(Flows, EveryBoxHasAMenuCellAndEveryArrowABox)
     }
 }
 
-TEST_F(DesktopScreen, ModulesThatAreOffBarTheWay)
+TEST_P(DesktopScreen, ModulesThatAreOffBarTheWay)
 {
     clerk.open("fmenu").press("到場流程").acknowledge("到場精靈尚未啟動").press("待辦").acknowledge("待辦事項精靈");
     EXPECT_FALSE(clerk.isShown("bchkinout"));
@@ -144,7 +145,7 @@ TEST_F(DesktopScreen, ModulesThatAreOffBarTheWay)
     EXPECT_EQ(opened, (QStringList{"counter 00-00", "paytax 08-07", "wkregistry 00-00", "counter2 00-00"}));
 }
 
-TEST_F(DesktopScreen, OnlyItsFirstExitIsLogged)
+TEST_P(DesktopScreen, OnlyItsFirstExitIsLogged)
 {
     site.settings().set(setting::operationLog, true);
     prepareOperationLog(site);
@@ -157,7 +158,7 @@ TEST_F(DesktopScreen, OnlyItsFirstExitIsLogged)
     EXPECT_EQ(exits, 2);
 }
 
-TEST_F(DesktopScreen, ShowsTheSiteAndObeysItsProgram)
+TEST_P(DesktopScreen, ShowsTheSiteAndObeysItsProgram)
 {
     setNow(Date(2027, 12, 31));
     site.settings().set(setting::companyTitle, "青 禾 會 館");
@@ -175,7 +176,7 @@ TEST_F(DesktopScreen, ShowsTheSiteAndObeysItsProgram)
     clerk.press("調整").acknowledge("欄位名稱調整檔(prg\\scr_versview.js),不存在");
 }
 
-TEST_F(DesktopScreen, TheLauncherOpensScreensAndCanBeClosed)
+TEST_P(DesktopScreen, TheLauncherOpensScreensAndCanBeClosed)
 {
     clerk.open("funiomeb").press("繳費單").press("關閉");
     EXPECT_EQ(opened, QStringList{"paycharge 03-06"});

@@ -11,10 +11,11 @@ namespace {
 
 using testing::ElementsAre;
 
-class LibraryProcedures : public SqliteSiteTest {
+class LibraryProcedures : public SiteTest {
 protected:
     const QString path = siteFolder() + "/CTM.DBF";
 };
+KESTA_ON_BOTH_ENGINES(LibraryProcedures);
 
 QByteArray tableFile(char type, int storedCount, int records, int headerLength = 97, int recordLength = 3)
 {
@@ -23,7 +24,7 @@ QByteArray tableFile(char type, int storedCount, int records, int headerLength =
     return head.leftJustified(97 + records * 3 + 1, ' ');
 }
 
-TEST_F(LibraryProcedures, TableAndMemoHeadersAreRepairedFromTheFileSize)
+TEST_P(LibraryProcedures, TableAndMemoHeadersAreRepairedFromTheFileSize)
 {
     EXPECT_EQ(UFIXDBF(path), repair::fileNotFound);
     const std::pair<QByteArray, int> untouched[] = {
@@ -44,7 +45,7 @@ TEST_F(LibraryProcedures, TableAndMemoHeadersAreRepairedFromTheFileSize)
     EXPECT_EQ(readFile(path).left(9).toHex(), "0000012c0000004020");
 }
 
-TEST_F(LibraryProcedures, FixTableKeepsACopyAndLeavesOurOwnContainersAlone)
+TEST_P(LibraryProcedures, FixTableKeepsACopyAndLeavesOurOwnContainersAlone)
 {
     writeFile(path, tableFile(0x00, 5, 7));
     prompter.expectFileChoice(path);
@@ -57,7 +58,7 @@ TEST_F(LibraryProcedures, FixTableKeepsACopyAndLeavesOurOwnContainersAlone)
     EXPECT_EQ(FixTable(site, "data/kd.sqlite", false, false), -2);
 }
 
-TEST_F(LibraryProcedures, TheWeeklyBackupReplacesOnlyItsOwnWeekday)
+TEST_P(LibraryProcedures, TheWeeklyBackupReplacesOnlyItsOwnWeekday)
 {
     const QTemporaryDir disk;
     site.settings().set(setting::backupDrive, disk.filePath("unplugged"));
@@ -83,7 +84,7 @@ TEST_F(LibraryProcedures, TheWeeklyBackupReplacesOnlyItsOwnWeekday)
     EXPECT_TRUE(prompter.statuses.contains("資料整理中>1>>2--3--4--5--6--7--OK"));
 }
 
-TEST_F(LibraryProcedures, MailUsesTheStoredAccountAndReportsFailure)
+TEST_P(LibraryProcedures, MailUsesTheStoredAccountAndReportsFailure)
 {
     site.settings().set(setting::smtpHost, "mail.example");
     site.settings().set(setting::smtpPassword, "hunter2");
@@ -102,7 +103,7 @@ TEST_F(LibraryProcedures, MailUsesTheStoredAccountAndReportsFailure)
     EXPECT_FALSE(SendMailByGmail(site, order));
 }
 
-TEST_F(LibraryProcedures, FaxStepsSucceedOnlyInOrder)
+TEST_P(LibraryProcedures, FaxStepsSucceedOnlyInOrder)
 {
     struct Server : FaxServer {
         int send(const FaxJob& job) override { return job.number.toInt(); }
@@ -123,7 +124,7 @@ TEST_F(LibraryProcedures, FaxStepsSucceedOnlyInOrder)
     EXPECT_THAT(marks << fax.npassokmark << fax.njobno, ElementsAre(-1, -2, -3, 1, 2, 3, -3, 42));
 }
 
-TEST_F(LibraryProcedures, ServersAndSystemsAreNamed)
+TEST_P(LibraryProcedures, ServersAndSystemsAreNamed)
 {
     const auto browse = [](const QString& driver) {
         return driver.contains("Native") ? "SERVER={b, ,A};{x}" : "SERVER={a,C}";

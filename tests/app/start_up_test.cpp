@@ -1,5 +1,6 @@
 #include "app/running_program.h"
 #include "framework/library/first_start.h"
+#include "framework/printing/site_reports.h"
 #include "platform/core/paths.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
@@ -27,12 +28,25 @@ TEST_P(FirstStart, MakesASiteThatTheNextStartFindsAgain)
     }
     for (const char* made : {"sysinit.ovl", "bak", "jpg", "prg/stdrptexport.js", "rpt", "upd", "temp"})
         EXPECT_TRUE(QFile::exists(folder + "/" + made)) << made;
+    EXPECT_FALSE(deliveredLayouts().empty());
+    EXPECT_EQ(QDir(folder + "/rpt").entryList({"*.yaml"}).size(), deliveredLayouts().size());
 
     RunningProgram next(folder);
     ASSERT_TRUE(next.start());
     EXPECT_EQ(next.site.db().count(from(ctm)), 1);
     EXPECT_EQ(next.site.db().lookUp(busitype.busitypena, busitype.busitypeno == "1"), "按期申報");
     EXPECT_EQ(next.site.session().user, "單機作業");
+
+    const Settings& made = next.site.settings();
+    EXPECT_EQ(made[setting::programId].mid(2), programFamily);
+    EXPECT_EQ(made[setting::dataVersion], programVersion);
+    EXPECT_GT(QColor(made[setting::formColour]).lightness(), 230);
+    // A prefix shares its place with the single account, which a '0' there would switch on.
+    EXPECT_EQ(made[setting::checkOutNumbers.prefix], "O");
+    EXPECT_FALSE(made[setting::singleAccount] || made[setting::loginRequired]);
+    EXPECT_EQ(made[setting::homeCurrency], "");
+    EXPECT_EQ(made[setting::photoFolder], "jpg\\");
+    EXPECT_EQ(made.stored(setting::labelNameWidth), "20");
 }
 
 TEST_P(FirstStart, OffersTheUpgradeForOlderDataWithoutSettings)
@@ -121,6 +135,17 @@ TEST_F(StartUp, AFrontDeskUserLandsOnTheCheckInScreen)
     EXPECT_TRUE(start());
     EXPECT_EQ(opened, (QStringList{"getpass", "fmenu", "checkinout 08-13"}));
     EXPECT_TRUE(window->windowTitle().endsWith(" 公司名稱:青山會館   軟體版本:V06.00.0204"));
+}
+
+TEST_F(StartUp, ForcesSomeSettingsAndShowsTheStatusBarIfAsked)
+{
+    settings.set(setting::phrasePick, '0');
+    settings.set(setting::statusBar, true);
+    writeFile(site.folder().resolve("VIPID.KEY"), {});
+    EXPECT_TRUE(start());
+    EXPECT_EQ(settings[setting::phrasePick], '1');
+    EXPECT_TRUE(settings[setting::customPictures]);
+    EXPECT_TRUE(window->statusBar()->isVisible());
 }
 
 TEST_F(StartUp, TheMarkerRunsTheSupportConsoleOnce)

@@ -1,3 +1,4 @@
+#include "framework/library/menus.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -6,11 +7,13 @@
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 
+#include <QColorDialog>
+
 namespace kesta {
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class MasterData : public SiteTest {
 protected:
@@ -93,6 +96,66 @@ TEST_P(MasterData, GoodsAreEnteredFromATemplateFoundAndListed)
     clerk.choose("租借狀況", "已借").press("螢幕預視").acknowledge("無此資料");
 }
 
+TEST_P(MasterData, MemberKindsKeepDuplicatesAndTheirColours)
+{
+    addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ckindno, "學生"}});
+    const auto pick = [this](const std::function<void(QColorDialog&)>& answer) {
+        clerk.goToCell(0, "色號").key(Qt::Key_F2).run([&] { answer(static_cast<QColorDialog&>(clerk.front())); });
+    };
+    clerk.open("ckind").press("修改").typeCell(0, "客戶會員類別", "學生").typeCell(1, "客戶會員類別", "學生");
+    clerk.typeCell(2, "色號", "5").press("存檔").acknowledge("存檔完畢");
+    EXPECT_EQ(db.count(from(ckind)), 2);
+    clerk.press("修改");
+    pick([](QColorDialog& dialog) {
+        dialog.setCurrentColor(QColor(1, 2, 3));
+        dialog.accept();
+    });
+    pick([](QColorDialog& dialog) {
+        dialog.setCurrentColor(Qt::red);
+        dialog.reject();
+    });
+    clerk.typeCell(1, "客戶會員類別", "").press("存檔").acknowledge("存檔完畢");
+    ASSERT_EQ(db.count(from(ckind)), 1);
+    EXPECT_EQ(db.lookUp(ckind.rgbno, ckind.ckindno == "學生"), 197121);
+    EXPECT_EQ(db.lookUp(ctm.ckindno, ctm.ctmno == "M1"), "學生");
+}
+
+TEST_P(MasterData, DepartmentsHaveABarOfTheirOwnAndGoodsKeepTheirRightsEverywhere)
+{
+    EXPECT_EQ(cellOfScreen("dept"), (MenuCell{4, 16}));
+    clerk.open("dept", {.cell = {4, 16}}).press("修改").enter({"01", "會務部"}).press("存檔").acknowledge("存檔完畢");
+    EXPECT_EQ(db.lookUp(dept.deptname, dept.deptno == "01"), "會務部");
+    clerk.press("離開");
+
+    site.settings().set(setting::loginRequired, true);
+    site.session().rights.set({4, 6}, Rights("1111011111"));
+    clerk.open("goodsm");
+    EXPECT_TRUE(clerk.isShown("修改"));
+    EXPECT_FALSE(clerk.isShown("刪除"));
+}
+
+TEST_P(MasterData, StaffAreEnteredAndFoundByTheirLookups)
+{
+    clerk.open("sales").press("新增").press("存檔").acknowledge("廠商代號無法為空白");
+    clerk.type("業務代號", "S1").type("業務名稱", "王大明").type("電        話", "02-27001234");
+    clerk.press("存檔").answer("是否繼續", Answer::Yes).type("業務代號", "S1").acknowledge("此編號已存在檔內");
+    clerk.type("業務代號", "S2").type("業務名稱", "林小華").type("電        話", "09-12345678");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(db.count(from(sales).where(sales.startdate == site.today() && sales.leftdate == Date())), 2);
+
+    clerk.press("查詢").type("電      話", "02").press("確定");
+    EXPECT_EQ(clerk.text("業務代號"), "S1");
+    clerk.press("查詢").press("確定");
+    EXPECT_THAT(clerk.column("業務代號"), ElementsAre("S1", "S2"));
+    clerk.pick("S2");
+    EXPECT_EQ(clerk.text("業務名稱"), "林小華");
+    clerk.press("browbtn").choose("排序欄位", "業務名稱").pick("王大明");
+    EXPECT_EQ(clerk.text("業務代號"), "S1");
+
+    clerk.press("調整");
+    EXPECT_EQ(clerk.front().windowTitle(), "員工資料調整劃面");
+}
+
 TEST_P(MasterData, PhrasesKeepTheirNumbersAndServeTheirFields)
 {
     clerk.open("phrase")
@@ -127,6 +190,9 @@ TEST_P(MasterData, GoodsAreImportedFromEachKindOfFile)
     import("CSV", file("b.csv", "no,name\nG2,\"堃,甲\",1,115/3/4\nG3,先,2,\nG3,後,3,2026/5/6\n"))
         .acknowledge("新增 1 筆,取代 1 筆");
     EXPECT_THAT(storedGoods(), ElementsAre("G1|許功蓋|12.5|2026-01-02", "G2|堃,甲|1|2026-03-04", "G3|後|3|2026-05-06"));
+    import("CSV", file("d.csv", toBig5(QString("代號,名稱\r\nG5,\"許功蓋") + QString(20, u'長') + "\",5,\r\n")))
+        .acknowledge("新增 1 筆");
+    EXPECT_EQ(storedGoods().last(), "G5|許功蓋" + QString(17, u'長') + "|5|");
 
     XlsxWriter book;
     for (int row = 0; const char* code : {"G1", "G4"}) {
@@ -137,6 +203,9 @@ TEST_P(MasterData, GoodsAreImportedFromEachKindOfFile)
     clerk.choose("重新更新方式", "忽略");
     import("XLS", "c.xlsx").acknowledge("新增 1 筆,取代 0 筆");
     EXPECT_THAT(storedGoods(), testing::IsSupersetOf({"G1|許功蓋|12.5|2026-01-02", "G4||99|"}));
+    // An older workbook, whose first row names its columns.
+    import("XLS", file("e.xls", readFile(OLD_WORKBOOK))).acknowledge("新增 2 筆,取代 0 筆");
+    EXPECT_THAT(storedGoods(), testing::IsSupersetOf({"007|許功蓋堃|1200.55|2026-12-26", "A2||-3|1970-01-02"}));
 }
 
 TEST_P(MasterData, ABadFileNamesItsFaultAndChangesNothing)
@@ -197,14 +266,36 @@ TEST_P(MasterData, LabelsGoToEachOutput)
                             R"(windowsfont(180, 4, 40, 0, 0, 0, "Arial", "售價180"))", R"(printlabel("1", "3"))",
                             "closeport()"));
     printLabels(LabelOutput::Godex);
-    EXPECT_THAT(
-        desktop.driverCalls,
-        testing::IsSupersetOf({R"(sendcommand("^P3"))", R"(sendcommand("BA,24,126,2,4,58,0,1,4710001"))", "endjob()"}));
+    QStringList godex{R"(openport("P"))", "beginjob(30, 5, 2, 0, 3, 0)"};
+    for (const char* command : {"^Q30,3", "^W50", "^H10", "^S4", "^AT", "^C1", "^R0", "~Q+0", "^O0", "^D0", "^E12",
+                                "~R200", "^L", "^P3", "BA,24,126,2,4,58,0,1,4710001"})
+        godex << QString(R"(sendcommand("%1"))").arg(command);
+    godex << R"(ecTextOut(26, 94, 28, "細明體", "泳"帽^E"))"
+          << R"(ecTextOut(24, 60, 28, "細明體", "G1"))"
+          << R"(ecTextOut(218, 26, 28, "細明體", "售價180"))"
+          << R"(sendcommand("E"))"
+          << "endjob()"
+          << "closeport()";
+    EXPECT_EQ(std::exchange(desktop.driverCalls, {}), godex);
     printLabels(LabelOutput::Argox);
-    EXPECT_THAT(desktop.driverCalls, Contains("A_Print_Out(1, 1, 3, 1)"));
+    EXPECT_THAT(std::exchange(desktop.driverCalls, {}),
+                ElementsAre(R"(A_CreatePrn(1, "bacode.prn"))", "A_Set_Darkness(10)",
+                            R"(A_Prn_Text_TrueType_W(60, 62, 25, 11, "Arial", 1, 10, 0, 0, 0, "AB1", "售價180", 1))",
+                            R"(A_Prn_Text_TrueType(8, 9, 25, "Arial", 1, 10, 0, 0, 0, "AB2", "G1", 1))",
+                            R"(A_Prn_Text_TrueType(8, 1, 20, "Arial", 1, 10, 0, 0, 0, "AB3", "泳"帽^E", 1))",
+                            R"(A_Prn_Barcode(10, 22, 1, 65, 2, 6, 30, 78, 0, "4710001"))", "A_Print_Out(1, 1, 3, 1)",
+                            "A_ClosePrn()"));
     printLabels(LabelOutput::LabelView);
     EXPECT_THAT(std::exchange(desktop.driverCalls, {}),
-                testing::IsSupersetOf({R"(Item("listprice", "180"))", "printlabel(3)"}));
+                ElementsAre(testing::Truly([](const QString& call) { return call.contains("glabel.lbl"); }),
+                            R"(Item("gbarcode", "4710001"))", R"(Item("goodname", "泳"帽^E"))",
+                            R"(Item("listprice", "180"))", "printlabel(3)"));
+    site.settings().set(setting::secondLabelDesign, true);
+    printLabels(LabelOutput::LabelView);
+    EXPECT_THAT(std::exchange(desktop.driverCalls, {}),
+                ElementsAre(testing::Truly([](const QString& call) { return call.contains("glabel2.lbl"); }),
+                            R"(Item("goodno", "G1"))", R"(Item("gbarcode", "4710001"))", R"(Item("listprice", "180"))",
+                            R"(Item("spec", "　"))", R"(Item("size1", "　"))", "printlabel(3)"));
 
     desktop.driverResult = -1;
     printLabels(LabelOutput::Argox).acknowledge("列印已停止");
@@ -212,6 +303,21 @@ TEST_P(MasterData, LabelsGoToEachOutput)
     desktop.equipped = false;
     printLabels(LabelOutput::Godex).acknowledge("ezweb.dll");
     clerk.press("條碼列印").typeCell(0, "標準售價", "123456").press("確定").acknowledge("售價超過");
+    clerk.typeCell(0, "列印數量", "10000").acknowledge("數值太大");
+}
+
+TEST_P(MasterData, LabelSettingsNeverWrittenGiveTheUsualWidthsAndNoPrinter)
+{
+    addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, QString(45, u'N')}, {goods.listprice, 12345678}});
+    for (const setting::Number width : {setting::labelBarcodeWidth, setting::labelNameWidth, setting::labelPriceWidth})
+        site.settings().set(width, 0);
+    site.settings().set(setting::labelPrinter, QString(50, u'0'));
+    clerk.open("plabelg2");
+    printLabels(LabelOutput::Csv).acknowledge("barcode.CSV");
+    EXPECT_EQ(readFile(site.folder().temporary() + "/barcode.CSV").split('\n').at(1),
+              "\"G1\",\"" + QByteArray(40, 'N') + "\",12345678,\"0001\"\r");
+    printLabels(LabelOutput::Godex).acknowledge("條碼機名稱");
+    EXPECT_THAT(desktop.driverCalls, IsEmpty());
 }
 
 TEST_P(MasterData, ASiteProgramTakesOverTheLabels)

@@ -19,6 +19,8 @@ public:
     /// Moves on by one character and gives what is to be seen, all in full-width characters.
     /// Reads the table only when a bulletin has gone out.
     QString tick(const Reader& db);
+    /// Whether the last tick brought the bulletin in, rather than took it out.
+    bool isComingIn() const { return ticks_ <= text_.size(); }
 
 private:
     void fetchNext(const Reader& db);

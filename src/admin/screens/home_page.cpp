@@ -158,19 +158,30 @@ QWidget* noticeStrip(Screen& screen)
     });
     strip->setFixedHeight(34);
     QLabel* line = inkedLabel("notice", {}, {15, QColor(0x7a, 0x45, 0x08)});
-    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(50, 0, 16, 2);
-    row->addWidget(line);
+    line->setParent(strip);
 
+    // The line is as wide as the bulletin, at the right end of the strip: it comes in at the right edge and goes out
+    // where it began.
+    const auto show = [strip, line](const QString& text, bool comingIn) {
+        constexpr int iconRoom = 50;
+        constexpr int margin = 16;
+        const int room = std::max(strip->width() - iconRoom - margin, 0);
+        const int width = comingIn ? std::min(line->fontMetrics().horizontalAdvance(text) + 2, room) : line->width();
+        line->setGeometry(strip->width() - margin - width, 0, width, strip->height() - 2);
+        line->setAlignment((comingIn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        line->setText(text);
+    };
     auto* timer = new QTimer(strip);
-    QObject::connect(timer, &QTimer::timeout, strip, [&screen, line, notices = NoticeLine()]() mutable {
+    timer->setObjectName("noticetimer");
+    QObject::connect(timer, &QTimer::timeout, strip, [&screen, show, notices = NoticeLine()]() mutable {
         try {
-            if (!screen.isClosed() && !screen.workspace().isBusy())
-                line->setText(notices.tick(screen.db()));
+            if (!screen.isClosed() && !screen.workspace().isBusy()) {
+                const QString text = notices.tick(screen.db());
+                show(text, notices.isComingIn());
+            }
         } catch (const Error& failure) {
             // Five message boxes a second would help nobody.
-            line->setText(failure.message().simplified());
+            show(failure.message().simplified(), true);
         }
     });
     if (const int tickMs = screen.settings()[setting::noticeLineTime]; tickMs > 0)

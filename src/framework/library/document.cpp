@@ -10,9 +10,28 @@ const Column* columnNamed(const Shape& shape, QStringView name)
     return index < 0 ? nullptr : shape.columns()[index].get();
 }
 
+const Column* numberColumnOf(const Shape& shape)
+{
+    const Column* column = columnNamed(shape, u"line_no");
+    if (!column)
+        column = columnNamed(shape, u"no");
+    return column && column->isNumber() ? column : nullptr;
+}
+
 bool isDropped(const Row& line, const Detail& detail)
 {
-    return !detail.single && (isBlankLine(line) || detail.dropIf.matches(line));
+    if (detail.single)
+        return false;
+    if (isBlankLine(line))
+        return true;
+    // A line that the clerk filled in but never gave its number gets one at the save, so a test for lines without a
+    // number must not take it for one that was left empty.
+    if (const Column* number = numberColumnOf(*line.shape()); number && line.value(*number).isEmpty()) {
+        Row numbered = line;
+        numbered.set(*number, 1);
+        return detail.dropIf.matches(numbered);
+    }
+    return detail.dropIf.matches(line);
 }
 
 void stamp(Row& line, const Row& header, const Detail& detail)
@@ -105,10 +124,7 @@ void erase(Transaction& tx, const Document& document)
 
 const Column* lineNumberColumn(const Rows& lines)
 {
-    const Column* column = columnNamed(*lines.shape(), u"line_no");
-    if (!column)
-        column = columnNamed(*lines.shape(), u"no");
-    return column && column->isNumber() ? column : nullptr;
+    return numberColumnOf(*lines.shape());
 }
 
 void fillLineNumbers(Rows& lines)

@@ -53,15 +53,21 @@ bool withAttempts(const Site& site, const QString& retrying, const std::function
     return false;
 }
 
+Condition keysOf(const QString& table, const std::vector<std::pair<QString, Value>>& keys)
+{
+    Condition where;
+    for (const auto& [key, value] : keys)
+        where = where && columnCalled(table, key) == value;
+    return where;
+}
+
 } // namespace
 
 Value getsqlname(const Site& site, const QString& table, const std::vector<std::pair<QString, Value>>& keys,
                  const QString& column)
 {
     const Column& wanted = columnCalled(table, column);
-    Condition where;
-    for (const auto& [key, value] : keys)
-        where = where && columnCalled(table, key) == value;
+    const Condition where = keysOf(table, keys);
 
     const int allowed = site.settings()[setting::lookupAttempts];
     std::optional<Progress> waiting;
@@ -79,6 +85,14 @@ Value getsqlname(const Site& site, const QString& table, const std::vector<std::
         }
     }
     return " ";
+}
+
+Value lookUpByName(const Site& site, const QString& table, const std::vector<std::pair<QString, Value>>& keys,
+                   const QString& column, const std::optional<Value>& missing)
+{
+    const Column& wanted = columnCalled(table, column);
+    const auto row = site.db().first(from(*wanted.table()).select({wanted}).where(keysOf(table, keys)));
+    return row ? row->value(wanted) : missing.value_or(wanted.emptyValue());
 }
 
 std::optional<SqlResult> sqlrun(const Site& site, const QString& statement, const std::vector<Value>& parameters)

@@ -15,6 +15,9 @@ class Site;
 /// when the attempts run out or the user gives up. Unknown names throw.
 Value getsqlname(const Site& site, const QString& table, const std::vector<std::pair<QString, Value>>& keys,
                  const QString& column);
+/// The same at once, without attempts: `missing` if there is no such row, and the column's empty value without it.
+Value lookUpByName(const Site& site, const QString& table, const std::vector<std::pair<QString, Value>>& keys,
+                   const QString& column, const std::optional<Value>& missing = {});
 /// Runs a statement; warns and gives nothing if it is refused.
 std::optional<SqlResult> sqlrun(const Site& site, const QString& statement, const std::vector<Value>& parameters = {});
 /// Begins a transaction; warns and gives null when the attempts run out.

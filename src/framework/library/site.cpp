@@ -37,7 +37,9 @@ bool Site::waitForLock(int waited) const
         return true;
     }
     if (!lockWait_)
-        lockWait_ = prompter_.beginWork(text("目前檔案被鎖定,請重試", "The current file is locked, please try again"));
+        lockWait_ = prompter_.beginWork(
+            waitingForRecord_ ? text("目前記錄被鎖定,請重試", "The current record is locked, please try again")
+                              : text("目前檔案被鎖定,請重試", "The current file is locked, please try again"));
     try {
         (*lockWait_)(0, 0);
         return true;
@@ -45,6 +47,18 @@ bool Site::waitForLock(int waited) const
         lockWait_.reset();
         return false;
     }
+}
+
+Lock Site::lockfdb(const Table& table) const
+{
+    return Lock::onTable(db(), table);
+}
+
+Lock Site::lockrdb(const Row& row) const
+{
+    waitingForRecord_ = true;
+    const auto done = qScopeGuard([this] { waitingForRecord_ = false; });
+    return Lock::onRecord(db(), row);
 }
 
 Location Site::location() const

@@ -6,6 +6,7 @@
 #include "framework/library/working_folder.h"
 #include "platform/core/clock.h"
 #include "platform/db/database.h"
+#include "platform/db/lock.h"
 
 namespace kesta {
 
@@ -76,6 +77,11 @@ public:
     /// Everything while login is off.
     Rights rightsOf(MenuCell cell) const;
 
+    /// The lock of a whole table, or of one record, for a change that other workstations must not make meanwhile. It
+    /// waits while another workstation holds it, and says so after a moment; giving up throws Cancelled.
+    Lock lockfdb(const Table& table) const;
+    Lock lockrdb(const Row& row) const;
+
     /// Where the settings say that the containers are.
     Location location() const;
     /// Reads the settings file again, forgetting what was not saved.
@@ -97,6 +103,7 @@ private:
     Prompter& prompter_;
     Desktop& desktop_;
     mutable std::optional<Progress> lockWait_;
+    mutable bool waitingForRecord_ = false;
     mutable std::optional<Database> database_;
 };
 

@@ -68,7 +68,10 @@ Button commandButton(const Site& site, Command command, Hook action, const QStri
 Button adjustButton(const Site& site)
 {
     const auto adjust = [](Screen& screen) {
-        openAdjustWindow(screen.site(), &screen, {screen.name(), screen.caption()});
+        openAdjustWindow(screen.site(), &screen,
+                         {.screenId = screen.name(),
+                          .screenCaption = screen.caption(),
+                          .windowCaption = screen.options().adjustCaption});
     };
     const bool offered = !site.settings()[setting::hideAdjustButtons];
     return commandButton(site, Command::Adjust, adjust).visibleIf(offered).enabledIf(offered);

@@ -4,6 +4,7 @@
 #include "framework/controls/input.h"
 #include "framework/controls/layout.h"
 #include "framework/library/operation_log.h"
+#include "framework/screens/screen_procedures.h"
 #include "framework/screens/script_library.h"
 #include "framework/screens/window_frame.h"
 #include "framework/screens/workspace.h"
@@ -76,6 +77,7 @@ void Screen::runSiteProgram()
     try {
         ScriptEngine engine;
         defineLibrary(engine, site());
+        defineScreenProcedures(engine, workspace());
         engine.expose("ooKey", *this);
         if (const auto& equip = workspace().registry().equipScripts)
             equip(engine, *this);

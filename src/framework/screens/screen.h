@@ -34,6 +34,8 @@ struct WindowOptions {
     MenuCell cell;
     /// The name of its site program and adjust window, when that is not its id.
     QString name;
+    /// The caption of its adjust window, when that is not the usual one.
+    QString adjustCaption;
     /// The help button opens this topic, and does nothing when it is blank.
     QString helpTopic = "CH05";
     /// Where F5 to F12 lead, by control name. By default F5 is the key field, F6 the first grid, F7 the first other

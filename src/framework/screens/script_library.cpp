@@ -54,25 +54,47 @@ void defineSettings(ScriptEngine& engine, Site& site)
     engine.expose("_xschno", Value(site.session().shift));
 }
 
-/// Their arguments are the values, the table, the key columns and last the column to give.
-void defineLookup(ScriptEngine& engine, const Site& site, const char* name, size_t keyCount)
+/// How a look-up answers for a key that is not on file.
+enum class Missing {
+    Blank,      ///< "", whatever the column's type
+    TypedEmpty, ///< the column's empty value
+    Retried,    ///< the column's empty value, and a blank once the attempts have run out
+};
+
+/// Their arguments are the values, the table, the key columns and then the column to give. Those that ask a server take
+/// the columns to select before the one to give; what else follows, such as an index's name, is not needed.
+void defineLookup(ScriptEngine& engine, const Site& site, const char* name, size_t keyCount, Missing missing)
 {
-    define(engine, name, [&site, keyCount](Call c) {
+    define(engine, name, [&site, keyCount, missing](Call c) {
         std::vector<std::pair<QString, Value>> keys;
         for (size_t key = 0; key < keyCount; ++key)
             keys.emplace_back(c.text(keyCount + 1 + key), c.value(key));
-        return getsqlname(site, c.text(keyCount), keys, c.text(c.arguments.size() - 1));
+        const QString table = c.text(keyCount);
+        if (missing == Missing::Retried)
+            return getsqlname(site, table, keys, c.text(c.arguments.size() - 1));
+        const QString column = c.text(2 * keyCount + 1);
+        return lookUpByName(site, table, keys, column,
+                            missing == Missing::Blank ? std::optional(Value("")) : std::nullopt);
     });
 }
 
 void defineData(ScriptEngine& engine, Site& site)
 {
-    for (const char* name : {"getname", "getfldname", "getsqlname"})
-        defineLookup(engine, site, name, 1);
-    for (const char* name : {"get2fldname", "get2sqlname"})
-        defineLookup(engine, site, name, 2);
-    for (const char* name : {"getname2", "get3fldname", "get3sqlname"})
-        defineLookup(engine, site, name, 3);
+    for (const char* name : {"getname", "getname1", "getnamebo", "getseekname"})
+        defineLookup(engine, site, name, 1, Missing::Blank);
+    defineLookup(engine, site, "getname2", 3, Missing::Blank);
+    defineLookup(engine, site, "getfldname", 1, Missing::TypedEmpty);
+    defineLookup(engine, site, "get2fldname", 2, Missing::TypedEmpty);
+    defineLookup(engine, site, "get3fldname", 3, Missing::TypedEmpty);
+    defineLookup(engine, site, "getsqlname", 1, Missing::Retried);
+    defineLookup(engine, site, "get2sqlname", 2, Missing::Retried);
+    defineLookup(engine, site, "get3sqlname", 3, Missing::Retried);
+    // A rental line, by its slip's number and its permanent number; 0 for any other kind of argument.
+    define(engine, "getretbor", [&](Call c) {
+        if (!c.value(0).is<QString>() || !c.value(1).is<Decimal>())
+            return Value(0);
+        return lookUpByName(site, c.text(2), {{"tradeno", c.value(0)}, {"pkno", c.value(1)}}, c.text(3), Value(0));
+    });
     define(engine, "getsex", [&](Call c) { return getsex(site.db(), c.text(0)); });
     define(engine, "getudf", [&](Call c) { return getudf(site.db(), c.text(0)); });
     define(engine, "sqlrun", [&](Call c) {

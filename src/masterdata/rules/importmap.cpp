@@ -33,16 +33,7 @@ SheetLines readLines(const ImportOrder& order, const Columns& columns)
             widths.push_back(describeForImport(*column).length);
         return readFixedWidth(order.path, widths);
     }
-    SheetLines lines = order.kind == ImportFile::Csv ? readCsv(order.path) : readWorkbook(order.path);
-    // A worksheet has a heading only if it begins with the key's own name.
-    const auto isHeading = [&](const SheetLine& line) {
-        return order.kind == ImportFile::Csv
-                   ? line.number == 1
-                   : line.cell(0).toString().compare(order.key.name(), Qt::CaseInsensitive) == 0;
-    };
-    if (!lines.empty() && isHeading(lines.front()))
-        lines.erase(lines.begin());
-    return lines;
+    return order.kind == ImportFile::Csv ? readCsv(order.path) : readWorkbook(order.path);
 }
 
 std::optional<Value> dateIn(const QString& text, DateStyle style)
@@ -81,12 +72,34 @@ Row recordOf(const SheetLine& line, const std::shared_ptr<const Shape>& shape, c
     return record;
 }
 
+/// The first line of a comma-separated file is a heading. A worksheet begins with one if its first row begins with the
+/// key's own name, or if its very first row holds nothing but text that the map cannot take, such as captions over
+/// columns of numbers or dates.
+bool isHeading(const SheetLine& line, const Rows& records, const Columns& columns, const ImportOrder& order)
+{
+    if (order.kind != ImportFile::Workbook)
+        return order.kind == ImportFile::Csv && line.number == 1;
+    if (line.cell(0).toString().compare(order.key.name(), Qt::CaseInsensitive) == 0)
+        return true;
+    if (line.number != 1 || !std::ranges::all_of(line.cells, &Value::is<QString>))
+        return false;
+    try {
+        (void)recordOf(line, records.shape(), columns, order);
+        return false;
+    } catch (const Error&) {
+        return true;
+    }
+}
+
 /// One record for each key, where the file first has it: with the first line's values or, when replacing, the last's.
 Rows readRecords(const ImportOrder& order, const Columns& columns, ImportCounts& counts)
 {
     Rows records(from(*order.key.table()).select(columns).shape());
     QHash<QString, int> places;
-    for (const SheetLine& line : readLines(order, columns)) {
+    SheetLines lines = readLines(order, columns);
+    if (!lines.empty() && isHeading(lines.front(), records, columns, order))
+        lines.erase(lines.begin());
+    for (const SheetLine& line : lines) {
         Row record = recordOf(line, records.shape(), columns, order);
         const QString key = trimRight(std::as_const(record)[order.key]);
         if (key.isEmpty() && order.skipsBlankKeys) {

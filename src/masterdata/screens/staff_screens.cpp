@@ -33,7 +33,7 @@ RecordScreen staff()
         },
         .check = checkStaffCode,
         .onConflict = OnConflict::Overwrite,
-        .window = {.helpTopic = "CH04"},
+        .window = {.adjustCaption = "員工資料調整劃面", .helpTopic = "CH04"},
     };
 }
 

@@ -112,6 +112,9 @@ void setServer(CURL* session, const MailAccount& account)
     curl_easy_setopt(session, CURLOPT_LOW_SPEED_TIME, silentSeconds);
     if (!account.trustedCertificates.isEmpty())
         curl_easy_setopt(session, CURLOPT_CAINFO, QFile::encodeName(account.trustedCertificates).constData());
+    // A password never goes over the wire in the clear: without TLS from the start, the server must offer it first.
+    if (!account.secure)
+        curl_easy_setopt(session, CURLOPT_USE_SSL, account.user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL);
     if (!account.user.isEmpty()) {
         curl_easy_setopt(session, CURLOPT_USERNAME, account.user.toUtf8().constData());
         curl_easy_setopt(session, CURLOPT_PASSWORD, account.password.toUtf8().constData());

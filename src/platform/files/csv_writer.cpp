@@ -15,6 +15,14 @@ bool looksLikeFormula(QStringView text)
     return text.size() > 1 && QStringView(u"+-@").contains(text.front()) && !Decimal::parse(text);
 }
 
+/// A spreadsheet program would take it for a figure or a date, and a code such as 007 would lose its zeros.
+bool looksLikeFigure(QStringView text)
+{
+    text = text.trimmed();
+    return !text.isEmpty() && text.front().isDigit() &&
+           std::ranges::all_of(text, [](QChar c) { return c.isDigit() || QStringView(u" .,:/-+eE%").contains(c); });
+}
+
 bool needsQuotes(const QString& text)
 {
     return looksLikeFormula(text) ||
@@ -100,6 +108,8 @@ QString CsvWriter::quoted(QString text) const
 {
     if (reader_ == Reader::Spreadsheet && looksLikeFormula(text))
         text.prepend(u'\'');
+    else if (reader_ == Reader::Spreadsheet && looksLikeFigure(text))
+        text = "=\"" + text + u'"';
     return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 

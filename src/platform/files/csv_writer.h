@@ -13,7 +13,8 @@ class CsvWriter {
 public:
     /// Without its mark, a spreadsheet program on a Traditional Chinese desktop would take UTF-8 for Big5.
     enum class Encoding { Utf8WithMark, Big5 };
-    /// For a spreadsheet, a text that would be taken for a formula gets an apostrophe in front.
+    /// For a spreadsheet, a text that would be taken for a formula gets an apostrophe in front, and one that would be
+    /// taken for a figure or a date, such as the code 007, is written ="007", which keeps it a text.
     enum class Reader { Spreadsheet, OtherProgram };
 
     explicit CsvWriter(Encoding encoding = Encoding::Utf8WithMark, Reader reader = Reader::Spreadsheet);

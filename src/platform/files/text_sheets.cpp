@@ -59,10 +59,21 @@ private:
         const QChar* first = at_;
         skipBlanks();
         if (*at_ == u'"')
-            return quotedCell();
+            return textOfFormula(quotedCell());
         while (!atCellEnd())
             ++at_;
-        return QString(first, at_ - first);
+        return textOfFormula(QString(first, at_ - first));
+    }
+
+    /// A spreadsheet shows ="007" as the text 007.
+    static QString textOfFormula(QString cell)
+    {
+        if (cell.size() < 3 || !cell.startsWith(u"=\"") || !cell.endsWith(u'"'))
+            return cell;
+        QString inner = cell.sliced(2, cell.size() - 3);
+        if (QString(inner).remove(QStringLiteral("\"\"")).contains(u'"'))
+            return cell;
+        return inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
     }
 
     QString quotedCell()

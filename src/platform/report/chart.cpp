@@ -189,8 +189,14 @@ private:
         QList<QPointF> curve;
         for (size_t index = 0; index < points.size(); ++index)
             curve << at(index + 0.5, points[index].value);
-        for (qsizetype index = 1; index < curve.size() && !depth_.isNull(); ++index)
+        for (qsizetype index = 1; index < curve.size() && !depth_.isNull(); ++index) {
             recede(curve[index - 1], curve[index], chartInk(series, litFace));
+            // A ribbon also shows its edge, or a part that rises as steeply as the chart recedes would vanish.
+            if (chart_.kind == ChartKind::Line3d) {
+                const QPointF edge(0, depth_.x() / 3);
+                face({curve[index - 1], curve[index], curve[index] + edge, curve[index - 1] + edge}, chartInk(series));
+            }
+        }
         if (!curve.isEmpty() && (chart_.kind == ChartKind::Area || chart_.kind == ChartKind::Area3d)) {
             const QPointF lastFoot = at(count_ - 0.5, 0);
             recede(curve.last(), lastFoot, chartInk(series, shadedFace));

@@ -75,7 +75,7 @@ JobValues::JobValues(const ReportJob& job, const ReportSetting& setting) : setti
                  decimals("camodec", setting.amountDecimals), setting.cashDecimals};
 }
 
-Value JobValues::named(const QString& name, const Row* row)
+Value JobValues::named(const QString& name, const Row* row, const QString& written)
 {
     auto column = columns_.constFind(name);
     if (column == columns_.cend()) {
@@ -90,7 +90,7 @@ Value JobValues::named(const QString& name, const Row* row)
     }
     if (*column >= 0 && row)
         return row->value(*column);
-    return variables_.value(name, setting_.showsNames ? Value(name) : Value());
+    return variables_.value(name, setting_.showsNames ? Value(written.isEmpty() ? name : written) : Value());
 }
 
 Decimal JobValues::sum(const QString& name, RowSpan rows)
@@ -106,7 +106,7 @@ Value JobValues::value(const ValueSource& source, const RowScope& scope)
     using Kind = ValueSource::Kind;
     switch (source.kind) {
     case Kind::Name:
-        return named(source.name, scope.row);
+        return named(source.name, scope.row, source.written);
     case Kind::Sum:
         return sum(source.name, scope.rows);
     case Kind::Average:

@@ -52,7 +52,7 @@ public:
     QString part;
 
 private:
-    Value named(const QString& name, const Row* row);
+    Value named(const QString& name, const Row* row, const QString& written = {});
     Decimal sum(const QString& name, RowSpan rows);
     FilledText formatted(const Value& value, const ValueFormat& format) const;
     FilledText formattedNumber(Decimal number, const ValueFormat& format) const;

@@ -87,19 +87,35 @@ void drawPie(Canvas canvas, const QRectF& box, const ChartData& chart, const Pri
     disc.moveCenter({box.left() + box.width() * discShare / 2, box.center().y() - thickness / 2});
     drawSlices(canvas, disc, thickness, slices);
 
-    const double width = std::min(box.width() * (1 - discShare), 50 * characterWidth(font));
-    QRectF line(box.left() + box.width() * discShare, box.center().y() - pitch * (slices.size() + 1) / 2, width, pitch);
-    const auto part = [&](double from, double to) { return line.adjusted(width * from, 0, width * (to - 1), 0); };
-    constexpr double figuresFrom = 0.55;
-    constexpr double sharesFrom = 0.82;
-    canvas.line(part(figuresFrom, sharesFrom), {chart.series.front().caption}, emphasised(font), TextAlign::Right);
-    canvas.line(part(sharesFrom, 1), {"比例"}, emphasised(font), TextAlign::Right);
+    // The legend is as wide as its texts, so that each figure stands near its name.
+    const PrintFont heading = emphasised(font);
+    const QString figures = chart.series.front().caption;
+    double captions = 0;
+    double figureWidth = textWidth(figures, heading);
+    for (const Slice& slice : slices) {
+        captions = std::max(captions, textWidth(slice.caption, font));
+        figureWidth = std::max(figureWidth, textWidth(slice.figure, font));
+    }
+    const double gap = 2 * characterWidth(font);
+    const double shareWidth = textWidth(u"100.0%", font);
+    const double room = box.width() * (1 - discShare) - gap;
+    constexpr double leastForCaptions = 0.4;
+    const double captionWidth = std::min(lineHeight(font) + captions,
+                                         std::max(room * leastForCaptions, room - figureWidth - shareWidth - 2 * gap));
+    const double figuresFrom = captionWidth + gap;
+    const double sharesFrom = figuresFrom + std::clamp(room - figuresFrom - shareWidth - gap, 0.0, figureWidth) + gap;
+    const double width = std::min(room, sharesFrom + shareWidth);
+    const double left = box.left() + box.width() * discShare + gap + (room - width) / 2;
+    QRectF line(left, box.center().y() - pitch * (slices.size() + 1) / 2, width, pitch);
+    const auto part = [&](double from, double to) { return QRectF(line.left() + from, line.top(), to - from, pitch); };
+    canvas.line(part(figuresFrom, sharesFrom - gap), {figures}, heading, TextAlign::Right);
+    canvas.line(part(sharesFrom, width), {"比例"}, heading, TextAlign::Right);
     for (size_t index = 0; index < slices.size(); ++index) {
         line.translate(0, pitch);
-        drawLegendEntry(canvas, part(0, figuresFrom), chartInk(index), slices[index].caption, font);
-        canvas.line(part(figuresFrom, sharesFrom), {slices[index].figure, {}, true}, font, TextAlign::Right);
-        canvas.line(part(sharesFrom, 1), {QString::number(slices[index].share * 100, 'f', 1) + u'%', {}, true}, font,
-                    TextAlign::Right);
+        drawLegendEntry(canvas, part(0, captionWidth), chartInk(index), slices[index].caption, font);
+        canvas.line(part(figuresFrom, sharesFrom - gap), {slices[index].figure, {}, true}, font, TextAlign::Right);
+        canvas.line(part(sharesFrom, width), {QString::number(slices[index].share * 100, 'f', 1) + u'%', {}, true},
+                    font, TextAlign::Right);
     }
 }
 

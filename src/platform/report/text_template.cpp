@@ -65,12 +65,15 @@ std::optional<ValueSource> ValueSource::parse(const QString& text)
     static const QHash<QString, Kind> bare{{"count", Kind::Count}, {"row", Kind::RowNumber},     {"page", Kind::Page},
                                            {"pages", Kind::Pages}, {"lastpage", Kind::LastPage}, {"part", Kind::Part}};
 
-    const auto match = form.match(text.toLower());
+    const QString lowered = text.toLower();
+    const auto match = form.match(lowered);
     if (!match.hasMatch())
         return {};
     const QString name = match.captured(1);
-    if (match.captured(2).isEmpty())
-        return name == u"ntotpage" ? ValueSource{Kind::Pages} : ValueSource{Kind::Name, name};
+    if (match.captured(2).isEmpty()) {
+        const QString written = lowered.size() == text.size() ? text.first(name.size()) : name;
+        return name == u"ntotpage" ? ValueSource{Kind::Pages} : ValueSource{Kind::Name, name, written};
+    }
     const QString argument = match.captured(3);
     const auto& functions = argument.isEmpty() ? bare : overColumn;
     if (!functions.contains(name))

@@ -37,7 +37,8 @@ struct ValueSource {
     enum class Kind { Name, Sum, Average, Count, RowNumber, Page, Pages, LastPage, Part };
 
     Kind kind = Kind::Name;
-    QString name; ///< In small letters.
+    QString name;    ///< In small letters.
+    QString written; ///< As the layout writes it, for showing a name in its place.
 
     /// "ctmname", "ctm.ctmname", "sum(tpay)" or "page()"; nothing for any other text.
     static std::optional<ValueSource> parse(const QString& text);

@@ -114,6 +114,10 @@ TEST_P(ChargeRules, ABatchThatIsGivenUpStoresNothing)
     EXPECT_THAT(stored({charge.tradeno}), IsEmpty());
     EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
 
+    Rows withoutMember = emptyPlanWorkList();
+    withoutMember.add()[chmk] = 1;
+    EXPECT_TRUE(chargeTickedPlans(site, withoutMember).message().contains("無須要產生"));
+
     site.settings().set(setting::chargeNumbers.mode, '1');
     EXPECT_TRUE(chargeTickedPlans(site, list).message().contains("改為流水號"));
 }

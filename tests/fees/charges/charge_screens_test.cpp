@@ -1,5 +1,7 @@
 #include "fees/charges/charges_fixture.h"
+#include "fees/payments/screens/payments_screens.h"
 #include "platform/core/paths.h"
+#include "support/money/money_checks.h"
 
 #include <QtTest/QTest>
 
@@ -82,20 +84,29 @@ TEST_P(ChargeScreens, InstalmentsFromThe31stReplaceOrJoinTheLines)
 
 TEST_P(ChargeScreens, APaymentMadeDuringAnEditStandsAndIsNotCopied)
 {
-    addSlip("C1", "M1", {{"A", 1500, {2026, 4, 10}, 1500, true}, {"B", 600}});
+    addSlip("C1", "M1", {{"A", 1500, {2026, 4, 10}, 0, true}, {"B", 600, site.today()}});
     clerk.open("charge").press("修改").typeCell(1, "金額", "800");
     clerk.goToCell(0, "金額").key(Qt::Key_D, Qt::ControlModifier);
 
     const auto other = otherWorkstation();
-    Transaction tx(other->db);
-    tx.update(chargei, {{chargei.payamo, 250}, {chargei.actdate, site.today()}}, chargei.itemno == "B");
-    recomputeChargeSlip(tx, "C1");
-    tx.commit();
+    {
+        Clerk cashier{*other, {addChargeScreens, addPaymentSlipScreen, addPaymentDialogs}};
+        cashier.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+        cashier.choose("稅       別", "內含").typeCell(0, "本次沖帳", "250").type("本次收現", "250");
+        cashier.press("存檔").answer("是否繼續", Answer::No);
+    }
+    EXPECT_THAT(stored({chargei.amount, chargei.payamo}), ElementsAre("1500 0", "600 250"));
 
     saveSlip();
     EXPECT_THAT(stored({chargei.amount, chargei.payamo, chargei.clsmark, chargei.actdate}),
-                ElementsAre("1500 1500 1", "800 250 0 2026-03-16", "1500 0 0"));
-    EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("3800 1750"));
+                ElementsAre("1500 0 1", "800 250 0 2026-03-16", "1500 0 0"));
+    EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("3800 250"));
+
+    clerk.press("修改").goToCell(1, "金額").key(Qt::Key_D, Qt::ControlModifier);
+    saveSlip();
+    EXPECT_EQ(stored({chargei.amount, chargei.payamo, chargei.clsmark, chargei.actdate}).last(), "800 0 0");
+    EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("4600 250"));
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
 }
 
 TEST_P(ChargeScreens, TheDeskNumbersSeriallyKeepsItsMemberAndClosesWhenSaved)
@@ -154,9 +165,12 @@ TEST_P(ChargeScreens, TheDesksObeyTheRightsOfTheirMenuCells)
     site.settings().set(setting::loginRequired, true);
     site.session().rights.set({3, 2}, Rights("1011111111"));
     site.session().rights.set({3, 3}, Rights("0111111111"));
-    clerk.open("chargebadd", {.member = "M1"}).acknowledge("權限不足");
+    for (const char* refunds : {"chargebadd", "chargeb"})
+        clerk.open(refunds, {.member = "M1", .startNew = true}).acknowledge("權限不足");
     clerk.open("chargeadd", {.member = "M1"});
     EXPECT_FALSE(clerk.isUsable("儲存收費"));
+    EXPECT_FALSE(clerk.isShown("新增"));
+    clerk.press("結束作業").open("charge", {.member = "M1", .startNew = true});
     EXPECT_FALSE(clerk.isShown("新增"));
 }
 

@@ -42,7 +42,9 @@ TEST_P(Refunds, ASlipFoundByInvoiceIsCopiedInFullAndLeftAsItWas)
     EXPECT_THAT(stored({chargebi.ctmno, chargebi.amount, chargebi.otradeno}), ElementsAre("M1 1500", "M1 100"));
     EXPECT_EQ(closedMarks(), "10");
 
-    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    clerk.press("查詢").type("會員代號", "M1").press("確定");
+    EXPECT_THAT(clerk.column("退費單號"), ElementsAre("R00001"));
+    clerk.pick("R00001").press("刪除").answer("是否確定刪除", Answer::Yes);
     EXPECT_EQ(closedMarks(), "10");
     EXPECT_THAT(stored({chargebi.tradeno}), IsEmpty());
 }

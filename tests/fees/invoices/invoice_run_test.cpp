@@ -74,6 +74,7 @@ TEST_P(InvoiceRunTest, TakesOnlyTheChosenSlipsOfThePeriodAndKeepsDatesInOrder)
     criteria.among = {"P000021", "P0000"};
     run();
     criteria.among.reset();
+    change({{paycharge.batchno, "B12"}});
     criteria.batchNumber = "B1";
     run();
     EXPECT_TRUE(printed.empty());

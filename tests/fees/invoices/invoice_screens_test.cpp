@@ -81,9 +81,14 @@ TEST_P(InvoiceScreens, FromTheCompanyToPrintedInvoices)
     clerk.tick("印零稅率").press("prvbtn");
     EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,AB00000101,CD00000500 1,1,1");
     ASSERT_EQ(paper.outputs.size(), 3);
+    std::vector<ReportJob> invoices;
+    for (const auto& output : paper.outputs)
+        invoices.push_back(output.job);
     const QString pdf = site.folder().tempfile(".pdf");
-    writePdf(site, {paper.last().job}, pdf);
-    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    writePdf(site, invoices, pdf);
+    const QByteArray file = readFile(pdf);
+    EXPECT_TRUE(file.startsWith("%PDF"));
+    EXPECT_EQ(file.count("/Type /Page\n"), 3);
 }
 
 TEST_P(InvoiceScreens, EveryFormatPrintsItsNumberOfLinesToAPage)
@@ -129,8 +134,8 @@ TEST_P(InvoiceScreens, ARunForOneSlipOrOneBatchEndsAtAFailureOrAtF4)
 TEST_P(InvoiceScreens, TheRollPrinterIsSetUpTestedAndGivenOnlyDuplicateInvoices)
 {
     addPurchase(9);
-    addSlip(Apart);
-    addSlip(Included);
+    for (const int kind : {Apart, Included, ZeroRated})
+        addSlip(kind);
     openRun().press("發票機設定").type("pComport", "4").type("機台代號", "B2").press("okbtn");
     desktop.equipped = false;
     clerk.press("測試通訊埠").acknowledge("硬體未安裝通訊套件");
@@ -138,11 +143,24 @@ TEST_P(InvoiceScreens, TheRollPrinterIsSetUpTestedAndGivenOnlyDuplicateInvoices)
     clerk.press("prtbtn");
     EXPECT_EQ(desktop.serialPorts, std::vector({4, 4}));
     EXPECT_TRUE(desktop.started.empty());
+    const QByteArray start = QByteArray::fromHex("1B703032FA 1B40 1B7A01 1B6404");
+    const auto head = [](const char* slip) {
+        return QString("20260316  機:B2         \n統編:04595257 人員:S0012\n序:%1     頁:1/1    \n"
+                       "月費                    \n$1000*1            1000T\n")
+            .arg(slip);
+    };
+    EXPECT_EQ(desktop.serialBytes, start + toBig5(head("P00002") + "合計:              $1000\n\f"));
+    EXPECT_EQ(all(paycharge.recpno), ",CD00000500,");
+
+    // The other kinds, once asked for, take the triplicate track; a slip that has its number is not sent again.
+    desktop.serialBytes.clear();
+    clerk.tick("只印二聯", false).tick("印零稅率").press("prtbtn");
     EXPECT_EQ(desktop.serialBytes,
-              QByteArray::fromHex("1B703032FA 1B40 1B7A01 1B6404") +
-                  toBig5(u"20260316  機:B2         \n統編:04595257 人員:S0012\n序:P00002     頁:1/1    \n"
-                         "月費                    \n$1000*1            1000T\n合計:              $1000\n\f"));
-    EXPECT_EQ(all(paycharge.recpno), ",CD00000500");
+              start +
+                  toBig5(head("P00001") +
+                         "小計:              $1000\n稅金:                $50\n合計:              $1050\n\f") +
+                  start + toBig5(head("P00003") + "合計:              $1000\n\f"));
+    EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,CD00000500,AB00000101 0,0,0");
 }
 
 TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
@@ -182,8 +200,11 @@ TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
     save().press("closebtn").press("結束離開作業");
     clerk.open("precp").press("prvbtn").acknowledge("無資料").press("exitbtn");
 
-    openRun().press("prtbtn").answer("是否重抓? (AB00000100)", Answer::Yes);
+    openRun().press("prtbtn").answer("是否重抓? (AB00000100)", Answer::Yes).press("exitbtn");
     EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.outmark), "AB00000101,AB00000102, 0,0,0");
+    EXPECT_EQ(db.count(from(sysqxlog).where(sysqxlog.sysname == "繳款發票列印處理" && sysqxlog.tradeno == "NOTVALUE" &&
+                                            sysqxlog.okmark == "END_EXIT")),
+              1);
 }
 
 TEST_P(InvoiceScreens, AnImportReplacesItsYearAndItsMonthsOnly)

@@ -66,7 +66,8 @@ TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
     EXPECT_EQ(printed.cell, (MenuCell{8, 7}));
 
     clerk.press("修改").press("沖繳費單").acknowledge("新增狀態才可使用本功能");
-    clerk.goToCell(0, "科目代號").enter({""}).typeCell(1, "本次沖帳", "1050");
+    // Passing through the item code keeps the amount typed; B's standard amount is 0.
+    clerk.typeCell(1, "本次沖帳", "1050").goToCell(1, "科目代號").enter({""});
     clerk.press("存檔").answer("沖帳總計不等於應收總計", Answer::No).acknowledge("放棄存檔");
     EXPECT_EQ(paid(), "1050* 2100* 0");
     clerk.type("期　　票", "0").choose("稅       別", "內含").press("存檔");
@@ -143,7 +144,8 @@ TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 TEST_P(PaymentScreens, TheCheckoutGivesChangeAndStartsTheNextSlip)
 {
     site.settings().set(setting::paymentNumbers.mode, '1');
-    raiseCharge("C1", "M1", {{"C", 500, nextMonth}, {"A", 510}, {"B", 300, lastMonth}});
+    // A is due later in the month of the payment, and so is due already.
+    raiseCharge("C1", "M1", {{"C", 500, nextMonth}, {"A", 510, Date(2026, 3, 31)}, {"B", 300, lastMonth}});
     clerk.open("paycharge3").press("發票列印").acknowledge("結帳後才能點發票列印");
     clerk.type("會員代號", "M1").enter({"1010"});
     EXPECT_EQ(column("科目代號"), "B A C");
@@ -162,6 +164,7 @@ TEST_P(PaymentScreens, TheCheckoutGivesChangeAndStartsTheNextSlip)
     EXPECT_EQ(clerk.text("到期未收") + ' ' + clerk.text("找　　零"), "0 700");
     clerk.press("確定結帳").press("發票列印").press("離開");
     EXPECT_EQ(printed.key, "P00002");
+    EXPECT_EQ(printed.cell, (MenuCell{8, 7}));
     EXPECT_EQ(clerk.press("結束作業").screenId(), "");
 }
 
@@ -233,6 +236,8 @@ TEST_P(PaymentScreens, ABatchWritesASlipForEachMemberAndCard)
     EXPECT_EQ(stored({paychai.saleprice}), "476 / 952 / 952 / 667");
     clerk.press("收據(P)").press("離開");
     EXPECT_EQ(std::any_cast<QStringList>(printed.more), (QStringList{"P00001", "P00002", "P00003"}));
+    clerk.press("發票(R)").press("離開");
+    EXPECT_EQ(printed.cell, (MenuCell{8, 7}));
 
     clerk.press("帶入資料").typeCell(0, "選取", "V");
     site.settings().set(setting::paymentNumbers.mode, '1');

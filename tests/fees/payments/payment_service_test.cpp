@@ -98,6 +98,14 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
     EXPECT_EQ(paid(), "0 0");
 }
 
+TEST_P(PaymentService, TheChargeLineGetsWhatIsStoredToTheCent)
+{
+    raiseCharge("C1", "M1", {{"A", 600}});
+    save(draft("P1", {{0, 0.125_d}, {0, 0.125_d}}));
+    EXPECT_EQ(paid(), "0.26");
+    EXPECT_EQ(stored({paychai.tpay}), "0.13 / 0.13");
+}
+
 TEST_P(PaymentService, StaleSlipsOfTwoWorkstationsLoseNothing)
 {
     postToCashBook();

@@ -1,6 +1,9 @@
+#include "platform/db/child_process.h"
 #include "support/money/money_checks.h"
 #include "support/money/random_cashier.h"
 #include "support/site/site_test.h"
+
+#include <deque>
 
 namespace kesta {
 namespace {
@@ -38,6 +41,29 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     EXPECT_THAT(moneyFaults(tx), IsEmpty());
     EXPECT_FALSE(tx.exists(from(cash)));
     EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
+}
+
+TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
+{
+    RandomCashier::furnish(db);
+    site.closeDatabase();
+    // Each desk keeps stale slips of its own, and meets the other's writes between reading and saving.
+    std::deque<ChildProcess> desks;
+    for (const quint32 seed : {11u, 12u}) {
+        desks.emplace_back([&, seed](const ChildProcess::Say& say) {
+            RandomCashier cashier(site, seed);
+            int stored = 0;
+            for (int number = 1; number <= 300; ++number)
+                stored += cashier.step().result == RandomCashier::Result::Stored;
+            say(stored > 0 ? "done" : "stored nothing");
+        });
+    }
+    for (ChildProcess& desk : desks)
+        EXPECT_EQ(desk.hear(), "done");
+
+    site.reopenDatabase();
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+    EXPECT_TRUE(db.exists(from(paychai)));
 }
 
 } // namespace

@@ -125,8 +125,13 @@ TEST_P(LibraryTest, WaitingForAnotherWorkstationShowsItselfAndCanBeGivenUp)
         EXPECT_THROW(addRow(ckind, {}), Cancelled);
     }
     EXPECT_EQ(prompter.statuses, QStringList{"目前檔案被鎖定,請重試"});
-    addRow(ckind, {});
+    const Row kind = addRow(ckind, {});
     EXPECT_EQ(db.count(from(ckind)), 1);
+
+    const Lock elsewhere = other->site.lockrdb(kind);
+    EXPECT_THROW(const Lock mine = site.lockrdb(kind), Cancelled);
+    EXPECT_THROW(const Lock mine = site.lockfdb(ckind), Cancelled);
+    EXPECT_EQ(prompter.statuses.mid(1), (QStringList{"目前記錄被鎖定,請重試", "目前檔案被鎖定,請重試"}));
 }
 
 TEST_P(LibraryTest, DataWithoutSettingsAreKeptAndGuarded)
@@ -227,6 +232,19 @@ TEST_P(LibraryTest, ServerHelpersReportThroughTheirResults)
     EXPECT_EQ(getsqlmark(site, "kesta"), SqlMarkStatus::Done);
     EXPECT_EQ(site.settings()[setting::defaultStore], "總倉");
     EXPECT_EQ(site.settings()[setting::chargeNumbers.prefix], "C");
+}
+
+TEST_P(LibraryTest, ConnectsToAnotherDatabaseAsTheLoggedInUser)
+{
+    EXPECT_EQ(getcnt(site, "/nowhere", "club"), nullptr);
+    if (GetParam() != Engine::Postgres)
+        return;
+    // The test's server asks no password; a real one finds it where libpq looks, never in our settings.
+    const QUrl url(site.settings()[setting::databaseUrl]);
+    site.session().user = url.userName();
+    const auto other = getcnt(site, QUrlQuery(url).queryItemValue("host"), url.path().mid(1));
+    ASSERT_NE(other, nullptr);
+    EXPECT_NO_THROW(runSql(*other, "SELECT 1"));
 }
 
 } // namespace kesta

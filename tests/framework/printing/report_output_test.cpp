@@ -24,8 +24,11 @@ QList<Cells> sheetOf(const QString& path)
 TEST_F(Printing, EveryDeliveredLayoutIsSoundAndASitesOwnIsKept)
 {
     put("prg/stdrptexport.js", "// ours");
+    put("rpt/RPPAY.yaml", "body: [{text: 我們的}]");
     deliverReportFiles(site);
     EXPECT_EQ(contentsOf("prg/stdrptexport.js"), "// ours");
+    EXPECT_EQ(contentsOf("rpt/RPPAY.yaml"), "body: [{text: 我們的}]");
+    EXPECT_FALSE(QFile::exists(pathOf("rpt/rppay.yaml")));
     for (const QString& layout : deliveredLayouts())
         EXPECT_NO_THROW(writePdf(site, {{layout, Rows()}}, pathOf("a.pdf"))) << qPrintable(layout);
 }
@@ -69,6 +72,26 @@ TEST_F(Printing, AScreensOwnPageCountIsPrintedUnlessTheSiteAlwaysCounts)
     site.settings().set(setting::pageCounting, PageCounting::SilentRun);
     xReport2(site, nullptr, {OutputKind::Preview}, {job});
     EXPECT_TRUE(output.last().report.text().contains("1 / 3"));
+}
+
+TEST_F(Printing, DatesAndFiguresFollowTheSitesSettings)
+{
+    put("rpt/dated.yaml",
+        "each: row\nbody: [{text: '{datadate} {tpay:amount} {tpay:price} {tpay:quantity} {tpay:cash}'}]");
+    const ReportJob job{"dated", sample::payments(1)};
+    const std::tuple<DateOrder, int, const char*> cases[] = {
+        {DateOrder::MonthDayYear, 0, "03/01/2026 1,000 1,000.0 1,000.00 1,000.000"},
+        {DateOrder::YearMonthDay, 2, "2026/03/01 1,000.00 1,000.0 1,000.00 1,000.000"},
+    };
+    site.settings().set(setting::priceDecimals, 1);
+    site.settings().set(setting::quantityDecimals, 2);
+    site.settings().set(setting::cashDecimals, 3);
+    for (const auto& [order, amounts, expected] : cases) {
+        site.settings().set(setting::dateOrder, order);
+        site.settings().set(setting::amountDecimals, amounts);
+        xReport2(site, nullptr, {OutputKind::Preview}, {job});
+        EXPECT_EQ(output.last().report.pages[0].text().trimmed(), expected);
+    }
 }
 
 TEST_F(Printing, ThePaperOfThePageSetUpIsUsedFromThenOn)

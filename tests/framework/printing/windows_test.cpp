@@ -105,6 +105,8 @@ TEST_F(PrintWindows, EachExportWritesItsFile)
         exportBy("Command4", "2-2");
         expectMessage("轉檔完成,共轉    3張,主檔名為:output1.JPG....");
         exportBy("Command6", "1-1");
+        expectMessage("主檔名為:a.jpg1.JPG");
+        exportBy("Command6", {}, "a.jpg");
         expectMessage("3-2");
         expectMessage("output.XFF");
         exportBy("Xffbtn", "3-2");
@@ -115,10 +117,17 @@ TEST_F(PrintWindows, EachExportWritesItsFile)
         prompter.expectFileChoice(pathOf("output.TXT"));
         expectMessage("不是報表檔");
         press("Command1");
+
+        press("qxmailbtn");
+        EXPECT_EQ(desktop.drafts.size(), 1u);
+        desktop.equipped = false;
+        expectMessage("電子郵件服務程式未安裝完整");
+        press("qxmailbtn");
     });
     EXPECT_EQ(outputFiles(), QStringList({"output.DOC", "output.HTML", "output.PDF", "output.TXT", "output.XFF",
                                           "output.XLSX", "output1.JPG", "output2.JPG", "output3.JPG"}));
     EXPECT_EQ(contentsOf("output.HTML").count("<section"), 1);
+    EXPECT_TRUE(QFile::exists(pathOf("a.jpg3.JPG")));
     EXPECT_EQ(desktop.opened.size(), 5);
 }
 

@@ -23,7 +23,9 @@ RecordScreen slip()
     return {
         .caption = "單據",
         .master = charge_v,
-        .details = {{.view = chargei_v, .dropIf = isEmpty(chargei.itemno), .stamped = {chargei.ctmno}, .counter = &charge.imaxno}},
+        // As the slips say it: a line without a number, or without an item, is dropped.
+        .details = {{.view = chargei_v, .dropIf = chargei.line_no == 0 || isEmpty(chargei.itemno), .stamped = {chargei.ctmno},
+                     .counter = &charge.imaxno}},
         .number = numbering::charge(),
         .search = {"find", Finder::FirstUnlessQuit},
         .browse = {"browse"},
@@ -59,9 +61,9 @@ void addScreens(Registry& registry)
                         .columns = {LineNumber{ckind.line_no}, Field{"類別", ckind.ckindno}}};
     });
     registry.add("staff", [] {
-        return RecordScreen{
-            .master = sales.salesno,
-            .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}, Field{"電話", sales.tel}}};
+        return RecordScreen{.master = sales.salesno,
+                            .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}.chinese(),
+                                         Field{"電話", sales.tel}}};
     });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
@@ -114,6 +116,10 @@ TEST_P(Families, CodeListByKeyboardAlone)
     tx.commit();
     clerk.key(Qt::Key_F3).acknowledge("存檔完畢");
     EXPECT_THAT(clerk.column("類別"), ElementsAre("一般", "長青"));
+
+    // A row whose code is erased goes from the table.
+    alt(Qt::Key_E).typeCell(1, "類別", "").key(Qt::Key_F3).acknowledge("存檔完畢");
+    EXPECT_THAT(stored(ckind.ckindno), ElementsAre("一般"));
     alt(Qt::Key_C);
     EXPECT_EQ(clerk.screenId(), "");
 }
@@ -131,7 +137,9 @@ TEST_P(Families, SlipByKeyboardAlone)
     clerk.enter({""}).answer("存檔完畢", Answer::No);
 
     const QString number = clerk.text("單號");
+    // The scanned line was never given its number by the clerk.
     EXPECT_THAT(stored(chargei.itemno), ElementsAre("月費", "水費", "毛巾"));
+    EXPECT_THAT(stored(chargei.line_no), ElementsAre("1", "2", "3"));
     EXPECT_THAT(stored(chargei.tradeno), testing::Each(number));
     EXPECT_THAT(stored(chargei.ctmno), testing::Each("M1"));
     EXPECT_THAT(stored(chargei.clsmark), ElementsAre("0", "1", "0"));
@@ -149,6 +157,25 @@ TEST_P(Families, SlipByKeyboardAlone)
 
     alt(Qt::Key_D).answer("是否確定刪除", Answer::Yes);
     EXPECT_EQ(db.count(from(charge)) + db.count(from(chargei)), 0);
+}
+
+TEST_P(Families, LinesAreInsertedAndDeletedInPlace)
+{
+    clerk.open("slip").press("新增").goTo("會員").key(Qt::Key_F7);
+    EXPECT_EQ(clerk.focused(), "datadate");
+    for (const int row : {0, 1, 2})
+        clerk.typeCell(row, "科目", QString("ABC")[row]);
+    clerk.goToCell(1, "科目").key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("科目"), ElementsAre("A", "B", "", "C"));
+    EXPECT_THAT(clerk.column("項次"), ElementsAre("1", "2", "3", "4"));
+
+    clerk.goToCell(2, "科目").key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("項次"), ElementsAre("1", "2", "3"));
+    // Where the site keeps the numbers, a deleted line leaves its gap.
+    site.settings().set(setting::renumberAfterDelete, false);
+    clerk.goToCell(0, "科目").key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("項次"), ElementsAre("2", "3"));
+    clerk.press("還原");
 }
 
 TEST_P(Families, BadInputIsRefusedAndKept)
@@ -177,7 +204,7 @@ TEST_P(Families, KeyIsTestedAgainInsideTheSave)
 
 TEST_P(Families, ChangesOfAnotherDesk)
 {
-    for (const char* code : {"S1", "S2", "S3"})
+    for (const char* code : {"S1", "S2", "S3", "S4"})
         addRow(sales, {{sales.salesno, code}});
     const auto elsewhere = [this](const std::function<void(Transaction&)>& change) {
         Transaction tx(db);
@@ -187,14 +214,26 @@ TEST_P(Families, ChangesOfAnotherDesk)
     clerk.open("staff", {.key = "S2"}).press("修改").type("姓名", "我的");
     elsewhere([](Transaction& tx) { tx.update(sales, {{sales.salesname, "他的"}}, sales.salesno == "S2"); });
     clerk.press("存檔").acknowledge("(01111111111)");
-    EXPECT_THAT(stored(sales.salesname), ElementsAre("", "他的", ""));
+    EXPECT_THAT(stored(sales.salesname), ElementsAre("", "他的", "", ""));
 
     clerk.press("上筆").press("修改").type("電話", "1");
-    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S2"); });
+    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S3"); });
     clerk.press("存檔").acknowledge("已被其他使用者刪除").press("還原");
-    EXPECT_EQ(clerk.text("代號"), "S3");
+    EXPECT_EQ(clerk.text("代號"), "S4");
     clerk.press("下筆").acknowledge("已最後一筆");
     EXPECT_FALSE(clerk.isUsable("下筆"));
+
+    // From a record that has gone, a move goes to its nearest neighbour.
+    clerk.press("首筆").press("下筆");
+    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S2"); });
+    clerk.press("下筆");
+    EXPECT_EQ(clerk.text("代號"), "S4");
+
+    // Deleting the last record shows the one that is last now.
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_EQ(clerk.text("代號"), "S1");
+    EXPECT_FALSE(clerk.isUsable("下筆") || clerk.isUsable("尾筆"));
+    EXPECT_TRUE(clerk.isUsable("上筆"));
 }
 
 TEST_P(Families, LookupsFindWithoutLoadingEverything)
@@ -243,6 +282,56 @@ TEST_P(Families, RightsHideAndRefuse)
     EXPECT_TRUE(clerk.isUsable("查詢"));
     alt(Qt::Key_A).run([this] { clerk.screen().findChild<QAbstractButton*>("newbtn")->click(); });
     EXPECT_FALSE(clerk.screen().isEditing());
+
+    // Adjusting runs scripts, so a screen opened without a cell may adjust only where its opener may.
+    site.session().rights.set({3, 4}, Rights().withhold(Right::Adjust));
+    clerk.open("staff", {.cell = {3, 4}}).run([this] { clerk.screen().open("kinds"); });
+    EXPECT_EQ(clerk.screenId(), "kinds");
+    EXPECT_FALSE(clerk.isShown("調整"));
+}
+
+TEST_P(Families, SiteSettingsHideAndSwitch)
+{
+    Settings& settings = site.settings();
+    settings.set(setting::hideBrowseButton, true);
+    settings.set(setting::hideAdjustButtons, true);
+    settings.set(setting::switchKeyboardLayout, true);
+    settings.set(setting::touchMode, "!");
+    clerk.open("slip");
+    EXPECT_FALSE(clerk.isShown("瀏灠") || clerk.isShown("調整"));
+    EXPECT_TRUE(clerk.isShown("首筆"));
+    // At a touch screen a refused code is emptied for the next try.
+    clerk.press("新增").type("會員", "M9").acknowledge("此資料不在檔內");
+    EXPECT_EQ(clerk.text("會員"), "");
+    clerk.press("還原").press("離開");
+
+    // A field for Chinese text switches the keyboard while it has the focus.
+    clerk.open("staff").press("新增").type("代號", "S1").type("姓名", "林");
+    EXPECT_THAT(desktop.keyboards, ElementsAre(KeyboardLayout::Chinese, KeyboardLayout::English));
+    clerk.key(Qt::Key_F5);
+    EXPECT_EQ(clerk.focused(), "salesno");
+}
+
+TEST_P(Families, TheEditMenuCopiesAndPastes)
+{
+    const auto choose = [this](const QString& control, const QString& entry) {
+        clerk.rightClick(control);
+        QMenu* menu = clerk.screen().findChildren<QMenu*>().back();
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        EXPECT_EQ(entries, (QStringList{"剪  下", "複  製", "貼 上", "全 選"}));
+        QAction* chosen = menu->actions().value(int(entries.indexOf(entry)));
+        clerk.run([chosen] { chosen->trigger(); });
+        menu->close();
+    };
+    clerk.open("staff").press("新增").type("姓名", "林美玲").goTo("姓名");
+    choose("姓名", "全 選");
+    choose("姓名", "複  製");
+    clerk.goTo("電話");
+    choose("電話", "貼 上");
+    EXPECT_EQ(clerk.text("電話"), "林美玲");
+    clerk.press("還原");
 }
 
 TEST_P(Families, EnglishAndSitePrograms)
@@ -253,6 +342,14 @@ TEST_P(Families, EnglishAndSitePrograms)
     clerk.open("staff").press("Next").acknowledge("File without any data").press("New");
     EXPECT_EQ(clerk.text("salesname_label"), "Name");
     EXPECT_FALSE(clerk.isShown("電話"));
+
+    // A program sees which screens are open, and the one in front.
+    writeFile(site.folder().programs() + "/Scr_slip.js",
+              "ooKey.tamount_label.text = [isnullobj('staff.form1.name'), isnullobj('slip'), "
+              "isSenabled('savebtn.enabled'), isSenabled('nobtn.enabled')].join();");
+    clerk.run([this] { clerk.screen().open("slip"); });
+    EXPECT_EQ(clerk.text("tamount_label"), "true,false,true,false");
+    clerk.press("Quit").press("Undo").press("Quit");
 
     writeFile(site.folder().programs() + "/Scr_kinds.js", "\nnonsense(");
     clerk.open("kinds").acknowledge("Scr_kinds.js errors,please modify");

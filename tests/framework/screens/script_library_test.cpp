@@ -1,4 +1,5 @@
 #include "framework/screens/script_library.h"
+#include "platform/core/paths.h"
 #include "platform/script/script_engine.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
@@ -9,6 +10,7 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
 {
     TestSite test;
     test.addRow(ctm, {{ctm.ctmno, "M00001"}, {ctm.ctmname, "王小明"}, {ctm.sex, 1}});
+    test.addRow(britem, {{britem.tradeno, "B00001"}, {britem.pkno, 2}, {britem.tradeqty, 3}});
     test.site.settings().set(setting::smtpPassword, "secret");
     ScriptEngine engine;
     defineLibrary(engine, test.site);
@@ -19,6 +21,12 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
         {"capprice(1230)", "壹仟貳佰參拾圓整"},
         {"getmark(290, 2)", "0C"},
         {"getname('M00001', 'ctm', 'ctmno', 'ctmname')", "王小明"},
+        {"getname1('M0', 'ctm', 'ctmno', 'sex')", ""},
+        {"getseekname('M00001', 'ctm', 'ctmno', 'sex', 'ctmn')", 1},
+        {"getfldname('M0', 'ctm', 'ctmno', 'sex')", 0},
+        {"get2fldname('M00001', 1, 'ctm', 'ctmno', 'sex', 'ctmname')", "王小明"},
+        {"getretbor('B00001', 2, 'britem', 'tradeqty')", 3},
+        {"getretbor('B00001', 1, 'britem', 'tradeqty') + getretbor(1, 2, 'britem', 'tradeqty')", 0},
         {"sqlrun('update ctm set ctmname = ? where ctmno = ?', '李大同', 'M00001')", true},
         {"get2sqlname('M00001', 1, 'ctm', 'ctmno', 'sex', '*', 'ctmname')", "李大同"},
         {"_xtitle = '青山會館'; _xnowuser", "單機作業"},
@@ -28,6 +36,15 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
         EXPECT_EQ(engine.evaluate(program), expected) << program;
     EXPECT_EQ(test.site.company().title, "青山會館");
     EXPECT_THROW(engine.evaluate("getname()"), Error);
+
+    // The desktop's services: a sound found along the search path, and a draft for a mail program that is missing.
+    writeFile(test.site.folder().pictures() + "/Ding.WAV", "");
+    engine.evaluate("bellbox('ding.wav')");
+    EXPECT_EQ(test.desktop.sounds, QStringList{test.site.folder().pictures() + "/Ding.WAV"});
+    test.desktop.equipped = false;
+    test.expectMessage("電子郵件服務程式未安裝完整");
+    EXPECT_EQ(engine.evaluate("qxmail('club@example.com', '', '', '')"), false);
+    EXPECT_EQ(test.desktop.drafts.back().recipient, "club@example.com");
 }
 
 } // namespace kesta

@@ -65,6 +65,8 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
         EXPECT_EQ(list(from(member).where(condition), member.code), expected);
         EXPECT_EQ(listOf(all.filtered(condition), member.code), expected);
     }
+    EXPECT_EQ(list(from(member).orderBy({member.born}), member.code), "A1 a1 A11") << "the empty date comes first";
+    EXPECT_EQ(list(from(member).orderBy({descending(member.born)}), member.code), "A11 a1 A1");
 }
 
 TEST_P(Queries, JoinsReachAcrossContainersAndAMissReadsAsEmpty)

@@ -106,6 +106,23 @@ TEST_F(MailTest, TellsNothingToAServerThatCannotProveItsName)
     EXPECT_EQ(heard, "");
 }
 
+TEST_F(MailTest, SendsNoPasswordOverAPlainConnection)
+{
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    QObject::connect(&plain, &QTcpServer::pendingConnectionAvailable, [&] { serve(plain.nextPendingConnection()); });
+    account.port = plain.serverPort();
+    account.secure = false;
+    EXPECT_THROW(send(), MailError);
+    EXPECT_THAT(heard, testing::Not(HasSubstr("AUTH")));
+
+    // A server that asks for no login may still be plain.
+    heard.clear();
+    account.user.clear();
+    send();
+    EXPECT_THAT(heard, HasSubstr("DATA"));
+}
+
 TEST_F(MailTest, ReportsEveryRefusal)
 {
     mail.to = {"wang@b.tw>\r\nRCPT TO:<x@y.tw"};

@@ -11,13 +11,13 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-TEST_F(FilesTest, CsvKeepsTextsFromBecomingFormulas)
+TEST_F(FilesTest, CsvKeepsTextsFromBecomingFormulasOrFigures)
 {
     const TextColumn name{"name"};
     const NumberColumn price{"price", 10, 2};
     const DateColumn day{"day"};
     Rows rows(Columns{name, price, day});
-    for (const char* text : {"王\"小\",明  ", "=1+1", " @SUM(A1)", "+886-2", "-5"})
+    for (const char* text : {"王\"小\",明  ", "=1+1", " @SUM(A1)", "+886-2", "-5", "007", "115.12.28", "3樓"})
         rows.add()[name] = text;
     rows[0][price] = -1200.5_d;
     rows[0][day] = Date(2026, 12, 26);
@@ -25,7 +25,9 @@ TEST_F(FilesTest, CsvKeepsTextsFromBecomingFormulas)
     writeCsv(folder.filePath("a.csv"), rows);
     EXPECT_EQ(QString(readFile(folder.filePath("a.csv")).prepend('^')),
               "^\uFEFFname,price,day\r\n\"王\"\"小\"\",明\",-1200.50,2026-12-26\r\n\"'=1+1\",0.125,\r\n"
-              "\"' @SUM(A1)\",0.00,\r\n\"'+886-2\",0.00,\r\n\"-5\",0.00,\r\n");
+              "\"' @SUM(A1)\",0.00,\r\n\"'+886-2\",0.00,\r\n\"-5\",0.00,\r\n\"=\"\"007\"\"\",0.00,\r\n"
+              "\"=\"\"115.12.28\"\"\",0.00,\r\n\"3樓\",0.00,\r\n");
+    EXPECT_THAT(readSheet(folder.filePath("a.csv")).at(6), isLine(7, {"007", "0.00"}));
 
     CsvWriter labels(CsvWriter::Encoding::Big5, CsvWriter::Reader::OtherProgram);
     labels.addLine({{"=許", 3}});

@@ -7,6 +7,8 @@
 namespace kesta {
 namespace {
 
+using testing::AllOf;
+
 QStringList examplesOfTheManual()
 {
     const QRegularExpression example("```yaml\n(.*?)```", QRegularExpression::DotMatchesEverythingOption);
@@ -38,6 +40,14 @@ TEST(Layouts, FaultsNameTheFileAndTheLine)
             EXPECT_THAT(error.message(), Holds(message));
         }
     }
+}
+
+TEST(Layouts, ADesignShowsTheNamesAsWritten)
+{
+    const ReportLayout layout =
+        readLayout("title: a\ncriteria: [[會員, cFrom, cTo]]\nbody: [{text: '{dBdate} {ctmName}'}]", "a");
+    const Report report = paginate(layout, {"a", Rows(Columns{sample::name})}, {.showsNames = true});
+    EXPECT_THAT(report.text(), AllOf(Holds("會員：cFrom ～ cTo"), Holds("dBdate")));
 }
 
 TEST(Layouts, TheManualsExamplesPrintAndTheirMutantsNeverCrash)

@@ -112,7 +112,7 @@ RandomCashier::Result RandomCashier::raiseCharge()
         line[chargei.amount] = oneIn(12) ? Decimal(-100) : anyAmount().rounded(2);
     }
     Transaction tx(site_.db());
-    createChargeSlip(tx, header, lines);
+    beforeCommit(tx, createChargeSlip(tx, header, lines), false);
     tx.commit();
     return Result::Stored;
 }
@@ -126,6 +126,8 @@ RandomCashier::Result RandomCashier::changeCharge()
     (*line)[chargei.amount] = anyAmount();
     tx.save(*line);
     recomputeChargeSlip(tx, (*line)[chargei.tradeno]);
+    if (const auto slip = tx.find(charge.tradeno, (*line)[chargei.tradeno]))
+        beforeCommit(tx, *slip, false);
     tx.commit();
     return Result::Stored;
 }
@@ -218,6 +220,8 @@ RandomCashier::Result RandomCashier::saveDraft()
     const Verdict verdict = path == Path::Full       ? savePayment(tx, site_, slip, fullPaymentOptions)
                             : path == Path::Checkout ? saveCheckout(tx, site_, slip)
                                                      : savePlainPayment(tx, site_, slip);
+    if (!verdict.refused())
+        beforeCommit(tx, slip.header, false);
     // Even after a refusal, which must have left nothing behind.
     tx.commit();
     return verdict.refused() ? Result::Refused : Result::Stored;
@@ -231,6 +235,7 @@ RandomCashier::Result RandomCashier::deleteSlip()
     seen_.push_back(*header);
     Transaction tx(site_.db());
     deletePayment(tx, *header);
+    beforeCommit(tx, *header, true);
     tx.commit();
     return Result::Stored;
 }
@@ -253,8 +258,11 @@ RandomCashier::Result RandomCashier::runBatch()
         selectBatchLine(last, &batch::inCash);
         last[batch::toPay] = hugeAmount * 100;
     }
-    return settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_)).refused() ? Result::Refused
-                                                                                        : Result::Stored;
+    const auto numbers = settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_));
+    if (numbers.refused())
+        return Result::Refused;
+    afterBatch(*numbers);
+    return Result::Stored;
 }
 
 } // namespace kesta

@@ -3,6 +3,9 @@
 #include "framework/library/document.h"
 #include "platform/core/text.h"
 
+#include <QImage>
+#include <QPainter>
+
 namespace kesta {
 
 namespace {
@@ -62,6 +65,27 @@ void addCodeTables(Sample& sample, Transaction& tx)
                 {currency.datadate, sample.site.today()}});
 }
 
+/// A plain picture of an item: the first character of its name on a card of its own colour.
+QString drawItem(const Site& site, const QString& code, const QString& name, int hue)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(0xf4, 0xf5, 0xf7));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv(hue, 110, 200));
+    const QRect card(70, 30, 260, 240);
+    painter.drawRoundedRect(card, 36, 36);
+    QFont font("Noto Sans CJK TC");
+    font.setPixelSize(140);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(card, Qt::AlignCenter, name.left(1));
+    painter.end();
+    const QString path = site.folder().pictures() + u'/' + code + ".JPG";
+    return picture.save(path) ? site.folder().stored(path) : QString();
+}
+
 void addGoods(Sample& sample, Transaction& tx)
 {
     struct Item {
@@ -76,8 +100,10 @@ void addGoods(Sample& sample, Transaction& tx)
     };
     for (int number = 1; const Item& item : items) {
         const bool lent = item.kind == QString("租借器材");
+        const QString code = "G" + zeroFilled(number++, 3);
         addRow(tx, goods,
-               {{goods.goodno, "G" + zeroFilled(number++, 3)},
+               {{goods.goodno, code},
+                {goods.photopath, drawItem(sample.site, code, item.name, number * 40 % 360)},
                 {goods.goodname, item.name},
                 {goods.spec_, item.size},
                 {goods.unit, item.unit},

@@ -121,6 +121,8 @@ RecordScreen chargeSlips(const Opening& opening)
         .started = forGivenMember(charge.ctmno),
         .prepare = prepare,
         .save = save,
+        // Also when a desk opens it for a member.
+        .window = {.cell = chargeCell},
     };
 }
 

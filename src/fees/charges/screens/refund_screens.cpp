@@ -111,6 +111,8 @@ RecordScreen refundSlips(const Opening& opening)
         .prepare = prepare,
         .save = writingWith(saveRefund),
         .remove = writingWith(deleteRefund),
+        // Also when a desk opens it for a member.
+        .window = {.cell = refundCell},
     };
 }
 // clang-format on

@@ -41,7 +41,20 @@ int pauseWhileBusy(void*, int pausesSoFar)
     return 1;
 }
 
-QString causeOf(int code, const QString& engineText, const QString& place)
+/// Whether a file of the connection last failed because the disk, a quota or the limit on a file's size was reached.
+/// SQLite itself calls only a short write a full disk.
+bool outOfSpace(sqlite3* handle)
+{
+    for (int index = 0; const char* schema = sqlite3_db_name(handle, index); ++index) {
+        int code = 0;
+        if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &code) == SQLITE_OK &&
+            (code == ENOSPC || code == EDQUOT || code == EFBIG))
+            return true;
+    }
+    return false;
+}
+
+QString causeOf(int code, bool outOfSpace, const QString& engineText, const QString& place)
 {
     const auto about = [&](const char* what) { return QString("%1:%2").arg(what, QDir::toNativeSeparators(place)); };
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
@@ -58,7 +71,7 @@ QString causeOf(int code, const QString& engineText, const QString& place)
     case SQLITE_FULL:
         return about(cause::diskFull);
     case SQLITE_IOERR:
-        return about("磁碟讀寫失敗");
+        return about(outOfSpace ? cause::diskFull : "磁碟讀寫失敗");
     default:
         return engineText.startsWith("no such table") || engineText.contains("no such column") ||
                        engineText.contains("has no column")
@@ -97,7 +110,9 @@ SqliteSession::~SqliteSession() = default;
 void SqliteSession::fail() const
 {
     const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle()));
-    throw Error(failureText(causeOf(sqlite3_extended_errcode(handle()), engineText, place_), engineText));
+    const int code = sqlite3_extended_errcode(handle());
+    const bool full = quint8(code) == SQLITE_IOERR && outOfSpace(handle());
+    throw Error(failureText(causeOf(code, full, engineText, place_), engineText));
 }
 
 SqliteSession::Statement SqliteSession::prepare(const QString& text, bool kept)

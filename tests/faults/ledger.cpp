@@ -1,0 +1,181 @@
+#include "faults/ledger.h"
+
+#include "platform/core/error.h"
+#include "support/money/random_cashier.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace kesta {
+
+namespace {
+
+/// The same clock in every process of the machine.
+qint64 now()
+{
+    timespec time{};
+    ::clock_gettime(CLOCK_MONOTONIC, &time);
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+QString cells(const Row& row, const std::vector<const Column*>& columns)
+{
+    QStringList values;
+    for (const Column* column : columns)
+        values << row.value(*column).toString();
+    return values.join(u',');
+}
+
+QString linesOf(const Reader& db, const Query& query, const std::vector<const Column*>& columns)
+{
+    QStringList lines;
+    for (const Row& line : db.rows(query))
+        lines << cells(line, columns);
+    lines.sort();
+    return lines.join(u';');
+}
+
+QString keyOf(const Row& header)
+{
+    return header.shape()->table()->name() + u'#' + QString::number(header.id());
+}
+
+/// A slip's state as one workstation left it: from just before its commit until the commit is known to be over.
+struct Event {
+    qint64 before = 0;
+    /// Never, for a save that was under way when its process was killed.
+    qint64 after = std::numeric_limits<qint64>::max();
+    QString state;
+
+    bool surelyBefore(const Event& other) const { return after < other.before; }
+};
+
+void readLog(const QString& path, std::map<QString, std::vector<Event>>& events)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("cannot read " + path);
+    std::vector<std::pair<QString, Event>> pending;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QString kind = text.section(u'\t', 0, 0);
+        if (kind == "saving") {
+            pending.emplace_back(text.section(u'\t', 2, 2), Event{.before = text.section(u'\t', 1, 1).toLongLong(),
+                                                                  .state = text.section(u'\t', 3)});
+        } else if (kind == "stored" || kind == "failed") {
+            for (auto& [key, event] : pending) {
+                event.after = text.section(u'\t', 1, 1).toLongLong();
+                if (kind == "stored")
+                    events[key].push_back(event);
+            }
+            pending.clear();
+        }
+    }
+    for (auto& [key, event] : pending) // cut off by a kill: it may or may not have happened
+        events[key].push_back(event);
+}
+
+} // namespace
+
+SaveLog::SaveLog(const QString& path)
+    : descriptor_(::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)),
+      stepBegan_(now())
+{
+    if (descriptor_ < 0)
+        throw Error("cannot write " + path);
+}
+
+SaveLog::~SaveLog()
+{
+    ::close(descriptor_);
+}
+
+void SaveLog::follow(RandomCashier& cashier, const Reader& db)
+{
+    cashier.beforeCommit = [this](const Reader& tx, const Row& header, bool deleting) {
+        if (header.isNew())
+            throw Error("a slip about to be committed has no row id");
+        const QString state = deleting ? QString() : slipState(tx, header);
+        write(QString("saving\t%1\t%2\t%3\n").arg(now()).arg(keyOf(header), state).toUtf8());
+    };
+    cashier.afterBatch = [this, &db](const QStringList& numbers) {
+        for (const QString& number : numbers) {
+            // Another workstation may have changed it since, which only widens what the check allows.
+            if (const auto header = db.find(paycharge.cashino, number))
+                write(QString("saving\t%1\t%2\t%3\n")
+                          .arg(stepBegan_)
+                          .arg(keyOf(*header), slipState(db, *header))
+                          .toUtf8());
+        }
+    };
+}
+
+void SaveLog::stepEnded(bool stored)
+{
+    stepBegan_ = now();
+    write(QString("%1\t%2\n").arg(stored ? "stored" : "failed").arg(stepBegan_).toUtf8());
+}
+
+void SaveLog::write(const QByteArray& line)
+{
+    // One call, unbuffered, so that a kill right after it keeps the whole line.
+    if (::write(descriptor_, line.constData(), size_t(line.size())) != line.size())
+        throw Error("cannot write the log of saves");
+}
+
+QString slipState(const Reader& db, const Row& stale)
+{
+    const auto header = db.reread(stale);
+    if (!header)
+        return {};
+    if (header->shape()->table() == &charge)
+        return cells(*header, {&charge.tradeno, &charge.ctmno}) + u'|' +
+               linesOf(db, from(chargei).where(chargei.tradeno == (*header)[charge.tradeno]),
+                       {&chargei.itemno, &chargei.exdate, &chargei.amount});
+    return cells(*header, {&paycharge.cashino, &paycharge.ctmno, &paycharge.datadate, &paycharge.cashpay,
+                           &paycharge.crdpay, &paycharge.totpay}) +
+           u'|' +
+           linesOf(db, from(paychai).where(paychai.cashino == (*header)[paycharge.cashino]),
+                   {&paychai.tradeno, &paychai.itemno, &paychai.exdate, &paychai.tpay, &paychai.clsmark});
+}
+
+QStringList unaccountedSlips(const Reader& db, const QStringList& logPaths)
+{
+    std::map<QString, std::vector<Event>> events;
+    for (const QString& path : logPaths)
+        readLog(path, events);
+
+    std::map<QString, QString> stored;
+    for (const Table* table : {static_cast<const Table*>(&charge), static_cast<const Table*>(&paycharge)})
+        for (const Row& header : db.rows(from(*table)))
+            stored[keyOf(header)] = slipState(db, header);
+
+    QStringList faults;
+    for (const auto& [key, history] : events) {
+        const QString actual = stored.contains(key) ? stored[key] : QString();
+        // Unlogged slips are made only by batch runs, whose slips are logged once they are stored: so a slip of which
+        // nothing is surely known was new to the save that was cut off.
+        const bool nothingSure = std::ranges::all_of(
+            history, [](const Event& event) { return event.after == std::numeric_limits<qint64>::max(); });
+        const bool allowed =
+            (nothingSure && actual.isEmpty()) || std::ranges::any_of(history, [&](const Event& event) {
+                const bool replaced = std::ranges::any_of(history, [&](const Event& later) {
+                    return later.after != std::numeric_limits<qint64>::max() && event.surelyBefore(later);
+                });
+                return !replaced && event.state == actual;
+            });
+        if (!allowed) {
+            QStringList allowedStates;
+            for (const Event& event : history)
+                allowedStates << (event.state.isEmpty() ? "(none)" : event.state);
+            faults << QString("%1 holds %2, but was saved as %3")
+                          .arg(key, actual.isEmpty() ? "(none)" : actual, allowedStates.join(" then "));
+        }
+    }
+    return faults;
+}
+
+} // namespace kesta

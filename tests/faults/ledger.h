@@ -1,0 +1,44 @@
+#pragma once
+
+// What each workstation reported saving, kept where a killed process cannot take it back, and checked against what
+// the data hold afterwards.
+
+#include "platform/db/database.h"
+
+#include <QStringList>
+
+namespace kesta {
+
+class RandomCashier;
+
+/// One workstation's account of its saves, appended to a file line by line as they happen.
+class SaveLog {
+public:
+    explicit SaveLog(const QString& path);
+    SaveLog(const SaveLog&) = delete;
+    ~SaveLog();
+
+    /// Writes down each slip that the cashier is about to commit, and whether its step then reported it stored; the
+    /// slips of a batch run are read from the database once it is over.
+    void follow(RandomCashier& cashier, const Reader& db);
+    /// Call after each step: the slips written down since the last call are stored, or they are not.
+    void stepEnded(bool stored);
+
+private:
+    void write(const QByteArray& line);
+
+    int descriptor_;
+    /// When the step under way began, at the latest.
+    qint64 stepBegan_;
+};
+
+/// The charge or payment slip of that header as it stands: its number, member and amounts and those of its lines,
+/// leaving out what paying and invoicing change later. Empty if the slip is not there.
+QString slipState(const Reader& db, const Row& header);
+
+/// One text for each slip whose stored state is none that the logs allow: a reported save must be there unless a save
+/// or delete that surely came after it replaced it, and one that was under way when its process died is there whole
+/// or not at all.
+QStringList unaccountedSlips(const Reader& db, const QStringList& logPaths);
+
+} // namespace kesta

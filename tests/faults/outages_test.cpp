@@ -1,0 +1,240 @@
+// A disk that fills up and a server that restarts in the middle of a save.
+
+#include "fees/charges/rules/charge_slips.h"
+#include "fees/payments/rules/bringing_lines.h"
+#include "fees/payments/rules/payment_entry.h"
+#include "fees/payments/rules/payment_slips.h"
+#include "fees/payments/rules/tenders.h"
+#include "framework/library/first_start.h"
+#include "framework/library/numbering.h"
+#include "platform/db/maintenance.h"
+#include "schema/schema.h"
+#include "support/money/money_checks.h"
+#include "support/money/random_cashier.h"
+#include "support/site/site_test.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace kesta {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Every step of a save that an outage can cut short: a charge slip, and a payment of it with its voucher.
+class Saves {
+public:
+    explicit Saves(Workstation& desk) : desk_(desk)
+    {
+        RandomCashier::furnish(desk.db);
+        desk.site.settings().set(setting::cashBookModule, true);
+        desk.site.settings().set(setting::paymentWritesVoucher, true);
+    }
+
+    /// Writes a charge slip of many lines into the transaction.
+    void raiseCharge(Transaction& tx, int lines)
+    {
+        Row header(charge);
+        header[charge.tradeno] = *takeNumber(desk_.site, numbering::charge());
+        header[charge.ctmno] = "R0";
+        Rows rows(chargei);
+        for (int line = 0; line < lines; ++line) {
+            Row& row = rows.add();
+            row[chargei.itemno] = "F0";
+            row[chargei.exdate] = desk_.site.today();
+            row[chargei.amount] = 100 + line;
+            row[chargei.rem] = QString(30, u'費');
+        }
+        createChargeSlip(tx, header, rows);
+    }
+
+    /// Writes a payment of all that R0 owes into the transaction.
+    void payAll(Transaction& tx)
+    {
+        Document slip = emptyPayment();
+        slip.header[paycharge.datadate] = desk_.site.today();
+        slip.header[paycharge.ctmno] = "R0";
+        slip.header[paycharge.cashino] = *takeNumber(desk_.site, numbering::payment());
+        bringOpenLines(desk_.db, slip);
+        slip.header[paycharge.cashpay] = desk_.db.sum(chargei.amount);
+        allocpay(desk_.db, slip.header[paycharge.cashpay], slip[paychai]);
+        tidyLines(slip, paymentDetails(linePayingNothing()));
+        ASSERT_FALSE(savePlainPayment(tx, desk_.site, slip).refused());
+    }
+
+    /// Nothing of a save that failed is left, and the books add up.
+    void expectUntouchedSince(const QStringList& before)
+    {
+        EXPECT_EQ(moneySnapshot(desk_.db), before);
+        EXPECT_THAT(moneyFaults(desk_.db), IsEmpty());
+    }
+
+private:
+    Workstation& desk_;
+};
+
+/// The largest file this process may write: a disk that is full for it alone.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = rlim_t(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit before_{};
+    void (*handler_)(int);
+};
+
+TEST(FullDisk, ASaveThatFindsNoRoomIsNamedLeavesNothingAndTheNextOneWorks)
+{
+    TestSite desk;
+    Saves saves(desk);
+    const QString file = containerFile(desk.site.folder().path() + "/data", *containers().front());
+    ASSERT_TRUE(QFile::exists(file)) << qPrintable(file);
+
+    QString failure;
+    {
+        // A few bytes left, as on a full disk.
+        const FileSizeLimit full(QFileInfo(file).size() + 100);
+        // The first slips may still fit in the free pages of the file.
+        for (int lines = 10; failure.isEmpty() && lines < 5000; lines *= 2) {
+            const QStringList before = moneySnapshot(desk.db);
+            try {
+                Transaction tx(desk.db);
+                saves.raiseCharge(tx, lines);
+                tx.commit();
+            } catch (const WriteError& error) {
+                failure = error.message();
+                saves.expectUntouchedSince(before);
+            }
+        }
+    }
+    EXPECT_THAT(failure.toStdString(), HasSubstr("磁碟空間不足"));
+
+    Transaction tx(desk.db);
+    saves.raiseCharge(tx, 500);
+    saves.payAll(tx);
+    tx.commit();
+    EXPECT_THAT(moneyFaults(desk.db), IsEmpty());
+    EXPECT_EQ(desk.db.sum(chargei.payamo), desk.db.sum(chargei.amount));
+}
+
+/// A server of this test's own, which it may restart without disturbing the others.
+class OwnServer {
+public:
+    OwnServer() : folder_(QDir::tempPath() + "/kesta-restart.XXXXXX")
+    {
+        if (::geteuid() == 0) { // its programs refuse to run as root
+            const passwd* owner = ::getpwnam("postgres");
+            if (!owner || ::chown(qPrintable(folder_.path()), owner->pw_uid, owner->pw_gid) != 0)
+                throw Error("the server cannot be given to the user postgres");
+            user_ = {"--reuid=postgres", "--regid=postgres", "--clear-groups"};
+        }
+        run("initdb",
+            {"-D", "data", "-U", "kesta", "--auth=trust", "--encoding=UTF8", "--locale=C.UTF-8", "--no-sync"});
+        run("pg_ctl", {"start", "-w", "-D", "data", "-l", "log", "-o", options()});
+    }
+    OwnServer(const OwnServer&) = delete;
+    ~OwnServer()
+    {
+        try {
+            run("pg_ctl", {"stop", "-D", "data", "-m", "immediate"});
+        } catch (const Error& error) {
+            qWarning("%s", error.what());
+        }
+    }
+
+    QString url() const { return "postgresql://kesta@/postgres?host=" + folder_.path(); }
+    void restart() { run("pg_ctl", {"restart", "-w", "-D", "data", "-m", "fast", "-o", options()}); }
+
+private:
+    QString options() const { return "-k " + folder_.path() + " -c listen_addresses= -c fsync=off"; }
+
+    void run(const QString& program, const QStringList& arguments) const
+    {
+        QStringList folders = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::ranges::sort(folders, [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        if (folders.isEmpty())
+            throw Error("PostgreSQL is not installed");
+        QProcess process;
+        process.setWorkingDirectory(folder_.path());
+        const QString path = "/usr/lib/postgresql/" + folders.back() + "/bin/" + program;
+        if (user_.isEmpty())
+            process.start(path, arguments);
+        else
+            process.start("setpriv", user_ + QStringList{path} + arguments);
+        if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+            throw Error(program + ": " + QString::fromLocal8Bit(process.readAllStandardError()));
+    }
+
+    QTemporaryDir folder_;
+    QStringList user_;
+};
+
+class ServerRestart : public testing::Test {
+protected:
+    ServerRestart()
+    {
+        {
+            Database database({.url = server.url()}, containers());
+            rebuildContainers(database, {});
+        }
+        Settings settings(WorkingFolder::settingsFileIn(folder.path()));
+        applyInitialSettings(settings);
+        settings.set(setting::databaseUrl, server.url());
+        settings.save();
+        WorkingFolder(folder.path(), settings).makeFolders();
+        desk.emplace(folder.path());
+    }
+
+    OwnServer server;
+    QTemporaryDir folder;
+    std::optional<Workstation> desk;
+};
+
+TEST_F(ServerRestart, DuringASaveIsNamedLeavesNothingAndTheNextSaveWorks)
+{
+    Database& db = desk->db;
+    Saves saves(*desk);
+    const std::function<void(Transaction&)> steps[] = {[&](Transaction& tx) { saves.raiseCharge(tx, 20); },
+                                                       [&](Transaction& tx) { saves.payAll(tx); }};
+    for (const auto& step : steps) {
+        const QStringList before = moneySnapshot(db);
+        QString failure;
+        try {
+            Transaction tx(db);
+            step(tx);
+            server.restart();
+            tx.commit();
+        } catch (const WriteError& error) {
+            failure = error.message();
+        }
+        EXPECT_THAT(failure.toStdString(), HasSubstr("與資料庫伺服器的連線中斷"));
+        saves.expectUntouchedSince(before);
+
+        Transaction tx(db);
+        step(tx);
+        tx.commit();
+        EXPECT_NE(moneySnapshot(db), before);
+        EXPECT_THAT(moneyFaults(db), IsEmpty());
+    }
+    EXPECT_EQ(db.count(from(chargei).where(chargei.payamo == chargei.amount)), 20);
+}
+
+} // namespace
+} // namespace kesta

@@ -1,0 +1,139 @@
+// Several workstations at once, and workstations that die in the middle of a save.
+//
+// ./test runs these small. KESTA_FAULT_ROUNDS sets how often a saving process is killed, KESTA_FAULT_STEPS how many
+// steps each of the eight cashiers takes.
+
+#include "faults/ledger.h"
+#include "fees/invoices/rules/invoice_run.h"
+#include "platform/core/paths.h"
+#include "platform/db/child_process.h"
+#include "schema/schema.h"
+#include "support/money/money_checks.h"
+#include "support/money/random_cashier.h"
+#include "support/site/site_test.h"
+
+#include <QThread>
+
+namespace kesta {
+namespace {
+
+using testing::IsEmpty;
+
+int configured(const char* variable, int otherwise)
+{
+    const int value = qEnvironmentVariableIntValue(variable);
+    return value > 0 ? value : otherwise;
+}
+
+class Workstations : public SiteTest {
+protected:
+    Workstations()
+    {
+        RandomCashier::furnish(db);
+        addRow(company,
+               {{company.titleno, "C1"}, {company.titlename, "康泰運動"}, {company.chkrpno, 1}, {company.recpform, 3}});
+        addRow(recpseq, {{recpseq.tradeno, "I00001"},
+                         {recpseq.titleno, "C1"},
+                         {recpseq.brecpmoth, "11503"},
+                         {recpseq.erecpmoth, "11504"},
+                         {recpseq.rphead3, "AB"},
+                         {recpseq.init3, "00000000"},
+                         {recpseq.final3, "99999999"},
+                         {recpseq.rphead2, "CD"},
+                         {recpseq.init2, "00000000"},
+                         {recpseq.final2, "99999999"}});
+        site.closeDatabase();
+    }
+
+    QString logOf(int desk) const { return site.folder().temporary() + QString("/saves-%1.log").arg(desk); }
+
+    /// Charges, pays, edits, deletes and now and then invoices at random, with the log of what it saved.
+    void work(int desk, quint32 seed, int steps, const ChildProcess::Say& say) const
+    {
+        Workstation own(siteFolder());
+        own.prompter.onOtherMessage = [](const Message& message) { return message.defaultAnswer; };
+        RandomCashier cashier(own.site, seed);
+        SaveLog log(logOf(desk));
+        log.follow(cashier, own.db);
+        say("working");
+        const InvoiceCriteria invoices{.slipNumbers = {"", "~"}, .purchase = "I00001", .zeroRatedToo = true};
+        const InvoiceOutput printer{.putOut = [](const std::vector<ReportJob>&) { return true; }};
+        for (int step = 0; step < steps; ++step) {
+            if (step % 16 == 15) {
+                runInvoices(own.site, invoices, printer);
+                continue;
+            }
+            if (const auto result = cashier.step().result; result != RandomCashier::Result::Idle)
+                log.stepEnded(result == RandomCashier::Result::Stored);
+        }
+    }
+
+    /// Whatever must hold between two transactions, however many workstations wrote before.
+    void expectSoundBooks(const QStringList& logs)
+    {
+        const Transaction tx(db);
+        EXPECT_THAT(moneyFaults(tx), IsEmpty());
+        EXPECT_THAT(unaccountedSlips(tx, logs), IsEmpty());
+        // The register keeps the numbers of deleted slips too.
+        std::map<QString, QString> issued;
+        for (const Row& invoice : tx.rows(from(id_recp)))
+            EXPECT_TRUE(issued.emplace(invoice[id_recp.recpno], invoice[id_recp.tradeno]).second)
+                << qPrintable(invoice[id_recp.recpno]);
+        for (const Row& slip : tx.rows(from(paycharge).where(!isEmpty(paycharge.recpno))))
+            EXPECT_EQ(issued[slip[paycharge.recpno]], slip[paycharge.cashino]);
+    }
+};
+KESTA_ON_BOTH_ENGINES(Workstations);
+
+TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
+{
+    constexpr int desks = 8;
+    const int steps = configured("KESTA_FAULT_STEPS", 40);
+    std::deque<ChildProcess> children;
+    QStringList logs;
+    for (int desk = 0; desk < desks; ++desk) {
+        logs << logOf(desk);
+        children.emplace_back([&, desk](const ChildProcess::Say& say) { work(desk, 100 + desk, steps, say); });
+    }
+    for (ChildProcess& child : children)
+        ASSERT_EQ(child.hear(), "working");
+    for (ChildProcess& child : children)
+        EXPECT_EQ(child.hear(), "");
+
+    site.reopenDatabase();
+    expectSoundBooks(logs);
+    EXPECT_GT(db.count(from(paycharge)), desks) << "the desks hardly worked";
+    EXPECT_GT(db.count(from(id_recp)), 0) << "nothing was invoiced";
+}
+
+TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
+{
+    const int rounds = configured("KESTA_FAULT_ROUNDS", 12);
+    QRandomGenerator random(7);
+    QStringList logs;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        logs << logOf(round);
+        {
+            ChildProcess child([&](const ChildProcess::Say& say) { work(round, 1000 + round, 1'000'000, say); });
+            ASSERT_EQ(child.hear(), "working");
+            QThread::usleep(random.bounded(20'000, 400'000));
+            child.kill();
+        }
+        // The next start, in a process of its own like a workstation started again.
+        ChildProcess restart([&](const ChildProcess::Say& say) {
+            Workstation again(siteFolder());
+            Transaction tx(again.db);
+            say(moneyFaults(tx).join(u'\n').toStdString());
+            say(unaccountedSlips(tx, logs).join(u'\n').toStdString());
+        });
+        ASSERT_EQ(restart.hear(), "");
+        ASSERT_EQ(restart.hear(), "");
+    }
+    site.reopenDatabase();
+    expectSoundBooks(logs);
+    EXPECT_GT(db.count(from(paycharge)), rounds / 2) << "the cashiers hardly worked";
+}
+
+} // namespace
+} // namespace kesta

@@ -1,0 +1,105 @@
+// The controls that few screens place: the rental board's tile, the spinner, the slider, the list box and the mail
+// button.
+
+#include "framework/controls/extras.h"
+#include "framework/screens/screens.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+class RentalTileTest : public SqliteSiteTest {
+protected:
+    RentalTileTest()
+    {
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}});
+        addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, "球拍"}});
+    }
+
+    /// Stands in for the rental and return dialogs: OK lends or takes back as they would.
+    Dialog loan(const Opening& opening, bool lends)
+    {
+        const QString slip = opening.arguments.more.has_value() ? std::any_cast<QString>(opening.arguments.more) : "";
+        opened << opening.id + ' ' + opening.arguments.key + ' ' + opening.arguments.member + ' ' + slip;
+        return {.caption = "租借", .accept = [lends](Screen& screen) {
+                    Transaction tx(screen.db());
+                    tx.update(goods,
+                              {{goods.ctmno, lends ? "M1" : ""},
+                               {goods.btradeno, lends ? "B00001" : ""},
+                               {goods.bedate, lends ? Date(2026, 3, 20) : Date()}},
+                              goods.goodno == "G1");
+                    tx.commit();
+                    return Verdict();
+                }};
+    }
+
+    QString shown() { return clerk.screen().findChild<QAbstractButton*>("gobj")->text(); }
+
+    std::shared_ptr<RentalTile> tile = std::make_shared<RentalTile>(RentalTile{.goodsCode = "G1", .goodsName = "球拍"});
+    QStringList opened;
+    Clerk clerk{*this, {[this](Registry& registry) {
+                    registry.add("board", [this] { return Dialog{.caption = "租借看板", .form = gobj(tile)}; });
+                    registry.add("borrowadd", [this](const Opening& opening) { return loan(opening, true); });
+                    registry.add("retboradd", [this](const Opening& opening) { return loan(opening, false); });
+                }}};
+};
+
+TEST_F(RentalTileTest, LendsAndTakesBackThroughItsDialogs)
+{
+    clerk.open("board");
+    EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍");
+    clerk.press("gobj").press("離開");
+    EXPECT_TRUE(tile->isFree);
+
+    clerk.press("gobj").press("確定");
+    EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍\n會員:M1/王小明\n有效止日:115.03.20");
+
+    clerk.press("gobj").press("確定");
+    EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍");
+    EXPECT_EQ(opened, (QStringList{"borrowadd G1  ", "borrowadd G1  ", "retboradd G1 M1 B00001"}));
+}
+
+const IntegerColumn count{"count"};
+const IntegerColumn level{"level"};
+const TextColumn colourName{"colourname", 4};
+
+class SmallControls : public SqliteSiteTest {
+protected:
+    template <class Widget>
+    Widget& widget() const
+    {
+        return *clerk.screen().findChild<Widget*>();
+    }
+
+    Clerk clerk{*this, {[](Registry& registry) {
+                    registry.add("tools", [] {
+                        return Dialog{.caption = "工具",
+                                      .form = Vertical{spin(Field{"數量", count}, 0, 3), getslider(level, 0, 10),
+                                                       lbox(colourName, {"紅", "綠"}), msmail([](Screen& screen) {
+                                                           return MailDraft{.recipient = screen[colourName]};
+                                                       })}};
+                    });
+                }}};
+};
+
+TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
+{
+    clerk.open("tools", {.mode = Mode::View});
+    EXPECT_FALSE(clerk.isUsable("count_up") || widget<QSlider>().isEnabled() || widget<QListWidget>().isEnabled());
+    clerk.press("離開").open("tools");
+    for (int press = 0; press < 4; ++press)
+        clerk.press("count_up");
+    EXPECT_EQ(clerk.text("數量"), "3");
+    clerk.goTo("數量").key(Qt::Key_Down);
+    EXPECT_EQ(clerk.text("數量"), "2");
+
+    clerk.run([this] { widget<QSlider>().triggerAction(QAbstractSlider::SliderPageStepAdd); });
+    EXPECT_EQ(clerk.text("目前刻度"), "10");
+    clerk.run([this] { widget<QListWidget>().setCurrentRow(1); });
+    EXPECT_EQ(clerk.screen()[colourName], "綠");
+    clerk.press("傳郵件").acknowledge("傳送完成");
+    EXPECT_EQ(desktop.drafts.back().recipient, "綠");
+}
+
+} // namespace
+} // namespace kesta
