@@ -1,4 +1,5 @@
 #include "app/running_program.h"
+#include "framework/controls/theme.h"
 #include "framework/library/operation_log.h"
 
 namespace kesta {
@@ -52,6 +53,27 @@ TEST_F(MenuBar, TheMemberMenuChoosesItsScreensBySetting)
     choose({"收費管理", "收款繳費管理系統"});
     choose({"系統維護", "系統密碼設定"});
     EXPECT_EQ(opened, (QStringList{"meb2 01-01", "meb3 01-01", "paycharge3 03-06", "usermark 10-03"}));
+}
+
+TEST_F(MenuBar, AltAloneShowsThatTheBarHasTheKeys)
+{
+    installTheme();
+    ASSERT_TRUE(start());
+    QCoreApplication::processEvents();
+    const auto pressAlt = [&] {
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_Alt, Qt::AltModifier);
+            QApplication::sendEvent(&*window, &event);
+        }
+    };
+    QMenuBar& bar = *window->menuBar();
+    const QPoint inFirstPad = bar.actionGeometry(bar.actions().front()).topLeft() + QPoint(2, 4);
+    const auto shade = [&] { return bar.grab().toImage().pixelColor(inFirstPad); };
+    const QColor plain = shade();
+    pressAlt();
+    EXPECT_EQ(shade(), colour::accentLight);
+    pressAlt();
+    EXPECT_EQ(shade(), plain);
 }
 
 TEST_F(MenuBar, TheExitBarAsksNothing)

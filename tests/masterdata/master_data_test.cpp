@@ -55,6 +55,8 @@ KESTA_ON_BOTH_ENGINES(MasterData);
 
 TEST_P(MasterData, GoodsAreEnteredFromATemplateFoundAndListed)
 {
+    // What a cancelled chooser must not be taken for.
+    addRow(goodscap, {{goodscap.exno, ""}, {goodscap.udfcap1, "空白範例"}});
     clerk.open("kind").press("修改").enter({"泳具", "飲品"}).press("存檔").acknowledge("存檔完畢").press("離開");
     clerk.open("goodscap")
         .press("新增")
@@ -218,6 +220,13 @@ TEST_P(MasterData, ABadFileNamesItsFaultAndChangesNothing)
     import("XLS", file("d.xls", "\xd0\xcf\x11\xe0 damaged")).acknowledge("d.xls");
     import("CSV", "missing.csv").acknowledge("missing.csv");
     import("TXT", "a.csv").acknowledge("型態不一致");
+    // Given up after the first record is written.
+    prompter.onProgress = [](qint64 done, qint64) {
+        if (done == 1)
+            throw Cancelled();
+    };
+    import("CSV", file("e.csv", "head\nG1,好,1,\nG2,也好,2,\n"));
+    prompter.onProgress = {};
     clerk.typeCell(2, "欄位名稱", "nothing").acknowledge("貨品基本資料無此欄位").enter({"GOODNO"});
     import("CSV", "a.csv").acknowledge("已有重複，請檢查GOODNO");
     EXPECT_TRUE(storedGoods().isEmpty());
@@ -252,6 +261,8 @@ TEST_P(MasterData, LabelsGoToEachOutput)
     EXPECT_EQ(fromBig5(readFile(site.folder().temporary() + "/barcode.CSV")),
               "gbarcode,goodname,listprice,pnw\r\n\"4710001\",\"泳\"\"帽^E\",180,\"0003\"\r\n");
     printLabels(LabelOutput::Sato);
+    const auto dataFile = testing::Truly([](const QString& path) { return path.endsWith("barcode.txt"); });
+    ASSERT_THAT(desktop.started, ElementsAre(ElementsAre("HTCLE", "GLABEL.INI", dataFile)));
     EXPECT_EQ(fromBig5(readFile(desktop.started.at(0).at(2))),
               "4710001 泳\"帽^E     1800003" + padRight("G1", 20) + "\r\n");
 

@@ -55,6 +55,7 @@ TEST_P(CodeChanges, TheRecordAloneLeavesItsDocumentsBehindUntilAFullChangeFetche
             addRow(*table, {{*code, "OLD"}});
     }
     addMember("KID", "小孩", {{ctm.parentno, "OLD"}, {ctm.ctmno2, "OLD"}});
+    addRow(ctmgpitem, {{ctmgpitem.ctmno, "KID"}, {ctmgpitem.ctmno2, "OLD"}});
     const qsizetype everywhere = placesOf("OLD").size();
 
     change("C1", "基本資料", {{"OLD", "NEW"}});
@@ -92,14 +93,18 @@ TEST_P(CodeChanges, AMemberIsAddedFoundGroupedListedAndThenKnownEverywhereByHerN
     CapturedOutput output;
     site.settings().set(setting::groupNumbers.prefix, "G");
     addRow(costi, {{costi.itemno, "F1"}, {costi.itemname, "月費"}, {costi.eamt, 1500}});
-    writeFile(site.folder().resolve("members.csv"),
-              "代號,姓名,生日\nA00001,王大明,1980/03/02\nA00002,陳美惠,1975/08/09\n");
+    const QString file = site.folder().resolve("members.csv");
+    writeFile(file, "代號,姓名,生日\nA00001,王大明,1980/03/02\n,沒有代號,\nA00002,陳美惠,1975/02/30\n");
 
     clerk.open("ctmind")
         .typeCell(1, "欄位名稱", "ctmname")
         .typeCell(2, "欄位名稱", "birthdate")
         .choose("標準型態", "CSV");
-    clerk.type("匯入檔案名稱", "members.csv").press("匯入").acknowledge("新增 2 筆").press("離開");
+    clerk.type("匯入檔案名稱", "members.csv").press("匯入").acknowledge("不是日期");
+    EXPECT_TRUE(prompter.messages.back().text.contains("members.csv") && prompter.messages.back().text.contains("4"));
+    EXPECT_EQ(db.count(from(ctm)), 0);
+    writeFile(file, "代號,姓名,生日\nA00001,王大明,1980/03/02\n,沒有代號,\nA00002,陳美惠,1975/08/09\n");
+    clerk.press("匯入").acknowledge("略過無代號的 1 筆").press("離開");
 
     clerk.open("meb").press("新增").type("ctmname", "林美玲").type("birthdate", "80.03.20");
     clerk.turnTo("收費方式").typeCell(0, "科目代號", "F1");

@@ -76,6 +76,17 @@ TEST_P(MemberScreen, AMemberIsAddedWithHerListsAndCustomFieldsThenFoundByNameAnd
     EXPECT_EQ(clerk.text("會員代號"), "A00151");
 }
 
+TEST_P(MemberScreen, ATypedCodeMustBeNewAndNotBlank)
+{
+    site.settings().set(setting::memberNumbers.mode, '1');
+    addMember("A00001", "王大明");
+    clerk.open("meb").press("新增").type("會員代號", "A00001").acknowledge("此編號已存在檔內");
+    clerk.type("會員代號", "").type("ctmname", "沒有代號").press("存檔").acknowledge("編號不可空白");
+    clerk.type("會員代號", "VIP1").press("存檔");
+    EXPECT_EQ(stored("VIP1")[ctm.ctmname], "沒有代號");
+    EXPECT_EQ(db.count(from(ctm)), 2);
+}
+
 TEST_P(MemberScreen, DeletingTakesTheListsAndTheStatusHistoryButLeavesCharges)
 {
     const std::vector<const TextColumn*> own{&ctm2.ctmno, &mebenui.ctmno, &ctmitem.ctmno, &mebplani.ctmno,

@@ -39,13 +39,14 @@ bool isInUse(const Site& site, const QString& folder)
            std::ranges::any_of(site.location().linked, isIt) || isDataFolder(folder) || isDataFolder(folder + "/data");
 }
 
-Verdict backUpUnlessPoorer(const Site& site, const Database& data, const QString& target)
+Verdict backUpUnlessPoorer(const Site& site, const Database& data, const QString& target,
+                           const std::function<void()>& test = {})
 {
     if (backupHoldsMore(data, target) &&
         !site.prompter().ask("Y目前的資料庫是空的," + shown(target) + " 中原有的備份卻有資料,確定要覆蓋該備份嗎",
                              Answer::No))
         return Refusal{};
-    writeBackup(site, data, target, backingUp);
+    writeBackup(site, data, target, backingUp, test);
     return {};
 }
 
@@ -171,8 +172,8 @@ Verdict backUp(const Site& site, const FolderPair& typed)
     if (isInUse(site, folders->target) || isSameFolder(folders->source, folders->target))
         return Refusal{"W 備份不可存放在資料目錄或工作目錄,請另選目錄"};
     if (isSameFolder(folders->source, site.folder().data())) {
-        requireSoundData(site);
-        return backUpUnlessPoorer(site, site.db(), folders->target);
+        // Reading every file through takes as long as copying it, so the two go side by side.
+        return backUpUnlessPoorer(site, site.db(), folders->target, soundDataTest(site));
     }
     if (const Verdict whole = checkWhole(site, folders->source); whole.refused())
         return whole;

@@ -58,10 +58,11 @@ void copySettingsFile(const Site& site, const QString& folder)
         writeFile(WorkingFolder::settingsFileIn(folder), readFile(site.folder().settingsFile()));
 }
 
-void writeBackup(const Site& site, const Database& database, const QString& folder, const QString& caption)
+void writeBackup(const Site& site, const Database& database, const QString& folder, const QString& caption,
+                 const std::function<void()>& meanwhile)
 {
     site.prompter().status(caption);
-    backUpContainers(database, folder, site.prompter().beginWork(caption));
+    backUpContainers(database, folder, site.prompter().beginWork(caption), meanwhile);
     copySettingsFile(site, folder);
 }
 
@@ -93,9 +94,17 @@ QString makeSafetyCopy(const Site& site)
 
 void requireSoundData(const Site& site)
 {
+    if (const auto test = soundDataTest(site))
+        test();
+}
+
+std::function<void()> soundDataTest(const Site& site)
+{
     const Location& location = site.db().location();
-    if (location.url.isEmpty())
-        soundContainersIn(location.folder, site.db().ownContainers());
+    if (!location.url.isEmpty())
+        return {};
+    return
+        [folder = location.folder, containers = site.db().ownContainers()] { soundContainersIn(folder, containers); };
 }
 
 bool backupHoldsMore(const Database& data, const QString& folder)

@@ -19,8 +19,10 @@ QString namesLacking(const Site& site, const ContainerList& found);
 
 /// A new folder in `bak` that is named after this moment: 20260316_103000.
 QString makeDatedFolder(const Site& site);
-/// Writes the database's own containers and the settings file into the folder.
-void writeBackup(const Site& site, const Database& database, const QString& folder, const QString& caption);
+/// Writes the database's own containers and the settings file into the folder. `meanwhile` runs alongside, and must
+/// not throw for the backup to take the place of an earlier one.
+void writeBackup(const Site& site, const Database& database, const QString& folder, const QString& caption,
+                 const std::function<void()>& meanwhile = {});
 /// Copies the data files byte for byte, with the settings file: all that can be done for damaged ones.
 void copyDataFiles(const Site& site, const QString& folder);
 void copySettingsFile(const Site& site, const QString& folder);
@@ -29,6 +31,8 @@ QString makeSafetyCopy(const Site& site);
 
 /// Throws if a data file is damaged, so that it never takes the place of a good backup.
 void requireSoundData(const Site& site);
+/// The same test, to be run on another thread; nothing for data on a server.
+std::function<void()> soundDataTest(const Site& site);
 /// Whether the backup in the folder has rows in a container that is empty in `data`, as after a loss of the data.
 bool backupHoldsMore(const Database& data, const QString& folder);
 

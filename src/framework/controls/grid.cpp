@@ -116,6 +116,10 @@ void Grid::openCell(int column)
         return view().setFocus();
     column_ = column;
     open_ = inputs_[column];
+    // A cell that fits beside the columns before it shows them too, so that a new line starts at its number.
+    const QHeaderView& heads = *view().horizontalHeader();
+    if (heads.sectionPosition(column) + heads.sectionSize(column) <= view().viewport()->width())
+        view().horizontalScrollBar()->setValue(0);
     view().scrollTo(view().model()->index(currentRow(), column));
     open_->refresh();
     open_->refreshState();

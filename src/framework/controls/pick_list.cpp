@@ -39,6 +39,22 @@ void PickList::show(Query query)
     measureTexts();
 }
 
+void PickList::show(Query query, const Rows& beginning)
+{
+    query_ = std::move(query);
+    pages_.clear();
+    // Only whole pages are kept: a page cut short would mark the end of the rows.
+    for (int number = 0; (number + 1) * pageSize <= beginning.size(); ++number) {
+        Rows& rows = pages_.emplace(number, Rows(beginning.shape())).first->second;
+        for (int index = number * pageSize; index < (number + 1) * pageSize; ++index)
+            rows.add(beginning[index]);
+    }
+    count_ = pages_.empty() ? page(0).size() : int(pages_.size()) * pageSize;
+    counted_ = count_ < pageSize;
+    restart();
+    measureTexts();
+}
+
 void PickList::restart()
 {
     refresh();

@@ -12,6 +12,8 @@ public:
 
     void show(Rows rows);
     void show(Query query);
+    /// Over the query, whose first rows have been fetched already.
+    void show(Query query, const Rows& beginning);
     /// Counts the rows, so that the scroll bar and End reach the last one.
     void reachEnd();
     /// Says that the rows come in the order of that column.

@@ -92,6 +92,40 @@ std::optional<QString> pickPhrase(Screen& screen, const QString& group, const QS
     return screen.choose("lookphrase", {.query = from(phrase).where(offered).orderBy({phrase.phrasename})});
 }
 
+namespace {
+
+/// The boxes count years of the Republic, and so must the calendar that fills them; Qt's own heading cannot.
+QLayout* republicHeading(QCalendarWidget& calendar)
+{
+    calendar.setNavigationBarVisible(false);
+    auto* heading = new QHBoxLayout;
+    auto* shown = new QLabel;
+    shown->setObjectName("calendar_month");
+    shown->setAlignment(Qt::AlignCenter);
+    const auto button = [&](const char* text, const char* name, auto step) {
+        auto* pressed = new QToolButton;
+        pressed->setText(QString::fromUtf8(text));
+        pressed->setObjectName(name);
+        pressed->setAutoRaise(true);
+        pressed->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(pressed, &QToolButton::clicked, &calendar, [&calendar, step] { step(calendar); });
+        return pressed;
+    };
+    heading->addWidget(button("«", "calendar_lastyear", [](QCalendarWidget& c) { c.showPreviousYear(); }));
+    heading->addWidget(button("‹", "calendar_lastmonth", [](QCalendarWidget& c) { c.showPreviousMonth(); }));
+    heading->addWidget(shown, 1);
+    heading->addWidget(button("›", "calendar_nextmonth", [](QCalendarWidget& c) { c.showNextMonth(); }));
+    heading->addWidget(button("»", "calendar_nextyear", [](QCalendarWidget& c) { c.showNextYear(); }));
+    const auto name = [shown](int year, int month) {
+        shown->setText(QString("民國 %1 年 %2 月").arg(year - 1911).arg(month));
+    };
+    QObject::connect(&calendar, &QCalendarWidget::currentPageChanged, shown, name);
+    name(calendar.yearShown(), calendar.monthShown());
+    return heading;
+}
+
+} // namespace
+
 std::optional<Date> pickDate(QWidget& parent, const Site& site, Date start)
 {
     QDialog window(parent.window());
@@ -104,6 +138,8 @@ std::optional<Date> pickDate(QWidget& parent, const Site& site, Date start)
     calendar->setMinimumSize(320, 240);
     auto* layout = new QVBoxLayout(&window);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (site.dateStyle() == DateStyle::Roc)
+        layout->addLayout(republicHeading(*calendar));
     layout->addWidget(calendar);
     QObject::connect(calendar, &QCalendarWidget::clicked, &window, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::activated, &window, &QDialog::accept);

@@ -137,6 +137,11 @@ public:
         } else if (element == CE_TabBarTabLabel) {
             painter->setPen(has(*option, State_Selected) ? colour::accent : colour::quietText);
             painter->drawText(rect, Qt::AlignCenter, static_cast<const QStyleOptionTab*>(option)->text);
+        } else if (element == CE_MenuBarItem && has(*option, State_Selected) && !has(*option, State_Sunken)) {
+            // Fusion marks a pad only while its menu is down; after Alt alone the bar must show that it has the keys.
+            QStyleOptionMenuItem item = *static_cast<const QStyleOptionMenuItem*>(option);
+            item.palette.setColor(QPalette::Window, colour::accentLight);
+            QProxyStyle::drawControl(element, &item, painter, widget);
         } else if (element == CE_HeaderSection || element == CE_HeaderEmptyArea) {
             painter->fillRect(rect, colour::readOnly);
             painter->setPen(colour::line);

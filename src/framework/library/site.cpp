@@ -1,6 +1,7 @@
 #include "framework/library/site.h"
 
 #include "platform/core/paths.h"
+#include "platform/devices/machine.h"
 #include "schema/schema.h"
 
 namespace kesta {
@@ -135,7 +136,7 @@ QString workstationName()
 
 QString systemUserName()
 {
-    return qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    return accountName();
 }
 
 } // namespace kesta

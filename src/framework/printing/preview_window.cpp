@@ -60,6 +60,15 @@ public:
     }
 
 private:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // A dialog gives Enter to its default button, which this one has not: Enter presses the tool in focus.
+        auto* tool = qobject_cast<QToolButton*>(focusWidget());
+        if (tool && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+            return tool->click();
+        QDialog::keyPressEvent(event);
+    }
+
     QToolButton* addTool(const Tool& tool, std::function<void()> action)
     {
         auto* button = new QToolButton;

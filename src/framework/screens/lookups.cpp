@@ -12,7 +12,8 @@ namespace kesta {
 
 namespace {
 
-/// Up to this many hits are handed to the chooser as rows, which saves asking the database twice.
+/// Up to this many hits are handed to the chooser as rows, which saves asking the database twice. Of more, the chooser
+/// is handed the first ones with the query.
 constexpr int fewHits = 200;
 
 const IntegerColumn sortChoice{"sortfield"};
@@ -84,7 +85,9 @@ std::unique_ptr<Screen> makePicker(const Opening& opening, const Lookups& lookup
 std::unique_ptr<Screen> makeChooser(const Opening& opening, const Lookups& lookups)
 {
     auto window = makeList(opening, lookups, lookups.chooser);
-    if (opening.arguments.rows)
+    if (opening.arguments.rows && opening.arguments.query)
+        window->list().show(*opening.arguments.query, *opening.arguments.rows);
+    else if (opening.arguments.rows)
         window->list().show(*opening.arguments.rows);
     else
         window->list().show(opening.arguments.query.value_or(allRows(lookups)));
@@ -225,8 +228,9 @@ std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Colum
         return Result();
     if (rows.size() == 1 && takesSingleHit)
         return Result{rows[0].value(key).toString(), rows[0]};
-    return screen.open(chooserId,
-                       rows.size() < fewHits ? Arguments{.rows = std::move(rows)} : Arguments{.query = hits});
+    if (rows.size() < fewHits)
+        return screen.open(chooserId, {.rows = std::move(rows)});
+    return screen.open(chooserId, {.rows = std::move(rows), .query = hits});
 }
 
 void addSearch(Registry& registry, const QString& id, const QString& chooserId,

@@ -28,7 +28,7 @@ struct Arguments {
     /// The row that a dialog edits a copy of, and whether it may.
     std::optional<Row> row;
     std::optional<Mode> mode;
-    /// What a chooser lists: rows, or a query that it fetches as it scrolls.
+    /// What a chooser lists: rows, or a query that it fetches as it scrolls; with both, the rows are the query's first.
     std::optional<Rows> rows;
     std::optional<Query> query;
     /// Opens although the cell withholds the right to open; its other rights still apply.

@@ -8,10 +8,10 @@ namespace kesta {
 namespace {
 
 /// Every column that names a member, outside the member's own two rows. The catalogue is asked, so that a table added
-/// later cannot be forgotten.
+/// later cannot be forgotten; the columns under other names are listed here.
 Columns referencesToMembers()
 {
-    Columns columns{ctm.parentno, ctm.ctmno2};
+    Columns columns{ctm.parentno, ctm.ctmno2, ctmgpitem.ctmno2};
     for (const Container* container : containers()) {
         for (const Table* table : container->tables) {
             // The lines of earlier changes are the record of what the codes once were.

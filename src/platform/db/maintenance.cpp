@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <future>
+
 namespace kesta {
 
 namespace {
@@ -67,8 +69,7 @@ void copyToFiles(const Database& source, const Containers& containers, const QSt
             const Table* declared = container->table(stored.name());
             const bool current = declared && columnDifferences(*declared, stored, false).isEmpty();
             const Table& table = current ? *declared : stored;
-            createTable(tx, table);
-            copyRows(source, stored, tx, table);
+            createTable(tx, table, [&] { copyRows(source, stored, tx, table); });
             progress(std::min(++done, total), total);
         }
     }
@@ -103,7 +104,8 @@ QString containerFile(const QString& folder, const Container& container)
     return containerPath(folder, container.name);
 }
 
-void backUpContainers(const Database& database, const QString& folder, const Progress& progress)
+void backUpContainers(const Database& database, const QString& folder, const Progress& progress,
+                      const std::function<void()>& meanwhile)
 {
     requireNoTransaction(database);
     const Location& location = database.location();
@@ -112,6 +114,10 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
         throw Error(QString("備份不能存放在資料目錄 %1").arg(QDir::toNativeSeparators(folder)));
 
     IncomingFiles incoming(folder);
+    // Its end waits for the work, whatever happens to the copy.
+    std::future<void> alongside;
+    if (meanwhile)
+        alongside = std::async(std::launch::async, meanwhile);
     {
         const ReadSnapshot snapshot(*database.connection());
         Containers containers = database.ownContainers();
@@ -119,18 +125,28 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
         if (!database.connection()->copyFiles(containers, incoming.folder(), progress))
             copyToFiles(database, containers, incoming.folder(), progress);
     }
+    if (alongside.valid())
+        alongside.get();
     incoming.putInPlace();
 }
 
 std::vector<const Container*> soundContainersIn(const QString& folder, const std::vector<const Container*>& containers)
 {
-    const Database files(sqliteReader(folder, containers));
-    Containers sound;
+    // Each file is read whole, so they are checked side by side, each on a connection of its own.
+    std::vector<std::future<bool>> checks;
     for (const Container* container : containers) {
-        if (!containerExists(files, *container))
-            continue;
-        checkFile(*files.connection(), *container);
-        sound.push_back(container);
+        checks.push_back(std::async(std::launch::async, [&folder, container] {
+            const Database file(sqliteReader(folder, {container}));
+            if (!containerExists(file, *container))
+                return false;
+            checkFile(*file.connection(), *container);
+            return true;
+        }));
+    }
+    Containers sound;
+    for (size_t index = 0; index < containers.size(); ++index) {
+        if (checks[index].get())
+            sound.push_back(containers[index]);
     }
     return sound;
 }

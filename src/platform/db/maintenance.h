@@ -13,7 +13,10 @@ QString containerFile(const QString& folder, const Container& container);
 
 /// Writes all containers, as they are at one moment, into the folder. They replace an earlier backup's files only once
 /// all are written; other files stay. The data folder itself is refused.
-void backUpContainers(const Database& database, const QString& folder, const Progress& progress = {});
+/// `meanwhile` runs on a thread of its own while the files are written: what it throws is thrown instead, and the
+/// backup is then not put in place.
+void backUpContainers(const Database& database, const QString& folder, const Progress& progress = {},
+                      const std::function<void()>& meanwhile = {});
 
 /// Those of the containers that the folder holds. It reads each file through, and throws an Error that names one that
 /// is damaged or cut short. It changes nothing, so it also tests a folder that is about to be linked.

@@ -117,10 +117,16 @@ QStringList structureDifferences(const Reader& reader, const Container& containe
     return differences;
 }
 
-void createTable(Transaction& tx, const Table& table)
+void createTable(Transaction& tx, const Table& table, const std::function<void()>& fill)
 {
     Connection& connection = *tx.connection();
-    connection.changeStructure(connection.dialect().definitionOf(table));
+    QStringList statements = connection.dialect().definitionOf(table);
+    if (fill) {
+        // An index is built far faster over rows that are there than row by row: it follows the table.
+        connection.changeStructure({statements.takeFirst()});
+        fill();
+    }
+    connection.changeStructure(statements);
 }
 
 void buildContainer(Transaction& tx, const Container& container, const BuildStatus& status)

@@ -6,6 +6,10 @@
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 // Needs the header above.
@@ -33,6 +37,19 @@ bool isRemoteSession()
 #else
     return qEnvironmentVariableIsSet("XRDP_SESSION") || qEnvironmentVariableIsSet("SSH_CONNECTION");
 #endif
+}
+
+QString accountName()
+{
+    QString name = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+#ifdef Q_OS_UNIX
+    // A service or a shell started without a login has no such variable.
+    if (name.isEmpty()) {
+        if (const passwd* account = getpwuid(geteuid()))
+            name = QString::fromLocal8Bit(account->pw_name);
+    }
+#endif
+    return name;
 }
 
 QString machineAddress()

@@ -15,6 +15,8 @@ struct SystemVersion {
 SystemVersion systemVersion();
 /// Whether the user sits at another computer, connected by remote desktop.
 bool isRemoteSession();
+/// The name the user signed in to the computer with.
+QString accountName();
 /// The IPv4 address of the first network interface that is up; "" when there is none.
 QString machineAddress();
 

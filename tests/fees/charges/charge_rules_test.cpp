@@ -14,7 +14,9 @@ TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
         Row header({charge.tradeno, charge.ctmno});
         header[charge.tradeno] = "C1";
         header[charge.ctmno] = member;
-        Rows wanted({chargei.pkno, chargei.amount, chargei.payamo});
+        // With the payment columns blank, as a caller that builds its lines afresh has them.
+        Rows wanted({chargei.pkno, chargei.amount, chargei.payamo, chargei.clsmark, chargei.clsnote, chargei.actdate,
+                     chargei.recpno});
         for (const auto& [pkno, amount, paid] : lines) {
             Row& line = wanted.add();
             line[chargei.pkno] = pkno;
@@ -29,12 +31,21 @@ TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
     addSlip("C0", "M1", {{"A", 50}});
     EXPECT_TRUE(bringInLine("M1", {{1, 100, 0}, {2, 200, 0}}));
     Transaction tx(db);
-    tx.update(chargei, {{chargei.payamo, 200}, {chargei.clsmark, 1}, {chargei.rem, "手寫"}}, chargei.pkno == 2);
+    tx.update(chargei,
+              {{chargei.payamo, 200},
+               {chargei.clsmark, 1},
+               {chargei.clsnote, "優惠"},
+               {chargei.actdate, Date(2026, 3, 1)},
+               {chargei.recpno, "AB12345678"},
+               {chargei.rem, "手寫"}},
+              chargei.pkno == 2);
     tx.commit();
 
     EXPECT_TRUE(bringInLine("M2", {{3, 300, 30}, {2, 250, 0}}));
     EXPECT_THAT(stored({chargei.ctmno, chargei.line_no, chargei.amount, chargei.payamo, chargei.clsmark, chargei.rem}),
                 ElementsAre("M1 1 50 0 0", "M2 1 250 200 1 手寫", "M2 2 300 30 0"));
+    EXPECT_THAT(stored({chargei.clsnote, chargei.actdate, chargei.recpno}),
+                ElementsAre("", "優惠 2026-03-01 AB12345678", ""));
     EXPECT_THAT(stored({charge.ctmno, charge.tamount, charge.pamount}), ElementsAre("M1 50 0", "M2 550 230"));
 
     EXPECT_FALSE(bringInLine("M2", {}));
@@ -113,6 +124,8 @@ TEST_P(ChargeRules, ABatchThatIsGivenUpStoresNothing)
     EXPECT_THROW((void)chargeTickedPlans(site, list, giveUp), Cancelled);
     EXPECT_THAT(stored({charge.tradeno}), IsEmpty());
     EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
+    // The block of numbers was taken before, in a commit of its own, so the counter was never held by the batch.
+    EXPECT_THAT(stored({mqseqno.chaseqno}), ElementsAre("C00002"));
 
     Rows withoutMember = emptyPlanWorkList();
     withoutMember.add()[chmk] = 1;

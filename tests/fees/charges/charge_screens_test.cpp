@@ -4,6 +4,7 @@
 #include "support/money/money_checks.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets>
 
 namespace kesta {
 namespace {
@@ -65,6 +66,16 @@ TEST_P(ChargeScreens, ASlipIsTypedWithDefaultAmounts)
     EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
 }
 
+TEST_P(ChargeScreens, ALineBegunAfterTheLastColumnShowsItsNumber)
+{
+    clerk.open("charge").press("新增").type("會員代號", "M1").typeCell(0, "科目代號", "A");
+    clerk.goToCell(0, "班別序號").enter({""});
+    EXPECT_EQ(clerk.focused(), "itemno_cell");
+    const auto* grid = clerk.front().findChild<QTableView*>();
+    ASSERT_TRUE(grid->horizontalScrollBar()->maximum() > 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+}
+
 TEST_P(ChargeScreens, InstalmentsFromThe31stReplaceOrJoinTheLines)
 {
     addWay("P3", 3, 1000);
@@ -85,6 +96,9 @@ TEST_P(ChargeScreens, InstalmentsFromThe31stReplaceOrJoinTheLines)
 TEST_P(ChargeScreens, APaymentMadeDuringAnEditStandsAndIsNotCopied)
 {
     addSlip("C1", "M1", {{"A", 1500, {2026, 4, 10}, 0, true}, {"B", 600, site.today()}});
+    Transaction written(db);
+    written.update(chargei, {{chargei.clsnote, "優惠免收"}, {chargei.recpno, "AB12345678"}}, chargei.itemno == "A");
+    written.commit();
     clerk.open("charge").press("修改").typeCell(1, "金額", "800");
     clerk.goToCell(0, "金額").key(Qt::Key_D, Qt::ControlModifier);
 
@@ -100,6 +114,7 @@ TEST_P(ChargeScreens, APaymentMadeDuringAnEditStandsAndIsNotCopied)
     saveSlip();
     EXPECT_THAT(stored({chargei.amount, chargei.payamo, chargei.clsmark, chargei.actdate}),
                 ElementsAre("1500 0 1", "800 250 0 2026-03-16", "1500 0 0"));
+    EXPECT_THAT(stored({chargei.clsnote, chargei.recpno}), ElementsAre("優惠免收 AB12345678", "", ""));
     EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("3800 250"));
 
     clerk.press("修改").goToCell(1, "金額").key(Qt::Key_D, Qt::ControlModifier);
@@ -107,6 +122,26 @@ TEST_P(ChargeScreens, APaymentMadeDuringAnEditStandsAndIsNotCopied)
     EXPECT_EQ(stored({chargei.amount, chargei.payamo, chargei.clsmark, chargei.actdate}).last(), "800 0 0");
     EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("4600 250"));
     EXPECT_THAT(moneyFaults(db), IsEmpty());
+}
+
+TEST_P(ChargeScreens, DroppingAPaidLineTakesItsPaymentOffTheSlip)
+{
+    addSlip("C1", "M1", {{"A", 1500, {}, 400}, {"B", 600, {}, 100}});
+    clerk.open("charge").press("修改").goToCell(0, "金額").key(Qt::Key_Delete, Qt::ControlModifier);
+    saveSlip();
+    EXPECT_THAT(stored({chargei.itemno, chargei.payamo}), ElementsAre("B 100"));
+    EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("600 100"));
+}
+
+TEST_P(ChargeScreens, EveryNewSlipIsForTheMemberItWasOpenedFor)
+{
+    for (const char* screen : {"charge", "chargeb"}) {
+        SCOPED_TRACE(screen);
+        clerk.open(screen, {.member = "M1", .startNew = true}).typeCell(0, "科目代號", "A").typeCell(0, "金額", "10");
+        clerk.press("存檔").answer("存檔完畢", Answer::Yes);
+        EXPECT_TRUE(clerk.screen().isNew());
+        EXPECT_EQ(clerk.text("會員代號"), "M1");
+    }
 }
 
 TEST_P(ChargeScreens, TheDeskNumbersSeriallyKeepsItsMemberAndClosesWhenSaved)

@@ -109,11 +109,19 @@ TEST_P(Refunds, LinesThatShareItemAndDueDateAreToldApart)
     clerk.press("還原").press("修改");
     removeLine(1).press("確定退費");
     EXPECT_EQ(closedMarks(), "010");
+    clerk.press("還原").press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_EQ(closedMarks(), "000");
 }
 
 TEST_P(Refunds, ALineStaysClosedWhileAnotherRefundNamesIt)
 {
-    addSlip("C1", "M1", {{"A", 100}});
+    // The paid line shares item and due date, and its balance is the 0 refunded.
+    addSlip("C1", "M1", {{"A", 50, {2026, 4, 10}, 50, true}, {"A", 100}});
+    bringInAtCheckout().press("確定退費");
+    EXPECT_EQ(closedMarks(), "11");
+    clerk.open("chargeb").press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_EQ(closedMarks(), "10");
+
     bringInAtCheckout().press("確定退費");
     addRow(chargebi, {{chargebi.tradeno, "R9"},
                       {chargebi.otradeno, "C1"},
@@ -121,7 +129,7 @@ TEST_P(Refunds, ALineStaysClosedWhileAnotherRefundNamesIt)
                       {chargebi.exdate, Date(2026, 4, 10)}});
     clerk.press("還原").press("刪除").answer("是否確定刪除", Answer::Yes);
     EXPECT_THAT(stored({chargeb.tradeno}), IsEmpty());
-    EXPECT_EQ(closedMarks(), "1");
+    EXPECT_EQ(closedMarks(), "11");
 }
 
 } // namespace

@@ -34,18 +34,25 @@ protected:
         clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
     }
 
-    /// The screens that print are only noted.
+    /// The screens that print are only noted, but where a test gives an invoice number the run stamps it on the slip.
     void addPrintingScreens(Registry& registry)
     {
-        for (const char* id : {"preceipt", "paytax"}) {
-            registry.add(id, [this](const Opening& opening) {
+        for (const QString id : {"preceipt", "paytax"}) {
+            registry.add(id, [this, id](const Opening& opening) {
                 printed = opening.arguments;
+                if (id == "paytax" && !invoiceNumber.isEmpty()) {
+                    Transaction tx(db);
+                    tx.update(paycharge, {{paycharge.recpno, invoiceNumber}, {paycharge.rpmark, 1}},
+                              paycharge.cashino == opening.arguments.key);
+                    tx.commit();
+                }
                 return Dialog{.caption = "列印", .form = Label{"列印"}};
             });
         }
     }
 
     Arguments printed;
+    QString invoiceNumber;
     Clerk clerk{*this,
                 {addChargeScreens, addPaymentSlipScreen, addSmallPaymentScreens, addBatchSettlementScreen,
                  addPaymentDialogs, [this](Registry& registry) { addPrintingScreens(registry); }}};
@@ -81,6 +88,23 @@ TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
     clerk.key(Qt::Key_F4).press("刪除").answer("確定刪除本筆資料", Answer::Yes);
     EXPECT_EQ(paid(), "0 0 0");
     EXPECT_EQ(stored({chargeb.paymark}) + stored({cash.tradeno}) + stored({paycharge.cashino}), "1 / 1");
+}
+
+TEST_P(PaymentScreens, APaymentIsTakenByKeyboardAndShowsItsInvoice)
+{
+    raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+    invoiceNumber = "AB12345678";
+    clerk.open("paycharge2").key(Qt::Key_A, Qt::AltModifier).type("會員代號", "M1");
+    clerk.key(Qt::Key_G, Qt::AltModifier).press("確定").type("本次收現", "3150").key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(column("本次沖帳"), "1,050 2,100");
+    clerk.key(Qt::Key_F3).answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "1050* 2100*");
+
+    clerk.key(Qt::Key_P, Qt::AltModifier).press("離開");
+    EXPECT_EQ(printed.cell, (MenuCell{3, 7}));
+    clerk.key(Qt::Key_T, Qt::AltModifier).press("離開");
+    EXPECT_EQ(printed.key, "P00001");
+    EXPECT_EQ(clerk.text("發票號碼") + ' ' + clerk.text("已列印"), "AB12345678 V");
 }
 
 TEST_P(PaymentScreens, TotalsFollowABarcodeADeletedLineAndAPick)

@@ -1,5 +1,5 @@
 // The controls that few screens place: the rental board's tile, the spinner, the slider, the list box and the mail
-// button.
+// button; and the calendar that F2 opens on a date.
 
 #include "framework/controls/extras.h"
 #include "framework/screens/screens.h"
@@ -99,6 +99,38 @@ TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
     EXPECT_EQ(clerk.screen()[colourName], "綠");
     clerk.press("傳郵件").acknowledge("傳送完成");
     EXPECT_EQ(desktop.drafts.back().recipient, "綠");
+}
+
+const DateColumn day{"day"};
+
+class Calendar : public SqliteSiteTest {
+protected:
+    Clerk clerk{*this, {[](Registry& registry) {
+                    registry.add("when", [] { return Dialog{.caption = "日期", .form = Field{"日期", day}}; });
+                }}};
+
+    static QCalendarWidget& shown() { return *QApplication::activeModalWidget()->findChild<QCalendarWidget*>(); }
+    static QString heading()
+    {
+        const auto* month = QApplication::activeModalWidget()->findChild<QLabel*>("calendar_month");
+        return month ? month->text() : QString();
+    }
+};
+
+TEST_F(Calendar, CountsTheYearsAsTheBoxesDoAndFillsTheBox)
+{
+    clerk.open("when").type("日期", "1150310").goTo("日期").key(Qt::Key_F2);
+    EXPECT_EQ(heading(), "民國 115 年 3 月");
+    clerk.key(Qt::Key_PageDown);
+    EXPECT_EQ(heading(), "民國 115 年 4 月");
+    clerk.run([] { shown().setSelectedDate(QDate(2026, 3, 20)); }).key(Qt::Key_Return);
+    EXPECT_EQ(clerk.text("日期"), "115.03.20");
+
+    site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
+    clerk.press("離開").open("when").goTo("日期").key(Qt::Key_F2);
+    EXPECT_EQ(heading(), "");
+    EXPECT_TRUE(shown().isNavigationBarVisible());
+    clerk.key(Qt::Key_Escape);
 }
 
 } // namespace

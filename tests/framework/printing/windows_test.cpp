@@ -66,7 +66,9 @@ TEST_F(PrintWindows, ThePreviewPagesFindsAndPrintsButDoesNotExport)
 {
     const auto visit = [&] {
         EXPECT_FALSE(QApplication::activeModalWidget()->findChild<QWidget*>("Command5"));
-        press("cmdLast");
+        auto& last = control<QToolButton>("cmdLast");
+        last.setFocus();
+        QTest::keyClick(&last, Qt::Key_Return);
         EXPECT_EQ(control<QSpinBox>("page").value(), 6);
         press("cmdPrevious");
         press("cmdZoomIn");

@@ -248,6 +248,11 @@ TEST_P(Families, LookupsFindWithoutLoadingEverything)
     EXPECT_EQ(clerk.text("單號"), "C1234");
     clerk.press("查詢").type("摘要", "C149").press("確定").pick("C1497");
     EXPECT_EQ(clerk.text("單號"), "C1497");
+    // Of many hits the chooser gets the first ones, and fetches the others as it scrolls.
+    clerk.press("查詢").type("摘要", "C1").press("確定").key(Qt::Key_End);
+    EXPECT_EQ(clerk.column("單號"), numbers);
+    clerk.enter({""});
+    EXPECT_EQ(clerk.text("單號"), "C1499");
     clerk.press("查詢").goTo("單號").keys("C13");
     EXPECT_FALSE(clerk.isUsable("摘要"));
     clerk.key(Qt::Key_F2);

@@ -5,6 +5,7 @@
 #include "platform/db/typed_sql.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace kesta::club {
 namespace {
@@ -106,6 +107,20 @@ TEST_P(Maintenance, ABackupIsRestoredOnEitherEngine)
     }
     EXPECT_THAT(QDir(backup).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                 ElementsAre("letter.txt", "money.sqlite", "office.sqlite", "people.sqlite"));
+}
+
+TEST_P(Maintenance, ABackupHoldsTheRowsThatOnlyAWriteAheadLogHasYet)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "only container files keep a log of their own";
+    sqlite3* other = nullptr;
+    sqlite3_open(containerFile(place.location().folder, people).toUtf8().constData(), &other);
+    sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    add(member, {{member.name, "林"}});
+    backUpContainers(db, backup);
+    const Database saved({.folder = backup}, containers());
+    EXPECT_EQ(contentsOf(saved), contentsOf(db));
 }
 
 TEST_P(Maintenance, AnUpgradeCarriesRowsOverByColumnName)

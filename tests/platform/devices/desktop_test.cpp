@@ -113,5 +113,19 @@ TEST(Machine, NeverGivesTheLoopbackAddress)
     EXPECT_FALSE(QHostAddress(machineAddress()).isLoopback());
 }
 
+TEST(Machine, NamesTheAccountAlsoWithoutTheLoginsVariables)
+{
+    const QString named = accountName();
+    const std::optional<QByteArray> user =
+        qEnvironmentVariableIsSet("USER") ? std::optional(qgetenv("USER")) : std::nullopt;
+    qunsetenv("USER");
+    qunsetenv("USERNAME");
+    EXPECT_FALSE(accountName().isEmpty());
+    if (user) {
+        EXPECT_EQ(accountName(), named);
+        qputenv("USER", *user);
+    }
+}
+
 } // namespace
 } // namespace kesta

@@ -100,6 +100,7 @@ void fillMembership(Sample& sample, Row& member, bool byCard)
     if (!byCard)
         return;
     member[ctm.creditno] = "4000-0000-0000-" + sample.digits(4);
+    member[ctm.crdfnum] = member[ctm.creditno].right(4);
     member[ctm.crdtype] = "白金卡";
     member[ctm.crddate] = today.addMonths(sample.between(20, 50)).lastOfMonth();
     member[ctm.bkname] = sample.oneOf(QStringList{"青山銀行", "海東商業銀行"});
@@ -179,6 +180,26 @@ QString drawPortrait(const Site& site, const QString& code)
     return picture.save(path) ? site.folder().stored(path) : QString();
 }
 
+/// Every ninth member is the child of one added before, and the first one of the second, so that the family tree and
+/// the birthday list by relative have something to show.
+void fillFamily(Sample& sample, Document& member, int index, const QStringList& codes, QHash<QString, int>& generations)
+{
+    constexpr int everyFew = 9;
+    if (codes.size() < 2 || (index > 0 && index % everyFew != 0))
+        return;
+    Row& header = member.header;
+    header[ctm.parentno] = index == 0 ? codes[1] : codes[sample.between(0, index - 1)];
+    header[ctm.agnation] = "子女";
+    header[ctm.datingno] = generations.value(header[ctm.parentno]) + 1;
+    generations.insert(header[ctm.ctmno], header[ctm.datingno].toInt());
+    member[ctm2][0][ctm2.parentrem] = "同住,繳費由家長代辦";
+}
+
+QString codeOf(const QStringList& serials, int index)
+{
+    return index < serials.size() ? serials[index] : "Z" + zeroFilled(index, 7);
+}
+
 } // namespace
 
 void addMembers(Sample& sample)
@@ -195,13 +216,17 @@ void addMembers(Sample& sample)
 
     const QStringList serials =
         *takeNumbers(tx, site, numbering::member(), {}, std::min(sample.members, mostSerialCodes));
+    QStringList memberCodes;
+    for (int index = 0; index < sample.members; ++index)
+        memberCodes << codeOf(serials, index);
+    QHash<QString, int> generations;
     for (int index = 0; index < sample.members; ++index) {
         // The first member, whom the member screen opens on, has something on every page.
         const auto often = [&](int percent) { return index == 0 || sample.chance(percent); };
         const int daysAgo = 1400 - int(qint64(index) * 1200 / sample.members);
         Document member = newMember(tx, site.today().addDays(-daysAgo));
         Row& header = member.header;
-        header[ctm.ctmno] = index < serials.size() ? serials[index] : "Z" + zeroFilled(index, 7);
+        header[ctm.ctmno] = memberCodes[index];
         fillPerson(sample, codes, header);
         fillMembership(sample, header, often(30));
         fillLists(sample, codes, member);
@@ -209,6 +234,7 @@ void addMembers(Sample& sample)
             fillCustomFields(sample, header, captions);
         if (header[ctm.ckindno] != "學生" && often(35))
             fillWork(sample, codes, member);
+        fillFamily(sample, member, index, memberCodes, generations);
         if (index == 0)
             header[ctm.cphoto] = drawPortrait(site, header[ctm.ctmno]);
         if (const auto added = addMember(tx, site, member); added.refused())

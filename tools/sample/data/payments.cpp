@@ -76,18 +76,20 @@ void tender(Sample& sample, Row& header, Decimal amount)
     addUpTenders(header);
 }
 
-void pay(Sample& sample, Transaction& tx, const Visit& visit, const QString& number)
+} // namespace
+
+void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number)
 {
     const Site& site = sample.site;
     Document slip = emptyPayment();
     Row& header = slip.header;
     startPayment(site, header);
     header[paycharge.cashino] = number;
-    header[paycharge.datadate] = visit.date;
-    header[paycharge.ctmno] = visit.due[0][chargei.ctmno];
+    header[paycharge.datadate] = date;
+    header[paycharge.ctmno] = due[0][chargei.ctmno];
     header[paycharge.taxmark] = sample.chance(20) ? TaxKind::Apart : TaxKind::Included;
     takeMemberParticulars(tx, header);
-    for (const Row& line : visit.due)
+    for (const Row& line : due)
         addPaymentLine(slip[paychai], line);
     followLines(site, slip);
 
@@ -100,6 +102,8 @@ void pay(Sample& sample, Transaction& tx, const Visit& visit, const QString& num
     if (const Verdict verdict = savePayment(tx, site, slip, fullPaymentOptions); verdict.refused())
         throw Error(verdict.message());
 }
+
+namespace {
 
 /// Today's run of standing orders.
 void settleSomeInBatch(Sample& sample)
@@ -128,7 +132,7 @@ void addPayments(Sample& sample)
     const QStringList numbers = *takeNumbers(sample.site, numbering::payment(), {}, int(visits.size()));
     Transaction tx(sample.site.db());
     for (int index = 0; index < numbers.size(); ++index)
-        pay(sample, tx, visits[index], numbers[index]);
+        payAtDesk(sample, tx, visits[index].date, visits[index].due, numbers[index]);
     tx.commit();
     settleSomeInBatch(sample);
 }

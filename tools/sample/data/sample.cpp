@@ -41,7 +41,7 @@ Row addRow(Transaction& tx, const Table& table, const std::vector<Assignment>& v
     return row;
 }
 
-void fillSample(Site& site, int members)
+void setUpSampleSite(Site& site)
 {
     setUpSite(site);
     using namespace setting;
@@ -53,6 +53,11 @@ void fillSample(Site& site, int members)
     site.settings().set(companyTitle, "青禾運動俱樂部");
     site.settings().set(companyAddress, "台北市大安區復興南路一段220號");
     site.settings().set(companyTel, "02-2700-1234");
+}
+
+void fillSample(Site& site, int members)
+{
+    setUpSampleSite(site);
     Sample sample(site, members);
     for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addCharges, addPayments,
                             addInvoices, addCashBook, addAdministration})

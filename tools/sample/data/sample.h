@@ -34,7 +34,9 @@ private:
 /// Stores one row with those values.
 Row addRow(Transaction& tx, const Table& table, const std::vector<Assignment>& values);
 
-/// Sets a new site up, switches every module on and runs the steps below in their order.
+/// Sets a new site up and switches every module on.
+void setUpSampleSite(Site& site);
+/// That, and then the steps below in their order.
 void fillSample(Site& site, int members);
 
 void addMasterData(Sample& sample);
@@ -46,5 +48,8 @@ void addPayments(Sample& sample);
 void addInvoices(Sample& sample);
 void addCashBook(Sample& sample);
 void addAdministration(Sample& sample);
+
+/// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
+void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number);
 
 } // namespace kesta

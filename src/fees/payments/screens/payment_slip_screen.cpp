@@ -90,8 +90,12 @@ Verdict save(Screen& screen, Transaction& tx, Document& slip)
 Button printButton(QString caption, QString reportId, MenuCell cell)
 {
     const auto hasSlip = [](Row& header) { return !header.isNew(); };
-    return Button{std::move(caption), printWith(std::move(reportId), cell)}.icon("print").whileViewing().enabledIf(
-        hasSlip);
+    // The invoice run numbers the slip and marks it printed, which the slip on screen must show when it is back.
+    const auto print = [open = printWith(std::move(reportId), cell)](Screen& screen, Row& header) {
+        open(screen, header);
+        reloadRecord(screen);
+    };
+    return Button{std::move(caption), print}.icon("print").whileViewing().enabledIf(hasSlip);
 }
 
 // clang-format off
@@ -192,13 +196,13 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
     screen.form = Vertical{
         header(opening.site),
         Horizontal{
-            pullButton("代未繳單", [pullsEverything](Screen& open) { pull(open, pullsEverything); }),
-            spreadButton("沖繳費單", onSlip(spreadPayment)),
+            pullButton("代未繳單\\<G", [pullsEverything](Screen& open) { pull(open, pullsEverything); }),
+            spreadButton("沖繳費單\\<F", onSlip(spreadPayment)),
             barcodeReader("讀條碼\\<B", followBarcode),
             Stretch{},
             Field{"發票號碼", paycharge.recpno}, Label{"發票狀況"},
             Tick{"已列印", paycharge.rpmark}.readOnly(), Tick{"已作廢", paycharge.outmark}.readOnly(),
-            printButton("印收據", "preceipt", receiptCell), printButton("印發票", "paytax", invoiceRunCell),
+            printButton("印收據\\<P", "preceipt", receiptCell), printButton("印發票\\<T", "paytax", invoiceRunCell),
         },
         pages(opening.site),
     };

@@ -9,7 +9,8 @@ namespace kesta {
 
 /// Creates the container's tables where it has none yet.
 void buildContainer(Transaction& tx, const Container& container, const BuildStatus& status);
-void createTable(Transaction& tx, const Table& table);
+/// `fill` adds the rows once the table is there, before its indexes are.
+void createTable(Transaction& tx, const Table& table, const std::function<void()>& fill = {});
 
 /// One sentence for each way in which the stored table departs from the declared one.
 QStringList columnDifferences(const Table& declared, const StoredTable& stored, bool mayHaveMore);

@@ -100,9 +100,18 @@ QStringList PostgresDialect::definitionOf(const Table& table) const
     columns << rowId() + " BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
     QStringList statements{QString("CREATE TABLE %1 (%2)").arg(nameOf(table), columns.join(", "))};
     for (const Index& index : table.indexes()) {
-        statements << QString("CREATE %1INDEX %2 ON %3 (%4%5)")
+        // A text is indexed by its sort key, an expression. Only an index that also carries the text itself can
+        // count the rows before a key (as a list does to find its place) without visiting the table.
+        QStringList carried;
+        for (const SortKey& key : index.keys) {
+            if (key.column->isText())
+                carried << quotedName(key.column->name());
+        }
+        carried.removeDuplicates();
+        statements << QString("CREATE %1INDEX %2 ON %3 (%4%5)%6")
                           .arg(index.unique ? "UNIQUE " : "", quotedName(storedIndexName(table, index)), nameOf(table),
-                               indexKeys(index, false), index.unique ? "" : ", " + rowId());
+                               indexKeys(index, false), index.unique ? "" : ", " + rowId(),
+                               carried.isEmpty() ? "" : " INCLUDE (" + carried.join(", ") + ")");
     }
     return statements;
 }

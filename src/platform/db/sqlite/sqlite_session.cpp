@@ -2,11 +2,14 @@
 
 #include "platform/db/sqlite/sqlite_values.h"
 
+#include "platform/core/paths.h"
+
 #include <QDir>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace kesta {
 
@@ -199,6 +202,8 @@ bool SqliteSession::tryRunOnce(const Sql& sql, SqlResult& result)
 
 void SqliteSession::copyFile(const QString& schema, const QString& path, const std::function<void(qint64)>& copied)
 {
+    if (copyPages(schema, path, copied))
+        return;
     constexpr int pagesAtOnce = 4096;
     SqliteSession copy(path, path);
     copy.tryRun({"PRAGMA journal_mode = OFF"}); // a half-written copy is thrown away whole
@@ -214,6 +219,49 @@ void SqliteSession::copyFile(const QString& schema, const QString& path, const s
     abandon.dismiss();
     if (sqlite3_backup_finish(backup) != SQLITE_OK || code != SQLITE_DONE)
         copy.fail();
+}
+
+bool SqliteSession::copyPages(const QString& schema, const QString& path, const std::function<void(qint64)>& copied)
+{
+    const QByteArray name = schema.toUtf8();
+    // In a rollback journal's mode the file itself holds every page that our read transaction sees, and no writer may
+    // change it while we read; a write-ahead log would hold some of them elsewhere.
+    const auto pragma = [&](const char* which) {
+        SqlResult result;
+        if (!tryRunOnce({QString("PRAGMA \"%1\".%2").arg(schema, which)}, result) || result.rows.empty() ||
+            result.rows[0].isEmpty())
+            return QString();
+        return result.rows[0][0].toString();
+    };
+    const QString mode = pragma("journal_mode");
+    const int pageSize = pragma("page_size").toInt();
+    sqlite3_file* source = nullptr;
+    if (!inTransaction() || mode.isEmpty() || mode.compare("wal", Qt::CaseInsensitive) == 0 || pageSize <= 0 ||
+        sqlite3_file_control(handle(), name.constData(), SQLITE_FCNTL_FILE_POINTER, &source) != SQLITE_OK || !source ||
+        !source->pMethods)
+        return false;
+
+    // The file is read through SQLite's own handle: opening and closing one of ours would end SQLite's locks on it.
+    sqlite3_int64 size = 0;
+    if (source->pMethods->xFileSize(source, &size) != SQLITE_OK)
+        fail();
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly))
+        throw fileError("無法寫入檔案", path, copy.errorString());
+    constexpr int bytesAtOnce = 16 << 20;
+    QByteArray buffer(bytesAtOnce, Qt::Uninitialized);
+    for (sqlite3_int64 done = 0; done < size;) {
+        const int amount = int(std::min<sqlite3_int64>(bytesAtOnce, size - done));
+        if (source->pMethods->xRead(source, buffer.data(), amount, done) != SQLITE_OK)
+            throw fileError("無法讀取檔案", place_, "磁碟讀寫失敗");
+        if (copy.write(buffer.constData(), amount) != amount)
+            throw fileError("無法寫入檔案", path, copy.errorString());
+        done += amount;
+        copied(done / pageSize);
+    }
+    if (!copy.flush() || ::fsync(copy.handle()) != 0)
+        throw fileError("無法寫入檔案", path, copy.errorString());
+    return true;
 }
 
 bool SqliteSession::isAttached(const QString& schema) const

@@ -37,6 +37,8 @@ private:
     Statement prepare(const QString& text, bool kept);
     bool tryStep(sqlite3_stmt* statement, const std::vector<Value>& values, const std::function<void()>& visit);
     [[noreturn]] void fail() const;
+    /// Copies the file byte for byte, if the transaction allows that; false if it must go page by page.
+    bool copyPages(const QString& schema, const QString& path, const std::function<void(qint64 pages)>& copied);
 
     QString place_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;

@@ -1,0 +1,226 @@
+#include "bench/bare/bare.h"
+
+#include "platform/core/error.h"
+
+#include <QDir>
+#include <fcntl.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace kesta {
+
+namespace {
+
+void putOnDisk(const QString& path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (file < 0 || ::fsync(file) != 0)
+        throw Error("Cannot sync " + path);
+    ::close(file);
+}
+
+class BareSqlite : public Bare {
+public:
+    explicit BareSqlite(const QString& folder) : folder_(folder), handle_(nullptr, sqlite3_close)
+    {
+        sqlite3* handle = nullptr;
+        sqlite3_open(":memory:", &handle);
+        handle_.reset(handle);
+        for (const QString& file : QDir(folder).entryList({"*.sqlite"}, QDir::Files))
+            run(QString("ATTACH '%1' AS %2").arg(QDir(folder).filePath(file), file.chopped(7)));
+    }
+
+    void run(const QString& statement) override
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(handle_.get(), statement.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString text = error;
+            sqlite3_free(error);
+            throw Error(statement + ": " + text);
+        }
+    }
+
+    std::vector<QStringList> query(const QString& statement, const QStringList& parameters) override
+    {
+        const auto prepared = prepare(statement);
+        bind(prepared.get(), parameters);
+        std::vector<QStringList> rows;
+        const int columns = sqlite3_column_count(prepared.get());
+        while (step(prepared.get())) {
+            QStringList& row = rows.emplace_back();
+            for (int column = 0; column < columns; ++column)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prepared.get(), column)));
+        }
+        return rows;
+    }
+
+    void insert(const QString& statement, const std::vector<QStringList>& rows) override
+    {
+        const auto prepared = prepare(statement);
+        for (const QStringList& row : rows) {
+            bind(prepared.get(), row);
+            step(prepared.get());
+            sqlite3_reset(prepared.get());
+        }
+    }
+
+    void copyAllTo(const QString& folder) override
+    {
+        for (const QString& file : QDir(folder_).entryList({"*.sqlite"}, QDir::Files)) {
+            const QString copy = folder + '/' + file;
+            if (!QFile::copy(QDir(folder_).filePath(file), copy))
+                throw Error("Cannot copy " + file);
+            putOnDisk(copy);
+        }
+    }
+
+    QString sortKey(const QString& column) const override { return QString("coalesce(%1__key, %1)").arg(column); }
+    QString contains(const QString& column) const override { return column + " GLOB ?"; }
+    QString containsParameter(const QString& part) const override { return '*' + part + '*'; }
+
+private:
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> prepare(const QString& statement)
+    {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v2(handle_.get(), statement.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK)
+            throw Error(statement + ": " + sqlite3_errmsg(handle_.get()));
+        return {prepared, sqlite3_finalize};
+    }
+
+    void bind(sqlite3_stmt* prepared, const QStringList& values)
+    {
+        for (int index = 0; index < values.size(); ++index) {
+            const QByteArray text = values[index].toUtf8();
+            sqlite3_bind_text(prepared, index + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+
+    bool step(sqlite3_stmt* prepared)
+    {
+        const int result = sqlite3_step(prepared);
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            throw Error(sqlite3_errmsg(handle_.get()));
+        return result == SQLITE_ROW;
+    }
+
+    QString folder_;
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+};
+
+class BarePostgres : public Bare {
+public:
+    explicit BarePostgres(const QString& url) : connection_(PQconnectdb(url.toUtf8().constData()), PQfinish)
+    {
+        if (PQstatus(connection_.get()) != CONNECTION_OK)
+            throw Error(PQerrorMessage(connection_.get()));
+    }
+
+    void run(const QString& statement) override { check(PQexec(connection_.get(), statement.toUtf8().constData())); }
+
+    std::vector<QStringList> query(const QString& statement, const QStringList& parameters) override
+    {
+        const std::vector<QByteArray> texts = textsOf(parameters);
+        const std::vector<const char*> values = pointersOf(texts);
+        const Result result = check(PQexecParams(connection_.get(), numbered(statement).toUtf8().constData(),
+                                                 int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+        std::vector<QStringList> rows(PQntuples(result.get()));
+        for (int row = 0; row < int(rows.size()); ++row) {
+            for (int column = 0; column < PQnfields(result.get()); ++column)
+                rows[row] << QString::fromUtf8(PQgetvalue(result.get(), row, column));
+        }
+        return rows;
+    }
+
+    void insert(const QString& statement, const std::vector<QStringList>& rows) override
+    {
+        const QByteArray name = "bare" + QByteArray::number(++statements_);
+        check(PQprepare(connection_.get(), name.constData(), numbered(statement).toUtf8().constData(), 0, nullptr));
+        for (const QStringList& row : rows) {
+            const std::vector<QByteArray> texts = textsOf(row);
+            const std::vector<const char*> values = pointersOf(texts);
+            check(PQexecPrepared(connection_.get(), name.constData(), int(values.size()), values.data(), nullptr,
+                                 nullptr, 0));
+        }
+    }
+
+    void copyAllTo(const QString& folder) override
+    {
+        const auto tables = query("SELECT table_schema || '.' || table_name FROM information_schema.tables "
+                                  "WHERE table_type = 'BASE TABLE' AND table_schema NOT IN "
+                                  "('pg_catalog', 'information_schema', 'public')",
+                                  {});
+        for (const QStringList& table : tables) {
+            const QString path = folder + '/' + table[0];
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                throw Error("Cannot write " + path);
+            check(PQexec(connection_.get(), ("COPY " + table[0] + " TO STDOUT").toUtf8().constData()));
+            char* buffer = nullptr;
+            for (int size; (size = PQgetCopyData(connection_.get(), &buffer, 0)) > 0; PQfreemem(buffer))
+                file.write(buffer, size);
+            while (PGresult* result = PQgetResult(connection_.get()))
+                check(result);
+            file.close();
+            putOnDisk(path);
+        }
+    }
+
+    QString sortKey(const QString& column) const override
+    {
+        return QString("(CASE WHEN octet_length(%1) = length(%1) THEN %1::text ELSE kesta.sort_key(%1) END)")
+            .arg(column);
+    }
+    QString contains(const QString& column) const override { return column + " LIKE ?"; }
+    QString containsParameter(const QString& part) const override { return '%' + part + '%'; }
+
+private:
+    using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+    Result check(PGresult* raw)
+    {
+        Result result(raw, PQclear);
+        const auto status = PQresultStatus(raw);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_OUT)
+            throw Error(PQerrorMessage(connection_.get()));
+        return result;
+    }
+
+    static QString numbered(const QString& statement)
+    {
+        QString text;
+        for (int number = 0; const QChar letter : statement)
+            text += letter == u'?' ? '$' + QString::number(++number) : QString(letter);
+        return text;
+    }
+
+    static std::vector<QByteArray> textsOf(const QStringList& values)
+    {
+        std::vector<QByteArray> texts;
+        for (const QString& value : values)
+            texts.push_back(value.toUtf8());
+        return texts;
+    }
+
+    static std::vector<const char*> pointersOf(const std::vector<QByteArray>& texts)
+    {
+        std::vector<const char*> pointers;
+        for (const QByteArray& text : texts)
+            pointers.push_back(text.constData());
+        return pointers;
+    }
+
+    std::unique_ptr<PGconn, void (*)(PGconn*)> connection_;
+    int statements_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Bare> Bare::open(const SitePlace& place)
+{
+    if (place.url.isEmpty())
+        return std::make_unique<BareSqlite>(place.folder + "/data");
+    return std::make_unique<BarePostgres>(place.url);
+}
+
+} // namespace kesta

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "bench/site/bench_site.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace kesta {
+
+/// The data of a site reached through the engine's own library alone, for the floors: what the same work costs
+/// without our code. Tables are named with their container, as in "kd.ctm"; parameters are `?` marks.
+class Bare {
+public:
+    static std::unique_ptr<Bare> open(const SitePlace& place);
+    virtual ~Bare() = default;
+
+    virtual void run(const QString& statement) = 0;
+    /// Every field of every row, as text.
+    virtual std::vector<QStringList> query(const QString& statement, const QStringList& parameters = {}) = 0;
+    /// Prepares the statement once and runs it for each row of parameters.
+    virtual void insert(const QString& statement, const std::vector<QStringList>& rows) = 0;
+
+    /// Writes every table's rows, or the container files as they are, into the folder, and puts them on the disk.
+    virtual void copyAllTo(const QString& folder) = 0;
+
+    /// The expression by which the indexes order a text column.
+    virtual QString sortKey(const QString& column) const = 0;
+    /// A condition that the text column contains the part.
+    virtual QString contains(const QString& column) const = 0;
+    virtual QString containsParameter(const QString& part) const = 0;
+};
+
+} // namespace kesta

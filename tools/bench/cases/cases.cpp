@@ -1,0 +1,498 @@
+#include "bench/cases/cases.h"
+
+#include "admin/rules/backup.h"
+#include "app/main_window.h"
+#include "app/modules.h"
+#include "app/start_up.h"
+#include "bench/bare/bare.h"
+#include "framework/controls/theme.h"
+#include "framework/printing/site_reports.h"
+#include "framework/screens/report_dialog.h"
+#include "platform/core/text.h"
+#include "platform/devices/desktop.h"
+#include "sample/data/sample.h"
+#include "schema/schema.h"
+#include "support/clerk/clerk.h"
+#include "support/console_prompter.h"
+
+#include <QPdfWriter>
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+QString memberCode(int number)
+{
+    return "Z" + zeroFilled(number, 7);
+}
+
+/// How much each case handles: the full amounts on a large site, less on a site too small for them.
+struct Amounts {
+    /// The copies of the small site's members are numbered on from its size.
+    int firstCopied = 1001;
+    int copied = 99'000;
+    int batchMembers = 10'000;
+    /// With five overdue lines each, the unpaid report of these many members has 10,000 lines.
+    int reportedMembers = 2'000;
+    int importedMembers = 100'000;
+} amounts;
+
+const QString searchedName = "陳怡君";
+
+template <class Work>
+double timed(Work&& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+/// A clerk at the whole program's screens.
+struct Desk {
+    explicit Desk(const SitePlace& place) : workstation(place.folder), workspace(workstation.site, themed())
+    {
+        workspace.resize(1366, 700);
+    }
+
+    static Registry themed()
+    {
+        installTheme();
+        return allScreens();
+    }
+
+    /// Until whatever the clerk looks at has been drawn.
+    void paint()
+    {
+        QApplication::processEvents();
+        clerk.front().window()->repaint();
+    }
+
+    void closeScreen()
+    {
+        clerk.run([this] { clerk.screen().quit(); });
+    }
+
+    Workstation workstation;
+    Workspace workspace;
+    Clerk clerk{workstation, workspace};
+};
+
+/// On that site, with one desk for all repetitions.
+Repetition atDesk(const SitePlace& place, std::function<double(Desk&, int)> body)
+{
+    auto desk = std::make_shared<Desk>(place);
+    return [desk, body](int repetition) { return body(*desk, repetition); };
+}
+
+/// A copy of the site for each repetition, made before the clock starts.
+Repetition onFreshCopies(BenchContext& context, std::function<double(const SitePlace&, int)> body)
+{
+    return [&context, body](int repetition) {
+        const SitePlace copy = context.sites.copy(context.large, "copy");
+        const double ms = body(copy, repetition);
+        context.sites.remove(copy);
+        return ms;
+    };
+}
+
+// --- start
+
+/// What the started processes needed at most.
+long startedPeakKib = 0;
+
+double startProcess(const BenchContext& context, const QString& folder)
+{
+    QProcess process;
+    const double ms = timed([&] {
+        process.start(context.program, {"--paint-window", folder});
+        if (!process.waitForFinished(120'000) || process.exitCode() != 0)
+            throw Error("The window was not painted: " + process.readAllStandardError());
+    });
+    startedPeakKib = std::max(startedPeakKib, process.readAllStandardOutput().trimmed().toLong());
+    return ms;
+}
+
+// --- the member screen and its lists
+
+double openMember(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("meb");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double nextMember(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("meb");
+    return timed([&] {
+        desk.clerk.press("nextbtn");
+        desk.paint();
+    });
+}
+
+double pickMember(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("seekctm");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
+double searchName(Desk& desk, int)
+{
+    desk.clerk.open("ctmsfmt");
+    const double ms = timed([&] {
+        desk.clerk.type("客戶會員名稱", searchedName).press("確定");
+        desk.paint();
+    });
+    // A small site may have that name only once, which the search takes without a list.
+    if (!desk.clerk.screenId().isEmpty())
+        desk.clerk.press("quitbtn");
+    return ms;
+}
+
+double bareSearchName(Bare& bare)
+{
+    return timed([&] {
+        bare.query(
+            QString("SELECT * FROM kd.ctm WHERE %1 ORDER BY %2").arg(bare.contains("ctmname"), bare.sortKey("ctmname")),
+            {bare.containsParameter(searchedName)});
+    });
+}
+
+double browseByName(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("lookmebbrs");
+    desk.clerk.choose("排序欄位", "會員代號");
+    return timed([&] {
+        desk.clerk.choose("排序欄位", "會員名稱");
+        desk.paint();
+    });
+}
+
+double bareBrowseByName(Bare& bare)
+{
+    return timed([&] { bare.query("SELECT ctmname FROM kd.ctm ORDER BY " + bare.sortKey("ctmname")); });
+}
+
+// --- payments and charges
+
+/// A member whose five overdue lines are all unpaid; a few paid only half of a line at some visit.
+QString memberWithFiveOpenLines(const Database& db, int repetition)
+{
+    for (int number = amounts.firstCopied + 97 * repetition % amounts.copied;
+         number < amounts.firstCopied + amounts.copied; ++number) {
+        if (db.count(from(chargei).where(chargei.ctmno == memberCode(number) && chargei.payamo == 0 &&
+                                         chargei.exdate <= Date(2026, 3, 16))) == 5 &&
+            !db.exists(from(chargei).where(chargei.ctmno == memberCode(number) && chargei.payamo > 0 &&
+                                           chargei.payamo < chargei.amount)))
+            return memberCode(number);
+    }
+    throw Error("No member has five open lines");
+}
+
+double savePayment(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    clerk.open("paycharge2").press("新增").type("會員代號", memberWithFiveOpenLines(desk.workstation.db, repetition));
+    clerk.press("代未繳單").type("exdate_from", "2025/01/01").type("exdate_to", "2026/03/16").press("確定");
+    clerk.type("本次收現", "7500").press("沖繳費單");
+    if (clerk.column("目前未收").size() != 5)
+        throw Error("The payment has the lines " + clerk.column("目前未收").join(" "));
+    const double ms = timed([&] { clerk.press("存檔"); });
+    clerk.answer("是否繼續", Answer::No);
+    desk.closeScreen();
+    return ms;
+}
+
+double bareSavePayment(Bare& bare, int repetition)
+{
+    const QString number = "F" + zeroFilled(repetition, 7);
+    std::vector<QStringList> lines, voucherLines;
+    for (int line = 1; line <= 5; ++line) {
+        lines.push_back({number, QString::number(line), "Y0001001", "A01", "2026-03-10", "1500"});
+        voucherLines.push_back({number, QString::number(line), "A01", "1500", "Z0001001"});
+    }
+    return timed([&] {
+        bare.run("BEGIN");
+        bare.insert("INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay) VALUES (?, ?, ?, ?, ?)",
+                    {{number, "2026-03-16", "Z0001001", "7500", "7500"}});
+        bare.insert("INSERT INTO mq.paychai (cashino, line_no, tradeno, itemno, exdate, tpay) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    lines);
+        bare.run("COMMIT");
+        bare.run("BEGIN");
+        bare.insert("INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}});
+        bare.insert("INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",
+                    voucherLines);
+        bare.run("COMMIT");
+    });
+}
+
+double batchCharge(const SitePlace& place, int)
+{
+    Desk desk(place);
+    Clerk& clerk = desk.clerk;
+    clerk.open("chargeall")
+        .type("ctmno_from", memberCode(amounts.firstCopied))
+        .type("ctmno_to", memberCode(amounts.firstCopied + amounts.batchMembers - 1))
+        .type("預計收款日", "2026/04/10");
+    const double ms = timed([&] { clerk.press("帶入資料").press("全選").press("存檔"); });
+    clerk.answer("存檔完成", Answer::No);
+    return ms;
+}
+
+double bareBatchCharge(const SitePlace& place, int)
+{
+    const auto bare = Bare::open(place);
+    std::vector<QStringList> slips, lines;
+    for (int member = 0; member < amounts.batchMembers; ++member) {
+        const QString number = "F" + zeroFilled(member, 7), code = memberCode(amounts.firstCopied + member);
+        slips.push_back({number, "2026-03-16", code, "1500"});
+        lines.push_back({number, "1", code, "A01", "1500", "2026-04-10", "四月"});
+    }
+    return timed([&] {
+        bare->run("BEGIN");
+        bare->insert("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", slips);
+        bare->insert("INSERT INTO mq.chargei (tradeno, line_no, ctmno, itemno, amount, exdate, rem) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     lines);
+        bare->run("COMMIT");
+    });
+}
+
+// --- importing members
+
+std::vector<QStringList> importedRows(const SitePlace& place)
+{
+    Workstation desk(place.folder);
+    Sample sample(desk.site, amounts.importedMembers);
+    std::vector<QStringList> rows;
+    for (int member = 1; member <= amounts.importedMembers; ++member)
+        rows.push_back({"N" + zeroFilled(member, 7), sample.personName(), "02-2" + sample.digits(7), sample.address(),
+                        "09" + sample.digits(8)});
+    return rows;
+}
+
+double importMembers(const SitePlace& place, int)
+{
+    const QString file = place.folder + "/temp/members.csv";
+    {
+        QFile csv(file);
+        if (!csv.open(QIODevice::WriteOnly))
+            throw Error("Cannot write " + file);
+        QTextStream out(&csv);
+        out << "ctmno,ctmname,tel1,addressc,motel2\n";
+        for (const QStringList& row : importedRows(place))
+            out << row.join(',') << '\n';
+    }
+    Desk desk(place);
+    Clerk& clerk = desk.clerk;
+    clerk.open("ctmind").choose("標準型態", "CSV").type("匯入檔案名稱", file);
+    for (int line = 1; const char* name : {"ctmname", "tel1", "addressc", "motel2"})
+        clerk.typeCell(line++, "欄位名稱", name);
+    const double ms = timed([&] { clerk.press("匯入"); });
+    clerk.acknowledge("更新完成");
+    return ms;
+}
+
+double bareImportMembers(const SitePlace& place, int)
+{
+    const std::vector<QStringList> rows = importedRows(place);
+    const auto bare = Bare::open(place);
+    return timed([&] {
+        bare->run("BEGIN");
+        bare->insert("INSERT INTO kd.ctm (ctmno, ctmname, tel1, addressc, motel2) VALUES (?, ?, ?, ?, ?)", rows);
+        bare->run("COMMIT");
+    });
+}
+
+// --- the unpaid report
+
+double unpaidPdf(Desk& desk, int)
+{
+    Clerk& clerk = desk.clerk;
+    clerk.open("punpaid")
+        .type("ctmno_from", memberCode(amounts.firstCopied))
+        .type("ctmno_to", memberCode(amounts.firstCopied + amounts.reportedMembers - 1))
+        .type("exdate_to", "2026/03/16")
+        .choose("型       態", "未結")
+        .choose("報表格式", "未繳");
+    const QString file = desk.workstation.site.folder().temporary() + "/unpaid.pdf";
+    int lines = 0;
+    const double ms = timed([&] {
+        clerk.run([&] {
+            const auto printout = printoutOf(clerk.screen(), {OutputKind::Preview});
+            if (!printout || printout->refused())
+                throw Error("The unpaid report printed nothing");
+            for (const ReportJob& job : (*printout)->jobs)
+                lines += job.rows.size();
+            writePdf(desk.workstation.site, (*printout)->jobs, file);
+        });
+    });
+    if (lines < 5 * amounts.reportedMembers)
+        throw Error(QString("The unpaid report has %1 lines").arg(lines));
+    desk.closeScreen();
+    return ms;
+}
+
+double bareUnpaidPdf(Bare& bare, const QString& file)
+{
+    return timed([&] {
+        // The codes are compared as the indexes hold them.
+        const auto lines =
+            bare.query(QString("SELECT l.ctmno, m.ctmname, l.tradeno, l.itemno, l.exdate, l.amount, l.payamo, "
+                               "l.amount - l.payamo FROM mq.chargei l JOIN kd.ctm m ON %1 = %2 "
+                               "WHERE %2 BETWEEN ? AND ? AND l.exdate <= ? AND l.clsmark = 0 AND l.payamo < l.amount "
+                               "ORDER BY %2, l.exdate")
+                           .arg(bare.sortKey("m.ctmno"), bare.sortKey("l.ctmno")),
+                       {memberCode(amounts.firstCopied), memberCode(amounts.firstCopied + amounts.reportedMembers - 1),
+                        "2026-03-16"});
+        QPdfWriter pdf(file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        QPainter painter(&pdf);
+        painter.setFont(QFont("Noto Sans CJK TC", 9));
+        constexpr int linesOnPage = 50;
+        for (int index = 0; index < int(lines.size()); ++index) {
+            if (index > 0 && index % linesOnPage == 0)
+                pdf.newPage();
+            const int y = 200 + (index % linesOnPage) * 60;
+            painter.drawText(100, 120, "期間未繳明細表");
+            for (int field = 0; field < lines[index].size(); ++field)
+                painter.drawText(100 + field * 280, y, lines[index][field]);
+        }
+    });
+}
+
+// --- the backup
+
+double backUpSite(const SitePlace& place, int repetition)
+{
+    Workstation desk(place.folder);
+    const QString target = place.folder + "/bak/bench" + QString::number(repetition);
+    QDir().mkpath(target);
+    return timed([&] {
+        if (const Verdict verdict = backUp(desk.site, {desk.site.folder().data(), target}); verdict.refused())
+            throw Error(verdict.message());
+    });
+}
+
+double bareBackUp(const SitePlace& place, int repetition)
+{
+    const QString target = place.folder + "/bak/bare" + QString::number(repetition);
+    QDir().mkpath(target);
+    const auto bare = Bare::open(place);
+    return timed([&] { bare->copyAllTo(target); });
+}
+
+Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body)
+{
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [connection, body](int repetition) { return body(*connection, repetition); };
+}
+
+} // namespace
+
+const std::vector<BenchCase>& benchCases()
+{
+    using Context = BenchContext;
+    static const std::vector<BenchCase> cases{
+        {"start", 5, [](Context& c) { return Repetition([&c](int) { return startProcess(c, c.large.folder); }); },
+         [](Context& c) { return Repetition([&c](int) { return startProcess(c, {}); }); }},
+        {"open-member", 7, [](Context& c) { return atDesk(c.large, openMember); },
+         [](Context& c) { return atDesk(c.small, openMember); }},
+        {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
+         [](Context& c) { return atDesk(c.small, nextMember); }},
+        {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
+         [](Context& c) { return atDesk(c.small, pickMember); }},
+        {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
+         [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
+        {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
+         [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareBrowseByName(b); }); }},
+        {"save-payment", 7,
+         [](Context& c) {
+             const SitePlace copy = c.sites.copy(c.large, "copy");
+             return atDesk(copy, savePayment);
+         },
+         [](Context& c) { return bare(c.sites.copy(c.large, "copy"), bareSavePayment); }},
+        {"batch-charge", 3, [](Context& c) { return onFreshCopies(c, batchCharge); },
+         [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
+        {"import-members", 3, [](Context& c) { return onFreshCopies(c, importMembers); },
+         [](Context& c) { return onFreshCopies(c, bareImportMembers); }},
+        {"unpaid-pdf", 3, [](Context& c) { return atDesk(c.large, unpaidPdf); },
+         [](Context& c) {
+             const QString file = c.large.folder + "/temp/bare-unpaid.pdf";
+             return bare(c.large, [file](Bare& b, int) { return bareUnpaidPdf(b, file); });
+         }},
+        {"backup", 3, [](Context& c) { return onFreshCopies(c, backUpSite); },
+         [](Context& c) { return onFreshCopies(c, bareBackUp); }},
+    };
+    return cases;
+}
+
+long peakMemoryKib()
+{
+    // Unlike the peak that the kernel counts for the process, this one begins anew at each program's start.
+    QFile status("/proc/self/status");
+    long own = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                own = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return std::max(own, startedPeakKib);
+}
+
+void sizeCasesFor(int small, int members)
+{
+    const int copied = members - small;
+    amounts = {.firstCopied = small + 1,
+               .copied = copied,
+               .batchMembers = std::min(10'000, copied),
+               .reportedMembers = std::min(2'000, copied),
+               .importedMembers = std::min(100'000, members)};
+}
+
+int paintOneWindow(const QString& folder)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kesta";
+    char* argv[] = {name, nullptr};
+    const QApplication application(argc, argv);
+    if (folder.isEmpty()) {
+        QMainWindow window;
+        window.resize(1366, 700);
+        window.show();
+        QApplication::processEvents();
+        window.repaint();
+    } else {
+        installTheme();
+        ConsolePrompter prompter;
+        const auto desktop = systemDesktop();
+        Site site(folder, prompter, *desktop);
+        MainWindow window(site, allScreens());
+        if (!startUp(window, CommandLine{.folder = folder}))
+            return 1;
+        window.show();
+        QApplication::processEvents();
+        window.repaint();
+    }
+    std::printf("%ld\n", peakMemoryKib());
+    std::fflush(stdout);
+    // What the end of the program costs is no part of its start.
+    std::_Exit(0);
+}
+
+} // namespace kesta

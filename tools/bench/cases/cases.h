@@ -1,0 +1,42 @@
+#pragma once
+
+#include "bench/site/bench_site.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace kesta {
+
+/// What the cases work on.
+struct BenchContext {
+    BenchSites& sites;
+    SitePlace small, large;
+    /// The benchmark program itself, which a case may start again to time a process of its own.
+    QString program;
+};
+
+/// One measured thing: each call does the work once and gives the milliseconds that it took, leaving out what only
+/// prepares or tidies up.
+using Repetition = std::function<double(int repetition)>;
+
+struct BenchCase {
+    QString name;
+    int runs;
+    /// Each is called once, and gives the repetition to call `runs` times.
+    std::function<Repetition(BenchContext&)> ours, floor;
+};
+
+const std::vector<BenchCase>& benchCases();
+/// The cases handle fewer members than they would on a site of 100,000.
+void sizeCasesFor(int small, int members);
+
+/// The peak memory of this process, or of a process that it started for the start case, whichever is larger.
+long peakMemoryKib();
+
+/// The process that the start case times: it paints the desktop of the site in that folder, or a bare main window
+/// for "", prints its peak memory and ends.
+int paintOneWindow(const QString& folder);
+
+} // namespace kesta

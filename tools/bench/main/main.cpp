@@ -1,0 +1,111 @@
+#include "bench/cases/cases.h"
+#include "support/console_prompter.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace kesta;
+
+namespace {
+
+struct Options {
+    QString folder, database;
+    int members = 0, small = 0, runs = 0;
+};
+
+const BenchCase& caseNamed(const QString& name)
+{
+    const auto& cases = benchCases();
+    const auto found = std::ranges::find(cases, name, &BenchCase::name);
+    if (found == cases.end())
+        throw Error("No case " + name);
+    return *found;
+}
+
+/// Runs one part of a case in this process, and prints its median and the peak memory.
+int runPart(const Options& options, const QString& name, bool floor)
+{
+    BenchSites sites(options.folder, options.database);
+    BenchContext context{sites, sites.small(options.small), sites.large(options.small, options.members),
+                         QCoreApplication::applicationFilePath()};
+    sizeCasesFor(options.small, options.members);
+    const BenchCase& measured = caseNamed(name);
+    const Repetition repetition = (floor ? measured.floor : measured.ours)(context);
+    const int runs = options.runs > 0 ? options.runs : measured.runs;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(repetition(run));
+    if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
+        throw Error("The screens did not answer as expected");
+    std::ranges::sort(times);
+    std::printf("%.1f\t%ld\n", times[times.size() / 2], peakMemoryKib() / 1024);
+    return 0;
+}
+
+struct PartResult {
+    double ms;
+    long mib;
+};
+
+PartResult measure(const Options& options, const QString& name, bool floor)
+{
+    QProcess part;
+    part.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    part.start(QCoreApplication::applicationFilePath(),
+               {"--folder", options.folder, "--database", options.database, "--members",
+                QString::number(options.members), "--small", QString::number(options.small), "--runs",
+                QString::number(options.runs), "--part", floor ? "floor" : "ours", name});
+    if (!part.waitForFinished(-1) || part.exitCode() != 0)
+        throw Error(name + " failed");
+    const QStringList fields = QString::fromUtf8(part.readAllStandardOutput()).trimmed().split('\t');
+    return {fields.value(0).toDouble(), fields.value(1).toLong()};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && argv[1] == std::string("--paint-window"))
+        return paintOneWindow(QString::fromLocal8Bit(argv[2]));
+    return runTool(argc, argv, [] {
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            "Times the main road of a large club, and the least that the libraries need for the same work.\n"
+            "Prints a line for each case: its name, its median milliseconds and those of its floor.");
+        parser.addHelpOption();
+        parser.addOptions({{"database", "A PostgreSQL URL; without it the sites keep their data in files.", "URL"},
+                           {"folder", "Where the sites are made, or found from an earlier run.", "DIR",
+                            QDir::tempPath() + "/kesta-bench"},
+                           {"members", "How many members the large site has.", "N", "100000"},
+                           {"small", "How many members the small site has.", "N", "1000"},
+                           {"runs", "How often each case is repeated; 0 for its own number.", "N", "0"},
+                           {"part", "Runs only that part of one case here: ours or floor.", "PART"}});
+        parser.addPositionalArgument("CASE", "Only these cases.", "[CASE...]");
+        parser.process(QCoreApplication::arguments());
+        const Options options{parser.value("folder"), parser.value("database"), parser.value("members").toInt(),
+                              parser.value("small").toInt(), parser.value("runs").toInt()};
+        if (options.members < options.small || options.small < 1)
+            parser.showHelp(2);
+        QStringList names = parser.positionalArguments();
+        if (parser.isSet("part"))
+            return runPart(options, names.value(0), parser.value("part") == "floor");
+
+        BenchSites sites(options.folder, options.database);
+        sites.large(options.small, options.members);
+        if (names.isEmpty()) {
+            for (const BenchCase& each : benchCases())
+                names << each.name;
+        }
+        for (const QString& name : names) {
+            const PartResult ours = measure(options, name, false), floor = measure(options, name, true);
+            std::printf("%s\t%.1f\t%.1f\n", qUtf8Printable(name), ours.ms, floor.ms);
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: %.2f times its floor, at most %ld MiB\n", qUtf8Printable(name),
+                         ours.ms / std::max(floor.ms, 0.1), ours.mib);
+        }
+        return 0;
+    });
+}

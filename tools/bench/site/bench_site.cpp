@@ -1,0 +1,321 @@
+#include "bench/site/bench_site.h"
+
+#include "fees/charges/rules/charge_slips.h"
+#include "framework/library/first_start.h"
+#include "framework/library/numbering.h"
+#include "platform/core/text.h"
+#include "platform/devices/desktop.h"
+#include "sample/data/sample.h"
+#include "schema/schema.h"
+#include "support/console_prompter.h"
+#include "support/site/site_test.h"
+
+#include <QDir>
+#include <QUrl>
+#include <libpq-fe.h>
+
+#include <filesystem>
+
+namespace kesta {
+
+namespace {
+
+/// Monthly fees from eight months ago to two months ahead; the first three are paid, one at each visit, so that
+/// five are overdue.
+constexpr int linesPerMember = 10;
+constexpr int monthsAhead = 2;
+constexpr int paymentsPerMember = 3;
+constexpr int linesPerPayment = 1;
+
+/// Written last, so that a site whose making was cut short is made again.
+QString completeMark(const SitePlace& place)
+{
+    return place.folder + "/bench-complete";
+}
+
+/// The tables that hold a member and what was charged, paid and posted for them.
+const std::vector<const Table*>& memberTables()
+{
+    static const std::vector<const Table*> tables{&ctm,     &ctm2,     &ctmitem, &mebenui,  &mebplani,
+                                                  &charge,  &chargei,  &chargeb, &chargebi, &paycharge,
+                                                  &paychai, &paychaib, &cash,    &cashi,    &id_recp};
+    return tables;
+}
+
+/// Gives every code and document number of the small site its counterpart in each copy.
+class Renumbering {
+public:
+    explicit Renumbering(const Reader& db)
+    {
+        addKind(db, ctm.ctmno, u'Z');
+        addKind(db, charge.tradeno, u'Y');
+        addKind(db, chargeb.tradeno, u'U');
+        addKind(db, paycharge.cashino, u'X');
+        addKind(db, cash.tradeno, u'W');
+        addKind(db, id_recp.recpno, u'V');
+    }
+
+    /// The positions of the table's columns that hold codes or numbers in some stored row.
+    std::vector<int> keyedColumns(const Rows& rows) const
+    {
+        std::vector<int> keyed;
+        for (int index = 0; index < int(rows.columns().size()); ++index) {
+            if (rows.columns()[index]->isText() && std::ranges::any_of(rows, [&](const Row& row) {
+                    return numbers_.contains(row.value(index).as<QString>());
+                }))
+                keyed.push_back(index);
+        }
+        return keyed;
+    }
+
+    /// The copy's counterpart, or the text itself.
+    QString inCopy(const QString& text, int copy) const
+    {
+        const auto found = numbers_.find(text);
+        if (found == numbers_.end())
+            return text;
+        const auto& [letter, index, count] = *found;
+        return letter + zeroFilled(qint64(copy) * count + index + 1, 7);
+    }
+
+private:
+    struct Number {
+        QChar letter;
+        int index, count;
+    };
+
+    void addKind(const Reader& db, const TextColumn& column, QChar letter)
+    {
+        const Rows rows = db.rows(from(*column.table()).select({column}));
+        for (int index = 0; const Row& row : rows)
+            numbers_.insert(row[column], {letter, index++, rows.size()});
+    }
+
+    QHash<QString, Number> numbers_;
+};
+
+void addCharges(Sample& sample, Transaction& tx)
+{
+    const Date first = sample.site.today().firstOfMonth().addMonths(monthsAhead + 1 - linesPerMember).addDays(9);
+    const Decimal fee = tx.lookUp(costi.eamt, costi.itemno == "A01");
+    for (const Row& member : tx.rows(from(ctm).select({ctm.ctmno, ctm.groupno}))) {
+        Row header(charge);
+        header[charge.tradeno] = *takeNumber(tx, sample.site, numbering::charge());
+        header[charge.datadate] = first.addMonths(-1);
+        header[charge.ctmno] = member[ctm.ctmno];
+        header[charge.score] = "月費";
+        Rows lines(chargei);
+        for (int month = 0; month < linesPerMember; ++month) {
+            Row& line = lines.add();
+            line[chargei.itemno] = "A01";
+            line[chargei.amount] = fee;
+            line[chargei.exdate] = first.addMonths(month);
+            line[chargei.rem] = QString("%1月份").arg(first.addMonths(month).month());
+            line[chargei.groupno] = member[ctm.groupno];
+        }
+        createChargeSlip(tx, header, lines);
+    }
+}
+
+void addPayments(Sample& sample, Transaction& tx)
+{
+    const Rows lines = tx.rows(from(chargei).orderBy({chargei.ctmno, chargei.exdate}));
+    const QStringList numbers =
+        *takeNumbers(tx, sample.site, numbering::payment(), {}, lines.size() / linesPerMember * paymentsPerMember);
+    int number = 0;
+    for (int first = 0; first < lines.size(); first += linesPerMember) {
+        for (int visit = 0; visit < paymentsPerMember; ++visit) {
+            Rows due(lines.shape());
+            for (int line = 0; line < linesPerPayment; ++line)
+                due.add(lines[first + visit * linesPerPayment + line]);
+            const Date date = due[due.size() - 1][chargei.exdate].addDays(sample.between(0, 6));
+            payAtDesk(sample, tx, date, due, numbers[number++]);
+        }
+    }
+}
+
+/// A new person in the copy of a member, so that names and telephones spread as in a real club.
+void renewPerson(Sample& sample, Row& member)
+{
+    const QString name = sample.personName();
+    member[ctm.ctmname] = name;
+    member[ctm.shortname] = name.mid(1);
+    member[ctm.tel1] = "02-2" + sample.digits(7);
+    member[ctm.motel2] = "09" + sample.digits(8);
+    member[ctm.addressc] = sample.address();
+    member[ctm.email] = member[ctm.ctmno].toLower() + "@example.com";
+    member[ctm.cardno] = "8" + sample.digits(9);
+}
+
+} // namespace
+
+void fillSmallSite(Site& site, int members)
+{
+    setUpSampleSite(site);
+    site.settings().set(setting::paymentWritesVoucher, true);
+    Sample sample(site, members);
+    addMasterData(sample);
+    addFeeItems(sample);
+    addMembers(sample);
+    Transaction tx(site.db());
+    addCharges(sample, tx);
+    addPayments(sample, tx);
+    tx.commit();
+    site.settings().save();
+}
+
+void repeatMembers(Site& site, int members, const std::function<void(int done)>& progress)
+{
+    Database& db = site.db();
+    const int small = int(db.count(from(ctm)));
+    const Renumbering renumbering(db);
+    struct Pattern {
+        const Table* table;
+        Rows rows;
+        std::vector<int> keyed;
+    };
+    std::vector<Pattern> patterns;
+    for (const Table* table : memberTables()) {
+        Rows rows = db.rows(from(*table));
+        std::vector<int> keyed = renumbering.keyedColumns(rows);
+        patterns.push_back({table, std::move(rows), std::move(keyed)});
+    }
+
+    Sample sample(site, members);
+    Transaction tx(db);
+    for (int copy = 1; copy * small < members; ++copy) {
+        for (const auto& [table, rows, keyed] : patterns) {
+            for (const Row& stored : rows) {
+                Row row = stored.asNew();
+                for (const int index : keyed)
+                    row.set(*row.columns()[index], renumbering.inCopy(stored.value(index).as<QString>(), copy));
+                if (table == &ctm)
+                    renewPerson(sample, row);
+                tx.insert(row);
+            }
+        }
+        progress((copy + 1) * small);
+    }
+    tx.commit();
+}
+
+BenchSites::BenchSites(QString root, QString server) : root_(std::move(root)), server_(std::move(server))
+{
+    QDir().mkpath(root_);
+}
+
+SitePlace BenchSites::placeOf(const QString& name) const
+{
+    SitePlace place{root_ + '/' + (server_.isEmpty() ? "sqlite-" : "postgres-") + name, {}};
+    if (!server_.isEmpty()) {
+        QUrl url(server_);
+        url.setPath("/kesta_bench_" + name);
+        place.url = url.toString();
+    }
+    return place;
+}
+
+bool BenchSites::isComplete(const SitePlace& place) const
+{
+    QFile mark(completeMark(place));
+    return mark.open(QIODevice::ReadOnly) && QString::fromUtf8(mark.readAll()) == place.url;
+}
+
+void BenchSites::markComplete(const SitePlace& place) const
+{
+    QFile mark(completeMark(place));
+    if (!mark.open(QIODevice::WriteOnly) || mark.write(place.url.toUtf8()) < 0)
+        throw Error("Cannot write " + mark.fileName());
+}
+
+void BenchSites::runOnServer(const QString& statement, const QString& database) const
+{
+    const QString url = database.isEmpty() ? server_ : database;
+    std::unique_ptr<PGconn, void (*)(PGconn*)> server(PQconnectdb(url.toUtf8().constData()), PQfinish);
+    if (PQstatus(server.get()) != CONNECTION_OK)
+        throw Error(QString("Cannot reach the server: ") + PQerrorMessage(server.get()));
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(server.get(), statement.toUtf8().constData()),
+                                                          PQclear);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw Error(statement + ": " + PQerrorMessage(server.get()));
+}
+
+void BenchSites::makeEmpty(const SitePlace& place) const
+{
+    remove(place);
+    if (!place.url.isEmpty())
+        runOnServer("CREATE DATABASE " + QUrl(place.url).path().mid(1));
+    Settings settings(WorkingFolder::settingsFileIn(place.folder));
+    QDir().mkpath(place.folder);
+    applyInitialSettings(settings);
+    settings.set(setting::databaseUrl, place.url);
+    settings.save();
+    WorkingFolder(place.folder, settings).makeFolders();
+    ConsolePrompter prompter;
+    const auto desktop = systemDesktop();
+    const Site site(place.folder, prompter, *desktop);
+    createMissingContainers(site);
+}
+
+void BenchSites::remove(const SitePlace& place) const
+{
+    QDir(place.folder).removeRecursively();
+    if (!place.url.isEmpty())
+        runOnServer("DROP DATABASE IF EXISTS " + QUrl(place.url).path().mid(1) + " WITH (FORCE)");
+}
+
+SitePlace BenchSites::small(int members)
+{
+    const SitePlace place = placeOf(QString::number(members));
+    if (isComplete(place))
+        return place;
+    makeEmpty(place);
+    {
+        Workstation desk(place.folder);
+        fillSmallSite(desk.site, members);
+    }
+    markComplete(place);
+    return place;
+}
+
+SitePlace BenchSites::large(int small, int members)
+{
+    const SitePlace place = placeOf(QString::number(members));
+    if (isComplete(place))
+        return place;
+    const SitePlace pattern = this->small(small);
+    const SitePlace made = copy(pattern, QString::number(members));
+    QFile::remove(completeMark(made));
+    {
+        Workstation desk(made.folder);
+        QElapsedTimer timer;
+        timer.start();
+        repeatMembers(desk.site, members,
+                      [&](int done) { std::fprintf(stderr, "\r%d members, %lld s", done, timer.elapsed() / 1000); });
+        std::fprintf(stderr, "\n");
+    }
+    // A server gathers its statistics a while after a bulk load; the cases must not run on plans made without them.
+    if (!made.url.isEmpty())
+        runOnServer("ANALYZE", made.url);
+    markComplete(made);
+    return made;
+}
+
+SitePlace BenchSites::copy(const SitePlace& from, const QString& name)
+{
+    const SitePlace place = placeOf(name);
+    remove(place);
+    std::filesystem::copy(from.folder.toStdString(), place.folder.toStdString(),
+                          std::filesystem::copy_options::recursive);
+    if (!place.url.isEmpty()) {
+        runOnServer(
+            QString("CREATE DATABASE %1 TEMPLATE %2").arg(QUrl(place.url).path().mid(1), QUrl(from.url).path().mid(1)));
+        Settings settings(WorkingFolder::settingsFileIn(place.folder));
+        settings.load();
+        settings.set(setting::databaseUrl, place.url);
+        settings.save();
+    }
+    return place;
+}
+
+} // namespace kesta

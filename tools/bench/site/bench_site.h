@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kesta {
+
+class Site;
+
+/// Where one benchmark site lies: its working folder, and for PostgreSQL the database that holds its containers.
+struct SitePlace {
+    QString folder;
+    /// "" for the container files in the folder.
+    QString url;
+};
+
+/// The sites that the cases run on, kept under one folder (and, for PostgreSQL, in databases on one server) so that
+/// the next run can use them again.
+class BenchSites {
+public:
+    /// `server` is the URL of any database on a PostgreSQL server, or "" for SQLite.
+    BenchSites(QString root, QString server);
+
+    /// Made with the program's own rules: `members` members, ten charge lines and three payments each.
+    SitePlace small(int members);
+    /// The small site repeated until it has `members` members, loaded in bulk.
+    SitePlace large(int small, int members);
+
+    /// A copy to write on, made anew whatever was there under that name.
+    SitePlace copy(const SitePlace& from, const QString& name);
+    void remove(const SitePlace& place) const;
+
+private:
+    SitePlace placeOf(const QString& name) const;
+    bool isComplete(const SitePlace& place) const;
+    void markComplete(const SitePlace& place) const;
+    void makeEmpty(const SitePlace& place) const;
+    /// On the database that the URL names, or else on the one given to the constructor.
+    void runOnServer(const QString& statement, const QString& database = {}) const;
+
+    QString root_;
+    QString server_;
+};
+
+/// The data maker behind `BenchSites::small`, on a site whose folder has its settings.
+void fillSmallSite(Site& site, int members);
+
+/// Adds copies of every member of the site, with their charges, payments and vouchers, until it has `members`.
+/// The copies get typed-style codes and numbers, so the counters stay where the small site left them.
+void repeatMembers(Site& site, int members, const std::function<void(int done)>& progress);
+
+} // namespace kesta
