@@ -1,6 +1,6 @@
 #include "members/reports/birthday_list.h"
 
-#include "members/rules/member_selection.h"
+#include "framework/library/member_selection.h"
 #include "schema/kd/members.h"
 
 namespace kesta {

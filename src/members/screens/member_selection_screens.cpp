@@ -4,7 +4,7 @@
 
 #include "framework/controls/condition_panel.h"
 #include "framework/screens/screens.h"
-#include "members/rules/member_selection.h"
+#include "framework/library/member_selection.h"
 
 namespace kesta {
 

@@ -1,4 +1,4 @@
-#include "members/rules/member_selection.h"
+#include "framework/library/member_selection.h"
 
 #include "platform/core/text.h"
 #include "schema/kd/members.h"
