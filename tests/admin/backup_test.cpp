@@ -9,6 +9,8 @@
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
+#include <QRandomGenerator>
+
 namespace kesta {
 namespace {
 
@@ -206,6 +208,43 @@ TEST_P(DataSafety, ABackupARestoreOrAnUpgradeKilledHalfWayLeavesTheDataAndTheBac
         EXPECT_EQ(contentsOf(db), before);
         if (work == Work::BackUp)
             EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), backedUp);
+    }
+}
+
+TEST_P(DataSafety, WhatARestoreKilledAtAnyMomentLeftIsGoneWithTheNextRestore)
+{
+    backUpNow();
+    const QString backedUp = before;
+    const auto unfinished = [&] {
+        QStringList found;
+        for (const QFileInfo& dated : QDir(bak).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            found << QDir(dated.filePath()).entryList({"kesta-aside-*"}, QDir::AllEntries | QDir::Hidden);
+        return found;
+    };
+    QRandomGenerator random(11);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        changeData();
+        const int percent = random.bounded(1, 100);
+        db.close();
+        {
+            ChildProcess child([&](const ChildProcess::Say& say) {
+                Workstation desk(siteFolder());
+                desk.prompter.onProgress = [&](qint64 done, qint64 total) {
+                    if (done * 100 >= total * percent) {
+                        say("stopped");
+                        ::pause();
+                    }
+                };
+                say(restore(desk.site, {"bak", "data"}).message().toStdString());
+            });
+            ASSERT_EQ(child.hear(), "stopped");
+            child.kill();
+        }
+        db.reopen();
+        ASSERT_FALSE(restore(site, {"bak", "data"}).refused());
+        EXPECT_THAT(unfinished(), testing::IsEmpty());
+        EXPECT_EQ(contentsOf(db), backedUp);
     }
 }
 

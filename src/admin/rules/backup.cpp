@@ -165,6 +165,7 @@ Verdict checkLink(const Site& site, const setting::Link& link, const Container& 
 
 Verdict backUp(const Site& site, const FolderPair& typed)
 {
+    removeUnfinishedWork(site.folder().backups());
     const auto folders =
         existingFolders(site, typed, "W 資料庫來源目錄不存在，請先建立", "W 資料庫存放目錄不存在，請先建立");
     if (folders.refused())
@@ -185,6 +186,7 @@ Verdict backUp(const Site& site, const FolderPair& typed)
 
 Verdict restore(Site& site, const FolderPair& typed)
 {
+    removeUnfinishedWork(site.folder().backups());
     const auto folders =
         existingFolders(site, typed, "W 資料庫存放目錄不存在，請先建立", "W 資料庫還原目錄不存在，請先建立");
     if (folders.refused())
