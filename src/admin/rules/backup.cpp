@@ -1,5 +1,6 @@
 #include "admin/rules/backup.h"
 
+#include "admin/rules/login.h"
 #include "admin/rules/safety_copy.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
@@ -100,9 +101,10 @@ void moveInto(const QString& folder, const QString& path)
 
 void refill(const Site& site, Database& database, const QString& backup)
 {
-    rebuildContainers(
-        database,
-        {.source = backup, .progress = site.prompter().beginWork(restoring), .containers = ownContainersOf(site)});
+    rebuildContainers(database, {.source = backup,
+                                 .progress = site.prompter().beginWork(restoring),
+                                 .finish = protectClearPasswords,
+                                 .containers = ownContainersOf(site)});
 }
 
 bool replaceData(Site& site, const QString& backup)
