@@ -64,4 +64,16 @@ Row RequisitionSite::requested(const QString& number, int pkno) const
     return db.first(from(gpreqi).where(gpreqi.tradeno == number && gpreqi.pkno == pkno)).value();
 }
 
+QStringList RequisitionSite::stored(const Columns& columns, const Condition& where) const
+{
+    QStringList all;
+    for (const Row& row : db.rows(from(*columns[0]->table()).where(where))) {
+        QStringList values;
+        for (const ColumnRef& column : columns)
+            values << row.value(*column).toString();
+        all << values.join(' ').trimmed();
+    }
+    return all;
+}
+
 } // namespace kesta

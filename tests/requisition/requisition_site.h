@@ -22,6 +22,8 @@ protected:
     /// A requisition line as it is stored now.
     Row requested(const QString& number, int pkno) const;
     Decimal pickedOf(const QString& number, int pkno) const { return requested(number, pkno)[gpreqi.shipqty]; }
+    /// Each row of the columns' table as their values, with a blank between them, in stored order.
+    QStringList stored(const Columns& columns, const Condition& where = {}) const;
 };
 
 } // namespace kesta

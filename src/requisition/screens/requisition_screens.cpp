@@ -21,6 +21,8 @@ Dialog groupPrompt()
 void addRequisitionScreens(Registry& registry)
 {
     registry.add("addgpreq", groupPrompt);
+    addRequisitionLookups(registry);
+    addRequisitionSlipScreens(registry);
 }
 
 } // namespace kesta

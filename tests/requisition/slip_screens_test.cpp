@@ -1,0 +1,74 @@
+#include "requisition_desk.h"
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+
+class SlipScreens : public RequisitionDesk {};
+KESTA_ON_BOTH_ENGINES(SlipScreens);
+
+TEST_P(SlipScreens, ARequisitionIsTypedCopiedAndKeepsItsPickedQuantity)
+{
+    site.settings().set(setting::requisitionShowsPrices, true);
+    site.settings().set(setting::priceDecimals, 3);
+    site.settings().set(setting::amountDecimals, 2);
+    clerk.open("gpreq").press("新增");
+    EXPECT_EQ(clerk.text("申請單號"), "Q00001");
+    clerk.type("會員代號", "A01");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    clerk.typeCell(0, "品項代號", "P01").typeCell(0, "數量", "1").typeCell(0, "單價", "0.334");
+    clerk.goToCell(0, "項次").key(Qt::Key_D, Qt::ControlModifier);
+    clerk.typeCell(2, "品項代號", "P02").typeCell(2, "數量", "0");
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored({gpreq.tradeno, gpreq.ctmno, gpreq.datadate, gpreq.imaxno, gpreq.amount}),
+                ElementsAre("Q00001 A01 2026-03-16 2 0.66"));
+    EXPECT_THAT(stored({gpreqi.line_no, gpreqi.pkno, gpreqi.goodno, gpreqi.ctmno, gpreqi.datadate}),
+                ElementsAre("1 1 P01 A01 2026-03-16", "2 2 P01 A01 2026-03-16"));
+
+    // A picking saved while the requisition stands open for editing stays.
+    clerk.press("修改").typeCell(1, "數量", "3");
+    {
+        Transaction tx(db);
+        tx.update(gpreqi, {{gpreqi.shipqty, 1}}, gpreqi.pkno == 2);
+        tx.commit();
+    }
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored({gpreqi.pkno, gpreqi.tradeqty, gpreqi.shipqty}), ElementsAre("1 1 0", "2 3 1"));
+
+    clerk.press("新增");
+    EXPECT_EQ(clerk.text("申請單號"), "Q00002");
+}
+
+TEST_P(SlipScreens, APickingSlipDrawsOnRequisitionLinesThroughEditAndDelete)
+{
+    addRequested("R00001", 1, "P01", 5, 2);
+    addRequested("R00001", 2, "P02", 1);
+    addRow(gmop, {{gmop.tradeno, "K00000"}});
+    addRow(gmopi, {{gmopi.tradeno, "K00000"}, {gmopi.ptradeno, "R00001"}, {gmopi.ppkno, 1}, {gmopi.tradeqty, 2}});
+    clerk.open("gmop").press("新增");
+    clerk.type("會員代號", "A01").typeCell(0, "申請單號", "R00001").typeCell(0, "序", "1");
+    EXPECT_THAT(clerk.column("品項代號"), ElementsAre("P01"));
+    EXPECT_THAT(clerk.column("實領數"), ElementsAre("3"));
+    clerk.typeCell(1, "申請單號", "R00001").typeCell(1, "序", "2").typeCell(1, "實領數", "4");
+    clerk.press("存檔").answer("存檔完成", Answer::No);
+    EXPECT_EQ(pickedOf("R00001", 1), 5);
+    EXPECT_EQ(pickedOf("R00001", 2), 4);
+    EXPECT_THAT(stored({gmopi.tradeno, gmopi.line_no, gmopi.pkno, gmopi.ctmno, gmopi.goodno, gmopi.tradeqty},
+                       gmopi.tradeno != "K00000"),
+                ElementsAre("K00001 1 1 A01 P01 3", "K00001 2 2 A01 P02 4"));
+
+    clerk.press("修改").typeCell(0, "實領數", "1").goToCell(1, "項次").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.press("存檔");
+    EXPECT_EQ(pickedOf("R00001", 1), 3);
+    EXPECT_EQ(pickedOf("R00001", 2), 0);
+    EXPECT_EQ(requisitionFaults(db), QStringList());
+
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(pickedOf("R00001", 1), 2);
+    EXPECT_EQ(db.count(from(gmopi)), 1);
+    EXPECT_EQ(requisitionFaults(db), QStringList());
+}
+
+} // namespace
+} // namespace kesta
