@@ -23,6 +23,7 @@ void addRequisitionScreens(Registry& registry)
     registry.add("addgpreq", groupPrompt);
     addRequisitionLookups(registry);
     addRequisitionSlipScreens(registry);
+    addBatchRequisitionScreen(registry);
 }
 
 } // namespace kesta
