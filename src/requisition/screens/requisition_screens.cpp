@@ -24,6 +24,7 @@ void addRequisitionScreens(Registry& registry)
     addRequisitionLookups(registry);
     addRequisitionSlipScreens(registry);
     addBatchRequisitionScreen(registry);
+    addCheckInScreens(registry);
 }
 
 } // namespace kesta
