@@ -13,12 +13,33 @@ namespace kesta {
 
 const IntegerColumn chosen{"chktype"};
 
+namespace {
+
+Query withNames(const Query& lines)
+{
+    return lines.lookUp({ctm.ckindno}, ctm.ctmno == gpreqi.ctmno)
+        .lookUp({goods.goodname, goods.unit}, goods.goodno == gpreqi.goodno)
+        .lookUp({ctmgroup.groupname}, ctmgroup.groupno == gpreqi.groupno);
+}
+
+Rows listingOf(const Query& query)
+{
+    Columns columns = query.shape()->columns();
+    columns.insert(columns.begin(), chosen);
+    columns.insert(columns.end(), {gmopi.ptradeno, gmopi.ppkno});
+    return Rows(columns);
+}
+
+} // namespace
+
+Rows noOpenLines()
+{
+    return listingOf(withNames(from(gpreqi)));
+}
+
 Rows listOpenLines(const Reader& db, const OpenLineFilter& filter)
 {
-    const Query query = from(gpreqi)
-                            .lookUp({ctm.ckindno}, ctm.ctmno == gpreqi.ctmno)
-                            .lookUp({goods.goodname, goods.unit}, goods.goodno == gpreqi.goodno)
-                            .lookUp({ctmgroup.groupname}, ctmgroup.groupno == gpreqi.groupno)
+    const Query query = withNames(from(gpreqi))
                             .where(equalsIfGiven(gpreqi.ctmno, filter.member))
                             .where(gpreqi.tradeqty > gpreqi.shipqty)
                             .where(filter.dates ? within(gpreqi.datadate, *filter.dates) : Condition())
@@ -27,12 +48,8 @@ Rows listOpenLines(const Reader& db, const OpenLineFilter& filter)
                             .where(equalsIfGiven(gpreqi.goodno, filter.goods))
                             .where(equalsIfGiven(ctm.ckindno, filter.memberKind))
                             .orderBy({gpreqi.tradeno, gpreqi.pkno});
-    Rows found = db.rows(query);
-    Columns columns = found.columns();
-    columns.insert(columns.begin(), chosen);
-    columns.insert(columns.end(), {gmopi.ptradeno, gmopi.ppkno});
-    Rows listed{columns};
-    for (const Row& line : found) {
+    Rows listed = listingOf(query);
+    for (const Row& line : db.rows(query)) {
         Row& row = listed.add(line);
         row.set(chosen, 1);
         row[gmopi.ptradeno] = line[gpreqi.tradeno];

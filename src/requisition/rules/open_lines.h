@@ -35,6 +35,8 @@ struct OpenLineFilter {
 /// `chosen` 1, and its open quantity in both `tradeqty` and `shipqty`; `ptradeno` and `ppkno` name the line itself,
 /// and its `pkno` is 0, ready to become a picking line.
 Rows listOpenLines(const Reader& db, const OpenLineFilter& filter);
+/// An empty listing of that shape.
+Rows noOpenLines();
 
 /// A picking line for a listed row, for the slip's lines in the order given.
 Row pickingLineFor(const Row& listed);

@@ -25,6 +25,7 @@ void addRequisitionScreens(Registry& registry)
     addRequisitionSlipScreens(registry);
     addBatchRequisitionScreen(registry);
     addCheckInScreens(registry);
+    addPickingDialogs(registry);
 }
 
 } // namespace kesta
