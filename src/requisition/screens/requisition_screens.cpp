@@ -26,6 +26,7 @@ void addRequisitionScreens(Registry& registry)
     addBatchRequisitionScreen(registry);
     addCheckInScreens(registry);
     addPickingDialogs(registry);
+    addRequisitionReports(registry);
 }
 
 } // namespace kesta
