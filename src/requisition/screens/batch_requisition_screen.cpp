@@ -93,13 +93,16 @@ Element criteria(const Lists& lists)
     const QStringList months{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
     return Form{
         RangeField{"會員代號 從", reference::member()}, br,
-        List{"會員類別 從", kindFrom, ckind.ckindno}, List{"至", kindTo, ckind.ckindno},
-        List{"生日月份", birthMonth, months}, br,
+        Horizontal{List{"會員類別 從", kindFrom, ckind.ckindno}, Label{"至"}, List{"", kindTo, ckind.ckindno}}, br,
         RangeField{"到期日期 從", ctm.atvdate}.toHighest(), br,
-        Code{"組別代號", groupCode, reference::memberGroup()}.withName(),
+        List{"生日月份", birthMonth, months}, br,
+        Options{"性別", sexChoice, {"男", "女", "全部"}}.initial(3), br,
+        Code{"組別代號", groupCode, reference::memberGroup()}.withName(), br,
         Code{"上層關係", ctm.parentno, reference::member()}.withName(), br,
-        Options{"性別", sexChoice, {"男", "女", "全部"}}.initial(3), Tick{"排除退會", withoutWithdrawn},
-        Button{"帶入會員", [lists](Screen& screen) { bringInMembers(screen, lists); }}.icon("group_add"),
+        Horizontal{
+            Tick{"排除退會", withoutWithdrawn}, Stretch{},
+            Button{"帶入會員", [lists](Screen& screen) { bringInMembers(screen, lists); }}.icon("group_add"),
+        },
     };
 }
 
@@ -113,8 +116,7 @@ Dialog batchRequisitions(const Opening& opening)
     return {
         .caption = "整批申請單建立系統",
         .form = Vertical{
-            criteria(lists),
-            Group{"專屬欄位", ConditionPanel{}},
+            Horizontal{criteria(lists), ConditionPanel{}, Stretch{}},
             Tabs{
                 {"會員明細", Lines{lists.members, {
                     Code{"會員代號", ctm.ctmno, reference::member()},
