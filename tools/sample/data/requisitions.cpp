@@ -53,6 +53,15 @@ void requestGroupGoods(Sample& sample, Transaction& tx, const Row& group)
 
 void addRequisitions(Sample& sample)
 {
+    // The slips carry member, requisition and check-in order, and the desks read them back.
+    Settings& settings = sample.site.settings();
+    for (const auto& [part, start, length] : {std::tuple{setting::barcodeMember, 1, 6},
+                                              {setting::barcodeRequisition, 7, 6},
+                                              {setting::barcodeCheckInOrder, 13, 2}}) {
+        settings.set(part.present, true);
+        settings.set(part.start, start);
+        settings.set(part.length, length);
+    }
     Transaction tx(sample.site.db());
     for (const Row& group : tx.rows(from(ctmgroup).orderBy({ctmgroup.groupno})))
         requestGroupGoods(sample, tx, group);
