@@ -36,14 +36,22 @@ void nextMember(Screen& screen)
 
 void checkIn(Screen& screen)
 {
-    const auto slip = checkInMember(screen.site(), {.group = screen[groupCode],
-                                                    .member = screen[memberCode],
-                                                    .proxyCode = screen[proxyCode],
-                                                    .proxyName = screen[proxyName]});
-    if (screen.refuses(slip))
+    std::optional<Outcome<CheckInSlip>> slip;
+    try {
+        slip = checkInMember(screen.site(), {.group = screen[groupCode],
+                                             .member = screen[memberCode],
+                                             .proxyCode = screen[proxyCode],
+                                             .proxyName = screen[proxyName]});
+    } catch (const Cancelled&) {
+        return;
+    } catch (const Error& error) {
+        screen.msgbox("S更新報到不成功,請重新報到!\n" + error.message());
+        return;
+    }
+    if (screen.refuses(*slip))
         return;
     if (screen[printsAtOnce])
-        print(screen, *slip);
+        print(screen, **slip);
     nextMember(screen);
 }
 
