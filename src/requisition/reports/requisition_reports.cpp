@@ -75,13 +75,12 @@ ReportJob requisitionsOfPeriod(const Reader& db, const LineCriteria& criteria, P
     Rows rows = db.rows(lines);
     // The last picking date of every line, in one pass over the picking lines that draw on these requisitions.
     std::map<std::pair<QString, int>, Date> lastPicked;
-    std::vector<Value> numbers;
-    for (const Row& row : rows) {
-        if (numbers.empty() || numbers.back() != Value(row[gpreqi.tradeno]))
-            numbers.push_back(row[gpreqi.tradeno]);
-    }
+    const Query listed = from(gpreqi)
+                             .select({gpreqi.tradeno})
+                             .where(within(gpreqi.datadate, criteria.dates) && within(gpreqi.ctmno, criteria.members) &&
+                                    within(gpreqi.goodno, criteria.goods));
     const Query picked =
-        from(gmopi).select({gmopi.ptradeno, gmopi.ppkno, gmopi.datadate}).where(oneOf(gmopi.ptradeno, numbers));
+        from(gmopi).select({gmopi.ptradeno, gmopi.ppkno, gmopi.datadate}).where(oneOf(gmopi.ptradeno, listed));
     db.forEach(picked, [&](const Row& line) {
         Date& last = lastPicked[{line[gmopi.ptradeno], line[gmopi.ppkno].toInt()}];
         last = std::max(last, line[gmopi.datadate]);
