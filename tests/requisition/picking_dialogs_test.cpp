@@ -98,6 +98,9 @@ TEST_P(PickingDialogs, TheFrontDeskHandsOutTheTickedLinesOnce)
                 ElementsAre("1 1 R00001 1 P01 5", "2 2 R00001 2 P02 1"));
     EXPECT_EQ(clerk.text("會員編號"), "");
     EXPECT_EQ(clerk.focused(), "ctmno");
+    clerk.key(Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(clerk.focused(), "goodno");
+    clerk.key(Qt::Key_A, Qt::AltModifier);
 
     // Two desks list the same line; the second to pick is told, and sees what is left.
     clerk.type("會員編號", "A01");

@@ -72,3 +72,29 @@ TEST_P(SlipScreens, APickingSlipDrawsOnRequisitionLinesThroughEditAndDelete)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(SlipScreens, RequisitionsAreFoundByMemberAndDateButListedAllWithoutTheirMember)
+{
+    for (const auto& [number, member, day] :
+         {std::tuple{"R00001", "A01", 16}, {"R00002", "GONE", 16}, {"R00003", "A01", 10}, {"R00004", "A02", 16}})
+        addRow(gpreq, {{gpreq.tradeno, number}, {gpreq.ctmno, member}, {gpreq.datadate, Date(2026, 3, day)}});
+    clerk.open("gpreq").press("查詢").type("會員代號", "A01").press("確定");
+    EXPECT_THAT(clerk.column("申請單號 "), ElementsAre("R00001"));
+    clerk.pick("R00001");
+    EXPECT_EQ(clerk.text("申請單號"), "R00001");
+    clerk.press("查詢").type("會員代號", "").type("查詢申請日期範圍 從:", "2026-03-01").press("確定");
+    EXPECT_THAT(clerk.column("申請單號 "), ElementsAre("R00003", "R00001", "R00004"));
+    clerk.key(Qt::Key_Escape);
+    EXPECT_EQ(clerk.text("申請單號"), "R00001") << "the search left blank, the first requisition shows";
+    clerk.press("browbtn");
+    EXPECT_THAT(clerk.column("領用單號"), ElementsAre("R00001", "R00002", "R00003", "R00004"));
+    EXPECT_THAT(clerk.column("異動狀況"), ElementsAre("", "", "", ""));
+    clerk.pick("R00004");
+    EXPECT_EQ(clerk.text("會員名稱"), "李大華");
+}
+
+} // namespace
+} // namespace kesta

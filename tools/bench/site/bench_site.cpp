@@ -154,8 +154,10 @@ void renewPerson(Sample& sample, Row& member)
 /// Ten items asked for by each member, half of them handed out.
 void addRequisitions(Transaction& tx)
 {
+    const Rows goodsOnFile = tx.rows(from(goods).orderBy({goods.goodno}));
     Rows items(gpreqi);
-    for (const Row& item : tx.rows(from(goods).orderBy({goods.goodno}).limit(10))) {
+    for (int index = 0; index < 10 && !goodsOnFile.empty(); ++index) {
+        const Row& item = goodsOnFile[index % goodsOnFile.size()];
         Row& line = items.add();
         line[gpreqi.goodno] = item[goods.goodno];
         line[gpreqi.tradeqty] = 2;
