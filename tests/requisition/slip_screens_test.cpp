@@ -98,3 +98,35 @@ TEST_P(SlipScreens, RequisitionsAreFoundByMemberAndDateButListedAllWithoutTheirM
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(SlipScreens, TypedNumbersAreRefusedTwiceAndPricesHideWhereTheSiteWantsIt)
+{
+    addRow(gpreq, {{gpreq.tradeno, "T1"}, {gpreq.ctmno, "A01"}});
+    site.settings().set(setting::requisitionNumbers.mode, '1');
+    clerk.open("gpreq").press("新增").type("申請單號", "T1").acknowledge("此編號已存在檔內");
+    clerk.type("申請單號", "T2").type("會員代號", "A01").typeCell(0, "品項代號", "P01").typeCell(0, "數量", "2");
+    EXPECT_FALSE(clerk.isShown("單價"));
+    EXPECT_FALSE(clerk.isShown("合計金額"));
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored({gpreq.tradeno}), ElementsAre("T1", "T2"));
+}
+
+TEST_P(SlipScreens, APickingSlipCopiesAnotherAndAddsItsQuantitiesAgain)
+{
+    addRequested("R00001", 1, "P01", 5);
+    clerk.open("gmop").press("新增").type("會員代號", "A01").typeCell(0, "申請單號", "R00001").typeCell(0, "序", "1");
+    clerk.type("領用人員", "林小姐").press("存檔").answer("存檔完成", Answer::Yes);
+    clerk.press("複製").type("申請單號", "K00001").press("確定");
+    EXPECT_EQ(clerk.text("會員代號"), "A01");
+    EXPECT_EQ(clerk.text("領用人員"), "林小姐");
+    EXPECT_THAT(clerk.column("實領數"), ElementsAre("5"));
+    clerk.press("存檔").answer("存檔完成", Answer::No);
+    EXPECT_EQ(pickedOf("R00001", 1), 10);
+    EXPECT_EQ(requisitionFaults(db), QStringList());
+}
+
+} // namespace
+} // namespace kesta
