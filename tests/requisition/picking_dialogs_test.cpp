@@ -40,7 +40,7 @@ KESTA_ON_BOTH_ENGINES(PickingDialogs);
 
 TEST_P(PickingDialogs, BringOpenLinesIntoAPickingSlip)
 {
-    clerk.open("gmop").press("新增").type("會員代號", "A01").press("代未領");
+    clerk.open("gmop").press("新增").type("會員代號", "A01").typeCell(0, "品項代號", "P03").press("代未領");
     EXPECT_EQ(clerk.screenId(), "gpadd");
     EXPECT_THAT(clerk.column("申請單號"), ElementsAre());
     clerk.press("資料代入");
@@ -51,17 +51,18 @@ TEST_P(PickingDialogs, BringOpenLinesIntoAPickingSlip)
     EXPECT_THAT(clerk.column("申請單號"), ElementsAre("R00001", "R00001", "R00002", "R00003"));
     clerk.typeCell(1, "選擇", "").typeCell(0, "實領數", "2").typeCell(3, "實領數", "3").press("確定");
 
-    EXPECT_THAT(clerk.column("申請單號"), ElementsAre("R00001", "R00002", "R00003"));
-    EXPECT_THAT(clerk.column("實領數"), ElementsAre("2", "2", "3"));
+    EXPECT_THAT(clerk.column("申請單號"), ElementsAre("", "R00001", "R00002", "R00003"));
+    EXPECT_THAT(clerk.column("實領數"), ElementsAre("1", "2", "2", "3"));
+    EXPECT_EQ(clerk.text("會員代號"), "A01") << "the typed line has no member yet";
     clerk.press("存檔").answer("存檔完成", Answer::No);
     EXPECT_THAT(stored({gmopi.line_no, gmopi.pkno, gmopi.ctmno, gmopi.ptradeno, gmopi.ppkno, gmopi.tradeqty}),
-                ElementsAre("1 1 A01 R00001 1 2", "2 2 A01 R00002 1 2", "3 3 A01 R00003 1 3"));
-    EXPECT_EQ(db.lookUp(gmop.imaxno, gmop.tradeno == "K00001"), 3);
+                ElementsAre("1 1 A01  0 1", "2 2 A01 R00001 1 2", "3 3 A01 R00002 1 2", "4 4 A01 R00003 1 3"));
+    EXPECT_EQ(db.lookUp(gmop.imaxno, gmop.tradeno == "K00001"), 4);
     EXPECT_EQ(pickedOf("R00003", 1), 3) << "over-picking is allowed";
     EXPECT_EQ(requisitionFaults(db), QStringList());
 
     clerk.press("修改").press("代未領").press("結束").acknowledge("無資料代入");
-    EXPECT_THAT(clerk.column("申請單號"), ElementsAre("R00001", "R00002", "R00003"));
+    EXPECT_THAT(clerk.column("申請單號"), ElementsAre("", "R00001", "R00002", "R00003"));
 }
 
 TEST_P(PickingDialogs, AScanRefusesASlipOlderThanTheLatestCheckIn)

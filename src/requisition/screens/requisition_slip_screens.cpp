@@ -136,7 +136,10 @@ void bringInOpenLines(Screen& screen)
     lines.removeIf(isEmpty(gmopi.goodno) || gmopi.tradeqty == 0);
     for (const Row& row : *ticked)
         lines.add(pickingLineFor(row));
-    screen[gmop.ctmno] = lines[0][gmopi.ctmno];
+    // The lines are booked to the first member among them. A line typed here has no member until the save, and must
+    // not blank the slip's.
+    if (const Row* first = lines.find(!isEmpty(gmopi.ctmno)))
+        screen[gmop.ctmno] = (*first)[gmopi.ctmno];
     lines.renumber(gmopi.line_no);
     givePermanentNumbers(screen.document(), pickingDetails());
     addUpPicking(screen);
