@@ -68,6 +68,16 @@ TEST_P(BatchRequisitions, RefuseWhatWouldMakeEmptyOrTypedRequisitions)
     EXPECT_EQ(typed.refusal().message, "S 請先將領用申請單改為流水號，否則無法整批產生");
     EXPECT_EQ(db.count(from(gpreq)), 0);
     EXPECT_EQ(db.count(from(gpreqi)), 0);
+
+    // A total too wide for its column fails the last member's requisition, and with it the whole batch.
+    site.settings().set(setting::requisitionNumbers.mode, '0');
+    Rows members = BatchRequisitions::members({"A01", "A02"});
+    Rows wide = items({"P01"});
+    wide[0][gpreqi.tradeqty] = 999'999'999;
+    wide[0][gpreqi.saleprice] = 99'999;
+    EXPECT_THROW((void)makeBatchRequisitions(site, {.members = members, .items = wide}), WriteError);
+    EXPECT_EQ(db.count(from(gpreq)), 0);
+    EXPECT_EQ(db.count(from(gpreqi)), 0);
 }
 
 TEST_P(BatchRequisitions, AreMadeForTheMembersOfAGroupByTheirCustomFields)

@@ -64,9 +64,18 @@ void bringInMembers(Screen& screen, const Lists& lists)
 
 void save(Screen& screen, const Lists& lists)
 {
-    const auto made = makeBatchRequisitions(
-        screen.site(), {.group = screen[groupCode], .members = *lists.members, .items = *lists.items});
-    if (screen.refuses(made))
+    std::optional<Outcome<QStringList>> made;
+    try {
+        made = makeBatchRequisitions(screen.site(),
+                                     {.group = screen[groupCode], .members = *lists.members, .items = *lists.items});
+    } catch (const Cancelled&) {
+        return;
+    } catch (const Error& error) {
+        // Nothing of the batch was written; both lists stay for another try.
+        screen.msgbox("S存檔不成功!請重存!\n" + error.message());
+        return screen.rewind(*lists.members);
+    }
+    if (screen.refuses(*made))
         return;
     if (!screen.ask("Y存檔完成,是否繼續"))
         return screen.accept();
