@@ -27,6 +27,7 @@ struct Exhibits {
 void addMasterDataExhibits(Exhibits& exhibits);
 void addMemberExhibits(Exhibits& exhibits);
 void addMemberGroupExhibits(Exhibits& exhibits);
+void addRequisitionExhibits(Exhibits& exhibits);
 void addChargeExhibits(Exhibits& exhibits);
 void addPaymentExhibits(Exhibits& exhibits);
 void addFeeReportExhibits(Exhibits& exhibits);

@@ -1,3 +1,4 @@
+#include "framework/library/member_selection.h"
 #include "support/site/site_test.h"
 
 #include "framework/library/first_start.h"
@@ -213,6 +214,37 @@ TEST_P(LibraryTest, LooksUpMembers)
     EXPECT_EQ(getsqlname(site, "ctm", {{"ctmno", "A01"}, {"sex", 2}}, "ctmname"), Value("王小明"));
     EXPECT_EQ(getsqlname(site, "ctm", {{"ctmno", "' or 1=1 --"}}, "sex"), Value(0));
     EXPECT_THROW(getsqlname(site, "ctm; drop table ctm", {}, "sex"), Error);
+}
+
+TEST_P(LibraryTest, SelectsMembersByKindExpiryGroupParentSexAndStatus)
+{
+    for (const auto& [code, kind, until, sex, status, parent] : {std::tuple{"A01", "K1", Date(2026, 5, 1), 1, 1, ""},
+                                                                 {"A02", "K2", Date(), 2, 3, "A01"},
+                                                                 {"A03", "K3", Date(2026, 9, 1), 2, 1, "A01"}}) {
+        addRow(ctm, {{ctm.ctmno, code},
+                     {ctm.ckindno, kind},
+                     {ctm.atvdate, until},
+                     {ctm.sex, sex},
+                     {ctm.chgmode, status},
+                     {ctm.parentno, parent}});
+    }
+    addRow(ctmgpitem, {{ctmgpitem.groupno, "G1"}, {ctmgpitem.ctmno, "A02"}});
+    addRow(ctmgpitem, {{ctmgpitem.groupno, "G1"}, {ctmgpitem.ctmno, "A03"}});
+    const auto codes = [&](MemberSelection selection) {
+        selection.codes = {"A01", "A99"};
+        QStringList found;
+        for (const Row& member : db.rows(*selectMembers(db, selection)))
+            found << member[ctm.ctmno];
+        return found.join(' ');
+    };
+    EXPECT_EQ(codes({}), "A01 A02 A03");
+    EXPECT_EQ(codes({.kinds = {"K2", ""}}), "A02 A03");
+    EXPECT_EQ(codes({.kinds = {"", "K2"}}), "A01 A02");
+    EXPECT_EQ(codes({.expiry = Range{Date(), Date()}}), "A02") << "a blank end date: members without one";
+    EXPECT_EQ(codes({.expiry = Range{Date(2026, 4, 1), Date(2026, 12, 31)}}), "A01 A03");
+    EXPECT_EQ(codes({.group = "G1", .parent = "A01"}), "A02 A03");
+    EXPECT_EQ(codes({.group = "G1", .sex = Sex::Female, .withoutWithdrawn = true}), "A03");
+    EXPECT_EQ(codes({.sex = Sex::Male}), "A01");
 }
 
 TEST_P(LibraryTest, ServerHelpersReportThroughTheirResults)

@@ -5,6 +5,7 @@
 #include "framework/library/numbering.h"
 #include "platform/core/text.h"
 #include "platform/devices/desktop.h"
+#include "requisition/rules/group_requisition.h"
 #include "sample/data/sample.h"
 #include "schema/schema.h"
 #include "support/console_prompter.h"
@@ -36,9 +37,9 @@ QString completeMark(const SitePlace& place)
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
-    static const std::vector<const Table*> tables{&ctm,     &ctm2,     &ctmitem, &mebenui,  &mebplani,
-                                                  &charge,  &chargei,  &chargeb, &chargebi, &paycharge,
-                                                  &paychai, &paychaib, &cash,    &cashi,    &id_recp};
+    static const std::vector<const Table*> tables{&ctm,     &ctm2,    &ctmitem,  &mebenui,   &mebplani, &charge,
+                                                  &chargei, &chargeb, &chargebi, &paycharge, &paychai,  &paychaib,
+                                                  &cash,    &cashi,   &id_recp,  &gpreq,     &gpreqi};
     return tables;
 }
 
@@ -53,6 +54,7 @@ public:
         addKind(db, paycharge.cashino, u'X');
         addKind(db, cash.tradeno, u'W');
         addKind(db, id_recp.recpno, u'V');
+        addKind(db, gpreq.tradeno, u'T');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -149,6 +151,25 @@ void renewPerson(Sample& sample, Row& member)
 
 } // namespace
 
+/// Ten items asked for by each member, half of them handed out.
+void addRequisitions(Transaction& tx)
+{
+    const Rows goodsOnFile = tx.rows(from(goods).orderBy({goods.goodno}));
+    Rows items(gpreqi);
+    for (int index = 0; index < 10 && !goodsOnFile.empty(); ++index) {
+        const Row& item = goodsOnFile[index % goodsOnFile.size()];
+        Row& line = items.add();
+        line[gpreqi.goodno] = item[goods.goodno];
+        line[gpreqi.tradeqty] = 2;
+        line[gpreqi.saleprice] = item[goods.listprice];
+    }
+    for (int number = 0; const Row& member : tx.rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}))) {
+        const QString code = "Q" + zeroFilled(++number, 5);
+        addGroupRequisition(tx, {.number = code, .member = member[ctm.ctmno], .items = items}, Date(2026, 3, 1));
+        tx.update(gpreqi, {{gpreqi.shipqty, 2}}, gpreqi.tradeno == code && gpreqi.pkno <= 5);
+    }
+}
+
 void fillSmallSite(Site& site, int members)
 {
     setUpSampleSite(site);
@@ -160,6 +181,7 @@ void fillSmallSite(Site& site, int members)
     Transaction tx(site.db());
     addCharges(sample, tx);
     addPayments(sample, tx);
+    addRequisitions(tx);
     tx.commit();
     site.settings().save();
 }
