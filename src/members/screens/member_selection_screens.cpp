@@ -3,8 +3,8 @@
 #include "members/screens/members_screens.h"
 
 #include "framework/controls/condition_panel.h"
-#include "framework/screens/screens.h"
 #include "framework/library/member_selection.h"
+#include "framework/screens/screens.h"
 
 namespace kesta {
 

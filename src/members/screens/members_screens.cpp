@@ -6,6 +6,7 @@ void addMemberScreens(Registry& registry)
 {
     addMemberLookups(registry);
     addMemberEditor(registry);
+    addMemberEditionEditors(registry);
     addCustomFieldScreens(registry);
     addCameraScreen(registry);
     addGroupLookups(registry);
