@@ -7,6 +7,7 @@ void addMemberScreens(Registry& registry)
     addMemberLookups(registry);
     addMemberEditor(registry);
     addMemberEditionEditors(registry);
+    addMemberValueScreens(registry);
     addCustomFieldScreens(registry);
     addCameraScreen(registry);
     addGroupLookups(registry);

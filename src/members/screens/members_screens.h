@@ -10,6 +10,7 @@ void addMemberScreens(Registry& registry);
 void addMemberLookups(Registry& registry);
 void addMemberEditor(Registry& registry);
 void addMemberEditionEditors(Registry& registry);
+void addMemberValueScreens(Registry& registry);
 void addCustomFieldScreens(Registry& registry);
 void addCameraScreen(Registry& registry);
 void addGroupLookups(Registry& registry);

@@ -43,6 +43,7 @@ void addMasterData(Sample& sample);
 void addFeeItems(Sample& sample);
 void addMembers(Sample& sample);
 void addMemberGroups(Sample& sample);
+void addMemberValues(Sample& sample);
 void addCharges(Sample& sample);
 void addPayments(Sample& sample);
 void addInvoices(Sample& sample);
