@@ -8,6 +8,7 @@ void addMemberScreens(Registry& registry)
     addMemberEditor(registry);
     addMemberEditionEditors(registry);
     addMemberValueScreens(registry);
+    addMemberEditionReports(registry);
     addCustomFieldScreens(registry);
     addCameraScreen(registry);
     addGroupLookups(registry);
