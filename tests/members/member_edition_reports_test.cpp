@@ -141,5 +141,54 @@ TEST_P(MemberEditionReports, TheValueReportsListCountAndSpreadTheMeasurings)
     EXPECT_THAT(rows, ElementsAre("M1 W 0 68", "M1 W 0 1", "M2 W 50 0"));
 }
 
+TEST_P(MemberEditionReports, LabelsAFamilyTreeWithALoopAndTheMembershipsOfAPeriod)
+{
+    addRow(ctmarea, {{ctmarea.areano, "110"}, {ctmarea.areaname, "信義區"}});
+    addMember("M1", "祖", {{ctm.datingno, 1}, {ctm.placeno, "信義區"}, {ctm.udfcap1, "卡"}, {ctm.udffld1, "金"}});
+    addMember("M2", "父", {{ctm.parentno, "M1"}, {ctm.datingno, 2}, {ctm.placeno, "信義區"}});
+    addMember("M3", "子", {{ctm.parentno, "M2"}, {ctm.datingno, 3}});
+    addMember("M4", "甲", {{ctm.parentno, "M5"}});
+    addMember("M5", "乙", {{ctm.parentno, "M4"}});
+    addMember("M6", "叔", {{ctm.parentno, "M1"}, {ctm.datingno, 2}});
+    site.settings().set(setting::companyEnglishTitle, "Green Club");
+
+    clerk.open("plabelc").choose("區　　別", "信義區");
+    EXPECT_THAT(previewed(ctm.ctmno), ElementsAre("M1", "M2"));
+    EXPECT_EQ(variables().value("_xetitle").toString(), "Green Club");
+    clerk.press("scmdbtn3").pick("卡").choose("combo1", "=").type("stextbox2", "金");
+    EXPECT_THAT(previewed(ctm.ctmno), ElementsAre("M1"));
+    clerk.press("結束離開");
+
+    clerk.open("pmebdi");
+    EXPECT_EQ(clerk.text("datingno_to"), "3");
+    clerk.press("螢幕預視");
+    QStringList tree;
+    for (const Row& row : output.last().job.rows)
+        tree << cell(row, u"treename");
+    EXPECT_THAT(tree, ElementsAre("祖", "　　父", "　　　　子", "　　叔", "甲", "　　乙"));
+    clerk.type("datingno_from", "2");
+    EXPECT_THAT(previewed(ctm.ctmno), ElementsAre("M2", "M3", "M6"));
+    clerk.press("結束離開");
+
+    addRow(idtype, {{idtype.idnameno, "G"}, {idtype.idname, "金卡"}});
+    addRow(ctmitem, {{ctmitem.ctmno, "M1"},
+                     {ctmitem.idnameno, "G"},
+                     {ctmitem.indate, Date(2026, 1, 1)},
+                     {ctmitem.enddate, Date(2026, 12, 1)}});
+    addRow(ctmitem, {{ctmitem.ctmno, "M2"},
+                     {ctmitem.idnameno, "S"},
+                     {ctmitem.indate, Date(2025, 1, 1)},
+                     {ctmitem.enddate, Date(2026, 6, 1)}});
+    setNow({2026, 12, 31});
+    clerk.open("pctmend");
+    EXPECT_EQ(clerk.text("enddate_from"), "115.06.01");
+    EXPECT_THAT(previewed(ctmitem.ctmno), ElementsAre("M2", "M1"));
+    clerk.type("idnameno", "G");
+    EXPECT_THAT(previewed(idtype.idname), ElementsAre("金卡"));
+    clerk.press("結束離開");
+    clerk.open("pctmitem").type("indate_from", "");
+    EXPECT_THAT(previewed(ctmitem.idnameno), ElementsAre("G", "S"));
+}
+
 } // namespace
 } // namespace kesta

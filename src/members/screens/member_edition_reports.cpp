@@ -6,6 +6,7 @@
 #include "framework/library/member_selection.h"
 #include "framework/screens/screens.h"
 #include "members/reports/member_edition_lists.h"
+#include "members/reports/membership_reports.h"
 #include "members/reports/value_reports.h"
 #include "platform/core/text.h"
 
@@ -256,6 +257,81 @@ ReportDialog yearOfValuesReport(const Opening& opening)
     // clang-format on
 }
 
+// Labels, the family tree and the memberships of a period
+
+ReportDialog labels()
+{
+    const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+        const auto job = memberLabels(screen.site(), {
+                                                         .codes = screen.range(ctm.ctmno),
+                                                         .area = screen[ctm.areano],
+                                                         .district = screen[ctm.placeno],
+                                                         .conditions = customConditionsOf(screen),
+                                                     });
+        if (job.refused())
+            return job.refusal();
+        return unlessEmpty(*job, "S 查無資料");
+    };
+    // clang-format off
+    return {
+        .caption = "客戶會員標籤列印",
+        .criteria = Vertical{
+            Form{
+                memberCodes(), br,
+                List{"郵遞區號", ctm.areano, ctmarea.areano, {}, ctmarea.areaname}, br,
+                List{"區　　別", ctm.placeno, ctmarea.areaname, ctmarea.areano},
+            },
+            Group{"專屬欄位", ConditionPanel{}},
+        },
+        .layouts = {{"lplabelc"}},
+        .run = run,
+    };
+    // clang-format on
+}
+
+ReportDialog familyTreeReport(const Opening& opening)
+{
+    const auto run = [](Screen& screen, const OutputRequest&) {
+        return unlessEmpty(
+            familyTree(screen.db(), {.codes = screen.range(ctm.ctmno), .generations = screen.range(ctm.datingno)}),
+            "S 查無資料");
+    };
+    // clang-format off
+    return {
+        .caption = "會員關係族譜明細列印",
+        .criteria = Form{
+            memberCodes(), br,
+            RangeField{"絕對代數 從", ctm.datingno}.from(0).to(highestGeneration(opening.site.db())),
+        },
+        .layouts = {{"rpmebdi"}},
+        .run = run,
+    };
+    // clang-format on
+}
+
+ReportDialog membershipReport(const Opening& opening, bool ending)
+{
+    const auto run = [ending](Screen& screen, const OutputRequest&) {
+        const MembershipCriteria criteria{.dates = screen.range(ending ? ctmitem.enddate : ctmitem.indate),
+                                          .type = screen[ctmitem.idnameno]};
+        return unlessEmpty(ending ? membershipsEnding(screen.db(), criteria) : membershipsBegun(screen.db(), criteria),
+                           "S 查無資料");
+    };
+    const Date earliest = earliestMembershipEnd(opening.site.db());
+    // clang-format off
+    return {
+        .caption = ending ? "期間會籍到期明細" : "會員會籍查詢報表",
+        .criteria = Form{
+            ending ? RangeField{"會籍到期 從", ctmitem.enddate}.from(earliest).toToday()
+                   : RangeField{"入會日期 從", ctmitem.indate}.from(earliest).toToday(), br,
+            Horizontal{Code{"會籍代號", ctmitem.idnameno, reference::membershipType()}.withName(), Label{"(空白表示全部)"}, Stretch{}},
+        },
+        .layouts = {{ending ? "rpctmend" : "rpctmitem"}},
+        .run = run,
+    };
+    // clang-format on
+}
+
 } // namespace
 
 void addMemberEditionReports(Registry& registry)
@@ -268,6 +344,10 @@ void addMemberEditionReports(Registry& registry)
     registry.add("pmrvlist", valueListReport);
     registry.add("ptmrvalue", measuringReport);
     registry.add("ptymrvalue", yearOfValuesReport);
+    registry.add("plabelc", labels);
+    registry.add("pmebdi", familyTreeReport);
+    registry.add("pctmend", [](const Opening& opening) { return membershipReport(opening, true); });
+    registry.add("pctmitem", [](const Opening& opening) { return membershipReport(opening, false); });
 }
 
 } // namespace kesta
