@@ -136,6 +136,40 @@ double nextMember(Desk& desk, int repetition)
     });
 }
 
+double openEditionMember(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("meb3");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+/// With the lists of the member edition's second editor.
+double nextEditionMember(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("meb3");
+    return timed([&] {
+        desk.clerk.press("nextbtn");
+        desk.paint();
+    });
+}
+
+double loadValueTemplate(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("mrvalue");
+    desk.clerk.press("nextbtn").press("修改");
+    const double ms = timed([&] {
+        desk.clerk.press("代入範本");
+        desk.paint();
+    });
+    desk.clerk.press("還原");
+    return ms;
+}
+
 double pickMember(Desk& desk, int)
 {
     const double ms = timed([&] {
@@ -413,6 +447,12 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return atDesk(c.small, openMember); }},
         {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
          [](Context& c) { return atDesk(c.small, nextMember); }},
+        {"open-member-edition", 7, [](Context& c) { return atDesk(c.large, openEditionMember); },
+         [](Context& c) { return atDesk(c.small, openEditionMember); }},
+        {"next-member-edition", 21, [](Context& c) { return atDesk(c.large, nextEditionMember); },
+         [](Context& c) { return atDesk(c.small, nextEditionMember); }},
+        {"value-template", 7, [](Context& c) { return atDesk(c.large, loadValueTemplate); },
+         [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
         {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
          [](Context& c) { return atDesk(c.small, pickMember); }},
         {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },

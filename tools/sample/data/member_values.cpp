@@ -22,6 +22,7 @@ const Item items[] = {
 
 void addMemberValues(Sample& sample)
 {
+    sample.site.settings().set(setting::valueRecordNumbers.prefix, "V");
     Transaction tx(sample.site.db());
     for (const Item& item : items)
         addRow(tx, mebvalue,
