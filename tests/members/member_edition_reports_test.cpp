@@ -22,14 +22,6 @@ protected:
             all << row.value(column).toString();
         return all;
     }
-    void addRecord(const QString& number, Date date, const QString& member, std::vector<std::pair<QString, int>> values)
-    {
-        addRow(mrvalue, {{mrvalue.tradeno, number}, {mrvalue.datadate, date}, {mrvalue.ctmno, member}});
-        for (int line = 0; const auto& [item, value] : values)
-            addRow(
-                mritem,
-                {{mritem.tradeno, number}, {mritem.line_no, ++line}, {mritem.mitemno, item}, {mritem.tvalue, value}});
-    }
     const Variables& variables() { return output.last().job.variables; }
 
     CapturedOutput output;
@@ -107,9 +99,9 @@ TEST_P(MemberEditionReports, TheValueReportsListCountAndSpreadTheMeasurings)
     addMember("M2", "乙", {{ctm.indate, Date(2026, 2, 10)}});
     addMember("M3", "丙");
     addRow(mebvalue, {{mebvalue.mitemno, "W"}, {mebvalue.mname, "體重"}});
-    addRecord("R1", {2026, 3, 3}, "M1", {{"W", 70}, {"H", 2}});
-    addRecord("R2", {2026, 3, 20}, "M1", {{"W", 68}, {"W", 1}});
-    addRecord("R3", {2026, 1, 5}, "M2", {{"W", 50}});
+    addValueRecord("R1", {2026, 3, 3}, "M1", {{"W", 70}, {"H", 2}});
+    addValueRecord("R2", {2026, 3, 20}, "M1", {{"W", 68}, {"W", 1}});
+    addValueRecord("R3", {2026, 1, 5}, "M2", {{"W", 50}});
 
     clerk.open("pmrvlist");
     EXPECT_EQ(clerk.text("datadate_from"), "");

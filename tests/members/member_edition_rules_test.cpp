@@ -1,9 +1,9 @@
+#include "members/member_desk.h"
 #include "members/rules/member_edition.h"
 #include "members/rules/member_record.h"
 #include "members/rules/member_values.h"
 #include "members/rules/value_formula.h"
 #include "schema/schema.h"
-#include "support/site/site_test.h"
 
 namespace kesta {
 namespace {
@@ -43,19 +43,11 @@ TEST(ValueFormula, WorksOutExactlyOrNotAtAll)
     }
 }
 
-class MemberEditionRules : public SiteTest {
+class MemberEditionRules : public MemberDesk {
 protected:
     void addItem(const QString& code, const QString& formula = {})
     {
         addRow(mebvalue, {{mebvalue.mitemno, code}, {mebvalue.mfun, formula}});
-    }
-    void addRecord(const QString& number, Date date, const QString& member, std::vector<std::pair<QString, int>> values)
-    {
-        addRow(mrvalue, {{mrvalue.tradeno, number}, {mrvalue.datadate, date}, {mrvalue.ctmno, member}});
-        for (int line = 0; const auto& [item, value] : values)
-            addRow(
-                mritem,
-                {{mritem.tradeno, number}, {mritem.line_no, ++line}, {mritem.mitemno, item}, {mritem.tvalue, value}});
     }
     Document record(const QString& member, Date date)
     {
@@ -73,10 +65,10 @@ TEST_P(MemberEditionRules, TheTemplateBringsTheLatestAndLastYearsValues)
     addItem("W");
     addItem("H");
     addItem("BMI", "nW/(nH*nH)");
-    addRecord("R1", {2025, 3, 1}, "M1", {{"W", 70}, {"H", 2}});
-    addRecord("R2", {2025, 11, 30}, "M1", {{"W", 68}, {"W", 1}});
-    addRecord("R3", {2027, 1, 5}, "M1", {{"W", 64}}); // dated after the record, and still its latest
-    addRecord("R4", {2026, 5, 1}, "M2", {{"W", 99}});
+    addValueRecord("R1", {2025, 3, 1}, "M1", {{"W", 70}, {"H", 2}});
+    addValueRecord("R2", {2025, 11, 30}, "M1", {{"W", 68}, {"W", 1}});
+    addValueRecord("R3", {2027, 1, 5}, "M1", {{"W", 64}}); // dated after the record, and still its latest
+    addValueRecord("R4", {2026, 5, 1}, "M2", {{"W", 99}});
 
     Document measuring = record("M1", {2026, 1, 2});
     EXPECT_FALSE(loadValueTemplate(db, measuring).refused());

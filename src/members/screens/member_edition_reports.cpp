@@ -3,18 +3,17 @@
 #include "members/screens/members_screens.h"
 
 #include "framework/controls/condition_panel.h"
-#include "framework/library/member_selection.h"
 #include "framework/screens/screens.h"
 #include "members/reports/member_edition_lists.h"
 #include "members/reports/membership_reports.h"
 #include "members/reports/value_reports.h"
+#include "members/screens/member_ticking.h"
 #include "platform/core/text.h"
 
 namespace kesta {
 
 namespace {
 
-const TextColumn birthMonth{"birthmonth", 2};
 const TextColumn chosenLayout{"layout", 10};
 const TextColumn month{"month", 6};
 const IntegerColumn order{"order"};
@@ -37,6 +36,13 @@ RangeField memberCodes()
     return RangeField{"會員代號 從", reference::member()};
 }
 
+Outcome<Printout> unlessRefusedOrEmpty(const Outcome<ReportJob>& job)
+{
+    if (job.refused())
+        return job.refusal();
+    return unlessEmpty(*job, "S 查無資料");
+}
+
 QString monthOf(Date date)
 {
     return QString::number(date.year()) + zeroFilled(date.month(), 2);
@@ -46,20 +52,10 @@ QString monthOf(Date date)
 
 Outcome<Printout> printRoster(Screen& screen, bool withStatus)
 {
-    const MemberSelection selection{
-        .codes = screen.range(ctm.ctmno),
-        .addressPart = screen[ctm.addressc],
-        .kind = screen[ctm.ckindno],
-        .birthMonth = screen[birthMonth],
-        .conditions = customConditionsOf(screen),
-    };
-    const auto found = selectMembers(screen.db(), selection);
-    if (found.refused())
-        return found.refusal();
-    const auto ticked = screen.open("ctmcho", {.rows = screen.db().rows(found->select(rosterColumns()))});
-    if (!ticked)
-        return Refusal{};
-    return Printout(memberRoster(std::any_cast<const Rows&>(ticked->more), screen[chosenLayout], withStatus));
+    const auto ticked = tickedMembers(screen, rosterColumns());
+    if (ticked.refused())
+        return ticked.refusal();
+    return Printout(memberRoster(*ticked, screen[chosenLayout], withStatus));
 }
 
 /// The member list, and with `edition` its twin of the member edition, which adds the membership sheet.
@@ -201,15 +197,12 @@ ReportDialog valueListReport(const Opening& opening)
 ReportDialog measuringReport(const Opening& opening)
 {
     const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
-        const auto job = measuringTotals(screen.db(), {
-                                                          .month = screen[month],
-                                                          .months = screen[recentMonths].toInt(),
-                                                          .codes = screen.range(ctm.ctmno),
-                                                          .kind = screen[ctm.ckindno],
-                                                      });
-        if (job.refused())
-            return job.refusal();
-        return unlessEmpty(*job, "S 查無資料");
+        return unlessRefusedOrEmpty(measuringTotals(screen.db(), {
+                                                                     .month = screen[month],
+                                                                     .months = screen[recentMonths].toInt(),
+                                                                     .codes = screen.range(ctm.ctmno),
+                                                                     .kind = screen[ctm.ckindno],
+                                                                 }));
     };
     const auto monthsInRange = [](const Row& criteria) -> Verdict {
         if (criteria[recentMonths] < 1 || criteria[recentMonths] > 6)
@@ -234,14 +227,11 @@ ReportDialog measuringReport(const Opening& opening)
 ReportDialog yearOfValuesReport(const Opening& opening)
 {
     const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
-        const auto job = yearOfValues(screen.db(), {
-                                                       .month = screen[month],
-                                                       .codes = screen.range(ctm.ctmno),
-                                                       .kind = screen[ctm.ckindno],
-                                                   });
-        if (job.refused())
-            return job.refusal();
-        return unlessEmpty(*job, "S 查無資料");
+        return unlessRefusedOrEmpty(yearOfValues(screen.db(), {
+                                                                  .month = screen[month],
+                                                                  .codes = screen.range(ctm.ctmno),
+                                                                  .kind = screen[ctm.ckindno],
+                                                              }));
     };
     // clang-format off
     return {
@@ -262,15 +252,12 @@ ReportDialog yearOfValuesReport(const Opening& opening)
 ReportDialog labels()
 {
     const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
-        const auto job = memberLabels(screen.site(), {
-                                                         .codes = screen.range(ctm.ctmno),
-                                                         .area = screen[ctm.areano],
-                                                         .district = screen[ctm.placeno],
-                                                         .conditions = customConditionsOf(screen),
-                                                     });
-        if (job.refused())
-            return job.refusal();
-        return unlessEmpty(*job, "S 查無資料");
+        return unlessRefusedOrEmpty(memberLabels(screen.site(), {
+                                                                    .codes = screen.range(ctm.ctmno),
+                                                                    .area = screen[ctm.areano],
+                                                                    .district = screen[ctm.placeno],
+                                                                    .conditions = customConditionsOf(screen),
+                                                                }));
     };
     // clang-format off
     return {

@@ -116,45 +116,47 @@ double startProcess(const BenchContext& context, const QString& folder)
 
 // --- the member screen and its lists
 
-double openMember(Desk& desk, int)
+/// Until the screen is drawn on its first record.
+double openAndDraw(Desk& desk, const QString& screenId)
 {
     const double ms = timed([&] {
-        desk.clerk.open("meb");
+        desk.clerk.open(screenId);
         desk.paint();
     });
     desk.closeScreen();
     return ms;
 }
 
-double nextMember(Desk& desk, int repetition)
+/// On to the next record, with all that the screen shows of it.
+double stepOn(Desk& desk, const QString& screenId, int repetition)
 {
     if (repetition == 0)
-        desk.clerk.open("meb");
+        desk.clerk.open(screenId);
     return timed([&] {
         desk.clerk.press("nextbtn");
         desk.paint();
     });
 }
 
+double openMember(Desk& desk, int)
+{
+    return openAndDraw(desk, "meb");
+}
+
+double nextMember(Desk& desk, int repetition)
+{
+    return stepOn(desk, "meb", repetition);
+}
+
 double openEditionMember(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("meb3");
-        desk.paint();
-    });
-    desk.closeScreen();
-    return ms;
+    return openAndDraw(desk, "meb3");
 }
 
 /// With the lists of the member edition's second editor.
 double nextEditionMember(Desk& desk, int repetition)
 {
-    if (repetition == 0)
-        desk.clerk.open("meb3");
-    return timed([&] {
-        desk.clerk.press("nextbtn");
-        desk.paint();
-    });
+    return stepOn(desk, "meb3", repetition);
 }
 
 double loadValueTemplate(Desk& desk, int repetition)
