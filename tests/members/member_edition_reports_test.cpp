@@ -22,6 +22,13 @@ protected:
             all << row.value(column).toString();
         return all;
     }
+    QStringList previewedCodes()
+    {
+        QStringList all;
+        for (const Row& row : output.last().job.rows)
+            all << row[ctm.ctmno];
+        return all;
+    }
     const Variables& variables() { return output.last().job.variables; }
 
     CapturedOutput output;
@@ -47,6 +54,10 @@ TEST_P(MemberEditionReports, TheRosterGoesThroughTheTickListWithACustomFieldCond
 
     clerk.press("螢幕預視").press("quitbtn");
     EXPECT_EQ(output.outputs.size(), 1);
+
+    clerk.press("結束離開").open("meb").press("列印").choose("列印方式", "地 址").press("螢幕預視").press("確定");
+    EXPECT_EQ(output.last().job.layout, "rpmeb1");
+    EXPECT_THAT(previewedCodes(), ElementsAre("M1", "M2", "M3", "M4"));
 }
 
 TEST_P(MemberEditionReports, TheStatusListsSelectByValidityChangeAndPayment)

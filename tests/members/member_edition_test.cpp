@@ -23,6 +23,7 @@ TEST_P(MemberEdition, TheFirstLayoutKeepsTheStatusHistoryAndThePlansAndADeleteTa
 {
     clerk.open("meb2").press("新增");
     EXPECT_EQ(clerk.text("性別"), "男");
+    clerk.press("存檔").acknowledge("編號不可空白");
     clerk.type("會員代號", "M1").choose("會員類別", "一般").type("ctmname", "林美玲").type("簡稱", "愛游泳的美玲");
     clerk.type("加入日期", "2026/01/05").choose("異動狀況", "休會").type("異動日期", "2026/02/01");
     clerk.tick("記錄").tick("記錄").type("入會方式", "介紹").type("教練代號", "C9");
@@ -51,9 +52,10 @@ TEST_P(MemberEdition, TheFirstLayoutKeepsTheStatusHistoryAndThePlansAndADeleteTa
         EXPECT_EQ(count(*table, *member, "M1"), 0) << qPrintable(table->name());
 
     clerk.open("meb2").press("新增").type("會員代號", "M1").type("ctmname", "新的持有人").press("存檔");
-    clerk.turnTo("會籍資料");
     EXPECT_EQ(db.count(from(ctmiitem)), 0);
     EXPECT_EQ(db.count(from(mebplani)), 0);
+    EXPECT_EQ(count(ctm2, ctm2.ctmno, "M1"), 1);
+    clerk.press("新增").type("會員代號", "M1").acknowledge("此編號已存在檔內");
 }
 
 TEST_P(MemberEdition, TheSecondLayoutRequiresItsFieldsAndShowsWhatOthersKeep)
