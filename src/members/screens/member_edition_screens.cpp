@@ -224,11 +224,11 @@ struct MemberSurroundings {
 using Surroundings = std::shared_ptr<MemberSurroundings>;
 
 /// Opens a screen for the member on screen, in any mode, then reads its list again.
-Button forMember(const QString& caption, const QString& screenId, std::function<void(Screen&)> reread)
+Button forMember(const QString& caption, const QString& screenId, bool startNew, std::function<void(Screen&)> reread)
 {
-    return Button{caption, [screenId, reread](Screen& screen) {
+    return Button{caption, [screenId, startNew, reread](Screen& screen) {
                       screen.open(screenId,
-                                  {.cell = cellOfScreen(screenId), .member = memberCode(screen), .startNew = true});
+                                  {.cell = cellOfScreen(screenId), .member = memberCode(screen), .startNew = startNew});
                       reread(screen);
                       screen.refresh();
                   }};
@@ -285,8 +285,9 @@ Element secondBasicPage()
     // clang-format on
 }
 
-Element unpaidPage(const Surroundings& around)
+Element unpaidPage(const Settings& settings, const Surroundings& around)
 {
+    const int amountDecimals = settings[setting::amountDecimals];
     const auto overdue = [](Screen& screen, Row& line) { return line[chargei.exdate] < screen.today() ? "V" : ""; };
     // clang-format off
     return Vertical{
@@ -295,10 +296,10 @@ Element unpaidPage(const Surroundings& around)
             Field{"收費單號", chargei.tradeno},
             Field{"日期", chargei.datadate},
             Field{"付款方案", payway.pwname}.width(16),
-            Field{"付款金額", charge.pamount}.amount().name("pamount"),
+            Field{"付款金額", charge.pamount}.amount().decimals(amountDecimals).name("pamount"),
             Field{"應付日期", chargei.exdate},
-            Field{"付款金額", chargei.amount}.amount(),
-            Shown{"目前未收", [](const Row& line) { return line[chargei.amount] - line[chargei.payamo]; }}.amount().name("unpaid"),
+            Field{"付款金額", chargei.amount}.amount().decimals(amountDecimals),
+            Shown{"目前未收", [](const Row& line) { return line[chargei.amount] - line[chargei.payamo]; }}.amount().decimals(amountDecimals).name("unpaid"),
             Shown{"逾期", overdue}.name("overdue").width(4).highlightedIf(true),
         }}.name("chargei").readOnly(),
     };
@@ -308,7 +309,7 @@ Element unpaidPage(const Surroundings& around)
 Element messagePage(const Surroundings& around)
 {
     const auto reread = [around](Screen& screen) { around->readMessages(screen); };
-    const auto gist = [](const Row& message) { return cutToWidth(message[svevent.askmemo], 200); };
+    const auto gist = [](const Row& message) { return QString(message[svevent.askmemo]).left(100); };
     // clang-format off
     return Vertical{
         Lines{around->messages, {
@@ -318,7 +319,7 @@ Element messagePage(const Surroundings& around)
             Field{"處理時數(分)", svevent.wkhour},
             Field{"通知日期", svevent.tradedate},
         }}.name("svevent").readOnly().height(7),
-        Horizontal{forMember("新增留言", "mebmsg", reread).icon("add_comment"), Stretch{}},
+        Horizontal{forMember("新增留言", "mebmsg", true, reread).icon("add_comment"), Stretch{}},
     };
     // clang-format on
 }
@@ -346,13 +347,13 @@ Element contactPage(const Surroundings& around)
         Horizontal{
             Form{Shown{"下次聯絡日", [around](Screen&) { return around->nextContact; }}.name("nextdate")},
             Stretch{},
-            forMember("新增洽談", "ctmrec2", reread).icon("forum"),
+            forMember("新增洽談", "ctmrec2", false, reread).icon("forum"),
         },
     };
     // clang-format on
 }
 
-RecordScreen secondLayout()
+RecordScreen secondLayout(const Opening& opening)
 {
     const auto around = std::make_shared<MemberSurroundings>();
     const auto rereadCharges = [around](Screen& screen) { around->readCharges(screen); };
@@ -363,7 +364,7 @@ RecordScreen secondLayout()
         secondHead(around),
         Tabs{
             {"基本資料", secondBasicPage()},
-            {.title = "收費方式", .content = unpaidPage(around), .shown = rereadCharges},
+            {.title = "收費方式", .content = unpaidPage(opening.site.settings(), around), .shown = rereadCharges},
             {.title = "留言記錄", .content = messagePage(around), .shown = rereadMessages},
             {"照片記錄", photoPage()},
             {"專屬資料", customFieldsPage()},
