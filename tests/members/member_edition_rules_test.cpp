@@ -139,7 +139,7 @@ TEST_P(MemberEditionRules, TheStatusHistoryTakesEachStatusOnce)
     EXPECT_EQ(member[ctmiitem][0][ctmiitem.instatus], "休會");
     EXPECT_EQ(member[ctmiitem][0][ctmiitem.inbdate], Date(2026, 1, 1));
     member[ctmiitem][0][ctmiitem.line_no] = 7;
-    member.header[ctm.chgmode] = MemberStatus::None;
+    member.header[ctm.chgmode] = MemberStatus::Transferred;
     recordStatus(member);
     ASSERT_EQ(member[ctmiitem].size(), 2);
     EXPECT_EQ(member[ctmiitem][1][ctmiitem.line_no], 8);

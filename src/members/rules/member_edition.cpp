@@ -14,9 +14,9 @@ QStringList memberStatusNames(bool withTransfer)
     return names;
 }
 
-QString memberStatusName(int status)
+QString memberStatusName(int status, bool withTransfer)
 {
-    const QStringList names = memberStatusNames(true);
+    const QStringList names = memberStatusNames(withTransfer);
     return status >= 1 && status <= names.size() ? names[status - 1] : QString();
 }
 
@@ -34,7 +34,7 @@ Details memberEditionDetails(const std::vector<const View*>& views)
 void recordStatus(Document& member)
 {
     const Row& header = member.header;
-    const QString status = memberStatusName(header[ctm.chgmode].toInt());
+    const QString status = memberStatusName(header[ctm.chgmode].toInt(), false);
     Rows& history = member[ctmiitem];
     const Condition same = ctmiitem.instatus == status && ctmiitem.inbdate == header[ctm.indate] &&
                            ctmiitem.inedate == header[ctm.atvdate] && ctmiitem.ichgdate == header[ctm.chgdate];

@@ -11,14 +11,15 @@ namespace kesta {
 /// The captions of the statuses 1, 2 ..., as the editors offer them; the second layout also offers "移籍".
 QStringList memberStatusNames(bool withTransfer);
 
-/// The caption of a status, blank for none or an unknown one.
-QString memberStatusName(int status);
+/// The caption of a status among those offered, blank for none or another one.
+QString memberStatusName(int status, bool withTransfer);
 
 /// The member's lists as the member edition's editors show them: those of `memberDetails()` that it names, and the
 /// status history (`ctmiitem_v`).
 Details memberEditionDetails(const std::vector<const View*>& views);
 
-/// Adds the member's present status with its dates to the status history, unless a line says just that already.
+/// Adds the member's present status with its dates to the status history, unless a line says just that already. The
+/// first editor offers no transfer, so a transferred member's line has no status.
 void recordStatus(Document& member);
 
 /// What the second layout requires before a member is stored.

@@ -261,7 +261,7 @@ Element secondHead(const Surroundings& around)
 Element secondBasicPage()
 {
     const auto kindOfStatus = [](Screen&, Row& member) {
-        member[ctm.ckindno] = memberStatusName(member[ctm.chgmode].toInt());
+        member[ctm.ckindno] = memberStatusName(member[ctm.chgmode].toInt(), true);
     };
     // clang-format off
     return Horizontal{
