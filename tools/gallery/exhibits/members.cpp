@@ -21,6 +21,10 @@ void addMemberExhibits(Exhibits& exhibits)
     };
     exhibits.screens["pctmend2"].prepare = lastYearOf(ctm.atvdate);
     exhibits.screens["pdayctms"].prepare = lastYearOf(ctm.chgdate);
+    // Its start is the earliest end of a membership, after every join of the sample.
+    exhibits.screens["pctmitem"].prepare = [](Screen& screen) {
+        screen.set(*screen.rangeEnds(ctmitem.indate).first, Date());
+    };
     // The rosters go through the tick list, and the year of values starts where the sample's records do.
     for (const char* layout : {"rpmeb", "rpmeb1", "rpmeb3", "rpmeb4"})
         exhibits.layouts[layout] = [&site = exhibits.site, layout] {
