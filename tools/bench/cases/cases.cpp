@@ -116,24 +116,60 @@ double startProcess(const BenchContext& context, const QString& folder)
 
 // --- the member screen and its lists
 
-double openMember(Desk& desk, int)
+/// Until the screen is drawn on its first record.
+double openAndDraw(Desk& desk, const QString& screenId)
 {
     const double ms = timed([&] {
-        desk.clerk.open("meb");
+        desk.clerk.open(screenId);
         desk.paint();
     });
     desk.closeScreen();
     return ms;
 }
 
-double nextMember(Desk& desk, int repetition)
+/// On to the next record, with all that the screen shows of it.
+double stepOn(Desk& desk, const QString& screenId, int repetition)
 {
     if (repetition == 0)
-        desk.clerk.open("meb");
+        desk.clerk.open(screenId);
     return timed([&] {
         desk.clerk.press("nextbtn");
         desk.paint();
     });
+}
+
+double openMember(Desk& desk, int)
+{
+    return openAndDraw(desk, "meb");
+}
+
+double nextMember(Desk& desk, int repetition)
+{
+    return stepOn(desk, "meb", repetition);
+}
+
+double openEditionMember(Desk& desk, int)
+{
+    return openAndDraw(desk, "meb3");
+}
+
+/// With the lists of the member edition's second editor.
+double nextEditionMember(Desk& desk, int repetition)
+{
+    return stepOn(desk, "meb3", repetition);
+}
+
+double loadValueTemplate(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("mrvalue");
+    desk.clerk.press("nextbtn").press("修改");
+    const double ms = timed([&] {
+        desk.clerk.press("代入範本");
+        desk.paint();
+    });
+    desk.clerk.press("還原");
+    return ms;
 }
 
 double pickMember(Desk& desk, int)
@@ -470,6 +506,12 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return atDesk(c.small, openMember); }},
         {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
          [](Context& c) { return atDesk(c.small, nextMember); }},
+        {"open-member-edition", 7, [](Context& c) { return atDesk(c.large, openEditionMember); },
+         [](Context& c) { return atDesk(c.small, openEditionMember); }},
+        {"next-member-edition", 21, [](Context& c) { return atDesk(c.large, nextEditionMember); },
+         [](Context& c) { return atDesk(c.small, nextEditionMember); }},
+        {"value-template", 7, [](Context& c) { return atDesk(c.large, loadValueTemplate); },
+         [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
         {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
          [](Context& c) { return atDesk(c.small, pickMember); }},
         {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },

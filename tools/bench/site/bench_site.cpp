@@ -39,7 +39,8 @@ const std::vector<const Table*>& memberTables()
 {
     static const std::vector<const Table*> tables{&ctm,     &ctm2,    &ctmitem,  &mebenui,   &mebplani, &charge,
                                                   &chargei, &chargeb, &chargebi, &paycharge, &paychai,  &paychaib,
-                                                  &cash,    &cashi,   &id_recp,  &gpreq,     &gpreqi};
+                                                  &cash,    &cashi,   &id_recp,  &gpreq,     &gpreqi,
+                                                  &mrvalue,  &mritem};
     return tables;
 }
 
@@ -55,6 +56,7 @@ public:
         addKind(db, cash.tradeno, u'W');
         addKind(db, id_recp.recpno, u'V');
         addKind(db, gpreq.tradeno, u'T');
+        addKind(db, mrvalue.tradeno, u'S');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -178,6 +180,7 @@ void fillSmallSite(Site& site, int members)
     addMasterData(sample);
     addFeeItems(sample);
     addMembers(sample);
+    addMemberValues(sample);
     Transaction tx(site.db());
     addCharges(sample, tx);
     addPayments(sample, tx);

@@ -59,8 +59,8 @@ void fillSample(Site& site, int members)
 {
     setUpSampleSite(site);
     Sample sample(site, members);
-    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addCharges, addPayments,
-                            addInvoices, addCashBook, addAdministration, addRequisitions})
+    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges,
+                            addPayments, addInvoices, addCashBook, addAdministration, addRequisitions})
         step(sample);
     site.settings().save();
 }

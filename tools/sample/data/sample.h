@@ -44,6 +44,7 @@ void addFeeItems(Sample& sample);
 void addMembers(Sample& sample);
 void addMemberGroups(Sample& sample);
 void addRequisitions(Sample& sample);
+void addMemberValues(Sample& sample);
 void addCharges(Sample& sample);
 void addPayments(Sample& sample);
 void addInvoices(Sample& sample);
