@@ -37,10 +37,9 @@ QString completeMark(const SitePlace& place)
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
-    static const std::vector<const Table*> tables{&ctm,     &ctm2,    &ctmitem,  &mebenui,   &mebplani, &charge,
-                                                  &chargei, &chargeb, &chargebi, &paycharge, &paychai,  &paychaib,
-                                                  &cash,    &cashi,   &id_recp,  &gpreq,     &gpreqi,
-                                                  &mrvalue,  &mritem};
+    static const std::vector<const Table*> tables{
+        &ctm,     &ctm2,     &ctmitem, &mebenui, &mebplani, &charge, &chargei, &chargeb, &chargebi, &paycharge,
+        &paychai, &paychaib, &cash,    &cashi,   &id_recp,  &gpreq,  &gpreqi,  &mrvalue, &mritem};
     return tables;
 }
 
