@@ -1,0 +1,13 @@
+#include "courses/screens/courses_screens.h"
+
+namespace kesta {
+
+void addCourseScreens(Registry& registry)
+{
+    addCourseCodeLists(registry);
+    addClassroomScreens(registry);
+    addCourseMaster(registry);
+    addClassScreens(registry);
+}
+
+} // namespace kesta

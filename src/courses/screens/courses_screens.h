@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kesta {
+
+class Registry;
+
+void addCourseScreens(Registry& registry);
+
+// Its parts.
+void addCourseCodeLists(Registry& registry);
+void addClassroomScreens(Registry& registry);
+void addCourseMaster(Registry& registry);
+void addClassScreens(Registry& registry);
+
+} // namespace kesta
