@@ -77,34 +77,31 @@ Field hours(const Opening& opening, QString caption, const Column& column)
 /// Seven columns, Monday to Sunday, of the day's tick, lessons, time slot and times.
 Element timetable()
 {
-    Elements cells;
+    Elements cells{Label{""}};
     for (const QString& day : weekdays)
         cells.push_back(Label{day, Label::Tone::Heading});
-    cells.push_back(br);
     const auto row = [&](const QString& caption, const std::function<Field(int)>& box) {
+        cells.push_back(br);
+        cells.push_back(Label{caption});
         for (int day = 1; day <= 7; ++day)
             cells.push_back(box(day));
-        cells.push_back(br);
-        (void)caption;
     };
-    row("上課星期", [](int day) { return Tick{day == 1 ? "上課星期" : "", sclass.week(day)}; });
-    row("上課節數", [](int day) { return Field{day == 1 ? "上課節數" : "", sclass.tcqty(day)}.blankZero().width(4); });
+    row("上課星期", [](int day) { return Tick{"", sclass.week(day)}; });
+    row("上課節數", [](int day) { return Field{"", sclass.tcqty(day)}.blankZero().width(4); });
     row("上課時段", [](int day) {
-        return Code{day == 1 ? "上課時段" : "", sclass.tsecno(day), reference::timeSection()}
+        return Code{"", sclass.tsecno(day), reference::timeSection()}
             .width(6)
             .entered([day](Screen& screen) { takePreviousSection(screen.record(), day); })
             .left([day](Screen& screen) { takeSectionTimes(screen.db(), screen.record(), day); });
     });
     const auto time = [](bool start) {
         return [start](int day) {
-            const QString caption = day > 1 ? "" : start ? "時段啟時" : "時段止時";
-            return Field{caption, start ? sclass.begsec(day) : sclass.endsec(day)}.mask("99:99").entered(
+            return Field{"", start ? sclass.begsec(day) : sclass.endsec(day)}.mask("99:99").entered(
                 [start, day](Screen& screen) { takePreviousTime(screen.record(), start, day); });
         };
     };
     row("時段啟時", time(true));
     row("時段止時", time(false));
-    cells.pop_back();
     return Group{"上課時間表", Form(cells)};
 }
 
@@ -121,29 +118,31 @@ Element classPage(const Opening& opening)
                 Field{"總  費  用", sclass.totamo}.amount().readOnly(),
                 List{"課程週期", sclass.cytype, {"時", "堂", "天", "週", "月", "學期"}},
             },
+            Stretch{},
             Form{
-                hours(opening, "總  時  數", sclass.tothour).left(countDays), hours(opening, "每節時數", sclass.ehour).left(countDays), br,
-                Field{"總天數", sclass.totday}.decimals(settings[setting::dayDecimals]), br,
-                Field{"總堂數", sclass.times}.quantity().left([](Screen& screen) { splitLessons(screen.record()); }),
-                Horizontal{Field{"實", sclass.atimes}.quantity().check(checkLessonSplit),
-                           Field{"贈", sclass.stimes}.quantity().check(checkLessonSplit)},
+                hours(opening, "總  時  數", sclass.tothour).left(countDays),
+                hours(opening, "每節時數", sclass.ehour).left(countDays), br,
+                Field{"總天數", sclass.totday}.decimals(settings[setting::dayDecimals]),
+                Field{"總堂數", sclass.times}.quantity().left([](Screen& screen) { splitLessons(screen.record()); }), br,
+                Field{"實", sclass.atimes}.quantity().check(checkLessonSplit),
+                Field{"贈", sclass.stimes}.quantity().check(checkLessonSplit),
             },
         },
-        timetable(),
         Horizontal{
+            timetable(),
             Form{
                 Code{"導師代號", sclass.tsalesno, reference::staff()}.withName(), br,
                 Code{"講師代號", sclass.ssalesno, reference::staff()}.withName(), br,
                 Code{"助教代號", sclass.otsalesno, reference::staff()}.withName(), br,
                 Code{"教室代號", sclass.classno, reference::classroom()}.withName(), br,
-                Shown{"教室地址", classroom.classplace, classroom.classno, sclass.classno},
+                Shown{"教室地址", classroom.classplace, classroom.classno, sclass.classno}, br,
+                Options{"目前狀態", sclass.stype, {"報名中", "上課中", "已結業", "其他(停班)"}}.initial(int(ClassStatus::Registering)).perRow(4),
             },
-            Form{
-                Options{"目前狀態", sclass.stype, {"報名中", "上課中", "已結業", "其他(停班)"}}.initial(int(ClassStatus::Registering)).perRow(4), br,
-                Field{"實際開課日期", sclass.rsdate}, Field{"結業日期", sclass.renddate}.name("renddate"), br,
-                Field{"狀態說明", sclass.staterem}.phrase("備註片語").lines(2), br,
-                Field{"注意事項", sclass.noterem}.phrase("備註片語").lines(2),
-            },
+        },
+        Form{
+            Field{"實際開課日期", sclass.rsdate}, Field{"結業日期", sclass.renddate}.name("renddate"),
+            Field{"狀態說明", sclass.staterem}.phrase("備註片語").lines(1), br,
+            Field{"注意事項", sclass.noterem}.phrase("備註片語").lines(2),
         },
     };
 }
