@@ -15,33 +15,31 @@ std::function<void(Screen&, Transaction&, Rows&)> numberedBy(const NumberColumn&
     };
 }
 
-// clang-format off
-CodeList courseKinds()
+/// A list of kinds, whose rows number themselves.
+CodeList kinds(QString caption, const View& view, const TextColumn& code, const TextColumn& name,
+               const NumberColumn& number)
 {
     return {
-        .caption = "課程類別資料建立系統",
-        .view = cokind_v,
-        .columns = {Field{"類別代號", cokind.cokno}, Field{"類 別 名 稱 ", cokind.cokname}.width(40),
-                    Field{"序", cokind.pkno}.readOnly()},
+        .caption = std::move(caption),
+        .view = view,
+        .columns = {Field{"類別代號", code}, Field{"類 別 名 稱 ", name}.width(40), Field{"序", number}.readOnly()},
         .adjustable = false,
-        .saving = numberedBy(cokind.pkno, cokind.cokno),
+        .saving = numberedBy(number, code),
         .window = {.placement = Placement::Dialog, .helpTopic = ""},
     };
+}
+
+CodeList courseKinds()
+{
+    return kinds("課程類別資料建立系統", cokind_v, cokind.cokno, cokind.cokname, cokind.pkno);
 }
 
 CodeList classKinds()
 {
-    return {
-        .caption = "班別類別資料建立系統",
-        .view = classkind_v,
-        .columns = {Field{"類別代號", classkind.classkno}, Field{"類 別 名 稱 ", classkind.classkname}.width(40),
-                    Field{"序", classkind.pkno}.readOnly()},
-        .adjustable = false,
-        .saving = numberedBy(classkind.pkno, classkind.classkno),
-        .window = {.placement = Placement::Dialog, .helpTopic = ""},
-    };
+    return kinds("班別類別資料建立系統", classkind_v, classkind.classkno, classkind.classkname, classkind.pkno);
 }
 
+// clang-format off
 CodeList timeSections()
 {
     return {
