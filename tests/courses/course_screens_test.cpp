@@ -162,5 +162,37 @@ TEST_P(CourseScreens, AClassIsOpenedWithItsTimetableAndFeesCopiedAndListed)
     EXPECT_EQ(clerk.text("班別代號"), number);
 }
 
+TEST_P(CourseScreens, ClassNumbersFollowTheirModeAndTypedOnesAreTested)
+{
+    const auto open = [this](char mode) -> Clerk& {
+        site.settings().set(setting::classNumbers.mode, mode);
+        site.settings().set(setting::classNumbers.prefix, "C");
+        return clerk.open("sclass").press("新增");
+    };
+    const auto save = [this](const QString& name) {
+        clerk.type("班別名稱", name).press("存檔").answer("是否繼續", Answer::No);
+        return db.lookUp(sclass.sclassno, sclass.scname == name);
+    };
+    addRow(coseqno, {{coseqno.scseqno, "X00042"}});
+    open('0');
+    EXPECT_EQ(clerk.text("班別代號"), "C00043");
+    EXPECT_EQ(save("流水號"), "C00043");
+    clerk.press("離開");
+
+    open('2');
+    EXPECT_EQ(clerk.text("班別代號"), "0115031601");
+    EXPECT_EQ(save("年月日"), "0115031601");
+    clerk.press("離開");
+
+    open('3');
+    EXPECT_EQ(save("年月"), "C115030001");
+    clerk.press("離開");
+
+    open('1').press("存檔").acknowledge("班別單號未輸入，請檢查");
+    clerk.type("班別代號", "C00043").acknowledge("此編號已存在檔內");
+    clerk.type("班別代號", "自訂01");
+    EXPECT_EQ(save("自定"), "自訂01");
+}
+
 } // namespace
 } // namespace kesta
