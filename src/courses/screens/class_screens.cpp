@@ -290,12 +290,12 @@ Lookups studentList()
         .columns = {
             Field{"學員代號", classreg.ctmno},
             Field{"學員名稱", ctm.ctmname},
-            Field{"電話/行動", phones}.width(24),
-            Field{"通訊地址", ctm.addressc}.width(30),
+            Field{"電話/行動", phones}.width(22),
+            Field{"通訊地址", ctm.addressc}.width(20),
             Field{"報名日期", classreg.datadate},
-            Field{"課堂總數", classreg.times}.decimals(0),
-            Field{"已上課數", classreg.rqty},
-            Field{"未上堂數", lessonsLeft},
+            Field{"課堂總數", classreg.times}.decimals(0).width(6),
+            Field{"已上課數", classreg.rqty}.width(6),
+            Field{"未上堂數", lessonsLeft}.width(6),
             Field{"總 金 額", classreg.tamount}.amount(),
             Shown{"目前未收額", [](const Row& student) {
                 return student[hasCharges] == 1 ? Value(student[outstanding]) : Value();

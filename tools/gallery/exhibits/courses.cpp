@@ -1,3 +1,4 @@
+#include "courses/rules/class_opening.h"
 #include "gallery/exhibits.h"
 
 namespace kesta {
@@ -10,10 +11,7 @@ void addCourseExhibits(Exhibits& exhibits)
     exhibits.screens["schspg"] = {[&db] { return Arguments{.row = db.first(from(schjob).orderBy({schjob.schjno}))}; }};
     const auto students = [&db] {
         const Row opened = *db.first(from(sclass).orderBy({sclass.sclassno}));
-        return Arguments{
-            .rows = db.rows(from(classreg)
-                                .lookUp({ctm.ctmname, ctm.tel1, ctm.motel2, ctm.addressc}, ctm.ctmno == classreg.ctmno)
-                                .where(classreg.sclassno == opened[sclass.sclassno]))};
+        return Arguments{.rows = classStudents(db, opened[sclass.sclassno], opened[sclass.schjno])};
     };
     exhibits.screens["lookctmcreg"] = {students};
 }
