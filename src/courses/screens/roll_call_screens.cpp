@@ -162,7 +162,7 @@ Lines rollCallLines()
         columns.push_back(Field{QString("註記%1").arg(n), ccitem.notemk(n)}.blankZero());
     for (int n = 1; n <= 5; ++n)
         columns.push_back(Field{QString("備註%1").arg(n), ccitem.remark(n)}.width(16));
-    return Lines{ccitem_v, columns}.height(9).copied([](Row& line) { line[ccitem.pkno] = 0; }).changed(recount);
+    return Lines{ccitem_v, columns}.height(8).copied([](Row& line) { line[ccitem.pkno] = 0; }).changed(recount);
 }
 
 Element rollCallPage()
@@ -192,16 +192,16 @@ RecordScreen rollCalls()
             Horizontal{
                 Form{
                     Key{"點名單號", ccall.tradeno, "seekccall"},
-                    Field{"上課日期", ccall.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
-                    withChooser(Code{"班別代號", ccall.sclassno, reference::classOpening()}.withName().left(fillFromClass),
-                                ccall.sclassno, sclass.sclassno, "looksclass"),
-                    withChooser(Code{"課程代號", ccall.schjno, reference::course()}.withName(),
-                                ccall.schjno, schjob.schjno, "lookschjob"), br,
-                    withChooser(Code{"教室代號", ccall.classno, reference::classroom()}.withName(),
-                                ccall.classno, classroom.classno, "lookclassroom"),
+                    Field{"上課日期", ccall.datadate}.initialFrom(workingDate).todayIfEmpty(),
                     Code{"上課時段", ccall.tsecno, reference::timeSection()}
                         .changed([](Screen& screen) { screen[ccall.tsecno] = screen[ccall.tsecno].left(ccall.tsecno.width()); })
                         .left(takeSectionTimes), br,
+                    withChooser(Code{"班別代號", ccall.sclassno, reference::classOpening()}.withName().left(fillFromClass),
+                                ccall.sclassno, sclass.sclassno, "looksclass"),
+                    Span{2, withChooser(Code{"課程代號", ccall.schjno, reference::course()}.withName(),
+                                        ccall.schjno, schjob.schjno, "lookschjob")}, br,
+                    withChooser(Code{"教室代號", ccall.classno, reference::classroom()}.withName(),
+                                ccall.classno, classroom.classno, "lookclassroom"),
                     Horizontal{Field{"上課時間", ccall.begsec}.mask("99:99").left(countMinutes), Label{"～"},
                                Field{"", ccall.endsec}.mask("99:99").left(countMinutes)},
                     Horizontal{Field{"本堂時數", ccall.totmin}, Label{"(分)"}}, br,
@@ -209,10 +209,10 @@ RecordScreen rollCalls()
                     Code{"講師代號", ccall.ssalesno, reference::staff()}.withName(), br,
                     Code{"助教代號", ccall.otsalesno, reference::staff()}.withName(),
                     Code{"點名人員", ccall.asalesno, reference::staff()}.withName(), br,
-                    Shown{"開課日期", sclass.startdate, sclass.sclassno, ccall.sclassno},
-                    Shown{"結業日期", sclass.enddate, sclass.sclassno, ccall.sclassno}, br,
-                    Shown{"上課堂數", sclass.times, sclass.sclassno, ccall.sclassno},
-                    Shown{"報名人數", sclass.speople, sclass.sclassno, ccall.sclassno},
+                    Horizontal{Shown{"開課日期", sclass.startdate, sclass.sclassno, ccall.sclassno},
+                               Shown{"結業日期", sclass.enddate, sclass.sclassno, ccall.sclassno}},
+                    Horizontal{Shown{"上課堂數", sclass.times, sclass.sclassno, ccall.sclassno},
+                               Shown{"報名人數", sclass.speople, sclass.sclassno, ccall.sclassno}},
                 },
                 Stretch{},
                 Vertical{
