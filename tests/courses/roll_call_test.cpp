@@ -158,5 +158,16 @@ TEST_P(RollCalls, TheFrontDeskCountsWithinTheLimitsAndStartsTheClass)
     clerk.open("ccacount", {.member = "M1"}).tick("出席").press("確定").acknowledge("點名單號不可為自定");
 }
 
+TEST_P(RollCalls, RegistrationsAreFoundByNumberMemberOrClass)
+{
+    clerk.open("classregsfmt").type("學員代號", "M2").press("確定");
+    EXPECT_EQ(clerk.result()->key, "RM2");
+    clerk.open("classregsfmt").type("班別代號", "C10").type("報名日期 從", "2026/03/02").press("確定");
+    clerk.acknowledge("查無資料").press("離開");
+    clerk.open("classregsfmt").type("班別代號", "C1").press("確定").pick("RM3");
+    EXPECT_EQ(clerk.result()->key, "RM3");
+    EXPECT_THAT(clerk.open("seekclassreg", {.key = "RM3"}).column("學員名稱"), ElementsAre("學員M3", "學員M4"));
+}
+
 } // namespace
 } // namespace kesta

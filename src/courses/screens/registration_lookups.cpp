@@ -26,7 +26,7 @@ Lookups registrationLookups(const Opening& opening)
     const Field course{"課程代號", classreg.schjno};
     const Field courseName{"課程名稱", schjob.schjname};
     const Fields all{number, date, member, memberName, sclassno, className, starts, course, courseName};
-    const auto noMember = [](Screen& screen) { return screen[classreg.regidno].isEmpty(); };
+    const auto noNumber = [](Screen& screen) { return screen[classreg.regidno].isEmpty(); };
     return {
         .key = classreg.regidno,
         .columns = all,
@@ -49,7 +49,7 @@ Lookups registrationLookups(const Opening& opening)
             .takesSingleHit = true,
             .blankOnChooserQuit = true,
             .nothingFound = "S 查無資料",
-            .more = Button{".....", findMember}.name("findmember").tip("按右鍵可查詢客戶資料").enabledIf(noMember),
+            .more = Button{".....", findMember}.name("findmember").tip("按右鍵可查詢客戶資料").enabledIf(noNumber),
         },
     };
 }

@@ -186,7 +186,7 @@ RecordScreen rollCalls()
         .details = rollCallDetails(),
         .number = numbering::rollCall(),
         .search = {"ccallsfmt"},
-        .browse = {"lookccallbrs", Finder::First},
+        .browse = {"lookccallbrs"},
         .print = printWith("pccall"),
         .form = Vertical{
             Horizontal{
