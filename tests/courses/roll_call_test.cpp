@@ -1,3 +1,4 @@
+#include "courses/lesson_counts.h"
 #include "courses/rules/roll_calls.h"
 #include "courses/screens/courses_screens.h"
 #include "fees/charges/screens/charges_screens.h"
@@ -41,14 +42,7 @@ protected:
                               {classreg.datadate, Date(2026, 3, 1)}});
         }
     }
-    QString counts(const QString& regidno)
-    {
-        const Row reg = *db.find(classreg.regidno, regidno);
-        return QString("%1/%2/%3")
-            .arg(reg[classreg.rqty].toInt())
-            .arg(reg[classreg.arqty].toInt())
-            .arg(reg[classreg.srqty].toInt());
-    }
+    QString counts(const QString& regidno) { return lessonCounts(db, regidno); }
     int status(const QString& sclassno) { return db.lookUp(sclass.stype, sclass.sclassno == sclassno).toInt(); }
 
     Clerk clerk{*this, {addCourseScreens, addChargeScreens, addMasterDataScreens, addMemberScreens}};
