@@ -87,7 +87,7 @@ TEST_P(RollCalls, ARollCallIsLoadedFromItsClassMarkedSavedEditedAndDeleted)
     EXPECT_TRUE(output.text().contains("學員M2"));
     clerk.type("點名單號", "NONE").press("印表列印").acknowledge("無此查詢資料").press("結束離開");
 
-    clerk.press("刪除").answer("刪除", Answer::Yes);
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
     EXPECT_FALSE(db.find(ccall.tradeno, number));
     EXPECT_EQ(db.count(from(ccitem)), 0);
     EXPECT_EQ(counts("RM2"), "0/0/0");

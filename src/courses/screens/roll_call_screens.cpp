@@ -232,6 +232,8 @@ RecordScreen rollCalls()
         .save = save,
         .remove = remove,
         .wording = Wording::OwnSave,
+        .deleteQuestion = "Y 是否確定刪除",
+        .deleteFailed = "S刪除不成功,請重新刪除!",
         .window = {.helpTopic = "CH03"},
     };
 }
