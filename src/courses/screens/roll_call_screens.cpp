@@ -136,9 +136,10 @@ void openedWithClass(Screen& screen)
 }
 
 // clang-format off
-Lines rollCallLines()
+Lines rollCallLines(const Settings& settings)
 {
-    const auto quantity = [](Field field) { return field.quantity(); };
+    const int decimals = settings[setting::olderQuantityDecimals];
+    const auto quantity = [decimals](Field field) { return field.decimals(decimals); };
     Fields columns{
         LineNumber{ccitem.line_no},
         Code{"會員代號", ccitem.ctmno, reference::member()}.left(recount),
@@ -165,10 +166,10 @@ Lines rollCallLines()
     return Lines{ccitem_v, columns}.height(8).copied([](Row& line) { line[ccitem.pkno] = 0; }).changed(recount);
 }
 
-Element rollCallPage()
+Element rollCallPage(const Settings& settings)
 {
     return Vertical{
-        rollCallLines(),
+        rollCallLines(settings),
         Horizontal{
             Field{"總人數", ccall.tpqty}.readOnly(), Field{"上課人數", ccall.tinqty}.readOnly(),
             Field{"請假人數", ccall.trestqty}.readOnly(), Field{"曠課人數", ccall.tauqty}.readOnly(),
@@ -178,7 +179,7 @@ Element rollCallPage()
     };
 }
 
-RecordScreen rollCalls()
+RecordScreen rollCalls(const Opening& opening)
 {
     return {
         .caption = "課程點名上課管理系統",
@@ -221,7 +222,7 @@ RecordScreen rollCalls()
                 },
             },
             Tabs{
-                {"報到明細", rollCallPage()},
+                {"報到明細", rollCallPage(opening.site.settings())},
                 {"上課日誌", Form{Field{"日誌標題", ccall.dtitle}.phrase(), br,
                                   Field{"日誌內容", ccall.dailyrem}.phrase().lines(4)}},
             },
