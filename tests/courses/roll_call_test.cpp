@@ -148,6 +148,12 @@ TEST_P(RollCalls, TheFrontDeskCountsWithinTheLimitsAndStartsTheClass)
     EXPECT_EQ(status("C1"), ClassStatus::Running);
     EXPECT_EQ(db.lookUp(sclass.rsdate, sclass.sclassno == "C1"), Date(2026, 3, 16));
 
+    clerk.open("ccacount", {.member = "M1"}).tick("遲到").press("確定").acknowledge("點名作業完成");
+    const Row late = *db.first(from(ccall).orderBy({ccall.tradeno}).reversed());
+    EXPECT_EQ(late[ccall.tlateqty], 1);
+    EXPECT_EQ(late[ccall.tinqty], 0);
+    EXPECT_EQ(counts("RM1"), "3/1/2");
+
     site.settings().set(setting::rollCallNumbers.mode, '1');
     clerk.open("ccacount", {.member = "M1"}).tick("出席").press("確定").acknowledge("點名單號不可為自定");
 }
