@@ -109,6 +109,10 @@ TEST_P(RollCalls, AClassCheckInOpensANewRollCallWithItsStudentsAndTheSearchFinds
     EXPECT_EQ(clerk.text("點名單號"), first);
     clerk.press("查詢").type("班別代號", "C1").press("確定").press("離開");
     EXPECT_EQ(clerk.text("點名單號"), first);
+
+    site.settings().set(setting::rollCallNumbers.mode, '1');
+    clerk.press("新增").type("班別代號", "C1").press("存檔").acknowledge("單號未輸入，請確認。");
+    clerk.type("點名單號", first).acknowledge("此編號已存在檔內");
 }
 
 TEST_P(RollCalls, MarksExcludeEachOtherWhereTheSiteWantsIt)
