@@ -35,5 +35,6 @@ void addInvoiceExhibits(Exhibits& exhibits);
 void addCashBookExhibits(Exhibits& exhibits);
 void addAdminExhibits(Exhibits& exhibits);
 void addMaintenanceExhibits(Exhibits& exhibits);
+void addCourseExhibits(Exhibits& exhibits);
 
 } // namespace kesta

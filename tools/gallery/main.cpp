@@ -31,7 +31,7 @@ Exhibits allExhibits(Site& site)
     Exhibits exhibits{site};
     for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits,
                            addChargeExhibits, addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits,
-                           addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits})
+                           addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits, addCourseExhibits})
         add(exhibits);
     return exhibits;
 }

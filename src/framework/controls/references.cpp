@@ -17,6 +17,12 @@ Reference feeItem()        { return {costi.itemno, "seekcosti", costi.itemname};
 Reference chargeSlip()     { return {charge.tradeno, "seekcharge"}; }
 Reference refundSlip()     { return {chargeb.tradeno, "seekchargeb"}; }
 Reference paymentSlip()    { return {paycharge.cashino, "seekpaycha"}; }
+Reference courseKind()     { return {cokind.cokno, "seekcokind", cokind.cokname}; }
+Reference classKind()      { return {classkind.classkno, "seekclasskind", classkind.classkname}; }
+Reference timeSection()    { return {timesec.tsecno, "seektimesec", timesec.tsecname}; }
+Reference classroom()      { return {co::classroom.classno, "seekclassroom", co::classroom.classname}; }
+Reference course()         { return {schjob.schjno, "seekschjob", schjob.schjname}; }
+Reference classOpening()   { return {sclass.sclassno, "seeksclass", sclass.scname}; }
 // clang-format on
 
 } // namespace kesta::reference

@@ -19,5 +19,11 @@ Reference feeItem();
 Reference chargeSlip();
 Reference refundSlip();
 Reference paymentSlip();
+Reference courseKind();
+Reference classKind();
+Reference timeSection();
+Reference classroom();
+Reference course();
+Reference classOpening();
 
 } // namespace kesta::reference

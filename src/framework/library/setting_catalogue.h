@@ -110,6 +110,9 @@ inline constexpr Switch invoiceReportInCashDecimals{3, 288, '0'};
 inline constexpr Number invoiceReportDecimals{3, 289};
 inline constexpr Number hourDecimals{8, 59};
 inline constexpr Number dayDecimals{8, 60};
+/// The course master and the course prints; they share their places with other settings.
+inline constexpr Number courseHourDecimals{1, 254};
+inline constexpr Number courseDayDecimals{1, 255};
 
 // Editing
 inline constexpr Switch switchKeyboardLayout{0, 129, '!'};

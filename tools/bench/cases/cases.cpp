@@ -220,6 +220,55 @@ double bareBrowseByName(Bare& bare)
     return timed([&] { bare.query("SELECT ctmname FROM kd.ctm ORDER BY " + bare.sortKey("ctmname")); });
 }
 
+// --- roll calls
+
+double openRollCall(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("ccall");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double nextRollCall(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("ccall");
+    return timed([&] {
+        desk.clerk.press("nextbtn");
+        desk.paint();
+    });
+}
+
+/// Into a new roll call of the class with the highest number, which on a large site is one of the copies'.
+double loadClassStudents(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    if (repetition == 0)
+        clerk.open("ccall");
+    clerk.press("新增").type("班別代號", desk.workstation.db.highest(sclass.sclassno).toString());
+    const double ms = timed([&] {
+        clerk.press("學員代入");
+        desk.paint();
+    });
+    if (clerk.column("會員代號").size() < 3)
+        throw Error("The class has the students " + clerk.column("會員代號").join(" "));
+    clerk.press("還原");
+    return ms;
+}
+
+double pickRollCall(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("seekccall");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
 // --- payments and charges
 
 /// A member whose five overdue lines are all unpaid; a few paid only half of a line at some visit.
@@ -518,6 +567,14 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
         {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareBrowseByName(b); }); }},
+        {"open-rollcall", 7, [](Context& c) { return atDesk(c.large, openRollCall); },
+         [](Context& c) { return atDesk(c.small, openRollCall); }},
+        {"next-rollcall", 21, [](Context& c) { return atDesk(c.large, nextRollCall); },
+         [](Context& c) { return atDesk(c.small, nextRollCall); }},
+        {"load-students", 7, [](Context& c) { return atDesk(c.large, loadClassStudents); },
+         [](Context& c) { return atDesk(c.small, loadClassStudents); }},
+        {"pick-rollcall", 7, [](Context& c) { return atDesk(c.large, pickRollCall); },
+         [](Context& c) { return atDesk(c.small, pickRollCall); }},
         {"save-payment", 7,
          [](Context& c) {
              const SitePlace copy = c.sites.copy(c.large, "copy");

@@ -1,5 +1,6 @@
 #include "bench/site/bench_site.h"
 
+#include "bench/site/bench_courses.h"
 #include "fees/charges/rules/charge_slips.h"
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
@@ -28,18 +29,19 @@ constexpr int monthsAhead = 2;
 constexpr int paymentsPerMember = 3;
 constexpr int linesPerPayment = 1;
 
-/// Written last, so that a site whose making was cut short is made again.
+/// Written last, so that a site whose making was cut short is made again. Its name changes with what a site holds.
 QString completeMark(const SitePlace& place)
 {
-    return place.folder + "/bench-complete";
+    return place.folder + "/bench-complete-courses";
 }
 
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
-    static const std::vector<const Table*> tables{
-        &ctm,     &ctm2,     &ctmitem, &mebenui, &mebplani, &charge, &chargei, &chargeb, &chargebi, &paycharge,
-        &paychai, &paychaib, &cash,    &cashi,   &id_recp,  &gpreq,  &gpreqi,  &mrvalue, &mritem};
+    static const std::vector<const Table*> tables{&ctm,     &ctm2,    &ctmitem,  &mebenui,   &mebplani, &charge,
+                                                  &chargei, &chargeb, &chargebi, &paycharge, &paychai,  &paychaib,
+                                                  &cash,    &cashi,   &id_recp,  &gpreq,     &gpreqi,   &mrvalue,
+                                                  &mritem,  &sclass,  &classreg, &ccall,     &ccitem};
     return tables;
 }
 
@@ -56,6 +58,9 @@ public:
         addKind(db, id_recp.recpno, u'V');
         addKind(db, gpreq.tradeno, u'T');
         addKind(db, mrvalue.tradeno, u'S');
+        addKind(db, sclass.sclassno, u'P');
+        addKind(db, classreg.regidno, u'R');
+        addKind(db, ccall.tradeno, u'Q');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -184,6 +189,7 @@ void fillSmallSite(Site& site, int members)
     addCharges(sample, tx);
     addPayments(sample, tx);
     addRequisitions(tx);
+    addBenchCourses(sample, tx);
     tx.commit();
     site.settings().save();
 }

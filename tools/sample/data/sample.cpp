@@ -60,7 +60,7 @@ void fillSample(Site& site, int members)
     setUpSampleSite(site);
     Sample sample(site, members);
     for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges,
-                            addPayments, addInvoices, addCashBook, addAdministration, addRequisitions})
+                            addPayments, addInvoices, addCashBook, addAdministration, addRequisitions, addCourses})
         step(sample);
     site.settings().save();
 }
