@@ -1,0 +1,7 @@
+#include "rentals/screens/rentals_screens.h"
+
+namespace kesta {
+
+void addRentalScreens(Registry&) {}
+
+} // namespace kesta
