@@ -1,7 +1,10 @@
 #pragma once
 
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
 #include "rentals/rules/rental_slips.h"
 #include "rentals/rules/rental_stock.h"
+#include "rentals/screens/rentals_screens.h"
 #include "support/clerk/clerk.h"
 
 namespace kesta {
@@ -15,6 +18,9 @@ protected:
     RentalsTest()
     {
         site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
+        site.settings().set(setting::rentalNumbers.prefix, "B");
+        site.settings().set(setting::returnNumbers.prefix, "R");
+        site.settings().set(setting::giftNumbers.prefix, "G");
         addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.tel1, "02-2345678"}});
         addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "林美玲"}});
         addRow(stock, {{stock.stno, "A"}, {stock.stname, "總倉"}});
@@ -165,6 +171,8 @@ protected:
             EXPECT_EQ(line[britem.retqty], returned) << line[britem.tradeno].toStdString();
         }
     }
+
+    Clerk clerk{*this, {addRentalScreens, addMasterDataScreens, addMemberScreens}};
 };
 
 } // namespace kesta

@@ -2,6 +2,10 @@
 
 namespace kesta {
 
-void addRentalScreens(Registry&) {}
+void addRentalScreens(Registry& registry)
+{
+    addRentalSlipScreens(registry);
+    addRentalLookups(registry);
+}
 
 } // namespace kesta

@@ -1,0 +1,68 @@
+#include "rentals/rentals_fixture.h"
+
+namespace kesta {
+namespace {
+
+class RentalScreens : public RentalsTest {
+protected:
+    Clerk& save() { return clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No); }
+};
+KESTA_ON_BOTH_ENGINES(RentalScreens);
+
+TEST_P(RentalScreens, GoodsAreLentByScanningAndReturnedInPartAndInFull)
+{
+    site.settings().set(setting::defaultStore, "A");
+    clerk.open("borrow").press("新增");
+    EXPECT_EQ(clerk.text("租借單號"), "B00001");
+    EXPECT_FALSE(clerk.isUsable("租借單號"));
+    clerk.type("會員代號", "M1").type("預計歸還日", "2026/03/20");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    clerk.press("barcodebtn").type("條碼編號", "471000").type("條碼編號", "G1").type("條碼編號", "G2");
+    clerk.type("條碼編號", "X9").acknowledge("無此貨品條碼");
+    EXPECT_THAT(clerk.column("品項代號"), ElementsAre("G1", "G2"));
+    EXPECT_THAT(clerk.column("借出數量"), ElementsAre("2", "1"));
+    EXPECT_THAT(clerk.column("單價"), ElementsAre("50", "0"));
+    save();
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 2 0", "B00001 G2 1 0"));
+    EXPECT_THAT(db.rows(from(britem)).size(), 2);
+    EXPECT_EQ(db.lookUp(britem.pkno, britem.goodno == "G2"), 2);
+    EXPECT_EQ(renterOf("G1"), "M1 B00001 2026/03/16 2026/03/20");
+    EXPECT_EQ(quantityAt("A", "G1"), 8);
+    expectInStep();
+
+    clerk.open("retbor").press("新增").type("租借單號", "B00001").press("bringin");
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+    EXPECT_THAT(clerk.column("未還數量"), ElementsAre("2", "1"));
+    clerk.typeCell(0, "本次還貨", "1");
+    save();
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 2 1 N", "B00001 G2 1 0"));
+    EXPECT_THAT(db.rows(from(retitem)).size(), 1);
+    EXPECT_EQ(renterOf("G1"), "");
+    expectInStep();
+
+    clerk.press("新增").type("租借單號", "B00001").press("bringin");
+    clerk.typeCell(0, "本次還貨", "1").typeCell(1, "本次還貨", "1");
+    save();
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 2 2 Y", "B00001 G2 1 1 Y"));
+    expectInStep();
+    clerk.press("新增").type("租借單號", "B00001").press("bringin").acknowledge("無此租借單未還貨資料");
+    clerk.press("還原");
+
+    // The rental edited: another store and a line more; then deleted.
+    clerk.open("borrow")
+        .press("修改")
+        .choose("庫別代號", "B")
+        .typeCell(2, "品項代號", "G3")
+        .typeCell(2, "借出數量", "4");
+    clerk.press("存檔");
+    EXPECT_EQ(quantityAt("B", "G3"), -4);
+    EXPECT_EQ(renterOf("G3"), "M1 B00001 2026/03/16 2026/03/20");
+    expectInStep();
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_THAT(rentalLines(), IsEmpty());
+    EXPECT_EQ(renterOf("G3"), "");
+    EXPECT_EQ(quantityOf("G3"), 10);
+}
+
+} // namespace
+} // namespace kesta
