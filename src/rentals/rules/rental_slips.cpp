@@ -160,9 +160,9 @@ void deleteReturn(Transaction& tx, const Document& slip)
 Verdict checkNewNumber(const Reader& db, const TextColumn& key, const QString& number)
 {
     if (number.trimmed().isEmpty())
-        return Refusal{"S 單號未輸入,請檢查"};
+        return Refusal{"W單號不可空白"};
     if (db.exists(from(*key.table()).where(key == number)))
-        return Refusal{"S此編號已存在檔內"};
+        return Refusal{"W此編號已存在檔內"};
     return {};
 }
 

@@ -6,6 +6,7 @@ void addRentalScreens(Registry& registry)
 {
     addRentalSlipScreens(registry);
     addRentalLookups(registry);
+    addRentalBoard(registry);
 }
 
 } // namespace kesta
