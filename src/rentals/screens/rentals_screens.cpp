@@ -7,6 +7,9 @@ void addRentalScreens(Registry& registry)
     addRentalSlipScreens(registry);
     addRentalLookups(registry);
     addRentalBoard(registry);
+    addGiftScreens(registry);
+    addUnreturnedLinesList(registry);
+    addRentalReports(registry);
 }
 
 } // namespace kesta

@@ -11,6 +11,7 @@ void addRentalSlipScreens(Registry& registry);
 void addRentalBoard(Registry& registry);
 void addRentalLookups(Registry& registry);
 void addGiftScreens(Registry& registry);
+void addUnreturnedLinesList(Registry& registry);
 void addRentalReports(Registry& registry);
 
 } // namespace kesta
