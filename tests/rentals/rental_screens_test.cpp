@@ -66,3 +66,64 @@ TEST_P(RentalScreens, GoodsAreLentByScanningAndReturnedInPartAndInFull)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(RentalScreens, SearchesFillTheirCriteriaFromATypedNumber)
+{
+    lend("B1", "A", {{"G1", 1}});
+    lend("B2", "A", {{"G2", 1}}, "M2");
+    lend("B3", "A", {{"G3", 1}}, "M9");
+    {
+        Transaction tx(db);
+        tx.update(borrow, {{borrow.tradedate, Date(2026, 3, 1)}}, borrow.tradeno == "B2");
+        tx.commit();
+    }
+    clerk.open("borrow").press("查詢").type("租借單號", "B2");
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    EXPECT_EQ(clerk.text("tradedate_from"), "2026/03/01");
+    EXPECT_FALSE(clerk.isUsable("會員代號"));
+    clerk.type("租借單號", "").type("會員代號", "").type("tradedate_to", "2026/03/16").press("確定");
+    // In date order, and without the slip of a member who is not on file.
+    EXPECT_THAT(clerk.column("租借單號"), ElementsAre("B2", "B1"));
+    clerk.pick("B2");
+    EXPECT_EQ(clerk.text("租借單號"), "B2");
+    clerk.press("查詢").press("確定").press("離開");
+    EXPECT_EQ(clerk.text("租借單號"), "B1");
+    clerk.press("查詢").press("離開");
+    EXPECT_EQ(clerk.text("租借單號"), "B1");
+
+    giveBack("R1", "B2", "A", {{"G2", 1}});
+    giveBack("R2", "B1", "A", {{"G1", 1}});
+    clerk.open("retbor").press("nextbtn");
+    EXPECT_EQ(clerk.text("歸還單號"), "R2");
+    clerk.press("browbtn");
+    EXPECT_THAT(clerk.column("租借單號"), ElementsAre("B2", "B1"));
+    clerk.press("離開");
+    EXPECT_EQ(clerk.text("歸還單號"), "R1");
+}
+
+TEST_P(RentalScreens, TheBringInHandsBackTheTickedLines)
+{
+    lend("B1", "A", {{"G1", 3}, {"G2", 1}});
+    lend("B2", "A", {{"G1", 1}}, "M2");
+    giveBack("R1", "B1", "A", {{"G1", 1}});
+    clerk.open("gbadd", {.member = "M1"}).press("bringin");
+    EXPECT_THAT(clerk.column("品項代號"), ElementsAre("G1", "G2"));
+    EXPECT_THAT(clerk.column("本次還貨"), ElementsAre("2", "1"));
+    clerk.type("會員代號", "").press("bringin");
+    EXPECT_THAT(clerk.column("租借單號"), ElementsAre("B1", "B1", "B2"));
+    clerk.typeCell(2, "選擇", "V").press("確定");
+    const Rows chosen = std::any_cast<Rows>(clerk.result()->more);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][retitem.otradeno], "B2");
+    EXPECT_EQ(chosen[0][retitem.bpkno], 1);
+
+    clerk.open("gbadd", {.member = "M1"}).type("條碼編號", "4710002");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(std::any_cast<Rows>(clerk.result()->more)[0][retitem.goodno], "G2");
+}
+
+} // namespace
+} // namespace kesta
