@@ -59,12 +59,12 @@ Element tilePanel(const std::shared_ptr<Board>& board)
     return Custom{[board](Screen& screen) {
         auto* panel = new QFrame;
         panel->setObjectName("tiles");
-        panel->setFrameShape(QFrame::StyledPanel);
         panel->setAutoFillBackground(true);
         panel->setPalette(QPalette(colour::workspace));
         auto* grid = new QGridLayout(panel);
-        grid->setContentsMargins(6, 6, 6, 6);
-        grid->setSpacing(4);
+        // 56 tiles of the framework's size just fit the height of 1366x768.
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(1);
         for (int n = 0; n < tilesPerPage; ++n)
             grid->addWidget(gobj(board->tiles[n]).make(screen).body, n / tilesAcross, n % tilesAcross);
         return panel;
