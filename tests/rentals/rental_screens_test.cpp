@@ -93,6 +93,10 @@ TEST_P(RentalScreens, SearchesFillTheirCriteriaFromATypedNumber)
     EXPECT_EQ(clerk.text("租借單號"), "B1");
     clerk.press("查詢").press("離開");
     EXPECT_EQ(clerk.text("租借單號"), "B1");
+    clerk.press("nextbtn").press("查詢").type("租借單號", "B7").acknowledge("此資料不在檔內");
+    EXPECT_EQ(clerk.text("會員代號"), "");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("租借單號"), "B1");
 
     giveBack("R1", "B2", "A", {{"G2", 1}});
     giveBack("R2", "B1", "A", {{"G1", 1}});
@@ -102,6 +106,20 @@ TEST_P(RentalScreens, SearchesFillTheirCriteriaFromATypedNumber)
     EXPECT_THAT(clerk.column("租借單號"), ElementsAre("B2", "B1"));
     clerk.press("離開");
     EXPECT_EQ(clerk.text("歸還單號"), "R1");
+}
+
+TEST_P(RentalScreens, AConsoleBeginsASlipForItsMember)
+{
+    site.settings().set(setting::defaultStore, "0000000000");
+    clerk.open("borrow", {.cell = {6, 1}, .member = "M2", .startNew = true});
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    EXPECT_EQ(clerk.text("庫別代號"), "");
+    clerk.typeCell(0, "品項代號", "G1").typeCell(0, "借出數量", "1").press("存檔").answer("是否繼續", Answer::Yes);
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    EXPECT_EQ(quantityAt("", "G1"), -1);
+    clerk.press("還原").press("離開");
+    clerk.open("borrow", {.startNew = true});
+    EXPECT_EQ(clerk.text("會員代號"), "");
 }
 
 TEST_P(RentalScreens, TheBringInHandsBackTheTickedLines)

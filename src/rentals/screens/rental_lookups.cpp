@@ -5,13 +5,16 @@ namespace kesta {
 
 namespace {
 
-/// The dates that a typed slip number fills both ends of the date range with.
+/// A typed slip number fills the member and both ends of the date range. One that is not on file is said so, but
+/// stays: the screen that opened the search then shows its first slip.
 void fillFromSlip(Screen& screen, const TextColumn& key, const TextColumn& member, const DateColumn& date)
 {
     const QString number = screen[key].trimmed();
     if (number.isEmpty())
         return;
     const auto slip = screen.db().first(from(*key.table()).where(key == number));
+    if (!slip)
+        screen.msgbox(screen.site().text("W此資料不在檔內", "WNumbers are not file"));
     screen[member] = slip ? (*slip)[member] : QString();
     const auto [first, last] = screen.rangeEnds(date);
     screen.set(*first, slip ? (*slip)[date] : Date());
@@ -48,7 +51,7 @@ Lookups rentalLookups(const Opening& opening)
         .search = {
             .caption = "會員租借查詢處理",
             .criteria = {
-                Code{"租借單號", borrow.tradeno, rentalSlip()}.changed([](Screen& screen) {
+                Code{"租借單號", borrow.tradeno, rentalSlip()}.anyCode().changed([](Screen& screen) {
                     fillFromSlip(screen, borrow.tradeno, borrow.ctmno, borrow.tradedate);
                 }),
                 Code{"會員代號", borrow.ctmno, reference::member()}.withName(),
@@ -82,7 +85,7 @@ Lookups returnLookups(const Opening& opening)
         .search = {
             .caption = "歸還查詢處理",
             .criteria = {
-                Code{"歸還單號", retbor.tradeno, returnSlip()}.changed([](Screen& screen) {
+                Code{"歸還單號", retbor.tradeno, returnSlip()}.anyCode().changed([](Screen& screen) {
                     fillFromSlip(screen, retbor.tradeno, retbor.ctmno, retbor.pretdate);
                 }),
                 Code{"會員代號", retbor.ctmno, reference::member()}.withName(),
