@@ -108,6 +108,19 @@ TEST_P(RentalScreens, SearchesFillTheirCriteriaFromATypedNumber)
     EXPECT_EQ(clerk.text("歸還單號"), "R1");
 }
 
+TEST_P(RentalScreens, ACopiedLineLendsAnewUnderANumberOfItsOwn)
+{
+    lend("B1", "A", {{"G1", 2}});
+    giveBack("R1", "B1", "A", {{"G1", 2}});
+    clerk.open("borrow").press("修改").goToCell(0, "借出數量").key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("歸還數量"), ElementsAre("2", "0"));
+    clerk.press("存檔");
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G1 2 2 Y", "B1 G1 2 0"));
+    EXPECT_THAT(clerk.column("序"), ElementsAre("1", "2"));
+    EXPECT_EQ(renterOf("G1"), "M1 B1 2026/03/16 2026/03/23");
+    expectInStep();
+}
+
 TEST_P(RentalScreens, AConsoleBeginsASlipForItsMember)
 {
     site.settings().set(setting::defaultStore, "0000000000");

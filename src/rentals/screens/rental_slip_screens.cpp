@@ -8,15 +8,9 @@ namespace kesta {
 
 namespace {
 
-RecordScreen::Write writingWith(void (*rule)(Transaction&, Document&))
-{
-    return [rule](Screen&, Transaction& tx, Document& slip) {
-        rule(tx, slip);
-        return Verdict();
-    };
-}
-
-RecordScreen::Write removingWith(void (*rule)(Transaction&, const Document&))
+/// A save or delete of the rules, which refuse nothing.
+template <class Rule>
+RecordScreen::Write writingWith(Rule rule)
 {
     return [rule](Screen&, Transaction& tx, Document& slip) {
         rule(tx, slip);
@@ -154,7 +148,7 @@ RecordScreen rentalSlips(const Opening& opening)
             forMember(screen);
         },
         .save = writingWith(saveRental),
-        .remove = removingWith(deleteRental),
+        .remove = writingWith(deleteRental),
         .wording = Wording::OwnSave,
         .window = {.placement = opening.arguments.startNew ? std::optional(Placement::Dialog) : std::nullopt},
     };
@@ -222,7 +216,7 @@ RecordScreen returnSlips()
         },
         .started = [](Screen& screen) { startInDefaultStore(screen, retbor.stno); },
         .save = writingWith(saveReturn),
-        .remove = removingWith(deleteReturn),
+        .remove = writingWith(deleteReturn),
         .wording = Wording::OwnSave,
     };
 }
