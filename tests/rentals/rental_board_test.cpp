@@ -1,3 +1,4 @@
+#include "framework/library/numbering.h"
 #include "rentals/rentals_fixture.h"
 
 #include <QAbstractButton>
@@ -62,6 +63,7 @@ TEST_P(RentalBoard, LendsAndTakesBackOneItemAtATime)
     click(1).type("會員代號", "M1").press("確定").acknowledge("已被借出");
     EXPECT_EQ(tiles()[1]->text(), "貨號:G2\n貨名:羽球拍\n會員:M2/林美玲\n有效止日:2026/03/23");
     EXPECT_EQ(db.count(from(borrow)), 2);
+    EXPECT_EQ(peekNumber(site, numbering::rental()), "B00002");
     expectInStep();
 }
 

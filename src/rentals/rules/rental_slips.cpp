@@ -166,12 +166,27 @@ Verdict checkNewNumber(const Reader& db, const TextColumn& key, const QString& n
     return {};
 }
 
+Verdict isStillFree(const Reader& db, const QString& item)
+{
+    if (!db.lookUp(goods.btradeno, goods.goodno == item).isEmpty())
+        return Refusal{"S 此貨品已被借出,請重新整理"};
+    return {};
+}
+
+Verdict isStillLentOn(const Reader& db, const QString& item, const QString& rentalSlip)
+{
+    const QString lentOn = db.lookUp(goods.btradeno, goods.goodno == item);
+    if (lentOn.isEmpty() || lentOn != rentalSlip)
+        return Refusal{"S 此貨品已歸還或改借他人,請重新整理"};
+    return {};
+}
+
 Verdict lendOneItem(Transaction& tx, const OneItem& rental)
 {
     if (const Verdict number = checkNewNumber(tx, borrow.tradeno, rental.number); number.refused())
         return number;
-    if (!tx.lookUp(goods.btradeno, goods.goodno == rental.item).isEmpty())
-        return Refusal{"S 此貨品已被借出,請重新整理"};
+    if (const Verdict free = isStillFree(tx, rental.item); free.refused())
+        return free;
     Document slip = oneLineSlip(borrow, britem);
     Row& header = slip.header;
     header[borrow.tradeno] = rental.number;
@@ -193,9 +208,8 @@ Verdict takeBackOneItem(Transaction& tx, const OneItem& itemReturn)
 {
     if (const Verdict number = checkNewNumber(tx, retbor.tradeno, itemReturn.number); number.refused())
         return number;
-    const QString lentOn = tx.lookUp(goods.btradeno, goods.goodno == itemReturn.item);
-    if (lentOn.isEmpty() || lentOn != itemReturn.rentalSlip)
-        return Refusal{"S 此貨品已歸還或改借他人,請重新整理"};
+    if (const Verdict lent = isStillLentOn(tx, itemReturn.item, itemReturn.rentalSlip); lent.refused())
+        return lent;
     Document slip = oneLineSlip(retbor, retitem);
     Row& header = slip.header;
     header[retbor.tradeno] = itemReturn.number;

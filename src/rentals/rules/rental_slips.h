@@ -39,6 +39,10 @@ Verdict lendOneItem(Transaction& tx, const OneItem& rental);
 /// Refused unless the item is still lent on that rental slip.
 Verdict takeBackOneItem(Transaction& tx, const OneItem& itemReturn);
 
+/// Whether the item stands as a tile showed it: free, or lent on that slip.
+Verdict isStillFree(const Reader& db, const QString& item);
+Verdict isStillLentOn(const Reader& db, const QString& item, const QString& rentalSlip);
+
 /// Refuses a blank or a stored number, for slips whose numbers are typed.
 Verdict checkNewNumber(const Reader& db, const TextColumn& key, const QString& number);
 

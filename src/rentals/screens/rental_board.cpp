@@ -142,9 +142,22 @@ void start(Screen& screen, const Numbering& numbering)
     screen[itemDate] = screen.today();
 }
 
-/// Takes the number, if the program gives it, and stores the slip. A refusal closes the dialog: the item has changed.
+/// Says so and closes the dialog, without a result, so that the tile shows the item as it stands.
+Verdict itemChanged(Screen& screen, const Verdict& verdict)
+{
+    screen.msgbox(verdict.message());
+    screen.quit();
+    return {};
+}
+
+/// Takes the number, if the program gives it, and stores the slip. An item that has changed elsewhere meanwhile is
+/// told before a number is taken, and again in the transaction.
 Verdict store(Screen& screen, const Numbering& numbering, Verdict (*rule)(Transaction&, const OneItem&))
 {
+    const Verdict stands = rule == takeBackOneItem ? isStillLentOn(screen.db(), screen[itemGoods], screen[itemRental])
+                                                   : isStillFree(screen.db(), screen[itemGoods]);
+    if (stands.refused())
+        return itemChanged(screen, stands);
     if (isAutomatic(screen.site(), numbering)) {
         const auto number = takeNumber(screen.site(), numbering);
         if (number.refused())
@@ -171,8 +184,8 @@ Verdict store(Screen& screen, const Numbering& numbering, Verdict (*rule)(Transa
             tx.commit();
     });
     if (verdict.refused())
-        screen.msgbox(verdict.message());
-    if (!written || verdict.refused())
+        return itemChanged(screen, verdict);
+    if (!written)
         screen.quit();
     return {};
 }
