@@ -148,3 +148,22 @@ TEST_P(RentalPosting, OneItemSlipsNeedTheItemAsTheTileShowedIt)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(RentalPosting, AReturnWhoseLineWasDroppedTakesNothingFromAnother)
+{
+    lend("B1", "A", {{"G1", 2}, {"G1", 3}});
+    giveBack("R1", "B1", "A", {{"G1", 1, 2}});
+    Document rental = stored(borrow_v, rentalDetails(), "B1");
+    rental[britem].removeAt(1);
+    post(rental, rentalDetails(), saveRental);
+    remove(retbor_v, returnDetails(), "R1", deleteReturn);
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G1 2 0"));
+    // The dropped line gave back only what was still out; the return takes back what it brought.
+    EXPECT_EQ(quantityOf("G1"), 7);
+}
+
+} // namespace
+} // namespace kesta

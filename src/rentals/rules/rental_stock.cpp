@@ -78,7 +78,9 @@ void returnReversal(Transaction& tx, const QString& store, const QString& rental
                     int lineNumber, Decimal quantity)
 {
     moveStock(tx, store, item, -quantity, false);
-    if (auto line = rentalLineFor(tx, rentalSlip, item, lineNumber)) {
+    // A posted return names the line that it reached; if that line has gone from the rental, no other took it.
+    const Query lines = from(britem).where(britem.tradeno == rentalSlip && britem.goodno == item);
+    if (auto line = tx.first(lineNumber == 0 ? lines : lines.where(britem.pkno == lineNumber))) {
         (*line)[britem.retqty] -= quantity;
         (*line)[britem.closemark] = closingMark(*line);
         tx.save(*line);

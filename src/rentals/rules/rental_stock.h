@@ -25,7 +25,7 @@ std::optional<Row> rentalLineFor(const Reader& db, const QString& rentalSlip, co
 /// rental line that it reached, or 0 when the slip has no line of the item.
 int returnPosting(Transaction& tx, const QString& store, const QString& rentalSlip, const QString& item, int lineNumber,
                   Decimal quantity, Date date);
-/// Takes a stored return back off stock and its rental line.
+/// Takes a stored return back off stock and off the rental line that it names, if that is still there.
 void returnReversal(Transaction& tx, const QString& store, const QString& rentalSlip, const QString& item,
                     int lineNumber, Decimal quantity);
 
