@@ -35,9 +35,16 @@ void takeReturnsAsStored(Rows& lines, const Rows& stored)
     }
 }
 
-/// After a rental has changed: its open lines' goods carry it, unless another rental has them and `overAll` is off,
-/// and goods that carry it but that it no longer lends are free again.
-void stampOpenLines(Transaction& tx, const QString& number, bool overAll)
+/// Which goods a rental that has changed marks as lent on it.
+enum class Stamping {
+    All,  ///< those of its open lines, from whomever else has them
+    Free, ///< those of its open lines that no other rental has
+    None, ///< none more
+};
+
+/// After a rental or its returns have changed: goods that carry it but that it no longer lends are free again, and
+/// those of its open lines carry it as `stamping` says.
+void stampOpenLines(Transaction& tx, const QString& number, Stamping stamping)
 {
     const auto rental = tx.first(from(borrow).where(borrow.tradeno == number));
     std::set<QString> lent;
@@ -47,9 +54,9 @@ void stampOpenLines(Transaction& tx, const QString& number, bool overAll)
                 lent.insert(line[britem.goodno]);
         }
     }
-    for (const QString& item : lent) {
+    for (const QString& item : stamping == Stamping::None ? std::set<QString>() : lent) {
         const QString lentOn = tx.lookUp(goods.btradeno, goods.goodno == item);
-        if (overAll || lentOn.isEmpty() || lentOn == number)
+        if (stamping == Stamping::All || lentOn.isEmpty() || lentOn == number)
             stampRenter(tx, item, *rental);
     }
     for (const Row& item : tx.rows(from(goods).select({goods.goodno}).where(goods.btradeno == number))) {
@@ -107,7 +114,7 @@ void saveRental(Transaction& tx, Document& slip)
     for (const Row& line : lines)
         lendPosting(tx, slip.header[borrow.stno], line[britem.goodno], openQuantity(line));
     write(tx, slip);
-    stampOpenLines(tx, number, !stored);
+    stampOpenLines(tx, number, stored ? Stamping::Free : Stamping::All);
 }
 
 void deleteRental(Transaction& tx, const Document& slip)
@@ -119,7 +126,7 @@ void deleteRental(Transaction& tx, const Document& slip)
         lendReversal(tx, store, line[britem.goodno], openQuantity(line));
     tx.remove(britem, britem.tradeno == number);
     tx.remove(borrow, borrow.tradeno == number);
-    stampOpenLines(tx, number, false);
+    stampOpenLines(tx, number, Stamping::None);
 }
 
 void saveReturn(Transaction& tx, Document& slip)
@@ -141,6 +148,10 @@ void saveReturn(Transaction& tx, Document& slip)
             clearRenter(tx, line[retitem.goodno]);
     }
     write(tx, slip);
+    // An edit may have closed lines whose goods still carry the rental.
+    if (stored)
+        stampOpenLines(tx, (*stored)[retbor.otradeno], Stamping::None);
+    stampOpenLines(tx, header[retbor.otradeno], Stamping::None);
 }
 
 void deleteReturn(Transaction& tx, const Document& slip)
@@ -154,7 +165,7 @@ void deleteReturn(Transaction& tx, const Document& slip)
                        line[retitem.bpkno].toInt(), line[retitem.returqty]);
     tx.remove(retitem, retitem.tradeno == number);
     tx.remove(retbor, retbor.tradeno == number);
-    stampOpenLines(tx, (*stored)[retbor.otradeno], false);
+    stampOpenLines(tx, (*stored)[retbor.otradeno], Stamping::Free);
 }
 
 Verdict checkNewNumber(const Reader& db, const TextColumn& key, const QString& number)
