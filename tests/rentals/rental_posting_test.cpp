@@ -167,3 +167,23 @@ TEST_P(RentalPosting, AReturnWhoseLineWasDroppedTakesNothingFromAnother)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(RentalPosting, AnEditedReturnThatClosesTheLineFreesItsGoods)
+{
+    lend("B1", "A", {{"G1", 2}});
+    giveBack("R1", "B1", "A", {{"G1", 1}});
+    Document rental = stored(borrow_v, rentalDetails(), "B1");
+    post(rental, rentalDetails(), saveRental);
+    EXPECT_EQ(renterOf("G1"), "M1 B1 2026/03/16 2026/03/23");
+    Document back = stored(retbor_v, returnDetails(), "R1");
+    back[retitem][0][retitem.returqty] = 2;
+    post(back, returnDetails(), saveReturn);
+    EXPECT_EQ(renterOf("G1"), "");
+    expectInStep();
+}
+
+} // namespace
+} // namespace kesta
