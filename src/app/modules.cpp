@@ -8,6 +8,7 @@
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
+#include "rentals/screens/rentals_screens.h"
 #include "requisition/screens/requisition_screens.h"
 
 namespace kesta {
@@ -22,6 +23,7 @@ Registry allScreens()
     addPaymentScreens(registry);
     addInvoiceScreens(registry);
     addCashBookScreens(registry);
+    addRentalScreens(registry);
     addAdminScreens(registry);
     addCourseScreens(registry);
     return registry;

@@ -220,6 +220,39 @@ double bareBrowseByName(Bare& bare)
     return timed([&] { bare.query("SELECT ctmname FROM kd.ctm ORDER BY " + bare.sortKey("ctmname")); });
 }
 
+// --- rentals
+
+double pageBoard(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("brcontrol");
+    return timed([&] {
+        desk.clerk.press(repetition % 2 ? "最前" : "最後");
+        desk.paint();
+    });
+}
+
+double openRentals(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("borrow");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double browseRentalsByName(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("lookbrwbrs");
+    desk.clerk.choose("排序欄位", "借貨單號");
+    return timed([&] {
+        desk.clerk.choose("排序欄位", "會員名稱");
+        desk.paint();
+    });
+}
+
 // --- roll calls
 
 double openRollCall(Desk& desk, int)
@@ -567,6 +600,12 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
         {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareBrowseByName(b); }); }},
+        {"page-board", 7, [](Context& c) { return atDesk(c.large, pageBoard); },
+         [](Context& c) { return atDesk(c.small, pageBoard); }},
+        {"open-rentals", 7, [](Context& c) { return atDesk(c.large, openRentals); },
+         [](Context& c) { return atDesk(c.small, openRentals); }},
+        {"browse-rentals", 5, [](Context& c) { return atDesk(c.large, browseRentalsByName); },
+         [](Context& c) { return atDesk(c.small, browseRentalsByName); }},
         {"open-rollcall", 7, [](Context& c) { return atDesk(c.large, openRollCall); },
          [](Context& c) { return atDesk(c.small, openRollCall); }},
         {"next-rollcall", 21, [](Context& c) { return atDesk(c.large, nextRollCall); },

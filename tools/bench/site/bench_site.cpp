@@ -6,6 +6,7 @@
 #include "framework/library/numbering.h"
 #include "platform/core/text.h"
 #include "platform/devices/desktop.h"
+#include "rentals/rules/rental_slips.h"
 #include "requisition/rules/group_requisition.h"
 #include "sample/data/sample.h"
 #include "schema/schema.h"
@@ -38,10 +39,10 @@ QString completeMark(const SitePlace& place)
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
-    static const std::vector<const Table*> tables{&ctm,     &ctm2,    &ctmitem,  &mebenui,   &mebplani, &charge,
-                                                  &chargei, &chargeb, &chargebi, &paycharge, &paychai,  &paychaib,
-                                                  &cash,    &cashi,   &id_recp,  &gpreq,     &gpreqi,   &mrvalue,
-                                                  &mritem,  &sclass,  &classreg, &ccall,     &ccitem};
+    static const std::vector<const Table*> tables{
+        &ctm,       &ctm2,    &ctmitem,  &mebenui, &mebplani, &charge,  &chargei, &chargeb, &chargebi,
+        &paycharge, &paychai, &paychaib, &cash,    &cashi,    &id_recp, &gpreq,   &gpreqi,  &mrvalue,
+        &mritem,    &sclass,  &classreg, &ccall,   &ccitem,   &goods,   &dgoods,  &borrow,  &britem};
     return tables;
 }
 
@@ -61,6 +62,8 @@ public:
         addKind(db, sclass.sclassno, u'P');
         addKind(db, classreg.regidno, u'R');
         addKind(db, ccall.tradeno, u'Q');
+        addKind(db, goods.goodno, u'N');
+        addKind(db, borrow.tradeno, u'M');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -142,6 +145,33 @@ void addPayments(Sample& sample, Transaction& tx)
     }
 }
 
+/// Published goods, 5,000 on the large site, and a rental of one of them by each member.
+void addRentals(Sample& sample, Transaction& tx)
+{
+    constexpr int published = 50;
+    for (int number = 1; number <= published; ++number)
+        addRow(tx, goods,
+               {{goods.goodno, "RB" + zeroFilled(number, 3)},
+                {goods.goodname, "租借器材"},
+                {goods.kindno, "租借器材"},
+                {goods.quantity, 100},
+                {goods.omark, 1}});
+    for (int number = 0; const Row& member : tx.rows(from(ctm).select({ctm.ctmno, ctm.indate}))) {
+        Document rental{Row(borrow), {}};
+        rental.lines.emplace_back(britem);
+        rental.header[borrow.tradeno] = *takeNumber(tx, sample.site, numbering::rental());
+        rental.header[borrow.tradedate] = member[ctm.indate];
+        rental.header[borrow.ctmno] = member[ctm.ctmno];
+        rental.header[borrow.pretdate] = member[ctm.indate].addDays(7);
+        Row& line = rental[britem].add();
+        line[britem.goodno] = "RB" + zeroFilled(number++ % published + 1, 3);
+        line[britem.tradeqty] = 1;
+        tidyLines(rental, rentalDetails());
+        givePermanentNumbers(rental, rentalDetails());
+        saveRental(tx, rental);
+    }
+}
+
 /// A new person in the copy of a member, so that names and telephones spread as in a real club.
 void renewPerson(Sample& sample, Row& member)
 {
@@ -190,6 +220,7 @@ void fillSmallSite(Site& site, int members)
     addPayments(sample, tx);
     addRequisitions(tx);
     addBenchCourses(sample, tx);
+    addRentals(sample, tx);
     tx.commit();
     site.settings().save();
 }

@@ -50,6 +50,7 @@ void addPayments(Sample& sample);
 void addInvoices(Sample& sample);
 void addCashBook(Sample& sample);
 void addAdministration(Sample& sample);
+void addRentals(Sample& sample);
 void addCourses(Sample& sample);
 
 /// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
