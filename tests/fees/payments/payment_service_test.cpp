@@ -98,6 +98,14 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
     EXPECT_EQ(paid(), "0 0");
 }
 
+TEST_P(PaymentService, ALineMayPayTheChargeLineThatItWasMadeFromFirst)
+{
+    raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});
+    Document slip = draft("P1", {{1, 500}});
+    EXPECT_EQ(save(slip, {.marks = {.closing = SettlementMarks::Closing::WhenPaid, .ownLineFirst = true}}), "");
+    EXPECT_EQ(paid(), "100 400*");
+}
+
 TEST_P(PaymentService, TheChargeLineGetsWhatIsStoredToTheCent)
 {
     raiseCharge("C1", "M1", {{"A", 600}});
