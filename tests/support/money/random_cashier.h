@@ -51,6 +51,8 @@ private:
     Result saveDraft();
     Result deleteSlip();
     Result runBatch();
+    Result runMonthly();
+    Result payScanned();
     void disturb(Document& slip);
 
     Site& site_;
