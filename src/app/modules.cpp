@@ -4,6 +4,7 @@
 #include "fees/cashbook/screens/cashbook_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/invoices/screens/invoices_screens.h"
+#include "fees/monthly/screens/monthly_screens.h"
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
@@ -22,6 +23,7 @@ Registry allScreens()
     addInvoiceScreens(registry);
     addCashBookScreens(registry);
     addAdminScreens(registry);
+    addMonthlyScreens(registry);
     return registry;
 }
 

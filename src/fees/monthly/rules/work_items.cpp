@@ -18,8 +18,9 @@ void numberWorkItems(Transaction& tx, Rows& items)
     });
     for (const Row& item : items)
         largest = std::max(largest, item[worki.pkno].toInt64());
+    // A new row with a number is a copy, which gets a number of its own.
     for (Row& item : items) {
-        if (item[worki.pkno] == 0)
+        if (item.isNew() || item[worki.pkno] == 0)
             item[worki.pkno] = ++largest;
     }
 }

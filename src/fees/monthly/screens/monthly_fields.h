@@ -1,0 +1,40 @@
+#pragma once
+
+// What the screens of the monthly runs have in common.
+
+#include "framework/screens/screens.h"
+
+namespace kesta {
+
+/// A work item's code, picked from the work items.
+Reference workItem();
+
+/// Twelve month ticks and thirty-one day ticks, as two small grids.
+template <class Settings>
+Element monthAndDayTicks(const Settings& settings)
+{
+    const auto ticks = [&](const char* unit, int count, int perRow, auto flag) {
+        Elements rows;
+        for (int first = 1; first <= count; first += perRow) {
+            Elements row;
+            for (int n = first; n < first + perRow && n <= count; ++n)
+                row.push_back(Tick{QString("%1%2").arg(n).arg(unit), (settings.*flag)(n)});
+            row.push_back(Stretch{});
+            rows.push_back(Horizontal{std::move(row)});
+        }
+        return Vertical{std::move(rows)};
+    };
+    return Horizontal{
+        Group{"設定月份", ticks("月", 12, 6, &Settings::mset)},
+        Group{"設定日期", ticks("日", 31, 8, &Settings::dset)},
+    };
+}
+
+// The screens of the module, by the files that hold them.
+void addMonthSettingScreens(Registry& registry);
+void addWorkScreens(Registry& registry);
+void addRunScreens(Registry& registry);
+void addBarcodePaymentScreen(Registry& registry);
+void addRefundReport(Registry& registry);
+
+} // namespace kesta
