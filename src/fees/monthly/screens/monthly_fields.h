@@ -14,15 +14,13 @@ template <class Settings>
 Element monthAndDayTicks(const Settings& settings)
 {
     const auto ticks = [&](const char* unit, int count, int perRow, auto flag) {
-        Elements rows;
-        for (int first = 1; first <= count; first += perRow) {
-            Elements row;
-            for (int n = first; n < first + perRow && n <= count; ++n)
-                row.push_back(Tick{QString("%1%2").arg(n).arg(unit), (settings.*flag)(n)});
-            row.push_back(Stretch{});
-            rows.push_back(Horizontal{std::move(row)});
+        Elements cells;
+        for (int n = 1; n <= count; ++n) {
+            cells.push_back(Tick{QString("%1%2").arg(n).arg(unit), (settings.*flag)(n)});
+            if (n % perRow == 0)
+                cells.push_back(br);
         }
-        return Vertical{std::move(rows)};
+        return Form{std::move(cells)};
     };
     return Horizontal{
         Group{"設定月份", ticks("月", 12, 6, &Settings::mset)},

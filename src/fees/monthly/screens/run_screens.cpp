@@ -108,7 +108,7 @@ ReportDialog monthlyRun(const Opening& opening, const RunKind& kind, const std::
 RunKind chargeRun()
 {
     return {
-        .caption = "整批收費列印處理",
+        .caption = "整批收費單列印",
         .question = "Y 是否拋轉收費單",
         .noBatch = "S 請輸入收費批號！",
         .layout = "rpchargeall2",
