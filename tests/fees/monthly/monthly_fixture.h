@@ -1,32 +1,29 @@
 #pragma once
 
-#include "fees/charges/rules/charge_lines.h"
-#include "schema/schema.h"
-#include "support/site/site_test.h"
+#include "fees/payments/payment_fixture.h"
 
 namespace kesta {
 
-/// Three members, two of them at one address and one suspended; two fee items and two work items; and short ways to
-/// add settings and to read what the runs stored.
-class MonthlyBooks {
+/// The members and fee items of the payment tests, the first two at one address and a third suspended; two work items;
+/// and short ways to add settings.
+class MonthlyBooks : public FeeBooks {
 public:
-    explicit MonthlyBooks(Workstation& desk) : desk_(desk)
+    explicit MonthlyBooks(Workstation& desk) : FeeBooks(desk), desk_(desk)
     {
-        desk.addRow(ctm, {{ctm.ctmno, "M1"},
-                          {ctm.ctmname, "王小明"},
-                          {ctm.addressc, "台北市中山路1號"},
-                          {ctm.tel1, "02-1234"},
-                          {ctm.clamtel, "0911-222"},
-                          {ctm.udfcap(3), "收費方式"},
-                          {ctm.udffld(3), "轉帳"}});
-        desk.addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李美玲"}, {ctm.addressc, "台北市中山路1號"}});
+        Transaction tx(desk.db);
+        tx.update(ctm,
+                  {{ctm.addressc, "台北市中山路1號"},
+                   {ctm.tel1, "02-1234"},
+                   {ctm.clamtel, "0911-222"},
+                   {ctm.udfcap(3), "收費方式"},
+                   {ctm.udffld(3), "轉帳"}},
+                  ctm.ctmno == "M1");
+        tx.update(ctm, {{ctm.addressc, "台北市中山路1號"}}, ctm.ctmno == "M2");
+        tx.commit();
         desk.addRow(ctm, {{ctm.ctmno, "M3"}, {ctm.ctmname, "林大同"}, {ctm.stopmk, 1}});
-        desk.addRow(costi, {{costi.itemno, "A"}, {costi.itemname, "月費"}});
-        desk.addRow(costi, {{costi.itemno, "B"}, {costi.itemname, "置物櫃"}});
         desk.addRow(worki, {{worki.workno, "W1"}, {worki.workname, "保養"}, {worki.pkno, 1}});
         desk.addRow(worki, {{worki.workno, "W2"}, {worki.workname, "清潔"}, {worki.pkno, 2}});
         desk.site.settings().set(setting::chargeNumbers.prefix, "C");
-        desk.site.settings().set(setting::paymentNumbers.prefix, "P");
         desk.site.settings().set(setting::workOrderNumbers.prefix, "W");
     }
 
@@ -56,29 +53,6 @@ public:
         setting[workset.workno] = item;
         tick(setting, workset, due);
         add(setting);
-    }
-
-    /// The values of each row with blanks between them, and " / " between the rows. An empty text reads "-".
-    static QString textOf(const Rows& rows, const Columns& columns)
-    {
-        QStringList texts;
-        for (const Row& row : rows) {
-            QStringList values;
-            for (const ColumnRef column : columns)
-                values += row.value(*column).toString().isEmpty() ? "-" : row.value(*column).toString();
-            texts += values.join(' ');
-        }
-        return texts.join(" / ");
-    }
-    QString stored(const Columns& columns) const { return textOf(desk_.db.rows(from(*columns[0]->table())), columns); }
-
-    /// What is paid on each charge line; a star marks the closed ones.
-    QString paid() const
-    {
-        QStringList texts;
-        for (const Row& line : desk_.db.rows(from(chargei)))
-            texts += line[chargei.payamo].toString() + (line[chargei.clsmark] == 1 ? "*" : "");
-        return texts.join(' ');
     }
 
 private:

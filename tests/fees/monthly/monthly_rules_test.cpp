@@ -112,7 +112,7 @@ TEST_P(MonthlyRuns, TheCriteriaNarrowTheMembersAndItems)
     EXPECT_EQ(stored({charge.ctmno}), "M2 / M2 / M1 / M2 / M3");
 
     MonthlyCriteria nobody = criteria();
-    nobody.memberKind = "VIP";
+    nobody.memberKind = "學生";
     EXPECT_EQ(chargeMonthly(site, nobody).message(), "S 無可產生收費單之會員，請重新確認！");
     site.settings().set(setting::chargeNumbers.mode, '1');
     EXPECT_EQ(chargeMonthly(site, criteria()).message(), "S 請先將收費單號改為流水號，否則無法整批產生");
