@@ -153,6 +153,22 @@ TEST_P(MonthlyRuns, WorkFallsDueLikeChargesAndPrintsOnceForEachAddressAndItem)
     EXPECT_EQ(orderMonthlyWork(site, criteria()).message(), "S 請先將工作單號改為流水號，否則無法整批產生");
 }
 
+TEST_P(MonthlyRuns, NewWorkItemsAreNumberedAfterEveryOneStored)
+{
+    Transaction change(db);
+    change.update(worki, {{worki.pkno, 9}}, worki.workno == "W2");
+    change.commit();
+    Rows items = db.rows(worki_v.query());
+    // Another workstation stores an item after this list was read; this edit deletes the one numbered 9.
+    addRow(worki, {{worki.workno, "W7"}, {worki.pkno, 7}});
+    items.removeAt(1);
+    items.add().copyFrom(items[0]);
+    items.add()[worki.workno] = "W3";
+    Transaction tx(db);
+    numberWorkItems(tx, items);
+    EXPECT_EQ(textOf(items, {worki.workno, worki.pkno}), "W1 1 / W1 8 / W3 9");
+}
+
 TEST_P(MonthlyRuns, ScannedSlipsArePaidByMemberAtTheStandardRate)
 {
     furnishCharges();

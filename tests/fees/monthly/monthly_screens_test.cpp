@@ -122,6 +122,31 @@ TEST_P(MonthlyScreens, WorkItemsSettingsAndOrdersMakeTheirRun)
     EXPECT_EQ(textOf(output.last().job.rows, {work.tradeno}), "W00002");
 }
 
+TEST_P(MonthlyScreens, SettingsAreFoundByMemberThenByWorkItem)
+{
+    workSetting("V00001", "M1", "W1", {{3}, {16}});
+    workSetting("V00002", "M2", "W1", {{3}, {16}});
+    workSetting("V00003", "M1", "W2", {{3}, {16}});
+    // A member's settings for every work item, though a work item is given too.
+    clerk.open("workset").press("查詢").type("會員代號", "M1").type("工作項目", "W1").press("確定");
+    EXPECT_EQ(column("序    號"), "V00001 V00003");
+    clerk.pick("V00003");
+    EXPECT_EQ(clerk.text("序        號"), "V00003");
+    clerk.press("查詢").type("工作項目", "W1").press("確定");
+    EXPECT_EQ(column("序    號"), "V00001 V00002");
+    clerk.key(Qt::Key_Escape);
+    EXPECT_EQ(clerk.text("序        號"), "V00001");
+
+    chargeSetting("Z00001", "M2", "A", 100, 1, {{1}, {1}});
+    chargeSetting("Z00002", "M1", "B", 200, 1, {{1}, {1}});
+    clerk.open("payset").press("查詢").type("科目代號", "B").press("確定");
+    EXPECT_EQ(column("序號"), "Z00002");
+    clerk.pick("Z00002");
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+    clerk.press("browbtn").choose("排序欄位", "會員名稱").pick("李美玲");
+    EXPECT_EQ(clerk.text("序        號"), "Z00001");
+}
+
 TEST_P(MonthlyScreens, TheRefundReportListsAPeriodByDate)
 {
     for (const auto& [number, member] : {std::pair{"B1", "M1"}, {"B2", "M2"}, {"B3", "M2"}})

@@ -21,7 +21,8 @@ Hook firstForGivenMember(const Settings& settings)
 {
     const auto given = std::make_shared<bool>(true);
     return [given, &settings](Screen& screen) {
-        if (std::exchange(*given, false) && !screen.arguments().member.trimmed().isEmpty()) {
+        if (std::exchange(*given, false) && screen.arguments().startNew &&
+            !screen.arguments().member.trimmed().isEmpty()) {
             screen[settings.ctmno] = screen.arguments().member.trimmed();
             screen.focus(settings.datadate);
         }
