@@ -145,6 +145,11 @@ TEST_P(MonthlyScreens, SettingsAreFoundByMemberThenByWorkItem)
     EXPECT_EQ(clerk.text("會員代號"), "M1");
     clerk.press("browbtn").choose("排序欄位", "會員名稱").pick("李美玲");
     EXPECT_EQ(clerk.text("序        號"), "Z00001");
+    // A number is the answer by itself.
+    clerk.press("查詢").type("序        號", "Z00002");
+    EXPECT_FALSE(clerk.isUsable("會員代號"));
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("序        號"), "Z00002");
 }
 
 TEST_P(MonthlyScreens, TheRefundReportListsAPeriodByDate)

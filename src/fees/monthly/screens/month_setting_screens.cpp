@@ -105,7 +105,7 @@ Lookups chargeMonthLookups()
         .search = {
             .caption = "收費月份資料設定查詢處理",
             .criteria = {
-                Key{"序        號", payset.tradeno, "seekpayset"},
+                Code{"序        號", payset.tradeno, {payset.tradeno, "seekpayset"}},
                 Code{"會員代號", payset.ctmno, reference::member()}.withName().matching(Match::BeginsWith),
                 Code{"科目代號", payset.itemno, reference::feeItem()}.withName().matching(Match::BeginsWith),
             },
@@ -145,7 +145,7 @@ Lookups workMonthLookups()
         .search = {
             .caption = "工作月份查詢視窗",
             .criteria = {
-                Key{"序        號", workset.tradeno, "seekworkset"},
+                Code{"序        號", workset.tradeno, {workset.tradeno, "seekworkset"}},
                 Code{"會員代號", workset.ctmno, reference::member()}.withName(),
                 Code{"工作項目", soughtWork, workItem()}.withName(),
             },

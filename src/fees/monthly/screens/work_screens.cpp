@@ -91,7 +91,7 @@ Lookups workOrderLookups(const Opening& opening)
         .search = {
             .caption = "工作單資料查詢",
             .criteria = {
-                Key{"工作單號", work.tradeno, "seekwork"},
+                Code{"工作單號", work.tradeno, {work.tradeno, "seekwork"}},
                 Code{"會員代號", work.ctmno, reference::member()}.withName().keepsCase().matching(Match::BeginsWith),
                 Code{"工作項目", work.workno, workItem()}.withName().keepsCase().matching(Match::BeginsWith),
                 RangeField{"查詢工作日範圍 從:", work.tradedate}.between("至:").from(today).to(today),
