@@ -105,6 +105,10 @@ TEST_P(MonthlyScreens, WorkItemsSettingsAndOrdersMakeTheirRun)
 
     clerk.open("work").press("新增").type("會員代號", "M2").type("工作項目", "W1").type("預計工作日", "1150316");
     clerk.type("工作批號", "K1").press("存檔").answer("是否繼續", Answer::No);
+    clerk.press("查詢").type("工作單號", "W00001");
+    EXPECT_EQ(clerk.text("會員代號") + ' ' + clerk.text("工作項目"), "M2 W1");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("工作單號"), "W00001");
     clerk.press("列印").press("螢幕預視");
     EXPECT_EQ(output.last().job.layout, "rpwork");
     EXPECT_THAT(printed(), ContainsRegex("W00001.*李美玲.*保養"));

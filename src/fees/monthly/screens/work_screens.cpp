@@ -9,6 +9,9 @@ namespace kesta {
 
 namespace {
 
+/// The work orders' cell, whose rights also govern their print window.
+constexpr MenuCell workOrdersCell{9, 80};
+
 // clang-format off
 CodeList workItems()
 {
@@ -49,7 +52,7 @@ RecordScreen workOrders()
         .number = numbering::workOrder(),
         .search = {"worksfmt"},
         .browse = {"lookworkbrs", Finder::First},
-        .print = printWith("pwork"),
+        .print = printWith("pwork", workOrdersCell),
         .form = Form{
             Key{"工作單號", work.tradeno, "seekwork"},
             Field{"建檔日期", work.datadate}.initialFrom(workingDate), br,
@@ -63,6 +66,20 @@ RecordScreen workOrders()
         .check = checkWorkOrder,
         .window = {.helpTopic = "CH04"},
     };
+}
+
+/// Shows what the order of the number typed is for, and the day that it is planned for.
+void showOrder(Screen& screen)
+{
+    const QString number = screen[work.tradeno].trimmed();
+    if (number.isEmpty())
+        return;
+    const auto order = screen.db().find(work.tradeno, number);
+    screen[work.ctmno] = order ? (*order)[work.ctmno] : QString();
+    screen[work.workno] = order ? (*order)[work.workno] : QString();
+    const auto [from, to] = screen.rangeEnds(work.tradedate);
+    for (const Column* end : {from, to})
+        screen.set(*end, order ? (*order)[work.tradedate] : Date());
 }
 
 Lookups workOrderLookups(const Opening& opening)
@@ -91,7 +108,7 @@ Lookups workOrderLookups(const Opening& opening)
         .search = {
             .caption = "工作單資料查詢",
             .criteria = {
-                Code{"工作單號", work.tradeno, {work.tradeno, "seekwork"}},
+                Code{"工作單號", work.tradeno, {work.tradeno, "seekwork"}}.left(showOrder),
                 Code{"會員代號", work.ctmno, reference::member()}.withName().keepsCase().matching(Match::BeginsWith),
                 Code{"工作項目", work.workno, workItem()}.withName().keepsCase().matching(Match::BeginsWith),
                 RangeField{"查詢工作日範圍 從:", work.tradedate}.between("至:").from(today).to(today),
