@@ -77,7 +77,7 @@ TEST_P(MonthlyScreens, SettingsBecomeSlipsWhosePrintedSheetsArePaidByScanning)
     EXPECT_EQ(column("收費單號"), "C00002 C00001 C00001");
     EXPECT_EQ(clerk.text("應收總計"), "1,700");
     EXPECT_EQ(clerk.focused(), "scanned");
-    clerk.type("沖帳總額", "1300").press("自動沖帳");
+    clerk.type("沖帳總額", "1300").press("自動沖帳(A)");
     EXPECT_EQ(column("本次沖帳"), "200 1,000 100");
     clerk.press("savebtn").answer("存檔完成,是否繼續", Answer::Yes);
     EXPECT_EQ(paid(), "1000* 100 200*");

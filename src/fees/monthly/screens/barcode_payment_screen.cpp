@@ -110,10 +110,10 @@ Dialog barcodePayment(const Opening& opening)
                 Lines{batch->lines, gridColumns(opening.site)}.height(12).fixedRows(),
                 Vertical{
                     Form{
-                        feeAmount(opening.site, {"沖帳總額", totalToSpread}).mouseOnly(), br,
+                        feeAmount(opening.site, {"沖帳總額", totalToSpread}), br,
                         Shown{"應收總計", receivable}.amount().width(12),
                     },
-                    Button{"自動沖帳", with(spread)}.icon("call_split").mouseOnly(),
+                    Button{"自動沖帳\\<A", with(spread)}.icon("call_split"),
                     Stretch{},
                 },
             },
