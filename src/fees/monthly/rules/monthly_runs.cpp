@@ -69,13 +69,13 @@ Rows settingsDue(const Reader& db, const Settings& settings, const Column& item,
 
 /// Refuses what no run may begin with: a day that does not exist, numbers that are typed, no member at all.
 Outcome<Date> checkRun(const Site& site, const MonthlyCriteria& criteria, const Numbering& numbering,
-                       const QString& typedNumbers)
+                       const QString& whenTyped)
 {
     const auto due = dueDateOf(site, criteria.month, criteria.day);
     if (due.refused())
         return due;
     if (!isAutomatic(site, numbering))
-        return Refusal{typedNumbers};
+        return Refusal{whenTyped};
     if (!site.db().exists(participants(criteria)))
         return Refusal{"S 無可產生收費單之會員，請重新確認！"};
     return due;
@@ -87,10 +87,10 @@ void tell(const RunProgress& progress, const QString& member, qint64 done, qint6
         progress(member, done, total);
 }
 
-/// What a sheet lists: made on the day, within the criteria, and of the run or batch chosen.
-Condition chosen(const MonthlyCriteria& criteria, const Column& member, const Column& item, const Range& items)
+/// The lines or orders of the members and items that the criteria take.
+Condition chosen(const MonthlyCriteria& criteria, const Column& member, const Column& item)
 {
-    return within(member, criteria.members) && within(item, items) && oneOf(member, participants(criteria));
+    return within(member, criteria.members) && within(item, criteria.items) && oneOf(member, participants(criteria));
 }
 
 Rows onlyOfRun(Rows rows, const Column& number, const SheetChoice& choice)
@@ -190,8 +190,7 @@ Outcome<QStringList> orderMonthlyWork(const Site& site, const MonthlyCriteria& c
         order[work.ctmno] = settings[index][workset.ctmno];
         order[work.workno] = settings[index][workset.workno];
         tell(progress, order[work.ctmno], index, count);
-        Row added = order;
-        tx.insert(added);
+        tx.insert(order);
     }
     tx.commit();
     return numbers;
@@ -209,7 +208,7 @@ Outcome<Rows> chargeSheets(const Site& site, const MonthlyCriteria& criteria, co
                       .select({chargei.tradeno, chargei.ctmno, chargei.itemno, chargei.amount})
                       .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
                       .lookUp(memberColumns, ctm.ctmno == chargei.ctmno)
-                      .where(chargei.exdate == *due && chosen(criteria, chargei.ctmno, chargei.itemno, criteria.items))
+                      .where(chargei.exdate == *due && chosen(criteria, chargei.ctmno, chargei.itemno))
                       .orderBy({chargei.ctmno});
     if (choice.byBatch)
         query = query.where(oneOf(
@@ -255,7 +254,7 @@ Outcome<Rows> workSheets(const Site& site, const MonthlyCriteria& criteria, cons
             .select({work.tradeno, work.datadate, work.ctmno, work.workno, work.tradedate, work.remark, work.batchno})
             .lookUp({worki.workname}, worki.workno == work.workno)
             .lookUp({ctm.ctmname, ctm.rem, ctm.tel1, ctm.addressc, ctm.clamtel}, ctm.ctmno == work.ctmno)
-            .where(work.tradedate == *due && chosen(criteria, work.ctmno, work.workno, criteria.items))
+            .where(work.tradedate == *due && chosen(criteria, work.ctmno, work.workno))
             .orderBy({work.ctmno});
     if (choice.byBatch)
         query = query.where(startsWith(work.batchno, criteria.batch));
