@@ -29,54 +29,65 @@ Hook firstForGivenMember(const Settings& settings)
     };
 }
 
+/// What a setting's screen differs by: the screen's caption and id, and what falls due.
+struct SettingKind {
+    QString caption;
+    QString id;
+    Numbering number;
+    MenuCell cell;
+    Elements scheduled;
+};
+
+/// The one editor of both kinds of month setting, on its table.
+template <class Settings>
+RecordScreen monthSettings(const Settings& settings, SettingKind kind)
+{
+    // clang-format off
+    Elements fields{
+        Key{"序        號", settings.tradeno, "seek" + kind.id},
+        Field{"建檔日期", settings.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
+        Code{"會員代號", settings.ctmno, reference::member()},
+        Shown{"會員名稱", reference::member(), settings.ctmno}.width(20), br,
+    };
+    // clang-format on
+    fields.insert(fields.end(), kind.scheduled.begin(), kind.scheduled.end());
+    return {
+        .caption = kind.caption,
+        .master = settings.tradeno,
+        .number = kind.number,
+        .search = {kind.id + "sfmt", Finder::FirstUnlessQuit},
+        .browse = {"look" + kind.id + "brs", Finder::First},
+        .form = Vertical{Form{std::move(fields)}, monthAndDayTicks(settings)},
+        .started = firstForGivenMember(settings),
+        .window = {.cell = kind.cell},
+    };
+}
+
 // clang-format off
 RecordScreen chargeMonths()
 {
-    return {
+    return monthSettings(payset, {
         .caption = "收費月份資料設定 ",
-        .master = payset.tradeno,
+        .id = "payset",
         .number = numbering::monthlyCharge(),
-        .search = {"paysetsfmt", Finder::FirstUnlessQuit},
-        .browse = {"lookpaysetbrs", Finder::First},
-        .form = Vertical{
-            Form{
-                Key{"序        號", payset.tradeno, "seekpayset"},
-                Field{"建檔日期", payset.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
-                Code{"會員代號", payset.ctmno, reference::member()},
-                Shown{"會員名稱", reference::member(), payset.ctmno}.width(20), br,
-                Code{"科目代號", payset.itemno, reference::feeItem()},
-                Shown{"科目名稱", reference::feeItem(), payset.itemno}.width(20), br,
-                Field{"收費金額", payset.amount}.price(), Field{"收費週期", payset.mcycle}.width(4),
-            },
-            monthAndDayTicks(payset),
+        .cell = chargeMonthsCell,
+        .scheduled = {
+            Code{"科目代號", payset.itemno, reference::feeItem()},
+            Shown{"科目名稱", reference::feeItem(), payset.itemno}.width(20), br,
+            Field{"收費金額", payset.amount}.price(), Field{"收費週期", payset.mcycle}.width(4),
         },
-        .started = firstForGivenMember(payset),
-        .window = {.cell = chargeMonthsCell},
-    };
+    });
 }
 
 RecordScreen workMonths()
 {
-    return {
+    return monthSettings(workset, {
         .caption = "工作月份資料設定",
-        .master = workset.tradeno,
+        .id = "workset",
         .number = numbering::monthlyWork(),
-        .search = {"worksetsfmt", Finder::FirstUnlessQuit},
-        .browse = {"lookworksetbrs", Finder::First},
-        .form = Vertical{
-            Form{
-                Key{"序        號", workset.tradeno, "seekworkset"},
-                Field{"建檔日期", workset.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
-                Code{"會員代號", workset.ctmno, reference::member()},
-                Shown{"會員名稱", reference::member(), workset.ctmno}.width(20), br,
-                Code{"工作項目", workset.workno, workItem()},
-                Shown{"工作名稱", workItem(), workset.workno}.width(20),
-            },
-            monthAndDayTicks(workset),
-        },
-        .started = firstForGivenMember(workset),
-        .window = {.cell = workMonthsCell},
-    };
+        .cell = workMonthsCell,
+        .scheduled = {Code{"工作項目", workset.workno, workItem()}, Shown{"工作名稱", workItem(), workset.workno}.width(20)},
+    });
 }
 
 Lookups chargeMonthLookups()
