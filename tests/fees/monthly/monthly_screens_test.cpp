@@ -96,6 +96,13 @@ TEST_P(MonthlyScreens, WorkItemsSettingsAndOrdersMakeTheirRun)
     clerk.open("worki").press("修改").typeCell(2, "項目代號", "W3").typeCell(2, "項目名稱", "巡檢");
     clerk.press("存檔").acknowledge("存檔完畢");
     EXPECT_EQ(stored({worki.workno, worki.pkno}), "W1 1 / W2 2 / W3 3");
+    // A copy is an item of its own.
+    clerk.press("修改")
+        .goToCell(0, "項目名稱")
+        .key(Qt::Key_D, Qt::ControlModifier)
+        .press("存檔")
+        .acknowledge("存檔完畢");
+    EXPECT_EQ(stored({worki.workno, worki.workname, worki.pkno}), "W1 保養 1 / W2 清潔 2 / W3 巡檢 3 / W1 保養 4");
     clerk.press("離開");
 
     clerk.open("workset").press("新增").type("會員代號", "M1").type("工作項目", "W9").acknowledge("此資料不在檔內");
