@@ -118,6 +118,17 @@ TEST_P(MonthlyRuns, TheCriteriaNarrowTheMembersAndItems)
     EXPECT_EQ(chargeMonthly(site, criteria()).message(), "S 請先將收費單號改為流水號，否則無法整批產生");
 }
 
+TEST_P(MonthlyRuns, AMembersLinesFollowTheStoredOrderOfTheFeeItems)
+{
+    addRow(costi, {{costi.itemno, "0A"}, {costi.itemname, "入會費"}});
+    chargeSetting("Z00001", "M1", "0A", 50, 1, {{3}, {16}});
+    chargeSetting("Z00002", "M1", "B", 20, 1, {{3}, {16}});
+    chargeSetting("Z00003", "M1", "A", 10, 1, {{3}, {16}});
+    chargeSetting("Z00004", "M1", "B", 30, 1, {{3}, {16}});
+    ASSERT_FALSE(chargeMonthly(site, criteria()).refused());
+    EXPECT_EQ(stored({chargei.line_no, chargei.itemno, chargei.amount}), "1 A 10 / 2 B 20 / 3 B 30 / 4 0A 50");
+}
+
 TEST_P(MonthlyRuns, ASheetListsTenItemsAndCountsThemAll)
 {
     for (int n = 1; n <= 12; ++n)

@@ -55,16 +55,31 @@ QString batchOf(const MonthlyCriteria& criteria)
     return criteria.batch.trimmed().left(batchWidth);
 }
 
-/// The settings due, each with its member's code, in member order.
+const NumberColumn itemPlace{"itemplace", 9};
+
+/// The settings due, member by member in code order. A member's come by item in the stored order of the items, and
+/// those of one item in their own stored order.
 template <class Settings>
-Rows settingsDue(const Reader& db, const Settings& settings, const Column& item, const Query& items,
-                 const MonthlyCriteria& criteria)
+std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const TextColumn& item,
+                              const TextColumn& code, const MonthlyCriteria& criteria)
 {
-    return db.rows(from(settings)
-                       .where(fallsDue(settings, criteria.month, criteria.day))
-                       .where(within(settings.ctmno, criteria.members) && !isEmpty(settings.ctmno))
-                       .where(oneOf(settings.ctmno, participants(criteria)) && oneOf(item, items))
-                       .orderBy({settings.ctmno, item}));
+    const Query items = from(*code.table()).select({code}).where(within(code, criteria.items));
+    std::map<QString, int> places;
+    db.forEach(items, [&](const Row& row) { places.try_emplace(row[code], int(places.size())); });
+    Rows due = db.rows(from(settings)
+                           .with({itemPlace})
+                           .where(fallsDue(settings, criteria.month, criteria.day))
+                           .where(within(settings.ctmno, criteria.members) && !isEmpty(settings.ctmno))
+                           .where(oneOf(settings.ctmno, participants(criteria)) && oneOf(item, items))
+                           .orderBy({settings.ctmno}));
+    for (Row& setting : due) {
+        const auto place = places.find(setting[item]);
+        setting[itemPlace] = place == places.end() ? int(places.size()) : place->second;
+    }
+    std::vector<Rows> members = due.groupedBy({settings.ctmno});
+    for (Rows& member : members)
+        member.sort({itemPlace});
+    return members;
 }
 
 /// Refuses what no run may begin with: a day that does not exist, numbers that are typed, no member at all.
@@ -138,9 +153,7 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
     const auto due = checkRun(site, criteria, numbering::charge(), "S 請先將收費單號改為流水號，否則無法整批產生");
     if (due.refused())
         return due.refusal();
-    const Query items = from(costi).select({costi.itemno}).where(within(costi.itemno, criteria.items));
-    const std::vector<Rows> members =
-        settingsDue(site.db(), payset, payset.itemno, items, criteria).groupedBy({payset.ctmno});
+    const std::vector<Rows> members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria);
     const int count = int(members.size());
     const auto numbers = takeNumbers(site, numbering::charge(), site.today(), count);
     if (numbers.refused())
@@ -173,8 +186,11 @@ Outcome<QStringList> orderMonthlyWork(const Site& site, const MonthlyCriteria& c
     const auto due = checkRun(site, criteria, numbering::workOrder(), "S 請先將工作單號改為流水號，否則無法整批產生");
     if (due.refused())
         return due.refusal();
-    const Query items = from(worki).select({worki.workno}).where(within(worki.workno, criteria.items));
-    const Rows settings = settingsDue(site.db(), workset, workset.workno, items, criteria);
+    Rows settings(workset.shape()->with({itemPlace}));
+    for (const Rows& member : settingsDue(site.db(), workset, workset.workno, worki.workno, criteria)) {
+        for (const Row& setting : member)
+            settings.add(setting);
+    }
     const int count = settings.size();
     const auto numbers = takeNumbers(site, numbering::workOrder(), site.today(), count);
     if (numbers.refused())
