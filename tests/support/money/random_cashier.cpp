@@ -286,7 +286,10 @@ RandomCashier::Result RandomCashier::runMonthly()
                                                .skipStopped = false,
                                                .month = today.month(),
                                                .day = today.day()});
-    return numbers.refused() ? Result::Refused : Result::Stored;
+    if (numbers.refused())
+        return Result::Refused;
+    afterBatch(*numbers);
+    return Result::Stored;
 }
 
 RandomCashier::Result RandomCashier::payScanned()
