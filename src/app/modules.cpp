@@ -5,6 +5,7 @@
 #include "fees/cashbook/screens/cashbook_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/invoices/screens/invoices_screens.h"
+#include "fees/monthly/screens/monthly_screens.h"
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
@@ -25,6 +26,7 @@ Registry allScreens()
     addCashBookScreens(registry);
     addRentalScreens(registry);
     addAdminScreens(registry);
+    addMonthlyScreens(registry);
     addCourseScreens(registry);
     return registry;
 }

@@ -26,7 +26,7 @@ public:
     /// Told of the charge or payment slip that a step is about to store or delete, inside the step's transaction and
     /// before its commit, so that a test can keep a ledger of what each reported save left.
     std::function<void(const Reader& tx, const Row& header, bool deleting)> beforeCommit = [](auto&&...) {};
-    /// Told of the payment slips that a batch run has stored, after its commit.
+    /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
 private:
@@ -51,6 +51,8 @@ private:
     Result saveDraft();
     Result deleteSlip();
     Result runBatch();
+    Result runMonthly();
+    Result payScanned();
     void disturb(Document& slip);
 
     Site& site_;
