@@ -52,6 +52,8 @@ protected:
 
     Screen& screen_;
     Fields fields_;
+    /// The background of a whole row, where it is valid.
+    std::function<QColor(const Row&)> shade_;
     /// A column is not squeezed below this to save scrolling.
     int keptCharacters_ = 0;
 
