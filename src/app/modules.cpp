@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include "admin/screens/admin_screens.h"
+#include "crm/screens/crm_screens.h"
 #include "fees/cashbook/screens/cashbook_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/invoices/screens/invoices_screens.h"
@@ -22,6 +23,7 @@ Registry allScreens()
     addInvoiceScreens(registry);
     addCashBookScreens(registry);
     addAdminScreens(registry);
+    addCrmScreens(registry);
     return registry;
 }
 

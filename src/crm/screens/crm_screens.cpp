@@ -1,0 +1,13 @@
+#include "crm/screens/crm_screens.h"
+
+namespace kesta {
+
+void addCrmScreens(Registry& registry)
+{
+    addVisitFileScreens(registry);
+    addVisitFileLookups(registry);
+    addTodoScreens(registry);
+    addTodoList(registry);
+}
+
+} // namespace kesta

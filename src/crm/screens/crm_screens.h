@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kesta {
+
+class Registry;
+
+void addCrmScreens(Registry& registry);
+
+// Its parts.
+void addVisitFileScreens(Registry& registry);
+void addVisitFileLookups(Registry& registry);
+void addTodoScreens(Registry& registry);
+void addTodoList(Registry& registry);
+
+} // namespace kesta
