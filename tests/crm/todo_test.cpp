@@ -1,5 +1,6 @@
 #include "crm/crm_desk.h"
 #include "crm/rules/todo_items.h"
+#include "support/clerk/captured_output.h"
 
 #include <QTableView>
 
@@ -134,6 +135,12 @@ TEST_P(Todo, ThePeriodReportTakesOpenAndDoneItemsInDateOrder)
     EXPECT_THAT(numbers({Date(2026, 1, 31), Date(2026, 2, 1)}), ElementsAre("W2", "W1", "W3"));
     EXPECT_THAT(numbers({Date(2026, 1, 1), Date(2026, 3, 1), "S1"}), ElementsAre("W2", "W1"));
     EXPECT_THAT(numbers({Date(2026, 1, 1), Date(2026, 3, 1), {}, "Visit"}), ElementsAre("W1", "W3"));
+
+    CapturedOutput output;
+    clerk.open("pdwkmsg").press("螢幕預視").acknowledge("無資料");
+    clerk.type("tradedate_from", "").type("處理人員", "S1").press("螢幕預視");
+    EXPECT_TRUE(output.text().contains("林業務"));
+    EXPECT_EQ(output.last().job.rows.size(), 2);
 }
 
 } // namespace

@@ -49,6 +49,7 @@ const QStringList& defaultUrgencyColours()
 Rows todoItemsOf(const Reader& db, const TodoPeriod& period)
 {
     return db.rows(from(wkmsg)
+                       .lookUp({sales.salesname}, sales.salesno == wkmsg.salesno)
                        .where(between(wkmsg.tradedate, period.from, period.to))
                        .where(narrowedBy(period.handler, period.subjectPart))
                        .orderBy({wkmsg.tradedate, wkmsg.tradeno}));

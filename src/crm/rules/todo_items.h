@@ -30,7 +30,7 @@ int urgencyColour(int urgency);
 const QStringList& defaultUrgencyColours();
 
 /// The items entered in the period, open and done alike, of one handler and with a part of the subject if given; by
-/// entry date, then number.
+/// entry date, then number; with the handler's name.
 struct TodoPeriod {
     Date from, to;
     QString handler;

@@ -1,6 +1,7 @@
 // To-do items: the entry screen `wkmsg`, its lookups, and the dialog `newwkmsg` that edits and closes an item of the
 // open list. The entry screen reads `arguments.startNew`, with which the entry desk opens it on a new item.
 
+#include "crm/reports/todo_report.h"
 #include "crm/rules/todo_items.h"
 #include "crm/screens/crm_screens.h"
 #include "framework/screens/screens.h"
@@ -163,12 +164,41 @@ Lookups todoLookups()
 }
 // clang-format on
 
+const TextColumn subjectPart{"subjectpart", 120};
+
+// clang-format off
+ReportDialog todoReport(const Opening& opening)
+{
+    const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+        const Range period = screen.range(wkmsg.tradedate);
+        // clang-format on
+        return unlessEmpty(todoPeriodReport(screen.db(), {.from = period.from.toDate(),
+                                                          .to = period.to.toDate(),
+                                                          .handler = screen[wkmsg.salesno],
+                                                          .subjectPart = screen[subjectPart]}),
+                           "S無資料");
+        // clang-format off
+    };
+    return {
+        .caption = "期間待辦明細列印",
+        .criteria = Form{
+            RangeField{"待辦期間 從", wkmsg.tradedate}.from(opening.site.today()).to(opening.site.today()), br,
+            Code{"處理人員", wkmsg.salesno, reference::staff()}.withName(), br,
+            Field{"待辦主旨", subjectPart}.width(40).chinese(),
+        },
+        .layouts = {{"rpdwkmsg", "期間待辦明細表"}},
+        .run = run,
+    };
+}
+// clang-format on
+
 } // namespace
 
 void addTodoScreens(Registry& registry)
 {
     registry.add("wkmsg", todoEntry);
     registry.add("newwkmsg", todoEdit);
+    registry.add("pdwkmsg", todoReport);
     addLookups(registry,
                {.picker = "seekwkmsg", .chooser = "lookwkmsg", .browse = "lookwkmsgbrs", .search = "wkmsgsfmt"},
                todoLookups);
