@@ -19,16 +19,6 @@ protected:
 };
 KESTA_ON_BOTH_ENGINES(VisitFiles);
 
-TEST(VisitFileRules, AgeIsInWholeYearsAndZeroWithoutABirthDate)
-{
-    const Date at(2026, 3, 16);
-    EXPECT_EQ(yearsOld(Date(2000, 3, 16), at), 26);
-    EXPECT_EQ(yearsOld(Date(2000, 3, 17), at), 25);
-    EXPECT_EQ(yearsOld(Date(2000, 2, 29), at), 26);
-    EXPECT_EQ(yearsOld(Date(), at), 0);
-    EXPECT_EQ(yearsOld(Date(2027, 1, 1), at), 0);
-}
-
 TEST(VisitFileRules, TheMarginIsWorkedOutOnlyWhileItIsZero)
 {
     Row line(ctmsitem);

@@ -32,16 +32,6 @@ void fillMargin(Row& product)
         product[ctmsitem.pamount] = product[ctmsitem.qprice] - product[ctmsitem.dprice];
 }
 
-int yearsOld(Date birthdate, Date at)
-{
-    if (birthdate.isEmpty() || at.isEmpty() || at < birthdate)
-        return 0;
-    int years = at.year() - birthdate.year();
-    if (at.month() < birthdate.month() || (at.month() == birthdate.month() && at.day() < birthdate.day()))
-        --years;
-    return years;
-}
-
 Query visitFilesWithMembers()
 {
     return from(ctmrec)

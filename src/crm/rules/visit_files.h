@@ -19,9 +19,6 @@ Verdict mayChangeVisitFile(const Site& site, const Row& file, bool deleting);
 /// A product line's margin, the quoted price less the competitors', is worked out only while it is still 0.
 void fillMargin(Row& product);
 
-/// Whole years from the birth date to the date; 0 without a birth date.
-int yearsOld(Date birthdate, Date at);
-
 /// The conditions of the visit file search. The first that is given decides alone, in this order.
 struct VisitFileSearch {
     QString namePart;

@@ -8,6 +8,7 @@ void addCrmScreens(Registry& registry)
     addVisitFileLookups(registry);
     addTodoScreens(registry);
     addTodoList(registry);
+    addCaseScreens(registry);
 }
 
 } // namespace kesta

@@ -11,5 +11,6 @@ void addVisitFileScreens(Registry& registry);
 void addVisitFileLookups(Registry& registry);
 void addTodoScreens(Registry& registry);
 void addTodoList(Registry& registry);
+void addCaseScreens(Registry& registry);
 
 } // namespace kesta

@@ -3,24 +3,12 @@
 
 #include "crm/rules/visit_files.h"
 #include "crm/screens/crm_screens.h"
+#include "crm/screens/line_memo.h"
 #include "framework/screens/screens.h"
 
 namespace kesta {
 
 namespace {
-
-/// Opens a memo dialog over the current line and keeps what it hands back, while the screen is being edited.
-Hook editLineMemo(const Table& table, const MemoColumn& memo, const QString& dialogId)
-{
-    return [&table, &memo, dialogId](Screen& screen) {
-        Row* line = screen.currentLine(screen.lines(table));
-        if (!line)
-            return;
-        const auto edited = screen.open(dialogId, {.row = *line, .mode = screen.mode()});
-        if (edited && screen.isEditing())
-            (*line)[memo] = edited->row[memo];
-    };
-}
 
 /// The staff picker puts the salesperson's name, not the code, into the visit line.
 void pickSalesperson(Screen& screen, Row& line)
@@ -297,20 +285,6 @@ RecordScreen memberVisits(const Opening& opening)
     };
     // clang-format on
 }
-
-// clang-format off
-/// A memo of the line in `arguments.row`, which it hands back; it can be changed only in a screen being edited.
-Dialog lineMemo(const QString& caption, const DateColumn& date, const MemoColumn& memo)
-{
-    return {
-        .caption = caption,
-        .form = Vertical{
-            Form{Field{"處理日期", date}.readOnly()},
-            Field{"", memo}.width(60).lines(12).chinese(),
-        },
-    };
-}
-// clang-format on
 
 } // namespace
 
