@@ -9,6 +9,7 @@ void addCrmScreens(Registry& registry)
     addTodoScreens(registry);
     addTodoList(registry);
     addCaseScreens(registry);
+    addDevelopmentScreens(registry);
 }
 
 } // namespace kesta

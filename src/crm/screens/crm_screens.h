@@ -12,5 +12,6 @@ void addVisitFileLookups(Registry& registry);
 void addTodoScreens(Registry& registry);
 void addTodoList(Registry& registry);
 void addCaseScreens(Registry& registry);
+void addDevelopmentScreens(Registry& registry);
 
 } // namespace kesta
