@@ -1,5 +1,7 @@
 #include "crm/crm_desk.h"
+#include "crm/reports/development_print.h"
 #include "crm/rules/development.h"
+#include "support/clerk/captured_output.h"
 
 namespace kesta {
 namespace {
@@ -116,6 +118,54 @@ TEST_P(Development, ATargetSheetNeedsItsMonthAndCountsItsWorkingDays)
     EXPECT_EQ(days[8][apogholi.pkno], 9);
     EXPECT_EQ(days[8][apogholi.monthno], "011506");
     EXPECT_EQ(db.rows(apoitemg4_v.query("G00001"))[0][apoitemg4.monthno], "011506");
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(Development, ThePrintAddsUpTheMonthOverEveryRecordAndCountsTheMembersOfItsDate)
+{
+    const auto record = [&](const QString& number, Date date, int enquiries) {
+        addRow(apo, {{apo.tradeno, number}, {apo.datadate, date}, {apo.salesno, "S1"}});
+        addRow(apoitem, {{apoitem.tradeno, number},
+                         {apoitem.datadate, date},
+                         {apoitem.line_no, 1},
+                         {apoitem.pkno, 1},
+                         {apoitem.fname, "來客"},
+                         {apoitem.mname, "電話"},
+                         {apoitem.iname, QString(35, u'網')},
+                         {apoitem.rqty, enquiries}});
+    };
+    record("D1", Date(2026, 1, 31), 3);
+    record("D2", Date(2026, 1, 5), 4);
+    record("D3", Date(2025, 12, 31), 100);
+    addMember("A002", "十二月", {{ctm.datadate, Date(2025, 12, 3)}});
+    addMember("A003", "退了", {{ctm.datadate, Date(2026, 1, 31)}, {ctm.chgmode, MemberStatus::Withdrawn}});
+    addMember("A004", "昨天", {{ctm.datadate, Date(2026, 1, 30)}});
+
+    const ReportJob job = developmentPrint(site, "D1").value();
+    ASSERT_EQ(job.rows.size(), 1);
+    const auto cell = [&](const QString& name) {
+        for (const ColumnRef& column : job.rows.columns())
+            if (column->name() == name)
+                return job.rows[0].value(*column);
+        return Value();
+    };
+    EXPECT_EQ(cell("nmqty1").toNumber(), 7);
+    EXPECT_EQ(cell("iname").toString(), QString(15, u'網'));
+    EXPECT_EQ(cell("title3").toString(), "本月詢問");
+    EXPECT_EQ(job.variables.value("nBefqty").toNumber(), 1);
+    EXPECT_EQ(job.variables.value("nNowdbqty").toNumber(), 1);
+    EXPECT_EQ(job.variables.value("nBdqty").toNumber(), 1);
+    EXPECT_EQ(job.variables.value("cSalesname").toString(), "林業務");
+
+    CapturedOutput output;
+    clerk.open("apo").press("endbtn");
+    clerk.press("topbtn").press("prnbtn").press("螢幕預視");
+    EXPECT_TRUE(output.text().contains("本月詢問"));
 }
 
 } // namespace

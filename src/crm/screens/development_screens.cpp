@@ -1,6 +1,7 @@
 // Member development: the daily record `apo`, the monthly target sheet `apogo` (which runs and is adjusted as `apo`),
 // their lookups and copy dialogs.
 
+#include "crm/reports/development_print.h"
 #include "crm/rules/development.h"
 #include "crm/screens/crm_screens.h"
 #include "framework/screens/screens.h"
@@ -271,12 +272,31 @@ Dialog copyDialog(const QString& caption, const QString& label, const TextColumn
 }
 // clang-format on
 
+// clang-format off
+ReportDialog recordPrint(const Opening& opening)
+{
+    const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+        const auto job = developmentPrint(screen.site(), screen[apo.tradeno]);
+        if (!job)
+            return Refusal{"此資料不在檔內"};
+        return Printout(*job);
+    };
+    return {
+        .caption = "會員開發單資料列印",
+        .criteria = Form{Field{"開發單號", apo.tradeno}.initial(opening.arguments.key).readOnly()},
+        .layouts = {{"rpapo", "會員開發實績單"}},
+        .run = run,
+    };
+}
+// clang-format on
+
 } // namespace
 
 void addDevelopmentScreens(Registry& registry)
 {
     registry.add("apo", dailyRecord);
     registry.add("apogo", targetSheet);
+    registry.add("papo", recordPrint);
     registry.add("apocopy", [] { return copyDialog("會員開發拷貝視窗", "開發單號", apo.tradeno, "seekapo"); });
     registry.add("apogocopy",
                  [] { return copyDialog("會員開發目標拷貝視窗", "目標單號", apogo.tradeno, "seekapogo"); });
