@@ -2,6 +2,7 @@
 // their lookups and copy dialogs.
 
 #include "crm/reports/development_print.h"
+#include "crm/reports/development_reports.h"
 #include "crm/rules/development.h"
 #include "crm/screens/crm_screens.h"
 #include "framework/screens/screens.h"
@@ -290,6 +291,59 @@ ReportDialog recordPrint(const Opening& opening)
 }
 // clang-format on
 
+/// A name that the screen's site program may have set in its place.
+QString property(Screen& screen, const char* name, const QString& usual)
+{
+    const QVariant set = screen.property(name);
+    return set.isValid() ? set.toString() : usual;
+}
+
+const DateColumn reportDay{"querydate"};
+
+// clang-format off
+ReportDialog dailyReport(const Opening& opening)
+{
+    const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+        DailyDevelopmentNames names;
+        names.firstVisit = property(screen, "pfname", names.firstVisit);
+        names.walkIn = property(screen, "pfname2", names.walkIn);
+        names.phone = property(screen, "pfname3", names.phone);
+        names.stepUp = property(screen, "pfname4", names.stepUp);
+        const Date day = screen[reportDay].isEmpty() ? screen.today() : screen[reportDay];
+        return Printout(dailyDevelopmentReport(screen.site(), day, names));
+    };
+    return {
+        .caption = "會員開發實績日報表",
+        .criteria = Form{Field{"查詢日期", reportDay}.initial(opening.site.today())},
+        .layouts = {{"rpdayapo", "會員開發實績日報表"}},
+        .run = run,
+    };
+}
+
+ReportDialog monthlyReport(const Opening& opening)
+{
+    const auto run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+        MonthlyDevelopmentNames names;
+        names.joiningFee = property(screen, "piname1", names.joiningFee);
+        names.monthlyFee = property(screen, "piname2", names.monthlyFee);
+        for (int k = 0; k < names.plans.size(); ++k)
+            names.plans[k] = property(screen, qPrintable(QString("pcamo%1").arg(k + 1)), names.plans[k]);
+        for (int k = 0; k < names.channels.size(); ++k)
+            names.channels[k] = property(screen, qPrintable(QString("paponame%1").arg(k + 1)), names.channels[k]);
+        names.splitChannel = property(screen, "pdname", names.splitChannel);
+        const Range period = screen.range(apoitem.datadate);
+        return Printout(monthlyDevelopmentReport(screen.site(), period.from.toDate(), period.to.toDate(), names));
+    };
+    const Date today = opening.site.today();
+    return {
+        .caption = "會員開發實績月報表",
+        .criteria = Form{RangeField{"本月期間 從", apoitem.datadate}.from(today.firstOfMonth()).to(today.lastOfMonth())},
+        .layouts = {{"rpdayapo2", "會員開發實績月報表"}},
+        .run = run,
+    };
+}
+// clang-format on
+
 } // namespace
 
 void addDevelopmentScreens(Registry& registry)
@@ -297,6 +351,8 @@ void addDevelopmentScreens(Registry& registry)
     registry.add("apo", dailyRecord);
     registry.add("apogo", targetSheet);
     registry.add("papo", recordPrint);
+    registry.add("pdayapo", dailyReport);
+    registry.add("pdayapo2", monthlyReport);
     registry.add("apocopy", [] { return copyDialog("會員開發拷貝視窗", "開發單號", apo.tradeno, "seekapo"); });
     registry.add("apogocopy",
                  [] { return copyDialog("會員開發目標拷貝視窗", "目標單號", apogo.tradeno, "seekapogo"); });
