@@ -10,6 +10,7 @@ void addCrmScreens(Registry& registry)
     addTodoList(registry);
     addCaseScreens(registry);
     addDevelopmentScreens(registry);
+    addQuestionnaireScreens(registry);
 }
 
 } // namespace kesta

@@ -13,5 +13,6 @@ void addTodoScreens(Registry& registry);
 void addTodoList(Registry& registry);
 void addCaseScreens(Registry& registry);
 void addDevelopmentScreens(Registry& registry);
+void addQuestionnaireScreens(Registry& registry);
 
 } // namespace kesta
