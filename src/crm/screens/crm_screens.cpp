@@ -11,6 +11,7 @@ void addCrmScreens(Registry& registry)
     addCaseScreens(registry);
     addDevelopmentScreens(registry);
     addQuestionnaireScreens(registry);
+    addFollowUpReport(registry);
 }
 
 } // namespace kesta

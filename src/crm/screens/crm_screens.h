@@ -14,5 +14,6 @@ void addTodoList(Registry& registry);
 void addCaseScreens(Registry& registry);
 void addDevelopmentScreens(Registry& registry);
 void addQuestionnaireScreens(Registry& registry);
+void addFollowUpReport(Registry& registry);
 
 } // namespace kesta
