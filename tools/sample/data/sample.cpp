@@ -60,7 +60,7 @@ void fillSample(Site& site, int members)
     setUpSampleSite(site);
     Sample sample(site, members);
     for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addCharges, addPayments,
-                            addInvoices, addCashBook, addAdministration})
+                            addInvoices, addCashBook, addAdministration, addContacts})
         step(sample);
     site.settings().save();
 }

@@ -48,6 +48,7 @@ void addPayments(Sample& sample);
 void addInvoices(Sample& sample);
 void addCashBook(Sample& sample);
 void addAdministration(Sample& sample);
+void addContacts(Sample& sample);
 
 /// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
 void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number);
