@@ -22,7 +22,7 @@ Grid::Grid(Screen& screen, Lines::Declaration declared)
     : RowTable(screen, declared.fields, gridName(screen, declared), declared.height), declared_(std::move(declared))
 {
     if (declared_.shade)
-        shade_ = [this](const Row& line) { return declared_.shade(screen_, line); };
+        shadeRows([this](const Row& line) { return declared_.shade(screen_, line); });
     for (Field field : fields_) {
         if (!field->column) {
             inputs_.push_back(nullptr);

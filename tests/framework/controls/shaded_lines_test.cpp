@@ -1,5 +1,6 @@
 // A grid that colours its lines by what they hold.
 
+#include "framework/controls/pick_list.h"
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
 
@@ -27,6 +28,17 @@ protected:
                                                   .readOnly()
                                                   .shaded(shade)};
                     });
+                    registry.add("stored", [] {
+                        const auto make = [](Screen& screen) {
+                            auto& list = screen.adopt(
+                                std::make_unique<PickList>(screen, Fields{Field{"單號", wkmsg.tradeno}}, [] {}));
+                            list.shadeRows(
+                                [](const Row& item) { return item[wkmsg.impmark] > 5 ? QColor(Qt::red) : QColor(); });
+                            list.show(from(wkmsg).orderBy({wkmsg.tradeno}));
+                            return &list.widget();
+                        };
+                        return Dialog{.caption = "待辦", .form = Custom{make}};
+                    });
                 }}};
 };
 
@@ -45,6 +57,15 @@ TEST_F(ShadedLines, EachLineTakesItsOwnColourAndTheOthersKeepTheUsualOne)
     (*lines)[1][wkmsg.impmark] = 7;
     clerk.screen().refresh();
     EXPECT_EQ(background(1, 0), QColor(Qt::red));
+}
+
+TEST_F(ShadedLines, AListThatFetchesAsItScrollsIsShadedAlike)
+{
+    addRow(wkmsg, {{wkmsg.tradeno, "A"}, {wkmsg.impmark, 9}});
+    addRow(wkmsg, {{wkmsg.tradeno, "B"}});
+    clerk.open("stored");
+    EXPECT_EQ(background(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(background(1, 0).isValid());
 }
 
 } // namespace
