@@ -16,14 +16,14 @@ Condition narrowedBy(const QString& handler, const QString& subjectPart)
 
 } // namespace
 
-Rows openTodoItems(const Reader& db, const OpenTodoFilter& filter, Date today)
+Query openTodoItems(const OpenTodoFilter& filter, Date today)
 {
     Query items = wkmsg_tv.query().where(narrowedBy(filter.handler, filter.subjectPart));
     if (!filter.kindPart.trimmed().isEmpty())
         items = items.where(contains(wkmsg.kindno, filter.kindPart.trimmed()));
     if (filter.daysAgo > 0)
         items = items.where(wkmsg.tradedate == today.addDays(-filter.daysAgo));
-    return db.rows(items);
+    return items;
 }
 
 Verdict storeTodoEdit(Transaction& tx, Row& item)

@@ -17,7 +17,7 @@ struct OpenTodoFilter {
 };
 
 /// The items not yet closed, newest first.
-Rows openTodoItems(const Reader& db, const OpenTodoFilter& filter, Date today);
+Query openTodoItems(const OpenTodoFilter& filter, Date today);
 
 /// Writes the columns that were changed in the copy of a stored item; the other columns keep what another
 /// workstation may have saved meanwhile. Refused when the item has been deleted since it was read.

@@ -3,6 +3,7 @@
 
 #include "crm/rules/todo_items.h"
 #include "crm/screens/crm_screens.h"
+#include "framework/controls/pick_list.h"
 #include "framework/printing/adjust_window.h"
 #include "framework/screens/screens.h"
 
@@ -43,30 +44,61 @@ QColor urgencyShade(Screen& screen, const Row& item)
     return chosen.isValid() ? chosen : colourOf(defaultUrgencyColours()[colour]);
 }
 
-void readItems(Screen& screen, Rows& items)
+/// The list, which fetches the items as it scrolls.
+using ItemList = std::shared_ptr<PickList*>;
+
+void readItems(Screen& screen, const ItemList& list)
 {
     // clang-format off
-    items = openTodoItems(screen.db(), {
+    (*list)->show(openTodoItems({
         .handler = screen[handlerBox],
         .subjectPart = screen[subjectBox],
         .kindPart = screen[kindBox],
         .daysAgo = screen[daysBox].toInt(),
-    }, screen.today());
+    }, screen.today()));
     // clang-format on
-    screen.rewind(items);
+    (*list)->reachEnd();
+    (*list)->setCurrentRow(0);
+}
+
+/// Opens the edit dialog on the item, and reads the list again afterwards.
+void closeItem(Screen& screen, const ItemList& list)
+{
+    const auto item = (*list)->chosen();
+    if (!item)
+        return;
+    screen.open("newwkmsg", {.row = *item, .mode = Mode::Edit});
+    readItems(screen, list);
+}
+
+// clang-format off
+Fields itemColumns()
+{
+    return {
+        Tick{"結案", wkmsg.okmark},
+        Field{"處理狀況", wkmsg.msgtype}.width(10),
+        Field{"日    期", wkmsg.tradedate},
+        Field{"時間", wkmsg.tradetime}.width(8),
+        Field{"待辦單號", wkmsg.tradeno}.width(12),
+        Shown{"建檔人員", sales.salesname, sales.salesno, wkmsg.tsalesno}.width(10),
+        Shown{"處理人員", sales.salesname, sales.salesno, wkmsg.salesno}.width(10),
+        Field{"待辦主旨", wkmsg.wksub}.width(30),
+        Shown{"待辦內容", [](const Row& item) { return item[wkmsg.wkmemo].left(100); }}.width(40),
+    };
 }
 
 Dialog openItems()
 {
-    const auto items = std::make_shared<Rows>(wkmsg_tv.query().shape());
-    const auto close = [items](Screen& screen) {
-        Row* item = screen.currentLine(*items);
-        if (!item)
-            return;
-        screen.open("newwkmsg", {.row = *item, .mode = Mode::Edit});
-        readItems(screen, *items);
+    const auto list = std::make_shared<PickList*>(nullptr);
+    const auto makeList = [list](Screen& screen) {
+        auto& made = screen.adopt(std::make_unique<PickList>(screen, itemColumns(), [&screen, list] {
+            screen.act([&screen, list] { closeItem(screen, list); });
+        }));
+        made.shadeRows([&screen](const Row& item) { return urgencyShade(screen, item); });
+        made.widget().setObjectName("wkmsg");
+        *list = &made;
+        return &made.widget();
     };
-    // clang-format off
     return {
         .caption = "待辦事項查詢系統",
         .form = Vertical{
@@ -75,30 +107,20 @@ Dialog openItems()
                     List{"處理人員", handlerBox, sales.salesno, sales.salesno, sales.salesname}.orTyped(), br,
                 Field{"待辦主旨", subjectBox}.width(40).span(2), Field{"待辦類別", kindBox}.width(20),
             },
-            Lines(items, {
-                CellButton{"結案", [](Screen&) { return "結案…"; }, close}.width(6),
-                Field{"處理狀況", wkmsg.msgtype}.width(10),
-                Field{"日    期", wkmsg.tradedate},
-                Field{"時間", wkmsg.tradetime}.width(8),
-                Field{"待辦單號", wkmsg.tradeno}.width(12),
-                Shown{"建檔人員", sales.salesname, sales.salesno, wkmsg.tsalesno}.width(10),
-                Shown{"處理人員", sales.salesname, sales.salesno, wkmsg.salesno}.width(10),
-                Field{"待辦主旨", wkmsg.wksub}.width(30),
-                Shown{"待辦內容", [](const Row& item) { return item[wkmsg.wkmemo].left(100); }}.width(40),
-            }).name("wkmsg").readOnly().height(16).shaded(urgencyShade),
+            Custom{makeList},
         },
         .foot = Dialog::Foot::None,
         .buttons = {
-            Button{"結案\\<K", close}.icon("task_alt").name("okmarkbtn"),
-            Button{"查詢資料", [items](Screen& screen) { readItems(screen, *items); }}.icon("search"),
+            Button{"結案\\<K", [list](Screen& screen) { closeItem(screen, list); }}.icon("task_alt").name("okmarkbtn").tip("開啟所選待辦事項，可結案或修改"),
+            Button{"查詢資料", [list](Screen& screen) { readItems(screen, list); }}.icon("search"),
             Button{"程式調整", [](Screen& screen) { adjustScreenProgram(screen.site(), &screen, screen.name()); }}
                 .icon("tune").name("showbtn").visibleIf([](Screen& screen) { return !screen.settings()[setting::hideAdjustButtons]; }),
             Button{"結束作業", [](Screen& screen) { screen.quit(); }}.icon("exit_to_app").name("quitbtn").unchecked(),
         },
-        .opened = [items](Screen& screen) { readItems(screen, *items); },
+        .opened = [list](Screen& screen) { readItems(screen, list); },
     };
-    // clang-format on
 }
+// clang-format on
 
 } // namespace
 
