@@ -36,9 +36,9 @@ QString completeMark(const SitePlace& place)
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
-    static const std::vector<const Table*> tables{&ctm,     &ctm2,     &ctmitem, &mebenui,  &mebplani,
-                                                  &charge,  &chargei,  &chargeb, &chargebi, &paycharge,
-                                                  &paychai, &paychaib, &cash,    &cashi,    &id_recp};
+    static const std::vector<const Table*> tables{&ctm,     &ctm2,    &ctmitem,  &mebenui,   &mebplani, &charge,
+                                                  &chargei, &chargeb, &chargebi, &paycharge, &paychai,  &paychaib,
+                                                  &cash,    &cashi,   &id_recp,  &ctmrec,    &wkmsg};
     return tables;
 }
 
@@ -53,6 +53,7 @@ public:
         addKind(db, paycharge.cashino, u'X');
         addKind(db, cash.tradeno, u'W');
         addKind(db, id_recp.recpno, u'V');
+        addKind(db, wkmsg.tradeno, u'T');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -134,6 +135,28 @@ void addPayments(Sample& sample, Transaction& tx)
     }
 }
 
+/// Each member has a visit file, and one open to-do item in his name.
+void addVisitFilesAndTodos(Sample& sample, Transaction& tx)
+{
+    const Rows staff = tx.rows(from(sales));
+    for (const Row& member : tx.rows(from(ctm).select({ctm.ctmno, ctm.ctmname}))) {
+        Row file(ctmrec);
+        file[ctmrec.ctmno] = member[ctm.ctmno];
+        file[ctmrec.datadate] = sample.site.today().addDays(-sample.between(0, 365));
+        file[ctmrec.mcontact] = member[ctm.ctmname];
+        file[ctmrec.salesno] = sample.oneOf(staff)[sales.salesno];
+        tx.insert(file);
+        Row item(wkmsg);
+        item[wkmsg.tradeno] = *takeNumber(tx, sample.site, numbering::todo());
+        item[wkmsg.tradedate] = file[ctmrec.datadate];
+        item[wkmsg.tradetime] = "10:00:00";
+        item[wkmsg.wksub] = "回電 " + member[ctm.ctmname];
+        item[wkmsg.salesno] = file[ctmrec.salesno];
+        item[wkmsg.impmark] = sample.between(0, 9);
+        tx.insert(item);
+    }
+}
+
 /// A new person in the copy of a member, so that names and telephones spread as in a real club.
 void renewPerson(Sample& sample, Row& member)
 {
@@ -160,6 +183,7 @@ void fillSmallSite(Site& site, int members)
     Transaction tx(site.db());
     addCharges(sample, tx);
     addPayments(sample, tx);
+    addVisitFilesAndTodos(sample, tx);
     tx.commit();
     site.settings().save();
 }
