@@ -57,7 +57,7 @@ TEST(DevelopmentRules, WeekendsAreTheDaysOffThatEachCountForTheirWorkedPart)
 
 TEST_P(Development, ARecordBeginsFromTheTemplateAndCopiesAnother)
 {
-    clerk.open("apo").press("newbtn");
+    clerk.open("apo").press("newbtn").type("建檔日期", "");
     EXPECT_EQ(clerk.text("開發單號"), "D00001");
     EXPECT_THAT(clerk.column("中類別", "apoitem"), ElementsAre("突發來店", "電話"));
     clerk.type("業務代號", "S1").typeCell(0, "詢問", "5", "apoitem").typeCell(0, "成功(APO)", "2", "apoitem");

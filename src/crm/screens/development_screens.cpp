@@ -66,11 +66,11 @@ Hook copyFrom(const std::vector<DevelopmentPage>& pages, const QString& dialogId
     };
 }
 
-Verdict dateTheRecord(const DateColumn& date, Screen& screen, Document& record)
+/// An empty date becomes the working date before the lines are stamped with it.
+void dateTheRecord(const DateColumn& date, Screen& screen)
 {
-    if (record.header[date].isEmpty())
-        record.header[date] = screen.today();
-    return {};
+    if (screen[date].isEmpty())
+        screen[date] = screen.today();
 }
 
 // clang-format off
@@ -112,7 +112,10 @@ RecordScreen dailyRecord()
             Tabs(pages),
         },
         .started = [](Screen& screen) { fillFromTemplate(screen.db(), screen.document(), recordPages()); },
-        .prepare = [](Screen& screen, Document& record) { return dateTheRecord(apo.datadate, screen, record); },
+        .check = [](Screen& screen) {
+            dateTheRecord(apo.datadate, screen);
+            return Verdict();
+        },
     };
 }
 // clang-format on
@@ -202,8 +205,12 @@ RecordScreen targetSheet()
             fillFromTemplate(screen.db(), screen.document(), targetPages());
             numberPage(screen.document(), targetPages().back());
         },
-        .check = checkMonth,
-        .prepare = [](Screen& screen, Document& sheet) { return dateTheRecord(apogo.datadate, screen, sheet); },
+        .check = [](Screen& screen) {
+            const Verdict month = checkMonth(screen);
+            if (!month.refused())
+                dateTheRecord(apogo.datadate, screen);
+            return month;
+        },
         .window = {.name = "apo"},
     };
 }
