@@ -34,5 +34,6 @@ void addInvoiceExhibits(Exhibits& exhibits);
 void addCashBookExhibits(Exhibits& exhibits);
 void addAdminExhibits(Exhibits& exhibits);
 void addMaintenanceExhibits(Exhibits& exhibits);
+void addContactExhibits(Exhibits& exhibits);
 
 } // namespace kesta

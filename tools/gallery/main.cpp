@@ -29,9 +29,9 @@ void copySite(const QDir& from, const QString& to)
 Exhibits allExhibits(Site& site)
 {
     Exhibits exhibits{site};
-    for (const auto add :
-         {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addChargeExhibits, addPaymentExhibits,
-          addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits})
+    for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addChargeExhibits,
+                           addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits,
+                           addAdminExhibits, addMaintenanceExhibits, addContactExhibits})
         add(exhibits);
     return exhibits;
 }

@@ -76,7 +76,7 @@ std::optional<Query> findVisitFiles(const VisitFileSearch& search)
 Query visitFilesToBrowse()
 {
     return from(ctmrec)
-        .lookUp({ctm.ctmname}, ctm.ctmno == ctmrec.ctmno)
+        .lookUp({ctm.ctmname, ctm.tel1, ctm.fax1, ctm.ctmname2, ctm.addressc}, ctm.ctmno == ctmrec.ctmno)
         .lookUp({sales.salesname}, sales.salesno == ctmrec.salesno);
 }
 

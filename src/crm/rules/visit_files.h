@@ -35,7 +35,7 @@ Query visitFilesWithMembers();
 /// The files that the first given condition finds, in the order of what it compares; nothing when none is given.
 /// A typed "%" or "_" stands for any run of characters or any one.
 std::optional<Query> findVisitFiles(const VisitFileSearch& search);
-/// Every file with the names of its member and its main salesperson, for the browse list.
+/// Every file with its member's name, telephone, fax, company and address, and its main salesperson's name.
 Query visitFilesToBrowse();
 
 } // namespace kesta
