@@ -110,6 +110,15 @@ TEST_P(VisitFiles, AFileIsMadeForAMemberWithItsListsAndFoundAgain)
     EXPECT_THAT(clerk.column("聯絡人姓名"), ElementsAre("小王", "老王"));
 }
 
+TEST_P(VisitFiles, AMemberHasOneFileAlsoWhenAnotherWorkstationMadeItMeanwhile)
+{
+    clerk.open("ctmrec").press("newbtn").type("客戶會員代號", "A001");
+    addFile("A001");
+    clerk.press("savebtn").acknowledge("此編號已存在檔內");
+    EXPECT_EQ(db.count(from(ctmrec).where(ctmrec.ctmno == "A001")), 1);
+    clerk.type("客戶會員代號", "").press("savebtn").acknowledge("編號不可空白");
+}
+
 TEST_P(VisitFiles, TheMemberEditionEditsItsMembersFileOrBeginsOneAndLeavesTheOtherLists)
 {
     addMember("A002", "王小明");

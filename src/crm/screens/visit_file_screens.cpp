@@ -117,8 +117,8 @@ Element detailsPage(const Settings& settings)
         Code{"配合廠商", ctmrec.supno, reference::member()}.withName(), br,
         List{"地  區  別", ctmrec.areaname, ctmarea.areaname}.orTyped(), br,
         Group{"額度設定", Form{
-            Horizontal{Field{"票據額度:", ctmrec.ckdebt}.decimals(decimals), List{"", ctmrec.ckcur, kd::currency.curtype}.orTyped()}, br,
-            Horizontal{Field{"帳款額度:", ctmrec.debt}.decimals(decimals), List{"", ctmrec.dbtcur, kd::currency.curtype}.orTyped()},
+            Horizontal{Field{"票據額度:", ctmrec.ckdebt}.amount().decimals(decimals), List{"", ctmrec.ckcur, kd::currency.curtype}.orTyped()}, br,
+            Horizontal{Field{"帳款額度:", ctmrec.debt}.amount().decimals(decimals), List{"", ctmrec.dbtcur, kd::currency.curtype}.orTyped()},
         }},
     };
 }
