@@ -103,7 +103,9 @@ TEST_P(Todo, TheOpenListNarrowsColoursAndClosesItems)
     tx.commit();
     clerk.press("okmarkbtn").tick("已結案").type("結案說明", "辦妥").press("取消");
     EXPECT_EQ(db.find(wkmsg.tradeno, "W1").value()[wkmsg.okmark], 0);
-    clerk.press("okmarkbtn").tick("已結案").type("結案說明", "辦妥").press("存檔").acknowledge("處理完成");
+    clerk.press("okmarkbtn");
+    EXPECT_FALSE(clerk.isUsable("待辦單號"));
+    clerk.tick("已結案").type("結案說明", "辦妥").press("存檔").acknowledge("處理完成");
     const Row closed = db.find(wkmsg.tradeno, "W1").value();
     EXPECT_EQ(closed[wkmsg.okmark], 1);
     EXPECT_EQ(closed[wkmsg.okmemo], "辦妥");

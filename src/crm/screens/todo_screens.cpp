@@ -58,11 +58,11 @@ Verdict checkUrgency(Screen& screen)
 }
 
 // clang-format off
-Element todoForm(Field entryDate)
+Element todoForm(Field number, Field entryDate)
 {
     return Vertical{
         Form{
-            Key{"待辦單號", wkmsg.tradeno, "seekwkmsg"}, entryDate, timeField("建檔時間", wkmsg.tradetime), br,
+            number, entryDate, timeField("建檔時間", wkmsg.tradetime), br,
             Field{"待辦主旨", wkmsg.wksub}.width(60).phrase().span(3), br,
             Field{"待辦類別", wkmsg.kindno}.width(20), Horizontal{Field{"急迫度", wkmsg.impmark}.width(3).check(checkUrgency), Label{"(0~9)"}},
                 Field{"處理狀況", wkmsg.msgtype}.width(20), br,
@@ -99,7 +99,7 @@ RecordScreen todoEntry(const Opening& opening)
         .numberDate = wkmsg.tradedate,
         .search = {"wkmsgsfmt", Finder::First},
         .browse = {"lookwkmsgbrs", Finder::FirstUnlessQuit},
-        .form = todoForm(entryDate),
+        .form = todoForm(Key{"待辦單號", wkmsg.tradeno, "seekwkmsg"}, entryDate),
         .check = checkUrgency,
         .window = {.placement = opening.arguments.startNew ? Placement::Dialog : Placement::Window},
     };
@@ -124,7 +124,8 @@ Dialog todoEdit()
     };
     return {
         .caption = "待辦事項處理",
-        .form = todoForm(Field{"建檔日期", wkmsg.tradedate}.todayIfEmpty()),
+        .form =
+            todoForm(Field{"待辦單號", wkmsg.tradeno}.readOnly(), Field{"建檔日期", wkmsg.tradedate}.todayIfEmpty()),
         .accept = store,
         .okCaption = "存檔",
         .quitCaption = "取消",
