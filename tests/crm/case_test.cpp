@@ -58,9 +58,12 @@ TEST_P(Cases, ACaseIsNumberedWithItsHandlingLogAndPrintedWhole)
     clerk.press("prnbtn").press("螢幕預視");
     EXPECT_TRUE(output.text().contains("已回覆"));
     EXPECT_TRUE(output.text().contains("公司"));
+    EXPECT_EQ(output.last().job.rows[0][serve.ctmno], "A10");
     clerk.press("exitbtn");
     clerk.open("pservefmt", {.key = "B00042"}).press("螢幕預視");
     EXPECT_EQ(output.last().job.variables.value("cServeno"), "B00042");
+    EXPECT_EQ(output.last().job.rows.size(), 1);
+    EXPECT_EQ(output.last().job.variables.value("cSex").toString(), "");
 }
 
 TEST_P(Cases, TheSearchFindsByNumberFileCustomerAndDate)

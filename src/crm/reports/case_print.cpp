@@ -10,7 +10,12 @@ std::optional<ReportJob> casePrint(const Reader& db, const QString& caseNumber, 
     if (!found)
         return std::nullopt;
     const Row& shown = *found;
-    Rows rows = db.rows(servitem_v.query(caseNumber));
+    // Each line carries the case's fields too, as site layouts may expect.
+    Columns caseColumns;
+    for (const ColumnRef& column : serve.columns())
+        if (!column.is(serve.serveno))
+            caseColumns.push_back(column);
+    Rows rows = db.rows(servitem_v.query(caseNumber).lookUp(caseColumns, serve.serveno == servitem.serveno));
     if (rows.empty())
         rows.add(); // an empty place under the header
     const CaseMember member = caseMember(db, shown[serve.ctmno], today);
