@@ -98,7 +98,7 @@ RecordScreen todoEntry(const Opening& opening)
         .number = numbering::todo(),
         .numberDate = wkmsg.tradedate,
         .search = {"wkmsgsfmt", Finder::First},
-        .browse = {"lookwkmsgbrs", Finder::FirstUnlessQuit},
+        .browse = {"lookwkmsgbrs", Finder::First},
         .form = todoForm(Key{"待辦單號", wkmsg.tradeno, "seekwkmsg"}, entryDate),
         .check = checkUrgency,
         .window = {.placement = opening.arguments.startNew ? Placement::Dialog : Placement::Window},
