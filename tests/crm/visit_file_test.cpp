@@ -110,6 +110,17 @@ TEST_P(VisitFiles, AFileIsMadeForAMemberWithItsListsAndFoundAgain)
     EXPECT_THAT(clerk.column("聯絡人姓名"), ElementsAre("小王", "老王"));
 }
 
+TEST_P(VisitFiles, TheConsoleOpensTheMembersFileOrTheFirst)
+{
+    addFile("A000");
+    addFile("A001");
+    clerk.open("ctmrec", {.member = "A001"});
+    EXPECT_EQ(clerk.text("客戶會員代號"), "A001");
+    clerk.press("closebtn").open("ctmrec", {.member = "B9"});
+    EXPECT_EQ(clerk.text("客戶會員代號"), "A000");
+    EXPECT_TRUE(clerk.isUsable("newbtn"));
+}
+
 TEST_P(VisitFiles, AMemberHasOneFileAlsoWhenAnotherWorkstationMadeItMeanwhile)
 {
     clerk.open("ctmrec").press("newbtn").type("客戶會員代號", "A001");
