@@ -2,6 +2,7 @@
 
 #include "admin/screens/admin_screens.h"
 #include "courses/screens/courses_screens.h"
+#include "crm/screens/crm_screens.h"
 #include "fees/cashbook/screens/cashbook_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/invoices/screens/invoices_screens.h"
@@ -26,6 +27,7 @@ Registry allScreens()
     addCashBookScreens(registry);
     addRentalScreens(registry);
     addAdminScreens(registry);
+    addCrmScreens(registry);
     addMonthlyScreens(registry);
     addCourseScreens(registry);
     return registry;

@@ -35,6 +35,7 @@ void addInvoiceExhibits(Exhibits& exhibits);
 void addCashBookExhibits(Exhibits& exhibits);
 void addAdminExhibits(Exhibits& exhibits);
 void addMaintenanceExhibits(Exhibits& exhibits);
+void addContactExhibits(Exhibits& exhibits);
 void addMonthlyExhibits(Exhibits& exhibits);
 void addRentalExhibits(Exhibits& exhibits);
 void addCourseExhibits(Exhibits& exhibits);

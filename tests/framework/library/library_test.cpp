@@ -148,6 +148,22 @@ TEST_P(LibraryTest, DataWithoutSettingsAreKeptAndGuarded)
     EXPECT_EQ(db.count(from(usermark)), 1);
 }
 
+TEST(FirstStart, GivesANewSiteTheDevelopmentTemplateOnce)
+{
+    TestLocation empty(Engine::Sqlite);
+    Workstation desk(empty.folder());
+    setUpSite(desk.site);
+    const auto lines = [&](const char* page) { return desk.db.count(from(aposamp).where(aposamp.funno == page)); };
+    EXPECT_EQ(lines("A01"), 20);
+    EXPECT_EQ(lines("A05"), 4);
+    EXPECT_EQ(desk.db.lookUp(aposamp.mname, aposamp.funno == "A04"), "初回來店者屬性");
+    const qint64 all = desk.db.count(from(aposamp));
+    QFile::remove(desk.site.folder().settingsFile());
+    desk.site.reloadSettings();
+    setUpSite(desk.site);
+    EXPECT_EQ(desk.db.count(from(aposamp)), all);
+}
+
 TEST_P(LibraryTest, TheLogRecordsOnlyWhileItIsOn)
 {
     insertlog(site, "會員", "M00001", "savebtn");

@@ -221,6 +221,51 @@ double bareBrowseByName(Bare& bare)
     return timed([&] { bare.query("SELECT ctmname FROM kd.ctm ORDER BY " + bare.sortKey("ctmname")); });
 }
 
+// --- visit files and to-do items
+
+double openVisitFiles(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("ctmrec");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double findVisitFile(Desk& desk, int)
+{
+    desk.clerk.open("recsfmt");
+    const double ms = timed([&] {
+        desk.clerk.type("客戶會員名稱", searchedName).press("確定");
+        desk.paint();
+    });
+    if (!desk.clerk.screenId().isEmpty())
+        desk.clerk.press("quitbtn");
+    return ms;
+}
+
+double browseVisitFilesByName(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("lookctmrecbrs");
+    desk.clerk.choose("排序欄位", "客戶會員代號");
+    return timed([&] {
+        desk.clerk.choose("排序欄位", "客戶會員名稱");
+        desk.paint();
+    });
+}
+
+double openTodoList(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("wkregistry");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
 // --- rentals
 
 double pageBoard(Desk& desk, int repetition)
@@ -651,6 +696,14 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
         {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareBrowseByName(b); }); }},
+        {"open-visits", 7, [](Context& c) { return atDesk(c.large, openVisitFiles); },
+         [](Context& c) { return atDesk(c.small, openVisitFiles); }},
+        {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
+         [](Context& c) { return atDesk(c.small, findVisitFile); }},
+        {"browse-visits-by-name", 5, [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
+         [](Context& c) { return atDesk(c.small, browseVisitFilesByName); }},
+        {"open-todo-list", 7, [](Context& c) { return atDesk(c.large, openTodoList); },
+         [](Context& c) { return atDesk(c.small, openTodoList); }},
         {"page-board", 7, [](Context& c) { return atDesk(c.large, pageBoard); },
          [](Context& c) { return atDesk(c.small, pageBoard); }},
         {"open-rentals", 7, [](Context& c) { return atDesk(c.large, openRentals); },

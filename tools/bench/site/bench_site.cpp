@@ -40,9 +40,9 @@ QString completeMark(const SitePlace& place)
 const std::vector<const Table*>& memberTables()
 {
     static const std::vector<const Table*> tables{
-        &ctm,       &ctm2,    &ctmitem,  &mebenui, &mebplani, &charge,  &chargei, &chargeb, &chargebi,
-        &paycharge, &paychai, &paychaib, &cash,    &cashi,    &id_recp, &gpreq,   &gpreqi,  &mrvalue,
-        &mritem,    &sclass,  &classreg, &ccall,   &ccitem,   &goods,   &dgoods,  &borrow,  &britem};
+        &ctm,      &ctm2,     &ctmitem, &mebenui, &mebplani, &charge, &chargei, &chargeb, &chargebi, &paycharge,
+        &paychai,  &paychaib, &cash,    &cashi,   &id_recp,  &gpreq,  &gpreqi,  &mrvalue, &mritem,   &sclass,
+        &classreg, &ccall,    &ccitem,  &goods,   &dgoods,   &borrow, &britem,  &ctmrec,  &wkmsg};
     return tables;
 }
 
@@ -64,6 +64,7 @@ public:
         addKind(db, ccall.tradeno, u'Q');
         addKind(db, goods.goodno, u'N');
         addKind(db, borrow.tradeno, u'M');
+        addKind(db, wkmsg.tradeno, u'L');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -145,6 +146,28 @@ void addPayments(Sample& sample, Transaction& tx)
     }
 }
 
+/// Each member has a visit file, and one open to-do item in his name.
+void addVisitFilesAndTodos(Sample& sample, Transaction& tx)
+{
+    const Rows staff = tx.rows(from(sales));
+    for (const Row& member : tx.rows(from(ctm).select({ctm.ctmno, ctm.ctmname}))) {
+        Row file(ctmrec);
+        file[ctmrec.ctmno] = member[ctm.ctmno];
+        file[ctmrec.datadate] = sample.site.today().addDays(-sample.between(0, 365));
+        file[ctmrec.mcontact] = member[ctm.ctmname];
+        file[ctmrec.salesno] = sample.oneOf(staff)[sales.salesno];
+        tx.insert(file);
+        Row item(wkmsg);
+        item[wkmsg.tradeno] = *takeNumber(tx, sample.site, numbering::todo());
+        item[wkmsg.tradedate] = file[ctmrec.datadate];
+        item[wkmsg.tradetime] = "10:00:00";
+        item[wkmsg.wksub] = "回電 " + member[ctm.ctmname];
+        item[wkmsg.salesno] = file[ctmrec.salesno];
+        item[wkmsg.impmark] = sample.between(0, 9);
+        tx.insert(item);
+    }
+}
+
 /// Published goods, 5,000 on the large site, and a rental of one of them by each member.
 void addRentals(Sample& sample, Transaction& tx)
 {
@@ -221,6 +244,7 @@ void fillSmallSite(Site& site, int members)
     addRequisitions(tx);
     addBenchCourses(sample, tx);
     addRentals(sample, tx);
+    addVisitFilesAndTodos(sample, tx);
     tx.commit();
     site.settings().save();
 }

@@ -50,6 +50,7 @@ void addPayments(Sample& sample);
 void addInvoices(Sample& sample);
 void addCashBook(Sample& sample);
 void addAdministration(Sample& sample);
+void addContacts(Sample& sample);
 void addMonthlyRuns(Sample& sample);
 void addRentals(Sample& sample);
 void addCourses(Sample& sample);
