@@ -1,0 +1,32 @@
+#pragma once
+
+// A collection of used tickets (tickback with its lines tbitem): the back office's, the front desk's and the one that
+// a class attendance makes all store through these.
+
+#include "framework/library/document.h"
+#include "framework/library/site.h"
+
+namespace kesta {
+
+/// How a collection's lines hang on it: stamped with its number, date, department, staff and project.
+const Details& collectionDetails();
+/// A new, empty collection dated that day.
+Document newCollection(Date date);
+
+/// The tests before a collection takes its number. Refuses a ticket on two of its lines or on another collection;
+/// a new collection also refuses an expired ticket, unless the site only warns of them, when their numbers come back
+/// for `expiredWarning`.
+Outcome<QStringList> checkCollection(const Reader& db, const Site& site, const Document& collection);
+QString expiredWarning(const QString& number);
+
+/// Stores the collection, which has its number: the duplicate tests once more, under the writer lock, so that two
+/// stations cannot collect one ticket; then the lines take the header's fields, the totals are added up, the
+/// tickets of the lines stored before are released and those of the present lines stamped, and the shift noted.
+Verdict saveCollection(Transaction& tx, const Site& site, Document& collection);
+/// Releases the tickets of the stored collection, then deletes it with its lines.
+void deleteCollection(Transaction& tx, const Site& site, const Document& stored);
+
+/// Adds up the number of tickets and their value, to the amount decimals.
+void addUpCollection(Document& collection, int amountDecimals);
+
+} // namespace kesta
