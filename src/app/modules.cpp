@@ -9,6 +9,7 @@
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "requisition/screens/requisition_screens.h"
+#include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
 
@@ -24,6 +25,7 @@ Registry allScreens()
     addCashBookScreens(registry);
     addAdminScreens(registry);
     addCourseScreens(registry);
+    addTicketScreens(registry);
     return registry;
 }
 

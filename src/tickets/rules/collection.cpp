@@ -13,6 +13,25 @@ const TicketDocumentKind& collectionKind()
     return ticketDocumentKind(TicketDocument::Collection);
 }
 
+/// One ticket at the price and with the buyer of the issued ticket, or at none.
+void takeTicketParticulars(Row& line, const std::optional<Row>& issued)
+{
+    line[tbitem.tradeqty] = 1;
+    line[tbitem.saleprice] = issued ? (*issued)[tpubitem.saleprice] : Decimal();
+    line[tbitem.ctmno] = issued ? (*issued)[tpubitem.ctmno] : QString();
+}
+
+Row& addLine(Document& collection)
+{
+    Rows& lines = collection[tbitem];
+    const Decimal last = lines.empty() ? Decimal() : lines[lines.size() - 1][tbitem.line_no];
+    Row& line = lines.add();
+    line[tbitem.line_no] = last + 1;
+    collection.header[tickback.imaxno] += 1;
+    line[tbitem.pkno] = collection.header[tickback.imaxno];
+    return line;
+}
+
 void releaseTickets(Transaction& tx, const Rows& stored, const QString& number, bool byType)
 {
     for (const Row& line : stored)
@@ -62,6 +81,46 @@ Outcome<QStringList> checkCollection(const Reader& db, const Site& site, const D
 QString expiredWarning(const QString& number)
 {
     return "S 票券號碼:" + number + "超過有效日期";
+}
+
+void takeCollectedNumber(const Reader& db, Row& line)
+{
+    const QString number = line[tbitem.tnum].trimmed();
+    if (number.isEmpty()) {
+        line[tbitem.ticketno] = QString();
+        return;
+    }
+    line[tbitem.tradeqty] = 1;
+    if (line[tbitem.ticketno].trimmed().isEmpty())
+        line[tbitem.ticketno] = db.lookUp(tpubitem.ticketno, tpubitem.tnum == number);
+}
+
+void takeCollectedType(const Reader& db, const Settings& settings, Row& line)
+{
+    takeTicketParticulars(line, findTicket(db, lineTicket(collectionKind(), line), ticketsKeyedByType(settings)));
+}
+
+Verdict addScannedTicket(const Reader& db, Document& collection, const QString& number)
+{
+    const std::optional<Row> issued = findTicketByNumber(db, number);
+    if (!issued)
+        return Refusal{"S 無此票卷號碼資料"};
+    Row& line = addLine(collection);
+    line[tbitem.tnum] = (*issued)[tpubitem.tnum];
+    line[tbitem.ticketno] = (*issued)[tpubitem.ticketno];
+    takeTicketParticulars(line, issued);
+    return {};
+}
+
+void addBatchTickets(const Reader& db, Document& collection, const QStringList& numbers, const QString& type)
+{
+    for (const QString& number : numbers) {
+        Row& line = addLine(collection);
+        line[tbitem.tnum] = number;
+        line[tbitem.ticketno] = type.trimmed();
+        takeTicketParticulars(line, findTicket(db, {number, type}, true));
+    }
+    collection[tbitem].renumber(tbitem.line_no);
 }
 
 void addUpCollection(Document& collection, int amountDecimals)

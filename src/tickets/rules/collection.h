@@ -26,6 +26,18 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection);
 /// Releases the tickets of the stored collection, then deletes it with its lines.
 void deleteCollection(Transaction& tx, const Site& site, const Document& stored);
 
+// Lines as the back office enters them.
+/// Leaving a line's number: a blank number blanks its type; otherwise it is one ticket, of the type of the first issued
+/// ticket with that number unless the line has a type.
+void takeCollectedNumber(const Reader& db, Row& line);
+/// Leaving a line's type: one ticket, at the price and with the buyer of the issued ticket it stands for.
+void takeCollectedType(const Reader& db, const Settings& settings, Row& line);
+/// A scanned number becomes a line for the first issued ticket with it.
+Verdict addScannedTicket(const Reader& db, Document& collection, const QString& number);
+/// A batch run becomes lines, each at the price and with the buyer of the ticket of that number and type; then
+/// every line is numbered afresh.
+void addBatchTickets(const Reader& db, Document& collection, const QStringList& numbers, const QString& type);
+
 /// Adds up the number of tickets and their value, to the amount decimals.
 void addUpCollection(Document& collection, int amountDecimals);
 

@@ -1,0 +1,64 @@
+#include "framework/screens/screens.h"
+#include "tickets/screens/ticket_batch.h"
+#include "tickets/screens/tickets_screens.h"
+
+namespace kesta {
+
+namespace {
+
+const TextColumn batchStart{"batchstart", 40};
+const TextColumn batchType{"batchtype", 10};
+const NumberColumn batchQuantity{"batchqty", 9};
+
+void makeRun(Screen& screen, const std::shared_ptr<TicketBatch>& batch)
+{
+    const QString start = screen[batchStart].trimmed();
+    const qint64 quantity = screen[batchQuantity].toInt64();
+    const Outcome<QStringList> run = batchTicketNumbers(start, quantity);
+    if (screen.refuses(run) || run->isEmpty())
+        return;
+    const QString type = batch->fixedType.value_or(screen[batchType].trimmed());
+    const Verdict tested = batch->test == TicketBatch::Test::New
+                               ? checkBatchNew(screen.db(), *run, batch->onTheDocument, type, batch->byType)
+                               : checkBatchIssued(screen.db(), *run, type, batch->byType);
+    if (screen.refuses(tested))
+        return;
+    batch->numbers = *run;
+    batch->type = type;
+    screen.result().more = *batch;
+    screen.accept();
+}
+
+// clang-format off
+/// One dialog for every ticket document; what it refuses comes with the request.
+Dialog ticketBatch(const Opening& opening)
+{
+    auto batch = std::make_shared<TicketBatch>();
+    if (const auto* request = std::any_cast<TicketBatch>(&opening.arguments.more))
+        *batch = *request;
+    const bool typeFixed = batch->fixedType.has_value();
+    return {
+        .caption = "整批票券號碼產生",
+        .form = Form{
+            Field{"起始號碼", batchStart}.width(24), br,
+            Code{"票卷代號", batchType, reference::ticketType()}.withName().initial(batch->fixedType.value_or(QString()))
+                .enabledIf(!typeFixed), br,
+            Field{"數　　量", batchQuantity}.width(10).blankZero(),
+        },
+        .foot = Dialog::Foot::Quit,
+        .buttons = {Button{"產生\\<G", [batch](Screen& screen) { makeRun(screen, batch); }}
+                        .name("產生").icon("playlist_add").tip("按此鍵產生整批序號")},
+        .window = {.helpTopic = ""},
+    };
+}
+// clang-format on
+
+} // namespace
+
+void addTicketBatchDialog(Registry& registry)
+{
+    for (const char* id : {"tbackadd"})
+        registry.add(id, ticketBatch);
+}
+
+} // namespace kesta

@@ -1,0 +1,13 @@
+#include "tickets/screens/tickets_screens.h"
+
+namespace kesta {
+
+void addTicketScreens(Registry& registry)
+{
+    addTicketTypeScreens(registry);
+    addProjectScreens(registry);
+    addCollectionScreens(registry);
+    addTicketBatchDialog(registry);
+}
+
+} // namespace kesta

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kesta {
+
+class Registry;
+
+void addTicketScreens(Registry& registry);
+
+// Its parts.
+void addTicketTypeScreens(Registry& registry);
+void addProjectScreens(Registry& registry);
+void addCollectionScreens(Registry& registry);
+void addTicketBatchDialog(Registry& registry);
+
+} // namespace kesta

@@ -1,0 +1,101 @@
+#include "fees/charges/screens/charges_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/clerk.h"
+#include "tickets/screens/tickets_screens.h"
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+
+class TicketScreens : public SiteTest {
+protected:
+    TicketScreens()
+    {
+        addRow(ticket, {{ticket.ticketno, "T1"}, {ticket.tickname, "成人票"}, {ticket.ttype, 1}});
+        for (const char* number : {"A001", "A002", "A003", "A004", "A005"})
+            addRow(tpubitem, {{tpubitem.pubno, "P00001"},
+                              {tpubitem.tnum, number},
+                              {tpubitem.ticketno, "T1"},
+                              {tpubitem.tradeqty, 1},
+                              {tpubitem.saleprice, 120},
+                              {tpubitem.ctmno, "M1"}});
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}});
+    }
+    QStringList stored(const Query& query, const Columns& columns)
+    {
+        QStringList rows;
+        for (const Row& row : db.rows(query)) {
+            QStringList values;
+            for (const ColumnRef& column : columns)
+                values << row.value(*column).toString();
+            rows << values.join('|');
+        }
+        return rows;
+    }
+    QStringList stamps()
+    {
+        return stored(from(tpubitem).orderBy({tpubitem.tnum}), {tpubitem.tnum, tpubitem.btradeno, tpubitem.backdate});
+    }
+
+    Clerk clerk{*this, {addTicketScreens, addChargeScreens, addMasterDataScreens, addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(TicketScreens);
+
+TEST_P(TicketScreens, ATicketTypeIsKeptWithItsTiersAndFound)
+{
+    clerk.open("ticket").press("新增").type("票券名稱", "兒童票").press("存檔").acknowledge("請輸入票券代號");
+    clerk.type("票券代號", "T2").choose("票面類別", "半　票").type("標準售價", "80").type("loqty1", "10");
+    clerk.type("loprice1", "70").type("atvday1", "30").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_THAT(stored(from(ticket).where(ticket.ticketno == "T2"), {ticket.tickname, ticket.ttype, ticket.listprice,
+                                                                     ticket.loqty1, ticket.loprice1, ticket.atvday1}),
+                ElementsAre("兒童票|2|80|10|70|30"));
+    clerk.press("查詢").choose("票面類別", "半　票").press("確定");
+    EXPECT_EQ(clerk.text("票券代號"), "T2");
+    clerk.press("離開");
+    EXPECT_THAT(clerk.open("seekticket").column("票面類別"), ElementsAre("全票", "半票"));
+    clerk.press("離開");
+}
+
+TEST_P(TicketScreens, AProjectCodeStandsOnceAndItsPickerShowsTheDescription)
+{
+    clerk.open("case").press("修改").typeCell(0, "專案代號", "c1").typeCell(0, "專案名稱", "暑期");
+    clerk.typeCell(1, "專案代號", "C1").press("存檔").acknowledge("專案代號 [ C1 ] 有重複");
+    clerk.typeCell(1, "專案代號", "C2").press("存檔").acknowledge("存檔完畢");
+    EXPECT_THAT(stored(from(case_).orderBy({case_.caseno}), {case_.caseno, case_.casename}),
+                ElementsAre("C1|暑期", "C2|"));
+}
+
+TEST_P(TicketScreens, ACollectionByScanAndBatchStampsItsTicketsAndReleasesThemOnEditAndDelete)
+{
+    clerk.open("tickback").press("新增").press("刷條碼");
+    clerk.type("條碼編號", "A001").type("條碼編號", "NONE").acknowledge("無此票卷號碼資料");
+    clerk.type("條碼編號", "A001").press("結束");
+    clerk.press("存檔").acknowledge("「A001」已在此單據內重覆回收");
+    clerk.goToCell(1, "票券號碼").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.press("整批建立").type("起始號碼", "A002").type("數　　量", "9").press("產生");
+    clerk.acknowledge("票卷號碼不正確").type("數　　量", "3").press("產生");
+    EXPECT_THAT(clerk.column("票券號碼"), ElementsAre("A001", "A002", "A003", "A004"));
+    EXPECT_EQ(clerk.text("面額總額"), "120");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const QString number = clerk.text("回收單號");
+    EXPECT_THAT(stored(from(tbitem).orderBy({tbitem.line_no}),
+                       {tbitem.line_no, tbitem.tnum, tbitem.ticketno, tbitem.saleprice, tbitem.ctmno, tbitem.pkno}),
+                ElementsAre("1|A001|T1|120|M1|1", "2|A002||0||3", "3|A003||0||4", "4|A004||0||5"));
+    EXPECT_THAT(stored(from(tickback), {tickback.tqty, tickback.totamo, tickback.imaxno}), ElementsAre("4|120|5"));
+    EXPECT_EQ(stamps()[0], "A001|" + number + "|2026-03-16");
+
+    clerk.press("修改").goToCell(3, "票券號碼").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.press("存檔");
+    EXPECT_THAT(stamps(), ElementsAre("A001|" + number + "|2026-03-16", "A002|" + number + "|2026-03-16",
+                                      "A003|" + number + "|2026-03-16", "A004||", "A005||"));
+
+    clerk.press("刪除").answer("確定刪除", Answer::Yes);
+    EXPECT_THAT(stamps(), ElementsAre("A001||", "A002||", "A003||", "A004||", "A005||"));
+    EXPECT_TRUE(db.rows(from(tbitem)).empty());
+}
+
+} // namespace
+} // namespace kesta
