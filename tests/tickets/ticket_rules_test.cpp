@@ -1,6 +1,7 @@
 #include "schema/schema.h"
 #include "support/site/site_test.h"
 #include "tickets/rules/collection.h"
+#include "tickets/rules/issue.h"
 #include "tickets/rules/ticket_rules.h"
 
 namespace kesta {
@@ -277,6 +278,35 @@ TEST_P(TicketRules, OfTwoStationsCollectingOneTicketTheSecondIsRefusedAtItsSave)
     EXPECT_EQ(late.refusal().message, "S 票卷號碼「A002」已重覆回收");
     EXPECT_FALSE(db.find(tickback.tbackno, "B2"));
     EXPECT_EQ(collectedOn("A002"), "T1:B1");
+}
+
+TEST_P(TicketRules, AnIssueRefusesNumbersOfOtherIssuesAndNumbersOnTwoOfItsLines)
+{
+    Document issue{Row(tickpub), {Rows(tpubitem_v.query().shape())}};
+    issue.header[tickpub.pubno] = "P0002";
+    issue.header[tickpub.ticketno] = "T2";
+    EXPECT_EQ(checkScannedIssueNumber(db, site.settings(), issue, "A002").message(),
+              "S此票券號碼已在發行單號:P0001中存在");
+    addIssuedNumber(issue, "B1", {}, "");
+    addIssuedNumber(issue, "A002", {}, "");
+    addIssuedNumber(issue, "B1", {}, "");
+    addIssuedRun(issue, {"B2", "A003"}, Date(2026, 6, 30), "PK");
+    ASSERT_EQ(issue[tpubitem].size(), 4);
+    EXPECT_EQ(issue[tpubitem][0][tpubitem.tradeqty], Decimal(2));
+    EXPECT_EQ(issue[tpubitem][3][tpubitem.line_no], Decimal(4));
+    EXPECT_EQ(issue.header[tickpub.imaxno], Decimal(4));
+    EXPECT_EQ(checkIssue(db, site.settings(), issue).message(), "S項次2,4,票券代號已存在，請確認");
+    keyByType(true);
+    EXPECT_EQ(checkScannedIssueNumber(db, site.settings(), issue, "A002").message(), "");
+    EXPECT_FALSE(checkIssue(db, site.settings(), issue).refused());
+    issue[tpubitem].add().copyFrom(issue[tpubitem][0]);
+    EXPECT_EQ(checkIssue(db, site.settings(), issue).message(), "S票券號碼「B1」重複");
+    issue[tpubitem].removeAt(4);
+
+    Transaction tx(db);
+    ASSERT_FALSE(saveIssue(tx, site, issue).refused());
+    tx.commit();
+    EXPECT_EQ(db.count(from(tpubitem).where(tpubitem.pubno == "P0002" && tpubitem.ticketno == "T2")), 4);
 }
 
 } // namespace

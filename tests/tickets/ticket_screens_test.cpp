@@ -99,3 +99,41 @@ TEST_P(TicketScreens, ACollectionByScanAndBatchStampsItsTicketsAndReleasesThemOn
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketScreens, AnIssueMakesItsTicketsByScanAndBatchAndRefusesNumbersOtherIssuesHold)
+{
+    db.rows(from(ticket)); // the type T1 has a face value of 100
+    {
+        Transaction tx(db);
+        tx.update(ticket, {{ticket.tprice, Decimal(100)}}, ticket.ticketno == "T1");
+        tx.commit();
+    }
+    clerk.open("tickpub").press("新增").type("票券代號", "T1").type("有效日期", "2026/12/31").press("刷條碼");
+    clerk.type("包裝號碼", "PK1").type("條碼編號", "B001").type("條碼編號", "B001");
+    clerk.type("條碼編號", "A001").acknowledge("此票券號碼已在發行單號:P00001中存在");
+    clerk.press("結束").press("整批建立").type("起始號碼", "B001").type("數　　量", "2").press("產生");
+    clerk.acknowledge("此批票券號碼已產生過").type("起始號碼", "B002").type("包裝號碼", "PK2").press("產生");
+    EXPECT_THAT(clerk.column("票券號碼"), ElementsAre("B001", "B002", "B003"));
+    EXPECT_EQ(clerk.text("合計張數"), "4");
+    EXPECT_EQ(clerk.text("面額總額"), "400");
+    clerk.typeCell(2, "票券號碼", "B001").acknowledge("票券號碼重複");
+    clerk.typeCell(2, "票券號碼", "A005");
+    clerk.press("存檔").acknowledge("項次3,票券代號已存在");
+    clerk.typeCell(2, "票券號碼", "B003").press("存檔").answer("是否繼續", Answer::No);
+    const QString number = clerk.text("發行單號");
+    EXPECT_THAT(stored(from(tpubitem).where(tpubitem.pubno == number).orderBy({tpubitem.line_no}),
+                       {tpubitem.tnum, tpubitem.ticketno, tpubitem.tradeqty, tpubitem.packnum, tpubitem.usedate,
+                        tpubitem.pkno}),
+                ElementsAre("B001|T1|2|PK1|2026-12-31|1", "B002|T1|1|PK2|2026-12-31|2", "B003|T1|1|PK2|2026-12-31|3"));
+    EXPECT_THAT(stored(from(tickpub).where(tickpub.pubno == number), {tickpub.tqty, tickpub.totamo, tickpub.imaxno}),
+                ElementsAre("4|400|3"));
+
+    clerk.press("刪除").answer("刪除", Answer::Yes);
+    EXPECT_FALSE(db.exists(from(tpubitem).where(tpubitem.pubno == number)));
+}
+
+} // namespace
+} // namespace kesta

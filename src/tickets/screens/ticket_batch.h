@@ -16,6 +16,10 @@ struct TicketBatch {
     bool byType = false;
     /// The numbers on the document, which the run may not repeat.
     QStringList onTheDocument = {};
+    /// The run also has a package number and a validity date, which start with these.
+    bool withPackage = false;
+    QString package = {};
+    Date validUntil = {};
 
     QStringList numbers = {};
     QString type = {};

@@ -9,6 +9,8 @@ namespace {
 const TextColumn batchStart{"batchstart", 40};
 const TextColumn batchType{"batchtype", 10};
 const NumberColumn batchQuantity{"batchqty", 9};
+const TextColumn batchPackage{"batchpackage", 15};
+const DateColumn batchValidity{"batchvalidity"};
 
 void makeRun(Screen& screen, const std::shared_ptr<TicketBatch>& batch)
 {
@@ -25,6 +27,8 @@ void makeRun(Screen& screen, const std::shared_ptr<TicketBatch>& batch)
         return;
     batch->numbers = *run;
     batch->type = type;
+    batch->package = screen[batchPackage].trimmed();
+    batch->validUntil = screen[batchValidity];
     screen.result().more = *batch;
     screen.accept();
 }
@@ -43,6 +47,8 @@ Dialog ticketBatch(const Opening& opening)
             Field{"起始號碼", batchStart}.width(24), br,
             Code{"票卷代號", batchType, reference::ticketType()}.withName().initial(batch->fixedType.value_or(QString()))
                 .enabledIf(!typeFixed), br,
+            Field{"包裝號碼", batchPackage}.initial(batch->package).visibleIf(batch->withPackage), br,
+            Field{"有效日期", batchValidity}.initial(batch->validUntil).visibleIf(batch->withPackage), br,
             Field{"數　　量", batchQuantity}.width(10).blankZero(),
         },
         .foot = Dialog::Foot::Quit,
@@ -57,7 +63,7 @@ Dialog ticketBatch(const Opening& opening)
 
 void addTicketBatchDialog(Registry& registry)
 {
-    for (const char* id : {"tbackadd"})
+    for (const char* id : {"tbackadd", "tpubadd"})
         registry.add(id, ticketBatch);
 }
 

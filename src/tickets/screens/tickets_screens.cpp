@@ -8,6 +8,7 @@ void addTicketScreens(Registry& registry)
     addProjectScreens(registry);
     addCollectionScreens(registry);
     addTicketBatchDialog(registry);
+    addIssueScreens(registry);
 }
 
 } // namespace kesta

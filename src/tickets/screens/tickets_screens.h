@@ -11,5 +11,6 @@ void addTicketTypeScreens(Registry& registry);
 void addProjectScreens(Registry& registry);
 void addCollectionScreens(Registry& registry);
 void addTicketBatchDialog(Registry& registry);
+void addIssueScreens(Registry& registry);
 
 } // namespace kesta
