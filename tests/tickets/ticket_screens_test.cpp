@@ -137,3 +137,31 @@ TEST_P(TicketScreens, AnIssueMakesItsTicketsByScanAndBatchAndRefusesNumbersOther
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketScreens, ATakeOutStampsItsTicketsAndNoOtherTakeOutMayHoldThem)
+{
+    clerk.open("tickrec").press("新增").press("刷條碼").type("條碼編號", "A001").type("條碼編號", "A009");
+    clerk.acknowledge("無此票卷號碼資料").press("結束").press("整批建立").type("起始號碼", "A002");
+    clerk.type("數　　量", "2").press("產生");
+    EXPECT_THAT(clerk.column("票券種類"), ElementsAre("全票", "", ""));
+    EXPECT_EQ(clerk.text("合計張數"), "3");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::Yes);
+    const QString first = db.lookUp(tickrec.tradeno, Condition());
+    clerk.press("刷條碼").type("條碼編號", "A003").type("條碼編號", "A004").press("存檔");
+    clerk.acknowledge("「A003」已重覆領用").goToCell(0, "票券號碼").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const QString second = clerk.text("領用單號");
+    EXPECT_THAT(stored(from(tpubitem).orderBy({tpubitem.tnum}), {tpubitem.tnum, tpubitem.ctradeno}),
+                ElementsAre("A001|" + first, "A002|" + first, "A003|" + first, "A004|" + second, "A005|"));
+    EXPECT_THAT(stored(from(tickrec).orderBy({tickrec.tradeno}), {tickrec.tickcount}), ElementsAre("3", "1"));
+
+    clerk.press("刪除").answer("刪除", Answer::Yes);
+    EXPECT_EQ(db.lookUp(tpubitem.ctradeno, tpubitem.tnum == "A004"), "");
+    EXPECT_EQ(db.lookUp(tpubitem.ctradeno, tpubitem.tnum == "A003"), first);
+}
+
+} // namespace
+} // namespace kesta

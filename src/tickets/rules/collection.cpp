@@ -23,19 +23,7 @@ void takeTicketParticulars(Row& line, const std::optional<Row>& issued)
 
 Row& addLine(Document& collection)
 {
-    Rows& lines = collection[tbitem];
-    const Decimal last = lines.empty() ? Decimal() : lines[lines.size() - 1][tbitem.line_no];
-    Row& line = lines.add();
-    line[tbitem.line_no] = last + 1;
-    collection.header[tickback.imaxno] += 1;
-    line[tbitem.pkno] = collection.header[tickback.imaxno];
-    return line;
-}
-
-void releaseTickets(Transaction& tx, const Rows& stored, const QString& number, bool byType)
-{
-    for (const Row& line : stored)
-        clearTicketStamp(tx, TicketDocument::Collection, lineTicket(collectionKind(), line), byType, number);
+    return appendTicketLine(collection, collectionKind(), tickback.imaxno);
 }
 
 } // namespace
@@ -85,14 +73,9 @@ QString expiredWarning(const QString& number)
 
 void takeCollectedNumber(const Reader& db, Row& line)
 {
-    const QString number = line[tbitem.tnum].trimmed();
-    if (number.isEmpty()) {
-        line[tbitem.ticketno] = QString();
-        return;
-    }
-    line[tbitem.tradeqty] = 1;
-    if (line[tbitem.ticketno].trimmed().isEmpty())
-        line[tbitem.ticketno] = db.lookUp(tpubitem.ticketno, tpubitem.tnum == number);
+    takeTypeOfNumber(db, collectionKind(), line);
+    if (!line[tbitem.tnum].trimmed().isEmpty())
+        line[tbitem.tradeqty] = 1;
 }
 
 void takeCollectedType(const Reader& db, const Settings& settings, Row& line)
@@ -150,10 +133,7 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection)
     addUpCollection(collection, site.decimals().amount);
     header[tickback.schno] = site.session().shift;
 
-    releaseTickets(tx, tx.rows(from(tbitem).where(tbitem.tbackno == number)), number, byType);
-    const TicketStamp stamp{header[tickback.datadate], number};
-    for (const Row& line : lines)
-        stampTicket(tx, TicketDocument::Collection, lineTicket(collectionKind(), line), byType, stamp);
+    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType);
     write(tx, collection);
     return {};
 }
@@ -161,8 +141,7 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection)
 void deleteCollection(Transaction& tx, const Site& site, const Document& stored)
 {
     const QString number = stored.header[tickback.tbackno].trimmed();
-    releaseTickets(tx, tx.rows(from(tbitem).where(tbitem.tbackno == number)), number,
-                   ticketsKeyedByType(site.settings()));
+    releaseTickets(tx, TicketDocument::Collection, number, ticketsKeyedByType(site.settings()));
     erase(tx, stored);
 }
 

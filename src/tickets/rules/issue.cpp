@@ -47,11 +47,6 @@ const Details& issueDetails()
     return details;
 }
 
-bool issueHandlerIsUser(const Settings& settings)
-{
-    return settings[setting::loginRequired] && settings.stored(setting::operatorEditable) == "1";
-}
-
 Verdict checkScannedIssueNumber(const Reader& db, const Settings& settings, const Document& issue,
                                 const QString& number)
 {

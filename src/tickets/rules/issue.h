@@ -10,9 +10,6 @@ namespace kesta {
 
 const Details& issueDetails();
 
-/// Whether the handler is the logged-in user's staff code, and not to be changed.
-bool issueHandlerIsUser(const Settings& settings);
-
 /// A number scanned into a new issue that a ticket already has (of the issue's type where tickets are keyed by
 /// type) is refused, naming the issue that holds it.
 Verdict checkScannedIssueNumber(const Reader& db, const Settings& settings, const Document& issue,

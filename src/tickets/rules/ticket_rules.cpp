@@ -1,5 +1,6 @@
 #include "tickets/rules/ticket_rules.h"
 
+#include "framework/library/document.h"
 #include "schema/schema.h"
 
 #include <set>
@@ -69,6 +70,11 @@ const TicketDocumentKind& ticketDocumentKind(TicketDocument document)
     return collection;
 }
 
+bool staffIsTheUser(const Settings& settings)
+{
+    return settings[setting::loginRequired] && settings.stored(setting::operatorEditable) == "1";
+}
+
 bool ticketsKeyedByType(const Settings& settings)
 {
     return settings[setting::ticketKeyHasType];
@@ -129,9 +135,60 @@ bool clearTicketStamp(Transaction& tx, TicketDocument document, const TicketRef&
     return true;
 }
 
+QString faceTypeName(int face)
+{
+    switch (face) {
+    case TicketFace::Full:
+        return "全票";
+    case TicketFace::Half:
+        return "半票";
+    case TicketFace::Senior:
+        return "敬老票";
+    default:
+        return "其他";
+    }
+}
+
 TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line)
 {
     return {line[kind.lineNumber].trimmed(), line[kind.lineType].trimmed()};
+}
+
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType)
+{
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    for (const Row& line : tx.rows(from(kind.lines).where(kind.lineDocument == number.trimmed())))
+        clearTicketStamp(tx, document, lineTicket(kind, line), byType, number);
+}
+
+void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType)
+{
+    releaseTickets(tx, document, stamp.document, byType);
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    for (const Row& line : lines)
+        stampTicket(tx, document, lineTicket(kind, line), byType, stamp);
+}
+
+void takeTypeOfNumber(const Reader& db, const TicketDocumentKind& kind, Row& line)
+{
+    const QString number = line[kind.lineNumber].trimmed();
+    if (number.isEmpty())
+        line[kind.lineType] = QString();
+    else if (line[kind.lineType].trimmed().isEmpty())
+        line[kind.lineType] = db.lookUp(tpubitem.ticketno, tpubitem.tnum == number);
+}
+
+Row& appendTicketLine(Document& document, const TicketDocumentKind& kind, const NumberColumn& counter)
+{
+    Rows& lines = document[kind.lines];
+    const Column* order = lineNumberColumn(lines);
+    const auto& lineNo = static_cast<const NumberColumn&>(*order);
+    const Decimal last = lines.empty() ? Decimal() : lines[lines.size() - 1][lineNo];
+    Row& line = lines.add();
+    line[lineNo] = last + 1;
+    document.header[counter] += 1;
+    line.set(*kind.lines.column(u"pkno"), document.header[counter]);
+    return line;
 }
 
 QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, bool byType, ListOrder order)

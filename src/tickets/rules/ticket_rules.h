@@ -6,6 +6,7 @@
 // A ticket has no state field. It is issued while its row exists, taken out, sold or collected while the date and
 // document number of that stamp are filled, and expired once its last valid day has passed.
 
+#include "framework/library/document.h"
 #include "framework/library/settings.h"
 #include "platform/db/database.h"
 
@@ -33,6 +34,9 @@ struct TicketRef {
     QString number;
     QString type = {};
 };
+
+/// Whether a document's handler is the logged-in user's staff code, and not to be changed.
+bool staffIsTheUser(const Settings& settings);
 
 /// Whether a ticket is its number together with its type code, rather than its number alone.
 bool ticketsKeyedByType(const Settings& settings);
@@ -65,8 +69,23 @@ bool stampTicket(Transaction& tx, TicketDocument document, const TicketRef& tick
 bool clearTicketStamp(Transaction& tx, TicketDocument document, const TicketRef& ticket, bool byType,
                       const QString& documentNumber, bool saleDeleted = false);
 
+/// 全票, 半票, 敬老票, and 其他 for any other face.
+QString faceTypeName(int face);
+
 /// The ticket of each line, for the rules above.
 TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line);
+
+/// Clears the document's stamps on the tickets of its lines as they are stored.
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType);
+/// An edit or a new document: the tickets of the stored lines are released, then those of the present lines
+/// stamped, each the ticket its line stands for; a line without one is stored without a stamp.
+void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType);
+
+/// Leaving a line's number: a blank number blanks its type; a number fills a blank type with that of the first
+/// issued ticket with the number.
+void takeTypeOfNumber(const Reader& db, const TicketDocumentKind& kind, Row& line);
+/// Appends a line numbered after the last one, with the next identity of the header's counter.
+Row& appendTicketLine(Document& document, const TicketDocumentKind& kind, const NumberColumn& counter);
 
 /// The numbers that stand on two lines or more, each once: in the order of their first line, or in number order.
 enum class ListOrder { Lines, Numbers };

@@ -1,5 +1,6 @@
 #include "framework/screens/screens.h"
 #include "tickets/rules/collection.h"
+#include "tickets/screens/scan_panel.h"
 #include "tickets/screens/ticket_batch.h"
 #include "tickets/screens/tickets_screens.h"
 
@@ -83,17 +84,8 @@ Lines collectionLines(const Opening& opening)
 
 RecordScreen collections(const Opening& opening)
 {
-    auto scanning = std::make_shared<bool>(false);
-    const auto showScan = [scanning](bool shown) {
-        return [scanning, shown](Screen& screen) {
-            *scanning = shown;
-            if (shown)
-                screen.focus(scanned);
-            else
-                screen.rewind(screen.lines(tbitem), tbitem.tnum);
-        };
-    };
-    const auto hideScan = [scanning](Screen&, const Document&, bool) { *scanning = false; };
+    const ScanPanel scanPanel{[](Screen& screen) { screen.focus(scanned); },
+                              [](Screen& screen) { screen.rewind(screen.lines(tbitem), tbitem.tnum); }};
     return {
         .caption = "票券回收管理系統",
         .master = tickback_v,
@@ -115,17 +107,12 @@ RecordScreen collections(const Opening& opening)
                 },
                 Stretch{},
                 Vertical{
-                    Button{"刷條碼\\<B", showScan(true)}.name("刷條碼").icon("qr_code_scanner").whileEditing(),
+                    scanPanel.button(),
                     Button{"整批建立\\<A", addBatch}.name("整批建立").icon("playlist_add").whileEditing(),
                     Stretch{},
                 },
             },
-            When{[scanning](Screen& screen) { return *scanning && screen.isEditing(); },
-                Group{"刷條碼", Horizontal{
-                    Form{Scan{"條碼編號", scanned, scan}.width(24)},
-                    Button{"結束\\<E", showScan(false)}.name("結束").icon("done"),
-                    Stretch{},
-                }}},
+            scanPanel.panel(Form{Scan{"條碼編號", scanned, scan}.width(24)}),
             collectionLines(opening),
         },
         .check = checkBeforeNumber,
@@ -136,8 +123,8 @@ RecordScreen collections(const Opening& opening)
             deleteCollection(tx, screen.site(), stored);
             return Verdict{};
         },
-        .saved = hideScan,
-        .finished = hideScan,
+        .saved = scanPanel.hides(),
+        .finished = scanPanel.hides(),
         .wording = Wording::OwnSave,
         .window = {.helpTopic = ""},
     };

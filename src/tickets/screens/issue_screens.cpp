@@ -1,5 +1,6 @@
 #include "framework/screens/screens.h"
 #include "tickets/rules/issue.h"
+#include "tickets/screens/scan_panel.h"
 #include "tickets/screens/ticket_batch.h"
 #include "tickets/screens/tickets_screens.h"
 
@@ -91,20 +92,12 @@ Lines issueLines()
 
 RecordScreen issues(const Opening& opening)
 {
-    auto scanning = std::make_shared<bool>(false);
-    const auto showScan = [scanning](bool shown) {
-        return [scanning, shown](Screen& screen) {
-            *scanning = shown;
-            if (shown) {
-                screen[scannedValidity] = screen[tickpub.usedate];
-                screen.focus(scannedNumber);
-            } else {
-                screen.focus(tickpub.ticketno);
-            }
-        };
-    };
-    const auto hideScan = [scanning](Screen&, const Document&, bool) { *scanning = false; };
-    const bool handlerLocked = issueHandlerIsUser(opening.site.settings());
+    const ScanPanel scanPanel{[](Screen& screen) {
+                                  screen[scannedValidity] = screen[tickpub.usedate];
+                                  screen.focus(scannedNumber);
+                              },
+                              [](Screen& screen) { screen.focus(tickpub.ticketno); }};
+    const bool handlerLocked = staffIsTheUser(opening.site.settings());
     return {
         .caption = "票券發行管理系統",
         .master = tickpub_v,
@@ -134,24 +127,19 @@ RecordScreen issues(const Opening& opening)
                 },
                 Stretch{},
                 Vertical{
-                    Button{"刷條碼\\<B", showScan(true)}.name("刷條碼").icon("qr_code_scanner").whileEditing(),
+                    scanPanel.button(),
                     Button{"整批建立\\<A", addBatch}.name("整批建立").icon("playlist_add").whileEditing(),
                     Stretch{},
                 },
             },
-            When{[scanning](Screen& screen) { return *scanning && screen.isEditing(); },
-                Group{"刷條碼", Horizontal{
-                    Form{Scan{"條碼編號", scannedNumber, scan}.width(24), Field{"包裝號碼", scannedPackage},
-                         Field{"有效日期", scannedValidity}},
-                    Button{"結束\\<E", showScan(false)}.name("結束").icon("done"),
-                    Stretch{},
-                }}},
+            scanPanel.panel(Form{Scan{"條碼編號", scannedNumber, scan}.width(24), Field{"包裝號碼", scannedPackage},
+                                 Field{"有效日期", scannedValidity}}),
             issueLines(),
         },
         .check = checkBeforeNumber,
         .save = [](Screen& screen, Transaction& tx, Document& issue) { return saveIssue(tx, screen.site(), issue); },
-        .saved = hideScan,
-        .finished = hideScan,
+        .saved = scanPanel.hides(),
+        .finished = scanPanel.hides(),
         .window = {.helpTopic = ""},
     };
 }

@@ -63,7 +63,7 @@ Dialog ticketBatch(const Opening& opening)
 
 void addTicketBatchDialog(Registry& registry)
 {
-    for (const char* id : {"tbackadd", "tpubadd"})
+    for (const char* id : {"tbackadd", "tpubadd", "trecadd"})
         registry.add(id, ticketBatch);
 }
 

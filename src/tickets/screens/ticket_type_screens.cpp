@@ -1,4 +1,5 @@
 #include "framework/screens/screens.h"
+#include "tickets/rules/ticket_rules.h"
 #include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
@@ -7,12 +8,9 @@ namespace {
 
 const QStringList faceTexts{"全　票", "半　票", "敬老票", "其　他"};
 
-/// 全票, 半票, 敬老票, and 其他 for anything else, a type saved without a face among them.
 QString faceText(const Row& type)
 {
-    static const QStringList short_{"全票", "半票", "敬老票"};
-    const int face = type[ticket.ttype].toInt();
-    return face >= TicketFace::Full && face <= TicketFace::Senior ? short_[face - 1] : QString("其他");
+    return faceTypeName(type[ticket.ttype].toInt());
 }
 
 Verdict checkTicketCode(Screen& screen)

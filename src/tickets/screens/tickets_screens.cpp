@@ -9,6 +9,7 @@ void addTicketScreens(Registry& registry)
     addCollectionScreens(registry);
     addTicketBatchDialog(registry);
     addIssueScreens(registry);
+    addTakeOutScreens(registry);
 }
 
 } // namespace kesta

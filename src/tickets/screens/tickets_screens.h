@@ -12,5 +12,6 @@ void addProjectScreens(Registry& registry);
 void addCollectionScreens(Registry& registry);
 void addTicketBatchDialog(Registry& registry);
 void addIssueScreens(Registry& registry);
+void addTakeOutScreens(Registry& registry);
 
 } // namespace kesta
