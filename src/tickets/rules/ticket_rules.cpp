@@ -161,12 +161,15 @@ void releaseTickets(Transaction& tx, TicketDocument document, const QString& num
         clearTicketStamp(tx, document, lineTicket(kind, line), byType, number);
 }
 
-void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType)
+void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
+                    const std::function<SaleParticulars(const Row&)>& particulars)
 {
     releaseTickets(tx, document, stamp.document, byType);
     const TicketDocumentKind& kind = ticketDocumentKind(document);
-    for (const Row& line : lines)
-        stampTicket(tx, document, lineTicket(kind, line), byType, stamp);
+    for (const Row& line : lines) {
+        const std::optional<SaleParticulars> sale = particulars ? std::optional(particulars(line)) : std::nullopt;
+        stampTicket(tx, document, lineTicket(kind, line), byType, stamp, sale ? &*sale : nullptr);
+    }
 }
 
 void takeTypeOfNumber(const Reader& db, const TicketDocumentKind& kind, Row& line)

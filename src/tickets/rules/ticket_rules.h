@@ -78,8 +78,10 @@ TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line);
 /// Clears the document's stamps on the tickets of its lines as they are stored.
 void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType);
 /// An edit or a new document: the tickets of the stored lines are released, then those of the present lines
-/// stamped, each the ticket its line stands for; a line without one is stored without a stamp.
-void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType);
+/// stamped, each the ticket its line stands for; a line without one is stored without a stamp. A sale also writes
+/// the particulars of each line.
+void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
+                    const std::function<SaleParticulars(const Row&)>& particulars = {});
 
 /// Leaving a line's number: a blank number blanks its type; a number fills a blank type with that of the first
 /// issued ticket with the number.
