@@ -165,3 +165,46 @@ TEST_P(TicketScreens, ATakeOutStampsItsTicketsAndNoOtherTakeOutMayHoldThem)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketScreens, ASaleByScanAndBatchIsPaidAtTheTillInTwoParts)
+{
+    {
+        Transaction tx(db);
+        tx.update(ticket,
+                  {{ticket.listprice, Decimal(100)},
+                   {ticket.vipprice, Decimal(80)},
+                   {ticket.loqty1, Decimal(2)},
+                   {ticket.loprice1, Decimal(90)}},
+                  ticket.ticketno == "T1");
+        tx.commit();
+    }
+    clerk.open("tsale").press("新增").press("刷條碼").type("條碼編號", "A001").press("結束");
+    clerk.press("整批建立").type("起始號碼", "A002").type("票卷代號", "T1").type("數　　量", "2");
+    EXPECT_EQ(clerk.text("單　　價"), "90");
+    clerk.press("產生");
+    EXPECT_THAT(clerk.column("單價"), ElementsAre("80", "90", "90"));
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const QString number = clerk.text("銷售單號");
+    EXPECT_THAT(stored(from(tsale), {tsale.totqty, tsale.tamount, tsale.amount, tsale.tax}),
+                ElementsAre("3|260|248|12"));
+    EXPECT_EQ(db.lookUp(tpubitem.stradeno, tpubitem.tnum == "A003"), number);
+
+    clerk.press("繳費").type("現金", "100").type("折讓", "30").press("確定").acknowledge("存檔完成");
+    clerk.press("繳費");
+    EXPECT_EQ(clerk.text("未收"), "130");
+    clerk.type("現金", "200");
+    EXPECT_EQ(clerk.text("找零金額"), "70");
+    clerk.press("確定").acknowledge("存檔完成");
+    clerk.press("繳費").acknowledge("此張銷售單已繳款");
+    EXPECT_THAT(stored(from(tsale), {tsale.moneypay, tsale.discount, tsale.cashpay}), ElementsAre("230|30|130"));
+    EXPECT_THAT(stored(from(paycharge).orderBy({paycharge.cashino}),
+                       {paycharge.cashpay, paycharge.dispay, paycharge.totpay, paycharge.insource}),
+                ElementsAre("100|30|130|票券", "130|0|130|票券"));
+    EXPECT_EQ(db.sum(paychai.tpay), Decimal(260));
+}
+
+} // namespace
+} // namespace kesta

@@ -44,3 +44,14 @@ Outcome<Decimal> tillChange(const Row& sale, Row tenders);
 Outcome<QString> payTicketSale(const Site& site, const QString& sale, const TillPayment& payment);
 
 } // namespace kesta
+
+namespace kesta {
+
+/// What the till window is opened with, in `arguments.more`. It hands back the payment's number as its key.
+struct TillRequest {
+    QString sale;
+    QString member;
+    int taxKind = 0;
+};
+
+} // namespace kesta

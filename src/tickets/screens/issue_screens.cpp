@@ -44,6 +44,7 @@ void addBatch(Screen& screen)
                         .fixedType = screen[tickpub.ticketno].trimmed(),
                         .byType = ticketsKeyedByType(screen.settings()),
                         .withPackage = true,
+                        .withValidity = true,
                         .validUntil = screen[tickpub.usedate]};
     for (const Row& line : screen.lines(tpubitem))
         request.onTheDocument += line[tpubitem.tnum].trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tickets/rules/price_tiers.h"
 #include "tickets/rules/ticket_rules.h"
 
 namespace kesta {
@@ -16,10 +17,18 @@ struct TicketBatch {
     bool byType = false;
     /// The numbers on the document, which the run may not repeat.
     QStringList onTheDocument = {};
-    /// The run also has a package number and a validity date, which start with these.
+    /// The run also has a package number, which starts with this.
     bool withPackage = false;
     QString package = {};
+    /// The run, and a sale's where validity is given at sale, have a validity date.
+    bool withValidity = false;
     Date validUntil = {};
+    /// A sale's run has a member and a unit price by the price tiers; at the desk the member is the desk's.
+    bool forSale = false;
+    std::optional<QString> fixedMember = {};
+    EmptyTier emptyTier = EmptyTier::AsStored;
+    QString member = {};
+    Decimal price = {};
 
     QStringList numbers = {};
     QString type = {};

@@ -10,6 +10,8 @@ void addTicketScreens(Registry& registry)
     addTicketBatchDialog(registry);
     addIssueScreens(registry);
     addTakeOutScreens(registry);
+    addSaleScreens(registry);
+    addTillScreens(registry);
 }
 
 } // namespace kesta

@@ -13,5 +13,7 @@ void addCollectionScreens(Registry& registry);
 void addTicketBatchDialog(Registry& registry);
 void addIssueScreens(Registry& registry);
 void addTakeOutScreens(Registry& registry);
+void addSaleScreens(Registry& registry);
+void addTillScreens(Registry& registry);
 
 } // namespace kesta
