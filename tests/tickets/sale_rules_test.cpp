@@ -1,5 +1,6 @@
 #include "schema/schema.h"
 #include "support/site/site_test.h"
+#include "tickets/rules/price_tiers.h"
 #include "tickets/rules/sale.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/rules/till.h"
@@ -189,6 +190,57 @@ TEST_P(SaleRules, TheTillSpreadsEachPaymentOverTheGroupsAfterTheEarlierOnes)
 
     site.settings().store(setting::paymentNumbers.mode, "1");
     EXPECT_EQ(pay("S1", tenders(0)), "S繳費單號不可為自定");
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(SaleRules, ARunIsPricedByTheTierItsQuantityFallsIn)
+{
+    const auto type = [&](const QString& code, std::array<int, 4> lows, std::array<int, 4> days = {}) {
+        std::vector<Assignment> values{
+            {ticket.ticketno, code}, {ticket.listprice, 100}, {ticket.vipprice, 90}, {ticket.atvday, 7}};
+        for (int tier = 1; tier <= 4; ++tier) {
+            values.push_back({ticket.loqty(tier), lows[tier - 1]});
+            values.push_back({ticket.loprice(tier), tier == 2 && code == "Z" ? 0 : 100 - 10 * tier});
+            values.push_back({ticket.mprice(tier), 50 - 10 * tier});
+            values.push_back({ticket.tierDays(tier), days[tier - 1]});
+        }
+        addRow(ticket, values);
+    };
+    type("F", {10, 20, 30, 40}, {10, 20, 30, 40});
+    type("O", {10, 0, 0, 0}, {15, 0, 0, 0});
+    type("L", {0, 5, 0, 0}, {0, 9, 0, 0});
+    type("Z", {10, 20, 30, 0});
+    type("N", {0, 0, 0, 0});
+    addRow(ctm, {{ctm.ctmno, "M4"}, {ctm.chgmode, MemberStatus::Rejoined}});
+    struct Case {
+        QString type, member;
+        qint64 quantity;
+        Decimal price;
+        int days;
+    };
+    for (const Case& c : std::vector<Case>{{"F", "", 20, 80, 20},
+                                           {"F", "", 9, 100, 7},
+                                           {"F", "", 45, 60, 40},
+                                           {"F", "M1", 20, 30, 20},
+                                           {"F", "M4", 45, 10, 40},
+                                           {"F", "M3", 20, 80, 20},
+                                           {"O", "", 10, 90, 15},
+                                           {"O", "", 500, 90, 15},
+                                           {"O", "", 9, 100, 7},
+                                           {"L", "", 3, 90, 7},
+                                           {"N", "M1", 50, 90, 7},
+                                           {"Z", "", 25, 0, 0},
+                                           {"", "", 5, 0, 0}}) {
+        SCOPED_TRACE((c.type + " " + c.member + " " + QString::number(c.quantity)).toStdString());
+        EXPECT_EQ(tierPrice(db, c.type, c.member, c.quantity), c.price);
+        EXPECT_EQ(tierValidityDays(db, c.type, c.quantity), c.days);
+    }
+    EXPECT_EQ(tierPrice(db, "Z", "", 25, EmptyTier::TakesTheOneBefore), Decimal(90));
 }
 
 } // namespace
