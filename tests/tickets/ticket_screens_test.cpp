@@ -2,6 +2,7 @@
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
+#include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 #include "tickets/screens/tickets_screens.h"
 
@@ -204,6 +205,11 @@ TEST_P(TicketScreens, ASaleByScanAndBatchIsPaidAtTheTillInTwoParts)
                        {paycharge.cashpay, paycharge.dispay, paycharge.totpay, paycharge.insource}),
                 ElementsAre("100|30|130|票券", "130|0|130|票券"));
     EXPECT_EQ(db.sum(paychai.tpay), Decimal(260));
+
+    CapturedOutput output;
+    clerk.press("列印").press("印表列印");
+    EXPECT_TRUE(output.text().contains("A003"));
+    EXPECT_TRUE(output.text().contains("248"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/screens/screens.h"
 #include "schema/schema.h"
+#include "tickets/reports/ticket_prints.h"
 #include "tickets/rules/sale.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/rules/till.h"
@@ -210,6 +211,19 @@ Lookups saleLookups(const Opening& opening)
     };
 }
 
+ReportDialog salePrintDialog(const Opening& opening)
+{
+    return {
+        .caption = "票券銷售單列印",
+        .criteria = Field{"銷售單號", tsale.tradeno}.initial(opening.arguments.key).readOnly(),
+        .layouts = {{"rptsale", "票券銷售單"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return unlessEmpty(salePrint(screen.db(), screen[tsale.tradeno]), "S無資料");
+        },
+        .window = {.name = "ptsale", .helpTopic = ""},
+    };
+}
+
 Lookups unsoldTicketLookups()
 {
     return {
@@ -228,6 +242,7 @@ void addSaleScreens(Registry& registry)
 {
     registry.add("tsale", ticketSales);
     registry.add("gettaxrate", taxRate);
+    registry.add("ptsale", salePrintDialog);
     addLookups(registry, {"seektsale", "looktsale", "looktsalebrs", "tsalesfmt"}, saleLookups);
     addLookups(registry, {"seektpubitem3"}, unsoldTicketLookups);
 }
