@@ -214,3 +214,27 @@ TEST_P(TicketScreens, ASaleByScanAndBatchIsPaidAtTheTillInTwoParts)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketScreens, TheIssueAndUseReportsPrintTheirRows)
+{
+    addRow(tickpub, {{tickpub.pubno, "P00001"}, {tickpub.datadate, Date(2026, 3, 1)}});
+    addRow(tbitem, {{tbitem.tbackno, "B1"},
+                    {tbitem.tnum, "A001"},
+                    {tbitem.ticketno, "T1"},
+                    {tbitem.datadate, Date(2026, 3, 2)},
+                    {tbitem.ctmno, "M1"},
+                    {tbitem.tradeqty, 1}});
+    CapturedOutput output;
+    clerk.open("pdtickpub").press("印表列印");
+    EXPECT_TRUE(output.text().contains("A005"));
+    EXPECT_TRUE(output.text().contains("未領用"));
+    clerk.press("結束離開").open("pdtback").tick("依班別小計").press("印表列印");
+    EXPECT_TRUE(output.text().contains("王小明"));
+    clerk.type("查詢期間 從", "2026/03/03").press("印表列印").acknowledge("查無資料");
+}
+
+} // namespace
+} // namespace kesta

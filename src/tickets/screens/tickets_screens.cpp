@@ -12,6 +12,7 @@ void addTicketScreens(Registry& registry)
     addTakeOutScreens(registry);
     addSaleScreens(registry);
     addTillScreens(registry);
+    addTicketReportScreens(registry);
 }
 
 } // namespace kesta

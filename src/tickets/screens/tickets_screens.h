@@ -15,5 +15,6 @@ void addIssueScreens(Registry& registry);
 void addTakeOutScreens(Registry& registry);
 void addSaleScreens(Registry& registry);
 void addTillScreens(Registry& registry);
+void addTicketReportScreens(Registry& registry);
 
 } // namespace kesta

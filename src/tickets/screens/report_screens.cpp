@@ -1,0 +1,95 @@
+#include "framework/screens/screens.h"
+#include "schema/schema.h"
+#include "tickets/reports/ticket_reports.h"
+#include "tickets/screens/tickets_screens.h"
+
+namespace kesta {
+
+namespace {
+
+const IntegerColumn soldNotCollected{"soldnotcollected"};
+const IntegerColumn byShift{"byshift"};
+const TextColumn batchSearched{"batchsearched", 15};
+const TextColumn shiftSearched{"shiftsearched", 10};
+const TextColumn staffSearched{"staffsearched", 10};
+const TextColumn projectSearched{"projectsearched", 10};
+
+// clang-format off
+ReportDialog issueReportDialog(const Opening& opening)
+{
+    return {
+        .caption = "期間票卷發行明細表",
+        .criteria = Form{
+            RangeField{"票卷代號 從", reference::ticketType()}, br,
+            Code{"專案代號", projectSearched, reference::project()}.withName(), br,
+            RangeField{"發行日期 從", tickpub.datadate}.to(opening.site.today()), br,
+            Field{"批　　號", batchSearched}, br,
+            Tick{"已銷售未回收", soldNotCollected},
+        },
+        .layouts = {{"rpdtickpub", "期間票卷發行明細表"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const IssueReportCriteria criteria{
+                .types = screen.range(ticket.ticketno),
+                .project = screen[projectSearched],
+                .dates = screen.range(tickpub.datadate),
+                .batch = screen[batchSearched],
+                .soldNotCollected = screen[soldNotCollected].toInt() == 1,
+            };
+            return unlessEmpty(issueReport(screen.db(), criteria), "S 查無資料");
+        },
+        .window = {.helpTopic = ""},
+    };
+}
+
+ReportDialog useReportDialog(const Opening& opening)
+{
+    return {
+        .caption = "期間票卷使用明細表",
+        .criteria = Form{
+            RangeField{"查詢期間 從", tbitem.datadate}.to(opening.site.today()), br,
+            RangeField{"會員代號 從", reference::member()}, br,
+            RangeField{"票卷代號 從", reference::ticketType()}, br,
+            Code{"班別代號", shiftSearched, Reference{possch.schno, "seekpossch2", possch.schname}}.withName(), br,
+            Code{"業務代號", staffSearched, reference::staff()}.withName(), br,
+            Code{"專案代號", projectSearched, reference::project()}.withName(), br,
+            Tick{"依班別小計", byShift},
+        },
+        .layouts = {{"rpdtback", "期間票卷使用明細表"}, {"rpdtback1", "依班別小計"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const UseReportCriteria criteria{
+                .dates = screen.range(tbitem.datadate),
+                .members = screen.range(ctm.ctmno),
+                .types = screen.range(ticket.ticketno),
+                .shift = screen[shiftSearched],
+                .staff = screen[staffSearched],
+                .project = screen[projectSearched],
+                .byShift = screen[byShift].toInt() == 1,
+            };
+            return unlessEmpty(useReport(screen.db(), criteria), "S 查無資料");
+        },
+        .window = {.helpTopic = ""},
+    };
+}
+
+Lookups shiftLookups()
+{
+    return {
+        .key = possch.schno,
+        .columns = {Field{"班別代號", possch.schno}, Field{"班別名稱", possch.schname}, Field{"起始時間", possch.scbdate},
+                    Field{"結束時間", possch.scedate}},
+        .rows = possch_sv.query(),
+        .picker = {"班別資料選擇視窗"},
+    };
+}
+// clang-format on
+
+} // namespace
+
+void addTicketReportScreens(Registry& registry)
+{
+    registry.add("pdtickpub", issueReportDialog);
+    registry.add("pdtback", useReportDialog);
+    addLookups(registry, {"seekpossch2"}, shiftLookups);
+}
+
+} // namespace kesta
