@@ -95,5 +95,77 @@ TEST_P(TicketReports, TheUseReportListsCollectionLinesByDateOrByShiftThenDate)
     EXPECT_EQ(shown(useReport(db, members), {tbitem.tnum, ctm.ctmname}), QStringList({"X2|", "A4|"}));
 }
 
+TEST(TicketNumberLists, RunsOfFollowingNumbersAreJoinedByATilde)
+{
+    EXPECT_EQ(getnumstr("A001,A002,A003,A005,"), "A001~A003,A005");
+    EXPECT_EQ(getnumstr("A001,A003,A004"), "A001,A003~A004");
+    EXPECT_EQ(getnumstr(" A001, "), "A001");
+    EXPECT_EQ(getnumstr("A009,B010"), "A009~B010");
+    EXPECT_EQ(getnumstr("A999,B000"), "A999,B000");
+    EXPECT_EQ(getnumstr(""), "");
+}
+
+TEST_P(TicketReports, TheStatusReportCountsEachTypeOnEitherBasis)
+{
+    // A3 was sold by S1 at 150 and is valid until the reference date; A4 was sold at 80 and collected at 60.
+    addRow(tsitem, {{tsitem.tradeno, "S1"},
+                    {tsitem.tnum, "A3"},
+                    {tsitem.ticketno, "T1"},
+                    {tsitem.tradeqty, 1},
+                    {tsitem.saleprice, 150},
+                    {tsitem.datadate, Date(2026, 3, 2)}});
+    addRow(tsitem, {{tsitem.tradeno, "S1"},
+                    {tsitem.tnum, "A4"},
+                    {tsitem.ticketno, "T2"},
+                    {tsitem.tradeqty, 1},
+                    {tsitem.saleprice, 80},
+                    {tsitem.datadate, Date(2026, 3, 2)}});
+    addRow(tsitem, {{tsitem.tradeno, "S9"},
+                    {tsitem.tnum, "A4"},
+                    {tsitem.ticketno, "T2"},
+                    {tsitem.tradeqty, 1},
+                    {tsitem.saleprice, 999},
+                    {tsitem.datadate, Date(2026, 2, 2)}});
+    {
+        Transaction tx(db);
+        tx.update(tpubitem, {{tpubitem.salesdate, Date(2026, 3, 2)}, {tpubitem.usedate, site.today()}},
+                  tpubitem.tnum == "A3");
+        tx.update(tpubitem, {{tpubitem.salesdate, Date(2026, 3, 2)}, {tpubitem.backdate, Date(2026, 3, 5)}},
+                  tpubitem.tnum == "A4");
+        tx.update(tpubitem, {{tpubitem.backdate, Date(2026, 3, 3)}}, tpubitem.tnum == "A5");
+        tx.update(tpubitem, {{tpubitem.catchdate, Date(2026, 3, 2)}}, tpubitem.tnum == "A2");
+        tx.update(tbitem, {{tbitem.saleprice, Decimal(60)}, {tbitem.ticketno, "T2"}}, tbitem.tnum == "A4");
+        tx.update(tbitem, {{tbitem.ticketno, "T2"}}, tbitem.tnum == "A5");
+        tx.commit();
+    }
+    const Columns figures{ticket.ticketno, pubqty,   catchqty, saleqty, backqty,
+                          expiredqty,      unuseqty, samount,  bamount, unuseamo};
+    StatusCriteria issued{.dates = {Date(), site.today()}, .reference = site.today()};
+    EXPECT_EQ(shown(statusReport(db, issued), figures),
+              QStringList({"T1|3|1|1|0|1|3|150|0|150", "T2|2|0|1|2|0|0|80|60|0"}));
+    issued.collectedAtSalePrice = true;
+    EXPECT_EQ(shown(statusReport(db, issued), {ticket.ticketno, bamount}), QStringList({"T1|0", "T2|80"}));
+
+    StatusCriteria moved{
+        .dates = {Date(2026, 3, 1), site.today()}, .reference = site.today(), .basis = StatusBasis::Movements};
+    EXPECT_EQ(shown(statusReport(db, moved), figures),
+              QStringList({"T1|3|0|1|2|1|1|150|0|150", "T2|2|0|1|2|0|0|80|60|0"}));
+    moved.kind = "none";
+    EXPECT_TRUE(statusReport(db, moved).rows.empty());
+}
+
+TEST_P(TicketReports, TheUnusedListMarksTicketsExpiredBeforeTheReferenceDate)
+{
+    {
+        Transaction tx(db);
+        tx.update(tpubitem, {{tpubitem.usedate, Date(2026, 3, 15)}}, tpubitem.tnum == "A1");
+        tx.update(tpubitem, {{tpubitem.usedate, site.today()}}, tpubitem.tnum == "A2");
+        tx.commit();
+    }
+    const UnusedCriteria criteria{.dates = {Date(), site.today()}, .reference = site.today()};
+    EXPECT_EQ(shown(unusedReport(db, criteria), {tpubitem.tnum, useType}),
+              QStringList({"A1|到期", "A2|未使用", "A3|未使用"}));
+}
+
 } // namespace
 } // namespace kesta

@@ -34,7 +34,37 @@ struct UseReportCriteria {
 /// The collection lines of the period, in date order, or by shift and then date for the subtotals by shift.
 ReportJob useReport(const Reader& db, const UseReportCriteria& criteria);
 
+enum class StatusBasis { Issued = 1, Movements };
+struct StatusCriteria {
+    Range types;
+    Range dates;
+    QString kind;
+    Date reference;
+    StatusBasis basis = StatusBasis::Issued;
+    bool collectedAtSalePrice = false;
+    bool byType = false;
+    int amountDecimals = 0;
+};
+/// One row for each ticket type of the range: what was issued, taken out, sold, collected, expired and not used.
+ReportJob statusReport(const Reader& db, const StatusCriteria& criteria);
+
+struct UnusedCriteria {
+    Range types;
+    Range members;
+    QString project;
+    Range dates;
+    Date reference;
+    QString batch;
+};
+/// The tickets not collected, each marked expired or not used on the reference date.
+ReportJob unusedReport(const Reader& db, const UnusedCriteria& criteria);
+
+/// A list of ticket numbers, each followed by a comma, with every run of numbers whose last three characters count
+/// on by one written as its first and last joined by "~".
+QString getnumstr(const QString& numbers);
+
 /// Free columns of those reports.
 extern const TextColumn useType, shiftOfCollection;
+extern const NumberColumn pubqty, catchqty, saleqty, backqty, expiredqty, unuseqty, samount, bamount, unuseamo;
 
 } // namespace kesta

@@ -1,6 +1,7 @@
 #include "framework/screens/screens.h"
 #include "schema/schema.h"
 #include "tickets/reports/ticket_reports.h"
+#include "tickets/rules/ticket_rules.h"
 #include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
@@ -71,6 +72,70 @@ ReportDialog useReportDialog(const Opening& opening)
     };
 }
 
+const IntegerColumn basis{"basis"};
+const IntegerColumn atSalePrice{"atsaleprice"};
+const DateColumn referenceDate{"referencedate"};
+const TextColumn kindSearched{"kindsearched", 10};
+
+ReportDialog statusReportDialog(const Opening& opening)
+{
+    const Date today = opening.site.today();
+    return {
+        .caption = "期間票卷狀況統計表",
+        .criteria = Form{
+            RangeField{"票卷代號 從", reference::ticketType()}, br,
+            RangeField{"發行日期 從", tickpub.datadate}.to(today), br,
+            Field{"票卷類別", kindSearched}.phrase("票券類別"), br,
+            Field{"有效止日", referenceDate}.initial(today), br,
+            Options{"統計方式", basis, {"發行統計", "異動統計"}}.initial(int(StatusBasis::Issued)), br,
+            Tick{"回收金額依銷售", atSalePrice},
+        },
+        .layouts = {{"rpdtktot", "期間票卷狀況統計表"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const StatusCriteria criteria{
+                .types = screen.range(ticket.ticketno),
+                .dates = screen.range(tickpub.datadate),
+                .kind = screen[kindSearched],
+                .reference = screen[referenceDate],
+                .basis = StatusBasis(screen[basis].toInt()),
+                .collectedAtSalePrice = screen[atSalePrice].toInt() == 1,
+                .byType = ticketsKeyedByType(screen.settings()),
+                .amountDecimals = screen.site().decimals().amount,
+            };
+            return unlessEmpty(statusReport(screen.db(), criteria), "S 無此資料");
+        },
+        .window = {.helpTopic = ""},
+    };
+}
+
+ReportDialog unusedReportDialog(const Opening& opening)
+{
+    const Date today = opening.site.today();
+    return {
+        .caption = "會員票卷未使用/到期明細表",
+        .criteria = Form{
+            RangeField{"票卷代號 從", reference::ticketType()}, br,
+            RangeField{"會員代號 從", reference::member()}, br,
+            Code{"專案代號", projectSearched, reference::project()}.withName(), br,
+            RangeField{"發行日期 從", tickpub.datadate}.to(today), Field{"有效止日", referenceDate}.initial(today), br,
+            Field{"批　　號", batchSearched},
+        },
+        .layouts = {{"rptickrec", "會員票卷未使用/到期明細表"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const UnusedCriteria criteria{
+                .types = screen.range(ticket.ticketno),
+                .members = screen.range(ctm.ctmno),
+                .project = screen[projectSearched],
+                .dates = screen.range(tickpub.datadate),
+                .reference = screen[referenceDate],
+                .batch = screen[batchSearched],
+            };
+            return unlessEmpty(unusedReport(screen.db(), criteria), "S 查無資料");
+        },
+        .window = {.helpTopic = ""},
+    };
+}
+
 Lookups shiftLookups()
 {
     return {
@@ -89,6 +154,8 @@ void addTicketReportScreens(Registry& registry)
 {
     registry.add("pdtickpub", issueReportDialog);
     registry.add("pdtback", useReportDialog);
+    registry.add("pdtktot", statusReportDialog);
+    registry.add("ptickrec", unusedReportDialog);
     addLookups(registry, {"seekpossch2"}, shiftLookups);
 }
 
