@@ -79,7 +79,7 @@ Lines collectionLines(const Opening& opening)
         Field{"課程代號", tbitem.schjno}.visibleIf(bookings),
         Shown{"課程名稱", reference::course(), tbitem.schjno}.width(12).visibleIf(bookings),
         Field{"序", tbitem.pkno}.readOnly().width(4),
-    }}.height(12).copied([](Row& line) { line[tbitem.pkno] = 0; }).changed(addUp);
+    }}.height(9).copied([](Row& line) { line[tbitem.pkno] = 0; }).changed(addUp);
 }
 
 RecordScreen collections(const Opening& opening)
@@ -97,13 +97,13 @@ RecordScreen collections(const Opening& opening)
             Horizontal{
                 Form{
                     Key{"回收單號", tickback.tbackno, "seektback"},
-                    Field{"回收日期", tickback.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
-                    Code{"部門代號", tickback.deptno, reference::department()}.withName().span(2), br,
-                    Code{"業務代號", tickback.salesno, reference::staff()}.withName().span(2), br,
-                    Code{"專案代號", tickback.caseno, reference::project()}.withName().span(2), br,
-                    Field{"合計張數", tickback.tqty}.quantity().readOnly(),
+                    Field{"回收日期", tickback.datadate}.initialFrom(workingDate).todayIfEmpty(),
+                    Field{"上課單號", tickback.intradeno}.readOnly().visibleIf(withBookings(opening)), br,
+                    Code{"部門代號", tickback.deptno, reference::department()}.withName().span(2),
+                    Field{"合計張數", tickback.tqty}.quantity().readOnly(), br,
+                    Code{"業務代號", tickback.salesno, reference::staff()}.withName().span(2),
                     Field{"面額總額", tickback.totamo}.amount().readOnly(), br,
-                    Field{"上課單號", tickback.intradeno}.readOnly().visibleIf(withBookings(opening)),
+                    Code{"專案代號", tickback.caseno, reference::project()}.withName().span(2),
                 },
                 Stretch{},
                 Vertical{

@@ -88,7 +88,7 @@ Lines issueLines()
         Shown{"會員名稱", reference::member(), tpubitem.ctmno}.width(10),
         Field{"銷售金額", tpubitem.saleprice}.price().readOnly(),
         Field{"序", tpubitem.pkno}.readOnly().width(4),
-    }}.height(12).copied([](Row& line) { line[tpubitem.pkno] = 0; }).changed(addUp);
+    }}.height(9).copied([](Row& line) { line[tpubitem.pkno] = 0; }).changed(addUp);
 }
 
 RecordScreen issues(const Opening& opening)
@@ -110,14 +110,15 @@ RecordScreen issues(const Opening& opening)
             Horizontal{
                 Form{
                     Key{"發行單號", tickpub.pubno, "seektickpub"},
-                    Field{"發行日期", tickpub.datadate}.initialFrom(workingDate).todayIfEmpty(), br,
-                    Code{"票券代號", tickpub.ticketno, reference::ticketType()}.changed(addUp),
-                    Shown{"票券類別", ticket.tkindno, ticket.ticketno, tickpub.ticketno}, br,
-                    Shown{"票券名稱", reference::ticketType(), tickpub.ticketno}.width(30).span(2), br,
-                    Shown{"面　　額", ticket.tprice, ticket.ticketno, tickpub.ticketno}.price(),
+                    Field{"發行日期", tickpub.datadate}.initialFrom(workingDate).todayIfEmpty(),
                     Field{"批　　號", tickpub.lnumber}.phrase("批號"), br,
-                    Code{"專案代號", tickpub.caseno, reference::project()}.withName().span(2), br,
-                    Field{"有效日期", tickpub.usedate}, Field{"限用設備", tickpub.device}, br,
+                    Code{"票券代號", tickpub.ticketno, reference::ticketType()}.changed(addUp),
+                    Shown{"票券類別", ticket.tkindno, ticket.ticketno, tickpub.ticketno},
+                    Shown{"面　　額", ticket.tprice, ticket.ticketno, tickpub.ticketno}.price(), br,
+                    Shown{"票券名稱", reference::ticketType(), tickpub.ticketno}.width(30).span(2),
+                    Field{"有效日期", tickpub.usedate}, br,
+                    Code{"專案代號", tickpub.caseno, reference::project()}.withName().span(2),
+                    Field{"限用設備", tickpub.device}, br,
                     Code{"經  辦  人", tickpub.salesno, reference::staff()}.withName()
                         .initialFrom([handlerLocked](Screen& screen) -> Value {
                             return handlerLocked ? screen.site().session().staffCode : QString();

@@ -102,7 +102,7 @@ Lines saleLines(const Opening& opening)
         Shown{"會員名稱", reference::member(), tsitem.ctmno}.width(10),
         Field{"有效日期", tsitem.atvdate}.visibleIf(validity),
         Field{"序", tsitem.pkno}.readOnly().width(4),
-    }}.height(11).copied([](Row& line) { line[tsitem.pkno] = 0; }).changed(addUp);
+    }}.height(9).copied([](Row& line) { line[tsitem.pkno] = 0; }).changed(addUp);
 }
 
 RecordScreen ticketSales(const Opening& opening)

@@ -86,7 +86,7 @@ RecordScreen takeOuts(const Opening& opening)
                 Shown{"有效日期", tpubitem.usedate, tpubitem.tnum, tritem.tnum},
                 Field{"領用說明", tritem.note}.width(40),
                 Field{"序", tritem.pkno}.readOnly().width(4),
-            }}.height(12).copied([](Row& line) { line[tritem.pkno] = 0; }).changed(count),
+            }}.height(9).copied([](Row& line) { line[tritem.pkno] = 0; }).changed(count),
         },
         .check = [](Screen& screen) { return checkTakeOut(screen.db(), screen.site(), screen.document()); },
         .save = [](Screen& screen, Transaction& tx, Document& takeOut) { return saveTakeOut(tx, screen.site(), takeOut); },

@@ -1,0 +1,23 @@
+#include "gallery/exhibits.h"
+#include "tickets/rules/till.h"
+
+namespace kesta {
+
+void addTicketExhibits(Exhibits& exhibits)
+{
+    const Database& db = exhibits.site.db();
+    exhibits.screens["ptsale"] = {[&db] { return Arguments{.key = db.lowest(tsale.tradeno).toString()}; }};
+    exhibits.screens["getmoney2"] = {[&db] {
+        const Row sale = *db.first(from(tsale).orderBy({tsale.tradeno}).reversed());
+        return Arguments{.more = TillRequest{.sale = sale[tsale.tradeno], .taxKind = sale[tsale.taxmark].toInt()}};
+    }};
+    exhibits.screens["editcase"] = {[&db] { return Arguments{.row = db.first(from(case_).orderBy({case_.caseno}))}; }};
+    // With the scan panel open, as it is while tickets are read in.
+    for (const char* id : {"tickback", "tickpub", "tickrec", "tsale"})
+        exhibits.screens[id].prepare = [](Screen& screen) {
+            screen.press("newbtn");
+            screen.press("刷條碼");
+        };
+}
+
+} // namespace kesta
