@@ -95,6 +95,39 @@ TEST_P(TicketReports, TheUseReportListsCollectionLinesByDateOrByShiftThenDate)
     EXPECT_EQ(shown(useReport(db, members), {tbitem.tnum, ctm.ctmname}), QStringList({"X2|", "A4|"}));
 }
 
+TEST_P(TicketReports, TheSalesReportTakesTheTaxOutAndSumsEachTypeAndPrice)
+{
+    addRow(tsale, {{tsale.tradeno, "S1"},
+                   {tsale.datadate, Date(2026, 3, 2)},
+                   {tsale.taxmark, TaxKind::Apart},
+                   {tsale.deptno, "01"}});
+    addRow(tsale, {{tsale.tradeno, "S2"}, {tsale.datadate, Date(2026, 3, 3)}, {tsale.taxmark, TaxKind::Included}});
+    const auto sold = [&](const QString& sale, const QString& number, const QString& type, int quantity, int price) {
+        addRow(tsitem, {{tsitem.tradeno, sale},
+                        {tsitem.tnum, number},
+                        {tsitem.ticketno, type},
+                        {tsitem.tradeqty, quantity},
+                        {tsitem.saleprice, price}});
+    };
+    sold("S1", "A2", "T1", 1, 250);
+    sold("S1", "A1", "T1", 1, 250);
+    sold("S1", "A9", "T1", 1, 120);
+    sold("S2", "", "T1", 2, 250);
+    sold("S2", "B1", "T2", 0, 100);
+    SalesReportCriteria criteria{.dates = {Date(), site.today()}};
+    const ReportJob lines = salesReport(db, site.settings(), criteria);
+    EXPECT_EQ(lines.layout, "rpdtsales");
+    EXPECT_EQ(
+        shown(lines, {tsitem.tnum, gamount, lineTax, lineTotal, tsitem.saleprice}),
+        QStringList({"A2|250|12|250|250", "A1|250|12|250|250", "A9|120|6|120|120", "|500|0|500|250", "B1|0|0|0|0"}));
+    criteria.summary = true;
+    EXPECT_EQ(shown(salesReport(db, site.settings(), criteria),
+                    {tsitem.ticketno, tsitem.tradeqty, gamount, lineTax, tsitem.saleprice, ticknum}),
+              QStringList({"T1|1|120|6|120|A9", "T1|4|1000|24|250|A1,A2", "T2|0|0|0|0|B1"}));
+    const SalesReportCriteria ofDepartment{.departments = {"01", "01"}, .dates = {Date(), site.today()}, .type = "T2"};
+    EXPECT_TRUE(salesReport(db, site.settings(), ofDepartment).rows.empty());
+}
+
 TEST(TicketNumberLists, RunsOfFollowingNumbersAreJoinedByATilde)
 {
     EXPECT_EQ(getnumstr("A001,A002,A003,A005,"), "A001~A003,A005");

@@ -210,6 +210,8 @@ TEST_P(TicketScreens, ASaleByScanAndBatchIsPaidAtTheTillInTwoParts)
     clerk.press("列印").press("印表列印");
     EXPECT_TRUE(output.text().contains("A003"));
     EXPECT_TRUE(output.text().contains("248"));
+    clerk.press("結束離開").open("pdtsales").tick("總計").press("印表列印");
+    EXPECT_TRUE(output.text().contains("A002,A003"));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "tickets/reports/ticket_reports.h"
 
+#include "fees/payments/rules/payment_tax.h"
+#include "platform/core/text.h"
 #include "schema/schema.h"
+#include "tickets/rules/sale.h"
 
 namespace kesta {
 
@@ -10,6 +13,9 @@ const TextColumn shiftOfCollection{"schno", 10};
 const NumberColumn pubqty{"pubqty", 14, 4}, catchqty{"catchqty", 14, 4}, saleqty{"saleqty", 14, 4},
     backqty{"backqty", 14, 4}, expiredqty{"expiredqty", 14, 4}, unuseqty{"unuseqty", 14, 4}, samount{"samount", 14, 4},
     bamount{"bamount", 14, 4}, unuseamo{"unuseamo", 14, 4};
+
+const NumberColumn gamount{"gamount", 14, 4}, lineTax{"tax", 14, 4}, lineTotal{"tamount", 14, 4};
+const TextColumn ticknum{"ticknum", 240};
 
 namespace {
 
@@ -255,6 +261,67 @@ ReportJob unusedReport(const Reader& db, const UnusedCriteria& criteria)
              {"cCaseno", criteria.project},
              {"cLnumber", criteria.batch},
              {"dUsedate", criteria.reference}}};
+}
+
+ReportJob salesReport(const Reader& db, const Settings& settings, const SalesReportCriteria& criteria)
+{
+    Rows lines = db.rows(from(tsitem)
+                             .join(tsale, tsale.tradeno == tsitem.tradeno)
+                             .lookUp({sales.salesname}, sales.salesno == tsale.salesno)
+                             .with({gamount, lineTax, lineTotal, ticknum})
+                             .where(within(tsale.datadate, criteria.dates))
+                             .where(withinTyped(tsitem.ctmno, criteria.members))
+                             .where(withinTyped(tsale.deptno, criteria.departments))
+                             .where(beginsWithIfGiven(tsale.caseno, criteria.project))
+                             .where(beginsWithIfGiven(tsale.salesno, criteria.staff))
+                             .where(beginsWithIfGiven(tsitem.ticketno, criteria.type))
+                             .orderBy({tsitem.tradeno, tsitem.line_no}));
+    // The prices include the tax, which is taken out at the sale's rate.
+    QHash<QString, std::pair<Decimal, Decimal>> taxOf;
+    for (const Row& sale : db.rows(from(tsale)
+                                       .select({tsale.tradeno, tsale.taxmark, tsale.taxrate})
+                                       .where(within(tsale.datadate, criteria.dates))))
+        taxOf[sale[tsale.tradeno]] = {sale[tsale.taxmark], saleTaxRate(settings, sale)};
+    for (Row& line : lines) {
+        line[gamount] = (line[tsitem.tradeqty] * line[tsitem.saleprice]).rounded(criteria.amountDecimals);
+        const auto [kind, rate] = taxOf.value(line[tsitem.tradeno]);
+        line[lineTax] = rate.isZero() ? Decimal() : splitAmount(line[gamount], kind, rate).tax;
+        line[lineTotal] = line[gamount];
+    }
+    const bool summary = criteria.summary || !criteria.type.trimmed().isEmpty();
+    if (summary) {
+        lines.sort({tsitem.ticketno, tsitem.saleprice, tsitem.tnum});
+        Rows groups(lines.shape());
+        for (const Rows& group : lines.groupedBy({tsitem.ticketno, tsitem.saleprice})) {
+            Row& row = groups.add(group[0]);
+            row[tsitem.tradeqty] = group.sum(tsitem.tradeqty);
+            row[gamount] = group.sum(gamount);
+            row[lineTax] = group.sum(lineTax);
+            row[lineTotal] = group.sum(lineTotal);
+            QStringList numbers;
+            for (const Row& line : group) {
+                if (!line[tsitem.tnum].trimmed().isEmpty())
+                    numbers += line[tsitem.tnum].trimmed();
+            }
+            row[ticknum] = cutToWidth(numbers.join(','), 240);
+        }
+        lines = std::move(groups);
+    }
+    for (Row& line : lines)
+        line[tsitem.saleprice] = line[tsitem.tradeqty].isZero()
+                                     ? Decimal()
+                                     : (line[gamount] / line[tsitem.tradeqty]).rounded(criteria.priceDecimals);
+    return {summary ? "rpdtsales1" : "rpdtsales",
+            std::move(lines),
+            {{"dBdate", criteria.dates.from},
+             {"dEdate", criteria.dates.to},
+             {"cBctmno", criteria.members.from},
+             {"cEctmno", criteria.members.to},
+             {"cBdeptno", criteria.departments.from},
+             {"cEdeptno", criteria.departments.to},
+             {"cCaseno", criteria.project},
+             {"cSalesno", criteria.staff},
+             {"cTicketno", criteria.type}}};
 }
 
 QString getnumstr(const QString& list)

@@ -2,6 +2,7 @@
 
 // The period reports over single tickets, their collections and their sales.
 
+#include "framework/library/settings.h"
 #include "platform/db/database.h"
 #include "platform/report/report_job.h"
 
@@ -59,12 +60,29 @@ struct UnusedCriteria {
 /// The tickets not collected, each marked expired or not used on the reference date.
 ReportJob unusedReport(const Reader& db, const UnusedCriteria& criteria);
 
+struct SalesReportCriteria {
+    Range members;
+    Range departments;
+    Range dates;
+    QString project;
+    QString staff;
+    QString type;
+    bool summary = false;
+    int priceDecimals = 0;
+    int amountDecimals = 0;
+};
+/// The sale lines of the period in sale order, each with its amount and the tax taken out of it at its sale's
+/// rate; or, summed, one row for each ticket type and unit price with the numbers sold.
+ReportJob salesReport(const Reader& db, const Settings& settings, const SalesReportCriteria& criteria);
+
 /// A list of ticket numbers, each followed by a comma, with every run of numbers whose last three characters count
 /// on by one written as its first and last joined by "~".
 QString getnumstr(const QString& numbers);
 
 /// Free columns of those reports.
 extern const TextColumn useType, shiftOfCollection;
+extern const NumberColumn gamount, lineTax, lineTotal;
+extern const TextColumn ticknum;
 extern const NumberColumn pubqty, catchqty, saleqty, backqty, expiredqty, unuseqty, samount, bamount, unuseamo;
 
 } // namespace kesta

@@ -21,7 +21,7 @@ ReportDialog issueReportDialog(const Opening& opening)
     return {
         .caption = "期間票卷發行明細表",
         .criteria = Form{
-            RangeField{"票卷代號 從", reference::ticketType()}, br,
+            RangeField{"票卷代號 從", reference::ticketType()}.from(QString()), br,
             Code{"專案代號", projectSearched, reference::project()}.withName(), br,
             RangeField{"發行日期 從", tickpub.datadate}.to(opening.site.today()), br,
             Field{"批　　號", batchSearched}, br,
@@ -48,8 +48,8 @@ ReportDialog useReportDialog(const Opening& opening)
         .caption = "期間票卷使用明細表",
         .criteria = Form{
             RangeField{"查詢期間 從", tbitem.datadate}.to(opening.site.today()), br,
-            RangeField{"會員代號 從", reference::member()}, br,
-            RangeField{"票卷代號 從", reference::ticketType()}, br,
+            RangeField{"會員代號 從", reference::member()}.from(QString()), br,
+            RangeField{"票卷代號 從", reference::ticketType()}.from(QString()), br,
             Code{"班別代號", shiftSearched, Reference{possch.schno, "seekpossch2", possch.schname}}.withName(), br,
             Code{"業務代號", staffSearched, reference::staff()}.withName(), br,
             Code{"專案代號", projectSearched, reference::project()}.withName(), br,
@@ -83,7 +83,7 @@ ReportDialog statusReportDialog(const Opening& opening)
     return {
         .caption = "期間票卷狀況統計表",
         .criteria = Form{
-            RangeField{"票卷代號 從", reference::ticketType()}, br,
+            RangeField{"票卷代號 從", reference::ticketType()}.from(QString()), br,
             RangeField{"發行日期 從", tickpub.datadate}.to(today), br,
             Field{"票卷類別", kindSearched}.phrase("票券類別"), br,
             Field{"有效止日", referenceDate}.initial(today), br,
@@ -114,8 +114,8 @@ ReportDialog unusedReportDialog(const Opening& opening)
     return {
         .caption = "會員票卷未使用/到期明細表",
         .criteria = Form{
-            RangeField{"票卷代號 從", reference::ticketType()}, br,
-            RangeField{"會員代號 從", reference::member()}, br,
+            RangeField{"票卷代號 從", reference::ticketType()}.from(QString()), br,
+            RangeField{"會員代號 從", reference::member()}.from(QString()), br,
             Code{"專案代號", projectSearched, reference::project()}.withName(), br,
             RangeField{"發行日期 從", tickpub.datadate}.to(today), Field{"有效止日", referenceDate}.initial(today), br,
             Field{"批　　號", batchSearched},
@@ -131,6 +131,41 @@ ReportDialog unusedReportDialog(const Opening& opening)
                 .batch = screen[batchSearched],
             };
             return unlessEmpty(unusedReport(screen.db(), criteria), "S 查無資料");
+        },
+        .window = {.helpTopic = ""},
+    };
+}
+
+const IntegerColumn summed{"summed"};
+const TextColumn typeSearched{"typesearched", 10};
+
+ReportDialog salesReportDialog(const Opening& opening)
+{
+    return {
+        .caption = "期間票卷銷售明細表",
+        .criteria = Form{
+            RangeField{"會員代號 從", reference::member()}.from(QString()), br,
+            RangeField{"部門代號 從", reference::department()}.from(QString()), br,
+            RangeField{"銷售期間 從", tsale.datadate}.to(opening.site.today()), br,
+            Code{"專案代號", projectSearched, reference::project()}.withName(), br,
+            Code{"業務代號", staffSearched, reference::staff()}.withName(), br,
+            Code{"票卷代號", typeSearched, reference::ticketType()}.withName(), br,
+            Tick{"總計", summed},
+        },
+        .layouts = {{"rpdtsales", "明細"}, {"rpdtsales1", "總計"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const SalesReportCriteria criteria{
+                .members = screen.range(ctm.ctmno),
+                .departments = screen.range(dept.deptno),
+                .dates = screen.range(tsale.datadate),
+                .project = screen[projectSearched],
+                .staff = screen[staffSearched],
+                .type = screen[typeSearched],
+                .summary = screen[summed].toInt() == 1,
+                .priceDecimals = screen.site().decimals().price,
+                .amountDecimals = screen.site().decimals().amount,
+            };
+            return unlessEmpty(salesReport(screen.db(), screen.settings(), criteria), "S 查無資料");
         },
         .window = {.helpTopic = ""},
     };
@@ -156,6 +191,7 @@ void addTicketReportScreens(Registry& registry)
     registry.add("pdtback", useReportDialog);
     registry.add("pdtktot", statusReportDialog);
     registry.add("ptickrec", unusedReportDialog);
+    registry.add("pdtsales", salesReportDialog);
     addLookups(registry, {"seekpossch2"}, shiftLookups);
 }
 
