@@ -39,11 +39,10 @@ void scan(Screen& screen, const QString& number)
 void addBatch(Screen& screen)
 {
     const TicketBatch request{.byType = ticketsKeyedByType(screen.settings())};
-    const auto made = screen.open("tbackadd", {.more = request});
-    if (!made || !made->more.has_value())
+    const std::optional<TicketBatch> batch = askForBatch(screen, "tbackadd", request);
+    if (!batch)
         return;
-    const auto& batch = std::any_cast<const TicketBatch&>(made->more);
-    addBatchTickets(screen.db(), screen.document(), batch.numbers, batch.type);
+    addBatchTickets(screen.db(), screen.document(), batch->numbers, batch->type);
     addUp(screen);
     screen.rewind(screen.lines(tbitem));
 }

@@ -48,11 +48,10 @@ void addBatch(Screen& screen)
                         .validUntil = screen[tickpub.usedate]};
     for (const Row& line : screen.lines(tpubitem))
         request.onTheDocument += line[tpubitem.tnum].trimmed();
-    const auto made = screen.open("tpubadd", {.more = request});
-    if (!made || !made->more.has_value())
+    const std::optional<TicketBatch> batch = askForBatch(screen, "tpubadd", request);
+    if (!batch)
         return;
-    const auto& batch = std::any_cast<const TicketBatch&>(made->more);
-    addIssuedRun(screen.document(), batch.numbers, batch.validUntil, batch.package);
+    addIssuedRun(screen.document(), batch->numbers, batch->validUntil, batch->package);
     addUp(screen);
     screen.rewind(screen.lines(tpubitem));
 }

@@ -35,17 +35,16 @@ void addBatch(Screen& screen)
                               .withValidity = screen.settings()[setting::ticketValidFromSale],
                               .forSale = true,
                               .emptyTier = EmptyTier::TakesTheOneBefore};
-    const auto made = screen.open("tsaleadd", {.more = request});
-    if (!made || !made->more.has_value())
+    const std::optional<TicketBatch> batch = askForBatch(screen, "tsaleadd", request);
+    if (!batch)
         return;
-    const auto& batch = std::any_cast<const TicketBatch&>(made->more);
-    for (const QString& number : batch.numbers) {
+    for (const QString& number : batch->numbers) {
         Row& line = appendTicketLine(screen.document(), ticketDocumentKind(TicketDocument::Sale), tsale.imaxno);
         line[tsitem.tnum] = number;
-        line[tsitem.ticketno] = batch.type;
-        line[tsitem.ctmno] = batch.member;
-        line[tsitem.saleprice] = batch.price;
-        line[tsitem.atvdate] = batch.validUntil;
+        line[tsitem.ticketno] = batch->type;
+        line[tsitem.ctmno] = batch->member;
+        line[tsitem.saleprice] = batch->price;
+        line[tsitem.atvdate] = batch->validUntil;
         line[tsitem.tradeqty] = 1;
     }
     screen.lines(tsitem).renumber(tsitem.line_no);

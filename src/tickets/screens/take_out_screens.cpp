@@ -28,11 +28,10 @@ void scan(Screen& screen, const QString& number)
 void addBatch(Screen& screen)
 {
     const TicketBatch request{.byType = ticketsKeyedByType(screen.settings())};
-    const auto made = screen.open("trecadd", {.more = request});
-    if (!made || !made->more.has_value())
+    const std::optional<TicketBatch> batch = askForBatch(screen, "trecadd", request);
+    if (!batch)
         return;
-    const auto& batch = std::any_cast<const TicketBatch&>(made->more);
-    addTakeOutRun(screen.document(), batch.numbers, batch.type);
+    addTakeOutRun(screen.document(), batch->numbers, batch->type);
     count(screen);
     screen.rewind(screen.lines(tritem), tritem.tnum);
 }

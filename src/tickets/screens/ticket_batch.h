@@ -34,4 +34,9 @@ struct TicketBatch {
     QString type = {};
 };
 
+class Screen;
+
+/// Opens that batch dialog with the request; the run it made, if any.
+std::optional<TicketBatch> askForBatch(Screen& screen, const QString& id, const TicketBatch& request);
+
 } // namespace kesta

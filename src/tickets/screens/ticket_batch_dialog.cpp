@@ -92,6 +92,14 @@ Dialog ticketBatch(const Opening& opening)
 
 } // namespace
 
+std::optional<TicketBatch> askForBatch(Screen& screen, const QString& id, const TicketBatch& request)
+{
+    const auto made = screen.open(id, {.more = request});
+    if (!made || !made->more.has_value())
+        return std::nullopt;
+    return std::any_cast<TicketBatch>(made->more);
+}
+
 void addTicketBatchDialog(Registry& registry)
 {
     for (const char* id : {"tbackadd", "tpubadd", "trecadd", "tsaleadd", "tsaleadd2"})
