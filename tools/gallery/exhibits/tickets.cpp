@@ -1,5 +1,6 @@
 #include "gallery/exhibits.h"
 #include "tickets/rules/till.h"
+#include "tickets/screens/ticket_batch.h"
 
 namespace kesta {
 
@@ -12,6 +13,8 @@ void addTicketExhibits(Exhibits& exhibits)
         return Arguments{.more = TillRequest{.sale = sale[tsale.tradeno], .taxKind = sale[tsale.taxmark].toInt()}};
     }};
     exhibits.screens["editcase"] = {[&db] { return Arguments{.row = db.first(from(case_).orderBy({case_.caseno}))}; }};
+    exhibits.screens["tsaleadd"] = {
+        [] { return Arguments{.more = TicketBatch{.withValidity = true, .forSale = true}}; }};
     // With the scan panel open, as it is while tickets are read in.
     for (const char* id : {"tickback", "tickpub", "tickrec", "tsale"})
         exhibits.screens[id].prepare = [](Screen& screen) {

@@ -43,6 +43,22 @@ void addTypes(Transaction& tx, Date today)
                 {ticket.mprice2, type.member - 20},
                 {ticket.atvday2, type.days * 2}});
     }
+    addRow(tx, goods,
+           {{goods.goodno, "EQ01"}, {goods.goodname, "室內溫水游泳池"}, {goods.unit, "場"}, {goods.equipment, 1}});
+    addRow(tx, goods,
+           {{goods.goodno, "EQ02"}, {goods.goodname, "健身房跑步機"}, {goods.unit, "台"}, {goods.equipment, 1}});
+    addRow(tx, possch,
+           {{possch.line_no, 1},
+            {possch.schno, "A"},
+            {possch.schname, "早班"},
+            {possch.scbdate, "07:00"},
+            {possch.scedate, "15:00"}});
+    addRow(tx, possch,
+           {{possch.line_no, 2},
+            {possch.schno, "B"},
+            {possch.schname, "晚班"},
+            {possch.scbdate, "15:00"},
+            {possch.scedate, "22:00"}});
     addRow(tx, case_,
            {{case_.caseno, "P2026S"},
             {case_.casename, "暑期游泳推廣"},
@@ -115,9 +131,10 @@ void sell(Sample& sample, const QStringList& numbers, const QString& member, Dat
     (void)payTicketSale(site, stored[tsale.tradeno], payment);
 }
 
-void collect(Sample& sample, const QStringList& numbers, Date date)
+void collect(Sample& sample, const QStringList& numbers, Date date, const QString& shift)
 {
     Site& site = sample.site;
+    site.session().shift = shift;
     Document collection = newCollection(date);
     collection.header[tickback.tbackno] = *takeNumber(site, numbering::ticketCollection());
     collection.header[tickback.salesno] = "S03";
@@ -126,6 +143,7 @@ void collect(Sample& sample, const QStringList& numbers, Date date)
         line[tbitem.tnum] = number;
         takeCollectedNumber(site.db(), line);
         takeCollectedType(site.db(), site.settings(), line);
+        line[tbitem.goodno] = number.startsWith('F') ? "EQ02" : "EQ01";
     }
     Transaction tx(site.db());
     if (saveCollection(tx, site, collection).refused())
@@ -174,8 +192,9 @@ void addTickets(Sample& sample)
             numbers += QString("C2026%1").arg(index + 1, 3, 10, QChar('0'));
         sell(sample, numbers, buyers[index], today.addDays(-40 + 3 * index), index % 4 == 3 ? 50 : 100);
     }
-    collect(sample, *batchTicketNumbers("A2026001", 8), today.addDays(-10));
-    collect(sample, {"A2026009", "A2026010", "C2026001"}, today.addDays(-2));
+    collect(sample, *batchTicketNumbers("A2026001", 8), today.addDays(-10), "A");
+    collect(sample, {"A2026009", "A2026010", "C2026001"}, today.addDays(-2), "B");
+    sample.site.session().shift.clear();
 }
 
 } // namespace kesta
