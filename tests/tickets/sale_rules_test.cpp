@@ -245,3 +245,45 @@ TEST_P(SaleRules, ARunIsPricedByTheTierItsQuantityFallsIn)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(SaleRules, AnExpiredTicketsSurchargeGoesByItsDaysOverAndIsPaidOnOneLine)
+{
+    const auto& tiers = setting::surchargeTiers;
+    const int days[]{3, 10, 30};
+    const int amounts[]{50, 100, 300};
+    for (int row = 0; row < 3; ++row) {
+        site.settings().set(tiers[row].days, days[row]);
+        site.settings().set(tiers[row].surcharge, Decimal(amounts[row]));
+    }
+    for (const auto& [over, surcharge] :
+         std::vector<std::pair<int, int>>{{0, 50}, {3, 50}, {4, 100}, {10, 100}, {11, 0}, {30, 0}, {31, 300}})
+        EXPECT_EQ(expiredSurcharge(site.settings(), over), Decimal(surcharge)) << over;
+
+    site.settings().set(setting::surchargeItem, "Z9");
+    {
+        Transaction tx(db);
+        tx.update(tpubitem, {{tpubitem.ctmno, QString("M1")}}, tpubitem.tnum == "OLD");
+        tx.commit();
+    }
+    Row tenders = this->tenders(80, 0, 25);
+    const Outcome<QString> paid = payTicketSurcharge(site, "OLD", tenders);
+    ASSERT_FALSE(paid.refused());
+    const Row slip = *db.find(paycharge.cashino, *paid);
+    EXPECT_EQ(slip[paycharge.ctmno], "M1");
+    EXPECT_EQ(slip[paycharge.cashpay], Decimal(80));
+    EXPECT_EQ(slip[paycharge.totpay], Decimal(105));
+    EXPECT_EQ(slip[paycharge.insource], "");
+    const Row line = *db.find(paychai.cashino, *paid);
+    EXPECT_EQ(line[paychai.itemno], "Z9");
+    EXPECT_EQ(line[paychai.clsnote], "補差價");
+    EXPECT_EQ(line[paychai.tpay], Decimal(105));
+    EXPECT_EQ(line[paychai.saleprice], Decimal(100));
+    EXPECT_EQ(line[paychai.taxprice], Decimal(5));
+    EXPECT_EQ(line[paychai.tradeno], "");
+}
+
+} // namespace
+} // namespace kesta

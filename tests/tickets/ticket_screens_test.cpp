@@ -4,6 +4,7 @@
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
+#include "tickets/rules/till.h"
 #include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
@@ -240,6 +241,26 @@ TEST_P(TicketScreens, TheIssueAndUseReportsPrintTheirRows)
     EXPECT_TRUE(output.text().contains("成人票"));
     clerk.press("結束離開").open("ptickrec").press("印表列印");
     EXPECT_TRUE(output.text().contains("未使用"));
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketScreens, TheSurchargeWindowProposesTheAmountAndHandsBackWhatWasTaken)
+{
+    clerk.open("getmoney4", {.more = TillRequest{.surchargedTicket = "A001", .proposed = 200}});
+    EXPECT_EQ(clerk.text("現金"), "200");
+    EXPECT_EQ(clerk.text("總計"), "200");
+    EXPECT_FALSE(clerk.isShown("找零金額"));
+    clerk.type("現金", "150").type("折讓", "50").press("確定").acknowledge("存檔完成");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(std::any_cast<Decimal>(clerk.result()->more), Decimal(200));
+    EXPECT_THAT(stored(from(paycharge), {paycharge.ctmno, paycharge.cashpay, paycharge.dispay, paycharge.totpay}),
+                ElementsAre("M1|150|50|200"));
+    EXPECT_THAT(stored(from(paychai), {paychai.tpay, paychai.clsnote}), ElementsAre("200|補差價"));
 }
 
 } // namespace

@@ -117,4 +117,48 @@ Outcome<QString> payTicketSale(const Site& site, const QString& saleNumber, cons
     return *number;
 }
 
+Decimal expiredSurcharge(const Settings& settings, int daysOver)
+{
+    const int days = std::max(daysOver, 1);
+    const auto& tiers = setting::surchargeTiers;
+    if (days <= settings[tiers[0].days])
+        return settings[tiers[0].surcharge];
+    if (days <= settings[tiers[1].days])
+        return settings[tiers[1].surcharge];
+    if (days > settings[tiers[2].days])
+        return settings[tiers[2].surcharge];
+    return {};
+}
+
+Outcome<QString> payTicketSurcharge(const Site& site, const QString& ticketNumber, const Row& tenders)
+{
+    if (const Verdict numbering = checkTillNumbering(site); numbering.refused())
+        return numbering.refusal();
+    const Outcome<QString> number = takeNumber(site, numbering::payment());
+    if (number.refused())
+        return number.refusal();
+    Transaction tx(site.db());
+    Document slip = emptyPayment();
+    Row& header = slip.header;
+    header.copyFrom(tenders);
+    addUpTenders(header);
+    header[paycharge.cashino] = *number;
+    header[paycharge.ctmno] = tx.lookUp(tpubitem.ctmno, tpubitem.tnum == ticketNumber.trimmed());
+    header[paycharge.taxmark] = defaultTaxKind(site.settings());
+    header[paycharge.taxrate] = defaultTaxRate(site.settings());
+    header[paycharge.datadate] = site.clock().today();
+    header[paycharge.schno] = site.session().shift;
+    Row& line = slip[paychai].add();
+    line[paychai.itemno] = site.settings()[setting::surchargeItem];
+    line[paychai.tradeqty] = 1;
+    line[paychai.gprice] = header[paycharge.totpay];
+    line[paychai.tpay] = header[paycharge.totpay];
+    line[paychai.clsnote] = "補差價";
+    if (const Verdict stored = savePayment(tx, site, slip, {.tax = TaxRule::ByLine, .posting = Posting::Never});
+        stored.refused())
+        return stored.refusal();
+    tx.commit();
+    return *number;
+}
+
 } // namespace kesta

@@ -43,6 +43,13 @@ Outcome<Decimal> tillChange(const Row& sale, Row tenders);
 /// cash kept is the cash less the change. Returns the payment's number.
 Outcome<QString> payTicketSale(const Site& site, const QString& sale, const TillPayment& payment);
 
+/// What the site asks for a ticket used `daysOver` days (at least 1) after its last valid day, by its three rows of
+/// days and amounts: up to the first row's days, up to the second's, or beyond the third's; 0 in between.
+Decimal expiredSurcharge(const Settings& settings, int daysOver);
+/// Stores the surcharge payment of one expired ticket: a slip of its buyer with one line of the surcharge fee item,
+/// noted "補差價", which settles no charge line. The cash is kept as typed. Returns the payment's number.
+Outcome<QString> payTicketSurcharge(const Site& site, const QString& ticketNumber, const Row& tenders);
+
 } // namespace kesta
 
 namespace kesta {
@@ -52,6 +59,10 @@ struct TillRequest {
     QString sale;
     QString member;
     int taxKind = 0;
+    /// Instead of a sale: the surcharge of an expired ticket, proposed as cash. The window then hands back the total
+    /// taken in `result.more`, a Decimal.
+    QString surchargedTicket = {};
+    Decimal proposed = {};
 };
 
 } // namespace kesta

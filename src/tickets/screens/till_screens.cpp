@@ -13,6 +13,7 @@ const NumberColumn dueAmount{"dueamount", 14, 4};
 const NumberColumn unpaidAmount{"unpaidamount", 14, 4};
 const NumberColumn tenderTotal{"tendertotal", 14, 4};
 const NumberColumn changeShown{"changeshown", 14, 4};
+const TextColumn surchargedTicket{"surchargedticket", 20};
 
 /// The total of the tenders, and the change that the cash gives as it will be stored.
 void addUpTenders(Screen& screen)
@@ -42,23 +43,36 @@ Dialog till(const Opening& opening)
     auto request = std::make_shared<TillRequest>();
     if (const auto* given = std::any_cast<TillRequest>(&opening.arguments.more))
         *request = *given;
+    const bool forSale = request->surchargedTicket.isEmpty();
     return {
-        .caption = "結帳收款視窗",
+        .caption = forSale ? "結帳收款視窗" : "票券差價收款視窗",
         .form = Vertical{
             Form{
-                Field{"應收", dueAmount}.amount().readOnly(), Field{"未收", unpaidAmount}.amount().readOnly(), br,
+                Field{"票券號碼", surchargedTicket}.width(20).span(2).visibleIf(!forSale), br,
+                Field{"應收", dueAmount}.amount().readOnly().visibleIf(forSale),
+                Field{"未收", unpaidAmount}.amount().readOnly().visibleIf(forSale), br,
                 tender("現金", paycharge.cashpay), tender("刷卡", paycharge.crdpay), br,
                 Field{"信用卡號", paycharge.crdno}.span(2), br,
                 tender("期票", paycharge.checkpay),
                 Button{"", editCheque}.name("chequebtn").icon("receipt").tip("應付票據輸入視窗"), br,
                 tender("折讓", paycharge.dispay), tender("退貨", paycharge.backpay),
             },
-            Group{"本次收款沖帳", Form{
+            Group{forSale ? "本次收款沖帳" : "本次差價收款", Form{
                 Field{"總計", tenderTotal}.amount().readOnly(),
-                Field{"找零金額", changeShown}.amount().decimals(opening.site.settings()[setting::cashDecimals]).readOnly(),
+                Field{"找零金額", changeShown}.amount().decimals(opening.site.settings()[setting::cashDecimals]).readOnly()
+                    .visibleIf(forSale),
             }},
         },
-        .accept = [request](Screen& screen) -> Verdict {
+        .accept = [request, forSale](Screen& screen) -> Verdict {
+            if (!forSale) {
+                const Outcome<QString> paid = payTicketSurcharge(screen.site(), screen[surchargedTicket], screen.record());
+                if (paid.refused())
+                    return paid.refusal();
+                screen.msgbox("S存檔完成");
+                screen.result().key = *paid;
+                screen.result().more = screen[tenderTotal];
+                return {};
+            }
             const TillPayment payment{.member = request->member, .taxKind = request->taxKind, .tenders = screen.record()};
             const Outcome<QString> paid = payTicketSale(screen.site(), request->sale, payment);
             if (paid.refused())
@@ -77,6 +91,11 @@ Dialog till(const Opening& opening)
             screen.record().addColumns({paycharge.totpay, paycharge.checkno, paycharge.paybank, paycharge.cashdate, paycharge.paydate,
                                         paycharge.cashday, paycharge.pcashdate, paycharge.outplace});
             screen[paycharge.paydate] = screen.today();
+            if (!request->surchargedTicket.isEmpty()) {
+                screen[surchargedTicket] = request->surchargedTicket;
+                screen[paycharge.cashpay] = request->proposed;
+                screen[tenderTotal] = request->proposed;
+            }
             screen.focus(paycharge.cashpay);
         },
         .window = {.helpTopic = ""},
@@ -88,7 +107,8 @@ Dialog till(const Opening& opening)
 
 void addTillScreens(Registry& registry)
 {
-    registry.add("getmoney2", till);
+    for (const char* id : {"getmoney2", "getmoney4"})
+        registry.add(id, till);
 }
 
 } // namespace kesta
