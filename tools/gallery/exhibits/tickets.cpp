@@ -1,4 +1,5 @@
 #include "gallery/exhibits.h"
+#include "tickets/reports/ticket_reports.h"
 #include "tickets/rules/till.h"
 #include "tickets/screens/ticket_batch.h"
 
@@ -15,6 +16,12 @@ void addTicketExhibits(Exhibits& exhibits)
     exhibits.screens["editcase"] = {[&db] { return Arguments{.row = db.first(from(case_).orderBy({case_.caseno}))}; }};
     exhibits.screens["tsaleadd"] = {
         [] { return Arguments{.more = TicketBatch{.withValidity = true, .forSale = true}}; }};
+    // The layouts that only a tick chooses.
+    const Date today = exhibits.site.today();
+    exhibits.layouts["rpdtback1"] = [&db, today] { return useReport(db, {.dates = {Date(), today}, .byShift = true}); };
+    exhibits.layouts["rpdtsales1"] = [&db, today, &site = exhibits.site] {
+        return salesReport(db, site.settings(), {.dates = {Date(), today}, .summary = true});
+    };
     // With the scan panel open, as it is while tickets are read in.
     for (const char* id : {"tickback", "tickpub", "tickrec", "tsale"})
         exhibits.screens[id].prepare = [](Screen& screen) {

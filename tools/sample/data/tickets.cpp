@@ -20,8 +20,12 @@ const TicketType types[]{{"TK01", "成人游泳單次票", "游泳", "", TicketF
                          {"TK02", "兒童游泳單次票", "游泳", "", TicketFace::Half, 90, 70, 90},
                          {"TK03", "健身房十次券", "健身", "", TicketFace::Other, 1200, 1000, 180}};
 
-void addTypes(Transaction& tx, Date today)
+void addTypes(Sample& sample, Transaction& tx, Date today)
 {
+    addRow(tx, costi, {{costi.itemno, "T01"}, {costi.itemname, "票券銷售"}});
+    addRow(tx, costi, {{costi.itemno, "T02"}, {costi.itemname, "票券補差價"}});
+    sample.site.settings().set(setting::ticketSaleItem, "T01");
+    sample.site.settings().set(setting::surchargeItem, "T02");
     for (const TicketType& type : types) {
         addRow(tx, ticket,
                {{ticket.ticketno, type.code},
@@ -174,7 +178,7 @@ void addTickets(Sample& sample)
     const Date today = sample.site.today();
     {
         Transaction tx(sample.site.db());
-        addTypes(tx, today);
+        addTypes(sample, tx, today);
         tx.commit();
     }
     issue(sample, "TK01", "A2026001", 60, today.addDays(-60), "");
