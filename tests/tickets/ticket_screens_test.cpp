@@ -265,3 +265,28 @@ TEST_P(TicketScreens, TheSurchargeWindowProposesTheAmountAndHandsBackWhatWasTake
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketScreens, ThePackagePickerHandsBackTheTickedTicketsAndATypedNumberMustBeNew)
+{
+    clerk.open("looktpubitem", {.rows = db.rows(from(tpubitem).orderBy({tpubitem.tnum}))});
+    clerk.type("張數", "2").press("更新");
+    clerk.press("okbtn");
+    ASSERT_TRUE(clerk.result());
+    const Rows chosen = std::any_cast<Rows>(clerk.result()->more);
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[1][tpubitem.tnum], "A002");
+
+    clerk.open("looktpubitem", {.rows = db.rows(from(tpubitem))}).press("全選").press("okbtn");
+    EXPECT_EQ(std::any_cast<Rows>(clerk.result()->more).size(), 5);
+
+    addRow(tickback, {{tickback.tbackno, "B0001"}});
+    clerk.open("gettbackno").type("回收單號", "B0001").press("okbtn").acknowledge("此編號已存在檔內");
+    clerk.type("回收單號", "B0002").press("okbtn");
+    EXPECT_EQ(clerk.result()->key, "B0002");
+}
+
+} // namespace
+} // namespace kesta

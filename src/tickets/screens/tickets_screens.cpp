@@ -13,6 +13,7 @@ void addTicketScreens(Registry& registry)
     addSaleScreens(registry);
     addTillScreens(registry);
     addTicketReportScreens(registry);
+    addCollectionDialogs(registry);
 }
 
 } // namespace kesta

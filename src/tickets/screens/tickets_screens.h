@@ -16,5 +16,6 @@ void addTakeOutScreens(Registry& registry);
 void addSaleScreens(Registry& registry);
 void addTillScreens(Registry& registry);
 void addTicketReportScreens(Registry& registry);
+void addCollectionDialogs(Registry& registry);
 
 } // namespace kesta
