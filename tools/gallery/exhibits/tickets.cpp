@@ -16,6 +16,11 @@ void addTicketExhibits(Exhibits& exhibits)
     exhibits.screens["editcase"] = {[&db] { return Arguments{.row = db.first(from(case_).orderBy({case_.caseno}))}; }};
     exhibits.screens["tsaleadd"] = {
         [] { return Arguments{.more = TicketBatch{.withValidity = true, .forSale = true}}; }};
+    exhibits.screens["looktpubitem"] = {[&db] {
+        return Arguments{.rows =
+                             db.rows(from(tpubitem).where(tpubitem.packnum == "TK02-1" && isEmpty(tpubitem.btradeno)))};
+    }};
+    exhibits.screens["tickedit"] = {[] { return Arguments{.key = "A2026001,A2026002,A2026003,C2026001"}; }};
     // The layouts that only a tick chooses.
     const Date today = exhibits.site.today();
     exhibits.layouts["rpdtback1"] = [&db, today] { return useReport(db, {.dates = {Date(), today}, .byShift = true}); };
