@@ -290,3 +290,41 @@ TEST_P(TicketScreens, ThePackagePickerHandsBackTheTickedTicketsAndATypedNumberMu
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketScreens, TheQuantityKeypadExtendsTheStartingQuantity)
+{
+    struct Case {
+        Decimal start;
+        QStringList presses;
+        QString shown;
+        bool confirms;
+        Decimal result;
+    };
+    const std::vector<Case> cases{
+        {1, {"key5"}, "15", true, 15},
+        {1, {"backspace", "key5"}, "5", true, 5},
+        {Decimal::fromScaled(26, 1), {}, "3", true, 3},
+        {1, {"minus"}, "0", true, 0},
+        {0, {"minus"}, "0", true, 0},
+        {1, {"backspace", "plus"}, "1", true, 1},
+        {7, {"key2"}, "72", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presses.join(' ').toStdString());
+        clerk.open("qtyadd", {.more = c.start});
+        for (const QString& button : c.presses)
+            clerk.press(button);
+        EXPECT_EQ(clerk.text("數量"), c.shown);
+        clerk.press(c.confirms ? "okbtn" : "quitbtn");
+        ASSERT_TRUE(clerk.result());
+        EXPECT_EQ(std::any_cast<Decimal>(clerk.result()->more), c.result);
+    }
+    clerk.open("qtyadd", {.more = Decimal(1)}).type("數量", "12ab").press("okbtn");
+    EXPECT_EQ(std::any_cast<Decimal>(clerk.result()->more), Decimal(12));
+}
+
+} // namespace
+} // namespace kesta

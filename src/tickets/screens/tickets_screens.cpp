@@ -14,6 +14,7 @@ void addTicketScreens(Registry& registry)
     addTillScreens(registry);
     addTicketReportScreens(registry);
     addCollectionDialogs(registry);
+    addQuantityKeypad(registry);
 }
 
 } // namespace kesta

@@ -17,5 +17,6 @@ void addSaleScreens(Registry& registry);
 void addTillScreens(Registry& registry);
 void addTicketReportScreens(Registry& registry);
 void addCollectionDialogs(Registry& registry);
+void addQuantityKeypad(Registry& registry);
 
 } // namespace kesta
