@@ -12,6 +12,7 @@
 #include "members/screens/members_screens.h"
 #include "rentals/screens/rentals_screens.h"
 #include "requisition/screens/requisition_screens.h"
+#include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
 
@@ -30,6 +31,7 @@ Registry allScreens()
     addCrmScreens(registry);
     addMonthlyScreens(registry);
     addCourseScreens(registry);
+    addTicketScreens(registry);
     return registry;
 }
 

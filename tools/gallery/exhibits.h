@@ -39,5 +39,6 @@ void addContactExhibits(Exhibits& exhibits);
 void addMonthlyExhibits(Exhibits& exhibits);
 void addRentalExhibits(Exhibits& exhibits);
 void addCourseExhibits(Exhibits& exhibits);
+void addTicketExhibits(Exhibits& exhibits);
 
 } // namespace kesta

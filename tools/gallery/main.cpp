@@ -29,10 +29,10 @@ void copySite(const QDir& from, const QString& to)
 Exhibits allExhibits(Site& site)
 {
     Exhibits exhibits{site};
-    for (const auto add :
-         {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits, addChargeExhibits,
-          addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits,
-          addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits, addContactExhibits})
+    for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits,
+                           addChargeExhibits, addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits,
+                           addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits, addCourseExhibits,
+                           addRentalExhibits, addMonthlyExhibits, addContactExhibits, addTicketExhibits})
         add(exhibits);
     return exhibits;
 }

@@ -23,6 +23,14 @@ Reference timeSection()    { return {timesec.tsecno, "seektimesec", timesec.tsec
 Reference classroom()      { return {co::classroom.classno, "seekclassroom", co::classroom.classname}; }
 Reference course()         { return {schjob.schjno, "seekschjob", schjob.schjname}; }
 Reference classOpening()   { return {sclass.sclassno, "seeksclass", sclass.scname}; }
+Reference ticketType()        { return {ticket.ticketno, "seekticket", ticket.tickname}; }
+Reference project()           { return {case_.caseno, "seekcase", case_.casename}; }
+Reference ticketIssue()       { return {tickpub.pubno, "seektickpub"}; }
+Reference ticketTakeOut()     { return {tickrec.tradeno, "seektickrec"}; }
+Reference ticketSale()        { return {tsale.tradeno, "seektsale"}; }
+Reference ticketCollection()  { return {tickback.tbackno, "seektback"}; }
+Reference equipment()         { return {kd::goods.goodno, "seekgood2", kd::goods.goodname}; }
+Reference uncollectedTicket() { return {tpubitem.tnum, "seektpubitem2"}; }
 // clang-format on
 
 } // namespace kesta::reference

@@ -25,5 +25,15 @@ Reference timeSection();
 Reference classroom();
 Reference course();
 Reference classOpening();
+Reference ticketType();
+Reference project();
+Reference ticketIssue();
+Reference ticketTakeOut();
+Reference ticketSale();
+Reference ticketCollection();
+/// Goods that are equipment.
+Reference equipment();
+/// Issued tickets; the picker offers those not yet collected.
+Reference uncollectedTicket();
 
 } // namespace kesta::reference

@@ -295,14 +295,23 @@ TEST_F(PaymentArithmetic, ATotalIsSpreadFirstComeFirstServed)
     }
 }
 
-TEST_F(PaymentArithmetic, ChangeComesOutOfCashAlone)
+TEST_F(PaymentArithmetic, ChangeIsWhatAllTendersPassTheDueByAndCashMustCoverIt)
 {
     Row header(paycharge);
     header[paycharge.cashpay] = 1000;
     header[paycharge.crdpay] = 300;
-    EXPECT_EQ(giveChangeFromCash(header, 1100), 0);
-    EXPECT_EQ(giveChangeFromCash(header, 800), 200);
+    EXPECT_EQ(*giveChangeFromCash(header, 1300), 0);
+    EXPECT_EQ(*giveChangeFromCash(header, 1100), 200);
+    EXPECT_EQ(header[paycharge.cashpay], 800);
     EXPECT_EQ(header[paycharge.totpay], 1100);
+
+    header[paycharge.cashpay] = 50;
+    header[paycharge.crdpay] = 100;
+    EXPECT_EQ(*giveChangeFromCash(header, 100), 50);
+    EXPECT_EQ(header[paycharge.cashpay], 0);
+    header[paycharge.cashpay] = 50;
+    header[paycharge.crdpay] = 150;
+    EXPECT_EQ(giveChangeFromCash(header, 100).message(), "S 找零金額不可大於現金,請檢查收款金額");
 }
 
 TEST_P(PaymentService, ABatchRunsItsCallersCheckInsideItsTransaction)

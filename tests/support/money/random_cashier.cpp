@@ -73,11 +73,16 @@ RandomCashier::Step RandomCashier::step()
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations)
         lots.insert(lots.end(), operation.weight, &operation);
-    const Operation& chosen = *lots[below(int(lots.size()))];
+    std::vector<const Extra*> extraLots;
+    for (const Extra& extra : extras)
+        extraLots.insert(extraLots.end(), extra.weight, &extra);
+    const int drawn = below(int(lots.size() + extraLots.size()));
+    const bool isExtra = drawn >= int(lots.size());
+    const QString name = isExtra ? extraLots[drawn - lots.size()]->name : QString(lots[drawn]->name);
     try {
-        return {chosen.name, (this->*chosen.run)()};
+        return {name, isExtra ? extraLots[drawn - lots.size()]->run(random_) : (this->*lots[drawn]->run)()};
     } catch (const WriteError&) {
-        return {chosen.name, Result::Failed};
+        return {name, Result::Failed};
     }
 }
 
@@ -99,7 +104,12 @@ QString RandomCashier::anyMember()
 
 std::optional<Row> RandomCashier::anyRow(const Table& table)
 {
-    const Rows recent = site_.db().rows(from(table).reversed().limit(6));
+    Query query = from(table);
+    if (&table == &paycharge && !foreignSources.empty()) {
+        std::vector<Value> sources(foreignSources.begin(), foreignSources.end());
+        query = query.where(!oneOf(paycharge.insource, sources));
+    }
+    const Rows recent = site_.db().rows(query.reversed().limit(6));
     return recent.empty() ? std::nullopt : std::optional(recent[below(recent.size())]);
 }
 

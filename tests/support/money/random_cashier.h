@@ -26,6 +26,17 @@ public:
     /// Told of the charge or payment slip that a step is about to store or delete, inside the step's transaction and
     /// before its commit, so that a test can keep a ledger of what each reported save left.
     std::function<void(const Reader& tx, const Row& header, bool deleting)> beforeCommit = [](auto&&...) {};
+    /// Steps of other modules that take money, which join the draw with their weights. A step's WriteError counts as
+    /// a failure, as the cashier's own do.
+    struct Extra {
+        QString name;
+        int weight;
+        std::function<Result(QRandomGenerator& random)> run;
+    };
+    std::vector<Extra> extras;
+    /// The sources of payment slips that those steps keep up, which the cashier leaves alone.
+    QStringList foreignSources;
+
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 

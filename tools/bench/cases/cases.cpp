@@ -37,6 +37,8 @@ struct Amounts {
     /// With five overdue lines each, the unpaid report of these many members has 10,000 lines.
     int reportedMembers = 2'000;
     int importedMembers = 100'000;
+    /// Issued on the large site, each on a sale line, and half of them on a collection line too.
+    int tickets = 300'000;
 } amounts;
 
 const QString searchedName = "陳怡君";
@@ -666,6 +668,118 @@ double bareBackUp(const SitePlace& place, int repetition)
     return timed([&] { bare->copyAllTo(target); });
 }
 
+// --- tickets
+
+QString benchTicket(int number)
+{
+    return "K" + zeroFilled(number, 7);
+}
+
+/// A copy of the site with that many tickets issued and sold, in sales of a hundred; the first half is collected, in
+/// collections of a hundred.
+SitePlace withTickets(BenchContext& context, const SitePlace& from, const QString& name, int count)
+{
+    const SitePlace place = context.sites.copy(from, name);
+    Workstation desk(place.folder);
+    Transaction tx(desk.db);
+    Row type(ticket);
+    type[ticket.ticketno] = "BT";
+    type[ticket.listprice] = 100;
+    tx.insert(type);
+    for (int number = 1; number <= count; ++number) {
+        const QString sale = "Q" + zeroFilled((number - 1) / 100 + 1, 6);
+        const QString collection = number <= count / 2 ? "W" + zeroFilled((number - 1) / 100 + 1, 6) : QString();
+        Row one(tpubitem);
+        one[tpubitem.pubno] = "BENCH";
+        one[tpubitem.ticketno] = "BT";
+        one[tpubitem.tnum] = benchTicket(number);
+        one[tpubitem.tradeqty] = 1;
+        one[tpubitem.pkno] = number;
+        one[tpubitem.salesdate] = Date(2026, 3, 1);
+        one[tpubitem.stradeno] = sale;
+        one[tpubitem.saleprice] = 100;
+        if (!collection.isEmpty()) {
+            one[tpubitem.backdate] = Date(2026, 3, 2);
+            one[tpubitem.btradeno] = collection;
+        }
+        tx.insert(one);
+        Row sold(tsitem);
+        sold[tsitem.tradeno] = sale;
+        sold[tsitem.tnum] = one[tpubitem.tnum];
+        sold[tsitem.ticketno] = "BT";
+        sold[tsitem.tradeqty] = 1;
+        sold[tsitem.saleprice] = 100;
+        sold[tsitem.pkno] = (number - 1) % 100 + 1;
+        tx.insert(sold);
+        if (!collection.isEmpty()) {
+            Row used(tbitem);
+            used[tbitem.tbackno] = collection;
+            used[tbitem.tnum] = one[tpubitem.tnum];
+            used[tbitem.ticketno] = "BT";
+            used[tbitem.tradeqty] = 1;
+            used[tbitem.pkno] = (number - 1) % 100 + 1;
+            tx.insert(used);
+        }
+    }
+    tx.commit();
+    return place;
+}
+
+/// Counted from the middle, where the uncollected tickets begin.
+QString uncollectedTicket(int count, int offset)
+{
+    return benchTicket(count / 2 + 1 + offset);
+}
+
+Repetition ticketDesk(BenchContext& context, bool large, std::function<double(Desk&, int count, int)> body)
+{
+    const int count = large ? amounts.tickets : 900;
+    const SitePlace place =
+        withTickets(context, large ? context.large : context.small, large ? "tickets_large" : "tickets_small", count);
+    return atDesk(place, [count, body](Desk& desk, int repetition) { return body(desk, count, repetition); });
+}
+
+double scanTicket(Desk& desk, int count, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    if (repetition == 0)
+        clerk.open("tickback").press("新增").press("刷條碼");
+    const double ms = timed([&] {
+        clerk.type("條碼編號", uncollectedTicket(count, repetition));
+        desk.paint();
+    });
+    if (clerk.column("票券號碼").size() != repetition + 1)
+        throw Error("The scanned ticket made no line");
+    return ms;
+}
+
+double collectHundred(Desk& desk, int count, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    clerk.open("tickback").press("新增").press("整批建立");
+    clerk.type("起始號碼", uncollectedTicket(count, 100 * repetition)).type("數　　量", "100").press("產生");
+    const double ms = timed([&] {
+        clerk.press("存檔");
+        clerk.answer("是否繼續", Answer::No);
+    });
+    if (clerk.column("票券號碼").size() != 100)
+        throw Error("The collection does not hold a hundred tickets");
+    desk.closeScreen();
+    return ms;
+}
+
+double pickUncollected(Desk& desk, int count, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("seektpubitem2", {.key = uncollectedTicket(count, count / 4)});
+        desk.paint();
+    });
+    if (desk.clerk.column("票卷號碼").isEmpty())
+        throw Error("The picker lists no ticket");
+    desk.closeScreen();
+    return ms;
+}
+
 Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body)
 {
     std::shared_ptr<Bare> connection = Bare::open(place);
@@ -743,6 +857,12 @@ const std::vector<BenchCase>& benchCases()
          }},
         {"backup", 3, [](Context& c) { return onFreshCopies(c, backUpSite); },
          [](Context& c) { return onFreshCopies(c, bareBackUp); }},
+        {"scan-ticket", 21, [](Context& c) { return ticketDesk(c, true, scanTicket); },
+         [](Context& c) { return ticketDesk(c, false, scanTicket); }},
+        {"collect-100-tickets", 3, [](Context& c) { return ticketDesk(c, true, collectHundred); },
+         [](Context& c) { return ticketDesk(c, false, collectHundred); }},
+        {"pick-ticket", 7, [](Context& c) { return ticketDesk(c, true, pickUncollected); },
+         [](Context& c) { return ticketDesk(c, false, pickUncollected); }},
     };
     return cases;
 }
@@ -768,7 +888,8 @@ void sizeCasesFor(int small, int members)
                .copied = copied,
                .batchMembers = std::min(10'000, copied),
                .reportedMembers = std::min(2'000, copied),
-               .importedMembers = std::min(100'000, members)};
+               .importedMembers = std::min(100'000, members),
+               .tickets = std::min(300'000, 3 * members)};
 }
 
 int paintOneWindow(const QString& folder)

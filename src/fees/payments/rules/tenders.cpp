@@ -15,9 +15,12 @@ Decimal changeFor(Decimal paid, Decimal due)
     return std::max(paid - due, Decimal());
 }
 
-Decimal giveChangeFromCash(Row& header, Decimal due)
+Outcome<Decimal> giveChangeFromCash(Row& header, Decimal due)
 {
-    const Decimal change = changeFor(header[paycharge.cashpay], due);
+    addUpTenders(header);
+    const Decimal change = changeFor(header[paycharge.totpay], due);
+    if (change > header[paycharge.cashpay])
+        return Refusal{"S 找零金額不可大於現金,請檢查收款金額"};
     header[paycharge.cashpay] -= change;
     addUpTenders(header);
     return change;

@@ -11,8 +11,9 @@ void addUpTenders(Row& header);
 
 /// What a till hands back: nothing when too little was paid.
 Decimal changeFor(Decimal paid, Decimal due);
-/// A till gives change out of cash alone: cuts `cashpay` to what is due, adds up the tenders and returns the change.
-Decimal giveChangeFromCash(Row& header, Decimal due);
+/// A till's change: what all the tenders together pass the amount due by. It comes out of the cash, which must cover
+/// it: cuts `cashpay` by the change, adds up the tenders and returns the change.
+Outcome<Decimal> giveChangeFromCash(Row& header, Decimal due);
 
 /// The cheque of the header is expected to clear `cashday` days after it may be cashed.
 void estimateClearingDate(Row& header);

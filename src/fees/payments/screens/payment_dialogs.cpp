@@ -127,6 +127,7 @@ void addPaymentDialogs(Registry& registry)
 {
     registry.add("getcharge", pullRanges);
     registry.add("cashckin", cheque);
+    registry.add("cashckinc", cheque);
     registry.add("cashmore", mannerOfReceipt);
     addLookups(registry, {"seekpaycha", "lookpaycha", "lookpaychabrs", "paychasfmt"}, paymentLookups);
     addLookups(registry, {.chooser = "lookpaycha2"}, batchLookups);

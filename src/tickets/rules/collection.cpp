@@ -1,0 +1,148 @@
+#include "tickets/rules/collection.h"
+
+#include "framework/library/numbering.h"
+#include "schema/schema.h"
+#include "tickets/rules/ticket_rules.h"
+
+namespace kesta {
+
+namespace {
+
+const TicketDocumentKind& collectionKind()
+{
+    return ticketDocumentKind(TicketDocument::Collection);
+}
+
+/// One ticket at the price and with the buyer of the issued ticket, or at none.
+void takeTicketParticulars(Row& line, const std::optional<Row>& issued)
+{
+    line[tbitem.tradeqty] = 1;
+    line[tbitem.saleprice] = issued ? (*issued)[tpubitem.saleprice] : Decimal();
+    line[tbitem.ctmno] = issued ? (*issued)[tpubitem.ctmno] : QString();
+}
+
+Row& addLine(Document& collection)
+{
+    return appendTicketLine(collection, collectionKind(), tickback.imaxno);
+}
+
+} // namespace
+
+const Details& collectionDetails()
+{
+    static const Details details{Detail{
+        .view = tbitem_v,
+        .dropIf = isEmpty(tbitem.tnum),
+        .stamped = {tbitem.datadate, tbitem.deptno, tbitem.salesno, tbitem.caseno},
+        .counter = &tickback.imaxno,
+    }};
+    return details;
+}
+
+Document newCollection(Date date)
+{
+    Document collection{Row(tickback), {Rows(tbitem_v.query().shape())}};
+    collection.header[tickback.datadate] = date;
+    return collection;
+}
+
+Outcome<QStringList> checkCollection(const Reader& db, const Site& site, const Document& collection)
+{
+    const Row& header = collection.header;
+    if (header[tickback.tbackno].trimmed().isEmpty() && header.isNew() &&
+        !isAutomatic(site, numbering::ticketCollection()))
+        return Refusal{"S 回收單號不可為空白"};
+    const Rows& lines = collection[tbitem];
+    const bool byType = ticketsKeyedByType(site.settings());
+    if (const Verdict duplicates =
+            checkTicketDuplicates(db, collectionKind(), lines, header[tickback.tbackno], byType, ListOrder::Numbers);
+        duplicates.refused())
+        return duplicates.refusal();
+    if (!header.isNew())
+        return QStringList();
+    const QStringList expired = expiredTickets(db, lines, tbitem.tnum, site.today());
+    if (!expired.isEmpty() && site.settings().isOff(setting::collectExpiredTickets))
+        return Refusal{"S票券:" + expired.first() + "已超過有效期限"};
+    return expired;
+}
+
+QString expiredWarning(const QString& number)
+{
+    return "S 票券號碼:" + number + "超過有效日期";
+}
+
+void takeCollectedNumber(const Reader& db, Row& line)
+{
+    takeTypeOfNumber(db, collectionKind(), line);
+    if (!line[tbitem.tnum].trimmed().isEmpty())
+        line[tbitem.tradeqty] = 1;
+}
+
+void takeCollectedType(const Reader& db, const Settings& settings, Row& line)
+{
+    takeTicketParticulars(line, findTicket(db, lineTicket(collectionKind(), line), ticketsKeyedByType(settings)));
+}
+
+Verdict addScannedTicket(const Reader& db, Document& collection, const QString& number)
+{
+    const std::optional<Row> issued = findTicketByNumber(db, number);
+    if (!issued)
+        return Refusal{"S 無此票卷號碼資料"};
+    Row& line = addLine(collection);
+    line[tbitem.tnum] = (*issued)[tpubitem.tnum];
+    line[tbitem.ticketno] = (*issued)[tpubitem.ticketno];
+    takeTicketParticulars(line, issued);
+    return {};
+}
+
+void addBatchTickets(const Reader& db, Document& collection, const QStringList& numbers, const QString& type)
+{
+    for (const QString& number : numbers) {
+        Row& line = addLine(collection);
+        line[tbitem.tnum] = number;
+        line[tbitem.ticketno] = type.trimmed();
+        takeTicketParticulars(line, findTicket(db, {number, type}, true));
+    }
+    collection[tbitem].renumber(tbitem.line_no);
+}
+
+void addUpCollection(Document& collection, int amountDecimals)
+{
+    Decimal quantity, value;
+    for (const Row& line : collection[tbitem]) {
+        quantity += line[tbitem.tradeqty];
+        value += line[tbitem.tradeqty] * line[tbitem.saleprice];
+    }
+    collection.header[tickback.tqty] = quantity;
+    collection.header[tickback.totamo] = value.rounded(amountDecimals);
+}
+
+Verdict saveCollection(Transaction& tx, const Site& site, Document& collection)
+{
+    Row& header = collection.header;
+    const QString number = header[tickback.tbackno].trimmed();
+    if (number.isEmpty())
+        return Refusal{"S 回收單號不可為空白"};
+    const bool byType = ticketsKeyedByType(site.settings());
+    tidyLines(collection, collectionDetails());
+    Rows& lines = collection[tbitem];
+    if (const Verdict duplicates =
+            checkTicketDuplicates(tx, collectionKind(), lines, number, byType, ListOrder::Numbers);
+        duplicates.refused())
+        return duplicates;
+    addUpCollection(collection, site.decimals().amount);
+    header[tickback.schno] = site.session().shift;
+
+    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType);
+    write(tx, collection);
+    return {};
+}
+
+void deleteCollection(Transaction& tx, const Site& site, const Document& stored)
+{
+    const QString number = stored.header[tickback.tbackno].trimmed();
+    releaseTickets(tx, TicketDocument::Collection, number, ticketsKeyedByType(site.settings()));
+    erase(tx, stored);
+}
+
+} // namespace kesta

@@ -1,0 +1,387 @@
+#include "tickets/rules/ticket_rules.h"
+
+#include "framework/library/document.h"
+#include "schema/schema.h"
+
+#include <set>
+
+namespace kesta {
+
+namespace {
+
+/// Numbers asked for in one query, so that a long run stays within what either engine binds.
+constexpr int chunkSize = 400;
+
+template <class Visit>
+void inChunks(const QStringList& numbers, Visit visit)
+{
+    for (qsizetype at = 0; at < numbers.size(); at += chunkSize) {
+        std::vector<Value> chunk;
+        for (const QString& number : numbers.mid(at, chunkSize))
+            chunk.emplace_back(number);
+        visit(chunk);
+    }
+}
+
+/// Number and type as one key; the type counts only where tickets are keyed by it.
+QString keyOf(const TicketRef& ticket, bool byType)
+{
+    return byType ? ticket.number + QChar(0) + ticket.type : ticket.number;
+}
+
+bool isDigits(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+/// The digits plus a small number, at the same width; nothing when that width cannot hold the sum.
+std::optional<QString> addToDigits(const QString& digits, qint64 add)
+{
+    QString result = digits;
+    qint64 carry = add;
+    for (qsizetype at = result.size() - 1; at >= 0 && carry > 0; --at) {
+        const qint64 sum = (result[at].unicode() - u'0') + carry % 10;
+        carry = carry / 10 + sum / 10;
+        result[at] = QChar(u'0' + int(sum % 10));
+    }
+    if (carry > 0)
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+const TicketDocumentKind& ticketDocumentKind(TicketDocument document)
+{
+    static const TicketDocumentKind takeOut{
+        tritem, tritem.tradeno, tritem.tnum, tritem.ticketno, tpubitem.catchdate, tpubitem.ctradeno, "領用"};
+    static const TicketDocumentKind sale{
+        tsitem, tsitem.tradeno, tsitem.tnum, tsitem.ticketno, tpubitem.salesdate, tpubitem.stradeno, "銷售"};
+    static const TicketDocumentKind collection{
+        tbitem, tbitem.tbackno, tbitem.tnum, tbitem.ticketno, tpubitem.backdate, tpubitem.btradeno, "回收"};
+    switch (document) {
+    case TicketDocument::TakeOut:
+        return takeOut;
+    case TicketDocument::Sale:
+        return sale;
+    case TicketDocument::Collection:
+        break;
+    }
+    return collection;
+}
+
+bool staffIsTheUser(const Settings& settings)
+{
+    return settings[setting::loginRequired] && settings.stored(setting::operatorEditable) == "1";
+}
+
+bool ticketsKeyedByType(const Settings& settings)
+{
+    return settings[setting::ticketKeyHasType];
+}
+
+Condition isTicket(const TicketRef& ticket, bool byType)
+{
+    const Condition number = tpubitem.tnum == ticket.number.trimmed();
+    return byType ? number && tpubitem.ticketno == ticket.type.trimmed() : number;
+}
+
+std::optional<Row> findTicket(const Reader& db, const TicketRef& ticket, bool byType)
+{
+    if (ticket.number.trimmed().isEmpty())
+        return std::nullopt;
+    return db.first(from(tpubitem).where(isTicket(ticket, byType)));
+}
+
+std::optional<Row> findTicketByNumber(const Reader& db, const QString& number)
+{
+    return findTicket(db, {number}, false);
+}
+
+bool stampTicket(Transaction& tx, TicketDocument document, const TicketRef& ticket, bool byType,
+                 const TicketStamp& stamp, const SaleParticulars* sale)
+{
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    const std::optional<Row> row = findTicket(tx, ticket, byType);
+    if (!row)
+        return false;
+    std::vector<Assignment> values{{kind.stampDate, stamp.date}, {kind.stampNumber, stamp.document}};
+    if (sale) {
+        values.push_back({tpubitem.saleprice, sale->price});
+        values.push_back({tpubitem.ctmno, sale->member});
+        if (sale->validUntil)
+            values.push_back({tpubitem.usedate, *sale->validUntil});
+    }
+    tx.update(tpubitem, values, hasRowId(row->id()));
+    return true;
+}
+
+bool clearTicketStamp(Transaction& tx, TicketDocument document, const TicketRef& ticket, bool byType,
+                      const QString& documentNumber, bool saleDeleted)
+{
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    if (ticket.number.trimmed().isEmpty() || documentNumber.trimmed().isEmpty())
+        return false;
+    const std::optional<Row> row =
+        tx.first(from(tpubitem).where(isTicket(ticket, byType) && kind.stampNumber == documentNumber.trimmed()));
+    if (!row)
+        return false;
+    std::vector<Assignment> values{{kind.stampDate, Date()}, {kind.stampNumber, QString()}};
+    if (saleDeleted && document == TicketDocument::Sale) {
+        values.push_back({tpubitem.saleprice, Decimal()});
+        values.push_back({tpubitem.ctmno, QString()});
+    }
+    tx.update(tpubitem, values, hasRowId(row->id()));
+    return true;
+}
+
+QString faceTypeName(int face)
+{
+    switch (face) {
+    case TicketFace::Full:
+        return "全票";
+    case TicketFace::Half:
+        return "半票";
+    case TicketFace::Senior:
+        return "敬老票";
+    default:
+        return "其他";
+    }
+}
+
+TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line)
+{
+    return {line[kind.lineNumber].trimmed(), line[kind.lineType].trimmed()};
+}
+
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType)
+{
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    for (const Row& line : tx.rows(from(kind.lines).where(kind.lineDocument == number.trimmed())))
+        clearTicketStamp(tx, document, lineTicket(kind, line), byType, number);
+}
+
+void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
+                    const std::function<SaleParticulars(const Row&)>& particulars)
+{
+    releaseTickets(tx, document, stamp.document, byType);
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    for (const Row& line : lines) {
+        const std::optional<SaleParticulars> sale = particulars ? std::optional(particulars(line)) : std::nullopt;
+        stampTicket(tx, document, lineTicket(kind, line), byType, stamp, sale ? &*sale : nullptr);
+    }
+}
+
+void takeTypeOfNumber(const Reader& db, const TicketDocumentKind& kind, Row& line)
+{
+    const QString number = line[kind.lineNumber].trimmed();
+    if (number.isEmpty())
+        line[kind.lineType] = QString();
+    else if (line[kind.lineType].trimmed().isEmpty())
+        line[kind.lineType] = db.lookUp(tpubitem.ticketno, tpubitem.tnum == number);
+}
+
+Row& appendTicketLine(Document& document, const TicketDocumentKind& kind, const NumberColumn& counter)
+{
+    Rows& lines = document[kind.lines];
+    const Column* order = lineNumberColumn(lines);
+    const auto& lineNo = static_cast<const NumberColumn&>(*order);
+    const Decimal last = lines.empty() ? Decimal() : lines[lines.size() - 1][lineNo];
+    Row& line = lines.add();
+    line[lineNo] = last + 1;
+    document.header[counter] += 1;
+    line.set(*kind.lines.column(u"pkno"), document.header[counter]);
+    return line;
+}
+
+QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, bool byType, ListOrder order)
+{
+    QHash<QString, int> counts;
+    QStringList firstSeen;
+    QHash<QString, QString> numberOf;
+    for (const Row& line : lines) {
+        const TicketRef ticket = lineTicket(kind, line);
+        if (ticket.number.isEmpty())
+            continue;
+        const QString key = keyOf(ticket, byType);
+        if (counts[key]++ == 0) {
+            firstSeen += key;
+            numberOf[key] = ticket.number;
+        }
+    }
+    if (order == ListOrder::Numbers)
+        std::ranges::stable_sort(firstSeen);
+    QStringList repeated;
+    for (const QString& key : firstSeen) {
+        if (counts[key] > 1)
+            repeated += numberOf[key];
+    }
+    return repeated;
+}
+
+QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                                    const QString& documentNumber, bool byType)
+{
+    QStringList numbers;
+    for (const Row& line : lines) {
+        const QString number = lineTicket(kind, line).number;
+        if (!number.isEmpty() && !numbers.contains(number))
+            numbers += number;
+    }
+    std::set<QString> held;
+    inChunks(numbers, [&](const std::vector<Value>& chunk) {
+        const Query others = from(kind.lines)
+                                 .select({kind.lineNumber, kind.lineType})
+                                 .where(oneOf(kind.lineNumber, chunk) && kind.lineDocument != documentNumber.trimmed());
+        for (const Row& other : db.rows(others))
+            held.insert(keyOf(lineTicket(kind, other), byType));
+    });
+    QStringList found;
+    for (const Row& line : lines) {
+        const TicketRef ticket = lineTicket(kind, line);
+        if (!ticket.number.isEmpty() && held.contains(keyOf(ticket, byType)))
+            found += ticket.number;
+    }
+    return found;
+}
+
+Verdict checkTicketDuplicates(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                              const QString& documentNumber, bool byType, ListOrder order)
+{
+    const QString verb = QString::fromUtf8(kind.verb);
+    if (const QStringList repeated = repeatedTickets(kind, lines, byType, order); !repeated.isEmpty())
+        return Refusal{"S 票卷號碼" + quotedNumbers(repeated) + "已在此單據內重覆" + verb};
+    if (const QStringList held = ticketsOnOtherDocuments(db, kind, lines, documentNumber, byType); !held.isEmpty())
+        return Refusal{"S 票卷號碼" + quotedNumbers(held) + "已重覆" + verb};
+    return {};
+}
+
+QString quotedNumbers(const QStringList& numbers)
+{
+    QString list;
+    for (const QString& number : numbers)
+        list += "「" + number + "」";
+    return list;
+}
+
+bool isExpired(Date validUntil, Date checkDate)
+{
+    return !validUntil.isEmpty() && validUntil < checkDate;
+}
+
+QStringList expiredTickets(const Reader& db, const Rows& lines, const TextColumn& lineNumber, Date checkDate)
+{
+    QStringList expired;
+    for (const Row& line : lines) {
+        const QString number = line[lineNumber].trimmed();
+        if (number.isEmpty())
+            continue;
+        if (const std::optional<Row> ticket = findTicketByNumber(db, number);
+            ticket && isExpired((*ticket)[tpubitem.usedate], checkDate))
+            expired += number;
+    }
+    return expired;
+}
+
+Date saleValidity(const Reader& db, const Row& ticketRow, Date today)
+{
+    if (!ticketRow[tpubitem.usedate].isEmpty())
+        return ticketRow[tpubitem.usedate];
+    const Decimal days = db.lookUp(ticket.atvday, ticket.ticketno == ticketRow[tpubitem.ticketno]);
+    return today.addDays(days.toInt());
+}
+
+bool memberTicketsUnlimited(const Reader& db, const Settings& settings, const QString& member)
+{
+    if (!settings[setting::memberTicketsNeverExpire] || member.trimmed().isEmpty())
+        return false;
+    const int mode = db.lookUp(ctm.chgmode, ctm.ctmno == member.trimmed()).toInt();
+    return mode == MemberStatus::Joined || mode == MemberStatus::Rejoined;
+}
+
+Outcome<QStringList> batchTicketNumbers(const QString& typedStart, qint64 quantity)
+{
+    const QString start = typedStart.trimmed().left(40);
+    if (start.isEmpty() || quantity <= 0)
+        return QStringList();
+    const int k = int(QString::number(quantity).size());
+    if (start.size() <= k + 1)
+        return Refusal{"S 起始號碼輸入有誤請檢查"};
+    if (!isDigits(QStringView(start).right(k + 1)))
+        return Refusal{"S 尾碼" + QString::number(k + 1) + "碼不為數字,請檢查"};
+    const qsizetype fixed = isDigits(start) ? 0 : start.size() - k - 1;
+    const QString prefix = start.left(fixed);
+    const QString counting = start.mid(fixed);
+    if (!addToDigits(counting, quantity - 1))
+        return Refusal{"S 尾碼" + QString::number(counting.size()) + "碼不足產生" + QString::number(quantity) +
+                       "張票券,請檢查"};
+    QStringList numbers;
+    numbers.reserve(quantity);
+    for (qint64 i = 0; i < quantity; ++i)
+        numbers += prefix + *addToDigits(counting, i);
+    return numbers;
+}
+
+QStringList unissuedTickets(const Reader& db, const QStringList& numbers, const QString& type, bool byType)
+{
+    std::set<QString> issued;
+    inChunks(numbers, [&](const std::vector<Value>& chunk) {
+        Condition where = oneOf(tpubitem.tnum, chunk);
+        if (byType)
+            where = where && tpubitem.ticketno == type.trimmed();
+        for (const Row& row : db.rows(from(tpubitem).select({tpubitem.tnum}).where(where)))
+            issued.insert(row[tpubitem.tnum]);
+    });
+    QStringList missing;
+    for (const QString& number : numbers) {
+        if (!issued.contains(number))
+            missing += number;
+    }
+    return missing;
+}
+
+Verdict checkBatchIssued(const Reader& db, const QStringList& numbers, const QString& type, bool byType)
+{
+    if (const QStringList missing = unissuedTickets(db, numbers, type, byType); !missing.isEmpty())
+        return Refusal{"S 票卷號碼不正確，請重新確認。" + quotedNumbers(missing)};
+    return {};
+}
+
+Verdict checkBatchNew(const Reader& db, const QStringList& numbers, const QStringList& onTheIssue, const QString& type,
+                      bool byType)
+{
+    const std::set<QString> own(onTheIssue.begin(), onTheIssue.end());
+    const QStringList missing = unissuedTickets(db, numbers, type, byType);
+    const std::set<QString> unissued(missing.begin(), missing.end());
+    for (const QString& number : numbers) {
+        if (own.contains(number) || !unissued.contains(number))
+            return Refusal{"S此批票券號碼已產生過"};
+    }
+    return {};
+}
+
+PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpose purpose)
+{
+    const QString text = typed.trimmed();
+    PackageLookup found;
+    if (text.isEmpty())
+        return found;
+    if (purpose == PackagePurpose::Sale) {
+        found.tickets = db.rows(from(tpubitem).where(tpubitem.tnum == text && isEmpty(tpubitem.salesdate)));
+        found.isTicketNumber = !found.tickets.empty();
+        if (!found.isTicketNumber)
+            found.tickets = db.rows(from(tpubitem).where(tpubitem.packnum == text && isEmpty(tpubitem.salesdate)));
+        return found;
+    }
+    if (const std::optional<Row> ticket = findTicketByNumber(db, text)) {
+        found.isTicketNumber = true;
+        found.tickets = Rows(tpubitem);
+        found.tickets.add(*ticket);
+        return found;
+    }
+    found.tickets =
+        db.rows(from(tpubitem).where(tpubitem.packnum == text && isEmpty(tpubitem.btradeno)).orderBy({tpubitem.tnum}));
+    return found;
+}
+
+} // namespace kesta

@@ -1,0 +1,138 @@
+#pragma once
+
+// The rules of the single ticket (tpubitem), which every ticket document follows: which row a line stands for, the
+// three stamps of take-out, sale and collection, duplicates, validity, package numbers and runs of numbers.
+//
+// A ticket has no state field. It is issued while its row exists, taken out, sold or collected while the date and
+// document number of that stamp are filled, and expired once its last valid day has passed.
+
+#include "framework/library/document.h"
+#include "framework/library/settings.h"
+#include "platform/db/database.h"
+
+#include <QStringList>
+
+namespace kesta {
+
+/// The documents that stamp a ticket, each on its own pair of date and number.
+enum class TicketDocument { TakeOut, Sale, Collection };
+
+/// How a document of one kind keeps its lines and marks its tickets.
+struct TicketDocumentKind {
+    const Table& lines;
+    const TextColumn& lineDocument; ///< the document number on its lines
+    const TextColumn& lineNumber;   ///< the ticket number on its lines
+    const TextColumn& lineType;     ///< the ticket type code on its lines
+    const DateColumn& stampDate;    ///< on tpubitem
+    const TextColumn& stampNumber;  ///< on tpubitem
+    const char* verb;               ///< in the duplicate messages: 領用, 銷售, 回收
+};
+const TicketDocumentKind& ticketDocumentKind(TicketDocument document);
+
+/// What names a ticket on a document's line: its number, and its type where the site keys tickets by both.
+struct TicketRef {
+    QString number;
+    QString type = {};
+};
+
+/// Whether a document's handler is the logged-in user's staff code, and not to be changed.
+bool staffIsTheUser(const Settings& settings);
+
+/// Whether a ticket is its number together with its type code, rather than its number alone.
+bool ticketsKeyedByType(const Settings& settings);
+
+/// The rows of the ticket table that stand for the ticket.
+Condition isTicket(const TicketRef& ticket, bool byType);
+/// The ticket row a line stands for: the first with that number, and that type where tickets are keyed by type.
+std::optional<Row> findTicket(const Reader& db, const TicketRef& ticket, bool byType);
+/// The first ticket with that number, whatever its type: for what a scan shows and for the expiry tests.
+std::optional<Row> findTicketByNumber(const Reader& db, const QString& number);
+
+/// A stamp: the document's date and number.
+struct TicketStamp {
+    Date date;
+    QString document;
+};
+/// What a sale writes on the ticket besides its stamp.
+struct SaleParticulars {
+    Decimal price;
+    QString member;
+    /// Written only where validity is given at sale; the empty date then means no limit.
+    std::optional<Date> validUntil;
+};
+
+/// Stamps the ticket the line stands for; false when no row stands for it, which changes nothing.
+bool stampTicket(Transaction& tx, TicketDocument document, const TicketRef& ticket, bool byType,
+                 const TicketStamp& stamp, const SaleParticulars* sale = nullptr);
+/// Clears the document's stamp on the ticket the line stands for. A stamp that names another document stays, so an
+/// edit or a delete never undoes another station's work. Deleting a sale also forgets the buyer and the price.
+bool clearTicketStamp(Transaction& tx, TicketDocument document, const TicketRef& ticket, bool byType,
+                      const QString& documentNumber, bool saleDeleted = false);
+
+/// 全票, 半票, 敬老票, and 其他 for any other face.
+QString faceTypeName(int face);
+
+/// The ticket of each line, for the rules above.
+TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line);
+
+/// Clears the document's stamps on the tickets of its lines as they are stored.
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType);
+/// An edit or a new document: the tickets of the stored lines are released, then those of the present lines
+/// stamped, each the ticket its line stands for; a line without one is stored without a stamp. A sale also writes
+/// the particulars of each line.
+void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
+                    const std::function<SaleParticulars(const Row&)>& particulars = {});
+
+/// Leaving a line's number: a blank number blanks its type; a number fills a blank type with that of the first
+/// issued ticket with the number.
+void takeTypeOfNumber(const Reader& db, const TicketDocumentKind& kind, Row& line);
+/// Appends a line numbered after the last one, with the next identity of the header's counter.
+Row& appendTicketLine(Document& document, const TicketDocumentKind& kind, const NumberColumn& counter);
+
+/// The numbers that stand on two lines or more, each once: in the order of their first line, or in number order.
+enum class ListOrder { Lines, Numbers };
+QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, bool byType,
+                            ListOrder order = ListOrder::Lines);
+/// The numbers of the lines, in line order, that a line of another document of the same kind holds.
+QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                                    const QString& documentNumber, bool byType);
+/// Both duplicate tests, with their messages.
+Verdict checkTicketDuplicates(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                              const QString& documentNumber, bool byType, ListOrder order = ListOrder::Lines);
+
+/// Each number in 「」, one after the other.
+QString quotedNumbers(const QStringList& numbers);
+
+/// Expired when it has a last valid day and that day is before the check date.
+bool isExpired(Date validUntil, Date checkDate);
+/// The numbers of the lines, in line order, whose ticket (by number alone) has expired by that date.
+QStringList expiredTickets(const Reader& db, const Rows& lines, const TextColumn& lineNumber, Date checkDate);
+
+/// A sale line's last valid day where validity is given at sale: the ticket's own when it has one, else the date
+/// plus the type's days of validity.
+Date saleValidity(const Reader& db, const Row& ticketRow, Date today);
+/// Whether a member's tickets carry no last valid day: the site says so and the member pays by charge mode 1 or 4.
+bool memberTicketsUnlimited(const Reader& db, const Settings& settings, const QString& member);
+
+/// A run of `quantity` numbers from `start`, counting up in its trailing digits; empty while either is missing.
+/// A run that would pass the largest number its digits hold is refused rather than wrapped round to zeros.
+Outcome<QStringList> batchTicketNumbers(const QString& start, qint64 quantity);
+/// The numbers of the run that no issued ticket stands for (of that type, where tickets are keyed by type).
+QStringList unissuedTickets(const Reader& db, const QStringList& numbers, const QString& type, bool byType);
+/// The run test of the take-out, sale and collection batch dialogs.
+Verdict checkBatchIssued(const Reader& db, const QStringList& numbers, const QString& type, bool byType);
+/// The run test of the issue: the first number of the run that the issue's lines or any ticket already hold.
+Verdict checkBatchNew(const Reader& db, const QStringList& numbers, const QStringList& onTheIssue, const QString& type,
+                      bool byType);
+
+/// What a typed text stands for at the front desk: a ticket number, else a package of tickets.
+enum class PackagePurpose { Sale, Collection };
+struct PackageLookup {
+    bool isTicketNumber = false;
+    Rows tickets;
+};
+/// For a sale, the unsold tickets with that number, else the unsold tickets of that package. For a collection, the
+/// first ticket with that number, else the uncollected tickets of that package, by number.
+PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpose purpose);
+
+} // namespace kesta
