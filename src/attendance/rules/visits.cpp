@@ -3,6 +3,8 @@
 #include "courses/rules/lesson_counting.h"
 #include "framework/library/site.h"
 #include "platform/core/text.h"
+#include "schema/co/courses.h"
+#include "schema/co/registrations.h"
 #include "schema/kd/members.h"
 #include "schema/mq/attendance.h"
 #include "schema/mq/groups.h"
@@ -284,6 +286,21 @@ Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& 
     tx.save(*visit);
     tx.commit();
     return {};
+}
+
+} // namespace kesta
+
+namespace kesta {
+
+bool offersClassCheckIn(const Reader& db, const Settings& settings, const QString& member)
+{
+    if (!settings[setting::courseModule] || !settings[setting::lessonsCountedAtEntry])
+        return false;
+    for (const Row& registration : db.rows(from(classreg).where(classreg.ctmno == member)))
+        if (registration[classreg.rqty] < registration[classreg.times] &&
+            db.exists(from(sclass).where(sclass.sclassno == registration[classreg.sclassno] && sclass.stype != 3)))
+            return true;
+    return false;
 }
 
 } // namespace kesta

@@ -97,3 +97,11 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request);
 Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& ticks, const QString& note);
 
 } // namespace kesta
+
+namespace kesta {
+
+/// Whether the class check-in has anything to offer the member: a registration with lessons left in a class that is
+/// not finished. Asked only where lessons are counted at the entry.
+bool offersClassCheckIn(const Reader& db, const Settings& settings, const QString& member);
+
+} // namespace kesta
