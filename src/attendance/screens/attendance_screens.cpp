@@ -8,6 +8,7 @@ void addAttendanceScreens(Registry& registry)
 {
     addKiosk(registry);
     addWelcomeScreens(registry);
+    addMessageScreens(registry);
 }
 
 std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& member)
