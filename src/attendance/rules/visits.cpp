@@ -52,8 +52,9 @@ bool inGroup(const Reader& db, const QString& group, const QString& member)
     return db.exists(from(ctmgpitem).where(ctmgpitem.groupno == group && ctmgpitem.ctmno == member));
 }
 
-/// The member as a group-member row of the task group, numbered after its last one.
-Row groupMember(const Site& site, Transaction& tx, const QString& group, const QString& member, const QDateTime& now)
+} // namespace
+
+Row groupMember(const Site& site, const Reader& tx, const QString& group, const QString& member, const QDateTime& now)
 {
     const Row header = tx.first(from(ctmgroup).where(ctmgroup.groupno == group)).value_or(Row(ctmgroup));
     Row line(ctmgpitem);
@@ -68,6 +69,8 @@ Row groupMember(const Site& site, Transaction& tx, const QString& group, const Q
         line[ctmgpitem.note1] = cutToWidth(site.session().user + "-" + site.session().userName, 60);
     return line;
 }
+
+namespace {
 
 Row newVisit(const Site& site, const VisitRequest& request, const QString& group, Date date, const QString& time)
 {

@@ -93,6 +93,9 @@ QString visitMessage(VisitKind kind);
 /// Applies the task-group rule, then lets the member in or out, in one transaction.
 Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request);
 
+/// The member as a new member of the task group, numbered after its last one; read inside the transaction that adds it.
+Row groupMember(const Site& site, const Reader& tx, const QString& group, const QString& member, const QDateTime& now);
+
 /// The back-office desk's ticks and note, written on the member's newest visit without an entry or exit time.
 Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& ticks, const QString& note);
 

@@ -9,6 +9,7 @@ void addAttendanceScreens(Registry& registry)
     addKiosk(registry);
     addWelcomeScreens(registry);
     addMessageScreens(registry);
+    addEntryDesk(registry);
 }
 
 std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& member)
