@@ -10,6 +10,7 @@ void addAttendanceScreens(Registry& registry)
     addWelcomeScreens(registry);
     addMessageScreens(registry);
     addEntryDesk(registry);
+    addEntryReports(registry);
 }
 
 std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& member)
