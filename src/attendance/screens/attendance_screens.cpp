@@ -11,6 +11,7 @@ void addAttendanceScreens(Registry& registry)
     addMessageScreens(registry);
     addEntryDesk(registry);
     addEntryReports(registry);
+    addAccessScreens(registry);
 }
 
 std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& member)

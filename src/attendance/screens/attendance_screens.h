@@ -15,6 +15,8 @@ void addWelcomeScreens(Registry& registry);
 void addMessageScreens(Registry& registry);
 void addEntryDesk(Registry& registry);
 void addEntryReports(Registry& registry);
+void addAccessScreens(Registry& registry);
+void addEntryMonitor(Registry& registry);
 
 /// The class check-in of an entry: where lessons are counted at the entry and the member has one to take, the
 /// chooser `looksclassin` offers the member's classes. It hands back the registration as its key, with the class
