@@ -38,13 +38,18 @@ public:
     {
         if (!reader_.reachable)
             return {};
-        return reader_.swipes;
+        std::vector<Swipe> unread(reader_.swipes.begin() + qsizetype(std::min(reader_.read, reader_.swipes.size())),
+                                  reader_.swipes.end());
+        reader_.read = reader_.swipes.size();
+        return unread;
     }
+    int heldSwipes() override { return reader_.reachable ? int(reader_.swipes.size()) : 0; }
     bool clearSwipes() override
     {
         if (!reader_.reachable)
             return false;
         reader_.swipes.clear();
+        reader_.read = 0;
         return true;
     }
 
@@ -235,6 +240,26 @@ void saveCardChanges(Site& site, const Rows& list, bool writeBack)
             tx.update(ctm, {{ctm.cardno, cutToWidth(change[ascon.cardno], 10)}}, ctm.ctmno == change[ascon.ctmno]);
     }
     tx.commit();
+}
+
+} // namespace kesta
+
+namespace kesta {
+
+bool offersClearing(const Settings& settings, int held)
+{
+    const int capacity = settings[setting::readerCapacity];
+    const int offerAt = settings[setting::readerClearAt];
+    return capacity > 0 && offerAt > 0 && capacity > offerAt && held >= offerAt;
+}
+
+bool nearExpiry(const Settings& settings, const Row& member, Date today)
+{
+    const int days = settings[setting::expiryColourDays];
+    const Date until = member[ctm.atvdate];
+    if (days <= 0 || until.isEmpty() || until < today)
+        return false;
+    return today.daysTo(until) <= days;
 }
 
 } // namespace kesta

@@ -37,8 +37,10 @@ public:
     /// Whether the card now opens the doors; false when the reader could not be reached.
     virtual bool writeCard(const QString& card) = 0;
     virtual bool eraseCard(const QString& card) = 0;
-    /// The swipes it holds; nothing when it could not be reached.
+    /// The swipes that it holds and that were not read before; nothing when it could not be reached.
     virtual std::optional<std::vector<Swipe>> readSwipes() = 0;
+    /// How many swipes it holds, read or not.
+    virtual int heldSwipes() = 0;
     virtual bool clearSwipes() = 0;
 };
 
@@ -57,6 +59,7 @@ QString controllerCard(const Settings& settings, const QString& cardno);
 struct SimulatedReader {
     QStringList cards;
     std::vector<Swipe> swipes;
+    size_t read = 0;
     bool reachable = true;
 };
 
@@ -99,5 +102,16 @@ void uploadCardChanges(const Settings& settings, Rows& list, bool retry);
 /// Appends the work list to `ascon`, stamped now, and with `writeBack` gives each member the card number of its row;
 /// in one transaction. Upload marks are not kept.
 void saveCardChanges(Site& site, const Rows& list, bool writeBack);
+
+} // namespace kesta
+
+namespace kesta {
+
+/// Whether the reader, holding so many swipes, is to be offered a clearing: only when the site sets both a capacity
+/// and a smaller number at which to offer it.
+bool offersClearing(const Settings& settings, int held);
+
+/// Whether the entry monitor paints the member: the valid-until date lies from 0 to the site's number of days ahead.
+bool nearExpiry(const Settings& settings, const Row& member, Date today);
 
 } // namespace kesta

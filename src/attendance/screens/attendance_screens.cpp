@@ -12,6 +12,8 @@ void addAttendanceScreens(Registry& registry)
     addEntryDesk(registry);
     addEntryReports(registry);
     addAccessScreens(registry);
+    addEntryMonitor(registry);
+    addShiftScreens(registry);
 }
 
 std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& member)

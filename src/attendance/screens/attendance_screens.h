@@ -17,6 +17,8 @@ void addEntryDesk(Registry& registry);
 void addEntryReports(Registry& registry);
 void addAccessScreens(Registry& registry);
 void addEntryMonitor(Registry& registry);
+/// class2 hands back the account as its key, and the shift as `possch.schno` of its row.
+void addShiftScreens(Registry& registry);
 
 /// The class check-in of an entry: where lessons are counted at the entry and the member has one to take, the
 /// chooser `looksclassin` offers the member's classes. It hands back the registration as its key, with the class
