@@ -233,22 +233,25 @@ Dialog entryDesk(const Opening& opening)
                 },
                 Custom{kindBand},
                 Horizontal{
-                    Picture{ctm.cphoto, {150, 180}, true, false},
+                    Picture{ctm.cphoto, {130, 160}, true, false},
                     Form{
                         Field{"會員代號", ctm.ctmno}.readOnly(), Field{"狀態", statusName}.readOnly().width(6), br,
-                        Field{"會員名稱", ctm.ctmname}.readOnly(), Field{"卡號", ctm.cardno}.readOnly(), br,
+                        Field{"會員名稱", ctm.ctmname}.readOnly().width(16), Field{"卡號", ctm.cardno}.readOnly(), br,
                         Field{"入會日期", ctm.indate}.readOnly(), Field{"有效日期", ctm.atvdate}.readOnly(), br,
                         Field{"入場時段", ctm.sbtime}.readOnly(), Field{"至", ctm.setime}.readOnly(), br,
                         Field{"電話", ctm.tel1}.readOnly(), Field{"行動電話", ctm.mobtel}.readOnly(), br,
                         Field{"入場次數", ctm.incount}.readOnly().width(6), Field{"組別", ctm.groupno}.readOnly(),
                     },
                 },
-                Form{Field{"留言事項", notes}.readOnly().lines(4).width(56)},
-                Group{"入場註記", Vertical{
-                    Horizontal{ticks},
-                    Horizontal{Form{Field{"注意事項", mindata.rrem}.width(40)},
-                               Button{"更新註記", updateMarks}.name("marks").icon("done")},
-                }},
+                Form{Field{"留言事項", notes}.readOnly().lines(2).width(50)},
+                Horizontal{ticks},
+                Horizontal{Form{Field{"注意事項", mindata.rrem}.width(40)},
+                           Button{"更新註記", updateMarks}.name("marks").icon("done"), Stretch{}},
+                Label{"繳費記錄", Label::Tone::Heading},
+                Lines{lists->payments, {
+                    Field{"日期", paychai.datadate}, Field{"繳費單號", paychai.cashino}, Field{"科目", paychai.itemno},
+                    Field{"金額", paychai.tpay}.amount(),
+                }}.name("payments").readOnly().height(3),
             },
             Vertical{
                 Label{"在館會員", Label::Tone::Heading},
@@ -260,19 +263,15 @@ Dialog entryDesk(const Opening& opening)
                 Lines{lists->history, {
                     Field{"日期", mindata.tradedate}, Field{"入場", mindata.mtime}, Field{"出場", mindata.mltime},
                     Field{"時數", mindata.ttime}.decimals(2), Field{"超時(分)", mindata.overtime}.decimals(0).highlightedIf(overtime),
-                }}.name("history").readOnly().height(4),
+                }}.name("history").readOnly().height(3),
                 Label{"未繳費用", Label::Tone::Heading},
                 Lines{lists->charges, {
                     Field{"逾", overdueMark}.width(2), Field{"應繳日", chargei.exdate}, Field{"科目", chargei.itemno},
                     Field{"金額", chargei.amount}.amount(), Field{"已繳", chargei.payamo}.amount(),
                     Field{"未繳", openBalance}.amount(),
-                }}.name("charges").readOnly().height(4),
+                }}.name("charges").readOnly().height(3),
                 Form{Field{"已繳合計", paidTotal}.amount().readOnly(), Field{"未繳合計", unpaidTotal}.amount().readOnly()},
-                Label{"繳費記錄", Label::Tone::Heading},
-                Lines{lists->payments, {
-                    Field{"日期", paychai.datadate}, Field{"繳費單號", paychai.cashino}, Field{"科目", paychai.itemno},
-                    Field{"金額", paychai.tpay}.amount(),
-                }}.name("payments").readOnly().height(4),
+
             },
         },
         .foot = Dialog::Foot::Quit,

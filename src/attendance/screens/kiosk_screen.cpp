@@ -72,7 +72,7 @@ QWidget* outcomeBoard(Screen& screen)
     board->setObjectName("outcome");
     board->setAlignment(Qt::AlignCenter);
     board->setWordWrap(true);
-    board->setMinimumHeight(260);
+    board->setMinimumSize(900, 260);
     QFont font = board->font();
     font.setPixelSize(44);
     font.setBold(true);
@@ -106,12 +106,19 @@ Dialog kiosk(const Opening& opening)
     return {
         .caption = "入出場",
         .form = Vertical{
-            Label{"請刷卡或輸入會員代號", Label::Tone::Heading},
-            Form{
-                Scan{"會員卡號", code, letInOrOut}.width(30), br,
-                Field{"任務編組", group}.width(10).visibleIf(grouped),
+            Stretch{},
+            Horizontal{
+                Stretch{},
+                Vertical{
+                    Label{"請刷卡或輸入會員代號", Label::Tone::Heading},
+                    Form{
+                        Scan{"會員卡號", code, letInOrOut}.width(30), br,
+                        Field{"任務編組", group}.width(10).visibleIf(grouped),
+                    },
+                    Custom{outcomeBoard},
+                },
+                Stretch{},
             },
-            Custom{outcomeBoard},
             Stretch{},
         },
         .foot = Dialog::Foot::None,
