@@ -411,6 +411,47 @@ double scanAtDesk(Desk& desk, int repetition)
     return ms;
 }
 
+/// A member who may come in: joined or re-joined, and still valid.
+QString admittedMember(const Database& db, Date today, int repetition)
+{
+    const Query admitted = from(ctm)
+                               .select({ctm.ctmno})
+                               .where(oneOf(ctm.chgmode, {1, 4}) && (isEmpty(ctm.atvdate) || ctm.atvdate >= today))
+                               .orderBy({ctm.ctmno});
+    const qint64 members = std::max<qint64>(1, db.count(admitted));
+    return db.first(admitted.offset(97 * repetition % members)).value()[ctm.ctmno];
+}
+
+/// A member comes in or goes out at the kiosk.
+double scanAtKiosk(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("checkinout");
+    const QString member = admittedMember(desk.workstation.db, desk.workstation.site.clock().today(), repetition / 2);
+    const double ms = timed([&] {
+        desk.clerk.type("會員卡號", member);
+        desk.paint();
+    });
+    if (!desk.clerk.text("outcome").contains("成功"))
+        throw Error("The kiosk says " + desk.clerk.text("outcome"));
+    return ms;
+}
+
+/// A member comes in or goes out at the back office's desk, which then shows who is inside and the member's lists.
+double scanAtEntryDesk(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("bchkinout");
+    const QString member = admittedMember(desk.workstation.db, desk.workstation.site.clock().today(), repetition / 2);
+    const double ms = timed([&] {
+        desk.clerk.type("會員代號/卡號", member);
+        desk.paint();
+    });
+    if (desk.clerk.text("會員代號") != member)
+        throw Error("The desk shows " + desk.clerk.text("會員代號"));
+    return ms;
+}
+
 double batchRequisitions(const SitePlace& place, int)
 {
     Desk desk(place);
@@ -675,6 +716,10 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
         {"scan-at-desk", 7, [](Context& c) { return atDesk(c.large, scanAtDesk); },
          [](Context& c) { return atDesk(c.small, scanAtDesk); }},
+        {"kiosk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtKiosk); },
+         [](Context& c) { return atDesk(c.small, scanAtKiosk); }},
+        {"desk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtEntryDesk); },
+         [](Context& c) { return atDesk(c.small, scanAtEntryDesk); }},
         {"batch-requisitions", 3, [](Context& c) { return onFreshCopies(c, batchRequisitions); },
          [](Context& c) { return onFreshCopies(c, bareBatchRequisitions); }},
         {"monthly-charge", 3, [](Context& c) { return onFreshCopies(c, monthlyCharge); },

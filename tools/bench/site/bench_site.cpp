@@ -1,5 +1,6 @@
 #include "bench/site/bench_site.h"
 
+#include "bench/site/bench_attendance.h"
 #include "bench/site/bench_courses.h"
 #include "fees/charges/rules/charge_slips.h"
 #include "framework/library/first_start.h"
@@ -40,9 +41,9 @@ QString completeMark(const SitePlace& place)
 const std::vector<const Table*>& memberTables()
 {
     static const std::vector<const Table*> tables{
-        &ctm,       &ctm2,    &ctmitem,  &mebenui, &mebplani, &charge,  &chargei, &chargeb, &chargebi,
-        &paycharge, &paychai, &paychaib, &cash,    &cashi,    &id_recp, &gpreq,   &gpreqi,  &mrvalue,
-        &mritem,    &sclass,  &classreg, &ccall,   &ccitem,   &goods,   &dgoods,  &borrow,  &britem};
+        &ctm,      &ctm2,     &ctmitem, &mebenui, &mebplani, &charge, &chargei, &chargeb, &chargebi, &paycharge,
+        &paychai,  &paychaib, &cash,    &cashi,   &id_recp,  &gpreq,  &gpreqi,  &mrvalue, &mritem,   &sclass,
+        &classreg, &ccall,    &ccitem,  &goods,   &dgoods,   &borrow, &britem,  &mindata};
     return tables;
 }
 
@@ -221,6 +222,7 @@ void fillSmallSite(Site& site, int members)
     addRequisitions(tx);
     addBenchCourses(sample, tx);
     addRentals(sample, tx);
+    addBenchVisits(sample, tx);
     tx.commit();
     site.settings().save();
 }
