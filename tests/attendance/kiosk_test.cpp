@@ -53,6 +53,9 @@ TEST_P(Kiosk, LetsMembersInAndOutAndSaysWhyNot)
     site.settings().set(setting::expirySound, true);
     scan("C03");
     EXPECT_EQ(clerk.text("outcome"), "陳志明");
+    EXPECT_EQ(desktop.sounds.size() + desktop.bells, 1);
+    scan("B02");
+    EXPECT_EQ(clerk.text("outcome"), "李小華\n此卡號目前退會,請申請入會") << "only an expired card rings";
     EXPECT_EQ(visits(), QStringList{"A01 09:00:00-10:15:00 1.25"});
 
     clerk.type("任務編組", "G7");

@@ -119,6 +119,8 @@ Outcome<VisitDone> joinGroup(Site& site, const VisitRequest& request, bool withV
 
 } // namespace
 
+const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會或延長有效日";
+
 std::optional<Row> findVisitor(const Reader& db, const QString& code)
 {
     const QString wanted = code.trimmed();
@@ -150,7 +152,7 @@ Verdict checkAdmission(const Row& member, Date today, EntryDesk desk)
     if (status == MemberStatus::Suspended)
         return Refusal{"S 此卡號目前休會中,請先申請復會"};
     if (hasExpired(member, today))
-        return Refusal{"S 此卡號已超過有效日,請先申請入會或延長有效日"};
+        return Refusal{expiredRefusal};
     if (desk == EntryDesk::BackOffice && !member[ctm.indate].isEmpty() && member[ctm.indate] > today)
         return Refusal{"S 此卡號入會日期尚未開始,請確認入會日期"};
     return {};

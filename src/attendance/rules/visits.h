@@ -30,6 +30,9 @@ Verdict checkGroupCode(const Settings& settings, const QString& group);
 /// Whether the member's valid-until date, if any, lies before `today`.
 bool hasExpired(const Row& member, Date today);
 
+/// The refusal of a member whose valid-until date has passed.
+extern const QString expiredRefusal;
+
 /// The refusals that stop an entry and an exit alike: withdrawn (not at the consoles), suspended, expired, and at the
 /// back-office desk joined later than today.
 Verdict checkAdmission(const Row& member, Date today, EntryDesk desk);

@@ -43,13 +43,15 @@ void letInOrOut(Screen& screen, const QString& typed)
     }
     const QString name = (*member)[ctm.ctmname];
     const Date today = site.clock().today();
-    if (site.settings()[setting::expirySound] && hasExpired(*member, today)) {
-        show(screen, name, true);
-        bellbox(site, "qxmsg.wav");
-        return;
-    }
-    if (const Verdict admitted = checkAdmission(*member, today, EntryDesk::Kiosk); admitted.refused())
+    if (const Verdict admitted = checkAdmission(*member, today, EntryDesk::Kiosk); admitted.refused()) {
+        // Where the site wants it, an expired card only rings.
+        if (site.settings()[setting::expirySound] && admitted.message() == expiredRefusal) {
+            show(screen, name, true);
+            bellbox(site, "qxmsg.wav");
+            return;
+        }
         return show(screen, name + "\n" + admitted.message().mid(1).trimmed(), true);
+    }
     const QString ctmno = (*member)[ctm.ctmno];
     const auto lesson = chooseClassLesson(screen, ctmno);
     const auto done = togglevisit(site, {.member = ctmno, .group = task, .desk = EntryDesk::Kiosk, .lesson = lesson});
