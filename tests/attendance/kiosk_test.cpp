@@ -40,6 +40,9 @@ TEST_P(Kiosk, LetsMembersInAndOutAndSaysWhyNot)
 {
     clerk.open("checkinout");
     EXPECT_EQ(clerk.screen().geometry(), clerk.workspace().rect());
+    const auto* box = clerk.screen().findChild<QWidget*>("code");
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->fontInfo().pixelSize(), 28) << "read from a step back";
     scan("C100");
     EXPECT_EQ(clerk.text("outcome"), "王大明\n入場成功");
     EXPECT_EQ(clerk.focused(), "code");

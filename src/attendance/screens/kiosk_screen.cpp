@@ -131,7 +131,7 @@ Dialog kiosk(const Opening& opening)
             Button{"結束系統", leaveProgram}.name("end").icon("power_settings_new").unchecked().mouseOnly(),
         },
         .opened = [](Screen& screen) {
-            screen.setStyleSheet("QLineEdit#code { font-size: 28pt; min-height: 48px; }");
+            screen.setStyleSheet("#code { font-size: 30px; min-height: 48px; }");
             screen.focus(code);
         },
         .window = {.placement = Placement::Window, .fullScreen = true},
