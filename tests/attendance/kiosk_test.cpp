@@ -1,10 +1,30 @@
 #include "attendance/screens/attendance_screens.h"
 
+#include "framework/screens/screens.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
 namespace kesta {
 namespace {
+
+/// Stands in for the class check-in chooser: it offers registration R1 of class CL1 as a gift lesson.
+void addChooser(Registry& registry)
+{
+    registry.add("looksclassin", [] {
+        return Dialog{.caption = "課程開課資料瀏覽",
+                      .form = Form{Field{"班別代號", classreg.sclassno}, Field{"贈", ccitem.sendmk}},
+                      .accept = [](Screen& screen) -> Verdict {
+                          screen.result().key = "R1";
+                          return {};
+                      },
+                      .opened =
+                          [](Screen& screen) {
+                              screen[classreg.sclassno] = "CL1";
+                              screen[ccitem.sendmk] = 1;
+                          },
+                      .window = {.placement = Placement::Dialog}};
+    });
+}
 
 class Kiosk : public SiteTest {
 protected:
@@ -32,7 +52,7 @@ protected:
         return out;
     }
 
-    Clerk clerk{*this, {addAttendanceScreens}};
+    Clerk clerk{*this, {addAttendanceScreens, addChooser}};
 };
 KESTA_ON_BOTH_ENGINES(Kiosk);
 
@@ -71,6 +91,27 @@ TEST_P(Kiosk, LetsMembersInAndOutAndSaysWhyNot)
     EXPECT_EQ(clerk.text("outcome"), "查無此卡號");
     clerk.press("離開");
     EXPECT_NE(clerk.screenId(), "checkinout");
+}
+
+TEST_P(Kiosk, CountsTheClassChosenAtTheEntry)
+{
+    site.settings().set(setting::courseModule, true);
+    site.settings().set(setting::lessonsCountedAtEntry, true);
+    addRow(sclass, {{sclass.sclassno, "CL1"}, {sclass.stype, 2}});
+    addRow(classreg,
+           {{classreg.regidno, "R1"}, {classreg.ctmno, "A01"}, {classreg.sclassno, "CL1"}, {classreg.times, 10}});
+    clerk.open("checkinout");
+    scan("A01");
+    EXPECT_EQ(clerk.screenId(), "looksclassin");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("outcome"), "王大明\n入場成功");
+    EXPECT_EQ(db.lookUp(mindata.sclassno, mindata.ctmno == "A01"), "CL1");
+    const Row registration = db.find(classreg.regidno, "R1").value();
+    EXPECT_EQ(registration[classreg.rqty], Decimal(1));
+    EXPECT_EQ(registration[classreg.srqty], Decimal(1));
+    at(10, 0);
+    scan("A01");
+    EXPECT_EQ(clerk.text("outcome"), "王大明\n離場成功") << "no chooser on the way out";
 }
 
 TEST_P(Kiosk, RefusesABlankGroupWhereOneIsRequired)

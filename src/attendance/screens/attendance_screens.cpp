@@ -24,12 +24,15 @@ std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& memb
     const auto chosen = screen.open("looksclassin", {.member = member});
     if (!chosen || chosen->key.isEmpty())
         return {};
-    const TextColumn sclassno{"sclassno", 15};
-    const IntegerColumn sendmk{"sendmk"};
+    // Read by name: the chooser names the class and the gift mark as its own rows do.
     const Row& row = chosen->row;
+    const auto named = [&row](QStringView name) {
+        const int index = row.shape() ? row.shape()->indexOf(name) : -1;
+        return index < 0 ? Value() : row.value(index);
+    };
     return ClassLesson{.regidno = chosen->key,
-                       .sclassno = row.has(sclassno) ? row[sclassno] : QString(),
-                       .gift = row.has(sendmk) && row[sendmk] == 1};
+                       .sclassno = named(u"sclassno").toString().trimmed(),
+                       .gift = named(u"sendmk").toString().trimmed() == "1"};
 }
 
 } // namespace kesta

@@ -21,8 +21,9 @@ void addEntryMonitor(Registry& registry);
 void addShiftScreens(Registry& registry);
 
 /// The class check-in of an entry: where lessons are counted at the entry and the member has one to take, the
-/// chooser `looksclassin` offers the member's classes. It hands back the registration as its key, with the class
-/// (`sclassno`) and the gift mark (`sendmk`) in its row; the lesson is counted with the visit.
+/// chooser `looksclassin` (opened with the member) offers the member's classes. It hands back the registration as its
+/// key, with columns named `sclassno` (the class) and `sendmk` (1 for a gift lesson) in its row; the lesson is counted
+/// with the visit.
 std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& member);
 
 } // namespace kesta
