@@ -422,34 +422,35 @@ QString admittedMember(const Database& db, Date today, int repetition)
     return db.first(admitted.offset(97 * repetition % members)).value()[ctm.ctmno];
 }
 
-/// A member comes in or goes out at the kiosk.
-double scanAtKiosk(Desk& desk, int repetition)
+/// A member's code typed into an entry screen's box, each member twice: in, then out. `check` says what went wrong.
+double scanAtEntry(Desk& desk, int repetition, const QString& screenId, const QString& box,
+                   const std::function<QString(Clerk&, const QString& member)>& check)
 {
     if (repetition == 0)
-        desk.clerk.open("checkinout");
+        desk.clerk.open(screenId);
     const QString member = admittedMember(desk.workstation.db, desk.workstation.site.clock().today(), repetition / 2);
     const double ms = timed([&] {
-        desk.clerk.type("會員卡號", member);
+        desk.clerk.type(box, member);
         desk.paint();
     });
-    if (!desk.clerk.text("outcome").contains("成功"))
-        throw Error("The kiosk says " + desk.clerk.text("outcome"));
+    if (const QString fault = check(desk.clerk, member); !fault.isEmpty())
+        throw Error(fault);
     return ms;
 }
 
-/// A member comes in or goes out at the back office's desk, which then shows who is inside and the member's lists.
+double scanAtKiosk(Desk& desk, int repetition)
+{
+    return scanAtEntry(desk, repetition, "checkinout", "會員卡號", [](Clerk& clerk, const QString&) {
+        return clerk.text("outcome").contains("成功") ? QString() : "The kiosk says " + clerk.text("outcome");
+    });
+}
+
+/// The back office's desk then shows who is inside and the member's lists.
 double scanAtEntryDesk(Desk& desk, int repetition)
 {
-    if (repetition == 0)
-        desk.clerk.open("bchkinout");
-    const QString member = admittedMember(desk.workstation.db, desk.workstation.site.clock().today(), repetition / 2);
-    const double ms = timed([&] {
-        desk.clerk.type("會員代號/卡號", member);
-        desk.paint();
+    return scanAtEntry(desk, repetition, "bchkinout", "會員代號/卡號", [](Clerk& clerk, const QString& member) {
+        return clerk.text("會員代號") == member ? QString() : "The desk shows " + clerk.text("會員代號");
     });
-    if (desk.clerk.text("會員代號") != member)
-        throw Error("The desk shows " + desk.clerk.text("會員代號"));
-    return ms;
 }
 
 double batchRequisitions(const SitePlace& place, int)
