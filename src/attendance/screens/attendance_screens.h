@@ -7,6 +7,13 @@ namespace kesta {
 class Registry;
 class Screen;
 
+/// The screens, and what their openers hand them:
+/// - `checkinout`, the kiosk, and `bchkinout`, the entry desk: the cell only; the desk is modal when a screen opens it.
+/// - `checkin`, `checkout`: the cell and `member`; without a member modeless and empty, with one modal.
+/// - `nocrdmsg`: nothing.
+/// - `mebmsg`: the cell, and `member` or `startNew` for a new message at once, modal, for that member if one is given.
+/// - `msgclose`: `member`. `newmeb`: `key`, the code that was typed; hands back the new member's code.
+/// - `class2`: nothing; hands back the account as its key and the shift as `possch.schno` of its row.
 void addAttendanceScreens(Registry& registry);
 
 // Its parts.
@@ -17,7 +24,6 @@ void addEntryDesk(Registry& registry);
 void addEntryReports(Registry& registry);
 void addAccessScreens(Registry& registry);
 void addEntryMonitor(Registry& registry);
-/// class2 hands back the account as its key, and the shift as `possch.schno` of its row.
 void addShiftScreens(Registry& registry);
 
 /// The class check-in of an entry: where lessons are counted at the entry and the member has one to take, the
