@@ -45,5 +45,16 @@ TEST_P(Messages, AddsAMessageForTheMemberAndClosesIt)
     EXPECT_EQ(db.count(from(svevent).where(svevent.clsmark == 0)), 1);
 }
 
+TEST_P(Messages, StartsANewMessageAndCopiesTheMemberTyped)
+{
+    clerk.open("mebmsg", {.cell = {8, 14}, .startNew = true});
+    EXPECT_EQ(clerk.text("會員名稱"), "");
+    clerk.type("會員代號", "A01");
+    EXPECT_EQ(clerk.text("會員名稱"), "王大明");
+    EXPECT_EQ(clerk.text("通訊地址"), "台北市");
+    clerk.type("留言內容", "詢問課程").press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_EQ(db.lookUp(svevent.ctmname, svevent.ctmno == "A01"), "王大明");
+}
+
 } // namespace
 } // namespace kesta
