@@ -62,6 +62,27 @@ TEST_P(DoorControllers, MarksEveryReaderWithoutADriver)
     EXPECT_EQ(list[0][ascon.upmark2], "X");
 }
 
+TEST_P(DoorControllers, SelectsCardHoldersInBatches)
+{
+    addRow(ctm, {{ctm.ctmno, "C03"}, {ctm.ckindno, "金卡"}});
+    addRow(ctm, {{ctm.ctmno, "D04"}, {ctm.cardno, "7777"}, {ctm.ckindno, "金卡"}, {ctm.atvdate, Date(2027, 1, 1)}});
+    const Range all{"", "ZZZ"};
+    const Range anyDate{Date(), Date(2999, 1, 1)};
+    const auto codes = [this](const CardSelection& selection) {
+        QStringList found;
+        for (const Row& member : selectCardHolders(db, selection, Date(2026, 3, 16)))
+            found << member[ctm.ctmno];
+        return found;
+    };
+    CardSelection selection{.members = all, .created = anyDate, .joined = anyDate, .validUntil = anyDate};
+    EXPECT_EQ(codes(selection), (QStringList{"A01", "B02", "D04"})) << "only members with a card";
+    selection.kind = "金卡";
+    EXPECT_EQ(codes(selection), QStringList{"D04"});
+    selection.kind.clear();
+    selection.expiredOnly = true;
+    EXPECT_EQ(codes(selection), QStringList{"B02"});
+}
+
 TEST_P(DoorControllers, TurnsSwipesIntoVisits)
 {
     site.settings().set(setting::cardUsesLastDigits, true);
