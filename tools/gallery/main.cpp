@@ -29,10 +29,11 @@ void copySite(const QDir& from, const QString& to)
 Exhibits allExhibits(Site& site)
 {
     Exhibits exhibits{site};
-    for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits,
-                           addChargeExhibits, addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits,
-                           addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits, addCourseExhibits,
-                           addRentalExhibits, addMonthlyExhibits, addContactExhibits, addTicketExhibits})
+    for (const auto add :
+         {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits, addChargeExhibits,
+          addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits,
+          addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits, addContactExhibits,
+          addTicketExhibits, addAttendanceExhibits})
         add(exhibits);
     return exhibits;
 }

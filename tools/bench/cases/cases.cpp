@@ -458,6 +458,48 @@ double scanAtDesk(Desk& desk, int repetition)
     return ms;
 }
 
+/// A member who may come in: joined or re-joined, and still valid.
+QString admittedMember(const Database& db, Date today, int repetition)
+{
+    const Query admitted = from(ctm)
+                               .select({ctm.ctmno})
+                               .where(oneOf(ctm.chgmode, {1, 4}) && (isEmpty(ctm.atvdate) || ctm.atvdate >= today))
+                               .orderBy({ctm.ctmno});
+    const qint64 members = std::max<qint64>(1, db.count(admitted));
+    return db.first(admitted.offset(97 * repetition % members)).value()[ctm.ctmno];
+}
+
+/// A member's code typed into an entry screen's box, each member twice: in, then out. `check` says what went wrong.
+double scanAtEntry(Desk& desk, int repetition, const QString& screenId, const QString& box,
+                   const std::function<QString(Clerk&, const QString& member)>& check)
+{
+    if (repetition == 0)
+        desk.clerk.open(screenId);
+    const QString member = admittedMember(desk.workstation.db, desk.workstation.site.clock().today(), repetition / 2);
+    const double ms = timed([&] {
+        desk.clerk.type(box, member);
+        desk.paint();
+    });
+    if (const QString fault = check(desk.clerk, member); !fault.isEmpty())
+        throw Error(fault);
+    return ms;
+}
+
+double scanAtKiosk(Desk& desk, int repetition)
+{
+    return scanAtEntry(desk, repetition, "checkinout", "會員卡號", [](Clerk& clerk, const QString&) {
+        return clerk.text("outcome").contains("成功") ? QString() : "The kiosk says " + clerk.text("outcome");
+    });
+}
+
+/// The back office's desk then shows who is inside and the member's lists.
+double scanAtEntryDesk(Desk& desk, int repetition)
+{
+    return scanAtEntry(desk, repetition, "bchkinout", "會員代號/卡號", [](Clerk& clerk, const QString& member) {
+        return clerk.text("會員代號") == member ? QString() : "The desk shows " + clerk.text("會員代號");
+    });
+}
+
 double batchRequisitions(const SitePlace& place, int)
 {
     Desk desk(place);
@@ -842,6 +884,10 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
         {"scan-at-desk", 7, [](Context& c) { return atDesk(c.large, scanAtDesk); },
          [](Context& c) { return atDesk(c.small, scanAtDesk); }},
+        {"kiosk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtKiosk); },
+         [](Context& c) { return atDesk(c.small, scanAtKiosk); }},
+        {"desk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtEntryDesk); },
+         [](Context& c) { return atDesk(c.small, scanAtEntryDesk); }},
         {"batch-requisitions", 3, [](Context& c) { return onFreshCopies(c, batchRequisitions); },
          [](Context& c) { return onFreshCopies(c, bareBatchRequisitions); }},
         {"monthly-charge", 3, [](Context& c) { return onFreshCopies(c, monthlyCharge); },

@@ -1,5 +1,6 @@
 #include "bench/site/bench_site.h"
 
+#include "bench/site/bench_attendance.h"
 #include "bench/site/bench_courses.h"
 #include "fees/charges/rules/charge_slips.h"
 #include "framework/library/first_start.h"
@@ -42,7 +43,7 @@ const std::vector<const Table*>& memberTables()
     static const std::vector<const Table*> tables{
         &ctm,      &ctm2,     &ctmitem, &mebenui, &mebplani, &charge, &chargei, &chargeb, &chargebi, &paycharge,
         &paychai,  &paychaib, &cash,    &cashi,   &id_recp,  &gpreq,  &gpreqi,  &mrvalue, &mritem,   &sclass,
-        &classreg, &ccall,    &ccitem,  &goods,   &dgoods,   &borrow, &britem,  &ctmrec,  &wkmsg};
+        &classreg, &ccall,    &ccitem,  &goods,   &dgoods,   &borrow, &britem,  &ctmrec,  &wkmsg,    &mindata};
     return tables;
 }
 
@@ -245,6 +246,7 @@ void fillSmallSite(Site& site, int members)
     addBenchCourses(sample, tx);
     addRentals(sample, tx);
     addVisitFilesAndTodos(sample, tx);
+    addBenchVisits(sample, tx);
     tx.commit();
     site.settings().save();
 }
