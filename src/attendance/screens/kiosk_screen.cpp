@@ -112,10 +112,16 @@ Dialog kiosk(const Opening& opening)
             Horizontal{
                 Stretch{},
                 Vertical{
-                    Label{"請刷卡或輸入會員代號", Label::Tone::Heading},
-                    Form{
-                        Scan{"會員卡號", code, letInOrOut}.width(30), br,
-                        Field{"任務編組", group}.width(10).visibleIf(grouped),
+                    Horizontal{
+                        Stretch{},
+                        Vertical{
+                            Label{"請刷卡或輸入會員代號", Label::Tone::Heading},
+                            Form{
+                                Scan{"會員卡號", code, letInOrOut}.width(30), br,
+                                Field{"任務編組", group}.width(10).visibleIf(grouped),
+                            },
+                        },
+                        Stretch{},
                     },
                     Custom{outcomeBoard},
                 },
@@ -131,7 +137,8 @@ Dialog kiosk(const Opening& opening)
             Button{"結束系統", leaveProgram}.name("end").icon("power_settings_new").unchecked().mouseOnly(),
         },
         .opened = [](Screen& screen) {
-            screen.setStyleSheet("#code { font-size: 30px; min-height: 48px; }");
+            screen.setStyleSheet("#code, #group { font-size: 30px; min-height: 48px; }"
+                                 "QLabel { font-size: 22px; }");
             screen.focus(code);
         },
         .window = {.placement = Placement::Window, .fullScreen = true},
