@@ -65,7 +65,7 @@ void MainWindow::fill(QMenu& menu, const std::vector<MenuEntry>& entries)
 bool MainWindow::isAvailable(const MenuEntry& entry) const
 {
     const Settings& settings = site().settings();
-    return (!entry.module || settings[*entry.module]) && site().rightsOf(entry.cell).allows(Right::Open) &&
+    return (!entry.module || !settings.isOff(*entry.module)) && site().rightsOf(entry.cell).allows(Right::Open) &&
            !workspace_->isOpen(entry.screenFor(settings));
 }
 

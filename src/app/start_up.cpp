@@ -2,6 +2,7 @@
 
 #include "admin/rules/backup.h"
 #include "admin/rules/outside_services.h"
+#include "admin/rules/users.h"
 #include "app/main_window.h"
 #include "framework/library/first_start.h"
 #include "framework/library/operation_log.h"
@@ -55,8 +56,7 @@ bool findOrCreateData(Site& site)
     if (!site.prompter().ask("Y找不到資料庫(" + place + "),是否建立空白的資料庫", Answer::No))
         return false;
     createMissingContainers(site);
-    // Without users nobody could log in to restore a backup.
-    site.settings().set(setting::loginRequired, false);
+    // The login stays as the site has it: these settings may be shared by the workstations of other data.
     site.settings().set(setting::dataVersion, programVersion);
     site.settings().save();
     return true;
@@ -140,6 +140,18 @@ void openFirstScreens(MainWindow& window, MenuChoice menu)
         workspace.open("checkinout", {.cell = cellOfScreen("checkinout")});
 }
 
+/// With the login on and no user yet, only the set-up of the first user lets anybody in.
+bool logInAtStart(Workspace& workspace)
+{
+    Site& site = workspace.site();
+    if (!site.settings()[setting::loginRequired])
+        return true;
+    if (!awaitsFirstUser(site.db(), site.settings()))
+        return workspace.open("getpass").has_value();
+    site.prompter().msgbox("S資料庫中沒有任何使用者,請先建立系統管理員");
+    return workspace.open("firstuser").has_value();
+}
+
 } // namespace
 
 bool isSupportedSystem(const QString& version)
@@ -164,7 +176,7 @@ bool startUp(MainWindow& window, const CommandLine& line)
     if (site.settings()[setting::switchKeyboardLayout])
         decl_activekb(site);
     prepareLog(site);
-    if (site.settings()[setting::loginRequired] && !workspace.open("getpass"))
+    if (!logInAtStart(workspace))
         return false;
     site.session().loginTime = site.clock().now();
     openFirstScreens(window, line.menu);

@@ -1,13 +1,17 @@
 #include "admin/rules/backup.h"
 #include "admin/rules/data_maintenance.h"
+#include "admin/rules/login.h"
 #include "admin/screens/maintenance_screens.h"
 #include "framework/library/menus.h"
+#include "framework/library/passwords.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
+
+#include <QRandomGenerator>
 
 namespace kesta {
 namespace {
@@ -49,6 +53,9 @@ void fillEveryTable(Database& db)
                     row.set(*column, sampleFor(*column, text, number));
                 tx.insert(row);
             }
+    // A restore hashes clear passwords, so the data hold none.
+    tx.update(usermark, {{usermark.logid, hashPassword("pw")}}, Condition());
+    tx.update(useritem, {{useritem.logid, ""}}, Condition());
     tx.commit();
 }
 
@@ -206,6 +213,63 @@ TEST_P(DataSafety, ABackupARestoreOrAnUpgradeKilledHalfWayLeavesTheDataAndTheBac
         EXPECT_EQ(contentsOf(db), before);
         if (work == Work::BackUp)
             EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), backedUp);
+    }
+}
+
+TEST_P(DataSafety, WhatARestoreKilledAtAnyMomentLeftIsGoneWithTheNextRestore)
+{
+    backUpNow();
+    const QString backedUp = before;
+    const auto unfinished = [&] {
+        QStringList found;
+        for (const QFileInfo& dated : QDir(bak).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            found << QDir(dated.filePath()).entryList({"kesta-aside-*"}, QDir::AllEntries | QDir::Hidden);
+        return found;
+    };
+    QRandomGenerator random(11);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        changeData();
+        const int percent = random.bounded(1, 100);
+        db.close();
+        {
+            ChildProcess child([&](const ChildProcess::Say& say) {
+                Workstation desk(siteFolder());
+                desk.prompter.onProgress = [&](qint64 done, qint64 total) {
+                    if (done * 100 >= total * percent) {
+                        say("stopped");
+                        ::pause();
+                    }
+                };
+                say(restore(desk.site, {"bak", "data"}).message().toStdString());
+            });
+            ASSERT_EQ(child.hear(), "stopped");
+            child.kill();
+        }
+        db.reopen();
+        ASSERT_FALSE(restore(site, {"bak", "data"}).refused());
+        EXPECT_THAT(unfinished(), testing::IsEmpty());
+        EXPECT_EQ(contentsOf(db), backedUp);
+    }
+}
+
+TEST_P(DataSafety, NoClearPasswordOutlivesAnUpgradeOrARestore)
+{
+    const QString id = db.lookUp(usermark.logno, Condition());
+    addRow(useritem, {{useritem.logno, id}, {useritem.funno, "01-01"}, {useritem.usright, "1111111111"}});
+    for (const bool restoring : {false, true}) {
+        SCOPED_TRACE(restoring);
+        Transaction clear(db);
+        clear.update(usermark, {{usermark.logid, "pw"}}, Condition());
+        clear.update(useritem, {{useritem.logid, "pw"}}, Condition());
+        clear.commit();
+        backUpNow();
+        const Verdict done = restoring ? restore(site, {"bak", "data"}) : updateStructure(site, {.keepsData = true});
+        ASSERT_FALSE(done.refused()) << qPrintable(done.message());
+        for (const Row& user : db.rows(from(usermark)))
+            EXPECT_TRUE(passwordMatches(user[usermark.logid], "pw")) << qPrintable(user[usermark.logid]);
+        EXPECT_FALSE(db.exists(from(useritem).where(!isEmpty(useritem.logid))));
+        EXPECT_FALSE(logIn(site, id, "pw").refused());
     }
 }
 

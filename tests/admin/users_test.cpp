@@ -11,6 +11,8 @@ namespace kesta {
 
 namespace {
 
+using testing::HasSubstr;
+
 class Users : public SiteTest {
 protected:
     void addOldUser(const char* id, const char* clearPassword, const char* funno, const char* usright, int inmark = 0)
@@ -74,6 +76,27 @@ TEST_P(Users, AGoodLoginProtectsAClearPasswordAndStartsFromNoRights)
     EXPECT_EQ(site.rightsOf({1, 1}), Rights());
     EXPECT_EQ(site.rightsOf({3, 6}), Rights().withhold(Right::Find));
     EXPECT_FALSE(site.rightsOf({1, 2}).allows(Right::Open));
+}
+
+TEST_P(Users, DataWithoutUsersLetInOnlyTheirFirstAdministrator)
+{
+    Settings& settings = site.settings();
+    EXPECT_FALSE(awaitsFirstUser(db, settings)) << "no login, nobody awaited";
+    settings.set(setting::loginRequired, true);
+    EXPECT_TRUE(awaitsFirstUser(db, settings));
+
+    clerk.open("firstuser").type("使用識別碼", "ADM").type("名    稱", "主管").type("使用者密碼", "s3cret");
+    clerk.type("確認密碼", "other").acknowledge("兩次輸入的密碼不同");
+    EXPECT_FALSE(db.exists(from(usermark)));
+    EXPECT_TRUE(clerk.type("確認密碼", "s3cret").result());
+    EXPECT_EQ(site.session().user, "ADM");
+    EXPECT_TRUE(site.rightsOf(cellOfScreen("usermark")).allows(Right::Adjust));
+    EXPECT_TRUE(passwordMatches(db.lookUp(usermark.logid, usermark.logno == "ADM"), "s3cret"));
+    EXPECT_EQ(db.lookUp(usermark.logname, usermark.logno == "ADM"), "主管");
+    EXPECT_FALSE(awaitsFirstUser(db, settings));
+
+    Transaction tx(db);
+    EXPECT_THAT(createFirstUser(tx, settings, "EVE", "", "x").message().toStdString(), HasSubstr("已有使用者"));
 }
 
 TEST_P(Users, TheSingleAccountAppliesOnlyWithItsIdAndPassword)

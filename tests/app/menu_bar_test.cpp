@@ -41,6 +41,18 @@ TEST_F(MenuBar, WizardsFollowTheirSwitchesAndOpenTheirPage)
     EXPECT_FALSE(entry({"精靈模組1", "會員傳輸精靈", "會員傳輸精靈設定"}).isEnabled());
 }
 
+TEST_F(MenuBar, OnlyAZeroTurnsAWizardModuleOff)
+{
+    ASSERT_TRUE(start());
+    const QStringList courses{"精靈模組2", "課程精靈模組"};
+    settings.store(setting::courseModule, " ");
+    EXPECT_TRUE(entry(courses).isEnabled()) << "a site whose file never wrote the switch keeps the module";
+    settings.set(setting::courseModule, false);
+    EXPECT_FALSE(entry(courses).isEnabled());
+    settings.store(setting::courseModule, "1");
+    EXPECT_TRUE(entry(courses).isEnabled());
+}
+
 TEST_F(MenuBar, TheMemberMenuChoosesItsScreensBySetting)
 {
     for (const char* id : {"meb2", "meb3", "paycharge3", "usermark"})

@@ -63,7 +63,17 @@ TEST_P(FirstStart, OffersTheUpgradeForOlderDataWithoutSettings)
     EXPECT_FALSE(next.start(line));
 }
 
-class StartUp : public ProgramTest {};
+class StartUp : public ProgramTest {
+protected:
+    void addUser()
+    {
+        Transaction tx(site.db());
+        Row user(usermark);
+        user[usermark.logno] = "AMY";
+        tx.insert(user);
+        tx.commit();
+    }
+};
 
 TEST_F(StartUp, AnAddressThatFailsIsNotRemembered)
 {
@@ -86,9 +96,14 @@ TEST_F(StartUp, LostDataAreNotReplacedInSilence)
     prompter.expectMessage("找不到資料庫");
     EXPECT_FALSE(start());
 
+    // The shared settings keep the login on: only the first user's set-up lets anybody in.
     prompter.expectMessage("找不到資料庫", Answer::Yes);
-    EXPECT_TRUE(start());
+    prompter.expectMessage("沒有任何使用者");
+    addDialog("firstuser", [](Site&) { return false; });
+    EXPECT_FALSE(start());
     EXPECT_TRUE(isStructureCurrent(site));
+    EXPECT_TRUE(savedSettings()[setting::loginRequired]);
+    EXPECT_EQ(opened, QStringList{"firstuser"});
 }
 
 TEST_F(StartUp, RefusesTheSettingsOfAnotherProgram)
@@ -118,6 +133,7 @@ TEST_F(StartUp, StoresTheNewVersionOnlyAfterAnUpdate)
 TEST_F(StartUp, ALoginGivenUpOpensNothing)
 {
     settings.set(setting::loginRequired, true);
+    addUser();
     addDialog("getpass", [](Site&) { return false; });
     addScreen("fmenu", Placement::Backdrop);
     EXPECT_FALSE(start());
@@ -129,6 +145,7 @@ TEST_F(StartUp, AFrontDeskUserLandsOnTheCheckInScreen)
 {
     settings.set(setting::loginRequired, true);
     settings.set(setting::companyTitle, "青 山 會 館");
+    addUser();
     addDialog("getpass", [](Site& site) { return site.session().frontDesk = true; });
     addScreen("fmenu", Placement::Backdrop);
     addScreen("checkinout");

@@ -133,6 +133,29 @@ TEST_P(MemberScreen, LeavingTheNameListsOtherMembersWithSimilarOnes)
     EXPECT_EQ(clerk.text("ctmname"), "王明");
 }
 
+TEST_P(MemberScreen, TabAloneReachesTheEmptyFeePlanGridAndStartsItsFirstLine)
+{
+    addRow(costi, {{costi.itemno, "F1"}, {costi.eamt, 1500}});
+    clerk.open("meb").press("新增").type("ctmname", "林美玲");
+    auto& pages = *clerk.screen().findChild<QTabWidget*>();
+    while (pages.tabText(pages.currentIndex()) != "收費方式")
+        clerk.key(Qt::Key_Tab, Qt::ControlModifier);
+    clerk.goTo("ctmname").tabTo("itemno_cell").keys("F1").key(Qt::Key_Tab).press("存檔");
+    const auto plans = db.rows(from(mebplani));
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0][mebplani.itemno], "F1");
+    EXPECT_EQ(plans[0][mebplani.line_no], 1);
+
+    addMember("A00009", "王");
+    clerk.screen().quit();
+    clerk.open("meb", {.key = "A00009"}).press("修改");
+    auto& again = *clerk.screen().findChild<QTabWidget*>();
+    while (again.tabText(again.currentIndex()) != "收費方式")
+        clerk.key(Qt::Key_Tab, Qt::ControlModifier);
+    clerk.goTo("ctmname").tabTo("itemno_cell").keys("F1").key(Qt::Key_Tab).press("存檔");
+    EXPECT_EQ(db.count(from(mebplani).where(mebplani.ctmno == "A00009")), 1);
+}
+
 TEST_P(MemberScreen, SettingsAndTheSiteProgramShapeTheFirstPage)
 {
     addMember("A00001", "王大明");

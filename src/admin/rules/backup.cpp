@@ -1,5 +1,6 @@
 #include "admin/rules/backup.h"
 
+#include "admin/rules/login.h"
 #include "admin/rules/safety_copy.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
@@ -100,9 +101,10 @@ void moveInto(const QString& folder, const QString& path)
 
 void refill(const Site& site, Database& database, const QString& backup)
 {
-    rebuildContainers(
-        database,
-        {.source = backup, .progress = site.prompter().beginWork(restoring), .containers = ownContainersOf(site)});
+    rebuildContainers(database, {.source = backup,
+                                 .progress = site.prompter().beginWork(restoring),
+                                 .finish = protectClearPasswords,
+                                 .containers = ownContainersOf(site)});
 }
 
 bool replaceData(Site& site, const QString& backup)
@@ -165,6 +167,7 @@ Verdict checkLink(const Site& site, const setting::Link& link, const Container& 
 
 Verdict backUp(const Site& site, const FolderPair& typed)
 {
+    removeUnfinishedWork(site.folder().backups());
     const auto folders =
         existingFolders(site, typed, "W 資料庫來源目錄不存在，請先建立", "W 資料庫存放目錄不存在，請先建立");
     if (folders.refused())
@@ -185,6 +188,7 @@ Verdict backUp(const Site& site, const FolderPair& typed)
 
 Verdict restore(Site& site, const FolderPair& typed)
 {
+    removeUnfinishedWork(site.folder().backups());
     const auto folders =
         existingFolders(site, typed, "W 資料庫存放目錄不存在，請先建立", "W 資料庫還原目錄不存在，請先建立");
     if (folders.refused())

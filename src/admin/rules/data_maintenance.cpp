@@ -1,5 +1,6 @@
 #include "admin/rules/data_maintenance.h"
 
+#include "admin/rules/login.h"
 #include "admin/rules/safety_copy.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -161,7 +162,10 @@ Verdict updateStructure(Site& site, const UpdatePlan& plan, const Progress& prog
     Rebuild rebuild{.source = plan.keepsData ? copy : plan.source, .progress = shareOfAllTables(progress)};
     if (!rebuild.source.isEmpty()) {
         site.prompter().status("資料回覆中請稍後!.............");
-        rebuild.finish = moveLoosePhrases;
+        rebuild.finish = [](Transaction& tx) {
+            moveLoosePhrases(tx);
+            protectClearPasswords(tx);
+        };
     }
     rebuildContainers(db, rebuild);
     rebuild.progress(1, 1);

@@ -59,6 +59,15 @@ Outcome<Row> verifyUser(Database& db, const QString& id, const QString& password
     return *user;
 }
 
+void protectClearPasswords(Transaction& tx)
+{
+    for (const Row& user : tx.rows(from(usermark))) {
+        if (const QString& stored = user[usermark.logid]; !isPasswordHash(stored))
+            tx.update(usermark, {{usermark.logid, hashPassword(stored)}}, hasRowId(user.id()));
+    }
+    tx.update(useritem, {{useritem.logid, ""}}, !isEmpty(useritem.logid));
+}
+
 RightsTable storedRights(const Reader& db, const QString& user)
 {
     RightsTable table;

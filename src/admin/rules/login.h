@@ -14,6 +14,8 @@ bool usesSingleAccount(const Settings& settings);
 /// The row of `usermark` that the id and the password belong to. A clear password of older data is replaced by its
 /// hash on the way, in a transaction of its own.
 Outcome<Row> verifyUser(Database& db, const QString& id, const QString& password);
+/// Replaces every clear password that older data keep by its hash, so that none outlives an upgrade or a restore.
+void protectClearPasswords(Transaction& tx);
 /// A user's rights as they are stored now.
 RightsTable storedRights(const Reader& db, const QString& user);
 /// Makes a verified user the one who works here, with those rights and no others.

@@ -2,6 +2,8 @@
 
 #include "admin/rules/login.h"
 #include "framework/library/menus.h"
+#include "framework/library/passwords.h"
+#include "platform/core/text.h"
 #include "schema/schema.h"
 
 namespace kesta {
@@ -102,6 +104,29 @@ Verdict removeUser(Transaction& tx, const Settings& settings, const Document& us
 {
     erase(tx, user);
     return checkNobodyIsLockedOut(tx, settings);
+}
+
+Verdict createFirstUser(Transaction& tx, const Settings& settings, const QString& id, const QString& name,
+                        const QString& password)
+{
+    if (tx.exists(from(usermark)))
+        return Refusal{"W已有使用者,請由系統管理員在「系統密碼設定」中建立"};
+    if (isBlank(id))
+        return Refusal{"W使用識別碼不可空白"};
+    if (isBlank(password))
+        return Refusal{"W使用者密碼不可空白"};
+    Rows grants(useritem);
+    bringGrantsUpToDate(grants);
+    Document user{Row(usermark), {grants}};
+    user.header[usermark.logno] = trimBlanks(id);
+    user.header.set(usermark.logname, usermark.logname.stored(trimBlanks(name)));
+    user.header[usermark.logid] = hashPassword(password);
+    return saveUser(tx, settings, user);
+}
+
+bool awaitsFirstUser(const Reader& db, const Settings& settings)
+{
+    return settings[setting::loginRequired] && !usesSingleAccount(settings) && !db.exists(from(usermark));
 }
 
 } // namespace kesta

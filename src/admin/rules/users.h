@@ -23,4 +23,11 @@ Verdict checkNobodyIsLockedOut(const Reader& db, const Settings& settings);
 Verdict saveUser(Transaction& tx, const Settings& settings, Document& user);
 Verdict removeUser(Transaction& tx, const Settings& settings, const Document& user);
 
+/// The administrator of data that have no users yet, with every right. Refused once there is a user.
+Verdict createFirstUser(Transaction& tx, const Settings& settings, const QString& id, const QString& name,
+                        const QString& password);
+
+/// Whether the login is on but nobody could pass it: no user, and no single account.
+bool awaitsFirstUser(const Reader& db, const Settings& settings);
+
 } // namespace kesta

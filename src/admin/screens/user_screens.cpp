@@ -57,6 +57,49 @@ Dialog login(const Opening& opening)
     };
 }
 
+const TextColumn firstName{"username", 20};
+const TextColumn repeated{"repeated", longestPassword};
+
+/// The data have no user yet: whoever sets up the first one becomes their administrator, and is logged in.
+Verdict enterAsFirstUser(Screen& screen)
+{
+    if (screen[password] != screen[repeated]) {
+        screen.focus(repeated);
+        return Refusal{"W兩次輸入的密碼不同,請重新輸入"};
+    }
+    Site& site = screen.site();
+    Transaction tx(site.db());
+    if (const Verdict made =
+            createFirstUser(tx, site.settings(), screen[typedUser], screen[firstName], screen[password]);
+        made.refused())
+        return made;
+    tx.commit();
+    return logIn(site, screen[typedUser], screen[password]);
+}
+
+Dialog firstUser(const Opening&)
+{
+    const auto submit = [](Screen& screen) { screen.press("okbtn"); };
+    // clang-format off
+    return {
+        .caption = "建立系統管理員",
+        .form = Vertical{
+            Label{"資料庫中還沒有使用者。請建立第一位使用者,他將擁有所有權限,\n並可在「系統密碼設定」中建立其他使用者。"},
+            Form{
+                Field{"使用識別碼", typedUser}.width(26), br,
+                Field{"名    稱", firstName}.width(26), br,
+                Field{"使用者密碼", password}.width(26).secret(), br,
+                Field{"確認密碼", repeated}.width(26).secret().onKey(Qt::Key_Return, submit).onKey(Qt::Key_Enter, submit),
+            },
+        },
+        .accept = enterAsFirstUser,
+        .okCaption = "建立並進入",
+        .quitCaption = "放棄登入",
+        .window = {.adjustable = false},
+    };
+    // clang-format on
+}
+
 /// Fills the box of a stored user, whose password is not known. Nobody can type it.
 constexpr QChar standIn = u'\x7f';
 const QString untouchedPassword(6, standIn);
@@ -127,7 +170,8 @@ RecordScreen users()
         .master = mq::usermark_v,
         .details = {{.view = mq::useritem_v}},
         .print = printWith("pusermark"),
-        .form = Vertical{userFields(), grants()},
+        .form = Vertical{userFields(), grants(),
+                         Label{"「調整」可修改畫面並撰寫自訂程式,自訂程式可執行任何資料庫指令,只宜授予系統管理員。"}},
         .shown = resetBoxes,
         .started = startUser,
         .editing = reviseGrants,
@@ -167,6 +211,7 @@ ReportDialog userPrint(const Opening& opening)
 void addUserScreens(Registry& registry)
 {
     registry.add("getpass", login);
+    registry.add("firstuser", firstUser);
     registry.add("usermark", users);
     addLookups(registry, {.picker = "seekuser"}, userLookups);
     registry.add("pusermark", userPrint);

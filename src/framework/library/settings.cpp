@@ -217,8 +217,10 @@ QString Settings::operator[](setting::Colour which) const
 
 void Settings::set(setting::Switch which, bool on)
 {
-    if (on != (*this)[which])
-        store(which, QChar(on ? which.on : which.on == '0' ? '1' : '0'));
+    // Off is written as its mark, so that a blank, which some readers take as on, does not stay.
+    const char mark = on ? which.on : which.on == '0' ? '1' : '0';
+    if (character(which) != mark)
+        store(which, QChar(mark));
 }
 
 void Settings::set(setting::Mark which, char mark)

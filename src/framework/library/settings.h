@@ -32,6 +32,8 @@ public:
     QByteArray toFile() const;
 
     bool operator[](setting::Switch which) const { return character(which) == which.on; }
+    /// Whether the switch holds '0', the one mark that turns a module off: a blank position leaves it on.
+    bool isOff(setting::Switch which) const { return character(which) == '0'; }
     char operator[](setting::Mark which) const { return character(which); }
     int operator[](setting::Number which) const;
     Decimal operator[](setting::Amount which) const;

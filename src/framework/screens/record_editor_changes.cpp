@@ -214,8 +214,15 @@ void RecordEditor::remove()
     if (refusedBy(declared_.mayDelete) || !site().prompter().ask(question, Answer::No))
         return note("ABORT");
     try {
-        if (refuses(removeStored()))
+        const Verdict removed = removeStored();
+        if (removed.refused()) {
+            // One that another workstation deleted meanwhile gives way to its neighbour, as after any delete.
+            const bool vanished = !db().reread(record());
+            refuses(removed);
+            if (vanished)
+                reload();
             return note("ABORT");
+        }
         reload();
         note("COMMIT");
     } catch (const Cancelled&) {
@@ -233,7 +240,7 @@ Verdict RecordEditor::removeStored()
     Transaction tx(db());
     const auto header = tx.reread(record());
     if (!header)
-        return {};
+        return Refusal{site().text("S 本筆資料已被其他使用者刪除", "S Another user has deleted this record")};
     Document stored = readDocument(tx, *header, declared_.details);
     if (!declared_.remove)
         erase(tx, stored);

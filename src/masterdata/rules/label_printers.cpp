@@ -184,7 +184,7 @@ LabelDriver loadLabelDriver(const Site& site)
     const auto found = libraries.find(site.settings()[setting::labelOutput]);
     if (found == libraries.end())
         return {};
-    return {site.desktop().loadDriver(site.folder().path(), found->second.first), found->second.second.split(' ')};
+    return {site.desktop().loadDriver(found->second.first), found->second.second.split(' ')};
 }
 
 Outcome<QString> sendLabels(const Site& site, const Rows& labels)

@@ -104,6 +104,15 @@ QString containerFile(const QString& folder, const Container& container)
     return containerPath(folder, container.name);
 }
 
+void removeUnfinishedWork(const QString& folder)
+{
+    IncomingFiles::removeAbandoned(folder);
+    for (const QFileInfo& inside : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (IncomingFiles::removeAbandoned(inside.filePath()))
+            QDir().rmdir(inside.filePath()); // only if nothing else is there
+    }
+}
+
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress,
                       const std::function<void()>& meanwhile)
 {

@@ -15,6 +15,10 @@ QString containerFile(const QString& folder, const Container& container);
 /// all are written; other files stay. The data folder itself is refused.
 /// `meanwhile` runs on a thread of its own while the files are written: what it throws is thrown instead, and the
 /// backup is then not put in place.
+/// Removes what backups and restores that were killed at their work left in the folder and in the folders directly
+/// in it, and a folder that this leaves empty. A backup or restore that is still running keeps its files.
+void removeUnfinishedWork(const QString& folder);
+
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress = {},
                       const std::function<void()>& meanwhile = {});
 

@@ -19,6 +19,18 @@
 namespace kesta {
 namespace {
 
+/// A bare name is found in the program's own folder and then on the search path, never in the working folder, which
+/// anyone who shares it may write to. A name with a folder in it but no root would depend on the working folder too.
+QString fullPathOf(const QString& program)
+{
+    if (QDir::isAbsolutePath(program))
+        return program;
+    if (program.contains(u'/') || program.contains(u'\\'))
+        return {};
+    const QString own = QStandardPaths::findExecutable(program, {QCoreApplication::applicationDirPath()});
+    return own.isEmpty() ? QStandardPaths::findExecutable(program) : own;
+}
+
 bool startFirstOf(const QStringList& programs, const QStringList& arguments = {})
 {
     for (const QString& program : programs) {
@@ -122,7 +134,8 @@ public:
 
     bool start(const QString& program, const QStringList& arguments) override
     {
-        return QProcess::startDetached(program, arguments);
+        const QString path = fullPathOf(program);
+        return !path.isEmpty() && QProcess::startDetached(path, arguments);
     }
 
     bool openCalculator() override
@@ -173,10 +186,7 @@ public:
         return openDefaultCamera(std::move(listener));
     }
 
-    std::unique_ptr<DriverLibrary> loadDriver(const QString& folder, const QString& name) override
-    {
-        return loadDriverLibrary(folder, name);
-    }
+    std::unique_ptr<DriverLibrary> loadDriver(const QString& name) override { return loadDriverLibrary(name); }
 
 private:
     QPointer<QSoundEffect> sound_;

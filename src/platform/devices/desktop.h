@@ -38,7 +38,8 @@ public:
     /// Hands a file or folder to the program that the desktop has for it; false if there is none.
     [[nodiscard]] virtual bool open(const QString& path) = 0;
     [[nodiscard]] virtual bool openWebPage(const QString& address) = 0;
-    /// Does not wait for the program, and no shell sees the arguments.
+    /// Does not wait for the program, and no shell sees the arguments. A bare name is looked for in the program's own
+    /// folder and then on the search path, never in the working folder; the program is started by its full path.
     [[nodiscard]] virtual bool start(const QString& program, const QStringList& arguments) = 0;
     [[nodiscard]] virtual bool openCalculator() = 0;
     [[nodiscard]] virtual bool composeMail(const MailDraft& draft) = 0;
@@ -55,7 +56,7 @@ public:
     virtual std::unique_ptr<SerialPort> openSerialPort(int number, int baudRate) = 0;
     virtual std::unique_ptr<Camera> openCamera(Camera::Listener listener) = 0;
     /// See `loadDriverLibrary`.
-    virtual std::unique_ptr<DriverLibrary> loadDriver(const QString& folder, const QString& name) = 0;
+    virtual std::unique_ptr<DriverLibrary> loadDriver(const QString& name) = 0;
 };
 
 /// The real one. It touches no device and starts no service until it is asked to.

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 
@@ -38,15 +39,31 @@ int callWith(QFunctionPointer function, const Words& words)
     throw Error("驅動程式函式的參數過多");
 }
 
+/// Where the system keeps its libraries. Windows would look in the working folder for a bare name too, so there it
+/// is the full path into the system folder; elsewhere the bare name, which the dynamic linker looks for only in the
+/// system's folders.
+QString systemPath(const QString& stem)
+{
+#ifdef Q_OS_WIN
+    return QDir(qEnvironmentVariable("SystemRoot", "C:\\Windows")).filePath("System32/" + stem);
+#else
+    return stem;
+#endif
+}
+
 class SystemDriverLibrary : public DriverLibrary {
 public:
-    SystemDriverLibrary(const QString& folder, const QString& name) : name_(name)
+    explicit SystemDriverLibrary(const QString& name) : name_(name)
     {
         const QString stem = name.endsWith(".dll", Qt::CaseInsensitive) ? QFileInfo(name).completeBaseName() : name;
-        for (const QString& candidate : {QDir(folder).absoluteFilePath(stem), stem}) {
-            library_.setFileName(candidate);
-            if (library_.load())
-                return;
+        // A name with a folder in it would be looked for below the working folder.
+        if (!stem.contains(u'/') && !stem.contains(u'\\')) {
+            for (const QString& candidate :
+                 {QDir(QCoreApplication::applicationDirPath()).filePath(stem), systemPath(stem)}) {
+                library_.setFileName(candidate);
+                if (library_.load())
+                    return;
+            }
         }
         throw Error(QString("找不到或無法載入驅動程式 %1，請先安裝").arg(name));
     }
@@ -73,9 +90,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DriverLibrary> loadDriverLibrary(const QString& folder, const QString& name)
+std::unique_ptr<DriverLibrary> loadDriverLibrary(const QString& name)
 {
-    return std::make_unique<SystemDriverLibrary>(folder, name);
+    return std::make_unique<SystemDriverLibrary>(name);
 }
 
 } // namespace kesta

@@ -19,8 +19,9 @@ public:
     virtual int call(const QString& function, const std::vector<Argument>& arguments) = 0;
 };
 
-/// Looks in `folder` first, then where the system keeps libraries. Where libraries do not end in ".dll", "x.dll"
+/// Looks in the program's own folder, then where the system keeps libraries, never in the working folder or another
+/// that users share: a library there would run its code on every desk. Where libraries do not end in ".dll", "x.dll"
 /// stands for the system's own form of that name. Throws an Error that names a library which is absent.
-std::unique_ptr<DriverLibrary> loadDriverLibrary(const QString& folder, const QString& name);
+std::unique_ptr<DriverLibrary> loadDriverLibrary(const QString& name);
 
 } // namespace kesta

@@ -56,6 +56,12 @@ protected:
 };
 KESTA_ON_BOTH_ENGINES(CashBook);
 
+TEST_P(CashBook, TabAloneReachesTheEmptyGridOfANewVoucher)
+{
+    clerk.open("cash").press("新增").tabTo("itemno_cell").keys("A").key(Qt::Key_Tab);
+    EXPECT_EQ(clerk.column("科目代號").value(0), "A");
+}
+
 TEST_P(CashBook, AVoucherIsNumberedByItsDateAndTotalledFromItsLines)
 {
     site.settings().store({8, 277}, "2");

@@ -66,6 +66,12 @@ TEST_P(ChargeScreens, ASlipIsTypedWithDefaultAmounts)
     EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
 }
 
+TEST_P(ChargeScreens, TabAloneReachesTheEmptyGridOfANewSlip)
+{
+    clerk.open("charge").press("新增").type("會員代號", "M1").tabTo("itemno_cell").keys("A").key(Qt::Key_Tab);
+    EXPECT_THAT(clerk.column("科目代號"), ElementsAre("A"));
+}
+
 TEST_P(ChargeScreens, ALineBegunAfterTheLastColumnShowsItsNumber)
 {
     clerk.open("charge").press("新增").type("會員代號", "M1").typeCell(0, "科目代號", "A");

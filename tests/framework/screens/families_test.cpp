@@ -229,8 +229,15 @@ TEST_P(Families, ChangesOfAnotherDesk)
     clerk.press("下筆");
     EXPECT_EQ(clerk.text("代號"), "S4");
 
+    // Deleting one that another desk deleted first says so, and moves on as after a delete.
+    clerk.press("首筆");
+    elsewhere([](Transaction& tx) { tx.remove(sales, sales.salesno == "S1"); });
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes).acknowledge("已被其他使用者刪除");
+    EXPECT_EQ(clerk.text("代號"), "S4");
+    addRow(sales, {{sales.salesno, "S1"}});
+
     // Deleting the last record shows the one that is last now.
-    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    clerk.press("尾筆").press("刪除").answer("是否確定刪除", Answer::Yes);
     EXPECT_EQ(clerk.text("代號"), "S1");
     EXPECT_FALSE(clerk.isUsable("下筆") || clerk.isUsable("尾筆"));
     EXPECT_TRUE(clerk.isUsable("上筆"));

@@ -180,6 +180,39 @@ TEST_P(Maintenance, ARebuildKilledHalfWayLeavesTheOldData)
     EXPECT_EQ(contentsOf(db), before);
 }
 
+TEST_P(Maintenance, WhatAKilledBackupLeftIsRemovedByTheNextAndAWorkingOneIsLeftAlone)
+{
+    makeFolder(backup);
+    const auto backUpAndWait = [&](const ChildProcess::Say& say) {
+        Database own(place.location(), containers());
+        backUpContainers(own, backup, Progress([&](qint64, qint64) {
+                             say("copying");
+                             ::pause();
+                         }));
+    };
+    const auto leftovers = [&] {
+        return QDir(backup).entryList({"kesta-aside-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    {
+        ChildProcess killed(backUpAndWait);
+        ASSERT_EQ(killed.hear(), "copying");
+        killed.kill();
+    }
+    ASSERT_THAT(leftovers(), testing::Not(IsEmpty()));
+
+    ChildProcess working(backUpAndWait);
+    ASSERT_EQ(working.hear(), "copying");
+    const QStringList itsFiles = leftovers();
+    backUpContainers(db, backup);
+    EXPECT_EQ(leftovers(), itsFiles) << "the working backup keeps its folder";
+    working.kill();
+
+    rebuildContainers(db, {.source = backup});
+    EXPECT_EQ(contentsOf(db), before);
+    backUpContainers(db, backup);
+    EXPECT_THAT(leftovers(), IsEmpty());
+}
+
 TEST_P(Maintenance, ReindexingAndCompactingKeepRowsAndIds)
 {
     Transaction tx(db);

@@ -52,6 +52,14 @@ TEST_P(Writing, AMillionAmountsSumExactly)
     add(fee, {{fee.amount, 0.0001_d}});
     EXPECT_EQ(db.sum(fee.amount), 1234567100000.0001_d);
     EXPECT_EQ(runSql(db, "SELECT sum(amount) FROM fee WHERE amount > 1").rows.at(0).at(0), Value(1234567100000));
+    const auto first = [&](const char* sql) { return runSql(db, sql).rows.at(0).at(0).toNumber(); };
+    EXPECT_EQ(first("SELECT avg(amount) FROM fee WHERE amount > 1"), 1234567.1_d);
+    EXPECT_EQ(first("SELECT avg(amount) FROM fee WHERE amount = 0.0001"), 0.0001_d);
+    if (GetParam() == Engine::Sqlite) {
+        EXPECT_EQ(first("SELECT total(amount) FROM fee WHERE amount > 1"), 1234567100000_d);
+        EXPECT_EQ(runSql(db, "SELECT total(amount), avg(amount) FROM fee WHERE amount < 0").rows.at(0),
+                  (QList<Value>{Value(0), Value()}));
+    }
 }
 
 TEST_P(Writing, AFailureInTheLastContainerLeavesAllThreeUnchanged)

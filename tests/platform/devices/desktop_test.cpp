@@ -5,7 +5,9 @@
 #include "support/main/printers.h"
 #include "support/main/recording_desktop.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -98,14 +100,39 @@ TEST(SerialPort, SendsControlBytesUnchanged)
 
 TEST(DriverLibrary, CallsFunctionsByNameWithBig5Texts)
 {
-    const auto library = loadDriverLibrary(".", "libc.so.6");
+    const auto library = loadDriverLibrary("libc.so.6");
     EXPECT_EQ(library->call("strlen", {"許功蓋"}), 6);
     EXPECT_EQ(library->call("strlen", {""}), 0);
     EXPECT_EQ(library->call("strncmp", {"AB1", "AB2", 2}), 0);
     EXPECT_EQ(library->call("abs", {-7}), 7);
     EXPECT_THROW(library->call("printlabel", {}), Error);
-    EXPECT_THAT([] { loadDriverLibrary(".", "none.dll"); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr("none.dll")));
+    EXPECT_THAT([] { loadDriverLibrary("none.dll"); }, testing::ThrowsMessage<Error>(testing::HasSubstr("none.dll")));
+}
+
+/// Whatever a shared working folder holds, only the program's own folder and the system's give code to run.
+TEST(DriverLibrary, AndProgramsComeOnlyFromTheProgramsFolderOrTheSystem)
+{
+    const QTemporaryDir working;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(working.path());
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    const QByteArray library = readFile("/lib/x86_64-linux-gnu/libc.so.6");
+    writeFile(working.filePath("planted.so"), library);
+    for (const char* name : {"planted.so", "./planted.so", "planted.dll"})
+        EXPECT_THROW(loadDriverLibrary(name), Error) << name;
+
+    const QString own = QDir(QCoreApplication::applicationDirPath()).filePath("kesta-own-driver.so");
+    writeFile(own, library);
+    const auto removeOwn = qScopeGuard([&] { QFile::remove(own); });
+    EXPECT_EQ(loadDriverLibrary("kesta-own-driver.dll")->call("abs", {-3}), 3);
+
+    const QString planted = working.filePath("planted-program");
+    writeFile(planted, "#!/bin/sh\ntouch ran\n");
+    QFile::setPermissions(planted, QFile::permissions(planted) | QFile::ExeOwner);
+    const auto desktop = systemDesktop();
+    EXPECT_FALSE(desktop->start("planted-program", {}));
+    EXPECT_FALSE(desktop->start("./planted-program", {}));
+    EXPECT_TRUE(desktop->start(planted, {}));
 }
 
 TEST(Machine, NeverGivesTheLoopbackAddress)

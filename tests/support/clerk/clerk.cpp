@@ -260,6 +260,18 @@ Clerk& Clerk::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return *this;
 }
 
+Clerk& Clerk::tabTo(const QString& control, int mostTabs)
+{
+    QStringList passed;
+    for (int tab = 0; tab < mostTabs && focused() != control; ++tab) {
+        passed << focused();
+        key(Qt::Key_Tab);
+    }
+    if (focused() != control)
+        fail("Tab never reached " + control + " but only " + passed.join(' '));
+    return *this;
+}
+
 Clerk& Clerk::keys(const QString& text)
 {
     for (const char32_t character : text.toUcs4())

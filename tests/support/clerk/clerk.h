@@ -39,6 +39,8 @@ public:
     Clerk& keys(const QString& text);
     Clerk& key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     Clerk& goTo(const QString& field);
+    /// Presses Tab alone until the control has the focus; fails if it never comes. A grid's cell is "<column>_cell".
+    Clerk& tabTo(const QString& control, int mostTabs = 80);
     /// An option, or an entry of a list, by the beginning of its text.
     Clerk& choose(const QString& field, const QString& option);
     Clerk& tick(const QString& field, bool on = true);

@@ -60,7 +60,7 @@ public:
         require(!cameraPicture.isNull(), "攝影機");
         return std::make_unique<Device>(*this, std::move(listener));
     }
-    std::unique_ptr<DriverLibrary> loadDriver(const QString&, const QString& name) override
+    std::unique_ptr<DriverLibrary> loadDriver(const QString& name) override
     {
         require(note(drivers, name), name);
         return std::make_unique<Device>(*this);

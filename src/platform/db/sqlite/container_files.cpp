@@ -13,24 +13,54 @@ namespace {
 
 constexpr auto decidedName = "kesta-incoming";
 constexpr auto asidePrefix = "kesta-aside-";
-constexpr int staleAfterDays = 1;
+constexpr auto workingSuffix = ".lock";
 
 QString decidedPath(const QString& target)
 {
     return QDir(target).filePath(decidedName);
 }
 
-/// Those of killed processes. A young one may be another workstation's work in progress.
-void removeStaleFolders(const QString& target)
+QString workingPath(const QString& aside)
 {
-    const QString pattern = asidePrefix + QString(QUuid().toString(QUuid::Id128).size(), u'?');
-    for (const QFileInfo& folder : QDir(target).entryInfoList({pattern}, QDir::Dirs)) {
-        if (folder.lastModified().addDays(staleAfterDays) < QDateTime::currentDateTime())
-            QDir(folder.filePath()).removeRecursively();
-    }
+    return aside + workingSuffix;
+}
+
+/// The lock that a process holds beside its folder while it writes there; it dies with the process.
+std::unique_ptr<LockFile> holdWorking(const QString& aside)
+{
+    auto working = std::make_unique<LockFile>(workingPath(aside));
+    if (!working->trySet(0, LockFile::Mode::Exclusive))
+        throw Error("無法鎖定檔案 " + QDir::toNativeSeparators(workingPath(aside)));
+    return working;
+}
+
+/// Whether nobody holds the lock: its process has ended, or never made one.
+bool isAbandoned(const QString& lock)
+{
+    if (!QFile::exists(lock))
+        return true;
+    LockFile probe(lock);
+    return probe.trySet(0, LockFile::Mode::Exclusive);
 }
 
 } // namespace
+
+/// A folder is made only once its lock is held, so a folder whose lock nobody holds is nobody's work in progress.
+bool IncomingFiles::removeAbandoned(const QString& target)
+{
+    bool removed = false;
+    const QString pattern = asidePrefix + QString(QUuid().toString(QUuid::Id128).size(), u'?');
+    const QDir folder(target);
+    for (const QFileInfo& aside : folder.entryInfoList({pattern}, QDir::Dirs | QDir::Hidden)) {
+        if (isAbandoned(workingPath(aside.filePath())))
+            removed = QDir(aside.filePath()).removeRecursively() || removed;
+    }
+    for (const QFileInfo& lock : folder.entryInfoList({pattern + workingSuffix}, QDir::Files | QDir::Hidden)) {
+        if (!QFileInfo::exists(lock.path() + u'/' + lock.completeBaseName()) && isAbandoned(lock.filePath()))
+            QFile::remove(lock.filePath());
+    }
+    return removed;
+}
 
 QString containerPath(const QString& folder, const QString& container)
 {
@@ -51,13 +81,16 @@ IncomingFiles::IncomingFiles(const QString& target)
     : target_(target), aside_(QDir(target).filePath(asidePrefix + QUuid::createUuid().toString(QUuid::Id128)))
 {
     finishMoving(target_);
-    removeStaleFolders(target_);
+    removeAbandoned(target_);
+    makeFolder(target_);
+    working_ = holdWorking(aside_);
     makeFolder(aside_);
 }
 
 IncomingFiles::~IncomingFiles()
 {
     QDir(aside_).removeRecursively();
+    QFile::remove(workingPath(aside_));
 }
 
 void IncomingFiles::putInPlace()

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace kesta {
+
+class LockFile;
 
 QString containerPath(const QString& folder, const QString& container);
 /// The main database, which the containers are attached to. It holds the tables outside them.
@@ -12,7 +16,8 @@ QString lockPath(const QString& folder);
 /// Container files that are written aside and then replace those of a folder, all or none.
 ///
 /// One rename of the folder they lie in decides. Killed before it, the process leaves the old files; killed after it,
-/// it leaves the moving to whoever opens the folder next.
+/// it leaves the moving to whoever opens the folder next. The files that a killed process was still writing are removed
+/// by the next process that writes to the folder.
 class IncomingFiles {
 public:
     explicit IncomingFiles(const QString& target);
@@ -24,11 +29,14 @@ public:
     void putInPlace();
 
     static bool areWaitingIn(const QString& target);
+    /// Removes the files of processes that were killed while they wrote them there; true if there were some.
+    static bool removeAbandoned(const QString& target);
     static void finishMoving(const QString& target);
 
 private:
     QString target_;
     QString aside_;
+    std::unique_ptr<LockFile> working_;
 };
 
 } // namespace kesta

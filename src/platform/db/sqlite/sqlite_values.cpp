@@ -108,25 +108,35 @@ void addToTotal(sqlite3_context* context, sqlite3_value** arguments)
     }
 }
 
-template <bool asText>
+enum class Answer { Sum, SumAsText, Total, Average };
+
+/// `sum` is null without values and `total` 0.0, as SQLite's own; `avg` is the exact mean, rounded at the last place.
+template <Answer kind>
 void answerTotal(sqlite3_context* context)
 {
     const auto* total = static_cast<const Total*>(sqlite3_aggregate_context(context, 0));
-    if (!total || total->count == 0)
+    if (!total || total->count == 0) {
+        if (kind == Answer::Total)
+            sqlite3_result_double(context, 0.0);
         return;
-    if (asText)
+    }
+    if (kind == Answer::SumAsText)
         answer(context, total->sum.toString());
+    else if (kind == Answer::Average)
+        answer(context, total->sum / Decimal(total->count));
+    else if (kind == Answer::Total && isInteger(total->sum))
+        sqlite3_result_double(context, double(total->sum.toInt64()));
     else
         answer(context, total->sum);
 }
 
 constexpr int functionFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
 
-template <bool asText>
+template <Answer kind>
 void addSum(sqlite3* handle, const char* name)
 {
-    sqlite3_create_window_function(handle, name, 1, functionFlags, nullptr, guarded<addToTotal<1>>, answerTotal<asText>,
-                                   answerTotal<asText>, guarded<addToTotal<-1>>, nullptr);
+    sqlite3_create_window_function(handle, name, 1, functionFlags, nullptr, guarded<addToTotal<1>>, answerTotal<kind>,
+                                   answerTotal<kind>, guarded<addToTotal<-1>>, nullptr);
 }
 
 } // namespace
@@ -163,8 +173,11 @@ void addFunctions(sqlite3* handle)
 {
     sqlite3_create_function(handle, "sort_key", 1, functionFlags, nullptr, guarded<sortKeyFunction>, nullptr, nullptr);
     sqlite3_create_function(handle, "exact_round", 2, functionFlags, nullptr, guarded<roundFunction>, nullptr, nullptr);
-    addSum<false>(handle, "sum");
-    addSum<true>(handle, "exact_sum");
+    // SQLite's own add in binary floating point, which is off in the last places of money.
+    addSum<Answer::Sum>(handle, "sum");
+    addSum<Answer::SumAsText>(handle, "exact_sum");
+    addSum<Answer::Total>(handle, "total");
+    addSum<Answer::Average>(handle, "avg");
 }
 
 } // namespace kesta
