@@ -1,0 +1,11 @@
+#include "courses/screens/registration_screens.h"
+#include "framework/screens/screens.h"
+
+namespace kesta {
+
+void addRegistrationScreens(Registry& registry)
+{
+    addRegistrationLookups(registry);
+}
+
+} // namespace kesta
