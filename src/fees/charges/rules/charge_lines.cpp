@@ -79,4 +79,22 @@ Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key)
     return withBalances(db, key.matches(), {chargei.line_no});
 }
 
+Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted)
+{
+    const Rows paid = db.rows(
+        from(chargei).where(chargei.tradeno == slipNumber && chargei.payamo != Decimal()).orderBy({chargei.line_no}));
+    for (const Row& line : paid) {
+        const auto same = std::ranges::find_if(
+            wanted, [&](const Row& kept) { return kept.value(chargei.pkno) == line.value(chargei.pkno); });
+        const bool keyed = same != wanted.end() &&
+                           (!same->has(chargei.itemno) || same->value(chargei.itemno) == line.value(chargei.itemno)) &&
+                           (!same->has(chargei.exdate) || same->value(chargei.exdate) == line.value(chargei.exdate));
+        if (!keyed)
+            return Refusal{
+                QString("S 收費單 %1 第 %2 項已有繳款 %3，不可刪除，也不可更改科目或日期")
+                    .arg(slipNumber, line.value(chargei.line_no).toString(), line[chargei.payamo].toString())};
+    }
+    return {};
+}
+
 } // namespace kesta
