@@ -98,7 +98,7 @@ extern const NumberColumn chkmk;
 extern const View classreg_v, classreg_sv, classreg_tv, critems_v, critemo_v, critemo2_tv;
 extern const View classreg_lv;  // the registrations of the class shown
 extern const View classreg2_tv; // one member's registrations with lessons left in a class that is not over
-extern const View critemo2_v;   // the instalments of all of a registration's fees; its master is a critemo row
+extern const View critemo2_v;   // the instalments of all of a registration's fees
 
 } // namespace co
 } // namespace kesta
