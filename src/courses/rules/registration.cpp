@@ -321,13 +321,16 @@ void startInstalment(Row& sundryFee, const Rows& instalments, Row& instalment)
         instalment[critemo2.exdate] = std::prev(at)->value(critemo2.exdate).toDate();
 }
 
+bool isBlankInstalment(const Row& instalment)
+{
+    return instalment[critemo2.itemno].isEmpty() && instalment[critemo2.amount].isZero() &&
+           instalment[critemo2.itradeno].isEmpty() && instalment[critemo2.cpkno].isZero();
+}
+
 void replaceInstalments(Document& registration, const Row& sundryFee, const Rows& edited)
 {
     const auto pkno = sundryFee[critemo.pkno];
-    const auto isBlank = [](const Row& instalment) {
-        return instalment[critemo2.itemno].isEmpty() && instalment[critemo2.amount].isZero() &&
-               instalment[critemo2.itradeno].isEmpty() && instalment[critemo2.cpkno].isZero();
-    };
+    const auto isBlank = isBlankInstalment;
     // Stored instalments are changed in place, so that the save writes them back rather than anew.
     Rows& all = registration[critemo2];
     all.removeIf([&](const Row& instalment) {

@@ -85,6 +85,8 @@ void startInstalment(Row& sundryFee, const Rows& instalments, Row& instalment);
 /// Puts the edited instalments in place of the fee's, leaving out those that hold nothing and were never charged,
 /// and takes over the fee's raised counter.
 void replaceInstalments(Document& registration, const Row& sundryFee, const Rows& edited);
+/// Holds nothing and was never charged.
+bool isBlankInstalment(const Row& instalment);
 /// Ticks every instalment of the list for deletion, charged ones too.
 void tickAll(Rows& instalments);
 

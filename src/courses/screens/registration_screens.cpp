@@ -6,6 +6,8 @@ namespace kesta {
 void addRegistrationScreens(Registry& registry)
 {
     addRegistrationLookups(registry);
+    addRegistrationScreen(registry);
+    addInstalmentDialogs(registry);
 }
 
 } // namespace kesta
