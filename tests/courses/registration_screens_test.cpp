@@ -1,9 +1,12 @@
+#include "courses/rules/lesson_counting.h"
+#include "courses/rules/registration.h"
 #include "courses/screens/courses_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
+#include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 #include "support/money/money_checks.h"
 
@@ -187,6 +190,59 @@ TEST_P(RegistrationScreens, RegistrationsAreFoundByNumberMemberAndClass)
     EXPECT_EQ(clerk.text("報名單號"), "R00002");
     clerk.press("新增").press("複製").type("報名單號", "R00003").press("確定");
     EXPECT_EQ(clerk.text("會員代號"), "M1");
+}
+
+TEST_P(RegistrationScreens, TheCheckInChooserHandsBackTheLessonThatTheCallerCounts)
+{
+    addRow(sclass, {{sclass.sclassno, "C2"}, {sclass.scname, "英文中級班"}, {sclass.schjno, "J1"}});
+    addRow(sclass, {{sclass.sclassno, "C3"}, {sclass.scname, "已結業班"}, {sclass.stype, ClassStatus::Finished}});
+    for (const auto& [number, sclassno, used] :
+         {std::tuple("R1", "C1", 3), std::tuple("R2", "C2", 11), std::tuple("R3", "C3", 0), std::tuple("R4", "C2", 12)})
+        addRow(classreg, {{classreg.regidno, number},
+                          {classreg.ctmno, "M1"},
+                          {classreg.sclassno, sclassno},
+                          {classreg.times, 12},
+                          {classreg.rqty, used}});
+    clerk.open("looksclassin", {.member = "M1"});
+    EXPECT_THAT(clerk.column("班別代號"), ElementsAre("C1", "C2"));
+    clerk.typeCell(1, "贈", "V").typeCell(0, "選", "V").typeCell(1, "選", "V");
+    EXPECT_THAT(clerk.column("選"), ElementsAre("", "V"));
+    clerk.press("確定");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(clerk.result()->key, "C2");
+    const auto lesson = std::any_cast<ClassCheckIn>(clerk.result()->more);
+    EXPECT_EQ(lesson.regidno, "R2");
+    EXPECT_TRUE(lesson.gift);
+    EXPECT_EQ(db.lookUp(classreg.rqty, classreg.regidno == "R2").toString(), "11");
+    Transaction tx(db);
+    countCheckInLesson(tx, lesson.regidno, lesson.gift);
+    tx.commit();
+    EXPECT_THAT(stored(from(classreg).where(classreg.regidno == "R2"), {classreg.rqty, classreg.srqty}),
+                ElementsAre("12 1"));
+}
+
+TEST_P(RegistrationScreens, AStudentsRegistrationsAreListedAndPrinted)
+{
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").press("代班別資料");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const QString number = clerk.text("報名單號");
+    CapturedOutput output;
+    clerk.press("列印").press("印表列印");
+    EXPECT_TRUE(output.text().contains("王小明"));
+    EXPECT_TRUE(output.text().contains("教材費"));
+    EXPECT_TRUE(output.text().contains("學 A 學費"));
+    clerk.press("結束離開").press("離開");
+
+    addRow(classreg, {{classreg.regidno, "R9"}, {classreg.ctmno, "M2"}, {classreg.datadate, Date(2026, 3, 1)}});
+    addRow(classreg, {{classreg.regidno, "R8"}, {classreg.ctmno, "M2"}, {classreg.datadate, Date(2026, 4, 1)}});
+    clerk.open("classreglist");
+    EXPECT_THAT(clerk.column("報名單號"), ElementsAre(number, "R9"));
+    EXPECT_THAT(clerk.column("已繳金額"), ElementsAre("0", "0"));
+    clerk.type("學員代號", "M2").press("查詢");
+    EXPECT_THAT(clerk.column("報名單號"), ElementsAre("R9"));
+    clerk.goToCell(0, "報名單號").key(Qt::Key_Return);
+    EXPECT_EQ(clerk.screenId(), "classreg");
+    EXPECT_EQ(clerk.text("報名單號"), "R9");
 }
 
 } // namespace

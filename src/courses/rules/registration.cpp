@@ -372,4 +372,19 @@ bool isDroppedInstalment(const Document& registration, const Row& instalment)
     return std::ranges::none_of(fees, [&](const Row& fee) { return fee[critemo.pkno] == instalment[critemo2.opkno]; });
 }
 
+const IntegerColumn attendsNow{"inclass"};
+const IntegerColumn giftLesson{"sendmk"};
+
+Rows checkInClasses(const Reader& db, const QString& member)
+{
+    return db.rows(
+        from(classreg)
+            .join(sclass, sclass.sclassno == classreg.sclassno)
+            .select({classreg.regidno, classreg.ctmno, classreg.rqty, sclass.sclassno, sclass.scname, sclass.schjno,
+                     sclass.startdate, sclass.enddate})
+            .with({attendsNow, giftLesson})
+            .where(classreg.ctmno == member && classreg.rqty < classreg.times && sclass.stype != ClassStatus::Finished)
+            .orderBy({classreg.regidno}));
+}
+
 } // namespace kesta

@@ -93,4 +93,21 @@ void tickAll(Rows& instalments);
 /// The instalments ticked for deletion, or whose sundry fee is gone.
 bool isDroppedInstalment(const Document& registration, const Row& instalment);
 
+// The class check-in
+
+/// Free columns of the check-in list: the class attended now, and whether its lesson is a gift.
+extern const IntegerColumn attendsNow, giftLesson;
+
+/// The member's registrations that have lessons left in classes that are not finished, with their class's name and
+/// dates, neither column ticked.
+Rows checkInClasses(const Reader& db, const QString& member);
+
+/// What the check-in chooser hands back: the lesson that the caller counts, with `countCheckInLesson`, in the
+/// transaction that records the visit.
+struct ClassCheckIn {
+    QString regidno;
+    QString sclassno;
+    bool gift = false;
+};
+
 } // namespace kesta

@@ -8,6 +8,7 @@ void addRegistrationScreens(Registry& registry)
     addRegistrationLookups(registry);
     addRegistrationScreen(registry);
     addInstalmentDialogs(registry);
+    addRegistrationLists(registry);
 }
 
 } // namespace kesta

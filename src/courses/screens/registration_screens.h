@@ -15,6 +15,7 @@ void addRegistrationScreens(Registry& registry);
 void addRegistrationLookups(Registry& registry);
 void addRegistrationScreen(Registry& registry);
 void addInstalmentDialogs(Registry& registry);
+void addRegistrationLists(Registry& registry);
 
 /// A registration number, picked with `seekclassreg`.
 Reference registrationReference();
