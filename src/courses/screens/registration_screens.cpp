@@ -9,6 +9,7 @@ void addRegistrationScreens(Registry& registry)
     addRegistrationScreen(registry);
     addInstalmentDialogs(registry);
     addRegistrationLists(registry);
+    addCourseReports(registry);
 }
 
 } // namespace kesta

@@ -16,6 +16,7 @@ void addRegistrationLookups(Registry& registry);
 void addRegistrationScreen(Registry& registry);
 void addInstalmentDialogs(Registry& registry);
 void addRegistrationLists(Registry& registry);
+void addCourseReports(Registry& registry);
 
 /// A registration number, picked with `seekclassreg`.
 Reference registrationReference();

@@ -1,0 +1,134 @@
+#include "courses/reports/course_reports.h"
+
+#include "courses/rules/lesson_counting.h"
+#include "framework/library/settings.h"
+#include "schema/schema.h"
+
+#include <map>
+
+namespace kesta {
+
+const TextColumn tutorName{"tsalesname", 10};
+const TextColumn lecturerName{"ssalesname", 10};
+const TextColumn assistantName{"otname", 10};
+const TextColumn classStatusText{"stypename", 8};
+
+namespace {
+
+Condition beginsIfGiven(const Column& column, const QString& code)
+{
+    return code.trimmed().isEmpty() ? Condition() : startsWith(column, code.trimmed());
+}
+
+Condition equalsIfGiven(const Column& column, const QString& code)
+{
+    return code.trimmed().isEmpty() ? Condition() : column == code.trimmed();
+}
+
+Variables decimals(const Settings& settings)
+{
+    return {{"cQtydec", settings[setting::olderQuantityDecimals]}, {"cPridec", settings[setting::olderPriceDecimals]},
+            {"cAmodec", settings[setting::cashDecimals]},          {"cTimdec", settings[setting::courseHourDecimals]},
+            {"cHourdec", settings[setting::courseHourDecimals]},   {"cDaydec", settings[setting::courseDayDecimals]}};
+}
+
+/// Names of staff, each read once.
+class StaffNames {
+public:
+    explicit StaffNames(const Reader& db) : db_(db) {}
+    QString operator()(const QString& code)
+    {
+        if (code.isEmpty())
+            return {};
+        auto [at, fresh] = names_.try_emplace(code);
+        if (fresh)
+            at->second = db_.lookUp(sales.salesname, sales.salesno == code);
+        return at->second;
+    }
+
+private:
+    const Reader& db_;
+    std::map<QString, QString> names_;
+};
+
+} // namespace
+
+ReportJob classRoster(const Reader& db, const Settings& settings, const RosterCriteria& criteria)
+{
+    Rows rows =
+        db.rows(from(classreg)
+                    .join(sclass, sclass.sclassno == classreg.sclassno)
+                    .select({classreg.regidno, classreg.ctmno, classreg.sclassno, classreg.schjno, sclass.scname,
+                             sclass.startdate, sclass.enddate, sclass.tsalesno, sclass.ssalesno, sclass.otsalesno,
+                             sclass.tpeople, sclass.speople, sclass.classno})
+                    .lookUp({schjob.schjname}, schjob.schjno == classreg.schjno)
+                    .lookUp({ctm.ctmname, ctm.birthdate, ctm.sex, ctm.tel1, ctm.motel2, ctm.idno, ctm.fax1,
+                             ctm.attention, ctm.clamtel},
+                            ctm.ctmno == classreg.ctmno)
+                    .lookUp({classroom.classname}, classroom.classno == sclass.classno)
+                    .with({tutorName, lecturerName, assistantName})
+                    .where(within(classreg.sclassno, criteria.classes) && within(classreg.schjno, criteria.courses) &&
+                           within(sclass.datadate, criteria.entered) && within(sclass.enddate, criteria.ended))
+                    .where(beginsIfGiven(sclass.classkno, criteria.kind))
+                    .where(beginsIfGiven(sclass.deptno, criteria.department))
+                    .orderBy({classreg.sclassno, classreg.schjno, classreg.regidno}));
+    StaffNames staff(db);
+    for (Row& row : rows) {
+        row[tutorName] = staff(row[sclass.tsalesno]);
+        row[lecturerName] = staff(row[sclass.ssalesno]);
+        row[assistantName] = staff(row[sclass.otsalesno]);
+    }
+    return {criteria.byClass ? "rpreglist2" : "rpreglist1", std::move(rows), decimals(settings)};
+}
+
+ReportJob classOpenings(const Reader& db, const Settings& settings, const ClassOpeningsCriteria& criteria)
+{
+    Query query = from(sclass)
+                      .with({classStatusText})
+                      .where(within(sclass.sclassno, criteria.classes) && within(sclass.startdate, criteria.starts))
+                      .where(beginsIfGiven(sclass.classkno, criteria.kind))
+                      .where(beginsIfGiven(sclass.classno, criteria.classroom))
+                      .where(beginsIfGiven(sclass.ssalesno, criteria.lecturer))
+                      .where(beginsIfGiven(sclass.schjno, criteria.course));
+    if (criteria.status != 0)
+        query = query.where(sclass.stype == criteria.status);
+    query =
+        criteria.byStartDate ? query.orderBy({sclass.startdate, sclass.sclassno}) : query.orderBy({sclass.sclassno});
+    Rows rows = db.rows(query);
+    for (Row& row : rows)
+        row[classStatusText] = classStatusName(row[sclass.stype].toString().toInt()).left(3);
+    return {"rppsclass", std::move(rows), decimals(settings)};
+}
+
+ReportJob periodRegistrations(const Reader& db, const Settings& settings, const RegistrationsCriteria& criteria)
+{
+    Rows rows =
+        db.rows(from(classreg)
+                    .lookUp({ctm.ctmname, ctm.ckindno}, ctm.ctmno == classreg.ctmno)
+                    .lookUp({sclass.scname}, sclass.sclassno == classreg.sclassno)
+                    .lookUp({schjob.schjname}, schjob.schjno == classreg.schjno)
+                    .where(within(classreg.datadate, criteria.dates) && within(classreg.ctmno, criteria.members) &&
+                           within(classreg.sclassno, criteria.classes) && within(classreg.schjno, criteria.courses))
+                    .where(equalsIfGiven(classreg.deptno, criteria.department))
+                    .where(equalsIfGiven(classreg.salesno, criteria.salesperson))
+                    .where(equalsIfGiven(classreg.classno, criteria.classroom))
+                    .orderBy({classreg.regidno}));
+    if (!criteria.memberKind.trimmed().isEmpty())
+        rows.removeIf([&](const Row& row) { return row[ctm.ckindno] != criteria.memberKind.trimmed(); });
+    Variables variables = decimals(settings);
+    const auto range = [&](const char* from, const char* to, const Range& range) {
+        variables[from] = range.from;
+        variables[to] = range.to;
+    };
+    range("lcBdatadate", "lcEdatadate", criteria.dates);
+    range("lcBctmno", "lcEctmno", criteria.members);
+    range("lcBsclassno", "lcEsclassno", criteria.classes);
+    range("lcBschjno", "lcEschjno", criteria.courses);
+    variables["lcCkind"] = criteria.memberKind;
+    variables["lcDept"] = criteria.department;
+    variables["lcSales"] = criteria.salesperson;
+    variables["lcClassroom"] = criteria.classroom;
+    return {"rpdreg", std::move(rows), variables};
+}
+
+} // namespace kesta

@@ -1,0 +1,42 @@
+#pragma once
+
+// The course reports that list registrations and classes. Each takes its criteria as the dialog holds them and gives
+// the rows in printing order; a code criterion that is given matches the codes that begin with it.
+
+#include "platform/db/condition.h"
+#include "platform/db/database.h"
+#include "platform/report/report_job.h"
+
+namespace kesta {
+
+class Settings;
+
+/// Who is registered in which class (rpreglist1), or class by class with its staff and places (rpreglist2).
+struct RosterCriteria {
+    Range classes, courses;
+    QString kind, department;
+    Range entered, ended;
+    bool byClass = false;
+};
+ReportJob classRoster(const Reader& db, const Settings& settings, const RosterCriteria& criteria);
+
+/// The classes that start in a period (rppsclass). Status 0 stands for any.
+struct ClassOpeningsCriteria {
+    Range classes, starts;
+    QString kind, classroom, lecturer, course;
+    int status = 0;
+    bool byStartDate = false;
+};
+ReportJob classOpenings(const Reader& db, const Settings& settings, const ClassOpeningsCriteria& criteria);
+
+/// The registrations of a period (rpdreg). The four lists compare whole codes.
+struct RegistrationsCriteria {
+    Range dates, members, classes, courses;
+    QString memberKind, department, salesperson, classroom;
+};
+ReportJob periodRegistrations(const Reader& db, const Settings& settings, const RegistrationsCriteria& criteria);
+
+/// Free columns of these reports.
+extern const TextColumn tutorName, lecturerName, assistantName, classStatusText;
+
+} // namespace kesta

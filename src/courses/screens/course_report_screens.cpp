@@ -1,0 +1,104 @@
+#include "courses/reports/course_reports.h"
+#include "courses/screens/registration_screens.h"
+#include "framework/screens/screens.h"
+
+namespace kesta {
+
+namespace {
+
+const IntegerColumn byClass{"byclass"};
+const IntegerColumn statusChoice{"status"};
+const IntegerColumn orderChoice{"sortorder"};
+
+// clang-format off
+ReportDialog rosterReport()
+{
+    const ReportLayouts layouts{{"rpreglist1", "學員名冊"}, {"rpreglist2", "分班名冊"}};
+    return {
+        .caption = "班別學員名冊報表",
+        .criteria = Form{
+            RangeField{"班別代號 從", classreg.sclassno, reference::classOpening()}, br,
+            RangeField{"課程代號 從", classreg.schjno, reference::course()}, br,
+            Code{"班別類別", sclass.classkno, reference::classKind()}.withName(), br,
+            Code{"部門代號", sclass.deptno, reference::department()}.withName(), br,
+            RangeField{"建檔日期 從", sclass.datadate}.toToday(), br,
+            RangeField{"結業日期 從", sclass.enddate}.toHighest(), br,
+            Tick{"分班列印", byClass},
+        },
+        .layouts = layouts,
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return Printout(classRoster(screen.db(), screen.settings(), {
+                .classes = screen.range(classreg.sclassno), .courses = screen.range(classreg.schjno),
+                .kind = screen[sclass.classkno], .department = screen[sclass.deptno],
+                .entered = screen.range(sclass.datadate), .ended = screen.range(sclass.enddate),
+                .byClass = screen[byClass] == 1,
+            }));
+        },
+    };
+}
+
+ReportDialog classOpeningsReport()
+{
+    return {
+        .caption = "期間開班明細報表",
+        .criteria = Form{
+            RangeField{"班別代號 從", reference::classOpening()}, br,
+            Horizontal{List{"班別類別", sclass.classkno, classkind.classkno, {}, classkind.classkname},
+                       Label{"(空白表全部)"}, Stretch{}}, br,
+            Options{"狀　　態", statusChoice, {"報名中", "上課中", "已結業", "其他", "全部"}}.initial(1), br,
+            RangeField{"開課日期 從", sclass.startdate}.fromLowest().toHighest(), br,
+            Code{"教室代號", sclass.classno, reference::classroom()}.withName(), br,
+            Code{"講師代號", sclass.ssalesno, reference::staff()}.withName(), br,
+            Code{"課程代號", sclass.schjno, reference::course()}.withName(), br,
+            Options{"排序方式", orderChoice, {"班別代號", "開課日期+班別代號"}}.initial(1),
+        },
+        .layouts = {{"rppsclass", "期間開班明細"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const int status = screen[statusChoice].toString().toInt();
+            return unlessEmpty(classOpenings(screen.db(), screen.settings(), {
+                .classes = screen.range(sclass.sclassno), .starts = screen.range(sclass.startdate),
+                .kind = screen[sclass.classkno], .classroom = screen[sclass.classno],
+                .lecturer = screen[sclass.ssalesno], .course = screen[sclass.schjno],
+                .status = status == 5 ? 0 : status, .byStartDate = screen[orderChoice] == 2,
+            }), "S無此查詢資料");
+        },
+    };
+}
+
+ReportDialog periodRegistrationsReport()
+{
+    return {
+        .caption = "期間學員報名明細列印",
+        .criteria = Form{
+            RangeField{"報名期間 從", classreg.datadate}.toToday(), br,
+            RangeField{"學員代號 從", classreg.ctmno, reference::member()}, br,
+            RangeField{"班別代號 從", classreg.sclassno, reference::classOpening()}, br,
+            RangeField{"課程代號 從", classreg.schjno, reference::course()}, br,
+            List{"學員類別", ctm.ckindno, ckind.ckindno}, br,
+            List{"部門代號", classreg.deptno, dept.deptno, {}, dept.deptname}, br,
+            List{"業務代號", classreg.salesno, sales.salesno, {}, sales.salesname}, br,
+            List{"教室代號", classreg.classno, classroom.classno, {}, classroom.classname},
+        },
+        .layouts = {{"rpdreg", "期間學員報名明細"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return unlessEmpty(periodRegistrations(screen.db(), screen.settings(), {
+                .dates = screen.range(classreg.datadate), .members = screen.range(classreg.ctmno),
+                .classes = screen.range(classreg.sclassno), .courses = screen.range(classreg.schjno),
+                .memberKind = screen[ctm.ckindno], .department = screen[classreg.deptno],
+                .salesperson = screen[classreg.salesno], .classroom = screen[classreg.classno],
+            }), "S 查無資料");
+        },
+    };
+}
+// clang-format on
+
+} // namespace
+
+void addCourseReports(Registry& registry)
+{
+    registry.add("preglist", rosterReport);
+    registry.add("ppsclass", classOpeningsReport);
+    registry.add("pdreg", periodRegistrationsReport);
+}
+
+} // namespace kesta

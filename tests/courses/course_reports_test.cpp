@@ -1,0 +1,133 @@
+#include "courses/reports/course_reports.h"
+#include "courses/screens/courses_screens.h"
+#include "fees/charges/screens/charges_screens.h"
+#include "fees/payments/screens/payments_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+
+/// Three classes and four registrations, on 16 March 2026.
+class CourseReports : public SiteTest {
+protected:
+    CourseReports()
+    {
+        site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
+        addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "林老師"}});
+        addRow(schjob, {{schjob.schjno, "J1"}, {schjob.schjname, "英文會話"}});
+        addRow(sclass, {{sclass.sclassno, "A1"},
+                        {sclass.scname, "英文A1"},
+                        {sclass.schjno, "J1"},
+                        {sclass.classkno, "K10"},
+                        {sclass.tsalesno, "S1"},
+                        {sclass.ssalesno, "S1"},
+                        {sclass.datadate, Date(2026, 1, 5)},
+                        {sclass.startdate, Date(2026, 2, 1)},
+                        {sclass.enddate, Date(2026, 6, 30)},
+                        {sclass.stype, 1},
+                        {sclass.classno, "R1"}});
+        addRow(sclass, {{sclass.sclassno, "A10"},
+                        {sclass.scname, "英文A10"},
+                        {sclass.schjno, "J1"},
+                        {sclass.classkno, "K2"},
+                        {sclass.datadate, Date(2026, 3, 20)},
+                        {sclass.startdate, Date(2026, 1, 1)},
+                        {sclass.stype, 2},
+                        {sclass.classno, "R10"}});
+        addRow(sclass, {{sclass.sclassno, "B1"},
+                        {sclass.scname, "數學B1"},
+                        {sclass.schjno, "J2"},
+                        {sclass.datadate, Date(2026, 2, 1)},
+                        {sclass.startdate, Date(2026, 3, 1)},
+                        {sclass.stype, 7}});
+        addRow(ckind, {{ckind.ckindno, "一般"}});
+        addRow(ckind, {{ckind.ckindno, "學生"}});
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.ckindno, "學生"}});
+        addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "林美玲"}, {ctm.ckindno, "一般"}});
+        const auto registration = [&](const char* number, const char* member, const char* sclassno, Date date,
+                                      const char* salesno) {
+            addRow(classreg, {{classreg.regidno, number},
+                              {classreg.ctmno, member},
+                              {classreg.sclassno, sclassno},
+                              {classreg.schjno, sclassno[0] == 'B' ? "J2" : "J1"},
+                              {classreg.datadate, date},
+                              {classreg.salesno, salesno},
+                              {classreg.samount, 1000}});
+        };
+        registration("R1", "M1", "A1", {2026, 3, 1}, "S1");
+        registration("R2", "M2", "A1", {2026, 3, 2}, "");
+        registration("R3", "M1", "A10", {2026, 3, 3}, "S1");
+        registration("R4", "M9", "B1", {2026, 3, 30}, "");
+        registration("R5", "M2", "X9", {2026, 3, 4}, "");
+    }
+
+    static QStringList texts(const Rows& rows, const Columns& columns)
+    {
+        QStringList all;
+        for (const Row& row : rows) {
+            QStringList values;
+            for (const ColumnRef& column : columns)
+                values << row.value(*column).toString();
+            all << values.join(' ').trimmed();
+        }
+        return all;
+    }
+
+    Clerk clerk{*this, {addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(CourseReports);
+
+TEST_P(CourseReports, TheRosterListsRegistrationsOfClassesInTheirRanges)
+{
+    const Range all{QString(), QString("ZZ")};
+    RosterCriteria criteria{
+        .classes = all, .courses = all, .entered = {Date(), site.today()}, .ended = {Date(), Date(2099, 1, 1)}};
+    EXPECT_THAT(texts(classRoster(db, site.settings(), criteria).rows, {classreg.regidno, ctm.ctmname, tutorName}),
+                ElementsAre("R1 王小明 林老師", "R2 林美玲 林老師", "R4"));
+    criteria.kind = "K1";
+    EXPECT_THAT(texts(classRoster(db, site.settings(), criteria).rows, {classreg.regidno}), ElementsAre("R1", "R2"));
+    criteria.byClass = true;
+    EXPECT_EQ(classRoster(db, site.settings(), criteria).layout, "rpreglist2");
+
+    CapturedOutput output;
+    clerk.open("preglist").tick("分班列印").press("印表列印");
+    EXPECT_TRUE(output.text().contains("林老師"));
+    EXPECT_TRUE(output.text().contains("王小明"));
+}
+
+TEST_P(CourseReports, ClassOpeningsGoByStatusAndStartDate)
+{
+    const Range all{QString(), QString("ZZ")};
+    ClassOpeningsCriteria criteria{.classes = all, .starts = {Date(), Date(2099, 1, 1)}, .byStartDate = true};
+    EXPECT_THAT(texts(classOpenings(db, site.settings(), criteria).rows, {sclass.sclassno, classStatusText}),
+                ElementsAre("A10 上課中", "A1 報名中", "B1"));
+    criteria.status = 1;
+    criteria.classroom = "R1";
+    EXPECT_THAT(texts(classOpenings(db, site.settings(), criteria).rows, {sclass.sclassno}), ElementsAre("A1"));
+
+    CapturedOutput output;
+    clerk.open("ppsclass").press("印表列印");
+    EXPECT_TRUE(output.text().contains("英文A1"));
+    EXPECT_FALSE(output.text().contains("英文A10"));
+    clerk.choose("狀　　態", "其他").press("印表列印").acknowledge("無此查詢資料");
+}
+
+TEST_P(CourseReports, PeriodRegistrationsNarrowByTheirLists)
+{
+    CapturedOutput output;
+    clerk.open("pdreg").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {classreg.regidno, sclass.scname}),
+                ElementsAre("R1 英文A1", "R2 英文A1", "R3 英文A10"));
+    clerk.choose("學員類別", "學生").choose("業務代號", "S1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {classreg.regidno}), ElementsAre("R1", "R3"));
+    clerk.type("報名期間 從", "2026/03/10").press("印表列印").acknowledge("查無資料");
+}
+
+} // namespace
+} // namespace kesta
