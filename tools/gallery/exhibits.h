@@ -35,5 +35,6 @@ void addCashBookExhibits(Exhibits& exhibits);
 void addAdminExhibits(Exhibits& exhibits);
 void addMaintenanceExhibits(Exhibits& exhibits);
 void addCourseExhibits(Exhibits& exhibits);
+void addRegistrationExhibits(Exhibits& exhibits);
 
 } // namespace kesta

@@ -31,7 +31,7 @@ Exhibits allExhibits(Site& site)
     Exhibits exhibits{site};
     for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addChargeExhibits,
                            addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits,
-                           addAdminExhibits, addMaintenanceExhibits, addCourseExhibits})
+                           addAdminExhibits, addMaintenanceExhibits, addCourseExhibits, addRegistrationExhibits})
         add(exhibits);
     return exhibits;
 }

@@ -216,36 +216,41 @@ Element memberPanel()
         of("英文名稱", ctm.ectmname).width(16), of("身份証號", ctm.idno), br,
         Options{"性別", memberSex, {"男", "女", "法人"}}.readOnly(), of("會員等級", ctm.gradeno), br,
         of("電話", ctm.tel1), of("行動電話", ctm.motel2), br,
-        of("地址", ctm.addressc).width(36).span(2), br,
+        of("地址", ctm.addressc).width(40).span(2), br,
         of("電子郵件", ctm.email).width(24), of("出生日期", ctm.birthdate), br,
         of("關係人", ctm.clamanter), of("關係人電話", ctm.clamtel), br,
-        Shown{"關係", ctm2.dealing, ctm2.ctmno, classreg.ctmno},
+        Shown{"關係", ctm2.dealing, ctm2.ctmno, classreg.ctmno}.width(12),
     }};
 }
 
-Element classPanel(const Opening& opening)
+Element classPanel()
 {
-    const Settings& settings = opening.site.settings();
     return Group{"班別資料", Form{
-        Code{"部門代號", classreg.deptno, reference::department()}.withName(), br,
-        Code{"業務代號", classreg.salesno, reference::staff()}.withName(), br,
         Code{"班別代號", classreg.sclassno, reference::classOpening()}.withName()
             .left([](Screen& screen) { takeClassValues(screen.db(), screen.record()); }), br,
         Shown{"目前報名", sclass.speople, sclass.sclassno, classreg.sclassno},
         Shown{"招生人數", sclass.tpeople, sclass.sclassno, classreg.sclassno}, br,
         Code{"課程代號", classreg.schjno, reference::course()}.withName(), br,
         Code{"教室代號", classreg.classno, reference::classroom()}.withName(), br,
-        Shown{"教室地點", classroom.classplace, classroom.classno, classreg.classno}.width(24).span(2), br,
-        Field{"總時數", classreg.tothour}.decimals(settings[setting::hourDecimals]),
-        Field{"總堂數", classreg.times}.quantity()
-            .left([](Screen& screen) { splitRegistrationLessons(screen.record(), LessonBox::Total); }), br,
-        Field{"實", classreg.atimes}.quantity()
-            .left([](Screen& screen) { splitRegistrationLessons(screen.record(), LessonBox::Paid); }),
-        Field{"贈", classreg.stimes}.quantity()
-            .left([](Screen& screen) { splitRegistrationLessons(screen.record(), LessonBox::Gift); }), br,
-        Field{"已上課數", classreg.rqty}.quantity().readOnly(),
-        Field{"實", classreg.arqty}.quantity().readOnly().name("arqty"), br,
-        Field{"贈", classreg.srqty}.quantity().readOnly().name("srqty"), br,
+        Shown{"教室地點", classroom.classplace, classroom.classno, classreg.classno}.width(24), br,
+        Code{"部門代號", classreg.deptno, reference::department()}.withName(), br,
+        Code{"業務代號", classreg.salesno, reference::staff()}.withName(),
+    }};
+}
+
+Element lessonPanel(const Opening& opening)
+{
+    const auto split = [](LessonBox box) {
+        return [box](Screen& screen) { splitRegistrationLessons(screen.record(), box); };
+    };
+    return Group{"上課資料", Form{
+        Field{"總時數", classreg.tothour}.decimals(opening.site.settings()[setting::hourDecimals]).width(8),
+        Field{"總堂數", classreg.times}.quantity().width(8).left(split(LessonBox::Total)), br,
+        Field{"實", classreg.atimes}.quantity().width(8).left(split(LessonBox::Paid)),
+        Field{"贈", classreg.stimes}.quantity().width(8).left(split(LessonBox::Gift)), br,
+        Field{"已上課數", classreg.rqty}.quantity().width(8).readOnly(), br,
+        Field{"實", classreg.arqty}.quantity().width(8).readOnly().name("arqty"),
+        Field{"贈", classreg.srqty}.quantity().width(8).readOnly().name("srqty"), br,
         Field{"開課日期", classreg.startdate}, Field{"結業日期", classreg.enddate}, br,
         Field{"收費通知", classreg.notidate}, Field{"繳費期限", classreg.paydate},
     }};
@@ -264,7 +269,7 @@ Element tuitionPage(const Opening& opening)
             remark(opening, 1, critems.rem1), remark(opening, 2, critems.rem2),
             remark(opening, 3, critems.rem3), remark(opening, 4, critems.rem4),
             Field{"序", critems.pkno}.readOnly().width(4),
-        }}.height(7).moved(enterLine(critems, critems.exdate))
+        }}.height(5).moved(enterLine(critems, critems.exdate))
             .copied([](Screen& screen, Row& line) { line[critems.pkno] = 0; line[critems.payamo] = 0; giveIdentity(screen.record(), line); })
             .changed(addUp),
         Horizontal{
@@ -298,7 +303,7 @@ Element sundryPage(const Opening& opening)
             remark(opening, 1, critemo.rem1), remark(opening, 2, critemo.rem2),
             remark(opening, 3, critemo.rem3), remark(opening, 4, critemo.rem4),
             Field{"序", critemo.pkno}.readOnly().width(4),
-        }}.height(7).moved(enterLine(critemo, critemo.exdate))
+        }}.height(5).moved(enterLine(critemo, critemo.exdate))
             .copied([](Screen& screen, Row& line) { line[critemo.pkno] = 0; line[critemo.omaxno2] = 0; giveIdentity(screen.record(), line); })
             .changed(addUp),
         Form{Field{"雜費合計", classreg.oamount}.amount().readOnly()},
@@ -333,7 +338,7 @@ RecordScreen registrations(const Opening& opening)
                 Button{"繳費單", openPayment}.icon("payments"),
                 Button{"轉收費單", transferByHand}.icon("receipt_long").visibleIf(byHand),
             },
-            Horizontal{memberPanel(), classPanel(opening)},
+            Horizontal{memberPanel(), classPanel(), lessonPanel(opening)},
             Tabs{
                 {"學費明細", tuitionPage(opening)},
                 {"雜費明細", sundryPage(opening)},

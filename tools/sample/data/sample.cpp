@@ -60,7 +60,7 @@ void fillSample(Site& site, int members)
     setUpSampleSite(site);
     Sample sample(site, members);
     for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addCharges, addPayments,
-                            addInvoices, addCashBook, addAdministration, addCourses})
+                            addInvoices, addCashBook, addAdministration, addCourses, addRegistrationFees})
         step(sample);
     site.settings().save();
 }

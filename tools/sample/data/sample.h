@@ -49,6 +49,7 @@ void addInvoices(Sample& sample);
 void addCashBook(Sample& sample);
 void addAdministration(Sample& sample);
 void addCourses(Sample& sample);
+void addRegistrationFees(Sample& sample);
 
 /// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
 void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number);

@@ -1,0 +1,29 @@
+#include "courses/rules/registration.h"
+#include "courses/screens/registration_screens.h"
+#include "gallery/exhibits.h"
+
+namespace kesta {
+
+void addRegistrationExhibits(Exhibits& exhibits)
+{
+    const Database& db = exhibits.site.db();
+    const auto first = [&db] { return db.lowest(classreg.regidno).toString(); };
+    exhibits.screens["classreg"] = {[first] { return Arguments{.key = first()}; }};
+    exhibits.screens["pclassreg"] = {[first] { return Arguments{.key = first()}; }};
+    exhibits.screens["looksclassin"] = {[&db] {
+        return Arguments{.member = db.lookUp(classreg.ctmno, classreg.regidno == db.lowest(classreg.regidno))};
+    }};
+    exhibits.screens["debtments"] = {
+        [&db] { return Arguments{.row = db.first(from(critems).orderBy({critems.regidno}))}; }};
+    exhibits.screens["critemo2"] = {[&db] {
+        const auto fee = db.first(from(critemo).orderBy({critemo.regidno}));
+        Rows instalments = fee ? db.rows(from(critemo2).where(critemo2.regidno == (*fee)[critemo.regidno] &&
+                                                              critemo2.opkno == (*fee)[critemo.pkno]))
+                               : Rows(critemo2);
+        return Arguments{.row = fee, .mode = Mode::Edit, .more = InstalmentRows{instalments}};
+    }};
+    exhibits.screens["critemo2pay"] = {
+        [&db] { return Arguments{.row = db.first(from(critemo).orderBy({critemo.regidno}))}; }};
+}
+
+} // namespace kesta
