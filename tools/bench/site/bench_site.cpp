@@ -36,9 +36,9 @@ QString completeMark(const SitePlace& place)
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
-    static const std::vector<const Table*> tables{&ctm,     &ctm2,     &ctmitem, &mebenui,  &mebplani,
-                                                  &charge,  &chargei,  &chargeb, &chargebi, &paycharge,
-                                                  &paychai, &paychaib, &cash,    &cashi,    &id_recp};
+    static const std::vector<const Table*> tables{
+        &ctm,     &ctm2,     &ctmitem, &mebenui, &mebplani, &charge,   &chargei, &chargeb, &chargebi, &paycharge,
+        &paychai, &paychaib, &cash,    &cashi,   &id_recp,  &classreg, &critems, &critemo, &critemo2};
     return tables;
 }
 
@@ -53,6 +53,7 @@ public:
         addKind(db, paycharge.cashino, u'X');
         addKind(db, cash.tradeno, u'W');
         addKind(db, id_recp.recpno, u'V');
+        addKind(db, classreg.regidno, u'T');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -161,6 +162,8 @@ void fillSmallSite(Site& site, int members)
     addCharges(sample, tx);
     addPayments(sample, tx);
     tx.commit();
+    addCourses(sample);
+    addRegistrations(sample, 3);
     site.settings().save();
 }
 

@@ -1,43 +1,77 @@
 #include "courses/rules/registration.h"
 #include "courses/rules/registration_charges.h"
+#include "framework/library/numbering.h"
 #include "framework/library/settings.h"
 #include "sample/data/sample.h"
 
 namespace kesta {
 
+namespace {
+
+/// Brings in the class's fees, due on that day, the first sundry fee of every third in two monthly instalments, and
+/// stores it with its charge slips.
+void chargeFees(Sample& sample, const std::optional<Row>& stored, Document& registration, int serial, Date due)
+{
+    Site& site = sample.site;
+    const int decimals = site.settings()[setting::amountDecimals];
+    (void)bringClassFees(site.db(), site.settings(), registration);
+    for (Row& line : registration[critems])
+        line[critems.exdate] = due;
+    for (Row& fee : registration[critemo])
+        fee[critemo.exdate] = due;
+    if (serial % 3 == 0 && !registration[critemo].empty()) {
+        Row& fee = registration[critemo][0];
+        const auto instalments = sundryInstalments(fee,
+                                                   {.kind = DateSeries::Kind::Sundry,
+                                                    .by = DateSeries::By::Count,
+                                                    .months = true,
+                                                    .interval = 1,
+                                                    .count = 2,
+                                                    .start = due},
+                                                   fee[critemo.itemno], fee[critemo.amount] / 2);
+        for (const Row& instalment : *instalments)
+            registration[critemo2].add(instalment);
+    }
+    tidyLines(registration, registrationDetails());
+    completeRegistration(registration, decimals);
+    RegistrationSave how{.today = site.today(), .decimals = decimals, .transfers = true};
+    how.chargeNumbers = *takeChargeNumbers(site, registration);
+    Transaction tx(site.db());
+    (void)storeRegistration(tx, registration, stored ? std::optional(Document{*stored}) : std::nullopt, how);
+    tx.commit();
+}
+
+} // namespace
+
+void addRegistrations(Sample& sample, int perMember)
+{
+    Site& site = sample.site;
+    site.settings().set(setting::registrationMakesCharges, true);
+    const Rows classes = site.db().rows(from(sclass).orderBy({sclass.sclassno}));
+    const Rows members = site.db().rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}));
+    for (int serial = 0; const Row& member : members) {
+        for (int n = 0; n < perMember; ++n, ++serial) {
+            const Row& opened = classes[serial % classes.size()];
+            Document registration{Row(classreg), {Rows(critems), Rows(critemo), Rows(critemo2)}};
+            Row& header = registration.header;
+            header[classreg.regidno] = *takeNumber(site, numbering::registration(), site.today());
+            header[classreg.ctmno] = member[ctm.ctmno];
+            header[classreg.datadate] = site.today().addDays(-sample.between(0, 200));
+            header[classreg.sclassno] = opened[sclass.sclassno];
+            takeClassValues(site.db(), header);
+            chargeFees(sample, std::nullopt, registration, serial, site.today().addDays(20));
+        }
+    }
+}
+
 void addRegistrationFees(Sample& sample)
 {
     Site& site = sample.site;
     site.settings().set(setting::registrationMakesCharges, true);
-    const int decimals = site.settings()[setting::amountDecimals];
-    const Rows registrations = site.db().rows(from(classreg).orderBy({classreg.regidno}).limit(12));
+    const Rows registrations = site.db().rows(from(classreg).orderBy({classreg.regidno}));
     for (int serial = 0; const Row& stored : registrations) {
         Document registration = readDocument(site.db(), stored, registrationDetails());
-        (void)bringClassFees(site.db(), site.settings(), registration);
-        for (Row& line : registration[critems])
-            line[critems.exdate] = stored[classreg.datadate].addDays(7);
-        // Every third pays its cleaning fee in two instalments, a month apart.
-        if (serial++ % 3 == 0 && !registration[critemo].empty()) {
-            Row& fee = registration[critemo][0];
-            fee[critemo.exdate] = stored[classreg.datadate];
-            const auto instalments = sundryInstalments(fee,
-                                                       {.kind = DateSeries::Kind::Sundry,
-                                                        .by = DateSeries::By::Count,
-                                                        .months = true,
-                                                        .interval = 1,
-                                                        .count = 2,
-                                                        .start = stored[classreg.datadate]},
-                                                       fee[critemo.itemno], fee[critemo.amount] / 2);
-            for (const Row& instalment : *instalments)
-                registration[critemo2].add(instalment);
-        }
-        tidyLines(registration, registrationDetails());
-        completeRegistration(registration, decimals);
-        RegistrationSave how{.today = site.today(), .decimals = decimals, .transfers = true};
-        how.chargeNumbers = *takeChargeNumbers(site, registration);
-        Transaction tx(site.db());
-        (void)storeRegistration(tx, registration, Document{stored}, how);
-        tx.commit();
+        chargeFees(sample, stored, registration, serial++, stored[classreg.datadate].addDays(7));
     }
 }
 
