@@ -1,5 +1,7 @@
 #include "courses/rules/registration.h"
 #include "courses/rules/registration_charges.h"
+#include "fees/payments/rules/bringing_lines.h"
+#include "fees/payments/rules/payment_slips.h"
 #include "framework/library/settings.h"
 #include "schema/schema.h"
 #include "support/money/money_checks.h"
@@ -223,7 +225,7 @@ TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
     pay("C00001", 1, 400);
     pay("C00002", 1, 150);
     const QStringList paid = moneySnapshot(db);
-    const std::string refusedTuition = "S 收費單 C00001 第 1 項已有繳款 400";
+    const std::string refusedTuition = "S 收費單 C00001 第 1 項已有繳款";
 
     const auto refusal = [&](const std::function<void(Document&)>& edit) {
         Document edited = load();
@@ -236,7 +238,7 @@ TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
     EXPECT_THAT(refusal([](Document& d) { d[critems][0][critems.itemno] = "B"; }), HasSubstr(refusedTuition));
     EXPECT_THAT(refusal([](Document& d) { d[critems].clear(); }), HasSubstr(refusedTuition));
     EXPECT_THAT(refusal([](Document& d) { d[critemo2][0][critemo2.delmark] = 1; }),
-                HasSubstr("S 收費單 C00002 第 1 項已有繳款 150"));
+                HasSubstr("S 收費單 C00002 第 1 項已有繳款"));
     EXPECT_THAT(refusal([](Document& d) { d[critemo].clear(); }), HasSubstr("C00002"));
     EXPECT_THAT(remove().message().toStdString(), HasSubstr("已有繳款"));
     EXPECT_EQ(moneySnapshot(db), paid);
@@ -248,6 +250,33 @@ TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
     EXPECT_THAT(stored({chargei.amount, chargei.payamo}, {chargei.tradeno, chargei.line_no}),
                 ElementsAre("1200 400", "300 0", "150 150"));
     EXPECT_THAT(stored({charge.tamount, charge.pamount}, {charge.tradeno}), ElementsAre("1500 400", "150 150"));
+}
+
+TEST_P(RegistrationRules, APaymentBegunBeforeItsLineWasRemovedIsRefused)
+{
+    Document registration = fresh();
+    tuition(registration, "A", 1000, {2026, 3, 1});
+    tuition(registration, "B", 300, {2026, 3, 1});
+    ASSERT_FALSE(save(registration).refused());
+    Document payment = emptyPayment();
+    payment.header[paycharge.cashino] = "P1";
+    payment.header[paycharge.datadate] = site.today();
+    payment.header[paycharge.ctmno] = "M1";
+    bringRegistrationLines(site, payment, "R1");
+    ASSERT_EQ(payment[paychai].size(), 2);
+
+    // Meanwhile, at another desk, the unpaid line goes.
+    Document edited = load();
+    edited[critems].removeAt(1);
+    ASSERT_FALSE(save(edited).refused());
+
+    const QStringList before = moneySnapshot(db);
+    {
+        Transaction tx(db);
+        EXPECT_EQ(savePayment(tx, site, payment).message(),
+                  "S 收費單 C00001 的科目 B 已被其他使用者刪除或更改,無法存檔");
+    }
+    EXPECT_EQ(moneySnapshot(db), before);
 }
 
 TEST_P(RegistrationRules, ManualTransferWaitsForTheButtonButTickedInstalmentsStillLeave)

@@ -200,6 +200,45 @@ Verdict transferFees(Transaction& tx, Document& registration, RegistrationSave& 
     return transferSundryFees(tx, registration, how);
 }
 
+/// Lines added here while another workstation saved lines of its own to the registration may hold identities that it
+/// gave out too: those take fresh ones, after the highest given on either side, so that no two lines share one.
+void takeFreshIdentities(Transaction& tx, Document& registration)
+{
+    Row& header = registration.header;
+    const auto stored = tx.find(classreg.regidno, header[classreg.regidno]);
+    if (!stored)
+        return;
+    const auto renumber = [&](const Table& table, const TextColumn& owner, const NumberColumn& pkno,
+                              const NumberColumn& counter) {
+        std::map<Decimal, Decimal> moved;
+        Decimal last = std::max(header[counter], (*stored)[counter]);
+        std::set<Decimal> taken;
+        for (const Row& row : tx.rows(from(table).select({pkno}).where(owner == header[classreg.regidno])))
+            taken.insert(row[pkno]);
+        for (Row& line : registration[table]) {
+            if (!line.isNew())
+                continue;
+            if (taken.contains(line[pkno])) {
+                last += 1;
+                moved[line[pkno]] = last;
+                line[pkno] = last;
+            }
+            taken.insert(line[pkno]);
+        }
+        header[counter] = std::max(last, *std::max_element(taken.begin(), taken.end()));
+        return moved;
+    };
+    if (!registration[critems].empty())
+        renumber(critems, critems.regidno, critems.pkno, classreg.smaxno);
+    if (registration[critemo].empty())
+        return;
+    const std::map<Decimal, Decimal> moved = renumber(critemo, critemo.regidno, critemo.pkno, classreg.omaxno);
+    for (Row& instalment : registration[critemo2]) {
+        if (const auto to = moved.find(instalment[critemo2.opkno]); instalment.isNew() && to != moved.end())
+            instalment[critemo2.opkno] = to->second;
+    }
+}
+
 /// Steps the stored head count of the class by one, as it stands in the transaction.
 void countPlace(Transaction& tx, const QString& sclassno, int step)
 {
@@ -272,6 +311,7 @@ Verdict storeRegistration(Transaction& tx, Document& registration, const std::op
                           RegistrationSave& how)
 {
     Row& header = registration.header;
+    takeFreshIdentities(tx, registration);
     if (const Verdict dropped = dropInstalments(tx, registration, how.today); dropped.refused())
         return dropped;
     if (how.transfers) {

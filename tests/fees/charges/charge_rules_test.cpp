@@ -83,7 +83,7 @@ TEST_P(ChargeRules, APaidLineIsNeitherDroppedNorRekeyed)
         return checkPaidLinesKept(db, slip, wanted).message();
     };
     const Date due{2026, 5, 1};
-    const QString refused = "S 收費單 C1 第 1 項已有繳款 40，不可刪除，也不可更改科目或日期";
+    const QString refused = "S 收費單 C1 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期";
     EXPECT_EQ(check("C1", {{7, "A", due}}), "");
     EXPECT_EQ(check("C1", {{8, "B", due}}), refused);
     EXPECT_EQ(check("C1", {{7, "B", due}}), refused);
@@ -93,6 +93,22 @@ TEST_P(ChargeRules, APaidLineIsNeitherDroppedNorRekeyed)
     Rows onlyKeys({chargei.pkno});
     onlyKeys.add()[chargei.pkno] = 7;
     EXPECT_EQ(checkPaidLinesKept(db, "C1", onlyKeys).message(), "");
+
+    // Two lines of one pkno pair in order, as bringing the slip in line pairs them.
+    Transaction again(db);
+    again.update(chargei, {{chargei.pkno, 7}}, chargei.tradeno == "C1");
+    again.update(chargei, {{chargei.payamo, 0}}, chargei.line_no == 1);
+    again.update(chargei, {{chargei.payamo, 40}}, chargei.tradeno == "C1" && chargei.line_no == 2);
+    again.commit();
+    const QString second = "S 收費單 C1 第 2 項已有繳款或退費，不可刪除，也不可更改科目或日期";
+    EXPECT_EQ(check("C1", {{7, "A", due}, {7, "B", {2026, 4, 10}}}), "");
+    EXPECT_EQ(check("C1", {{7, "B", {2026, 4, 10}}, {7, "A", due}}), second);
+    EXPECT_EQ(check("C1", {{7, "A", due}}), second);
+
+    // Payments that net to nothing, or a refund, name the line all the same.
+    EXPECT_EQ(check("C2", {}), "");
+    addRow(paychai, {{paychai.tradeno, "C2"}, {paychai.itemno, "B"}, {paychai.exdate, Date(2026, 4, 10)}});
+    EXPECT_EQ(check("C2", {}), "S 收費單 C2 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期");
 }
 
 TEST_P(ChargeRules, InstalmentsAreBilledAfterTheCutOffDayAndCheckedFirst)

@@ -26,6 +26,8 @@ public:
     /// Told of the charge or payment slip that a step is about to store or delete, inside the step's transaction and
     /// before its commit, so that a test can keep a ledger of what each reported save left.
     std::function<void(const Reader& tx, const Row& header, bool deleting)> beforeCommit = [](auto&&...) {};
+    /// Whether it also makes, edits and deletes class registrations, whose fees are charged as they are saved.
+    bool registers = false;
     /// Told of the payment slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
@@ -51,6 +53,8 @@ private:
     Result saveDraft();
     Result deleteSlip();
     Result runBatch();
+    /// A class registration made, edited or deleted, with its charge slips.
+    Result registerInClass();
     void disturb(Document& slip);
 
     Site& site_;
