@@ -21,6 +21,9 @@ protected:
         site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
         addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "林老師"}});
         addRow(schjob, {{schjob.schjno, "J1"}, {schjob.schjname, "英文會話"}});
+        addRow(schjob, {{schjob.schjno, "J2"}, {schjob.schjname, "數學"}});
+        for (const char* room : {"R1", "R10"})
+            addRow(classroom, {{classroom.classno, room}});
         addRow(sclass, {{sclass.sclassno, "A1"},
                         {sclass.scname, "英文A1"},
                         {sclass.schjno, "J1"},
@@ -127,6 +130,17 @@ TEST_P(CourseReports, PeriodRegistrationsNarrowByTheirLists)
     clerk.choose("學員類別", "學生").choose("業務代號", "S1").press("印表列印");
     EXPECT_THAT(texts(output.last().job.rows, {classreg.regidno}), ElementsAre("R1", "R3"));
     clerk.type("報名期間 從", "2026/03/10").press("印表列印").acknowledge("查無資料");
+}
+
+TEST_P(CourseReports, ExpectedGraduationsGoByThePlannedEndOfTheClass)
+{
+    CapturedOutput output;
+    clerk.open("pctmgradu").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {classreg.sclassno, classreg.ctmno, ctm.ctmname}),
+                ElementsAre("A10 M1 王小明", "B1 M9", "A1 M1 王小明", "A1 M2 林美玲"));
+    clerk.type("導師代號", "S1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {classreg.ctmno}), ElementsAre("M1", "M2"));
+    EXPECT_TRUE(output.text().contains("林老師"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@ const TextColumn tutorName{"tsalesname", 10};
 const TextColumn lecturerName{"ssalesname", 10};
 const TextColumn assistantName{"otname", 10};
 const TextColumn classStatusText{"stypename", 8};
+const TextColumn nextCourseName{"nschjname", 60};
 
 namespace {
 
@@ -129,6 +130,49 @@ ReportJob periodRegistrations(const Reader& db, const Settings& settings, const 
     variables["lcSales"] = criteria.salesperson;
     variables["lcClassroom"] = criteria.classroom;
     return {"rpdreg", std::move(rows), variables};
+}
+
+ReportJob expectedGraduations(const Reader& db, const Settings& settings, const GraduationCriteria& criteria)
+{
+    Rows rows = db.rows(from(classreg)
+                            .join(sclass, sclass.sclassno == classreg.sclassno)
+                            .select({sclass.enddate, classreg.sclassno, sclass.scname, classreg.schjno, classreg.ctmno,
+                                     sclass.startdate, sclass.nschjno, sclass.classno})
+                            .lookUp({schjob.schjname}, schjob.schjno == classreg.schjno)
+                            .lookUp({ctm.ctmname, ctm.tel1, ctm.fax1, ctm.motel2}, ctm.ctmno == classreg.ctmno)
+                            .with({nextCourseName})
+                            .where(within(sclass.enddate, criteria.ends) && within(classreg.schjno, criteria.courses) &&
+                                   within(sclass.classno, criteria.classrooms))
+                            .where(equalsIfGiven(sclass.tsalesno, criteria.tutor))
+                            .where(equalsIfGiven(sclass.ssalesno, criteria.lecturer))
+                            .where(equalsIfGiven(sclass.nschjno, criteria.nextCourse))
+                            .orderBy({sclass.enddate, classreg.sclassno, classreg.schjno, classreg.regidno}));
+    std::map<QString, QString> courseNames;
+    const auto courseName = [&](const QString& code) {
+        if (code.isEmpty())
+            return QString();
+        auto [at, fresh] = courseNames.try_emplace(code);
+        if (fresh)
+            at->second = db.lookUp(schjob.schjname, schjob.schjno == code);
+        return at->second;
+    };
+    for (Row& row : rows)
+        row[nextCourseName] = courseName(row[sclass.nschjno]);
+    StaffNames staff(db);
+    Variables variables = decimals(settings);
+    variables["lcTsalesname"] = staff(criteria.tutor.trimmed());
+    variables["lcSsalesname"] = staff(criteria.lecturer.trimmed());
+    variables["lcNschjname"] = courseName(criteria.nextCourse.trimmed());
+    variables["lcBschjno"] = criteria.courses.from;
+    variables["lcEschjno"] = criteria.courses.to;
+    variables["lcBclassno"] = criteria.classrooms.from;
+    variables["lcEclassno"] = criteria.classrooms.to;
+    variables["ldBenddate"] = criteria.ends.from;
+    variables["ldEenddate"] = criteria.ends.to;
+    variables["lcTsalesno"] = criteria.tutor;
+    variables["lcSsalesno"] = criteria.lecturer;
+    variables["lcNschjno"] = criteria.nextCourse;
+    return {"rpctmgradu", std::move(rows), variables};
 }
 
 } // namespace kesta

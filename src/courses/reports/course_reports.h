@@ -36,7 +36,14 @@ struct RegistrationsCriteria {
 };
 ReportJob periodRegistrations(const Reader& db, const Settings& settings, const RegistrationsCriteria& criteria);
 
+/// The students whose class is planned to end in a period, with the follow-on course (rpctmgradu).
+struct GraduationCriteria {
+    Range courses, classrooms, ends;
+    QString tutor, lecturer, nextCourse;
+};
+ReportJob expectedGraduations(const Reader& db, const Settings& settings, const GraduationCriteria& criteria);
+
 /// Free columns of these reports.
-extern const TextColumn tutorName, lecturerName, assistantName, classStatusText;
+extern const TextColumn tutorName, lecturerName, assistantName, classStatusText, nextCourseName;
 
 } // namespace kesta

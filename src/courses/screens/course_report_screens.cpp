@@ -90,6 +90,28 @@ ReportDialog periodRegistrationsReport()
         },
     };
 }
+ReportDialog graduationsReport()
+{
+    return {
+        .caption = "學員預計結業明細表",
+        .criteria = Form{
+            RangeField{"課程代號 從", classreg.schjno, reference::course()}.from(QString()), br,
+            RangeField{"教室代號 從", sclass.classno, reference::classroom()}.from(QString()), br,
+            RangeField{"結業日期 從", sclass.enddate}.toHighest(), br,
+            Code{"導師代號", sclass.tsalesno, reference::staff()}.withName(), br,
+            Code{"講師代號", sclass.ssalesno, reference::staff()}.withName(), br,
+            Code{"接續課程", sclass.nschjno, reference::course()}.withName(),
+        },
+        .layouts = {{"rpctmgradu", "學員預計結業明細"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return Printout(expectedGraduations(screen.db(), screen.settings(), {
+                .courses = screen.range(classreg.schjno), .classrooms = screen.range(sclass.classno),
+                .ends = screen.range(sclass.enddate), .tutor = screen[sclass.tsalesno],
+                .lecturer = screen[sclass.ssalesno], .nextCourse = screen[sclass.nschjno],
+            }));
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -99,6 +121,7 @@ void addCourseReports(Registry& registry)
     registry.add("preglist", rosterReport);
     registry.add("ppsclass", classOpeningsReport);
     registry.add("pdreg", periodRegistrationsReport);
+    registry.add("pctmgradu", graduationsReport);
 }
 
 } // namespace kesta
