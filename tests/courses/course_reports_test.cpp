@@ -143,5 +143,27 @@ TEST_P(CourseReports, ExpectedGraduationsGoByThePlannedEndOfTheClass)
     EXPECT_TRUE(output.text().contains("林老師"));
 }
 
+TEST_P(CourseReports, TeacherHoursListTheRollCallsWhereEveryGivenTeacherMatches)
+{
+    const auto rollCall = [&](const char* number, Date date, const char* lecturer, const char* tutor, int minutes) {
+        addRow(ccall, {{ccall.tradeno, number},
+                       {ccall.sclassno, "A1"},
+                       {ccall.schjno, "J1"},
+                       {ccall.datadate, date},
+                       {ccall.ssalesno, lecturer},
+                       {ccall.tsalesno, tutor},
+                       {ccall.totmin, minutes}});
+    };
+    rollCall("K2", {2026, 3, 10}, "S1", "S1", 90);
+    rollCall("K1", {2026, 3, 2}, "S2", "S1", 60);
+    rollCall("K3", {2026, 3, 20}, "S1", "", 90);
+    CapturedOutput output;
+    clerk.open("psalespay").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {ccall.tradeno}), ElementsAre("K1", "K2"));
+    clerk.type("講師代號", "S1").type("導師代號", "S1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {ccall.tradeno, ccall.totmin}), ElementsAre("K2 90"));
+    clerk.type("導師代號", "S9").press("印表列印").acknowledge("查無資料");
+}
+
 } // namespace
 } // namespace kesta

@@ -175,4 +175,26 @@ ReportJob expectedGraduations(const Reader& db, const Settings& settings, const 
     return {"rpctmgradu", std::move(rows), variables};
 }
 
+ReportJob teacherHours(const Reader& db, const Settings& settings, const TeacherHoursCriteria& criteria)
+{
+    Rows rows = db.rows(from(ccall)
+                            .where(within(ccall.datadate, criteria.dates) && within(ccall.sclassno, criteria.classes) &&
+                                   within(ccall.schjno, criteria.courses))
+                            .where(equalsIfGiven(ccall.ssalesno, criteria.lecturer))
+                            .where(equalsIfGiven(ccall.tsalesno, criteria.tutor))
+                            .where(equalsIfGiven(ccall.otsalesno, criteria.assistant))
+                            .orderBy({ccall.datadate}));
+    Variables variables{{"cAmodec", settings[setting::cashDecimals]},
+                        {"dBdate", criteria.dates.from},
+                        {"dEdate", criteria.dates.to},
+                        {"cBsclassno", criteria.classes.from},
+                        {"cEsclassno", criteria.classes.to},
+                        {"cBschjno", criteria.courses.from},
+                        {"cEschjno", criteria.courses.to},
+                        {"cSsalesno", criteria.lecturer.trimmed()},
+                        {"cTsalesno", criteria.tutor.trimmed()},
+                        {"cOtsalesno", criteria.assistant.trimmed()}};
+    return {"rpsalespay", std::move(rows), variables};
+}
+
 } // namespace kesta

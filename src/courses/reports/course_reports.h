@@ -43,6 +43,13 @@ struct GraduationCriteria {
 };
 ReportJob expectedGraduations(const Reader& db, const Settings& settings, const GraduationCriteria& criteria);
 
+/// The roll calls of a period, each one lesson held (rpsalespay). Given staff codes must all match.
+struct TeacherHoursCriteria {
+    Range dates, classes, courses;
+    QString lecturer, tutor, assistant;
+};
+ReportJob teacherHours(const Reader& db, const Settings& settings, const TeacherHoursCriteria& criteria);
+
 /// Free columns of these reports.
 extern const TextColumn tutorName, lecturerName, assistantName, classStatusText, nextCourseName;
 

@@ -112,6 +112,28 @@ ReportDialog graduationsReport()
         },
     };
 }
+ReportDialog teacherHoursReport()
+{
+    return {
+        .caption = "期間教師鐘點明細表",
+        .criteria = Form{
+            RangeField{"上課日期  從", ccall.datadate}.toToday(), br,
+            RangeField{"班別代號  從", ccall.sclassno, reference::classOpening()}.from(QString()), br,
+            RangeField{"課程代號  從", ccall.schjno, reference::course()}.from(QString()), br,
+            Code{"講師代號", ccall.ssalesno, reference::staff()}.anyCode().withName(), br,
+            Code{"導師代號", ccall.tsalesno, reference::staff()}.anyCode().withName(), br,
+            Code{"助教代號", ccall.otsalesno, reference::staff()}.anyCode().withName(),
+        },
+        .layouts = {{"rpsalespay", "期間教師鐘點明細"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return unlessEmpty(teacherHours(screen.db(), screen.settings(), {
+                .dates = screen.range(ccall.datadate), .classes = screen.range(ccall.sclassno),
+                .courses = screen.range(ccall.schjno), .lecturer = screen[ccall.ssalesno],
+                .tutor = screen[ccall.tsalesno], .assistant = screen[ccall.otsalesno],
+            }), "S 查無資料");
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -122,6 +144,7 @@ void addCourseReports(Registry& registry)
     registry.add("ppsclass", classOpeningsReport);
     registry.add("pdreg", periodRegistrationsReport);
     registry.add("pctmgradu", graduationsReport);
+    registry.add("psalespay", teacherHoursReport);
 }
 
 } // namespace kesta
