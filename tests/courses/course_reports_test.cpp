@@ -165,5 +165,35 @@ TEST_P(CourseReports, TeacherHoursListTheRollCallsWhereEveryGivenTeacherMatches)
     clerk.type("導師代號", "S9").press("印表列印").acknowledge("查無資料");
 }
 
+TEST_P(CourseReports, AttendanceComesFromTheRollCallsOrFromTheCheckIns)
+{
+    const auto line = [&](const char* number, const char* member, Date date, const NumberColumn& mark) {
+        addRow(ccitem, {{ccitem.tradeno, number},
+                        {ccitem.ctmno, member},
+                        {ccitem.sclassno, "A1"},
+                        {ccitem.schjno, "J1"},
+                        {ccitem.datadate, date},
+                        {mark, 1}});
+    };
+    line("K1", "M2", {2026, 3, 5}, ccitem.inmark2);
+    line("K2", "M1", {2026, 3, 2}, ccitem.latemk);
+    line("K3", "M1", {2026, 3, 9}, ccitem.cemark);
+    line("K4", "M2", {2026, 3, 1}, ccitem.inmark3);
+    CapturedOutput output;
+    clerk.open("pctmatt").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {ccitem.tradeno}), ElementsAre("K4", "K2", "K1", "K3"));
+    clerk.tick("到課").tick("遲到").choose("排序方式", "依學員+上課日期").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {ccitem.tradeno}), ElementsAre("K2", "K1"));
+    clerk.tick("全部").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {ccitem.tradeno}), ElementsAre("K2", "K4", "K1"));
+
+    addRow(mindata, {{mindata.ctmno, "M1"}, {mindata.tradedate, Date(2026, 3, 3)}, {mindata.sclassno, "A1"}});
+    addRow(mindata, {{mindata.ctmno, "M2"}, {mindata.tradedate, Date(2026, 3, 4)}});
+    clerk.tick("依入出場").press("印表列印");
+    EXPECT_EQ(output.last().job.layout, "rpctmatt2");
+    EXPECT_THAT(texts(output.last().job.rows, {mindata.ctmno, ctm.ctmname, visitDate}),
+                ElementsAre("M1 王小明 2026-03-03"));
+}
+
 } // namespace
 } // namespace kesta

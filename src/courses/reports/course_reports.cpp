@@ -13,6 +13,7 @@ const TextColumn lecturerName{"ssalesname", 10};
 const TextColumn assistantName{"otname", 10};
 const TextColumn classStatusText{"stypename", 8};
 const TextColumn nextCourseName{"nschjname", 60};
+const DateColumn visitDate{"datadate"};
 
 namespace {
 
@@ -195,6 +196,70 @@ ReportJob teacherHours(const Reader& db, const Settings& settings, const Teacher
                         {"cTsalesno", criteria.tutor.trimmed()},
                         {"cOtsalesno", criteria.assistant.trimmed()}};
     return {"rpsalespay", std::move(rows), variables};
+}
+
+ReportJob periodAttendance(const Reader& db, const Settings& settings, const AttendanceCriteria& criteria)
+{
+    (void)settings;
+    Rows rows;
+    const Column *member, *sclassno, *date;
+    if (criteria.byEntries) {
+        rows =
+            db.rows(from(mindata)
+                        .join(sclass, sclass.sclassno == mindata.sclassno)
+                        .select(mindata.columns())
+                        .lookUp({ctm.ctmname, ctm.tel1, ctm.addressc, ctm.motel2}, ctm.ctmno == mindata.ctmno)
+                        .with({visitDate})
+                        .where(within(mindata.ctmno, criteria.members) && within(mindata.sclassno, criteria.classes) &&
+                               within(mindata.tradedate, criteria.dates) && within(sclass.schjno, criteria.courses) &&
+                               mindata.sclassno != QString())
+                        .orderBy({mindata.sclassno}));
+        for (Row& row : rows)
+            row[visitDate] = row[mindata.tradedate];
+        member = &mindata.ctmno;
+        sclassno = &mindata.sclassno;
+        date = &visitDate;
+    } else {
+        const std::array<const NumberColumn*, 6> marks{&ccitem.inmark2, &ccitem.inmark4, &ccitem.inmark3,
+                                                       &ccitem.latemk,  &ccitem.ocmark,  &ccitem.inmark1};
+        Condition marked = Condition::never();
+        bool anyTicked = false;
+        for (int index = 0; index < 6; ++index) {
+            if (criteria.anyMark || criteria.marks[index]) {
+                marked = marked || *marks[index] == 1;
+                anyTicked = true;
+            }
+        }
+        rows =
+            db.rows(from(ccitem)
+                        .where(within(ccitem.datadate, criteria.dates) && within(ccitem.sclassno, criteria.classes) &&
+                               within(ccitem.schjno, criteria.courses) && within(ccitem.ctmno, criteria.members))
+                        .where(anyTicked ? marked : Condition())
+                        .orderBy({ccitem.tradeno}));
+        member = &ccitem.ctmno;
+        sclassno = &ccitem.sclassno;
+        date = &ccitem.datadate;
+    }
+    if (criteria.order == 2)
+        rows.sort({*member, *date});
+    else if (criteria.order == 3)
+        rows.sort({*member, *sclassno, *date});
+    else
+        rows.sort({*date});
+    Variables variables{{"ldBdatadate", criteria.dates.from},
+                        {"ldEdatadate", criteria.dates.to},
+                        {"lcBsclassno", criteria.classes.from},
+                        {"lcEsclassno", criteria.classes.to},
+                        {"lcBschjno", criteria.courses.from},
+                        {"lcEschjno", criteria.courses.to},
+                        {"lcBctmno", criteria.members.from},
+                        {"lcEctmno", criteria.members.to},
+                        {"nOpkey", criteria.order}};
+    for (int index = 0; index < 6; ++index)
+        variables[QString("nChkbox%1").arg(index + 1)] = int(criteria.marks[index]);
+    variables["nChkbox7"] = int(criteria.anyMark);
+    variables["nChkbox8"] = int(criteria.byEntries);
+    return {criteria.byEntries ? "rpctmatt2" : "rpctmatt", std::move(rows), variables};
 }
 
 } // namespace kesta

@@ -7,6 +7,8 @@
 #include "platform/db/database.h"
 #include "platform/report/report_job.h"
 
+#include <array>
+
 namespace kesta {
 
 class Settings;
@@ -50,7 +52,20 @@ struct TeacherHoursCriteria {
 };
 ReportJob teacherHours(const Reader& db, const Settings& settings, const TeacherHoursCriteria& criteria);
 
+/// Students' attendance in a period: the lines of the roll calls (rpctmatt) or the class check-ins of the visit log
+/// (rpctmatt2). Marks in the order 到課, 曠課, 請假, 遲到, 另行補課, 補課上課; `anyMark` (全部) wants one of them set.
+struct AttendanceCriteria {
+    Range dates, classes, courses, members;
+    std::array<bool, 6> marks = {};
+    bool anyMark = false;
+    /// 1 by date, 2 by member and date, 3 by member, class and date.
+    int order = 1;
+    bool byEntries = false;
+};
+ReportJob periodAttendance(const Reader& db, const Settings& settings, const AttendanceCriteria& criteria);
+
 /// Free columns of these reports.
 extern const TextColumn tutorName, lecturerName, assistantName, classStatusText, nextCourseName;
+extern const DateColumn visitDate;
 
 } // namespace kesta

@@ -9,6 +9,10 @@ namespace {
 const IntegerColumn byClass{"byclass"};
 const IntegerColumn statusChoice{"status"};
 const IntegerColumn orderChoice{"sortorder"};
+const IntegerColumn byEntries{"byentries"};
+const IntegerColumn anyMark{"anymark"};
+const std::array<IntegerColumn, 6> markBoxes{IntegerColumn{"mark1"}, IntegerColumn{"mark2"}, IntegerColumn{"mark3"},
+                                             IntegerColumn{"mark4"}, IntegerColumn{"mark5"}, IntegerColumn{"mark6"}};
 
 // clang-format off
 ReportDialog rosterReport()
@@ -134,6 +138,44 @@ ReportDialog teacherHoursReport()
         },
     };
 }
+ReportDialog attendanceReport()
+{
+    const QStringList captions{"到課", "曠課", "請假", "遲到", "另行補課", "補課上課"};
+    const auto notByEntries = [](Screen& screen) { return screen[byEntries] != 1; };
+    Elements marks;
+    for (int index = 0; index < 6; ++index)
+        marks.push_back(Tick{captions[index], markBoxes[index]}.enabledIf(notByEntries));
+    marks.push_back(Tick{"全部", anyMark}.enabledIf(notByEntries));
+    marks.push_back(Stretch{});
+    return {
+        .caption = "期間學員出勤明細列印",
+        .criteria = Vertical{
+            Form{
+                RangeField{"上課日期 從", ccitem.datadate}.toToday(), br,
+                RangeField{"班別代號 從", ccitem.sclassno, reference::classOpening()}.from(QString()), br,
+                RangeField{"課程代號 從", ccitem.schjno, reference::course()}.from(QString()), br,
+                RangeField{"學員代號 從", ccitem.ctmno, reference::member()}.from(QString()), br,
+            },
+            Group{"出勤報到", Horizontal(marks)},
+            Form{
+                Options{"排序方式", orderChoice, {"依上課日期", "依學員+上課日期", "依學員+班別+上課日期"}}.initial(1), br,
+                Tick{"依入出場", byEntries},
+            },
+        },
+        .layouts = {{"rpctmatt", "依點名"}, {"rpctmatt2", "依入出場"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            AttendanceCriteria criteria{
+                .dates = screen.range(ccitem.datadate), .classes = screen.range(ccitem.sclassno),
+                .courses = screen.range(ccitem.schjno), .members = screen.range(ccitem.ctmno),
+                .anyMark = screen[anyMark] == 1, .order = screen[orderChoice].toString().toInt(),
+                .byEntries = screen[byEntries] == 1,
+            };
+            for (int index = 0; index < 6; ++index)
+                criteria.marks[index] = screen[markBoxes[index]] == 1;
+            return unlessEmpty(periodAttendance(screen.db(), screen.settings(), criteria), "S 查無資料");
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -145,6 +187,7 @@ void addCourseReports(Registry& registry)
     registry.add("pdreg", periodRegistrationsReport);
     registry.add("pctmgradu", graduationsReport);
     registry.add("psalespay", teacherHoursReport);
+    registry.add("pctmatt", attendanceReport);
 }
 
 } // namespace kesta
