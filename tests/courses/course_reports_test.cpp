@@ -195,5 +195,31 @@ TEST_P(CourseReports, AttendanceComesFromTheRollCallsOrFromTheCheckIns)
                 ElementsAre("M1 王小明 2026-03-03"));
 }
 
+TEST_P(CourseReports, TheOpenedSummaryAddsUpEachCourseWithAllItsCharges)
+{
+    Transaction tx(db);
+    tx.update(sclass, {{sclass.speople, 4}, {sclass.times, 10}}, {});
+    tx.commit();
+    const auto slip = [&](const char* number, const char* course, int source, int amount, int paid) {
+        addRow(charge, {{charge.tradeno, number},
+                        {charge.schjno, course},
+                        {charge.dsource, source},
+                        {charge.tamount, amount},
+                        {charge.pamount, paid}});
+    };
+    slip("C1", "J1", 1, 3000, 1000);
+    slip("C2", "J1", 1, 2000, 0);
+    slip("C3", "J1", 2, 300, 300);
+    slip("C4", "J1", 0, 999, 999);
+    slip("C5", "J2", 1, 500, 0);
+    CapturedOutput output;
+    clerk.open("ptsclass").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {sclass.schjno, timesOpened, sclass.speople, sclass.times, tuitionCharged,
+                                               tuitionPaidIn, sundriesCharged, sundriesPaidIn}),
+                ElementsAre("J1 2 8 20 5000 1000 300 300", "J2 1 4 10 500 0 0 0"));
+    clerk.type("導師代號", "S1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {sclass.schjno, timesOpened}), ElementsAre("J1 1"));
+}
+
 } // namespace
 } // namespace kesta

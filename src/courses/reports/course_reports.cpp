@@ -14,6 +14,11 @@ const TextColumn assistantName{"otname", 10};
 const TextColumn classStatusText{"stypename", 8};
 const TextColumn nextCourseName{"nschjname", 60};
 const DateColumn visitDate{"datadate"};
+const NumberColumn timesOpened{"opentimes", 5};
+const NumberColumn tuitionCharged{"tamount1", 13, 4};
+const NumberColumn tuitionPaidIn{"moneypay1", 13, 4};
+const NumberColumn sundriesCharged{"tamount2", 13, 4};
+const NumberColumn sundriesPaidIn{"moneypay2", 13, 4};
 
 namespace {
 
@@ -260,6 +265,36 @@ ReportJob periodAttendance(const Reader& db, const Settings& settings, const Att
     variables["nChkbox7"] = int(criteria.anyMark);
     variables["nChkbox8"] = int(criteria.byEntries);
     return {criteria.byEntries ? "rpctmatt2" : "rpctmatt", std::move(rows), variables};
+}
+
+ReportJob classesOpenedSummary(const Reader& db, const Settings& settings, const OpenedSummaryCriteria& criteria)
+{
+    const Rows classes =
+        db.rows(from(sclass)
+                    .lookUp({schjob.schjname}, schjob.schjno == sclass.schjno)
+                    .with({timesOpened, tuitionCharged, tuitionPaidIn, sundriesCharged, sundriesPaidIn})
+                    .where(within(sclass.startdate, criteria.starts) && within(sclass.schjno, criteria.courses) &&
+                           within(sclass.deptno, criteria.departments))
+                    .where(equalsIfGiven(sclass.tsalesno, criteria.tutor))
+                    .where(equalsIfGiven(sclass.ssalesno, criteria.lecturer))
+                    .where(equalsIfGiven(sclass.otsalesno, criteria.assistant)));
+    Rows courses(classes.shape());
+    for (const Rows& group : classes.groupedBy({sclass.schjno})) {
+        Row& course = courses.add(group[0]);
+        course[sclass.speople] = group.sum(sclass.speople);
+        course[sclass.tothour] = group.sum(sclass.tothour);
+        course[sclass.times] = group.sum(sclass.times);
+        course[timesOpened] = group.size();
+        const Condition ofCourse = charge.schjno == course[sclass.schjno];
+        const Condition tuition = ofCourse && charge.dsource == ChargeSource::Tuition;
+        const Condition sundries = ofCourse && charge.dsource == ChargeSource::SundryFees;
+        course[tuitionCharged] = db.sum(charge.tamount, tuition);
+        course[tuitionPaidIn] = db.sum(charge.pamount, tuition);
+        course[sundriesCharged] = db.sum(charge.tamount, sundries);
+        course[sundriesPaidIn] = db.sum(charge.pamount, sundries);
+    }
+    courses.sort({sclass.schjno});
+    return {"rptsclass", std::move(courses), decimals(settings)};
 }
 
 } // namespace kesta

@@ -64,8 +64,17 @@ struct AttendanceCriteria {
 };
 ReportJob periodAttendance(const Reader& db, const Settings& settings, const AttendanceCriteria& criteria);
 
+/// One line for each course of the classes opened in a period, with what all its charge slips of tuition and of
+/// sundry fees hold and have been paid, whatever their period (rptsclass).
+struct OpenedSummaryCriteria {
+    Range courses, departments, starts;
+    QString tutor, lecturer, assistant;
+};
+ReportJob classesOpenedSummary(const Reader& db, const Settings& settings, const OpenedSummaryCriteria& criteria);
+
 /// Free columns of these reports.
 extern const TextColumn tutorName, lecturerName, assistantName, classStatusText, nextCourseName;
 extern const DateColumn visitDate;
+extern const NumberColumn timesOpened, tuitionCharged, tuitionPaidIn, sundriesCharged, sundriesPaidIn;
 
 } // namespace kesta

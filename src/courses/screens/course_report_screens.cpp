@@ -176,6 +176,28 @@ ReportDialog attendanceReport()
         },
     };
 }
+ReportDialog openedSummaryReport()
+{
+    return {
+        .caption = "課程開班總計表",
+        .criteria = Form{
+            RangeField{"課程代號 從", sclass.schjno, reference::course()}.from(QString()), br,
+            RangeField{"部門代號 從", sclass.deptno, reference::department()}.from(QString()), br,
+            RangeField{"開課期間 從", sclass.startdate}.toHighest(), br,
+            Code{"導師代號", sclass.tsalesno, reference::staff()}.withName(), br,
+            Code{"講師代號", sclass.ssalesno, reference::staff()}.withName(), br,
+            Code{"助教代號", sclass.otsalesno, reference::staff()}.withName(),
+        },
+        .layouts = {{"rptsclass", "課程開班總計"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return unlessEmpty(classesOpenedSummary(screen.db(), screen.settings(), {
+                .courses = screen.range(sclass.schjno), .departments = screen.range(sclass.deptno),
+                .starts = screen.range(sclass.startdate), .tutor = screen[sclass.tsalesno],
+                .lecturer = screen[sclass.ssalesno], .assistant = screen[sclass.otsalesno],
+            }), "S查無資料");
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -188,6 +210,7 @@ void addCourseReports(Registry& registry)
     registry.add("pctmgradu", graduationsReport);
     registry.add("psalespay", teacherHoursReport);
     registry.add("pctmatt", attendanceReport);
+    registry.add("ptsclass", openedSummaryReport);
 }
 
 } // namespace kesta
