@@ -221,5 +221,44 @@ TEST_P(CourseReports, TheOpenedSummaryAddsUpEachCourseWithAllItsCharges)
     EXPECT_THAT(texts(output.last().job.rows, {sclass.schjno, timesOpened}), ElementsAre("J1 1"));
 }
 
+TEST_P(CourseReports, StatisticsAddUpEachStudentAndEachTeacher)
+{
+    const auto line = [&](const char* member, const char* sclassno, const NumberColumn& mark) {
+        addRow(ccitem, {{ccitem.ctmno, member},
+                        {ccitem.sclassno, sclassno},
+                        {ccitem.schjno, "J1"},
+                        {ccitem.datadate, Date(2026, 3, 1)},
+                        {mark, 1}});
+    };
+    line("M1", "A1", ccitem.inmark2);
+    line("M1", "A10", ccitem.inmark3);
+    line("M1", "A1", ccitem.latemk);
+    line("M2", "A1", ccitem.inmark1);
+    CapturedOutput output;
+    clerk.open("ptsatten").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows,
+                      {ccitem.ctmno, ccitem.sclassno, lessonsDue, ccitem.inmark2, ccitem.inmark3, ccitem.latemk}),
+                ElementsAre("M1 A1 2 1 1 1", "M2 A1 0 0 0 0"));
+    clerk.press("結束離開");
+
+    const auto call = [&](const char* tutor, const char* lecturer, int present) {
+        addRow(ccall, {{ccall.sclassno, "A1"},
+                       {ccall.schjno, "J1"},
+                       {ccall.datadate, Date(2026, 3, 1)},
+                       {ccall.tsalesno, tutor},
+                       {ccall.ssalesno, lecturer},
+                       {ccall.tinqty, present}});
+    };
+    call("S1", "S2", 5);
+    call("S1", "S1", 3);
+    call("S2", "S1", 4);
+    clerk.open("ptthour").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {ccall.tsalesno, tutorName, lessonsDue, ccall.tinqty}),
+                ElementsAre("S1 林老師 2 8", "S2  1 4"));
+    clerk.choose("統計方式", "依講師").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {ccall.tsalesno, lessonsDue, ccall.tinqty}),
+                ElementsAre("S1 2 7", "S2 1 5"));
+}
+
 } // namespace
 } // namespace kesta

@@ -15,6 +15,7 @@ const TextColumn classStatusText{"stypename", 8};
 const TextColumn nextCourseName{"nschjname", 60};
 const DateColumn visitDate{"datadate"};
 const NumberColumn timesOpened{"opentimes", 5};
+const NumberColumn lessonsDue{"classtimes", 5};
 const NumberColumn tuitionCharged{"tamount1", 13, 4};
 const NumberColumn tuitionPaidIn{"moneypay1", 13, 4};
 const NumberColumn sundriesCharged{"tamount2", 13, 4};
@@ -295,6 +296,60 @@ ReportJob classesOpenedSummary(const Reader& db, const Settings& settings, const
     }
     courses.sort({sclass.schjno});
     return {"rptsclass", std::move(courses), decimals(settings)};
+}
+
+namespace {
+
+/// One row for each key, the first of its group, with the columns added up.
+Rows totalled(const Rows& rows, const Column& key, const std::vector<const NumberColumn*>& sums)
+{
+    Rows totals(rows.shape());
+    for (const Rows& group : rows.groupedBy({key})) {
+        Row& total = totals.add(group[0]);
+        for (const NumberColumn* column : sums)
+            total[*column] = group.sum(*column);
+    }
+    return totals;
+}
+
+} // namespace
+
+ReportJob attendanceTotals(const Reader& db, const Settings& settings, const AttendanceTotalsCriteria& criteria)
+{
+    const Rows lines =
+        db.rows(from(ccitem)
+                    .with({lessonsDue})
+                    .where(within(ccitem.datadate, criteria.dates) && within(ccitem.sclassno, criteria.classes) &&
+                           within(ccitem.ctmno, criteria.members) && within(ccitem.schjno, criteria.courses)));
+    Rows students = totalled(lines, ccitem.ctmno,
+                             {&ccitem.inmark2, &ccitem.inmark3, &ccitem.inmark4, &ccitem.latemk, &ccitem.ocmark});
+    for (Row& student : students)
+        student[lessonsDue] = student[ccitem.inmark2] + student[ccitem.inmark3] + student[ccitem.inmark4];
+    return {"rptsatten", std::move(students), decimals(settings)};
+}
+
+ReportJob teacherLessons(const Reader& db, const Settings& settings, const TeacherLessonsCriteria& criteria)
+{
+    Rows calls =
+        db.rows(from(ccall)
+                    .with({lessonsDue})
+                    .where(within(ccall.datadate, criteria.dates) && within(ccall.sclassno, criteria.classes) &&
+                           within(ccall.schjno, criteria.courses)));
+    for (Row& call : calls) {
+        call[lessonsDue] = 1;
+        if (criteria.role == 2)
+            call[ccall.tsalesno] = call[ccall.ssalesno];
+        else if (criteria.role == 3)
+            call[ccall.tsalesno] = call[ccall.otsalesno];
+    }
+    Rows teachers =
+        totalled(calls, ccall.tsalesno,
+                 {&lessonsDue, &ccall.tinqty, &ccall.trestqty, &ccall.tauqty, &ccall.tlateqty, &ccall.toqty});
+    teachers.addColumns({tutorName});
+    StaffNames staff(db);
+    for (Row& teacher : teachers)
+        teacher[tutorName] = staff(teacher[ccall.tsalesno]);
+    return {"rptthour", std::move(teachers), decimals(settings)};
 }
 
 } // namespace kesta

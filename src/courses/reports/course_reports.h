@@ -72,9 +72,23 @@ struct OpenedSummaryCriteria {
 };
 ReportJob classesOpenedSummary(const Reader& db, const Settings& settings, const OpenedSummaryCriteria& criteria);
 
+/// One line for each student of the roll-call lines of a period, with their marks added up (rptsatten).
+struct AttendanceTotalsCriteria {
+    Range members, dates, classes, courses;
+};
+ReportJob attendanceTotals(const Reader& db, const Settings& settings, const AttendanceTotalsCriteria& criteria);
+
+/// One line for each teacher in a role, with the lessons given and their head counts (rptthour). Role 1 tutor, 2
+/// lecturer, 3 assistant; the code stands under `tsalesno` whatever the role.
+struct TeacherLessonsCriteria {
+    Range dates, classes, courses;
+    int role = 1;
+};
+ReportJob teacherLessons(const Reader& db, const Settings& settings, const TeacherLessonsCriteria& criteria);
+
 /// Free columns of these reports.
 extern const TextColumn tutorName, lecturerName, assistantName, classStatusText, nextCourseName;
 extern const DateColumn visitDate;
-extern const NumberColumn timesOpened, tuitionCharged, tuitionPaidIn, sundriesCharged, sundriesPaidIn;
+extern const NumberColumn lessonsDue, timesOpened, tuitionCharged, tuitionPaidIn, sundriesCharged, sundriesPaidIn;
 
 } // namespace kesta

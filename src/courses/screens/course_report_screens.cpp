@@ -10,6 +10,7 @@ const IntegerColumn byClass{"byclass"};
 const IntegerColumn statusChoice{"status"};
 const IntegerColumn orderChoice{"sortorder"};
 const IntegerColumn byEntries{"byentries"};
+const IntegerColumn teacherRole{"role"};
 const IntegerColumn anyMark{"anymark"};
 const std::array<IntegerColumn, 6> markBoxes{IntegerColumn{"mark1"}, IntegerColumn{"mark2"}, IntegerColumn{"mark3"},
                                              IntegerColumn{"mark4"}, IntegerColumn{"mark5"}, IntegerColumn{"mark6"}};
@@ -198,6 +199,45 @@ ReportDialog openedSummaryReport()
         },
     };
 }
+ReportDialog attendanceTotalsReport(const Opening& opening)
+{
+    return {
+        .caption = "學員出勤統計表",
+        .criteria = Form{
+            RangeField{"學員代號 從", ccitem.ctmno, reference::member()}.from(QString()), br,
+            RangeField{"上課期間 從", ccitem.datadate}.to(opening.site.db().highest(sclass.startdate)), br,
+            RangeField{"班別代號 從", ccitem.sclassno, reference::classOpening()}.from(QString()), br,
+            RangeField{"課程代號 從", ccitem.schjno, reference::course()}.from(QString()),
+        },
+        .layouts = {{"rptsatten", "學員出勤統計"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return unlessEmpty(attendanceTotals(screen.db(), screen.settings(), {
+                .members = screen.range(ccitem.ctmno), .dates = screen.range(ccitem.datadate),
+                .classes = screen.range(ccitem.sclassno), .courses = screen.range(ccitem.schjno),
+            }), "S查無資料");
+        },
+    };
+}
+
+ReportDialog teacherLessonsReport()
+{
+    return {
+        .caption = "教師鐘點統計表",
+        .criteria = Form{
+            RangeField{"上課期間 從", ccall.datadate}.toToday(), br,
+            RangeField{"班別代號 從", ccall.sclassno, reference::classOpening()}.from(QString()), br,
+            RangeField{"課程代號 從", ccall.schjno, reference::course()}.from(QString()), br,
+            Options{"統計方式", teacherRole, {"依導師", "依講師", "依助教"}}.initial(1),
+        },
+        .layouts = {{"rptthour", "教師鐘點統計"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            return unlessEmpty(teacherLessons(screen.db(), screen.settings(), {
+                .dates = screen.range(ccall.datadate), .classes = screen.range(ccall.sclassno),
+                .courses = screen.range(ccall.schjno), .role = screen[teacherRole].toString().toInt(),
+            }), "S查無資料");
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -211,6 +251,8 @@ void addCourseReports(Registry& registry)
     registry.add("psalespay", teacherHoursReport);
     registry.add("pctmatt", attendanceReport);
     registry.add("ptsclass", openedSummaryReport);
+    registry.add("ptsatten", attendanceTotalsReport);
+    registry.add("ptthour", teacherLessonsReport);
 }
 
 } // namespace kesta
