@@ -260,5 +260,27 @@ TEST_P(CourseReports, StatisticsAddUpEachStudentAndEachTeacher)
                 ElementsAre("S1 2 7", "S2 1 5"));
 }
 
+TEST_P(CourseReports, TheStudentsUnpaidReportTakesASalesperson)
+{
+    addRow(costi, {{costi.itemno, "A"}, {costi.itemname, "學費"}});
+    Transaction tx(db);
+    tx.update(ctm, {{ctm.salesno, "S1"}}, ctm.ctmno == "M1");
+    tx.commit();
+    for (const auto& [number, member] : {std::pair("C1", "M1"), std::pair("C2", "M2")}) {
+        addRow(charge, {{charge.tradeno, number}, {charge.ctmno, member}});
+        addRow(chargei, {{chargei.tradeno, number},
+                         {chargei.ctmno, member},
+                         {chargei.itemno, "A"},
+                         {chargei.amount, 1000},
+                         {chargei.exdate, Date(2026, 3, 1)}});
+    }
+    CapturedOutput output;
+    clerk.open("pclaunpay").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {chargei.tradeno}), ElementsAre("C1", "C2"));
+    clerk.type("業務代號", "S1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {chargei.tradeno, ctm.ctmname}), ElementsAre("C1 王小明"));
+    clerk.type("業務代號", "S9").press("印表列印").acknowledge("沒有資料");
+}
+
 } // namespace
 } // namespace kesta

@@ -1,5 +1,6 @@
 #include "courses/reports/course_reports.h"
 #include "courses/screens/registration_screens.h"
+#include "fees/payments/reports/unpaid_lines.h"
 #include "framework/screens/screens.h"
 
 namespace kesta {
@@ -11,6 +12,8 @@ const IntegerColumn statusChoice{"status"};
 const IntegerColumn orderChoice{"sortorder"};
 const IntegerColumn byEntries{"byentries"};
 const IntegerColumn teacherRole{"role"};
+const IntegerColumn lineState{"linestate"};
+const IntegerColumn unpaidFormat{"reportformat"};
 const IntegerColumn anyMark{"anymark"};
 const std::array<IntegerColumn, 6> markBoxes{IntegerColumn{"mark1"}, IntegerColumn{"mark2"}, IntegerColumn{"mark3"},
                                              IntegerColumn{"mark4"}, IntegerColumn{"mark5"}, IntegerColumn{"mark6"}};
@@ -238,6 +241,37 @@ ReportDialog teacherLessonsReport()
         },
     };
 }
+/// The members' unpaid report with a salesperson of their own; it shares that report's layouts, site program and
+/// export program.
+ReportDialog studentUnpaidReport()
+{
+    return {
+        .caption = "期間未繳明細表列印",
+        .criteria = Form{
+            RangeField{"學員代號 從", reference::member()}, br,
+            RangeField{"預計收款日 從", chargei.exdate}.fromLowest().toHighest(), br,
+            RangeField{"科目代號 從", reference::feeItem()}, br,
+            List{"學員類別", ctm.ckindno, ckind.ckindno}, br,
+            Options{"型       態", lineState, {"結案", "未結", "全部"}}.initial(2), br,
+            Code{"業務代號", ctm.salesno, reference::staff()}.anyCode().withName(), br,
+            Options{"報表格式", unpaidFormat, {"未繳", "應收", "科目總計"}}.initial(1),
+        },
+        .layouts = {{unpaidLayout, "未繳"}, {receivableLayout, "應收"}, {itemTotalsLayout, "科目總計"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const auto job = unpaidLines(screen.site(), {
+                .members = {.codes = screen.range(ctm.ctmno), .kind = screen[ctm.ckindno]},
+                .dueDates = screen.range(chargei.exdate), .items = screen.range(costi.itemno),
+                .state = UnpaidCriteria::State(screen[lineState].toString().toInt()),
+                .format = UnpaidCriteria::Format(screen[unpaidFormat].toString().toInt()),
+                .salesperson = screen[ctm.salesno],
+            });
+            if (job.refused())
+                return job.refusal();
+            return Printout(*job);
+        },
+        .window = {.name = "punpaid"},
+    };
+}
 // clang-format on
 
 } // namespace
@@ -253,6 +287,7 @@ void addCourseReports(Registry& registry)
     registry.add("ptsclass", openedSummaryReport);
     registry.add("ptsatten", attendanceTotalsReport);
     registry.add("ptthour", teacherLessonsReport);
+    registry.add("pclaunpay", studentUnpaidReport);
 }
 
 } // namespace kesta
