@@ -282,5 +282,31 @@ TEST_P(CourseReports, TheStudentsUnpaidReportTakesASalesperson)
     clerk.type("業務代號", "S9").press("印表列印").acknowledge("沒有資料");
 }
 
+TEST_P(CourseReports, TheStudentsSummaryTakesAClassAndASalesperson)
+{
+    Transaction tx(db);
+    tx.update(ctm, {{ctm.salesno, "S1"}}, ctm.ctmno == "M1");
+    tx.commit();
+    for (const auto& [number, member, sclassno, amount] :
+         {std::tuple("C1", "M1", "A1", 1000), std::tuple("C2", "M1", "A10", 300), std::tuple("C3", "M2", "A1", 500)}) {
+        addRow(charge, {{charge.tradeno, number}, {charge.ctmno, member}});
+        addRow(chargei, {{chargei.tradeno, number},
+                         {chargei.ctmno, member},
+                         {chargei.sclassno, sclassno},
+                         {chargei.amount, amount},
+                         {chargei.payamo, 100},
+                         {chargei.exdate, Date(2026, 3, 1)}});
+    }
+    CapturedOutput output;
+    clerk.open("ppaidt1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {chargei.ctmno, chargei.amount, chargei.payamo}),
+                ElementsAre("M1 1300 200", "M2 500 100"));
+    clerk.type("班別代號", "A1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {chargei.ctmno, chargei.amount}), ElementsAre("M1 1000", "M2 500"));
+    clerk.type("業務代號", "S1").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {chargei.ctmno, chargei.amount}), ElementsAre("M1 1000"));
+    clerk.type("業務代號", "S9").press("印表列印").acknowledge("查無資料");
+}
+
 } // namespace
 } // namespace kesta

@@ -1,5 +1,6 @@
 #include "courses/reports/course_reports.h"
 #include "courses/screens/registration_screens.h"
+#include "fees/payments/reports/payment_summary.h"
 #include "fees/payments/reports/unpaid_lines.h"
 #include "framework/screens/screens.h"
 
@@ -14,6 +15,7 @@ const IntegerColumn byEntries{"byentries"};
 const IntegerColumn teacherRole{"role"};
 const IntegerColumn lineState{"linestate"};
 const IntegerColumn unpaidFormat{"reportformat"};
+const FlagColumn withItemTotals{"itemtotals"};
 const IntegerColumn anyMark{"anymark"};
 const std::array<IntegerColumn, 6> markBoxes{IntegerColumn{"mark1"}, IntegerColumn{"mark2"}, IntegerColumn{"mark3"},
                                              IntegerColumn{"mark4"}, IntegerColumn{"mark5"}, IntegerColumn{"mark6"}};
@@ -272,6 +274,37 @@ ReportDialog studentUnpaidReport()
         .window = {.name = "punpaid"},
     };
 }
+/// The members' payment summary of one class and one salesperson.
+ReportDialog studentSummaryReport(const Opening& opening)
+{
+    const bool school = opening.site.settings()[setting::industry] != Industry::Club;
+    return {
+        .caption = "期間繳費總表列印",
+        .criteria = Form{
+            RangeField{"會員代號 從", reference::member()}, br,
+            RangeField{"預計收款日 從", chargei.exdate}.fromLowest().toHighest(), br,
+            List{"會員類別", ctm.ckindno, ckind.ckindno}, br,
+            Code{school ? "班別序號" : "班別代號", chargei.sclassno, reference::classOpening()}
+                .withName(), br,
+            Code{"業務代號", ctm.salesno, reference::staff()}.anyCode().withName(), br,
+            Options{"報表格式", unpaidFormat, {"依會員", "依日期"}}.initial(1), br,
+            Tick{"顯示科目總計", withItemTotals},
+        },
+        .layouts = {{summaryByMemberLayout, "依會員"}, {summaryByDateLayout, "依日期"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const auto job = paymentSummary(screen.site(), {
+                .members = {.codes = screen.range(ctm.ctmno), .kind = screen[ctm.ckindno]},
+                .dueDates = screen.range(chargei.exdate),
+                .format = PaymentSummaryCriteria::Format(screen[unpaidFormat].toString().toInt()),
+                .withItemTotals = screen[withItemTotals],
+                .sclassno = screen[chargei.sclassno], .salesperson = screen[ctm.salesno],
+            });
+            if (job.refused())
+                return Refusal{"S 查無資料"};
+            return Printout(*job);
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -288,6 +321,7 @@ void addCourseReports(Registry& registry)
     registry.add("ptsatten", attendanceTotalsReport);
     registry.add("ptthour", teacherLessonsReport);
     registry.add("pclaunpay", studentUnpaidReport);
+    registry.add("ppaidt1", studentSummaryReport);
 }
 
 } // namespace kesta
