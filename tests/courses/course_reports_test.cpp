@@ -308,5 +308,30 @@ TEST_P(CourseReports, TheStudentsSummaryTakesAClassAndASalesperson)
     clerk.type("業務代號", "S9").press("印表列印").acknowledge("查無資料");
 }
 
+TEST_P(CourseReports, SignInSheetsListTheExactClassAgainstItsLessons)
+{
+    for (int lesson = 1; lesson <= 10; ++lesson)
+        addRow(sclassoi,
+               {{sclassoi.sclassno, "A1"}, {sclassoi.line_no, lesson}, {sclassoi.sdate, Date(2026, 3, lesson)}});
+    addRow(sclassoi, {{sclassoi.sclassno, "A10"}, {sclassoi.line_no, 1}, {sclassoi.sdate, Date(2026, 5, 1)}});
+    CapturedOutput output;
+    clerk.open("pctmsign").press("印表列印").acknowledge("班別代號不可為空白");
+    clerk.type("班別代號", "A1");
+    EXPECT_EQ(clerk.text("導師代號"), "S1");
+    clerk.type("上課日期", "每週一").press("印表列印");
+    EXPECT_THAT(texts(output.last().job.rows, {classreg.regidno}), ElementsAre("R1", "R2"));
+    EXPECT_EQ(output.last().job.variables.value("dSdate").toString(), "每週一");
+
+    clerk.choose("表單類型", "堂數簽到").type("終止堂數", "10").press("印表列印");
+    ASSERT_EQ(output.outputs.size(), 3u);
+    const ReportJob& first = output.outputs[1].job;
+    EXPECT_EQ(first.rows.size(), 12);
+    EXPECT_EQ(first.variables.value("cClasspk8").toString() + " " + first.variables.value("dDate8").toString(),
+              "8 03/08");
+    const ReportJob& second = output.outputs[2].job;
+    EXPECT_EQ(second.variables.value("cClasspk2").toString() + second.variables.value("cClasspk3").toString(), "10");
+    EXPECT_THAT(texts(second.rows, {classreg.ctmno}).mid(0, 3), ElementsAre("M1", "M2", ""));
+}
+
 } // namespace
 } // namespace kesta

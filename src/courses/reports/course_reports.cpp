@@ -352,4 +352,77 @@ ReportJob teacherLessons(const Reader& db, const Settings& settings, const Teach
     return {"rptthour", std::move(teachers), decimals(settings)};
 }
 
+namespace {
+
+/// How many times over the roster's rows come; setting 1/286 has no page of its own.
+constexpr setting::Number rosterMultiple{1, 286, 2, 1};
+
+/// Empty rows until the count is a multiple of `multiple`.
+void padTo(Rows& rows, int multiple)
+{
+    while (multiple > 0 && rows.size() % multiple != 0)
+        rows.add();
+}
+
+} // namespace
+
+Outcome<std::vector<ReportJob>> signInSheets(const Reader& db, const Settings& settings, const SignInCriteria& criteria)
+{
+    const QString sclassno = criteria.sclassno.trimmed();
+    if (sclassno.isEmpty())
+        return Refusal{"S班別代號不可為空白"};
+    Variables variables{{"dSdate", criteria.date},
+                        {"dTsecno", criteria.section},
+                        {"dBegsec", criteria.begins},
+                        {"dEndsec", criteria.ends},
+                        {"cClassno", criteria.classroom.trimmed()},
+                        {"cTsalesno", criteria.tutor.trimmed()},
+                        {"cSsalesno", criteria.lecturer.trimmed()},
+                        {"cOtsalesno", criteria.assistant.trimmed()},
+                        {"cSclassno", sclassno},
+                        {"cRem", db.lookUp(sclass.noterem, sclass.sclassno == sclassno)},
+                        {"nPkno", criteria.lesson},
+                        {"nPrtco", settings[rosterMultiple]}};
+    const Query registrations =
+        from(classreg)
+            .lookUp({ctm.ctmname, ctm.sex, ctm.birthdate, ctm.tel1}, ctm.ctmno == classreg.ctmno)
+            .where(classreg.sclassno == sclassno)
+            .orderBy({classreg.ctmno, classreg.regidno});
+    if (criteria.sheet == SignInCriteria::Sheet::Roster) {
+        Rows rows = db.rows(registrations);
+        if (rows.empty())
+            return Refusal{"S 查無資料"};
+        padTo(rows, 2 * std::max(1, settings[rosterMultiple]));
+        return std::vector<ReportJob>{{"rpctmsign", std::move(rows), variables}};
+    }
+
+    const Rows lessons =
+        db.rows(from(sclassoi).where(sclassoi.sclassno == sclassno && sclassoi.line_no >= criteria.firstLesson &&
+                                     sclassoi.line_no <= criteria.lastLesson));
+    // One row for each member, of one of the member's registrations.
+    Rows students(registrations.shape());
+    for (const Row& registration : db.rows(registrations)) {
+        if (students.empty() || students[students.size() - 1][classreg.ctmno] != registration[classreg.ctmno])
+            students.add(registration);
+    }
+    padTo(students, settings[setting::rosterPageLines]);
+    std::vector<ReportJob> jobs;
+    for (int first = 0; first < lessons.size(); first += 8) {
+        Variables columns = variables;
+        for (int column = 1; column <= 8; ++column) {
+            const int index = first + column - 1;
+            const bool there = index < lessons.size();
+            columns[QString("cClasspk%1").arg(column)] =
+                there ? QString::number(lessons[index][sclassoi.line_no].rounded(0).toString().toInt()) : QString();
+            const Date date = there ? lessons[index][sclassoi.sdate] : Date();
+            columns[QString("dDate%1").arg(column)] =
+                date.isEmpty()
+                    ? QString()
+                    : QString("%1/%2").arg(date.month(), 2, 10, QChar('0')).arg(date.day(), 2, 10, QChar('0'));
+        }
+        jobs.push_back({"rpctmsign2", students, columns});
+    }
+    return jobs;
+}
+
 } // namespace kesta

@@ -86,6 +86,19 @@ struct TeacherLessonsCriteria {
 };
 ReportJob teacherLessons(const Reader& db, const Settings& settings, const TeacherLessonsCriteria& criteria);
 
+/// The sign-in sheets of one class: its registrations (rpctmsign), or its members against its lessons eight at a time
+/// (rpctmsign2), one job for each eight. Only that class's own registrations and lessons.
+struct SignInCriteria {
+    QString sclassno;
+    enum class Sheet { Roster = 1, Lessons } sheet = Sheet::Roster;
+    int lesson = 1;
+    int firstLesson = 1, lastLesson = 1;
+    QString date, section, begins, ends;
+    QString classroom, tutor, lecturer, assistant;
+};
+Outcome<std::vector<ReportJob>> signInSheets(const Reader& db, const Settings& settings,
+                                             const SignInCriteria& criteria);
+
 /// Free columns of these reports.
 extern const TextColumn tutorName, lecturerName, assistantName, classStatusText, nextCourseName;
 extern const DateColumn visitDate;

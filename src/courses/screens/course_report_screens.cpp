@@ -16,6 +16,16 @@ const IntegerColumn teacherRole{"role"};
 const IntegerColumn lineState{"linestate"};
 const IntegerColumn unpaidFormat{"reportformat"};
 const FlagColumn withItemTotals{"itemtotals"};
+
+// The boxes of the sign-in sheets.
+const TextColumn signDate{"dsdate", 20};
+const TextColumn signSection{"dtsecno", 20};
+const TextColumn signBegins{"dbegsec", 20};
+const TextColumn signEnds{"dendsec", 20};
+const IntegerColumn sheetType{"sheettype"};
+const IntegerColumn lessonNumber{"npkno"};
+const IntegerColumn firstLesson{"firstlesson"};
+const IntegerColumn lastLesson{"lastlesson"};
 const IntegerColumn anyMark{"anymark"};
 const std::array<IntegerColumn, 6> markBoxes{IntegerColumn{"mark1"}, IntegerColumn{"mark2"}, IntegerColumn{"mark3"},
                                              IntegerColumn{"mark4"}, IntegerColumn{"mark5"}, IntegerColumn{"mark6"}};
@@ -305,6 +315,91 @@ ReportDialog studentSummaryReport(const Opening& opening)
         },
     };
 }
+Elements signHeadings()
+{
+    return {
+        Code{"教室代號", sclass.classno, reference::classroom()}.anyCode().withName(), br,
+        Code{"導師代號", sclass.tsalesno, reference::staff()}.anyCode().withName(), br,
+        Code{"講師代號", sclass.ssalesno, reference::staff()}.anyCode().withName(), br,
+        Code{"助教代號", sclass.otsalesno, reference::staff()}.anyCode().withName(), br,
+        Field{"上課日期", signDate}, Field{"上課時段", signSection}, br,
+        Field{"上課啟時", signBegins}, Field{"上課止時", signEnds},
+    };
+}
+
+const Columns& headingColumns()
+{
+    static const Columns columns{sclass.classno, sclass.tsalesno, sclass.ssalesno, sclass.otsalesno,
+                                 signDate,       signSection,     signBegins,      signEnds};
+    return columns;
+}
+
+/// The sheet headings in a window of their own; hands them back in its record.
+Dialog signHeadingsDialog()
+{
+    return {
+        .caption = "簽到表抬頭設定",
+        .form = Form(signHeadings()),
+        .accept = [](Screen& screen) -> Verdict {
+            screen.result().row = screen.record();
+            return {};
+        },
+        .foot = Dialog::Foot::Ok,
+    };
+}
+
+void takeClassStaff(Screen& screen)
+{
+    const QString code = screen[sclass.sclassno].trimmed();
+    if (code.isEmpty())
+        return;
+    const auto opened = screen.db().find(sclass.sclassno, code);
+    for (const ColumnRef& column : Columns{sclass.classno, sclass.tsalesno, sclass.ssalesno, sclass.otsalesno})
+        screen.set(*column, opened ? opened->value(*column) : Value(QString()));
+}
+
+void editHeadings(Screen& screen)
+{
+    Row headings(headingColumns());
+    for (const ColumnRef& column : headingColumns())
+        headings.set(*column, screen.value(*column));
+    if (const auto edited = screen.open("pctmsignmore", {.row = headings})) {
+        for (const ColumnRef& column : headingColumns())
+            screen.set(*column, edited->row.value(*column));
+    }
+}
+
+ReportDialog signInReport()
+{
+    Elements boxes{
+        Code{"班別代號", sclass.sclassno, reference::classOpening()}.anyCode().withName().left(takeClassStaff), br,
+    };
+    for (const Element& box : signHeadings())
+        boxes.push_back(box);
+    boxes.insert(boxes.end(), {
+        br, Options{"表單類型", sheetType, {"名冊簽到", "堂數簽到"}}.initial(1), Field{"堂數", lessonNumber}.initial(1), br,
+        Field{"起始堂數", firstLesson}.initial(1).width(3), Field{"終止堂數", lastLesson}.initial(1).width(3),
+    });
+    return {
+        .caption = "學員上課簽到表",
+        .criteria = Vertical{Form(boxes), Horizontal{Stretch{}, Button{"MORE", editHeadings}.icon("more_horiz")}},
+        .layouts = {{"rpctmsign", "名冊簽到表"}, {"rpctmsign2", "堂數簽到表"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const auto jobs = signInSheets(screen.db(), screen.settings(), {
+                .sclassno = screen[sclass.sclassno],
+                .sheet = screen[sheetType] == 2 ? SignInCriteria::Sheet::Lessons : SignInCriteria::Sheet::Roster,
+                .lesson = screen[lessonNumber].toString().toInt(),
+                .firstLesson = screen[firstLesson].toString().toInt(), .lastLesson = screen[lastLesson].toString().toInt(),
+                .date = screen[signDate], .section = screen[signSection], .begins = screen[signBegins],
+                .ends = screen[signEnds], .classroom = screen[sclass.classno], .tutor = screen[sclass.tsalesno],
+                .lecturer = screen[sclass.ssalesno], .assistant = screen[sclass.otsalesno],
+            });
+            if (jobs.refused())
+                return jobs.refusal();
+            return Printout(*jobs);
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -322,6 +417,8 @@ void addCourseReports(Registry& registry)
     registry.add("ptthour", teacherLessonsReport);
     registry.add("pclaunpay", studentUnpaidReport);
     registry.add("ppaidt1", studentSummaryReport);
+    registry.add("pctmsign", signInReport);
+    registry.add("pctmsignmore", signHeadingsDialog);
 }
 
 } // namespace kesta

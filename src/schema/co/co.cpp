@@ -106,6 +106,12 @@ Critemo2Table::Critemo2Table() : Table("co", "critemo2")
 }
 const Critemo2Table critemo2;
 
+SclassoiTable::SclassoiTable() : Table("co", "sclassoi")
+{
+    index("by_class", {sclassno});
+}
+const SclassoiTable sclassoi;
+
 const NumberColumn chkmk{"chkmk", 1};
 
 /// What the front-desk roll call adds to a registration: its tick, and the class's weekly times and status.

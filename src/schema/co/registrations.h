@@ -92,6 +92,15 @@ struct Critemo2Table : Table {
 };
 extern const Critemo2Table critemo2;
 
+/// The lessons of a class, by number and date, which the sign-in sheets head their columns with. No screen writes them.
+struct SclassoiTable : Table {
+    SclassoiTable();
+    KESTA_TEXT(sclassno, 15);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1); // the lesson's number
+    KESTA_DATE(sdate);
+};
+extern const SclassoiTable sclassoi;
+
 /// Free column of classreg2_tv: 1 on the registration chosen.
 extern const NumberColumn chkmk;
 

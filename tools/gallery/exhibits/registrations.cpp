@@ -22,6 +22,8 @@ void addRegistrationExhibits(Exhibits& exhibits)
                                : Rows(critemo2);
         return Arguments{.row = fee, .mode = Mode::Edit, .more = InstalmentRows{instalments}};
     }};
+    exhibits.screens["pctmsign"] = {
+        .prepare = [&db](Screen& screen) { screen[sclass.sclassno] = db.lowest(sclass.sclassno).toString(); }};
     exhibits.screens["critemo2pay"] = {
         [&db] { return Arguments{.row = db.first(from(critemo).orderBy({critemo.regidno}))}; }};
 }

@@ -67,6 +67,18 @@ void addRegistrations(Sample& sample, int perMember)
 void addRegistrationFees(Sample& sample)
 {
     Site& site = sample.site;
+    // The lessons of the classes, week by week, which only a site's own programs keep.
+    {
+        Transaction tx(site.db());
+        for (const Row& opened : tx.rows(from(sclass).orderBy({sclass.sclassno}))) {
+            for (int lesson = 1; lesson <= opened[sclass.times].toString().toInt(); ++lesson)
+                addRow(tx, sclassoi,
+                       {{sclassoi.sclassno, opened[sclass.sclassno]},
+                        {sclassoi.line_no, lesson},
+                        {sclassoi.sdate, opened[sclass.startdate].addDays(7 * (lesson - 1))}});
+        }
+        tx.commit();
+    }
     site.settings().set(setting::registrationMakesCharges, true);
     const Rows registrations = site.db().rows(from(classreg).orderBy({classreg.regidno}));
     for (int serial = 0; const Row& stored : registrations) {
