@@ -333,5 +333,44 @@ TEST_P(CourseReports, SignInSheetsListTheExactClassAgainstItsLessons)
     EXPECT_THAT(texts(second.rows, {classreg.ctmno}).mid(0, 3), ElementsAre("M1", "M2", ""));
 }
 
+TEST_P(CourseReports, FeeTotalsRankTheItemsAndChartThem)
+{
+    Transaction tx(db);
+    tx.update(sclass, {{sclass.deptno, "D1"}}, sclass.sclassno == "A1");
+    tx.update(sclass, {{sclass.deptno, "D2"}}, sclass.sclassno == "A10");
+    tx.commit();
+    addRow(dept, {{dept.deptno, "D1"}});
+    for (const char* item : {"A", "B", "C"})
+        addRow(costi, {{costi.itemno, item}});
+    const auto paid = [&](const char* item, const char* sclassno, int amount) {
+        addRow(paychai, {{paychai.cashino, "P1"},
+                         {paychai.datadate, Date(2026, 3, 1)},
+                         {paychai.itemno, item},
+                         {paychai.sclassno, sclassno},
+                         {paychai.tpay, amount}});
+    };
+    paid("B", "A1", 300);
+    paid("A", "A1", 200);
+    paid("A", "A10", 500);
+    paid("C", "", 300);
+    const auto ranked = [&](const FeeTotalsCriteria& criteria) {
+        return texts(feeTotals(db, criteria).totals, {paychai.line_no, paychai.itemno, paychai.tpay});
+    };
+    const Range all{QString(), QString("ZZ")};
+    const Range always{Date(), site.today()};
+    EXPECT_THAT(ranked({.courses = all, .items = all, .dates = always}), ElementsAre("1 A 700", "2 B 300", "3 C 300"));
+    EXPECT_THAT(ranked({.courses = all, .items = all, .dates = always, .department = "D1", .ranks = 2}),
+                ElementsAre("1 B 300", "2 C 300"));
+
+    CapturedOutput output;
+    clerk.open("ptcosti").press("印表列印");
+    clerk.press("離開");
+    EXPECT_EQ(output.last().job.layout, "rptcosti");
+    clerk.choose("chartkind", "長條圖").press("印表列印");
+    clerk.press("離開");
+    EXPECT_EQ(output.last().job.layout, "rpcostitoo");
+    EXPECT_EQ(output.last().job.rows.size(), 3);
+}
+
 } // namespace
 } // namespace kesta

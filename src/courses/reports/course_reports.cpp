@@ -1,7 +1,9 @@
 #include "courses/reports/course_reports.h"
 
 #include "courses/rules/lesson_counting.h"
+#include "framework/library/chart_data.h"
 #include "framework/library/settings.h"
+#include "framework/library/site.h"
 #include "schema/schema.h"
 
 #include <map>
@@ -423,6 +425,34 @@ Outcome<std::vector<ReportJob>> signInSheets(const Reader& db, const Settings& s
         jobs.push_back({"rpctmsign2", students, columns});
     }
     return jobs;
+}
+
+FeeTotals feeTotals(const Reader& db, const FeeTotalsCriteria& criteria)
+{
+    FeeTotals found;
+    found.lines = db.rows(from(paychai)
+                              .lookUp({sclass.deptno}, sclass.sclassno == paychai.sclassno)
+                              .lookUp({costi.itemname}, costi.itemno == paychai.itemno)
+                              .where(within(paychai.datadate, criteria.dates) &&
+                                     within(paychai.itemno, criteria.items) && within(paychai.schjno, criteria.courses))
+                              .orderBy({paychai.cashino, paychai.line_no}));
+    if (const QString department = criteria.department.trimmed(); !department.isEmpty())
+        found.lines.removeIf(
+            [&](const Row& line) { return !line[sclass.deptno].isEmpty() && line[sclass.deptno] != department; });
+    found.totals = totalled(found.lines, paychai.itemno, {&paychai.tpay});
+    found.totals.sort({descending(paychai.tpay), paychai.itemno});
+    found.totals.renumber(paychai.line_no);
+    if (criteria.ranks > 0)
+        found.totals.removeIf([&](const Row& total) { return total[paychai.line_no] > criteria.ranks; });
+    return found;
+}
+
+ReportJob feeTotalsPrint(const Site& site, const Rows& totals, int chartKind)
+{
+    if (chartKind >= 1 && chartKind <= chart_data::kindCount)
+        return {"rpcostitoo", Gengraph(site, totals, "費用合計", paychai.itemno, {paychai.tpay}, chartKind),
+                decimals(site.settings())};
+    return {"rptcosti", totals, decimals(site.settings())};
 }
 
 } // namespace kesta

@@ -12,6 +12,7 @@
 namespace kesta {
 
 class Settings;
+class Site;
 
 /// Who is registered in which class (rpreglist1), or class by class with its staff and places (rpreglist2).
 struct RosterCriteria {
@@ -98,6 +99,21 @@ struct SignInCriteria {
 };
 Outcome<std::vector<ReportJob>> signInSheets(const Reader& db, const Settings& settings,
                                              const SignInCriteria& criteria);
+
+/// What was paid in a period on each fee item, ranked from the highest total: the payment lines chosen, each with
+/// the department of its class, and the totals, numbered by rank in `line_no`.
+struct FeeTotalsCriteria {
+    Range courses, items, dates;
+    QString department;
+    /// The first so many ranks; 0 for all.
+    int ranks = 0;
+};
+struct FeeTotals {
+    Rows lines, totals;
+};
+FeeTotals feeTotals(const Reader& db, const FeeTotalsCriteria& criteria);
+/// The totals as a table (rptcosti), or as a chart of kind 1 to 11 (rpcostitoo).
+ReportJob feeTotalsPrint(const Site& site, const Rows& totals, int chartKind);
 
 /// Free columns of these reports.
 extern const TextColumn tutorName, lecturerName, assistantName, classStatusText, nextCourseName;

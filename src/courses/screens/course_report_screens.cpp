@@ -26,6 +26,8 @@ const IntegerColumn sheetType{"sheettype"};
 const IntegerColumn lessonNumber{"npkno"};
 const IntegerColumn firstLesson{"firstlesson"};
 const IntegerColumn lastLesson{"lastlesson"};
+const IntegerColumn shownRanks{"ranks"};
+const IntegerColumn chartKind{"chartkind"};
 const IntegerColumn anyMark{"anymark"};
 const std::array<IntegerColumn, 6> markBoxes{IntegerColumn{"mark1"}, IntegerColumn{"mark2"}, IntegerColumn{"mark3"},
                                              IntegerColumn{"mark4"}, IntegerColumn{"mark5"}, IntegerColumn{"mark6"}};
@@ -400,6 +402,48 @@ ReportDialog signInReport()
         },
     };
 }
+ReportDialog feeTotalsReport()
+{
+    return {
+        .caption = "費用科目繳費總計圖表",
+        .criteria = Form{
+            RangeField{"課程代號 從", paychai.schjno, reference::course()}.from(QString()), br,
+            RangeField{"科目代號 從", paychai.itemno, reference::feeItem()}.from(QString()), br,
+            RangeField{"繳費期間 從", paychai.datadate}.toToday(), br,
+            Code{"部門代號", sclass.deptno, reference::department()}.withName(), br,
+            Field{"顯示名次", shownRanks}.initial(0).width(4), br,
+            Options{"", chartKind, {"剖面圖", "立體剖面圖", "長條圖", "立體長條圖", "柱狀圖", "立體柱狀圖", "圓型圖",
+                                    "立體圓型圖", "折線圖", "立體折線圖", "線段圖", "不列印圖表"}}.initial(12).perRow(4),
+        },
+        .layouts = {{"rptcosti", "表格"}, {"rpcostitoo", "圖表"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const FeeTotals found = feeTotals(screen.db(), {
+                .courses = screen.range(paychai.schjno), .items = screen.range(paychai.itemno),
+                .dates = screen.range(paychai.datadate), .department = screen[sclass.deptno],
+                .ranks = screen[shownRanks].toString().toInt(),
+            });
+            if (!found.lines.empty())
+                screen.open("ptcostilines", {.rows = found.lines});
+            if (found.totals.empty())
+                return Refusal{"S查無資料"};
+            return Printout(feeTotalsPrint(screen.site(), found.totals, screen[chartKind].toString().toInt()));
+        },
+    };
+}
+
+/// The payment lines that the fee totals add up, shown before they print.
+Lookups feeTotalLines()
+{
+    return {
+        .key = paychai.cashino,
+        .columns = {Field{"繳款單號", paychai.cashino}, Field{"繳款日期", paychai.datadate},
+                    Field{"會員代號", paychai.ctmno}, Field{"科目代號", paychai.itemno},
+                    Field{"課程代號", paychai.schjno}, Field{"班別代號", paychai.sclassno},
+                    Field{"部門代號", sclass.deptno}, Field{"繳款金額", paychai.tpay}.amount()},
+        .rows = from(paychai).lookUp({sclass.deptno}, sclass.sclassno == paychai.sclassno),
+        .chooser = {"繳費明細瀏覽", {}, true},
+    };
+}
 // clang-format on
 
 } // namespace
@@ -418,6 +462,8 @@ void addCourseReports(Registry& registry)
     registry.add("pclaunpay", studentUnpaidReport);
     registry.add("ppaidt1", studentSummaryReport);
     registry.add("pctmsign", signInReport);
+    registry.add("ptcosti", feeTotalsReport);
+    addLookups(registry, {.chooser = "ptcostilines"}, feeTotalLines);
     registry.add("pctmsignmore", signHeadingsDialog);
 }
 
