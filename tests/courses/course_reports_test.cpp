@@ -1,4 +1,5 @@
 #include "courses/reports/course_reports.h"
+#include "courses/row_texts.h"
 #include "courses/screens/courses_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/payments/screens/payments_screens.h"
@@ -68,18 +69,6 @@ protected:
         registration("R3", "M1", "A10", {2026, 3, 3}, "S1");
         registration("R4", "M9", "B1", {2026, 3, 30}, "");
         registration("R5", "M2", "X9", {2026, 3, 4}, "");
-    }
-
-    static QStringList texts(const Rows& rows, const Columns& columns)
-    {
-        QStringList all;
-        for (const Row& row : rows) {
-            QStringList values;
-            for (const ColumnRef& column : columns)
-                values << row.value(*column).toString();
-            all << values.join(' ').trimmed();
-        }
-        return all;
     }
 
     Clerk clerk{*this, {addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};

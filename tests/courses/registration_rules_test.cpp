@@ -1,3 +1,4 @@
+#include "courses/row_texts.h"
 #include "courses/rules/registration.h"
 #include "courses/rules/registration_charges.h"
 #include "fees/payments/rules/bringing_lines.h"
@@ -111,17 +112,6 @@ protected:
         tx.commit();
     }
 
-    static QStringList texts(const Rows& rows, const Columns& columns)
-    {
-        QStringList all;
-        for (const Row& row : rows) {
-            QStringList values;
-            for (const ColumnRef& column : columns)
-                values << row.value(*column).toString();
-            all << values.join(' ').trimmed();
-        }
-        return all;
-    }
     QStringList stored(const Columns& columns, Order order = {})
     {
         Query query = from(*columns[0]->table());

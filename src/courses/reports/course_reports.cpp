@@ -42,6 +42,13 @@ Variables decimals(const Settings& settings)
             {"cHourdec", settings[setting::courseHourDecimals]},   {"cDaydec", settings[setting::courseDayDecimals]}};
 }
 
+/// A range of criteria under the two names that a layout knows it by.
+void putRange(Variables& variables, const char* from, const char* to, const Range& range)
+{
+    variables[from] = range.from;
+    variables[to] = range.to;
+}
+
 /// Names of staff, each read once.
 class StaffNames {
 public:
@@ -126,14 +133,10 @@ ReportJob periodRegistrations(const Reader& db, const Settings& settings, const 
     if (!criteria.memberKind.trimmed().isEmpty())
         rows.removeIf([&](const Row& row) { return row[ctm.ckindno] != criteria.memberKind.trimmed(); });
     Variables variables = decimals(settings);
-    const auto range = [&](const char* from, const char* to, const Range& range) {
-        variables[from] = range.from;
-        variables[to] = range.to;
-    };
-    range("lcBdatadate", "lcEdatadate", criteria.dates);
-    range("lcBctmno", "lcEctmno", criteria.members);
-    range("lcBsclassno", "lcEsclassno", criteria.classes);
-    range("lcBschjno", "lcEschjno", criteria.courses);
+    putRange(variables, "lcBdatadate", "lcEdatadate", criteria.dates);
+    putRange(variables, "lcBctmno", "lcEctmno", criteria.members);
+    putRange(variables, "lcBsclassno", "lcEsclassno", criteria.classes);
+    putRange(variables, "lcBschjno", "lcEschjno", criteria.courses);
     variables["lcCkind"] = criteria.memberKind;
     variables["lcDept"] = criteria.department;
     variables["lcSales"] = criteria.salesperson;
@@ -172,12 +175,9 @@ ReportJob expectedGraduations(const Reader& db, const Settings& settings, const 
     variables["lcTsalesname"] = staff(criteria.tutor.trimmed());
     variables["lcSsalesname"] = staff(criteria.lecturer.trimmed());
     variables["lcNschjname"] = courseName(criteria.nextCourse.trimmed());
-    variables["lcBschjno"] = criteria.courses.from;
-    variables["lcEschjno"] = criteria.courses.to;
-    variables["lcBclassno"] = criteria.classrooms.from;
-    variables["lcEclassno"] = criteria.classrooms.to;
-    variables["ldBenddate"] = criteria.ends.from;
-    variables["ldEenddate"] = criteria.ends.to;
+    putRange(variables, "lcBschjno", "lcEschjno", criteria.courses);
+    putRange(variables, "lcBclassno", "lcEclassno", criteria.classrooms);
+    putRange(variables, "ldBenddate", "ldEenddate", criteria.ends);
     variables["lcTsalesno"] = criteria.tutor;
     variables["lcSsalesno"] = criteria.lecturer;
     variables["lcNschjno"] = criteria.nextCourse;
