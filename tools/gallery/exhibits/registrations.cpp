@@ -1,3 +1,4 @@
+#include "courses/reports/course_reports.h"
 #include "courses/rules/registration.h"
 #include "courses/screens/registration_screens.h"
 #include "gallery/exhibits.h"
@@ -24,6 +25,17 @@ void addRegistrationExhibits(Exhibits& exhibits)
     }};
     exhibits.screens["pctmsign"] = {
         .prepare = [&db](Screen& screen) { screen[sclass.sclassno] = db.lowest(sclass.sclassno).toString(); }};
+    const Range codes{QString(), QString("~")};
+    const Range days{Date(), Date(2999, 12, 31)};
+    exhibits.layouts["rpreglist2"] = [&exhibits, codes, days] {
+        return classRoster(exhibits.site.db(), exhibits.site.settings(),
+                           {.classes = codes, .courses = codes, .entered = days, .ended = days, .byClass = true});
+    };
+    exhibits.layouts["rpctmatt2"] = [&exhibits, codes, days] {
+        return periodAttendance(
+            exhibits.site.db(), exhibits.site.settings(),
+            {.dates = days, .classes = codes, .courses = codes, .members = codes, .byEntries = true});
+    };
     exhibits.screens["critemo2pay"] = {
         [&db] { return Arguments{.row = db.first(from(critemo).orderBy({critemo.regidno}))}; }};
 }

@@ -64,9 +64,61 @@ void addRegistrations(Sample& sample, int perMember)
     }
 }
 
+/// Three lessons of the first class, called by roll, and two of its students' check-ins at the entry.
+void addLessonsHeld(Sample& sample)
+{
+    Site& site = sample.site;
+    Transaction tx(site.db());
+    const auto opened = tx.first(from(sclass).orderBy({sclass.sclassno}));
+    if (!opened)
+        return;
+    const Rows students = tx.rows(from(classreg).where(classreg.sclassno == (*opened)[sclass.sclassno]));
+    for (int lesson = 1; lesson <= 3; ++lesson) {
+        const Date date = (*opened)[sclass.startdate].addDays(7 * (lesson - 1));
+        const QString number = *takeNumber(tx, site, numbering::rollCall(), date);
+        int present = 0;
+        for (int line = 0; const Row& student : students) {
+            const bool here = (line + lesson) % 4 != 0;
+            present += here;
+            addRow(tx, ccitem,
+                   {{ccitem.tradeno, number},
+                    {ccitem.line_no, ++line},
+                    {ccitem.ctmno, student[classreg.ctmno]},
+                    {ccitem.regidno, student[classreg.regidno]},
+                    {ccitem.sclassno, (*opened)[sclass.sclassno]},
+                    {ccitem.schjno, (*opened)[sclass.schjno]},
+                    {ccitem.datadate, date},
+                    {here ? ccitem.inmark2 : ccitem.inmark3, 1}});
+        }
+        addRow(tx, ccall,
+               {{ccall.tradeno, number},
+                {ccall.sclassno, (*opened)[sclass.sclassno]},
+                {ccall.schjno, (*opened)[sclass.schjno]},
+                {ccall.tsalesno, (*opened)[sclass.tsalesno]},
+                {ccall.ssalesno, (*opened)[sclass.ssalesno]},
+                {ccall.classno, (*opened)[sclass.classno]},
+                {ccall.datadate, date},
+                {ccall.begsec, (*opened)[sclass.begsec(3)]},
+                {ccall.endsec, (*opened)[sclass.endsec(3)]},
+                {ccall.totmin, 90},
+                {ccall.tpqty, students.size()},
+                {ccall.tinqty, present},
+                {ccall.trestqty, students.size() - present}});
+    }
+    for (int visit = 0; visit < std::min(2, int(students.size())); ++visit)
+        addRow(tx, mindata,
+               {{mindata.ctmno, students[visit][classreg.ctmno]},
+                {mindata.tradedate, (*opened)[sclass.startdate]},
+                {mindata.mtime, "14:00:00"},
+                {mindata.mltime, "15:35:00"},
+                {mindata.sclassno, (*opened)[sclass.sclassno]}});
+    tx.commit();
+}
+
 void addRegistrationFees(Sample& sample)
 {
     Site& site = sample.site;
+    addLessonsHeld(sample);
     // The lessons of the classes, week by week, which only a site's own programs keep.
     {
         Transaction tx(site.db());
