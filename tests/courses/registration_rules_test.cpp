@@ -269,6 +269,36 @@ TEST_P(RegistrationRules, APaymentBegunBeforeItsLineWasRemovedIsRefused)
     EXPECT_EQ(moneySnapshot(db), before);
 }
 
+TEST_P(RegistrationRules, TwoDesksRegisteringInOneClassAtOnceCountBoth)
+{
+    const auto other = otherWorkstation();
+    const auto prepare = [](Workstation& desk, const QString& number, const QString& member) {
+        Document registration = fresh(number);
+        registration.header[classreg.ctmno] = member;
+        tuition(registration, "A", 1000, {2026, 4, 1});
+        tidyLines(registration, registrationDetails());
+        completeRegistration(registration, 2);
+        RegistrationSave how{.today = desk.site.today(), .decimals = 2, .transfers = true};
+        how.chargeNumbers = *takeChargeNumbers(desk.site, registration);
+        return std::pair(registration, how);
+    };
+    // Both have read the class and taken their numbers before either saves.
+    auto [here, hereHow] = prepare(*this, "R1", "M1");
+    auto [there, thereHow] = prepare(*other, "R2", "M2");
+    const auto store = [](Workstation& desk, Document& registration, RegistrationSave& how) {
+        Transaction tx(desk.db);
+        const Verdict verdict = storeRegistration(tx, registration, std::nullopt, how);
+        tx.commit();
+        return verdict.refused();
+    };
+    ASSERT_FALSE(store(*this, here, hereHow));
+    ASSERT_FALSE(store(*other, there, thereHow));
+    EXPECT_EQ(placesTaken("C1"), 7);
+    EXPECT_THAT(stored({classreg.regidno, classreg.tradeno}, {classreg.regidno}),
+                ElementsAre("R1 C00001", "R2 C00002"));
+    EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+}
+
 TEST_P(RegistrationRules, ManualTransferWaitsForTheButtonButTickedInstalmentsStillLeave)
 {
     Document registration = fresh();
