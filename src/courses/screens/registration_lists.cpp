@@ -79,10 +79,10 @@ Dialog registrationList(const Opening& opening)
                 Button{"查詢", query}.icon("search"),
             },
             Lines{rows, {
-                Field{"報名日期", classreg.datadate}, Field{"報名單號", classreg.regidno},
-                Field{"學員代號", classreg.ctmno}, Field{"學員名稱", ctm.ctmname}.width(12),
-                Field{"班別代號", classreg.sclassno}, Field{"班別名稱", sclass.scname}.width(16),
-                Field{"課程代號", classreg.schjno}, Field{"課程名稱", schjob.schjname}.width(16),
+                Field{"報名日期", classreg.datadate}, Field{"報名單號", classreg.regidno}.width(8),
+                Field{"學員代號", classreg.ctmno}.width(8), Field{"學員名稱", ctm.ctmname}.width(8),
+                Field{"班別代號", classreg.sclassno}.width(8), Field{"班別名稱", sclass.scname}.width(12),
+                Field{"課程代號", classreg.schjno}.width(6), Field{"課程名稱", schjob.schjname}.width(10),
                 Field{"開課日期", sclass.startdate}, Field{"結業日期", sclass.enddate},
                 Field{"學費合計", classreg.samount}.amount(), Field{"已繳金額", charge.pamount}.amount(),
             }}.readOnly().height(14).activated([](Screen& screen, Row& row) {
