@@ -87,8 +87,9 @@ const Container& coContainer()
 {
     static const Container container{
         "co",
-        {&cokind,  &classroom, &schjob,   &classkind, &timesec, &scseqno,  &coseqno, &sclass,  &sclassci, &critemo2,
-         &critemo, &critems,   &regseqno, &ccall,     &ccitem,  &classreg, &boclass, &inseqno, &inclass,  &initem},
+        {&cokind, &classroom, &schjob,   &classkind, &timesec, &scseqno,  &coseqno,
+         &sclass, &sclassci,  &critemo2, &critemo,   &critems, &regseqno, &ccall,
+         &ccitem, &classreg,  &boclass,  &inseqno,   &inclass, &initem,   &sclassoi},
         {&cokind_v,    &classroom_sv, &schjob_sv,  &schjob_v,  &classkind_v, &classkind_sv, &timesec_v,   &timesec_sv,
          &sclass_v,    &sclass_sv,    &sclassci_v, &cokind_sv, &classreg_v,  &critemo_v,    &critemo2_v,  &critems_v,
          &classreg_sv, &critemo2_tv,  &ccall_v,    &ccall_sv,  &ccitem_v,    &classreg_lv,  &classreg_tv, &ccitem_tv,

@@ -41,5 +41,6 @@ void addRentalExhibits(Exhibits& exhibits);
 void addCourseExhibits(Exhibits& exhibits);
 void addTicketExhibits(Exhibits& exhibits);
 void addAttendanceExhibits(Exhibits& exhibits);
+void addRegistrationExhibits(Exhibits& exhibits);
 
 } // namespace kesta

@@ -33,7 +33,7 @@ Exhibits allExhibits(Site& site)
          {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits, addChargeExhibits,
           addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits,
           addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits, addContactExhibits,
-          addTicketExhibits, addAttendanceExhibits})
+          addTicketExhibits, addAttendanceExhibits, addRegistrationExhibits})
         add(exhibits);
     return exhibits;
 }

@@ -1,4 +1,5 @@
 #include "courses/screens/courses_screens.h"
+#include "courses/screens/registration_screens.h"
 
 namespace kesta {
 
@@ -8,9 +9,9 @@ void addCourseScreens(Registry& registry)
     addClassroomScreens(registry);
     addCourseMaster(registry);
     addClassScreens(registry);
-    addRegistrationLookups(registry);
     addRollCallScreens(registry);
     addDeskRollCall(registry);
+    addRegistrationScreens(registry);
 }
 
 } // namespace kesta

@@ -106,6 +106,12 @@ Critemo2Table::Critemo2Table() : Table("co", "critemo2")
 }
 const Critemo2Table critemo2;
 
+SclassoiTable::SclassoiTable() : Table("co", "sclassoi")
+{
+    index("by_class", {sclassno});
+}
+const SclassoiTable sclassoi;
+
 const NumberColumn chkmk{"chkmk", 1};
 
 /// What the front-desk roll call adds to a registration: its tick, and the class's weekly times and status.
@@ -132,7 +138,7 @@ const View classreg2_tv = listView("classreg2_tv",
 const View critems_v = detailView("critems_v", critems.regidno, classreg.regidno, {critems.line_no}, {critems.pkno});
 const View critemo_v = detailView("critemo_v", critemo.regidno, classreg.regidno, {critemo.line_no}, {critemo.pkno});
 const View critemo2_v =
-    detailView("critemo2_v", critemo2.regidno, critemo.regidno, {critemo2.exdate}, {critemo2.opkno, critemo2.pkno});
+    detailView("critemo2_v", critemo2.regidno, classreg.regidno, {critemo2.exdate}, {critemo2.opkno, critemo2.pkno});
 const View critemo2_tv = listView("critemo2_tv", from(critemo2).orderBy({critemo2.exdate}));
 
 CcallTable::CcallTable() : Table("co", "ccall")

@@ -92,13 +92,22 @@ struct Critemo2Table : Table {
 };
 extern const Critemo2Table critemo2;
 
+/// The lessons of a class, by number and date, which the sign-in sheets head their columns with. No screen writes them.
+struct SclassoiTable : Table {
+    SclassoiTable();
+    KESTA_TEXT(sclassno, 15);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1); // the lesson's number
+    KESTA_DATE(sdate);
+};
+extern const SclassoiTable sclassoi;
+
 /// Free column of classreg2_tv: 1 on the registration chosen.
 extern const NumberColumn chkmk;
 
 extern const View classreg_v, classreg_sv, classreg_tv, critems_v, critemo_v, critemo2_tv;
 extern const View classreg_lv;  // the registrations of the class shown
 extern const View classreg2_tv; // one member's registrations with lessons left in a class that is not over
-extern const View critemo2_v;   // the instalments of all of a registration's fees; its master is a critemo row
+extern const View critemo2_v;   // the instalments of all of a registration's fees
 
 } // namespace co
 } // namespace kesta

@@ -63,6 +63,54 @@ TEST_P(ChargeRules, OpenLinesAreNeitherClosedNorPaid)
     EXPECT_THAT(texts(openChargesOfSlip(db, "C1", chargeLineNotClosed()), {openBalance}), ElementsAre("60", "0"));
 }
 
+TEST_P(ChargeRules, APaidLineIsNeitherDroppedNorRekeyed)
+{
+    addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"B", 200}});
+    addSlip("C2", "M1", {{"B", 300}});
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.pkno, 7}}, chargei.line_no == 1);
+    tx.update(chargei, {{chargei.pkno, 8}}, chargei.line_no == 2);
+    tx.commit();
+    const auto check = [this](const QString& slip, const std::vector<std::tuple<int, QString, Date>>& lines) {
+        Rows wanted({chargei.pkno, chargei.itemno, chargei.exdate, chargei.amount});
+        for (const auto& [pkno, item, due] : lines) {
+            Row& line = wanted.add();
+            line[chargei.pkno] = pkno;
+            line[chargei.itemno] = item;
+            line[chargei.exdate] = due;
+            line[chargei.amount] = 999;
+        }
+        return checkPaidLinesKept(db, slip, wanted).message();
+    };
+    const Date due{2026, 5, 1};
+    const QString refused = "S 收費單 C1 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期";
+    EXPECT_EQ(check("C1", {{7, "A", due}}), "");
+    EXPECT_EQ(check("C1", {{8, "B", due}}), refused);
+    EXPECT_EQ(check("C1", {{7, "B", due}}), refused);
+    EXPECT_EQ(check("C1", {{7, "A", {2026, 5, 2}}}), refused);
+    EXPECT_EQ(check("C1", {}), refused);
+    EXPECT_EQ(check("C2", {}), "");
+    Rows onlyKeys({chargei.pkno});
+    onlyKeys.add()[chargei.pkno] = 7;
+    EXPECT_EQ(checkPaidLinesKept(db, "C1", onlyKeys).message(), "");
+
+    // Two lines of one pkno pair in order, as bringing the slip in line pairs them.
+    Transaction again(db);
+    again.update(chargei, {{chargei.pkno, 7}}, chargei.tradeno == "C1");
+    again.update(chargei, {{chargei.payamo, 0}}, chargei.line_no == 1);
+    again.update(chargei, {{chargei.payamo, 40}}, chargei.tradeno == "C1" && chargei.line_no == 2);
+    again.commit();
+    const QString second = "S 收費單 C1 第 2 項已有繳款或退費，不可刪除，也不可更改科目或日期";
+    EXPECT_EQ(check("C1", {{7, "A", due}, {7, "B", {2026, 4, 10}}}), "");
+    EXPECT_EQ(check("C1", {{7, "B", {2026, 4, 10}}, {7, "A", due}}), second);
+    EXPECT_EQ(check("C1", {{7, "A", due}}), second);
+
+    // Payments that net to nothing, or a refund, name the line all the same.
+    EXPECT_EQ(check("C2", {}), "");
+    addRow(paychai, {{paychai.tradeno, "C2"}, {paychai.itemno, "B"}, {paychai.exdate, Date(2026, 4, 10)}});
+    EXPECT_EQ(check("C2", {}), "S 收費單 C2 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期");
+}
+
 TEST_P(ChargeRules, InstalmentsAreBilledAfterTheCutOffDayAndCheckedFirst)
 {
     addRow(payway, {{payway.pwayno, "P"}, {payway.itemno, "A"}, {payway.debtday, 28}});

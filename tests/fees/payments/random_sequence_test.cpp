@@ -18,6 +18,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     using enum RandomCashier::Result;
     RandomCashier::furnish(db);
     RandomCashier cashier(site, 2026);
+    cashier.registers = true;
     std::set<std::pair<QString, RandomCashier::Result>> met;
     QStringList before = moneySnapshot(db);
     for (int number = 1; number <= 400; ++number) {
@@ -31,13 +32,16 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         ASSERT_THAT(moneyFaults(db), IsEmpty());
         before = after;
     }
-    for (const auto& wanted : std::initializer_list<std::pair<QString, RandomCashier::Result>>{{"save", Stored},
-                                                                                               {"save", Refused},
-                                                                                               {"save", Failed},
-                                                                                               {"batch", Stored},
-                                                                                               {"batch", Failed},
-                                                                                               {"monthly", Stored},
-                                                                                               {"scanned", Stored}})
+    for (const auto& wanted :
+         std::initializer_list<std::pair<QString, RandomCashier::Result>>{{"save", Stored},
+                                                                          {"save", Refused},
+                                                                          {"save", Failed},
+                                                                          {"batch", Stored},
+                                                                          {"batch", Failed},
+                                                                          {"monthly", Stored},
+                                                                          {"scanned", Stored},
+                                                                          {"registration", Stored},
+                                                                          {"registration", Refused}})
         EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
 
     Transaction tx(db);

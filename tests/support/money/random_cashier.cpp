@@ -1,5 +1,8 @@
 #include "support/money/random_cashier.h"
 
+#include "courses/rules/registration.h"
+#include "courses/rules/registration_charges.h"
+
 #include "fees/charges/rules/charge_slips.h"
 #include "fees/monthly/rules/barcode_payment.h"
 #include "fees/monthly/rules/monthly_runs.h"
@@ -8,6 +11,7 @@
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
+#include "schema/co/registrations.h"
 #include "schema/kd/members.h"
 #include "schema/mq/monthly.h"
 
@@ -64,15 +68,23 @@ RandomCashier::Step RandomCashier::step()
         int weight;
     };
     static constexpr Operation operations[]{
-        {"charge", &RandomCashier::raiseCharge, 4},   {"change charge", &RandomCashier::changeCharge, 1},
-        {"refund", &RandomCashier::raiseRefund, 1},   {"begin payment", &RandomCashier::beginPayment, 4},
-        {"begin edit", &RandomCashier::beginEdit, 4}, {"save", &RandomCashier::saveDraft, 7},
-        {"delete", &RandomCashier::deleteSlip, 2},    {"batch", &RandomCashier::runBatch, 1},
-        {"monthly", &RandomCashier::runMonthly, 1},   {"scanned", &RandomCashier::payScanned, 1},
+        {"charge", &RandomCashier::raiseCharge, 4},
+        {"change charge", &RandomCashier::changeCharge, 1},
+        {"refund", &RandomCashier::raiseRefund, 1},
+        {"begin payment", &RandomCashier::beginPayment, 4},
+        {"begin edit", &RandomCashier::beginEdit, 4},
+        {"save", &RandomCashier::saveDraft, 7},
+        {"delete", &RandomCashier::deleteSlip, 2},
+        {"batch", &RandomCashier::runBatch, 1},
+        {"monthly", &RandomCashier::runMonthly, 1},
+        {"scanned", &RandomCashier::payScanned, 1},
+        {"registration", &RandomCashier::registerInClass, 3},
     };
     std::vector<const Operation*> lots;
-    for (const Operation& operation : operations)
-        lots.insert(lots.end(), operation.weight, &operation);
+    for (const Operation& operation : operations) {
+        if (registers || operation.run != &RandomCashier::registerInClass)
+            lots.insert(lots.end(), operation.weight, &operation);
+    }
     std::vector<const Extra*> extraLots;
     for (const Extra& extra : extras)
         extraLots.insert(extraLots.end(), extra.weight, &extra);
@@ -318,6 +330,117 @@ RandomCashier::Result RandomCashier::payScanned()
     if (numbers.refused() || numbers->isEmpty())
         return Result::Refused;
     afterBatch(*numbers);
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::registerInClass()
+{
+    const auto recent = anyRow(classreg);
+    std::optional<Document> stored;
+    if (recent && !oneIn(3))
+        stored = readDocument(site_.db(), *recent, registrationDetails());
+    // What the registration's slips were, so that those that it changes or deletes are told of.
+    std::vector<Row> slipsBefore;
+    const auto noteSlip = [&](const QString& number) {
+        if (const auto header = site_.db().find(charge.tradeno, number))
+            slipsBefore.push_back(*header);
+    };
+    if (stored) {
+        noteSlip(stored->header[classreg.tradeno]);
+        for (const Row& instalment : (*stored)[critemo2])
+            noteSlip(instalment[critemo2.itradeno]);
+    }
+    const auto tell = [&](const Reader& tx, const Document& registration) {
+        std::set<QString> told;
+        for (const Row& before : slipsBefore) {
+            if (!told.insert(before[charge.tradeno]).second)
+                continue;
+            const auto now = tx.find(charge.tradeno, before[charge.tradeno]);
+            beforeCommit(tx, now ? *now : before, !now);
+        }
+        QStringList numbers{registration.header[classreg.tradeno]};
+        for (const Row& instalment : registration[critemo2])
+            numbers << instalment[critemo2.itradeno];
+        for (const QString& number : numbers) {
+            if (number.isEmpty() || !told.insert(number).second)
+                continue;
+            if (const auto now = tx.find(charge.tradeno, number))
+                beforeCommit(tx, *now, false);
+        }
+    };
+
+    if (stored && oneIn(6)) {
+        Transaction tx(site_.db());
+        if (removeRegistration(tx, *stored).refused())
+            return Result::Refused;
+        tell(tx, Document{Row(classreg), {Rows(critems), Rows(critemo), Rows(critemo2)}});
+        tx.commit();
+        return Result::Stored;
+    }
+
+    Document registration = stored ? *stored : Document{Row(classreg), {Rows(critems), Rows(critemo), Rows(critemo2)}};
+    Row& header = registration.header;
+    Rows& tuition = registration[critems];
+    Rows& fees = registration[critemo];
+    Rows& instalments = registration[critemo2];
+    const auto addTuition = [&] {
+        Row& line = tuition.add();
+        line[critems.itemno] = itemCode(below(itemCount));
+        line[critems.amount] = anyAmount();
+        line[critems.exdate] = site_.today().addMonths(below(monthCount));
+        giveIdentity(header, line);
+    };
+    if (!stored) {
+        header[classreg.regidno] = *takeNumber(site_, numbering::registration());
+        header[classreg.ctmno] = anyMember();
+        header[classreg.sclassno] = "K1";
+        for (int count = 1 + below(2); count > 0; --count)
+            addTuition();
+        Row& fee = fees.add();
+        fee[critemo.itemno] = itemCode(below(itemCount));
+        fee[critemo.tnum] = 1 + below(2);
+        fee[critemo.othprice] = anyAmount();
+        fee[critemo.exdate] = site_.today();
+        spreadSundryFee(fee, SundryBox::Each, 2);
+        giveIdentity(header, fee);
+        const auto made = sundryInstalments(fee,
+                                            {.kind = DateSeries::Kind::Sundry,
+                                             .by = DateSeries::By::Count,
+                                             .months = true,
+                                             .interval = 1,
+                                             .count = below(3),
+                                             .start = site_.today()},
+                                            fee[critemo.itemno], fee[critemo.othprice]);
+        if (!made.refused())
+            for (const Row& instalment : *made)
+                instalments.add(instalment);
+    } else {
+        if (!tuition.empty() && oneIn(3))
+            tuition.removeAt(below(tuition.size()));
+        if (!tuition.empty() && oneIn(3))
+            tuition[below(tuition.size())][critems.exdate] = site_.today().addMonths(below(monthCount));
+        if (!tuition.empty() && oneIn(2))
+            tuition[below(tuition.size())][critems.amount] = anyAmount();
+        if (oneIn(3))
+            addTuition();
+        if (!instalments.empty() && oneIn(3))
+            instalments[below(instalments.size())][critemo2.delmark] = 1;
+        if (!instalments.empty() && oneIn(3))
+            instalments[below(instalments.size())][critemo2.amount] = anyAmount();
+        if (!fees.empty() && oneIn(6))
+            fees.removeAt(0);
+        if (oneIn(4))
+            header[classreg.ctmno] = anyMember();
+    }
+    tidyLines(registration, registrationDetails());
+    completeRegistration(registration, 2);
+    RegistrationSave how{.today = site_.today(), .decimals = 2, .transfers = true};
+    how.chargeNumbers = *takeChargeNumbers(site_, registration);
+    Transaction tx(site_.db());
+    if (storeRegistration(tx, registration, stored, how).refused())
+        return Result::Refused;
+    tell(tx, registration);
+    tx.commit();
     return Result::Stored;
 }
 

@@ -37,6 +37,8 @@ public:
     /// The sources of payment slips that those steps keep up, which the cashier leaves alone.
     QStringList foreignSources;
 
+    /// Whether it also makes, edits and deletes class registrations, whose fees are charged as they are saved.
+    bool registers = false;
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
@@ -64,6 +66,8 @@ private:
     Result runBatch();
     Result runMonthly();
     Result payScanned();
+    /// A class registration made, edited or deleted, with its charge slips.
+    Result registerInClass();
     void disturb(Document& slip);
 
     Site& site_;

@@ -710,6 +710,54 @@ double bareBackUp(const SitePlace& place, int repetition)
     return timed([&] { bare->copyAllTo(target); });
 }
 
+// --- class registrations
+
+double openRegistration(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("classreg");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double nextRegistration(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("classreg");
+    return timed([&] {
+        desk.clerk.press("nextbtn");
+        desk.paint();
+    });
+}
+
+double pickRegistration(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("seekclassreg");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
+/// A new registration from its class's fees, whose sundry fee is charged as an instalment of its own.
+double saveRegistration(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    const Database& db = desk.workstation.db;
+    const QString sclassno = db.lowest(sclass.sclassno).toString();
+    const QString member =
+        (*db.first(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).offset(repetition)))[ctm.ctmno];
+    clerk.open("classreg").press("新增").type("會員代號", member).type("班別代號", sclassno);
+    clerk.press("代班別資料");
+    const double ms = timed([&] { clerk.press("存檔"); });
+    clerk.answer("是否繼續", Answer::No);
+    desk.closeScreen();
+    return ms;
+}
+
 // --- tickets
 
 QString benchTicket(int number)
@@ -901,6 +949,14 @@ const std::vector<BenchCase>& benchCases()
              const QString file = c.large.folder + "/temp/bare-unpaid.pdf";
              return bare(c.large, [file](Bare& b, int) { return bareUnpaidPdf(b, file); });
          }},
+        {"open-registration", 7, [](Context& c) { return atDesk(c.large, openRegistration); },
+         [](Context& c) { return atDesk(c.small, openRegistration); }},
+        {"next-registration", 21, [](Context& c) { return atDesk(c.large, nextRegistration); },
+         [](Context& c) { return atDesk(c.small, nextRegistration); }},
+        {"pick-registration", 7, [](Context& c) { return atDesk(c.large, pickRegistration); },
+         [](Context& c) { return atDesk(c.small, pickRegistration); }},
+        {"save-registration", 5, [](Context& c) { return atDesk(c.sites.copy(c.large, "copy"), saveRegistration); },
+         [](Context& c) { return atDesk(c.sites.copy(c.small, "copy"), saveRegistration); }},
         {"backup", 3, [](Context& c) { return onFreshCopies(c, backUpSite); },
          [](Context& c) { return onFreshCopies(c, bareBackUp); }},
         {"scan-ticket", 21, [](Context& c) { return ticketDesk(c, true, scanTicket); },

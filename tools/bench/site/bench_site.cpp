@@ -41,9 +41,10 @@ QString completeMark(const SitePlace& place)
 const std::vector<const Table*>& memberTables()
 {
     static const std::vector<const Table*> tables{
-        &ctm,      &ctm2,     &ctmitem, &mebenui, &mebplani, &charge, &chargei, &chargeb, &chargebi, &paycharge,
-        &paychai,  &paychaib, &cash,    &cashi,   &id_recp,  &gpreq,  &gpreqi,  &mrvalue, &mritem,   &sclass,
-        &classreg, &ccall,    &ccitem,  &goods,   &dgoods,   &borrow, &britem,  &ctmrec,  &wkmsg,    &mindata};
+        &ctm,       &ctm2,    &ctmitem,  &mebenui, &mebplani, &charge,  &chargei, &chargeb, &chargebi,
+        &paycharge, &paychai, &paychaib, &cash,    &cashi,    &id_recp, &gpreq,   &gpreqi,  &mrvalue,
+        &mritem,    &sclass,  &classreg, &ccall,   &ccitem,   &goods,   &dgoods,  &borrow,  &britem,
+        &ctmrec,    &wkmsg,   &mindata,  &critems, &critemo,  &critemo2};
     return tables;
 }
 
@@ -248,6 +249,8 @@ void fillSmallSite(Site& site, int members)
     addVisitFilesAndTodos(sample, tx);
     addBenchVisits(sample, tx);
     tx.commit();
+    addCourses(sample);
+    addRegistrations(sample, 3);
     site.settings().save();
 }
 

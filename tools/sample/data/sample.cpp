@@ -61,7 +61,7 @@ void fillSample(Site& site, int members)
     Sample sample(site, members);
     for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges,
                             addPayments, addInvoices, addCashBook, addAdministration, addRequisitions, addCourses,
-                            addRentals, addMonthlyRuns, addContacts, addTickets, addAttendance})
+                            addRentals, addMonthlyRuns, addContacts, addTickets, addAttendance, addRegistrationFees})
         step(sample);
     site.settings().save();
 }

@@ -1,5 +1,9 @@
 #include "fees/charges/rules/charge_lines.h"
 
+#include "schema/mq/payments.h"
+
+#include <set>
+
 namespace kesta {
 
 const NumberColumn openBalance{"balance", 14, 2};
@@ -77,6 +81,43 @@ Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condit
 Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key)
 {
     return withBalances(db, key.matches(), {chargei.line_no});
+}
+
+Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted)
+{
+    // Paired as bringChargeSlipInLine pairs them: each wanted line, in order, with the first stored line of its pkno
+    // that is still free.
+    const Rows stored = db.rows(chargei_v.query(slipNumber));
+    // Payments and refunds name a line by slip, item and due date; a line can carry some that net to nothing.
+    std::set<std::pair<QString, Date>> named;
+    for (const Row& line :
+         db.rows(from(paychai).select({paychai.itemno, paychai.exdate}).where(paychai.tradeno == slipNumber)))
+        named.emplace(line[paychai.itemno], line[paychai.exdate]);
+    for (const Row& line :
+         db.rows(from(chargebi).select({chargebi.itemno, chargebi.exdate}).where(chargebi.otradeno == slipNumber)))
+        named.emplace(line[chargebi.itemno], line[chargebi.exdate]);
+    std::vector<const Row*> pairedWith(stored.size(), nullptr);
+    for (const Row& line : wanted) {
+        for (int index = 0; index < stored.size(); ++index) {
+            if (!pairedWith[index] && stored[index].value(chargei.pkno) == line.value(chargei.pkno)) {
+                pairedWith[index] = &line;
+                break;
+            }
+        }
+    }
+    for (int index = 0; index < stored.size(); ++index) {
+        const Row& line = stored[index];
+        if (line[chargei.payamo].isZero() && !named.contains({line[chargei.itemno], line[chargei.exdate]}))
+            continue;
+        const Row* same = pairedWith[index];
+        const auto unchanged = [&](const Column& column) {
+            return !same->has(column) || same->value(column) == line.value(column);
+        };
+        if (!same || !unchanged(chargei.itemno) || !unchanged(chargei.exdate))
+            return Refusal{QString("S 收費單 %1 第 %2 項已有繳款或退費，不可刪除，也不可更改科目或日期")
+                               .arg(slipNumber, line.value(chargei.line_no).toString())};
+    }
+    return {};
 }
 
 } // namespace kesta

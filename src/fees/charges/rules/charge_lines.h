@@ -52,4 +52,10 @@ Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condit
 /// The lines that share the key, in line order, open or not.
 Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key);
 
+/// Whether the stored slip may be made to hold only the wanted lines, recognised by `pkno` as
+/// `bringChargeSlipInLine` recognises them: a line that carries a payment, or that a payment or refund names, may be
+/// neither dropped nor given another fee item or due date, by which they name it. The refusal names slip and line. No
+/// wanted lines stands for deleting the slip.
+Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted = Rows());
+
 } // namespace kesta

@@ -84,7 +84,11 @@ Outcome<ReportJob> paymentSummary(const Site& site, const PaymentSummaryCriteria
             .with({unpaid})
             .lookUp({ctm.ctmname, ctm.ckindno, ctm.chgmode, ctm.payment, ctm.ctmno}, ctm.ctmno == chargei.ctmno)
             .where(narrowedTo(site.db(), chargei.exdate, criteria.dueDates))
-            .where(belongsTo(site.db(), chargei.ctmno, criteria.members));
+            .where(belongsTo(site.db(), chargei.ctmno, criteria.members))
+            .where(criteria.sclassno.trimmed().isEmpty() ? Condition()
+                                                         : chargei.sclassno == criteria.sclassno.trimmed())
+            .where(criteria.salesperson.trimmed().isEmpty() ? Condition()
+                                                            : ctm.salesno == criteria.salesperson.trimmed());
     const bool byDate = criteria.format == Format::ByDate;
     const Columns figures{chargei.amount, chargei.payamo, unpaid};
     Columns allFigures = shares();

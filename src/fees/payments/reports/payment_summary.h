@@ -19,6 +19,9 @@ struct PaymentSummaryCriteria {
     /// Two fee items whose figures the summary by date also gives apart; blank for none.
     QString firstItem = {};
     QString secondItem = {};
+    /// Only the lines of that class, and of the members whom that salesperson looks after; blank for all.
+    QString sclassno = {};
+    QString salesperson = {};
 };
 
 Outcome<ReportJob> paymentSummary(const Site& site, const PaymentSummaryCriteria& criteria);

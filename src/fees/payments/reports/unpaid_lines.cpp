@@ -29,7 +29,8 @@ Query selectedLines(const Reader& db, const UnpaidCriteria& criteria)
         .where(criteria.billingMonth ? chargei.monthsec == *criteria.billingMonth
                                      : narrowedTo(db, chargei.exdate, criteria.dueDates))
         .where(narrowedTo(db, chargei.itemno, criteria.items))
-        .where(belongsTo(db, chargei.ctmno, criteria.members));
+        .where(belongsTo(db, chargei.ctmno, criteria.members))
+        .where(criteria.salesperson.trimmed().isEmpty() ? Condition() : ctm.salesno == criteria.salesperson.trimmed());
 }
 
 Rows totalsByMemberAndItem(const Site& site, const Query& lines)

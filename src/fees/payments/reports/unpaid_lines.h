@@ -21,6 +21,8 @@ struct UnpaidCriteria {
     Format format = Format::Unpaid;
     /// In place of the due dates.
     std::optional<QString> billingMonth = {};
+    /// Only the lines of members whom this salesperson looks after; blank for all.
+    QString salesperson = {};
 };
 
 Outcome<ReportJob> unpaidLines(const Site& site, const UnpaidCriteria& criteria);

@@ -7,6 +7,8 @@
 #include "framework/library/numbering.h"
 #include "platform/core/text.h"
 
+#include <set>
+
 namespace kesta {
 
 namespace {
@@ -87,21 +89,39 @@ bool wantsVoucher(const Site& site, const Row& header, Posting posting)
     return postsPayments(site.settings()) && (posting == Posting::Always || (posting == Posting::KeepUp && hasOne));
 }
 
+/// A line may not settle a charge line that another workstation has removed or re-keyed since it was brought in: the
+/// payment would name nothing. What the stored version already named stands.
+Verdict checkChargeLinesThere(const Reader& db, const Document& slip, const std::set<ChargeLineKey>& namedBefore)
+{
+    for (const Row& line : slip[paychai]) {
+        const ChargeLineKey key = chargeKeyOf(line);
+        if (!key.tradeno.isEmpty() && !namedBefore.contains(key) && !db.exists(from(chargei).where(key.matches())))
+            return Refusal{
+                QString("S 收費單 %1 的科目 %2 已被其他使用者刪除或更改,無法存檔").arg(key.tradeno, key.itemno)};
+    }
+    return {};
+}
+
 /// Leaves its work half done when it refuses.
 Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options)
 {
     ChargeLedger ledger(tx);
     tidy(slip);
     followInvoiceNumber(tx, slip.header);
+    std::set<ChargeLineKey> namedBefore;
     if (slip.header.isNew()) {
         if (const Verdict verdict = checkNewNumber(tx, slip.header[paycharge.cashino]); verdict.refused())
             return verdict;
     } else if (const auto stored = storedVersion(tx, slip.header)) {
+        for (const Row& line : (*stored)[paychai])
+            namedBefore.insert(chargeKeyOf(line));
         slip = mergeIntoStored(tx, slip, takeBack(tx, ledger, *stored));
     } else {
         return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
     }
     if (const Verdict verdict = checkRefunds(tx, slip); verdict.refused())
+        return verdict;
+    if (const Verdict verdict = checkChargeLinesThere(tx, slip, namedBefore); verdict.refused())
         return verdict;
 
     addUpTenders(slip.header);

@@ -1,0 +1,53 @@
+#pragma once
+
+// How a registration's fees become charge slips, and follow it: its tuition lines make one slip, matched line by
+// line through `pkno`; its instalments go, when first transferred, onto one new slip for each due date, and are
+// matched through `itradeno` and `cpkno` afterwards. All of it through the charge rules, in the caller's transaction,
+// and never so that a line which carries a payment is dropped or re-keyed.
+
+#include "framework/library/document.h"
+#include "platform/db/database.h"
+
+#include <QStringList>
+
+namespace kesta {
+
+class Site;
+
+/// What the save of a registration needs beyond its rows.
+struct RegistrationSave {
+    Date today;
+    /// The amount decimals; each amount is rounded to them before it is added up.
+    int decimals = 2;
+    /// Whether the fees go onto charge slips at this save.
+    bool transfers = false;
+    /// Taken beforehand, as many as `chargeSlipsNeeded` says; they stay used when the save fails.
+    QStringList chargeNumbers = {};
+};
+
+/// Whether the site turns registrations into charge slips on each save.
+bool transfersOnSave(const Site& site);
+/// The refusal of a transfer while charge numbers are typed by hand.
+Verdict checkChargeNumbering(const Site& site);
+
+/// The last touches before a save: instalments of a sundry fee that has none, stamps and totals.
+void completeRegistration(Document& registration, int decimals);
+
+/// How many new charge slips a transfer of the registration makes.
+int chargeSlipsNeeded(const Document& registration);
+/// Takes them, in a transaction of their own.
+Outcome<QStringList> takeChargeNumbers(const Site& site, const Document& registration);
+
+/// Stores a registration: instalments ticked for deletion or left without their fee leave their slips, the fees are
+/// transferred when `how` says so, a registration without tuition loses its tuition slip, and the head counts of the
+/// classes left and joined move by one.
+Verdict storeRegistration(Transaction& tx, Document& registration, const std::optional<Document>& stored,
+                          RegistrationSave& how);
+
+/// The transfer by itself, of a stored registration, which it writes back.
+Verdict transferRegistration(Transaction& tx, Document& registration, RegistrationSave& how);
+
+/// Deletes a registration as it is stored, with its charge slips, and gives up its place in its class.
+Verdict removeRegistration(Transaction& tx, const Document& stored);
+
+} // namespace kesta

@@ -1,0 +1,249 @@
+#include "courses/rules/lesson_counting.h"
+#include "courses/rules/registration.h"
+#include "courses/screens/courses_screens.h"
+#include "fees/charges/screens/charges_screens.h"
+#include "fees/payments/screens/payments_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+#include "support/money/money_checks.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A class with a fee template, two members and two fee items, on 16 March 2026, with fees charged at each save.
+class RegistrationScreens : public SiteTest {
+protected:
+    RegistrationScreens()
+    {
+        site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
+        site.settings().set(setting::courseModule, true);
+        site.settings().set(setting::registrationMakesCharges, true);
+        addRow(schjob, {{schjob.schjno, "J1"}, {schjob.schjname, "英文會話"}});
+        addRow(classroom, {{classroom.classno, "R101"}, {classroom.classname, "大教室"}});
+        addRow(sclass, {{sclass.sclassno, "C1"},
+                        {sclass.scname, "英文初級班"},
+                        {sclass.schjno, "J1"},
+                        {sclass.classno, "R101"},
+                        {sclass.times, 12},
+                        {sclass.atimes, 10},
+                        {sclass.stimes, 2},
+                        {sclass.startdate, Date(2026, 4, 1)},
+                        {sclass.paydate, Date(2026, 3, 15)},
+                        {sclass.tpeople, 20},
+                        {sclass.speople, 3}});
+        addRow(sclassci,
+               {{sclassci.sclassno, "C1"}, {sclassci.itemno, "A"}, {sclassci.amount, 3000}, {sclassci.rem, "學費"}});
+        addRow(sclassci, {{sclassci.sclassno, "C1"},
+                          {sclassci.itemno, "B"},
+                          {sclassci.amount, 150},
+                          {sclassci.devmark, 1},
+                          {sclassci.depqty, 2}});
+        addRow(costi, {{costi.itemno, "A"}, {costi.itemname, "學費"}, {costi.eamt, 1500}});
+        addRow(costi, {{costi.itemno, "B"}, {costi.itemname, "教材費"}, {costi.eamt, 300}});
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.tel1, "02-2345-6789"}, {ctm.sex, 1}});
+        addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "林美玲"}, {ctm.sex, 2}});
+    }
+
+    QStringList stored(const Query& query, const Columns& columns)
+    {
+        QStringList rows;
+        for (const Row& row : db.rows(query)) {
+            QStringList values;
+            for (const ColumnRef& column : columns)
+                values << row.value(*column).toString();
+            rows << values.join(' ').trimmed();
+        }
+        return rows;
+    }
+
+    /// Clicks the cell button of the sundry fee on that line.
+    void editInstalments(int line)
+    {
+        for (QTableView* view : clerk.front().findChildren<QTableView*>()) {
+            if (!view->isVisible())
+                continue;
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                if (view->model()->headerData(column, Qt::Horizontal).toString().trimmed() != "分期明細")
+                    continue;
+                const QPoint at = view->visualRect(view->model()->index(line, column)).center();
+                clerk.run([view, at] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); });
+                return;
+            }
+        }
+        FAIL() << "no instalment button";
+    }
+
+    Clerk clerk{*this, {addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(RegistrationScreens);
+
+TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
+{
+    clerk.open("classreg").press("新增").type("會員代號", "M1");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    clerk.type("班別代號", "C1");
+    EXPECT_EQ(clerk.text("課程代號"), "J1");
+    EXPECT_EQ(clerk.text("教室代號"), "R101");
+    EXPECT_EQ(clerk.text("目前報名"), "3");
+    clerk.press("代班別資料");
+    EXPECT_THAT(clerk.column("金額"), ElementsAre("3,000"));
+
+    // The tuition in two monthly parts.
+    clerk.goToCell(0, "科目代號").press("分期代入");
+    clerk.choose("計算方式", "期數").choose("期數週期", "月").type("間  隔  數", "1").type("期　　數", "2");
+    clerk.press("計算");
+    EXPECT_THAT(clerk.column("預計收款日"), ElementsAre("2026/03/15", "2026/04/15"));
+    clerk.press("確認");
+
+    // The sundry fee in two instalments, a month apart.
+    clerk.turnTo("雜費明細");
+    EXPECT_THAT(clerk.column("金額合計"), ElementsAre("300"));
+    editInstalments(0);
+    clerk.press("產生分期");
+    clerk.type("開始日期", "2026/03/10").choose("計算方式", "期數").type("期　　數", "2").press("計算");
+    EXPECT_THAT(clerk.column("預計收款日"), ElementsAre("2026/03/10", "2026/04/10"));
+    clerk.press("結　　束");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+
+    const QString number = db.lookUp(classreg.regidno, classreg.ctmno == "M1");
+    EXPECT_THAT(stored(from(classreg), {classreg.ctmno, classreg.schjno, classreg.times, classreg.atimes,
+                                        classreg.samount, classreg.oamount, classreg.tamount, classreg.tradeno}),
+                ElementsAre("M1 J1 12 10 6000 300 6300 C00001"));
+    EXPECT_THAT(
+        stored(from(critems).orderBy({critems.line_no}), {critems.line_no, critems.pkno, critems.exdate, critems.rem}),
+        ElementsAre("1 2 2026-03-15 學費,第         1期", "2 3 2026-04-15 學費,第         2期"));
+    EXPECT_THAT(stored(from(chargei).orderBy({chargei.tradeno, chargei.line_no}),
+                       {chargei.tradeno, chargei.pkno, chargei.amount, chargei.exdate}),
+                ElementsAre("C00001 2 3000 2026-03-15", "C00001 3 3000 2026-04-15", "C00002 1 150 2026-03-10",
+                            "C00003 1 150 2026-04-10"));
+    EXPECT_EQ(db.lookUp(sclass.speople, sclass.sclassno == "C1").toString(), "4");
+
+    // Paid in part: the paid line can no longer be removed nor moved.
+    clerk.press("繳費單");
+    EXPECT_EQ(clerk.screenId(), "paycharge2");
+    EXPECT_THAT(clerk.column("收費單號"), ElementsAre("C00001", "C00002"));
+    clerk.typeCell(0, "本次沖帳", "1000").typeCell(1, "本次沖帳", "0").press("存檔");
+    clerk.answer("是否存檔", Answer::Yes).answer("是否繼續", Answer::No).press("closebtn");
+    EXPECT_EQ(clerk.text("已繳金額"), "1,000");
+    EXPECT_EQ(clerk.text("未繳金額"), "5,000");
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+
+    const QStringList paid = moneySnapshot(db);
+    clerk.press("修改").goToCell(0, "金額").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.press("存檔").acknowledge("已有繳款");
+    EXPECT_EQ(moneySnapshot(db), paid);
+    clerk.key(Qt::Key_F4);
+
+    // An instalment ticked, the member changed: the slips follow.
+    clerk.press("修改").type("會員代號", "M2").turnTo("雜費明細");
+    editInstalments(0);
+    clerk.typeCell(0, "刪除", "V").press("結　　束").press("存檔");
+    EXPECT_THAT(stored(from(charge).orderBy({charge.tradeno}), {charge.tradeno, charge.ctmno, charge.tamount}),
+                ElementsAre("C00001 M2 6000", "C00003 M2 150"));
+    EXPECT_THAT(stored(from(chargei).orderBy({chargei.tradeno}), {chargei.ctmno}), ElementsAre("M2", "M2", "M2"));
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+
+    clerk.press("刪除").answer("刪除", Answer::Yes).acknowledge("已有繳款");
+    EXPECT_EQ(db.count(from(classreg)), 1);
+    EXPECT_EQ(number.isEmpty(), false);
+}
+
+TEST_P(RegistrationScreens, TheManualTransferWaitsForItsButton)
+{
+    site.settings().set(setting::registrationMakesCharges, false);
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").press("代班別資料");
+    clerk.press("轉收費單").acknowledge("新增或修改狀態下無法使用此功能");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(db.count(from(charge)), 0);
+    clerk.press("轉收費單").acknowledge("轉入收費單成功");
+    EXPECT_THAT(stored(from(charge).orderBy({charge.tradeno}), {charge.tradeno, charge.dsource, charge.tamount}),
+                ElementsAre("C00001 1 3000", "C00002 2 300"));
+    EXPECT_EQ(clerk.text("收費單號"), "C00001");
+    clerk.press("開班檔");
+    EXPECT_EQ(clerk.screenId(), "sclass");
+}
+
+TEST_P(RegistrationScreens, RegistrationsAreFoundByNumberMemberAndClass)
+{
+    for (const auto& [number, member, date] :
+         {std::tuple("R00001", "M1", Date(2026, 3, 1)), std::tuple("R00002", "M2", Date(2026, 3, 2)),
+          std::tuple("R00003", "M1", Date(2026, 3, 20))})
+        addRow(classreg, {{classreg.regidno, number},
+                          {classreg.ctmno, member},
+                          {classreg.sclassno, "C1"},
+                          {classreg.datadate, date}});
+    EXPECT_THAT(clerk.open("seekclassreg", {.key = "R00002"}).column("學員名稱"), ElementsAre("林美玲", "王小明"));
+    clerk.press("離開");
+    clerk.open("classreg").press("查詢").type("學員代號", "M1").press("確定");
+    EXPECT_EQ(clerk.text("報名單號"), "R00001");
+    clerk.press("查詢").type("學員代號", "M2").type("班別代號", "C1").press("確定");
+    EXPECT_EQ(clerk.text("報名單號"), "R00002");
+    clerk.press("新增").press("複製").type("報名單號", "R00003").press("確定");
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+}
+
+TEST_P(RegistrationScreens, TheCheckInChooserHandsBackTheLessonThatTheCallerCounts)
+{
+    addRow(sclass, {{sclass.sclassno, "C2"}, {sclass.scname, "英文中級班"}, {sclass.schjno, "J1"}});
+    addRow(sclass, {{sclass.sclassno, "C3"}, {sclass.scname, "已結業班"}, {sclass.stype, ClassStatus::Finished}});
+    for (const auto& [number, sclassno, used] :
+         {std::tuple("R1", "C1", 3), std::tuple("R2", "C2", 11), std::tuple("R3", "C3", 0), std::tuple("R4", "C2", 12)})
+        addRow(classreg, {{classreg.regidno, number},
+                          {classreg.ctmno, "M1"},
+                          {classreg.sclassno, sclassno},
+                          {classreg.times, 12},
+                          {classreg.rqty, used}});
+    clerk.open("looksclassin", {.member = "M1"});
+    EXPECT_THAT(clerk.column("班別代號"), ElementsAre("C1", "C2"));
+    clerk.typeCell(1, "贈", "V").typeCell(0, "選", "V").typeCell(1, "選", "V");
+    EXPECT_THAT(clerk.column("選"), ElementsAre("", "V"));
+    clerk.press("確定");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(clerk.result()->key, "C2");
+    const auto lesson = std::any_cast<ClassCheckIn>(clerk.result()->more);
+    EXPECT_EQ(lesson.regidno, "R2");
+    EXPECT_TRUE(lesson.gift);
+    EXPECT_EQ(db.lookUp(classreg.rqty, classreg.regidno == "R2").toString(), "11");
+    Transaction tx(db);
+    countCheckInLesson(tx, lesson.regidno, lesson.gift);
+    tx.commit();
+    EXPECT_THAT(stored(from(classreg).where(classreg.regidno == "R2"), {classreg.rqty, classreg.srqty}),
+                ElementsAre("12 1"));
+}
+
+TEST_P(RegistrationScreens, AStudentsRegistrationsAreListedAndPrinted)
+{
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").press("代班別資料");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const QString number = clerk.text("報名單號");
+    CapturedOutput output;
+    clerk.press("列印").press("印表列印");
+    EXPECT_TRUE(output.text().contains("王小明"));
+    EXPECT_TRUE(output.text().contains("教材費"));
+    EXPECT_TRUE(output.text().contains("學 A 學費"));
+    clerk.press("結束離開").press("離開");
+
+    addRow(classreg, {{classreg.regidno, "R9"}, {classreg.ctmno, "M2"}, {classreg.datadate, Date(2026, 3, 1)}});
+    addRow(classreg, {{classreg.regidno, "R8"}, {classreg.ctmno, "M2"}, {classreg.datadate, Date(2026, 4, 1)}});
+    clerk.open("classreglist");
+    EXPECT_THAT(clerk.column("報名單號"), ElementsAre(number, "R9"));
+    EXPECT_THAT(clerk.column("已繳金額"), ElementsAre("0", "0"));
+    clerk.type("學員代號", "M2").press("查詢");
+    EXPECT_THAT(clerk.column("報名單號"), ElementsAre("R9"));
+    clerk.goToCell(0, "報名單號").key(Qt::Key_Return);
+    EXPECT_EQ(clerk.screenId(), "classreg");
+    EXPECT_EQ(clerk.text("報名單號"), "R9");
+}
+
+} // namespace
+} // namespace kesta
