@@ -99,7 +99,10 @@ bool upgradeIfDue(Workspace& workspace)
 {
     Settings& settings = workspace.site().settings();
     Prompter& prompter = workspace.site().prompter();
-    if (settings[setting::skipVersionCheck] || settings[setting::dataVersion] == programVersion)
+    // A table that a module of this version added is missing from data that were made before it, though the version
+    // number, which the site keeps, is the same.
+    if (settings[setting::skipVersionCheck] ||
+        (settings[setting::dataVersion] == programVersion && isStructureCurrent(workspace.site())))
         return true;
     if (!prompter.ask("Y請確認已先作備份及所有使用者已離線,是否繼續") || !workspace.open("autondx")) {
         prompter.msgbox("S請重新確認後再執行本系統!");

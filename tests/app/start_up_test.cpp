@@ -130,6 +130,16 @@ TEST_F(StartUp, StoresTheNewVersionOnlyAfterAnUpdate)
     EXPECT_TRUE(start());
 }
 
+TEST_F(StartUp, DataLackingATableOfThisVersionAreOfferedTheUpgrade)
+{
+    settings.set(setting::dataVersion, programVersion);
+    settings.save();
+    runSql(site.db(), "DROP TABLE co.sclassoi");
+    prompter.expectMessage("請確認已先作備份", Answer::No);
+    prompter.expectMessage("請重新確認後再執行本系統");
+    EXPECT_FALSE(start());
+}
+
 TEST_F(StartUp, ALoginGivenUpOpensNothing)
 {
     settings.set(setting::loginRequired, true);
