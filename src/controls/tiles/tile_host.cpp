@@ -1,0 +1,11 @@
+#include "controls/tiles/tile_host.h"
+
+namespace kesta::tiles {
+
+SlipHeaderTable::SlipHeaderTable() : Table("", "outp_v") {}
+const SlipHeaderTable outp_v;
+
+SlipLineTable::SlipLineTable() : Table("", "opitem_v") {}
+const SlipLineTable opitem_v;
+
+} // namespace kesta::tiles

@@ -1,0 +1,130 @@
+#pragma once
+
+// What a host screen gives the item tiles: its open slip, its boxes, its switches and its devices. A tile reaches
+// its host through this and nothing else. Each member names the host's own name for it.
+
+#include "controls/tiles/tile_tables.h"
+#include "platform/db/rows.h"
+
+#include <optional>
+#include <variant>
+
+namespace kesta {
+class Reader;
+class SerialPort;
+} // namespace kesta
+
+namespace kesta::tiles {
+
+/// The header of the open slip, `outp_v`: one row.
+struct SlipHeaderTable : Table {
+    SlipHeaderTable();
+    KESTA_NUMBER(imaxno, 10);                    // the last line key given out
+    KESTA_NUMBER(taxrate, 6, 2);                 // percent
+    KESTA_NUMBERS(14, 4, taxamount, taxamount0); // taxable and zero-rated amounts
+    KESTA_DATE(tradedate);
+};
+extern const SlipHeaderTable outp_v;
+
+/// The lines of the open slip, `opitem_v`.
+struct SlipLineTable : Table {
+    SlipLineTable();
+    KESTA_NUMBER(line_no, lineNumberWidth, 1); // order on the slip
+    KESTA_TEXT(goodno, 20);
+    KESTA_NUMBER(tradeqty, 13, 3);
+    KESTA_NUMBERS(14, 4, saleprice, saleprice2); // unit price, and before promotions
+    KESTA_NUMBER(pkno, 10);                      // the line key
+    KESTA_TEXT(rem, 40);
+    KESTA_NUMBER(cost, 14, 4);
+    KESTA_NUMBER(stax, 14, 4);
+    KESTA_TEXT(okind, 2);    // LineKind
+    KESTA_TEXT(prodno, 20);  // the assembled item of a component line
+    KESTA_TEXT(gnote15, 15); // a component's quantity per unit; "Y": used up by a quantity promotion
+    KESTA_NUMBER(discrate, 10, 4);
+    KESTA_NUMBER(gamount, 14, 4); // the line amount, kept by the SQL tile
+};
+extern const SlipLineTable opitem_v;
+
+/// The texts of `okind`.
+namespace lineKind {
+inline const QString component = "附", promotion = "促", discount = "折";
+}
+
+/// The host's boxes, by role.
+enum class Box {
+    CurrentName,     ///< `stextbox1`: the current line's goods name, its first 12 bytes
+    CurrentLine,     ///< `stextbox2`: the current line's `line_no`
+    TotalWithTax,    ///< `stextbox3`
+    LineCount,       ///< `stextbox8`
+    TotalQuantity,   ///< `stextbox9`
+    CurrentQuantity, ///< `stextbox10`
+    Amount,          ///< `getkey6`: the sum of the line amounts
+    Tax,             ///< `getkey7`
+};
+
+/// What the quantity promotion offers through the host's form `getitemg`.
+struct AddOnOffer {
+    QString touchedName;  ///< `lcMgoodname`
+    QString goodsCode;    ///< `lcRet_goodno`
+    QString goodsName;    ///< `lcRet_goodname`
+    Decimal cost;         ///< `lnRet_gcost`
+    Decimal listPrice;    ///< `lnRet_listprice`
+    Decimal threshold;    ///< `lnSelqty`
+    Decimal factor;       ///< `lnSelqty2`
+    Decimal mostQuantity; ///< `lnMaxqty`
+    Decimal price;        ///< `lnPromprice`
+    Decimal rate;         ///< `lnPromdis`
+};
+
+/// A reading of the scale as `readweight` gives it: a number, or a text "weight,a.b.c".
+using ScaleReply = std::variant<Decimal, QString>;
+
+class TileHost {
+public:
+    virtual ~TileHost() = default;
+
+    // The form set's properties.
+    virtual int poleDisplayPort() const = 0; ///< `pdispport`
+    virtual bool showsPictures() const = 0;  ///< `pshowpic`
+    virtual bool showsPrices() const = 0;    ///< `pshowpri`
+    virtual bool worksOverSql() const = 0;   ///< `psqlquery`
+    virtual bool scaleOff() const = 0;       ///< `pnoweight`
+
+    /// `outp_v`, with its one row.
+    virtual Row& slipHeader() = 0;
+    /// `opitem_v`.
+    virtual Rows& slipLines() = 0;
+    /// The index of the current line of `opitem_v`, or none.
+    virtual std::optional<int> currentLine() const = 0;
+    virtual void setCurrentLine(std::optional<int> index) = 0;
+
+    /// `fgetkey2`: the slip's customer.
+    virtual QString customerCode() const = 0;
+    /// `getkey11`: the invoice kind; "三聯" makes the tiles work out the tax.
+    virtual QString invoiceKind() const = 0;
+    virtual Value box(Box box) const = 0;
+    virtual void setBox(Box box, const Value& value) = 0;
+    /// `xbrowse1.grid1.Refresh`.
+    virtual void refreshGrid() = 0;
+    /// `shape9.Click`: the edit of the current line.
+    virtual void editCurrentLine() = 0;
+    /// `shape48.Click`: takes over a line of a flagged item.
+    virtual void takeOverFlaggedLine() = 0;
+    /// `nPshowipicx`: 1 when the touched item's picture is shown; none when the host has no such variable.
+    virtual std::optional<int> pictureSwitch() const = 0;
+    /// `gphoto.image3`.
+    virtual void showItemPicture(const QString& path) = 0;
+
+    /// `qxmscom2`: the digit display's port, which the host keeps open; null when there is none.
+    virtual SerialPort* digitDisplay() = 0;
+    /// `readweight` on `qxmscomqty`.
+    virtual ScaleReply readWeight(int port) = 0;
+    /// The form `getitemg`: the quantity taken, or none when the user declines.
+    virtual std::optional<Decimal> offerAddOn(const AddOnOffer& offer) = 0;
+    /// `_xconnectionid`: the SQL database of the twins; its statements may fail.
+    virtual const Reader& sqlConnection() = 0;
+    /// Where the second-screen tables lie.
+    virtual QString secondScreenFolder() const = 0;
+};
+
+} // namespace kesta::tiles

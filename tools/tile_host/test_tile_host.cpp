@@ -1,0 +1,62 @@
+#include "tile_host/test_tile_host.h"
+
+#include "platform/core/error.h"
+#include "platform/db/structure.h"
+#include "platform/db/typed_sql.h"
+
+namespace kesta::tiles {
+
+void prepareTileTables(Database& db)
+{
+    for (const Table* table : localTables().all())
+        ensureTable(db, *table);
+    for (const Table* table : twinTables().all())
+        ensureTable(db, *table);
+}
+
+void breakTwin(Database& db, const Table& twin)
+{
+    runSql(db, "DROP TABLE " + twin.name());
+}
+
+TestTileHost::TestTileHost(const Reader* sql, QString folder, Date date)
+    : header(outp_v), lines(opitem_v), sql_(sql), folder_(std::move(folder))
+{
+    header[outp_v.tradedate] = date;
+    header[outp_v.taxrate] = Decimal(5);
+}
+
+Value TestTileHost::box(Box which) const
+{
+    const auto found = boxes.find(which);
+    return found == boxes.end() ? Value(Decimal()) : found->second;
+}
+
+const Reader& TestTileHost::sqlConnection()
+{
+    if (!sql_)
+        throw Error("這個畫面沒有SQL連線");
+    return *sql_;
+}
+
+ScaleReply TestTileHost::readWeight(int port)
+{
+    scalePorts.push_back(port);
+    if (weights.empty())
+        return Decimal();
+    ScaleReply reply = weights.front();
+    weights.pop_front();
+    return reply;
+}
+
+std::optional<Decimal> TestTileHost::offerAddOn(const AddOnOffer& offer)
+{
+    offers.push_back(offer);
+    if (addOnAnswers.empty())
+        return std::nullopt;
+    const auto answer = addOnAnswers.front();
+    addOnAnswers.pop_front();
+    return answer;
+}
+
+} // namespace kesta::tiles
