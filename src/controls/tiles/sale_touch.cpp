@@ -1,0 +1,833 @@
+#include "controls/tiles/sale_touch.h"
+
+#include "controls/tiles/promotion_window.h"
+#include "framework/library/formats.h"
+#include "framework/library/prompter.h"
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+
+#include <QFileInfo>
+
+namespace kesta::tiles {
+
+namespace {
+
+const QString noChannel = "S 無法建立通道,請重新進入系統";
+const QString threePartInvoice = "三聯";
+const QString discountKind = "折扣";
+const QString usedUp = "Y";
+
+/// A statement over the host's connection failed; the touch ends with this message.
+struct ChannelFailure {
+    QString message;
+};
+
+/// Where a touch reads: the local tables, or their twins over the host's connection.
+class Source {
+public:
+    Source(const Site& site, TileHost& host, bool overSql)
+        : db_(overSql ? host.sqlConnection() : static_cast<const Reader&>(site.db())),
+          t(overSql ? twinTables() : localTables()), overSql_(overSql)
+    {
+    }
+
+    /// Runs a read; over SQL a failure ends the touch with `message`.
+    template <class Read>
+    auto read(Read read, const QString& message = noChannel) const
+    {
+        if (!overSql_)
+            return read(db_);
+        try {
+            return read(db_);
+        } catch (const Error&) {
+            throw ChannelFailure{message};
+        }
+    }
+
+    std::optional<Row> first(const Query& query, const QString& message = noChannel) const
+    {
+        return read([&](const Reader& db) { return db.first(query); }, message);
+    }
+
+    std::optional<Row> goods(const QString& code) const { return first(from(t.goods).where(t.goods.goodno == code)); }
+
+    const Reader& db() const { return db_; }
+
+private:
+    const Reader& db_;
+
+public:
+    const TileTables& t;
+
+private:
+    bool overSql_;
+};
+
+struct Terms {
+    int dealerLevel = 0;
+    Decimal customerFactor = 1;
+};
+
+struct Resolved {
+    QString goodsCode;
+    bool combined = false;
+    Decimal combinedPrice;
+    QString remark;
+};
+
+/// One touch, step by step. The touched line is known by its key, which outlives any removal.
+class Touch {
+public:
+    Touch(const Site& site, TileHost& host, const TileProfile& profile)
+        : site(site), host(host), p(profile), s(site.settings()), d(site.decimals()), src(site, host, profile.overSql)
+    {
+    }
+
+    void run(const QString& itemCode);
+
+private:
+    Rows& lines() { return host.slipLines(); }
+    Row& header() { return host.slipHeader(); }
+    const SlipLineTable& l = opitem_v;
+
+    std::optional<int> indexOf(int key)
+    {
+        for (int i = 0; i < lines().size(); ++i) {
+            if (lines()[i][l.pkno] == key)
+                return i;
+        }
+        return std::nullopt;
+    }
+    Row* touched()
+    {
+        const auto index = touchedKey ? indexOf(*touchedKey) : std::nullopt;
+        return index ? &lines()[*index] : nullptr;
+    }
+    int nextKey()
+    {
+        header()[outp_v.imaxno] += 1;
+        return header()[outp_v.imaxno].toInt();
+    }
+    bool linesOnSecondScreen() const
+    {
+        return p.secondScreen && s[setting::secondScreen] == '1' && s[setting::secondScreenLines];
+    }
+    QString nameOf(const QString& code) const
+    {
+        try {
+            const auto found = src.goods(code);
+            return found ? (*found)[src.t.goods.goodname] : QString();
+        } catch (const ChannelFailure&) {
+            return {};
+        }
+    }
+    DisplayLine displayLine(std::optional<int> index)
+    {
+        return DisplayLine::of(lines(), index, [this](const QString& code) { return nameOf(code); });
+    }
+    void setAmount(Row& line)
+    {
+        if (p.keepsLineAmounts)
+            line[l.gamount] = (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
+    }
+    void setPrices(Row& line, Decimal price)
+    {
+        line[l.saleprice] = price;
+        line[l.saleprice2] = price;
+        setAmount(line);
+    }
+    void message(const QString& text) const { site.prompter().msgbox(text); }
+    Decimal lineCost(const Row& goods) const
+    {
+        return s[setting::costIsStandard] ? goods[src.t.goods.scost] : goods[src.t.goods.cost];
+    }
+
+    std::optional<Row> stopSale(const QString& code);
+    Resolved resolve(const QString& itemCode);
+    Terms customerTerms(const QString& customer);
+    Decimal unitPrice(const Resolved& item, const Row& goods, const Terms& terms, const QString& customer);
+    void warnOfStock(Decimal left);
+    void merge(Row& line, const Row& goods, bool weighed, const ScaleSetup& scale);
+    bool addLine(const Resolved& item, const Row& goods, Decimal price, bool weighed, const ScaleSetup& scale,
+                 int lastLineNo);
+    void priceBreaks(const Row& goods);
+    void addComponents(const QString& code);
+    bool timedPromotion(const QString& code, const Row& goods);
+    void applyPromotionPrice(Row& line, const Row& promotion, const Row& goods);
+    void quantityPromotion(const QString& code, const Row& goods);
+    void takeBack();
+    SlipTotals totals();
+    std::optional<int> showCurrentLine();
+    void showToCustomers(std::optional<int> current, SlipTotals slip);
+
+    const Site& site;
+    TileHost& host;
+    const TileProfile& p;
+    const Settings& s;
+    const Decimals d;
+    const Source src;
+
+    bool priority = false;
+    Decimal basePrice; ///< the price before promotions: of step 7, or of the price breaks
+    std::optional<int> touchedKey;
+    bool newLine = false;
+    Decimal addedToMerged;
+    std::vector<int> addedKeys; ///< the new line and its components
+    bool zeroWeightOfNewLine = false;
+};
+
+std::optional<Row> Touch::stopSale(const QString& code)
+{
+    const auto& e = src.t.endsales;
+    const auto stop = src.first(from(e).where(e.goodno == code));
+    const Date today = site.today();
+    if (stop && (*stop)[e.gmark] == 0 && (*stop)[e.besdate] <= today && today <= (*stop)[e.eesdate])
+        return stop;
+    return std::nullopt;
+}
+
+Resolved Touch::resolve(const QString& itemCode)
+{
+    const auto& g = src.t.goods;
+    const auto seek = [&](const QString& code) -> std::optional<QString> {
+        if (code.isEmpty())
+            return std::nullopt;
+        auto found = src.first(from(g).select({g.goodno}).where(g.goodno == code));
+        if (!found)
+            found = src.first(from(g).select({g.goodno}).where(g.gbarcode == code));
+        return found ? std::optional((*found)[g.goodno]) : std::nullopt;
+    };
+
+    Resolved item;
+    const bool combined = p.combinedBarcodes && s[setting::combinedBarcodes];
+    if (combined) {
+        const auto part = [&](setting::Number start, setting::Number length) {
+            return trimBlanks(itemCode.mid(std::max(s[start] - 1, 0), std::max(s[length], 0)));
+        };
+        item.remark = part(setting::combinedRemarkStart, setting::combinedRemarkLength);
+        if (const auto code = seek(part(setting::combinedGoodsStart, setting::combinedGoodsLength))) {
+            item.goodsCode = *code;
+            item.combined = true;
+            item.combinedPrice = Decimal::parseLeading(part(setting::combinedPriceStart, setting::combinedPriceLength));
+            return item;
+        }
+    }
+    item.goodsCode = seek(itemCode).value_or(itemCode);
+    return item;
+}
+
+Terms Touch::customerTerms(const QString& customer)
+{
+    const auto& c = src.t.ctm;
+    Terms terms;
+    if (const auto found = src.first(from(c).where(c.ctmno == customer))) {
+        terms.dealerLevel = (*found)[c.outside].toInt();
+        if (const Decimal rate = (*found)[c.discrate]; !rate.isZero())
+            terms.customerFactor = rate * Decimal::fromScaled(1, 2);
+    }
+    if (s[setting::dealerPricesOff])
+        terms.dealerLevel = 0;
+    return terms;
+}
+
+Decimal Touch::unitPrice(const Resolved& item, const Row& goods, const Terms& terms, const QString& customer)
+{
+    const auto& g = src.t.goods;
+    const Decimal listPrice = goods[g.listprice];
+    const int level = terms.dealerLevel;
+    const Decimal dealerPrice = level == 0                ? listPrice
+                                : level <= p.dealerLevels ? goods[g.dealerPrice(level)]
+                                                          : Decimal();
+    const auto price = [&]() -> Decimal {
+        if (item.combined)
+            return item.combinedPrice;
+        if (p.discountItems && listPrice < 0 && goods[g.kindno].startsWith(discountKind))
+            return listPrice;
+        switch (s[p.pricePolicy]) {
+        case '1':
+            priority = level != 0 && !dealerPrice.isZero();
+            return dealerPrice;
+        case '2': {
+            const Decimal rate = goods[g.discrate];
+            priority = !rate.isZero() && rate != 100;
+            return rate.isZero() ? dealerPrice : (dealerPrice * rate * Decimal::fromScaled(1, 2)).rounded(d.price);
+        }
+        case '3':
+            priority = terms.customerFactor != 1;
+            return (dealerPrice * terms.customerFactor).rounded(d.price);
+        case '4': {
+            const auto& c = src.t.cgitem;
+            // Only the first row counts, even when a later one is still valid.
+            const auto row = src.first(from(c).where(c.goodno == item.goodsCode && c.ctmno == customer));
+            if (!row)
+                return {};
+            const Date until = (*row)[c.edate];
+            if (!until.isEmpty() && until < site.clock().today())
+                return {};
+            priority = true;
+            return (*row)[c.saleprice];
+        }
+        case '5': {
+            const auto& o = src.t.opitem;
+            const auto row = src.first(from(o)
+                                           .select({o.saleprice})
+                                           .where(o.goodno == item.goodsCode && o.ctmno == customer)
+                                           .orderBy({SortKey(o.tradedate, true)})
+                                           .limit(1));
+            priority = row.has_value();
+            return row ? (*row)[o.saleprice] : Decimal();
+        }
+        default:
+            return listPrice;
+        }
+    }();
+    return price.isZero() ? listPrice : price;
+}
+
+void Touch::warnOfStock(Decimal left)
+{
+    message("S注意!銷售後庫存量: " + figure(left, 13, d.quantity) + " 將小於安全庫存");
+}
+
+void Touch::merge(Row& line, const Row& goods, bool weighed, const ScaleSetup& scale)
+{
+    const auto& g = src.t.goods;
+    Decimal added = 1;
+    if (weighed) {
+        added = readScale(host, scale).net;
+        if (added.isZero())
+            message("S 讀取重量為0,請重試!");
+    }
+    line[l.tradeqty] += added;
+    addedToMerged = added;
+    if (p.warnsOfStock && s[setting::safetyStockWarning]) {
+        if (const Decimal left = goods[g.quantity] - line[l.tradeqty]; left < goods[g.safeqty])
+            warnOfStock(left);
+    }
+    const QString code = line[l.goodno];
+    const Decimal quantity = line[l.tradeqty];
+    for (Row& component : lines()) {
+        if (component[l.okind] == lineKind::component && component[l.prodno] == code)
+            component[l.tradeqty] =
+                (Decimal::parseLeading(trimBlanks(component[l.gnote15])) * quantity).rounded(d.quantity);
+    }
+    if (linesOnSecondScreen()) {
+        for (int i = 0; i < lines().size(); ++i)
+            secondScreen::updateLine(host.secondScreenFolder(), displayLine(i));
+    }
+}
+
+bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool weighed, const ScaleSetup& scale,
+                    int lastLineNo)
+{
+    const auto& g = src.t.goods;
+    Decimal quantity = 1;
+    Weighing weighing;
+    if (weighed) {
+        weighing = readScale(host, scale);
+        quantity = weighing.net;
+        if (quantity.isZero()) {
+            message("S 讀取重量為0,請重試!");
+            zeroWeightOfNewLine = true;
+            return false;
+        }
+    }
+    const int key = nextKey();
+    Row& line = lines().add();
+    line[l.line_no] = Decimal(lastLineNo + 1);
+    line[l.goodno] = item.goodsCode;
+    line[l.tradeqty] = quantity;
+    setPrices(line, price);
+    line[l.pkno] = Decimal(key);
+    line[l.cost] = lineCost(goods);
+    line[l.stax] = goods[g.stax];
+    if (p.combinedBarcodes)
+        line[l.rem] = item.remark + " " + (weighing.textRead ? weighing.text : QString("   "));
+    touchedKey = key;
+    newLine = true;
+    addedKeys.push_back(key);
+    if (linesOnSecondScreen())
+        secondScreen::addLine(host.secondScreenFolder(), displayLine(indexOf(key)));
+    if (p.warnsOfStock && s[setting::safetyStockWarning]) {
+        // The warning counts one unit, whatever the line holds.
+        if (const Decimal left = goods[g.quantity] - 1; left < goods[g.safeqty])
+            warnOfStock(left);
+    }
+    return true;
+}
+
+void Touch::priceBreaks(const Row& goods)
+{
+    Row* line = touched();
+    if (!line)
+        return;
+    const Decimal q = (*line)[l.tradeqty];
+    const auto choose = [&](const Row& tiers, const auto& maxqty, const auto& mprice, Decimal price) {
+        std::optional<Decimal> chosen;
+        for (int n = 1; n <= 10 && !chosen; ++n) {
+            if (const Decimal limit = tiers[maxqty(n)]; !limit.isZero() && q <= limit)
+                chosen = tiers[mprice(n)];
+        }
+        for (int n = 10; n >= 1 && !chosen; --n) {
+            if (const Decimal limit = tiers[maxqty(n)]; !limit.isZero() && q > limit)
+                chosen = tiers[mprice(n)];
+        }
+        return chosen.value_or(price);
+    };
+    const auto& g = src.t.goods;
+    Decimal price;
+    if (p.breaksFromOwnTable) {
+        const auto& b = src.t.goods2;
+        const auto tiers = src.first(from(b).where(b.goodno == (*line)[l.goodno]));
+        if (!tiers)
+            return;
+        price = choose(
+            *tiers, [&](int n) -> const NumberColumn& { return b.maxqty(n); },
+            [&](int n) -> const NumberColumn& { return b.mprice(n); }, goods[g.listprice]);
+    } else {
+        price = choose(
+            goods, [&](int n) -> const NumberColumn& { return g.maxqty(n); },
+            [&](int n) -> const NumberColumn& { return g.mprice(n); }, goods[g.listprice]);
+    }
+    setPrices(*line, price);
+    (*line)[l.discrate] = Decimal(100);
+    basePrice = price;
+}
+
+void Touch::addComponents(const QString& code)
+{
+    const auto& b = src.t.bitem;
+    const auto& bom = src.t.bom;
+    if (!src.first(from(bom).where(bom.prodno == code)))
+        return;
+    const Rows components =
+        src.read([&](const Reader& db) { return db.rows(from(b).where(b.prodno == code).orderBy({b.line_no})); });
+    for (const Row& component : components) {
+        const QString part = component[b.goodno];
+        const auto goods = src.goods(part);
+        const int key = nextKey();
+        Row& line = lines().add();
+        line[l.line_no] = Decimal(key);
+        line[l.pkno] = Decimal(key);
+        line[l.goodno] = part;
+        line[l.tradeqty] = component[b.bomqty];
+        line[l.saleprice] = Decimal();
+        line[l.cost] = goods ? lineCost(*goods) : Decimal();
+        line[l.okind] = lineKind::component;
+        if (p.marksComponents) {
+            line[l.prodno] = code;
+            line[l.gnote15] = padLeft(figure(component[b.bomqty], 13, d.quantity), 13);
+        }
+        setAmount(line);
+        addedKeys.push_back(key);
+        if (linesOnSecondScreen())
+            secondScreen::addLine(host.secondScreenFolder(), displayLine(indexOf(key)));
+    }
+}
+
+void Touch::applyPromotionPrice(Row& line, const Row& promotion, const Row& goods)
+{
+    const auto& pr = src.t.promotion1;
+    const Decimal price = promotion[pr.promprice], rate = promotion[pr.promdis];
+    if (price.isZero() && rate.isZero())
+        return;
+    // A line raised by a further touch is priced again from the price before promotion, not from its reduced one.
+    const Decimal first = newLine ? line[l.saleprice2] : basePrice;
+    const Decimal x = !price.isZero() ? price : (first * rate * Decimal::fromScaled(1, 2)).rounded(d.price);
+    const Decimal floor = goods[src.t.goods.limitprice];
+    if (!priority) {
+        setPrices(line, x);
+        line[l.okind] = lineKind::promotion;
+    } else if (!p.priceFloor) {
+        if (first > x) {
+            setPrices(line, x);
+            line[l.okind] = lineKind::promotion;
+        } else {
+            setPrices(line, first);
+        }
+    } else if (first > x) {
+        if (x < floor) {
+            setPrices(line, floor);
+        } else {
+            setPrices(line, x);
+            line[l.okind] = lineKind::promotion;
+        }
+    } else if (first < floor) {
+        setPrices(line, floor);
+    }
+}
+
+bool Touch::timedPromotion(const QString& code, const Row& goods)
+{
+    const auto& pr = src.t.promotion1;
+    const QDateTime now = site.clock().now();
+    const Date day = p.promotionsBySlipDate ? Date(header()[outp_v.tradedate]) : Date(now.date());
+    const auto promotion = src.read([&](const Reader& db) { return promotionAt(db, pr, code, day, now.time()); },
+                                    p.overSql ? noChannel + "prom1" : noChannel);
+    Row* line = touched();
+    if (!promotion) {
+        if (priority && p.priceFloor && line && (*line)[l.saleprice2] < goods[src.t.goods.limitprice])
+            setPrices(*line, goods[src.t.goods.limitprice]);
+        return false;
+    }
+    switch (tiles::timedPromotion(*promotion, pr, Date(now.date()))) {
+    case TimedPromotion::None:
+        return false;
+    case TimedPromotion::Refuses:
+        return true;
+    case TimedPromotion::Applies:
+        if (line)
+            applyPromotionPrice(*line, *promotion, goods);
+        return false;
+    }
+    return false;
+}
+
+void Touch::quantityPromotion(const QString& code, const Row& goods)
+{
+    const auto& pr = src.t.promotion2;
+    const auto& g = src.t.goods;
+    const QDateTime now = site.clock().now();
+    const Date day = p.promotionsBySlipDate ? Date(header()[outp_v.tradedate]) : Date(now.date());
+    const auto promotion = src.read([&](const Reader& db) { return promotionAt(db, pr, code, day, now.time()); },
+                                    p.overSql ? noChannel + "prom2" : noChannel);
+    if (!promotion || !holdsOnWeekday(*promotion, pr, Date(now.date())))
+        return;
+
+    Decimal counted;
+    for (const Row& line : lines()) {
+        const QString kind = line[l.okind];
+        if (line[l.goodno] == code && kind != lineKind::component && kind != lineKind::discount &&
+            kind != lineKind::promotion && line[l.gnote15] != usedUp)
+            counted += line[l.tradeqty].rounded(d.quantity);
+    }
+    const QString addOnCode = (*promotion)[pr.goodno2];
+    const auto addOn = src.goods(addOnCode);
+    AddOnOffer offer;
+    offer.touchedName = goods[g.goodname];
+    offer.goodsCode = addOnCode;
+    offer.goodsName = addOn ? (*addOn)[g.goodname] : QString();
+    offer.cost = addOn ? lineCost(*addOn) : Decimal();
+    offer.listPrice = addOn ? (*addOn)[g.listprice] : Decimal();
+    offer.threshold = (*promotion)[pr.tradeqty];
+    offer.factor = (*promotion)[pr.tradeqty2];
+    offer.mostQuantity = counted.isZero() ? Decimal() : (offer.threshold / counted).truncated() * offer.factor;
+    offer.price = (*promotion)[pr.promprice];
+    offer.rate = (*promotion)[pr.promdis];
+    if (!(offer.threshold > 0 && offer.threshold <= counted))
+        return;
+
+    const int lastLineNo = lines().empty() ? 0 : lines()[lines().size() - 1][l.line_no].toInt();
+    const auto taken = host.offerAddOn(offer);
+    if (!taken || *taken <= 0)
+        return;
+    const int key = nextKey();
+    for (Row& line : lines()) {
+        if (line[l.goodno] == code)
+            line[l.gnote15] = usedUp;
+    }
+    Row& line = lines().add();
+    line[l.line_no] = Decimal(lastLineNo + 1);
+    line[l.goodno] = addOnCode;
+    line[l.tradeqty] = *taken;
+    setPrices(line, offer.price > 0 ? offer.price
+                                    : (offer.rate * Decimal::fromScaled(1, 2) * offer.listPrice).rounded(d.price));
+    line[l.cost] = offer.cost;
+    line[l.okind] = lineKind::promotion;
+    line[l.gnote15] = usedUp;
+    line[l.pkno] = Decimal(key);
+    if (linesOnSecondScreen())
+        secondScreen::addLine(host.secondScreenFolder(), displayLine(indexOf(key)));
+}
+
+void Touch::takeBack()
+{
+    if (newLine) {
+        std::vector<int> keys = addedKeys;
+        lines().removeIf([&](const Row& line) { return std::ranges::find(keys, line[l.pkno].toInt()) != keys.end(); });
+        if (linesOnSecondScreen()) {
+            for (const int key : keys)
+                secondScreen::removeLine(host.secondScreenFolder(), key);
+        }
+        touchedKey.reset();
+        return;
+    }
+    if (Row* line = touched()) {
+        (*line)[l.tradeqty] -= addedToMerged;
+        setAmount(*line);
+        const QString code = (*line)[l.goodno];
+        const Decimal quantity = (*line)[l.tradeqty];
+        for (Row& component : lines()) {
+            if (component[l.okind] == lineKind::component && component[l.prodno] == code)
+                component[l.tradeqty] =
+                    (Decimal::parseLeading(trimBlanks(component[l.gnote15])) * quantity).rounded(d.quantity);
+        }
+        if (linesOnSecondScreen())
+            secondScreen::updateLine(host.secondScreenFolder(), displayLine(indexOf(*touchedKey)));
+    }
+}
+
+SlipTotals Touch::totals()
+{
+    const auto& g = src.t.goods;
+    Decimal quantity, amount;
+    for (const Row& line : lines()) {
+        quantity += line[l.tradeqty].rounded(d.quantity);
+        amount += p.keepsLineAmounts ? line[l.gamount].rounded(d.amount)
+                                     : (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
+    }
+    host.setBox(Box::LineCount, Decimal(lines().size()));
+    host.setBox(Box::TotalQuantity, quantity.rounded(d.quantity));
+    host.setBox(Box::Amount, amount);
+
+    Decimal tax = host.box(Box::Tax).toNumber();
+    Decimal taxable = amount, zeroRated;
+    const bool byFlags = s[p.taxByGoodsFlags];
+    if (byFlags) {
+        taxable = Decimal();
+        QHash<QString, std::optional<Row>> flags;
+        const QString failed = p.overSql ? QString("S 通道無法建立，請重新進入系統。") : noChannel;
+        for (const Row& line : lines()) {
+            const QString code = line[l.goodno];
+            if (!flags.contains(code))
+                flags[code] = src.first(
+                    from(g).select({g.notaxmk, g.staxmk, g.stax, g.shmark, g.zmark}).where(g.goodno == code), failed);
+            const std::optional<Row>& goods = flags[code];
+            const Decimal lineAmount = p.keepsLineAmounts ? line[l.gamount].rounded(d.amount)
+                                                          : (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
+            if (!goods) {
+                taxable += lineAmount;
+                continue;
+            }
+            if ((*goods)[g.notaxmk] == 0)
+                taxable += lineAmount;
+            if ((*goods)[g.staxmk] == 1 && (*goods)[g.shmark] == 0)
+                taxable -= (line[l.tradeqty] * (*goods)[g.stax]).rounded(d.amount);
+            if ((*goods)[g.zmark] == 1)
+                zeroRated += lineAmount;
+        }
+    }
+    header()[outp_v.taxamount] = taxable;
+    header()[outp_v.taxamount0] = zeroRated;
+    if (host.invoiceKind() == threePartInvoice) {
+        const Decimal rate = p.fixedTaxRate ? Decimal(5) : header()[outp_v.taxrate];
+        tax = byFlags ? ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount)
+                      : (amount * Decimal::fromScaled(5, 2)).rounded(d.amount);
+    }
+    host.setBox(Box::Tax, tax);
+    host.setBox(Box::TotalWithTax, tax + amount);
+    host.refreshGrid();
+    return {amount, tax};
+}
+
+std::optional<int> Touch::showCurrentLine()
+{
+    std::optional<int> current = touchedKey ? indexOf(*touchedKey) : std::nullopt;
+    if (!current && !p.clearsWithoutLine) {
+        if (zeroWeightOfNewLine)
+            current = indexOf(header()[outp_v.imaxno].toInt());
+        if (!current && !lines().empty())
+            current = lines().size() - 1;
+    }
+    host.setCurrentLine(current);
+    if (!current) {
+        host.setBox(Box::CurrentName, QString());
+        host.setBox(Box::CurrentLine, Decimal());
+        host.setBox(Box::CurrentQuantity, Decimal());
+        return current;
+    }
+    const Row& line = lines()[*current];
+    host.setBox(Box::CurrentName, cutToWidth(nameOf(line[l.goodno]), 12));
+    host.setBox(Box::CurrentLine, line[l.line_no]);
+    host.setBox(Box::CurrentQuantity, line[l.tradeqty]);
+    return current;
+}
+
+void Touch::showToCustomers(std::optional<int> current, SlipTotals slip)
+{
+    const bool unitPrice = s[setting::digitShowsUnitPrice];
+    if (p.overSql) {
+        if (!s[setting::sql::poleDisplay])
+            return;
+        if (const auto setup = PoleSetup::of(s[setting::sql::poleMode], s[setting::sql::poleLayout],
+                                             s[setting::sql::poleWidth], unitPrice))
+            showToCustomer(site, host, *setup, displayLine(current), slip);
+        return;
+    }
+    if (s[setting::secondScreen] == '0') {
+        if (s[setting::poleDisplay] < '1')
+            return;
+        if (const auto setup =
+                PoleSetup::of(s[setting::poleMode], s[setting::poleLayout], s[setting::poleWidth], unitPrice))
+            showToCustomer(site, host, *setup, displayLine(current), slip);
+    } else if (p.secondScreen) {
+        secondScreen::showSummary(host.secondScreenFolder(), displayLine(current), host.box(Box::TotalQuantity), slip,
+                                  d);
+    }
+}
+
+void Touch::run(const QString& itemCode)
+{
+    const QString customer = trimBlanks(host.customerCode());
+    const auto& g = src.t.goods;
+
+    // The stop-sale period is that of the item the code stands for, which may be given by its barcode.
+    const Resolved item = resolve(itemCode);
+    const QString code = item.goodsCode;
+    if (const auto stop = stopSale(code)) {
+        const DateStyle style = site.dateStyle();
+        message("S 此商品目前於" + (*stop)[src.t.endsales.besdate].toString(style) + "~" +
+                (*stop)[src.t.endsales.eesdate].toString(style) + "停賣狀態,請選擇其它商品");
+        return;
+    }
+    int lastLineNo = 0;
+    for (const Row& line : lines())
+        lastLineNo = std::max(lastLineNo, line[l.line_no].toInt());
+    const Terms terms = customerTerms(customer);
+
+    const auto goods = src.goods(code);
+    bool refused = false;
+    if (!goods) {
+        message("S 無此貨品,請重新輸入");
+    } else {
+        const bool scaleInUse = s[setting::scaleInUse] && s[setting::scaleSwitchedOff];
+        const bool weighed = p.weighs && scaleInUse && (*goods)[g.weightmk] == 1;
+        const ScaleSetup scale{s[setting::scalePort], s[setting::scaleAttempts], s[setting::scaleTextReply],
+                               (*goods)[g.wgw]};
+        const Decimal price = unitPrice(item, *goods, terms, customer);
+        basePrice = price;
+
+        if (host.pictureSwitch() == 1) {
+            const QString photo = trimBlanks((*goods)[g.photopath]);
+            host.showItemPicture(!photo.isEmpty() && QFileInfo::exists(photo) ? photo : QString("emplogo.bmp"));
+        }
+
+        Row* merged = nullptr;
+        if (p.merges && s[setting::mergeTouches]) {
+            merged = lines().find(l.goodno == code && l.okind != lineKind::component);
+        }
+        if (merged) {
+            touchedKey = (*merged)[l.pkno].toInt();
+            merge(*merged, *goods, weighed, scale);
+        } else {
+            addLine(item, *goods, price, weighed, scale, lastLineNo);
+        }
+
+        if (touchedKey) {
+            if (s[p.priceBreaks])
+                priceBreaks(*goods);
+            if (p.handsOverFlagged && (*goods)[g.pgmark] == 1) {
+                host.setCurrentLine(indexOf(*touchedKey));
+                host.takeOverFlaggedLine();
+            }
+            const bool assemblyOn = !p.assemblyNeedsSetting || s[setting::assemblyLines];
+            if (newLine && assemblyOn && (*goods)[g.cobmk] == 1)
+                addComponents(code);
+            if (s[p.customerPriceNeverFirst])
+                priority = false;
+            if (p.priceFloor && !s[setting::timedPromotions] && !s[setting::quantityPromotions] && priority) {
+                if (Row* line = touched(); line && (*line)[l.saleprice2] < (*goods)[g.limitprice])
+                    setPrices(*line, (*goods)[g.limitprice]);
+            }
+            if (s[p.timedPromotions])
+                refused = timedPromotion(code, *goods);
+            if (linesOnSecondScreen())
+                secondScreen::updateLine(host.secondScreenFolder(), displayLine(indexOf(*touchedKey)));
+            if (s[p.quantityPromotions] && !refused && !priority)
+                quantityPromotion(code, *goods);
+            if (refused) {
+                message("S 此商品為限時促銷");
+                takeBack();
+            }
+        }
+    }
+
+    const SlipTotals slip = totals();
+    const auto current = showCurrentLine();
+    showToCustomers(current, slip);
+    if (s[p.lineEditAfterTouch])
+        host.editCurrentLine();
+}
+
+} // namespace
+
+const TileProfile& saleTile()
+{
+    static const TileProfile profile{.name = "thobj"};
+    return profile;
+}
+
+const TileProfile& sqlSaleTile()
+{
+    static const TileProfile profile{
+        .name = "thobjs",
+        .overSql = true,
+        .pricePolicy = setting::sql::pricePolicy,
+        .priceBreaks = setting::sql::priceBreaks,
+        .timedPromotions = setting::sql::timedPromotions,
+        .quantityPromotions = setting::sql::quantityPromotions,
+        .customerPriceNeverFirst = setting::sql::customerPriceNeverFirst,
+        .taxByGoodsFlags = setting::sql::taxByGoodsFlags,
+        .lineEditAfterTouch = setting::sql::lineEditAfterTouch,
+        .dealerLevels = 5,
+        .combinedBarcodes = false,
+        .discountItems = false,
+        .merges = false,
+        .weighs = false,
+        .warnsOfStock = false,
+        .handsOverFlagged = false,
+        .priceFloor = false,
+        .assemblyNeedsSetting = false,
+        .marksComponents = false,
+        .secondScreen = false,
+        .keepsLineAmounts = true,
+        .breaksFromOwnTable = true,
+        .promotionsBySlipDate = true,
+        .fixedTaxRate = true,
+        .clearsWithoutLine = true,
+    };
+    return profile;
+}
+
+void touch(const Site& site, TileHost& host, const Tile& tile, const TileProfile& profile)
+{
+    const QString itemCode = trimBlanks(tile.goodsCode);
+    if (itemCode.isEmpty())
+        return;
+    try {
+        Touch(site, host, profile).run(itemCode);
+    } catch (const ChannelFailure& failure) {
+        site.prompter().msgbox(failure.message);
+    }
+}
+
+TileLook refreshTile(const Tile& tile, const TileHost& host, const TileLook& before, bool blankFirst)
+{
+    const bool empty = trimBlanks(tile.goodsCode).isEmpty();
+    TileLook look = before;
+    if (blankFirst)
+        look.picture = look.label = look.priceFrame = look.price = look.nameBox = !empty;
+    if (host.showsPictures()) {
+        look.label = false;
+        const QString path = trimBlanks(tile.picture);
+        look.picture = !path.isEmpty() && QFileInfo::exists(path);
+        look.shownPicture = look.picture ? path : QString();
+    } else {
+        look.label = true;
+        look.picture = false;
+        look.shownPicture.clear();
+    }
+    if (host.showsPrices()) {
+        look.priceFrame = true;
+        if (!tile.price.isZero())
+            look.price = true;
+    } else {
+        look.priceFrame = look.price = false;
+    }
+    look.nameBox = host.showsPictures();
+    if (empty && !blankFirst)
+        look = TileLook{};
+    return look;
+}
+
+} // namespace kesta::tiles
