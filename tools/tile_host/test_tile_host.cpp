@@ -20,7 +20,8 @@ void breakTwin(Database& db, const Table& twin)
 }
 
 TestTileHost::TestTileHost(const Reader* sql, QString folder, Date date)
-    : header(outp_v), lines(opitem_v), sql_(sql), folder_(std::move(folder))
+    : header(outp_v), rentalHeader_(rent_v), lines(opitem_v), rentalLines_(rentitem_v), sql_(sql),
+      folder_(std::move(folder))
 {
     header[outp_v.tradedate] = date;
     header[outp_v.taxrate] = Decimal(5);
@@ -29,7 +30,10 @@ TestTileHost::TestTileHost(const Reader* sql, QString folder, Date date)
 Value TestTileHost::box(Box which) const
 {
     const auto found = boxes.find(which);
-    return found == boxes.end() ? Value(Decimal()) : found->second;
+    if (found != boxes.end())
+        return found->second;
+    // The key boxes hold texts, the others numbers.
+    return which == Box::Key || which == Box::InvoiceKind ? Value(QString()) : Value(Decimal());
 }
 
 const Reader& TestTileHost::sqlConnection()

@@ -29,12 +29,12 @@ public:
     // Switches and state, for the test to set and read.
     int port = 1;
     bool pictures = false, prices = false, overSql = false, noWeight = false;
-    Row header;
-    Rows lines;
+    Row header, rentalHeader_;
+    Rows lines, rentalLines_;
     std::optional<int> current;
-    QString customer, invoice;
     std::map<Box, Value> boxes;
     int gridRefreshes = 0, lineEdits = 0, takeOvers = 0;
+    std::optional<Box> focused;
     std::optional<int> pictureVariable;
     QStringList pictures_shown;
     /// The scale's replies in turn; 0 once they run out.
@@ -56,8 +56,9 @@ public:
     Rows& slipLines() override { return lines; }
     std::optional<int> currentLine() const override { return current; }
     void setCurrentLine(std::optional<int> index) override { current = index; }
-    QString customerCode() const override { return customer; }
-    QString invoiceKind() const override { return invoice; }
+    Row& rentalHeader() override { return rentalHeader_; }
+    Rows& rentalLines() override { return rentalLines_; }
+    void focus(Box which) override { focused = which; }
     Value box(Box which) const override;
     void setBox(Box which, const Value& value) override { boxes[which] = value; }
     void refreshGrid() override { ++gridRefreshes; }

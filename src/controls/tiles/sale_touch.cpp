@@ -3,6 +3,7 @@
 #include "controls/tiles/promotion_window.h"
 #include "framework/library/formats.h"
 #include "framework/library/prompter.h"
+#include "framework/library/server_helpers.h"
 #include "platform/core/error.h"
 #include "platform/core/text.h"
 
@@ -112,15 +113,14 @@ private:
     {
         return p.secondScreen && s[setting::secondScreen] == '1' && s[setting::secondScreenLines];
     }
-    QString nameOf(const QString& code) const
+    /// One value of an item; over SQL through the retrying look-up, which gives a blank when it gives up.
+    Value single(const Column& column, const QString& code) const
     {
-        try {
-            const auto found = src.goods(code);
-            return found ? (*found)[src.t.goods.goodname] : QString();
-        } catch (const ChannelFailure&) {
-            return {};
-        }
+        if (p.overSql)
+            return getsqlname(site, host.sqlConnection(), column, src.t.goods.goodno == code);
+        return site.db().lookUpValue(column, src.t.goods.goodno == code);
     }
+    QString nameOf(const QString& code) const { return trimRight(single(src.t.goods.goodname, code).toString()); }
     DisplayLine displayLine(std::optional<int> index)
     {
         return DisplayLine::of(lines(), index, [this](const QString& code) { return nameOf(code); });
@@ -502,13 +502,12 @@ void Touch::quantityPromotion(const QString& code, const Row& goods)
             counted += line[l.tradeqty].rounded(d.quantity);
     }
     const QString addOnCode = (*promotion)[pr.goodno2];
-    const auto addOn = src.goods(addOnCode);
     AddOnOffer offer;
     offer.touchedName = goods[g.goodname];
     offer.goodsCode = addOnCode;
-    offer.goodsName = addOn ? (*addOn)[g.goodname] : QString();
-    offer.cost = addOn ? lineCost(*addOn) : Decimal();
-    offer.listPrice = addOn ? (*addOn)[g.listprice] : Decimal();
+    offer.goodsName = nameOf(addOnCode);
+    offer.cost = single(s[setting::costIsStandard] ? g.scost : g.cost, addOnCode).toNumber();
+    offer.listPrice = single(g.listprice, addOnCode).toNumber();
     offer.threshold = (*promotion)[pr.tradeqty];
     offer.factor = (*promotion)[pr.tradeqty2];
     offer.mostQuantity = counted.isZero() ? Decimal() : (offer.threshold / counted).truncated() * offer.factor;
@@ -609,7 +608,7 @@ SlipTotals Touch::totals()
     }
     header()[outp_v.taxamount] = taxable;
     header()[outp_v.taxamount0] = zeroRated;
-    if (host.invoiceKind() == threePartInvoice) {
+    if (host.box(Box::InvoiceKind).toString() == threePartInvoice) {
         const Decimal rate = p.fixedTaxRate ? Decimal(5) : header()[outp_v.taxrate];
         tax = byFlags ? ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount)
                       : (amount * Decimal::fromScaled(5, 2)).rounded(d.amount);
@@ -668,7 +667,7 @@ void Touch::showToCustomers(std::optional<int> current, SlipTotals slip)
 
 void Touch::run(const QString& itemCode)
 {
-    const QString customer = trimBlanks(host.customerCode());
+    const QString customer = trimBlanks(host.box(Box::Key).toString());
     const auto& g = src.t.goods;
 
     // The stop-sale period is that of the item the code stands for, which may be given by its barcode.

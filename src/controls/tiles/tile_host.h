@@ -45,21 +45,50 @@ struct SlipLineTable : Table {
 };
 extern const SlipLineTable opitem_v;
 
+/// The header of the open rental slip, `rent_v`.
+struct RentalHeaderTable : Table {
+    RentalHeaderTable();
+    KESTA_NUMBER(imaxno, 10);
+    KESTA_NUMBER(taxamount, 14, 4);
+};
+extern const RentalHeaderTable rent_v;
+
+/// The lines of the open rental slip, `rentitem_v`.
+struct RentalLineTable : Table {
+    RentalLineTable();
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+    KESTA_TEXT(goodno, 20);
+    KESTA_NUMBERS(13, 3, rentqty, tradeqty);
+    KESTA_NUMBER(saleprice, 14, 4);
+    KESTA_NUMBER(pkno, 10);
+    KESTA_TEXT(unitp, 10); // the goods' unit text
+};
+extern const RentalLineTable rentitem_v;
+
 /// The texts of `okind`.
 namespace lineKind {
 inline const QString component = "附", promotion = "促", discount = "折";
 }
 
-/// The host's boxes, by role.
+/// The host's boxes, by role. The weighing tile's host gives some of them other roles.
 enum class Box {
+    Key,             ///< `fgetkey2`: the slip's customer; the weighed item's code
+    InvoiceKind,     ///< `getkey11`: "三聯" makes the tiles work out the tax
     CurrentName,     ///< `stextbox1`: the current line's goods name, its first 12 bytes
     CurrentLine,     ///< `stextbox2`: the current line's `line_no`
     TotalWithTax,    ///< `stextbox3`
+    Input,           ///< `stextbox4`: where the weighing host takes its input
+    InputMode,       ///< `stextbox5`
     LineCount,       ///< `stextbox8`
     TotalQuantity,   ///< `stextbox9`
     CurrentQuantity, ///< `stextbox10`
-    Amount,          ///< `getkey6`: the sum of the line amounts
+    Spec,            ///< `getkey1`: the weighed item's specification
+    Unit,            ///< `getkey3`
+    Name,            ///< `getkey4`
+    WeightUnit,      ///< `getkey5`
+    Amount,          ///< `getkey6`: the sum of the line amounts; the weight
     Tax,             ///< `getkey7`
+    PricePerWeight,  ///< `getkey8`
 };
 
 /// What the quantity promotion offers through the host's form `getitemg`.
@@ -94,16 +123,17 @@ public:
     virtual Row& slipHeader() = 0;
     /// `opitem_v`.
     virtual Rows& slipLines() = 0;
-    /// The index of the current line of `opitem_v`, or none.
+    /// `rent_v`, with its one row, and `rentitem_v`: the open rental slip.
+    virtual Row& rentalHeader() = 0;
+    virtual Rows& rentalLines() = 0;
+    /// The index of the current line of the open slip, or none.
     virtual std::optional<int> currentLine() const = 0;
     virtual void setCurrentLine(std::optional<int> index) = 0;
 
-    /// `fgetkey2`: the slip's customer.
-    virtual QString customerCode() const = 0;
-    /// `getkey11`: the invoice kind; "三聯" makes the tiles work out the tax.
-    virtual QString invoiceKind() const = 0;
     virtual Value box(Box box) const = 0;
     virtual void setBox(Box box, const Value& value) = 0;
+    /// Moves the focus to the box.
+    virtual void focus(Box box) = 0;
     /// `xbrowse1.grid1.Refresh`.
     virtual void refreshGrid() = 0;
     /// `shape9.Click`: the edit of the current line.

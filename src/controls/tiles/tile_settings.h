@@ -55,4 +55,19 @@ inline constexpr Number poleWidth{6, 378, 2, 30};
 inline constexpr Switch lineEditAfterTouch{4, 81};
 } // namespace sql
 
+// The rental tile.
+namespace rental {
+inline constexpr Switch listPriceOnly{1, 336, '0'};
+inline constexpr Switch poleDisplay{6, 80};
+inline constexpr Mark poleSelector{6, 83};
+inline constexpr Switch lineEditAfterTouch{6, 264};
+} // namespace rental
+
+// The weighing tile.
+namespace weighing {
+inline constexpr Switch scale{2, 1};
+inline constexpr Number scalePort{2, 2, 2};
+inline constexpr Number scaleAttempts{0, 5, 2, 1};
+} // namespace weighing
+
 } // namespace kesta::tiles::setting

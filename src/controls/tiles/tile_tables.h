@@ -35,6 +35,11 @@ struct LinkedGoodsTable : Table {
     KESTA_NUMBER(stax, 14, 4); // the duty per unit
     KESTA_NUMBER(shmark, 1);   // 1: the duty stays in the taxable amount
     KESTA_NUMBER(zmark, 1);    // 1: zero-rated
+    KESTA_TEXT(spec_, 40);
+    KESTA_TEXT(unit, 4);
+    KESTA_TEXT(wunit, 4);         // the unit of weight it is priced by
+    KESTA_NUMBER(wgprice, 14, 4); // the price of one unit of weight
+    KESTA_TEXT(unitp, 10);        // the unit on a rental slip
 
     KESTA_BY_NUMBER(maxqty, 10);
     KESTA_BY_NUMBER(mprice, 10);

@@ -21,7 +21,7 @@ TEST_P(SaleTile, AddsALineAndTotalsTheSlipWithItsTax)
 {
     addGoods("A001", 1000, {{g.cost, 600}, {g.scost, 550}, {g.stax, 3}});
     site.settings().set(setting::costIsStandard, true);
-    host.invoice = "三聯";
+    host.setBox(Box::InvoiceKind, "三聯");
     touchTile("A001");
 
     ASSERT_EQ(host.lines.size(), 1);
@@ -43,7 +43,7 @@ TEST_P(SaleTile, AddsALineAndTotalsTheSlipWithItsTax)
     EXPECT_EQ(host.gridRefreshes, 1);
 
     // Another invoice kind keeps the tax the host set.
-    host.invoice = "二聯";
+    host.setBox(Box::InvoiceKind, "二聯");
     host.setBox(Box::Tax, Decimal(7));
     touchTile("A001");
     ASSERT_EQ(host.lines.size(), 2);
@@ -137,7 +137,7 @@ TEST_P(SaleTile, PricesByEachPolicy)
                       {t.opitem.ctmno, "C1"},
                       {t.opitem.tradedate, Date(2026, 2, 5)},
                       {t.opitem.saleprice, 88}});
-    host.customer = "C1";
+    host.setBox(Box::Key, "C1");
     site.settings().set(setting::dealerPricesOff, false);
 
     struct Case {
@@ -206,13 +206,13 @@ TEST_P(SaleTile, AppliesATimedPromotionOnceAndTakesBackOnlyARefusedTouch)
     s.set(setting::dealerPricesOff, false);
     const auto& c = localTables().ctm;
     addRow(c, {{c.ctmno, "D"}, {c.outside, 1}});
-    host.customer = "D";
+    host.setBox(Box::Key, "D");
     s.set(setting::mergeTouches, false);
     touchTile("T");
     EXPECT_EQ(number(1, l.saleprice), 108);
     EXPECT_EQ(text(1, l.okind), "促");
     s.set(setting::pricePolicy, '0');
-    host.customer.clear();
+    host.setBox(Box::Key, "");
 
     // Outside the window it sells at its price.
     setNow(Date(2026, 3, 16), QTime(10, 31));
@@ -347,7 +347,7 @@ TEST_P(SqlSaleTile, ReadsTheTwinsAndKeepsTheLineAmounts)
     addRow(t.bom, {{t.bom.prodno, "S1"}});
     addRow(t.bitem, {{t.bitem.prodno, "S1"}, {t.bitem.line_no, 1}, {t.bitem.goodno, "S2"}, {t.bitem.bomqty, 2}});
     host.overSql = true;
-    host.invoice = "三聯";
+    host.setBox(Box::InvoiceKind, "三聯");
     touchTile("471", sqlSaleTile());
     touchTile("S1", sqlSaleTile());
     ASSERT_EQ(host.lines.size(), 4);
