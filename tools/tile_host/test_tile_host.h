@@ -46,6 +46,7 @@ public:
     /// What the digit display received.
     QByteArray digitBytes;
     bool hasDigitDisplay = true;
+    std::pair<int, int> foreign{2, 2};
 
     int poleDisplayPort() const override { return port; }
     bool showsPictures() const override { return pictures; }
@@ -69,6 +70,7 @@ public:
     SerialPort* digitDisplay() override { return hasDigitDisplay ? &digitPort_ : nullptr; }
     ScaleReply readWeight(int port) override;
     std::optional<Decimal> offerAddOn(const AddOnOffer& offer) override;
+    std::pair<int, int> foreignDecimals() const override { return foreign; }
     const Reader& sqlConnection() override;
     QString secondScreenFolder() const override { return folder_; }
 

@@ -1,6 +1,7 @@
 #include "controls/tiles/sale_touch.h"
 
 #include "controls/tiles/promotion_window.h"
+#include "controls/tiles/tile_source.h"
 #include "framework/library/formats.h"
 #include "framework/library/prompter.h"
 #include "framework/library/server_helpers.h"
@@ -13,56 +14,9 @@ namespace kesta::tiles {
 
 namespace {
 
-const QString noChannel = "S 無法建立通道,請重新進入系統";
 const QString threePartInvoice = "三聯";
 const QString discountKind = "折扣";
 const QString usedUp = "Y";
-
-/// A statement over the host's connection failed; the touch ends with this message.
-struct ChannelFailure {
-    QString message;
-};
-
-/// Where a touch reads: the local tables, or their twins over the host's connection.
-class Source {
-public:
-    Source(const Site& site, TileHost& host, bool overSql)
-        : db_(overSql ? host.sqlConnection() : static_cast<const Reader&>(site.db())),
-          t(overSql ? twinTables() : localTables()), overSql_(overSql)
-    {
-    }
-
-    /// Runs a read; over SQL a failure ends the touch with `message`.
-    template <class Read>
-    auto read(Read read, const QString& message = noChannel) const
-    {
-        if (!overSql_)
-            return read(db_);
-        try {
-            return read(db_);
-        } catch (const Error&) {
-            throw ChannelFailure{message};
-        }
-    }
-
-    std::optional<Row> first(const Query& query, const QString& message = noChannel) const
-    {
-        return read([&](const Reader& db) { return db.first(query); }, message);
-    }
-
-    std::optional<Row> goods(const QString& code) const { return first(from(t.goods).where(t.goods.goodno == code)); }
-
-    const Reader& db() const { return db_; }
-
-private:
-    const Reader& db_;
-
-public:
-    const TileTables& t;
-
-private:
-    bool overSql_;
-};
 
 struct Terms {
     int dealerLevel = 0;

@@ -23,6 +23,8 @@ struct SlipHeaderTable : Table {
     KESTA_NUMBER(taxrate, 6, 2);                 // percent
     KESTA_NUMBERS(14, 4, taxamount, taxamount0); // taxable and zero-rated amounts
     KESTA_DATE(tradedate);
+    KESTA_TEXT(curtype, 3);      // the slip's currency; blank for "NTD"
+    KESTA_NUMBER(exrate, 12, 6); // its rate; 0 for 1
 };
 extern const SlipHeaderTable outp_v;
 
@@ -41,7 +43,9 @@ struct SlipLineTable : Table {
     KESTA_TEXT(prodno, 20);  // the assembled item of a component line
     KESTA_TEXT(gnote15, 15); // a component's quantity per unit; "Y": used up by a quantity promotion
     KESTA_NUMBER(discrate, 10, 4);
-    KESTA_NUMBER(gamount, 14, 4); // the line amount, kept by the SQL tile
+    KESTA_NUMBER(gamount, 14, 4);          // the line amount, kept by the SQL tile
+    KESTA_NUMBER(amount, 14, 4);           // the line amount, kept by the currency tile
+    KESTA_NUMBERS(14, 4, oprice, oamount); // unit price and amount in the slip's currency
 };
 extern const SlipLineTable opitem_v;
 
@@ -72,23 +76,24 @@ inline const QString component = "附", promotion = "促", discount = "折";
 
 /// The host's boxes, by role. The weighing tile's host gives some of them other roles.
 enum class Box {
-    Key,             ///< `fgetkey2`: the slip's customer; the weighed item's code
-    InvoiceKind,     ///< `getkey11`: "三聯" makes the tiles work out the tax
-    CurrentName,     ///< `stextbox1`: the current line's goods name, its first 12 bytes
-    CurrentLine,     ///< `stextbox2`: the current line's `line_no`
-    TotalWithTax,    ///< `stextbox3`
-    Input,           ///< `stextbox4`: where the weighing host takes its input
-    InputMode,       ///< `stextbox5`
-    LineCount,       ///< `stextbox8`
-    TotalQuantity,   ///< `stextbox9`
-    CurrentQuantity, ///< `stextbox10`
-    Spec,            ///< `getkey1`: the weighed item's specification
-    Unit,            ///< `getkey3`
-    Name,            ///< `getkey4`
-    WeightUnit,      ///< `getkey5`
-    Amount,          ///< `getkey6`: the sum of the line amounts; the weight
-    Tax,             ///< `getkey7`
-    PricePerWeight,  ///< `getkey8`
+    Key,                            ///< `fgetkey2`: the slip's customer; the weighed item's code
+    InvoiceKind,                    ///< `getkey11`: "三聯" makes the tiles work out the tax
+    CurrentName,                    ///< `stextbox1`: the current line's goods name, its first 12 bytes
+    CurrentLine,                    ///< `stextbox2`: the current line's `line_no`
+    TotalWithTax,                   ///< `stextbox3`
+    Input,                          ///< `stextbox4`: where the weighing host takes its input
+    InputMode,                      ///< `stextbox5`
+    LineCount,                      ///< `stextbox8`
+    TotalQuantity,                  ///< `stextbox9`
+    CurrentQuantity,                ///< `stextbox10`
+    Spec,                           ///< `getkey1`: the weighed item's specification
+    Unit,                           ///< `getkey3`
+    Name,                           ///< `getkey4`
+    WeightUnit,                     ///< `getkey5`
+    Amount,                         ///< `getkey6`: the sum of the line amounts; the weight
+    Tax,                            ///< `getkey7`
+    PricePerWeight,                 ///< `getkey8`
+    ForeignAmount = PricePerWeight, ///< `getkey8` of the currency tile's host
 };
 
 /// What the quantity promotion offers through the host's form `getitemg`.
@@ -151,6 +156,8 @@ public:
     virtual ScaleReply readWeight(int port) = 0;
     /// The form `getitemg`: the quantity taken, or none when the user declines.
     virtual std::optional<Decimal> offerAddOn(const AddOnOffer& offer) = 0;
+    /// `cOpridec` and `cOamodec`: the decimals of unit prices and amounts in a foreign currency.
+    virtual std::pair<int, int> foreignDecimals() const = 0;
     /// `_xconnectionid`: the SQL database of the twins; its statements may fail.
     virtual const Reader& sqlConnection() = 0;
     /// Where the second-screen tables lie.

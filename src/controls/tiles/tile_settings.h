@@ -63,6 +63,17 @@ inline constexpr Mark poleSelector{6, 83};
 inline constexpr Switch lineEditAfterTouch{6, 264};
 } // namespace rental
 
+// The currency tile.
+namespace currency {
+inline constexpr Switch foreignSlip{2, 340};
+inline constexpr Switch convertListPrice{2, 344};
+inline constexpr Switch taxByGoodsFlags{2, 339, '!'};
+inline constexpr Switch taxOfTaxedSlips{1, 278, '0'};
+inline constexpr Switch poleDisplay{1, 341};
+inline constexpr Mark poleSelector{1, 344};
+inline constexpr Switch digitShowsUnitPrice{1, 345, '0'};
+} // namespace currency
+
 // The weighing tile.
 namespace weighing {
 inline constexpr Switch scale{2, 1};
