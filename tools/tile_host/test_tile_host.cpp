@@ -53,6 +53,15 @@ ScaleReply TestTileHost::readWeight(int port)
     return reply;
 }
 
+QString TestTileHost::chooseUnit(const Rows& units)
+{
+    QStringList codes;
+    for (const Row& row : units)
+        codes << row.value(0).toString();
+    unitsOffered.push_back(codes);
+    return unit;
+}
+
 std::optional<Decimal> TestTileHost::offerAddOn(const AddOnOffer& offer)
 {
     offers.push_back(offer);

@@ -47,6 +47,11 @@ public:
     QByteArray digitBytes;
     bool hasDigitDisplay = true;
     std::pair<int, int> foreign{2, 2};
+    int compoundForms = 0;
+    Decimal people;
+    /// The unit to choose, and the codes offered each time.
+    QString unit;
+    std::vector<QStringList> unitsOffered;
 
     int poleDisplayPort() const override { return port; }
     bool showsPictures() const override { return pictures; }
@@ -70,6 +75,9 @@ public:
     SerialPort* digitDisplay() override { return hasDigitDisplay ? &digitPort_ : nullptr; }
     ScaleReply readWeight(int port) override;
     std::optional<Decimal> offerAddOn(const AddOnOffer& offer) override;
+    void addCompoundItem() override { ++compoundForms; }
+    Decimal askNumberOfPeople() override { return people; }
+    QString chooseUnit(const Rows& units) override;
     std::pair<int, int> foreignDecimals() const override { return foreign; }
     const Reader& sqlConnection() override;
     QString secondScreenFolder() const override { return folder_; }

@@ -198,6 +198,9 @@ const NumberColumn itemcount{"itemcount", 13, 3}, tamount{"tamount", 14, 4}, cas
 const NumberColumn pkno{"pkno", 10};
 const TextColumn goodname2{"goodname2", 40}, okind{"okind", 2};
 const NumberColumn tradeqty{"tradeqty", 13, 3}, saleprice{"saleprice", 14, 4};
+const TextColumn rem{"rem", 40};
+const NumberColumn prtmark{"prtmark", 1}, delmark{"delmark", 1};
+const Columns lineColumns{pkno, goodname2, okind, tradeqty, saleprice, rem, prtmark, delmark};
 
 /// The rows of the file as they stand, in this shape; none when there is no file.
 Rows read(const QString& path, const Columns& columns)
@@ -250,7 +253,7 @@ void showSummary(const QString& folder, const DisplayLine& line, const Value& it
 void addLine(const QString& folder, const DisplayLine& line)
 {
     const QString path = QDir(folder).filePath(linesFile);
-    Rows rows = read(path, {pkno, goodname2, okind, tradeqty, saleprice});
+    Rows rows = read(path, lineColumns);
     Row& row = rows.add();
     row[pkno] = Decimal(line.key);
     fill(row, line);
@@ -260,17 +263,40 @@ void addLine(const QString& folder, const DisplayLine& line)
 void updateLine(const QString& folder, const DisplayLine& line)
 {
     const QString path = QDir(folder).filePath(linesFile);
-    Rows rows = read(path, {pkno, goodname2, okind, tradeqty, saleprice});
+    Rows rows = read(path, lineColumns);
     if (Row* row = rows.find(pkno == Decimal(line.key))) {
         fill(*row, line);
         writeDbf(path, rows);
     }
 }
 
+void resync(const QString& folder, const Rows& lines, const std::function<QString(QString)>& nameOf)
+{
+    const QString path = QDir(folder).filePath(linesFile);
+    Rows rows = read(path, lineColumns);
+    QSet<int> keys;
+    for (const Row& line : lines) {
+        const int key = line[opitem_v.pkno].toInt();
+        keys.insert(key);
+        Row* row = rows.find(pkno == Decimal(key));
+        if (!row) {
+            row = &rows.add();
+            (*row)[pkno] = Decimal(key);
+        }
+        fill(*row, {nameOf(line[opitem_v.goodno]), line[opitem_v.tradeqty], line[opitem_v.saleprice], key,
+                    line[opitem_v.okind]});
+        (*row)[rem] = line[opitem_v.rem];
+        (*row)[prtmark] = line[opitem_v.prtmark];
+    }
+    for (Row& row : rows)
+        row[delmark] = Decimal(keys.contains(row[pkno].toInt()) ? 0 : 1);
+    writeDbf(path, rows);
+}
+
 void removeLine(const QString& folder, int key)
 {
     const QString path = QDir(folder).filePath(linesFile);
-    Rows rows = read(path, {pkno, goodname2, okind, tradeqty, saleprice});
+    Rows rows = read(path, lineColumns);
     const int before = rows.size();
     rows.removeIf(pkno == Decimal(key));
     if (rows.size() != before)

@@ -64,6 +64,9 @@ void showSummary(const QString& folder, const DisplayLine& line, const Value& it
 void addLine(const QString& folder, const DisplayLine& line);
 /// Rewrites the line's row; a line without one gets none.
 void updateLine(const QString& folder, const DisplayLine& line);
+/// Brings the rows of all the slip's lines up to date, appending those missing, with their remarks and print marks;
+/// the rows of lines that the slip no longer has are marked deleted.
+void resync(const QString& folder, const Rows& lines, const std::function<QString(QString)>& nameOf);
 /// Removes the row of the line of that key.
 void removeLine(const QString& folder, int key);
 } // namespace secondScreen

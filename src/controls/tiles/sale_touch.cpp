@@ -34,7 +34,8 @@ struct Resolved {
 class Touch {
 public:
     Touch(const Site& site, TileHost& host, const TileProfile& profile)
-        : site(site), host(host), p(profile), s(site.settings()), d(site.decimals()), src(site, host, profile.overSql)
+        : site(site), host(host), p(profile), s(site.settings()), d(site.decimals()),
+          overSql(profile.overSql || (profile.followsHost && host.worksOverSql())), src(site, host, overSql)
     {
     }
 
@@ -70,7 +71,7 @@ private:
     /// One value of an item; over SQL through the retrying look-up, which gives a blank when it gives up.
     Value single(const Column& column, const QString& code) const
     {
-        if (p.overSql)
+        if (overSql)
             return getsqlname(site, host.sqlConnection(), column, src.t.goods.goodno == code);
         return site.db().lookUpValue(column, src.t.goods.goodno == code);
     }
@@ -81,9 +82,13 @@ private:
     }
     void setAmount(Row& line)
     {
-        if (p.keepsLineAmounts)
-            line[l.gamount] = (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
+        if (!p.keepsLineAmounts)
+            return;
+        const Decimal amount = line[l.tradeqty] * line[l.saleprice];
+        line[l.gamount] = p.roundsLineAmounts ? amount.rounded(d.amount) : amount;
     }
+    /// How many of the parent item one unit of this item holds.
+    static Decimal unitsOf(Decimal pqty) { return pqty.isZero() ? Decimal(1) : pqty; }
     void setPrices(Row& line, Decimal price)
     {
         line[l.saleprice] = price;
@@ -93,11 +98,12 @@ private:
     void message(const QString& text) const { site.prompter().msgbox(text); }
     Decimal lineCost(const Row& goods) const
     {
-        return s[setting::costIsStandard] ? goods[src.t.goods.scost] : goods[src.t.goods.cost];
+        return s[p.standardCost] ? goods[src.t.goods.scost] : goods[src.t.goods.cost];
     }
 
     std::optional<Row> stopSale(const QString& code);
     Resolved resolve(const QString& itemCode);
+    QString chooseUnit(const QString& code);
     Terms customerTerms(const QString& customer);
     Decimal unitPrice(const Resolved& item, const Row& goods, const Terms& terms, const QString& customer);
     void warnOfStock(Decimal left);
@@ -119,6 +125,7 @@ private:
     const TileProfile& p;
     const Settings& s;
     const Decimals d;
+    const bool overSql;
     const Source src;
 
     bool priority = false;
@@ -170,6 +177,20 @@ Resolved Touch::resolve(const QString& itemCode)
     return item;
 }
 
+QString Touch::chooseUnit(const QString& code)
+{
+    // The units are the stock program's own, in the local goods also over SQL.
+    const auto& g = localTables().goods;
+    Rows units = site.db().rows(
+        from(g).select({g.goodno, g.goodname, g.unit, g.pgoodno, g.pqty}).where(g.pgoodno == code || g.goodno == code));
+    units.sort({g.goodno});
+    if (units.size() <= 1)
+        return code;
+    for (Row& unit : units)
+        unit[g.pqty] = unitsOf(unit[g.pqty]);
+    return host.chooseUnit(units);
+}
+
 Terms Touch::customerTerms(const QString& customer)
 {
     const auto& c = src.t.ctm;
@@ -179,7 +200,7 @@ Terms Touch::customerTerms(const QString& customer)
         if (const Decimal rate = (*found)[c.discrate]; !rate.isZero())
             terms.customerFactor = rate * Decimal::fromScaled(1, 2);
     }
-    if (s[setting::dealerPricesOff])
+    if (p.dealerSwitch && s[setting::dealerPricesOff])
         terms.dealerLevel = 0;
     return terms;
 }
@@ -210,6 +231,8 @@ Decimal Touch::unitPrice(const Resolved& item, const Row& goods, const Terms& te
             priority = terms.customerFactor != 1;
             return (dealerPrice * terms.customerFactor).rounded(d.price);
         case '4': {
+            if (!p.customerPriceLists)
+                return listPrice;
             const auto& c = src.t.cgitem;
             // Only the first row counts, even when a later one is still valid.
             const auto row = src.first(from(c).where(c.goodno == item.goodsCode && c.ctmno == customer));
@@ -222,6 +245,8 @@ Decimal Touch::unitPrice(const Resolved& item, const Row& goods, const Terms& te
             return (*row)[c.saleprice];
         }
         case '5': {
+            if (!p.customerPriceLists)
+                return listPrice;
             const auto& o = src.t.opitem;
             const auto row = src.first(from(o)
                                            .select({o.saleprice})
@@ -253,6 +278,9 @@ void Touch::merge(Row& line, const Row& goods, bool weighed, const ScaleSetup& s
             message("S 讀取重量為0,請重試!");
     }
     line[l.tradeqty] += added;
+    if (p.unitChoice)
+        line[l.wtradeqty] += added * unitsOf(goods[g.pqty]);
+    setAmount(line);
     addedToMerged = added;
     if (p.warnsOfStock && s[setting::safetyStockWarning]) {
         if (const Decimal left = goods[g.quantity] - line[l.tradeqty]; left < goods[g.safeqty])
@@ -287,6 +315,12 @@ bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool 
         }
     }
     const int key = nextKey();
+    if (p.compoundForm && !overSql && s[setting::commission::compoundForm] && goods[g.bommark] == 1) {
+        // The host's form writes the lines of a compound item.
+        host.addCompoundItem();
+        newLine = true;
+        return true;
+    }
     Row& line = lines().add();
     line[l.line_no] = Decimal(lastLineNo + 1);
     line[l.goodno] = item.goodsCode;
@@ -295,8 +329,20 @@ bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool 
     line[l.pkno] = Decimal(key);
     line[l.cost] = lineCost(goods);
     line[l.stax] = goods[g.stax];
+    const QString weightText = weighing.textRead ? weighing.text : QString("   ");
     if (p.combinedBarcodes)
-        line[l.rem] = item.remark + " " + (weighing.textRead ? weighing.text : QString("   "));
+        line[l.rem] = item.remark + " " + weightText;
+    else if (p.weighs)
+        line[l.rem] = weightText;
+    if (p.commissions && s[setting::commission::commissionsOn] && s[setting::commission::commissionsToo]) {
+        for (int n = 1; n <= 5; ++n)
+            line[l.rate(n)] = goods[g.gdrate(n)];
+    }
+    if (p.unitChoice) {
+        const auto& local = localTables().goods;
+        line[l.goodno2] = site.db().lookUp(local.pgoodno, local.goodno == item.goodsCode);
+        line[l.wtradeqty] = quantity * unitsOf(goods[g.pqty]);
+    }
     touchedKey = key;
     newLine = true;
     addedKeys.push_back(key);
@@ -460,7 +506,7 @@ void Touch::quantityPromotion(const QString& code, const Row& goods)
     offer.touchedName = goods[g.goodname];
     offer.goodsCode = addOnCode;
     offer.goodsName = nameOf(addOnCode);
-    offer.cost = single(s[setting::costIsStandard] ? g.scost : g.cost, addOnCode).toNumber();
+    offer.cost = single(s[p.standardCost] ? g.scost : g.cost, addOnCode).toNumber();
     offer.listPrice = single(g.listprice, addOnCode).toNumber();
     offer.threshold = (*promotion)[pr.tradeqty];
     offer.factor = (*promotion)[pr.tradeqty2];
@@ -599,6 +645,18 @@ std::optional<int> Touch::showCurrentLine()
 void Touch::showToCustomers(std::optional<int> current, SlipTotals slip)
 {
     const bool unitPrice = s[setting::digitShowsUnitPrice];
+    if (p.classicPole || p.secondScreenBeside) {
+        if (p.classicPole && s[p.classicPole->first]) {
+            if (const auto setup = PoleSetup::classic(s[p.classicPole->second], unitPrice))
+                showToCustomer(site, host, *setup, displayLine(current), slip);
+        }
+        if (p.secondScreenBeside && s[setting::commission::secondScreen] && s[setting::commission::secondScreenOff]) {
+            const QString folder = host.secondScreenFolder();
+            secondScreen::showSummary(folder, displayLine(current), host.box(Box::TotalQuantity), slip, d);
+            secondScreen::resync(folder, lines(), [this](const QString& code) { return nameOf(code); });
+        }
+        return;
+    }
     if (p.overSql) {
         if (!s[setting::sql::poleDisplay])
             return;
@@ -625,9 +683,11 @@ void Touch::run(const QString& itemCode)
     const auto& g = src.t.goods;
 
     // The stop-sale period is that of the item the code stands for, which may be given by its barcode.
-    const Resolved item = resolve(itemCode);
+    Resolved item = resolve(itemCode);
+    if (p.unitChoice && s[setting::commission::unitChoice])
+        item.goodsCode = chooseUnit(item.goodsCode);
     const QString code = item.goodsCode;
-    if (const auto stop = stopSale(code)) {
+    if (const auto stop = p.stopSale ? stopSale(code) : std::nullopt) {
         const DateStyle style = site.dateStyle();
         message("S 此商品目前於" + (*stop)[src.t.endsales.besdate].toString(style) + "~" +
                 (*stop)[src.t.endsales.eesdate].toString(style) + "停賣狀態,請選擇其它商品");
@@ -643,10 +703,13 @@ void Touch::run(const QString& itemCode)
     if (!goods) {
         message("S 無此貨品,請重新輸入");
     } else {
-        const bool scaleInUse = s[setting::scaleInUse] && s[setting::scaleSwitchedOff];
+        bool scaleInUse = s[setting::scaleInUse] && s[setting::scaleSwitchedOff];
+        if (p.scaleSwitches)
+            scaleInUse = scaleInUse && s[setting::commission::scaleSwitchedOff] && !host.scaleOff();
         const bool weighed = p.weighs && scaleInUse && (*goods)[g.weightmk] == 1;
-        const ScaleSetup scale{s[setting::scalePort], s[setting::scaleAttempts], s[setting::scaleTextReply],
-                               (*goods)[g.wgw]};
+        const ScaleSetup scale{s[setting::scalePort], s[setting::scaleAttempts],
+                               p.textScale || s[setting::scaleTextReply],
+                               s[setting::scaleInUse] ? (p.tareFromGw ? (*goods)[g.gw] : (*goods)[g.wgw]) : Decimal()};
         const Decimal price = unitPrice(item, *goods, terms, customer);
         basePrice = price;
 
@@ -656,7 +719,7 @@ void Touch::run(const QString& itemCode)
         }
 
         Row* merged = nullptr;
-        if (p.merges && s[setting::mergeTouches]) {
+        if (p.merges && s[p.merge]) {
             merged = lines().find(l.goodno == code && l.okind != lineKind::component);
         }
         if (merged) {
@@ -667,14 +730,14 @@ void Touch::run(const QString& itemCode)
         }
 
         if (touchedKey) {
-            if (s[p.priceBreaks])
+            if (p.breaksPrices && s[p.priceBreaks])
                 priceBreaks(*goods);
             if (p.handsOverFlagged && (*goods)[g.pgmark] == 1) {
                 host.setCurrentLine(indexOf(*touchedKey));
                 host.takeOverFlaggedLine();
             }
             const bool assemblyOn = !p.assemblyNeedsSetting || s[setting::assemblyLines];
-            if (newLine && assemblyOn && (*goods)[g.cobmk] == 1)
+            if (p.assembles && newLine && assemblyOn && (*goods)[g.cobmk] == 1)
                 addComponents(code);
             if (s[p.customerPriceNeverFirst])
                 priority = false;
@@ -682,11 +745,11 @@ void Touch::run(const QString& itemCode)
                 if (Row* line = touched(); line && (*line)[l.saleprice2] < (*goods)[g.limitprice])
                     setPrices(*line, (*goods)[g.limitprice]);
             }
-            if (s[p.timedPromotions])
+            if (p.promotes && s[p.timedPromotions])
                 refused = timedPromotion(code, *goods);
             if (linesOnSecondScreen())
                 secondScreen::updateLine(host.secondScreenFolder(), displayLine(indexOf(*touchedKey)));
-            if (s[p.quantityPromotions] && !refused && !priority)
+            if (p.promotes && s[p.quantityPromotions] && !refused && !priority)
                 quantityPromotion(code, *goods);
             if (refused) {
                 message("S 此商品為限時促銷");
@@ -695,10 +758,17 @@ void Touch::run(const QString& itemCode)
         }
     }
 
+    if (p.peopleCount && overSql && s[setting::commission::peopleCount] && single(g.peoplemk, code).toNumber() == 1) {
+        // The count goes to the line this touch wrote or raised.
+        const Decimal people = host.askNumberOfPeople();
+        if (Row* line = touched())
+            (*line)[l.peopleqty] = people;
+    }
+
     const SlipTotals slip = totals();
     const auto current = showCurrentLine();
     showToCustomers(current, slip);
-    if (s[p.lineEditAfterTouch])
+    if (s[p.lineEditAfterTouch] || (p.lineEditToo && s[*p.lineEditToo]))
         host.editCurrentLine();
 }
 
@@ -739,6 +809,60 @@ const TileProfile& sqlSaleTile()
         .fixedTaxRate = true,
         .clearsWithoutLine = true,
     };
+    return profile;
+}
+
+const TileProfile& commissionTile()
+{
+    static const TileProfile profile{
+        .name = "thobjps",
+        .pricePolicy = setting::commission::pricePolicy,
+        .taxByGoodsFlags = setting::commission::taxByGoodsFlags,
+        .lineEditAfterTouch = setting::commission::lineEditAfterTouch,
+        .dealerLevels = 5,
+        .combinedBarcodes = false,
+        .discountItems = false,
+        .warnsOfStock = false,
+        .handsOverFlagged = false,
+        .priceFloor = false,
+        .secondScreen = false,
+        .keepsLineAmounts = true,
+        .fixedTaxRate = true,
+        .followsHost = true,
+        .stopSale = false,
+        .customerPriceLists = false,
+        .dealerSwitch = false,
+        .standardCost = setting::commission::standardCost,
+        .merge = setting::commission::mergeTouches,
+        .breaksPrices = false,
+        .promotes = false,
+        .assembles = false,
+        .textScale = true,
+        .scaleSwitches = true,
+        .tareFromGw = true,
+        .roundsLineAmounts = false,
+        .commissions = true,
+        .compoundForm = true,
+        .peopleCount = true,
+        .secondScreenBeside = true,
+        .classicPole = std::pair{setting::commission::poleDisplay, setting::commission::poleSelector},
+        .lineEditToo = setting::commission::lineEditToo,
+    };
+    return profile;
+}
+
+const TileProfile& unitTile()
+{
+    static const TileProfile profile = [] {
+        TileProfile unit = commissionTile();
+        unit.name = "thobjp";
+        unit.textScale = false;
+        unit.scaleSwitches = false;
+        unit.keepsLineAmounts = false;
+        unit.lineEditToo.reset();
+        unit.unitChoice = true;
+        return unit;
+    }();
     return profile;
 }
 

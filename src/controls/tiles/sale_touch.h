@@ -37,12 +37,39 @@ struct TileProfile {
     bool promotionsBySlipDate = false;
     bool fixedTaxRate = false;      ///< 5 %, not the header's rate
     bool clearsWithoutLine = false; ///< no current line after a touch that added none
+
+    /// Reads the twins when the host works over SQL.
+    bool followsHost = false;
+    bool stopSale = true;
+    bool customerPriceLists = true; ///< the policies '4' and '5'
+    bool dealerSwitch = true;       ///< setting 1/274 may turn dealer prices off
+    setting::Switch standardCost = setting::costIsStandard;
+    setting::Switch merge = setting::mergeTouches;
+    bool breaksPrices = true, promotes = true, assembles = true;
+    /// The scale always answers in text; else setting 0/184 says.
+    bool textScale = false;
+    /// Setting 0/183 and the host's `pnoweight` may keep the scale unread.
+    bool scaleSwitches = false;
+    bool tareFromGw = false;
+    bool roundsLineAmounts = true;
+    bool commissions = false, compoundForm = false, peopleCount = false;
+    /// The second screen's summary and all its lines, beside the pole display.
+    bool secondScreenBeside = false;
+    /// The pole display by one switch and the classic selector, in place of the sale tile's settings.
+    std::optional<std::pair<setting::Switch, setting::Mark>> classicPole;
+    std::optional<setting::Switch> lineEditToo;
+    bool unitChoice = false; ///< other units of an item, with `goodno2` and `wtradeqty` on its lines
 };
 
 /// `thobj`, the sale tile.
 const TileProfile& saleTile();
 /// `thobjs`, its twin over SQL.
 const TileProfile& sqlSaleTile();
+
+/// `thobjps`, the tile with commission shares.
+const TileProfile& commissionTile();
+/// `thobjp`, the tile with a choice of units.
+const TileProfile& unitTile();
 
 /// What a host gives a tile.
 struct Tile {

@@ -43,9 +43,15 @@ struct SlipLineTable : Table {
     KESTA_TEXT(prodno, 20);  // the assembled item of a component line
     KESTA_TEXT(gnote15, 15); // a component's quantity per unit; "Y": used up by a quantity promotion
     KESTA_NUMBER(discrate, 10, 4);
-    KESTA_NUMBER(gamount, 14, 4);          // the line amount, kept by the SQL tile
-    KESTA_NUMBER(amount, 14, 4);           // the line amount, kept by the currency tile
-    KESTA_NUMBERS(14, 4, oprice, oamount); // unit price and amount in the slip's currency
+    KESTA_NUMBER(gamount, 14, 4);                            // the line amount, kept by the SQL tile
+    KESTA_NUMBER(amount, 14, 4);                             // the line amount, kept by the currency tile
+    KESTA_NUMBERS(14, 4, oprice, oamount);                   // unit price and amount in the slip's currency
+    KESTA_NUMBERS(10, 4, rate1, rate2, rate3, rate4, rate5); // commission shares
+    KESTA_NUMBER(peopleqty, 6);
+    KESTA_NUMBER(prtmark, 1);
+    KESTA_TEXT(goodno2, 20);        // the item of which this line's item is another unit
+    KESTA_NUMBER(wtradeqty, 13, 3); // the quantity in units of that item
+    KESTA_BY_NUMBER(rate, 5);
 };
 extern const SlipLineTable opitem_v;
 
@@ -156,6 +162,12 @@ public:
     virtual ScaleReply readWeight(int port) = 0;
     /// The form `getitemg`: the quantity taken, or none when the user declines.
     virtual std::optional<Decimal> offerAddOn(const AddOnOffer& offer) = 0;
+    /// The form `bomadd`, which adds the lines of a compound item; the line key is already given out.
+    virtual void addCompoundItem() = 0;
+    /// The form `peopleadd`: the number of people, `lnPeopkeqty`.
+    virtual Decimal askNumberOfPeople() = 0;
+    /// The form `lookpgood` over the units of an item, in the order of their codes: the code chosen.
+    virtual QString chooseUnit(const Rows& units) = 0;
     /// `cOpridec` and `cOamodec`: the decimals of unit prices and amounts in a foreign currency.
     virtual std::pair<int, int> foreignDecimals() const = 0;
     /// `_xconnectionid`: the SQL database of the twins; its statements may fail.

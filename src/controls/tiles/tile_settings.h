@@ -55,6 +55,23 @@ inline constexpr Number poleWidth{6, 378, 2, 30};
 inline constexpr Switch lineEditAfterTouch{4, 81};
 } // namespace sql
 
+// The tiles with commission shares and with a choice of units, where they read elsewhere.
+namespace commission {
+inline constexpr Mark pricePolicy{6, 32};
+inline constexpr Switch standardCost{6, 40};
+inline constexpr Switch mergeTouches{6, 34};
+inline constexpr Switch scaleSwitchedOff{0, 183, '0'}; // usable only at '0'
+inline constexpr Switch compoundForm{1, 399, '!'};
+inline constexpr Switch commissionsOn{5, 293}, commissionsToo{5, 400};
+inline constexpr Switch peopleCount{5, 123};
+inline constexpr Switch taxByGoodsFlags{6, 41};
+inline constexpr Switch poleDisplay{1, 300}; // elsewhere a folder is kept here
+inline constexpr Mark poleSelector{1, 387};
+inline constexpr Switch secondScreen{6, 84}, secondScreenOff{6, 85, '0'};
+inline constexpr Switch lineEditAfterTouch{6, 33}, lineEditToo{0, 181};
+inline constexpr Switch unitChoice{7, 66};
+} // namespace commission
+
 // The rental tile.
 namespace rental {
 inline constexpr Switch listPriceOnly{1, 336, '0'};

@@ -37,9 +37,16 @@ struct LinkedGoodsTable : Table {
     KESTA_NUMBER(zmark, 1);    // 1: zero-rated
     KESTA_TEXT(spec_, 40);
     KESTA_TEXT(unit, 4);
-    KESTA_TEXT(wunit, 4);         // the unit of weight it is priced by
-    KESTA_NUMBER(wgprice, 14, 4); // the price of one unit of weight
-    KESTA_TEXT(unitp, 10);        // the unit on a rental slip
+    KESTA_TEXT(wunit, 4);                                              // the unit of weight it is priced by
+    KESTA_NUMBER(wgprice, 14, 4);                                      // the price of one unit of weight
+    KESTA_TEXT(unitp, 10);                                             // the unit on a rental slip
+    KESTA_NUMBERS(10, 4, gdrate1, gdrate2, gdrate3, gdrate4, gdrate5); // commission shares
+    KESTA_NUMBER(gw, 8, 3);                                            // tare of the commission tiles
+    KESTA_NUMBER(bommark, 1);                                          // 1: compound, entered through the host's form
+    KESTA_NUMBER(peoplemk, 1);                                         // 1: ask for a number of people
+    KESTA_TEXT(pgoodno, 20);                                           // the item of which this one is another unit
+    KESTA_NUMBER(pqty, 13, 3);                                         // how many of that item it holds
+    KESTA_BY_NUMBER(gdrate, 5);
 
     KESTA_BY_NUMBER(maxqty, 10);
     KESTA_BY_NUMBER(mprice, 10);
