@@ -200,7 +200,12 @@ const TextColumn goodname2{"goodname2", 40}, okind{"okind", 2};
 const NumberColumn tradeqty{"tradeqty", 13, 3}, saleprice{"saleprice", 14, 4};
 const TextColumn rem{"rem", 40};
 const NumberColumn prtmark{"prtmark", 1}, delmark{"delmark", 1};
-const Columns lineColumns{pkno, goodname2, okind, tradeqty, saleprice, rem, prtmark, delmark};
+const NumberColumn tunitqty{"tunitqty", 10, 2};
+const Columns lineColumns{pkno, goodname2, okind, tradeqty, saleprice, rem, prtmark, delmark, tunitqty};
+const TextColumn ctmno{"ctmno", 10}, vipno{"vipno", 20}, mobtel{"mobtel", 20}, ctmname{"ctmname", 50},
+    attention{"attention", 30}, photopath{"photopath", 50};
+const DateColumn enddate{"enddate"};
+const NumberColumn prepay{"prepay", 14, 4};
 
 /// The rows of the file as they stand, in this shape; none when there is no file.
 Rows read(const QString& path, const Columns& columns)
@@ -230,10 +235,13 @@ void fill(Row& row, const DisplayLine& line)
 } // namespace
 
 void showSummary(const QString& folder, const DisplayLine& line, const Value& itemCount, SlipTotals totals,
-                 const Decimals& decimals)
+                 const Decimals& decimals, const std::optional<SummaryCustomer>& customer)
 {
     const QString path = QDir(folder).filePath(summaryFile);
-    Rows rows = read(path, {scr_line1, scr_line2, scr_line3, itemcount, tamount, cashpay, retcash});
+    Columns columns{scr_line1, scr_line2, scr_line3, itemcount, tamount, cashpay, retcash};
+    if (customer)
+        columns.insert(columns.end(), {ctmno, vipno, mobtel, enddate, ctmname, attention, prepay, photopath});
+    Rows rows = read(path, columns);
     if (rows.empty())
         rows.add();
     const Decimal amount = (line.quantity * line.price).rounded(decimals.amount);
@@ -246,6 +254,16 @@ void showSummary(const QString& folder, const DisplayLine& line, const Value& it
         row[tamount] = (totals.amount + totals.tax).rounded(decimals.amount);
         row[cashpay] = Decimal();
         row[retcash] = Decimal();
+        if (customer) {
+            row[ctmno] = customer->ctmno;
+            row[vipno] = customer->vipno;
+            row[mobtel] = customer->mobtel;
+            row[enddate] = customer->enddate;
+            row[ctmname] = customer->ctmname;
+            row[attention] = customer->attention;
+            row[prepay] = customer->prepay.rounded(decimals.amount);
+            row[photopath] = customer->photopath;
+        }
     }
     writeDbf(path, rows);
 }
@@ -270,7 +288,7 @@ void updateLine(const QString& folder, const DisplayLine& line)
     }
 }
 
-void resync(const QString& folder, const Rows& lines, const std::function<QString(QString)>& nameOf)
+void resync(const QString& folder, const Rows& lines, const std::function<QString(QString)>& nameOf, bool timed)
 {
     const QString path = QDir(folder).filePath(linesFile);
     Rows rows = read(path, lineColumns);
@@ -286,7 +304,12 @@ void resync(const QString& folder, const Rows& lines, const std::function<QStrin
         fill(*row, {nameOf(line[opitem_v.goodno]), line[opitem_v.tradeqty], line[opitem_v.saleprice], key,
                     line[opitem_v.okind]});
         (*row)[rem] = line[opitem_v.rem];
-        (*row)[prtmark] = line[opitem_v.prtmark];
+        if (timed) {
+            (*row)[okind] = QString();
+            (*row)[tunitqty] = line[opitem_v.tunitqty];
+        } else {
+            (*row)[prtmark] = line[opitem_v.prtmark];
+        }
     }
     for (Row& row : rows)
         row[delmark] = Decimal(keys.contains(row[pkno].toInt()) ? 0 : 1);

@@ -57,16 +57,25 @@ void showToCustomer(const Site& site, TileHost& host, const PoleSetup& setup, co
 namespace secondScreen {
 inline const QString summaryFile = "Scr2_data.DBF", linesFile = "Scr2_datai.DBF";
 
+/// The customer whom the timed tile's second screen shows.
+struct SummaryCustomer {
+    QString ctmno, vipno, mobtel, ctmname, attention, photopath;
+    Date enddate;
+    Decimal prepay;
+};
+
 /// Every row of the summary shows the line and the totals; `itemCount` is what the tile counts.
 void showSummary(const QString& folder, const DisplayLine& line, const Value& itemCount, SlipTotals totals,
-                 const Decimals& decimals);
+                 const Decimals& decimals, const std::optional<SummaryCustomer>& customer = {});
 /// Appends a row for the line.
 void addLine(const QString& folder, const DisplayLine& line);
 /// Rewrites the line's row; a line without one gets none.
 void updateLine(const QString& folder, const DisplayLine& line);
 /// Brings the rows of all the slip's lines up to date, appending those missing, with their remarks and print marks;
 /// the rows of lines that the slip no longer has are marked deleted.
-void resync(const QString& folder, const Rows& lines, const std::function<QString(QString)>& nameOf);
+/// The timed tiles write `tunitqty` in place of the kind and the print mark.
+void resync(const QString& folder, const Rows& lines, const std::function<QString(QString)>& nameOf,
+            bool timed = false);
 /// Removes the row of the line of that key.
 void removeLine(const QString& folder, int key);
 } // namespace secondScreen

@@ -23,6 +23,7 @@ struct SlipHeaderTable : Table {
     KESTA_NUMBER(taxrate, 6, 2);                 // percent
     KESTA_NUMBERS(14, 4, taxamount, taxamount0); // taxable and zero-rated amounts
     KESTA_DATE(tradedate);
+    KESTA_TEXT(ctmno, 10);
     KESTA_TEXT(curtype, 3);      // the slip's currency; blank for "NTD"
     KESTA_NUMBER(exrate, 12, 6); // its rate; 0 for 1
 };
@@ -51,6 +52,8 @@ struct SlipLineTable : Table {
     KESTA_NUMBER(prtmark, 1);
     KESTA_TEXT(goodno2, 20);        // the item of which this line's item is another unit
     KESTA_NUMBER(wtradeqty, 13, 3); // the quantity in units of that item
+    KESTA_NUMBER(tunitqty, 10, 2);  // time per unit
+    KESTA_NUMBER(pointqty, 13, 3);  // points per unit; taken points are below 0
     KESTA_BY_NUMBER(rate, 5);
 };
 extern const SlipLineTable opitem_v;
@@ -92,6 +95,7 @@ enum class Box {
     LineCount,                      ///< `stextbox8`
     TotalQuantity,                  ///< `stextbox9`
     CurrentQuantity,                ///< `stextbox10`
+    TotalInHours,                   ///< `stextbox11`: the timed tile's total time divided by 60, in parentheses
     Spec,                           ///< `getkey1`: the weighed item's specification
     Unit,                           ///< `getkey3`
     Name,                           ///< `getkey4`

@@ -72,6 +72,15 @@ inline constexpr Switch lineEditAfterTouch{6, 33}, lineEditToo{0, 181};
 inline constexpr Switch unitChoice{7, 66};
 } // namespace commission
 
+// The timed and point tiles.
+namespace timed {
+inline constexpr Number labelFontSize{3, 91, 2, 12}; // the pole display's switch on the sale tile
+inline constexpr Switch standardCost{2, 267};
+inline constexpr Switch poleDisplay{4, 67};
+inline constexpr Mark poleSelector{4, 70};
+inline constexpr Switch secondScreen{5, 178}, secondScreenOff{5, 179, '0'};
+} // namespace timed
+
 // The rental tile.
 namespace rental {
 inline constexpr Switch listPriceOnly{1, 336, '0'};

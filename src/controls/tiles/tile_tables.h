@@ -46,6 +46,10 @@ struct LinkedGoodsTable : Table {
     KESTA_NUMBER(peoplemk, 1);                                         // 1: ask for a number of people
     KESTA_TEXT(pgoodno, 20);                                           // the item of which this one is another unit
     KESTA_NUMBER(pqty, 13, 3);                                         // how many of that item it holds
+    KESTA_NUMBER(tunitqty, 10, 2);                                     // time per unit
+    KESTA_NUMBER(stopmark, 1);                                         // 1: withdrawn from use
+    KESTA_NUMBER(pointtype, 1);                                        // PointKind
+    KESTA_NUMBER(pointqty, 13, 3);                                     // points per unit
     KESTA_BY_NUMBER(gdrate, 5);
 
     KESTA_BY_NUMBER(maxqty, 10);
@@ -70,6 +74,13 @@ struct LinkedCustomerTable : Table {
     KESTA_TEXT(ctmno, 10);
     KESTA_NUMBER(outside, 2);      // dealer level, 0 for none
     KESTA_NUMBER(discrate, 10, 4); // discount in percent, 0 for none
+    KESTA_TEXT(vipno, 20);
+    KESTA_TEXT(ctmname, 50);
+    KESTA_TEXT(mobtel, 20);
+    KESTA_TEXT(attention, 30);
+    KESTA_NUMBER(prepay, 14, 4);
+    KESTA_DATE(enddate);
+    KESTA_TEXT(photo01, 50);
 };
 
 /// `endsales`: a period in which an item may not be sold.
