@@ -53,6 +53,19 @@ ScaleReply TestTileHost::readWeight(int port)
     return reply;
 }
 
+std::optional<ProcessChoice> TestTileHost::chooseProcess(ProcessOptions& options)
+{
+    processForms << options.form;
+    const auto& option = localTables().prbitem;
+    for (Row& row : options.options) {
+        if (const auto mark = processMarks.find(row[option.pkno].toInt()); mark != processMarks.end()) {
+            row[processForm::chomk] = Decimal(1);
+            row[option.mkspec] = mark->second;
+        }
+    }
+    return processAnswer;
+}
+
 QString TestTileHost::chooseUnit(const Rows& units)
 {
     QStringList codes;

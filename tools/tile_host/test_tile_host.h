@@ -48,6 +48,10 @@ public:
     bool hasDigitDisplay = true;
     std::pair<int, int> foreign{2, 2};
     int compoundForms = 0;
+    /// The options to mark, with their descriptions, and the form's answer; the forms opened.
+    std::map<int, QString> processMarks;
+    std::optional<ProcessChoice> processAnswer;
+    QStringList processForms;
     Decimal people;
     /// The unit to choose, and the codes offered each time.
     QString unit;
@@ -75,6 +79,7 @@ public:
     SerialPort* digitDisplay() override { return hasDigitDisplay ? &digitPort_ : nullptr; }
     ScaleReply readWeight(int port) override;
     std::optional<Decimal> offerAddOn(const AddOnOffer& offer) override;
+    std::optional<ProcessChoice> chooseProcess(ProcessOptions& options) override;
     void addCompoundItem() override { ++compoundForms; }
     Decimal askNumberOfPeople() override { return people; }
     QString chooseUnit(const Rows& units) override;

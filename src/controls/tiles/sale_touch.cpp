@@ -30,6 +30,9 @@ struct Resolved {
     QString remark;
 };
 
+/// The process-option form was cancelled: the touch ends with nothing more done.
+struct FormCancelled {};
+
 /// One touch, step by step. The touched line is known by its key, which outlives any removal.
 class Touch {
 public:
@@ -111,6 +114,7 @@ private:
     bool addLine(const Resolved& item, const Row& goods, Decimal price, bool weighed, const ScaleSetup& scale,
                  int lastLineNo);
     void priceBreaks(const Row& goods);
+    bool addProcessLines(const Resolved& item, const Row& goods, int lastLineNo);
     void addComponents(const QString& code);
     bool timedPromotion(const QString& code, const Row& goods);
     void applyPromotionPrice(Row& line, const Row& promotion, const Row& goods);
@@ -314,6 +318,10 @@ bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool 
             return false;
         }
     }
+    if (p.processOptions && goods[g.prmark] != 0)
+        return addProcessLines(item, goods, lastLineNo);
+    if (p.processOptions)
+        header()[outp_v.bmaxno] += 1;
     const int key = nextKey();
     if (p.compoundForm && !overSql && s[setting::commission::compoundForm] && goods[g.bommark] == 1) {
         // The host's form writes the lines of a compound item.
@@ -334,6 +342,8 @@ bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool 
         line[l.rem] = item.remark + " " + weightText;
     else if (p.weighs)
         line[l.rem] = weightText;
+    if (p.processOptions)
+        line[l.bpkno] = header()[outp_v.bmaxno];
     if (p.commissions && s[setting::commission::commissionsOn] && s[setting::commission::commissionsToo]) {
         for (int n = 1; n <= 5; ++n)
             line[l.rate(n)] = goods[g.gdrate(n)];
@@ -353,6 +363,64 @@ bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool 
         if (const Decimal left = goods[g.quantity] - 1; left < goods[g.safeqty])
             warnOfStock(left);
     }
+    return true;
+}
+
+bool Touch::addProcessLines(const Resolved& item, const Row& goods, int lastLineNo)
+{
+    const auto& o = src.t.prbitem;
+    const auto& m = src.t.makei;
+    namespace f = processForm;
+    ProcessOptions form{s[setting::process::keypadForm] ? "prbom1" : "prbom1k", {}};
+    form.options = src.read([&](const Reader& db) {
+        return db.rows(from(o).lookUp({m.mkname}, m.mkno == o.mkno).where(o.goodno == item.goodsCode));
+    });
+    form.options.addColumns({f::chomk, f::saleprice, f::mkspec2, f::pklist2, f::pklist3});
+    for (Row& option : form.options)
+        option[o.mkspec] = QString();
+    const auto choice = host.chooseProcess(form);
+    if (!choice)
+        throw FormCancelled{};
+
+    QString keys;
+    std::vector<const Row*> chosen;
+    for (const Row& option : form.options) {
+        if (option[f::chomk] == 1) {
+            chosen.push_back(&option);
+            keys += QString::number(option[o.pkno].toInt64()) + ",";
+        }
+    }
+    header()[outp_v.bmaxno] += 1;
+    const Decimal group = header()[outp_v.bmaxno];
+    int key = nextKey();
+    Row& main = lines().add();
+    main[l.line_no] = Decimal(lastLineNo + 1);
+    main[l.goodno] = item.goodsCode;
+    main[l.tradeqty] = choice->quantity;
+    setPrices(main, choice->price);
+    main[l.pkno] = Decimal(key);
+    main[l.cost] = lineCost(goods);
+    main[l.stax] = goods[src.t.goods.stax];
+    main[l.pklist1] = keys;
+    main[l.pklist2] = choice->pklist2;
+    main[l.pklist3] = choice->pklist3;
+    main[l.bpkno] = group;
+    touchedKey = key;
+    newLine = true;
+    int lineNo = lastLineNo + 1;
+    for (const Row* option : chosen) {
+        Row& line = lines().add();
+        line[l.line_no] = Decimal(++lineNo);
+        line[l.pkno] = Decimal(++key);
+        line[l.goodname2] = "-" + trimBlanks((*option)[m.mkname]);
+        line[l.tradeqty] = choice->quantity;
+        line[l.rem] = trimBlanks((*option)[o.mkspec]);
+        line[l.pklist1] = keys;
+        line[l.okind] = lineKind::component;
+        line[l.bpkno] = group;
+    }
+    header()[outp_v.imaxno] = Decimal(key);
+    lines().renumber(l.line_no);
     return true;
 }
 
@@ -571,7 +639,8 @@ SlipTotals Touch::totals()
     const auto& g = src.t.goods;
     Decimal quantity, amount;
     for (const Row& line : lines()) {
-        quantity += line[l.tradeqty].rounded(d.quantity);
+        if (!p.countsOnlyMainLines || line[l.okind] != lineKind::component)
+            quantity += line[l.tradeqty].rounded(d.quantity);
         amount += p.keepsLineAmounts ? line[l.gamount].rounded(d.amount)
                                      : (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
     }
@@ -610,8 +679,9 @@ SlipTotals Touch::totals()
     header()[outp_v.taxamount0] = zeroRated;
     if (host.box(Box::InvoiceKind).toString() == threePartInvoice) {
         const Decimal rate = p.fixedTaxRate ? Decimal(5) : header()[outp_v.taxrate];
-        tax = byFlags ? ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount)
-                      : (amount * Decimal::fromScaled(5, 2)).rounded(d.amount);
+        tax = byFlags || p.taxAtRateAlways
+                  ? ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount)
+                  : (amount * Decimal::fromScaled(5, 2)).rounded(d.amount);
     }
     host.setBox(Box::Tax, tax);
     host.setBox(Box::TotalWithTax, tax + amount);
@@ -647,7 +717,8 @@ void Touch::showToCustomers(std::optional<int> current, SlipTotals slip)
     const bool unitPrice = s[setting::digitShowsUnitPrice];
     if (p.classicPole || p.secondScreenBeside) {
         if (p.classicPole && s[p.classicPole->first]) {
-            if (const auto setup = PoleSetup::classic(s[p.classicPole->second], unitPrice))
+            if (const auto setup = PoleSetup::classic(s[p.classicPole->second],
+                                                      p.classicDigits ? std::optional(unitPrice) : std::nullopt))
                 showToCustomer(site, host, *setup, displayLine(current), slip);
         }
         if (p.secondScreenBeside && s[setting::commission::secondScreen] && s[setting::commission::secondScreenOff]) {
@@ -713,7 +784,7 @@ void Touch::run(const QString& itemCode)
         const Decimal price = unitPrice(item, *goods, terms, customer);
         basePrice = price;
 
-        if (host.pictureSwitch() == 1) {
+        if (p.showsPicture && host.pictureSwitch() == 1) {
             const QString photo = trimBlanks((*goods)[g.photopath]);
             host.showItemPicture(!photo.isEmpty() && QFileInfo::exists(photo) ? photo : QString("emplogo.bmp"));
         }
@@ -768,7 +839,8 @@ void Touch::run(const QString& itemCode)
     const SlipTotals slip = totals();
     const auto current = showCurrentLine();
     showToCustomers(current, slip);
-    if (s[p.lineEditAfterTouch] || (p.lineEditToo && s[*p.lineEditToo]))
+    const bool madeToOrder = p.processOptions && goods && (*goods)[g.prmark] != 0;
+    if (!madeToOrder && (s[p.lineEditAfterTouch] || (p.lineEditToo && s[*p.lineEditToo])))
         host.editCurrentLine();
 }
 
@@ -866,6 +938,40 @@ const TileProfile& unitTile()
     return profile;
 }
 
+const TileProfile& processTile()
+{
+    static const TileProfile profile{
+        .name = "thobjpr",
+        .pricePolicy = setting::process::pricePolicy,
+        .taxByGoodsFlags = setting::process::taxByGoodsFlags,
+        .lineEditAfterTouch = setting::process::lineEditAfterTouch,
+        .dealerLevels = 5,
+        .combinedBarcodes = false,
+        .discountItems = false,
+        .weighs = false,
+        .warnsOfStock = false,
+        .handsOverFlagged = false,
+        .priceFloor = false,
+        .secondScreen = false,
+        .followsHost = true,
+        .stopSale = false,
+        .customerPriceLists = false,
+        .dealerSwitch = false,
+        .standardCost = setting::process::standardCost,
+        .merge = setting::process::mergeTouches,
+        .breaksPrices = false,
+        .promotes = false,
+        .assembles = false,
+        .classicPole = std::pair{setting::process::poleDisplay, setting::process::poleSelector},
+        .showsPicture = false,
+        .processOptions = true,
+        .countsOnlyMainLines = true,
+        .taxAtRateAlways = true,
+        .classicDigits = false,
+    };
+    return profile;
+}
+
 void touch(const Site& site, TileHost& host, const Tile& tile, const TileProfile& profile)
 {
     const QString itemCode = trimBlanks(tile.goodsCode);
@@ -875,6 +981,8 @@ void touch(const Site& site, TileHost& host, const Tile& tile, const TileProfile
         Touch(site, host, profile).run(itemCode);
     } catch (const ChannelFailure& failure) {
         site.prompter().msgbox(failure.message);
+    } catch (const FormCancelled&) {
+        // The slip and its counters stay as they were.
     }
 }
 

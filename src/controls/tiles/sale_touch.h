@@ -59,6 +59,15 @@ struct TileProfile {
     std::optional<std::pair<setting::Switch, setting::Mark>> classicPole;
     std::optional<setting::Switch> lineEditToo;
     bool unitChoice = false; ///< other units of an item, with `goodno2` and `wtradeqty` on its lines
+    bool showsPicture = true;
+    /// Items made to order get their options through the host's form, in line groups.
+    bool processOptions = false;
+    /// The quantity total leaves out component and option lines.
+    bool countsOnlyMainLines = false;
+    /// A three-part invoice's tax is the base at the header's rate also without the goods' flags.
+    bool taxAtRateAlways = false;
+    /// The classic pole selector knows the digit display.
+    bool classicDigits = true;
 };
 
 /// `thobj`, the sale tile.
@@ -70,6 +79,8 @@ const TileProfile& sqlSaleTile();
 const TileProfile& commissionTile();
 /// `thobjp`, the tile with a choice of units.
 const TileProfile& unitTile();
+/// `thobjpr`, the tile with process options.
+const TileProfile& processTile();
 
 /// What a host gives a tile.
 struct Tile {

@@ -20,6 +20,7 @@ namespace kesta::tiles {
 struct SlipHeaderTable : Table {
     SlipHeaderTable();
     KESTA_NUMBER(imaxno, 10);                    // the last line key given out
+    KESTA_NUMBER(bmaxno, 10);                    // the last line group given out
     KESTA_NUMBER(taxrate, 6, 2);                 // percent
     KESTA_NUMBERS(14, 4, taxamount, taxamount0); // taxable and zero-rated amounts
     KESTA_DATE(tradedate);
@@ -50,10 +51,13 @@ struct SlipLineTable : Table {
     KESTA_NUMBERS(10, 4, rate1, rate2, rate3, rate4, rate5); // commission shares
     KESTA_NUMBER(peopleqty, 6);
     KESTA_NUMBER(prtmark, 1);
-    KESTA_TEXT(goodno2, 20);        // the item of which this line's item is another unit
-    KESTA_NUMBER(wtradeqty, 13, 3); // the quantity in units of that item
-    KESTA_NUMBER(tunitqty, 10, 2);  // time per unit
-    KESTA_NUMBER(pointqty, 13, 3);  // points per unit; taken points are below 0
+    KESTA_TEXT(goodno2, 20);                     // the item of which this line's item is another unit
+    KESTA_NUMBER(wtradeqty, 13, 3);              // the quantity in units of that item
+    KESTA_NUMBER(tunitqty, 10, 2);               // time per unit
+    KESTA_NUMBER(pointqty, 13, 3);               // points per unit; taken points are below 0
+    KESTA_NUMBER(bpkno, 10);                     // the line group: an item made to order and its options
+    KESTA_TEXT(goodname2, 40);                   // what an option line shows
+    KESTA_TEXTS(250, pklist1, pklist2, pklist3); // the keys of the chosen options; the form's texts
     KESTA_BY_NUMBER(rate, 5);
 };
 extern const SlipLineTable opitem_v;
@@ -120,6 +124,23 @@ struct AddOnOffer {
     Decimal rate;         ///< `lnPromdis`
 };
 
+/// The options of an item made to order, as the form `prbom1` or `prbom1k` gets them.
+struct ProcessOptions {
+    QString form; ///< "prbom1" or "prbom1k"
+    /// The item's rows of `prbitem` with `mkname`, their `mkspec` blanked, and the columns below for the form.
+    Rows options;
+};
+/// What the form hands back (`lnCancelmk`, `lnPrtradeqty`, `lnPramount`, `lcPklist2`, `lcPklist3`).
+struct ProcessChoice {
+    Decimal quantity, price;
+    QString pklist2, pklist3;
+};
+/// The columns added for the form: 1 in `chomk` marks a chosen option.
+namespace processForm {
+inline const NumberColumn chomk{"chomk", 1}, saleprice{"saleprice", 14, 4};
+inline const TextColumn mkname{"mkname", 40}, mkspec2{"mkspec2", 250}, pklist2{"pklist2", 250}, pklist3{"pklist3", 250};
+} // namespace processForm
+
 /// A reading of the scale as `readweight` gives it: a number, or a text "weight,a.b.c".
 using ScaleReply = std::variant<Decimal, QString>;
 
@@ -166,6 +187,8 @@ public:
     virtual ScaleReply readWeight(int port) = 0;
     /// The form `getitemg`: the quantity taken, or none when the user declines.
     virtual std::optional<Decimal> offerAddOn(const AddOnOffer& offer) = 0;
+    /// The process-option form: it may mark and describe options; none when it was cancelled.
+    virtual std::optional<ProcessChoice> chooseProcess(ProcessOptions& options) = 0;
     /// The form `bomadd`, which adds the lines of a compound item; the line key is already given out.
     virtual void addCompoundItem() = 0;
     /// The form `peopleadd`: the number of people, `lnPeopkeqty`.

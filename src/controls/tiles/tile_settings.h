@@ -81,6 +81,18 @@ inline constexpr Mark poleSelector{4, 70};
 inline constexpr Switch secondScreen{5, 178}, secondScreenOff{5, 179, '0'};
 } // namespace timed
 
+// The tile with process options.
+namespace process {
+inline constexpr Mark pricePolicy{6, 352};
+inline constexpr Switch standardCost{1, 328}; // the sale tile reads it the other way
+inline constexpr Switch mergeTouches{6, 333};
+inline constexpr Switch taxByGoodsFlags{6, 351};
+inline constexpr Switch poleDisplay{6, 64};
+inline constexpr Mark poleSelector{6, 67};
+inline constexpr Switch lineEditAfterTouch{6, 377}; // the SQL tile's pole mode is kept here
+inline constexpr Switch keypadForm{7, 26, '0'};     // '0': the form "prbom1", else "prbom1k"
+} // namespace process
+
 // The rental tile.
 namespace rental {
 inline constexpr Switch listPriceOnly{1, 336, '0'};

@@ -49,9 +49,20 @@ PromotionTable::PromotionTable(const char* container, const char* name) : Table(
     index((std::string(name) + "n").c_str(), {goodno});
 }
 
+ProcessOptionTable::ProcessOptionTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "g").c_str(), {goodno});
+}
+
+ProcessTable::ProcessTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {mkno});
+}
+
 std::vector<const Table*> TileTables::all() const
 {
-    return {&goods, &goods2, &ctm, &endsales, &cgitem, &opitem, &bom, &bitem, &promotion1, &promotion2};
+    return {&goods, &goods2, &ctm,        &endsales,   &cgitem,  &opitem,
+            &bom,   &bitem,  &promotion1, &promotion2, &prbitem, &makei};
 }
 
 namespace {
@@ -62,9 +73,10 @@ struct Set {
           ctm(container, name(prefix, "ctm")), endsales(container, name(prefix, "endsales")),
           cgitem(container, name(prefix, "cgitem")), opitem(container, name(prefix, "opitem")),
           bom(container, name(prefix, "bom")), bitem(container, name(prefix, "bitem")),
-          promotion1(container, name(prefix, "promotion1")),
-          promotion2(container, name(prefix, "promotion2")), tables{goods,  goods2, ctm,   endsales,   cgitem,
-                                                                    opitem, bom,    bitem, promotion1, promotion2}
+          promotion1(container, name(prefix, "promotion1")), promotion2(container, name(prefix, "promotion2")),
+          prbitem(container, name(prefix, "prbitem")),
+          makei(container, name(prefix, "makei")), tables{goods, goods2, ctm,        endsales,   cgitem,  opitem,
+                                                          bom,   bitem,  promotion1, promotion2, prbitem, makei}
     {
     }
 
@@ -83,6 +95,8 @@ struct Set {
     AssemblyTable bom;
     ComponentTable bitem;
     PromotionTable promotion1, promotion2;
+    ProcessOptionTable prbitem;
+    ProcessTable makei;
     TileTables tables;
 };
 

@@ -48,6 +48,7 @@ struct LinkedGoodsTable : Table {
     KESTA_NUMBER(pqty, 13, 3);                                         // how many of that item it holds
     KESTA_NUMBER(tunitqty, 10, 2);                                     // time per unit
     KESTA_NUMBER(stopmark, 1);                                         // 1: withdrawn from use
+    KESTA_NUMBER(prmark, 1);                                           // not 0: made to order with options
     KESTA_NUMBER(pointtype, 1);                                        // PointKind
     KESTA_NUMBER(pointqty, 13, 3);                                     // points per unit
     KESTA_BY_NUMBER(gdrate, 5);
@@ -143,6 +144,22 @@ struct PromotionTable : Table {
     KESTA_BY_NUMBER(day, 7);
 };
 
+/// `prbitem`: the options of an item made to order.
+struct ProcessOptionTable : Table {
+    ProcessOptionTable(const char* container, const char* name);
+    KESTA_TEXT(goodno, 20);
+    KESTA_TEXT(mkno, 10);
+    KESTA_TEXT(mkspec, 250); // how it is to be made
+    KESTA_NUMBER(pkno, 10);
+};
+
+/// `makei`: the names of the options.
+struct ProcessTable : Table {
+    ProcessTable(const char* container, const char* name);
+    KESTA_TEXT(mkno, 10);
+    KESTA_TEXT(mkname, 40);
+};
+
 /// One set of the tables: the local ones or their SQL twins.
 struct TileTables {
     const LinkedGoodsTable& goods;
@@ -155,6 +172,8 @@ struct TileTables {
     const ComponentTable& bitem;
     const PromotionTable& promotion1;
     const PromotionTable& promotion2;
+    const ProcessOptionTable& prbitem;
+    const ProcessTable& makei;
 
     std::vector<const Table*> all() const;
 };
