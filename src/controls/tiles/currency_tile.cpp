@@ -69,18 +69,10 @@ void run(const Site& site, TileHost& host, const QString& itemCode)
     const bool byFlags = s[setting::currency::taxByGoodsFlags];
     if (byFlags) {
         // Over SQL the flags come from the twin as well, so that tax-free goods are not taxed.
-        taxable = Decimal();
-        for (const Row& line : lines) {
-            const Decimal lineAmount = (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
-            const auto flags = src.first(
-                from(g).select({g.notaxmk, g.staxmk, g.stax, g.shmark, g.zmark}).where(g.goodno == line[l.goodno]));
-            if (!flags || (*flags)[g.notaxmk] == 0)
-                taxable += lineAmount;
-            if (flags && (*flags)[g.staxmk] == 1 && (*flags)[g.shmark] == 0)
-                taxable -= (line[l.tradeqty] * (*flags)[g.stax]).rounded(d.amount);
-            if (flags && (*flags)[g.zmark] == 1)
-                zeroRated += lineAmount;
-        }
+        const TaxBase base = taxBase(
+            src, lines, [&](const Row& line) { return (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount); }, d);
+        taxable = base.taxable;
+        zeroRated = base.zeroRated;
     }
     header[outp_v.taxamount] = taxable;
     header[outp_v.taxamount0] = zeroRated;
@@ -90,13 +82,9 @@ void run(const Site& site, TileHost& host, const QString& itemCode)
                         .rounded(d.amount)
                   : Decimal();
     }
-    host.setBox(Box::Tax, tax);
-    host.setBox(Box::TotalWithTax, tax + amount);
-    host.refreshGrid();
+    showTotals(host, amount, tax);
 
-    const std::optional<int> current = touched         ? touched
-                                       : lines.empty() ? std::nullopt
-                                                       : std::optional(lines.size() - 1);
+    const std::optional<int> current = touchedOrLast(touched, lines);
     host.setCurrentLine(current);
     if (!s[setting::currency::poleDisplay])
         return;

@@ -1,5 +1,7 @@
 #include "controls/tiles/entry_tiles.h"
 
+#include "controls/tiles/tile_source.h"
+
 #include "framework/library/prompter.h"
 #include "platform/core/text.h"
 
@@ -69,13 +71,9 @@ void touchRentalTile(const Site& site, TileHost& host, const Tile& tile)
     header[rent_v.taxamount] = amount;
     if (host.box(Box::InvoiceKind).toString() == "三聯")
         tax = (amount * Decimal::fromScaled(5, 2)).rounded(d.amount);
-    const std::optional<int> current = touched         ? touched
-                                       : lines.empty() ? std::nullopt
-                                                       : std::optional(lines.size() - 1);
+    const std::optional<int> current = touchedOrLast(touched, lines);
     host.setCurrentLine(current);
-    host.setBox(Box::Tax, tax);
-    host.setBox(Box::TotalWithTax, tax + amount);
-    host.refreshGrid();
+    showTotals(host, amount, tax);
 
     DisplayLine shown;
     if (current) {

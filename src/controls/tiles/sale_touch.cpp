@@ -90,6 +90,11 @@ private:
         const Decimal amount = line[l.tradeqty] * line[l.saleprice];
         line[l.gamount] = p.roundsLineAmounts ? amount.rounded(d.amount) : amount;
     }
+    Decimal amountOf(const Row& line) const
+    {
+        return p.keepsLineAmounts ? line[l.gamount].rounded(d.amount)
+                                  : (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
+    }
     /// How many of the parent item one unit of this item holds.
     static Decimal unitsOf(Decimal pqty) { return pqty.isZero() ? Decimal(1) : pqty; }
     void setPrices(Row& line, Decimal price)
@@ -636,13 +641,11 @@ void Touch::takeBack()
 
 SlipTotals Touch::totals()
 {
-    const auto& g = src.t.goods;
     Decimal quantity, amount;
     for (const Row& line : lines()) {
         if (!p.countsOnlyMainLines || line[l.okind] != lineKind::component)
             quantity += line[l.tradeqty].rounded(d.quantity);
-        amount += p.keepsLineAmounts ? line[l.gamount].rounded(d.amount)
-                                     : (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
+        amount += amountOf(line);
     }
     host.setBox(Box::LineCount, Decimal(lines().size()));
     host.setBox(Box::TotalQuantity, quantity.rounded(d.quantity));
@@ -652,28 +655,11 @@ SlipTotals Touch::totals()
     Decimal taxable = amount, zeroRated;
     const bool byFlags = s[p.taxByGoodsFlags];
     if (byFlags) {
-        taxable = Decimal();
-        QHash<QString, std::optional<Row>> flags;
         const QString failed = p.overSql ? QString("S 通道無法建立，請重新進入系統。") : noChannel;
-        for (const Row& line : lines()) {
-            const QString code = line[l.goodno];
-            if (!flags.contains(code))
-                flags[code] = src.first(
-                    from(g).select({g.notaxmk, g.staxmk, g.stax, g.shmark, g.zmark}).where(g.goodno == code), failed);
-            const std::optional<Row>& goods = flags[code];
-            const Decimal lineAmount = p.keepsLineAmounts ? line[l.gamount].rounded(d.amount)
-                                                          : (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
-            if (!goods) {
-                taxable += lineAmount;
-                continue;
-            }
-            if ((*goods)[g.notaxmk] == 0)
-                taxable += lineAmount;
-            if ((*goods)[g.staxmk] == 1 && (*goods)[g.shmark] == 0)
-                taxable -= (line[l.tradeqty] * (*goods)[g.stax]).rounded(d.amount);
-            if ((*goods)[g.zmark] == 1)
-                zeroRated += lineAmount;
-        }
+        const TaxBase base = taxBase(
+            src, lines(), [this](const Row& line) { return amountOf(line); }, d, failed);
+        taxable = base.taxable;
+        zeroRated = base.zeroRated;
     }
     header()[outp_v.taxamount] = taxable;
     header()[outp_v.taxamount0] = zeroRated;
@@ -683,9 +669,7 @@ SlipTotals Touch::totals()
                   ? ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount)
                   : (amount * Decimal::fromScaled(5, 2)).rounded(d.amount);
     }
-    host.setBox(Box::Tax, tax);
-    host.setBox(Box::TotalWithTax, tax + amount);
-    host.refreshGrid();
+    showTotals(host, amount, tax);
     return {amount, tax};
 }
 

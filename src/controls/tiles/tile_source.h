@@ -66,4 +66,51 @@ private:
     bool overSql_;
 };
 
+/// The taxable and the zero-rated amount of a slip.
+struct TaxBase {
+    Decimal taxable, zeroRated;
+};
+
+/// Summed line by line from each item's tax flags. A line whose item is missing is taxable, with no duty and not
+/// zero-rated.
+inline TaxBase taxBase(const Source& src, const Rows& lines, const std::function<Decimal(const Row&)>& amountOf,
+                       const Decimals& decimals, const QString& failed = noChannel)
+{
+    const auto& g = src.t.goods;
+    const auto& l = opitem_v;
+    TaxBase base;
+    QHash<QString, std::optional<Row>> flags;
+    for (const Row& line : lines) {
+        const QString code = line[l.goodno];
+        if (!flags.contains(code))
+            flags[code] = src.first(
+                from(g).select({g.notaxmk, g.staxmk, g.stax, g.shmark, g.zmark}).where(g.goodno == code), failed);
+        const std::optional<Row>& goods = flags[code];
+        const Decimal amount = amountOf(line);
+        if (!goods || (*goods)[g.notaxmk] == 0)
+            base.taxable += amount;
+        if (goods && (*goods)[g.staxmk] == 1 && (*goods)[g.shmark] == 0)
+            base.taxable -= (line[l.tradeqty] * (*goods)[g.stax]).rounded(decimals.amount);
+        if (goods && (*goods)[g.zmark] == 1)
+            base.zeroRated += amount;
+    }
+    return base;
+}
+
+/// The touched line, else the slip's last; none for an empty slip.
+inline std::optional<int> touchedOrLast(std::optional<int> touched, const Rows& lines)
+{
+    if (touched || lines.empty())
+        return touched;
+    return lines.size() - 1;
+}
+
+/// The tax, the total with it, and the slip grid shown again.
+inline void showTotals(TileHost& host, Decimal amount, Decimal tax)
+{
+    host.setBox(Box::Tax, tax);
+    host.setBox(Box::TotalWithTax, tax + amount);
+    host.refreshGrid();
+}
+
 } // namespace kesta::tiles

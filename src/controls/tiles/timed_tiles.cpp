@@ -79,13 +79,9 @@ void run(const Site& site, TileHost& host, const QString& code, bool points)
     Decimal tax = host.box(Box::Tax).toNumber();
     if (host.box(Box::InvoiceKind).toString() == "三聯")
         tax = (amount * header[outp_v.taxrate] * Decimal::fromScaled(1, 2)).rounded(d.amount);
-    host.setBox(Box::Tax, tax);
-    host.setBox(Box::TotalWithTax, tax + amount);
-    host.refreshGrid();
+    showTotals(host, amount, tax);
 
-    const std::optional<int> current = touched         ? touched
-                                       : lines.empty() ? std::nullopt
-                                                       : std::optional(lines.size() - 1);
+    const std::optional<int> current = touchedOrLast(touched, lines);
     host.setCurrentLine(current);
     const auto nameOf = [&](const QString& goods) { return trimRight(single(g.goodname, goods).toString()); };
     DisplayLine shown = DisplayLine::of(lines, current, nameOf);
