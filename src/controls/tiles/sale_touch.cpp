@@ -136,6 +136,9 @@ private:
     const Decimals d;
     const bool overSql;
     const Source src;
+    /// The tile speaks English where the site does; then its attachment lines are "Attach".
+    const bool english = p.speaksEnglish && site.english();
+    const QString attachment = english ? QString("Attach") : lineKind::component;
 
     bool priority = false;
     Decimal basePrice; ///< the price before promotions: of step 7, or of the price breaks
@@ -298,7 +301,7 @@ void Touch::merge(Row& line, const Row& goods, bool weighed, const ScaleSetup& s
     const QString code = line[l.goodno];
     const Decimal quantity = line[l.tradeqty];
     for (Row& component : lines()) {
-        if (component[l.okind] == lineKind::component && component[l.prodno] == code)
+        if (component[l.okind] == attachment && component[l.prodno] == code)
             component[l.tradeqty] =
                 (Decimal::parseLeading(trimBlanks(component[l.gnote15])) * quantity).rounded(d.quantity);
     }
@@ -663,7 +666,7 @@ SlipTotals Touch::totals()
     }
     header()[outp_v.taxamount] = taxable;
     header()[outp_v.taxamount0] = zeroRated;
-    if (host.box(Box::InvoiceKind).toString() == threePartInvoice) {
+    if (host.box(Box::InvoiceKind).toString() == (english ? QString("Plus_tax") : threePartInvoice)) {
         const Decimal rate = p.fixedTaxRate ? Decimal(5) : header()[outp_v.taxrate];
         tax = byFlags || p.taxAtRateAlways
                   ? ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount)
@@ -756,7 +759,7 @@ void Touch::run(const QString& itemCode)
     const auto goods = src.goods(code);
     bool refused = false;
     if (!goods) {
-        message("S 無此貨品,請重新輸入");
+        message(english ? "S The absence of such goods, please re-enter" : "S 無此貨品,請重新輸入");
     } else {
         bool scaleInUse = s[setting::scaleInUse] && s[setting::scaleSwitchedOff];
         if (p.scaleSwitches)
@@ -775,7 +778,7 @@ void Touch::run(const QString& itemCode)
 
         Row* merged = nullptr;
         if (p.merges && s[p.merge]) {
-            merged = lines().find(l.goodno == code && l.okind != lineKind::component);
+            merged = lines().find(l.goodno == code && l.okind != attachment);
         }
         if (merged) {
             touchedKey = (*merged)[l.pkno].toInt();
@@ -903,6 +906,7 @@ const TileProfile& commissionTile()
         .secondScreenBeside = true,
         .classicPole = std::pair{setting::commission::poleDisplay, setting::commission::poleSelector},
         .lineEditToo = setting::commission::lineEditToo,
+        .speaksEnglish = true,
     };
     return profile;
 }
@@ -952,6 +956,7 @@ const TileProfile& processTile()
         .countsOnlyMainLines = true,
         .taxAtRateAlways = true,
         .classicDigits = false,
+        .speaksEnglish = true,
     };
     return profile;
 }

@@ -68,6 +68,8 @@ struct TileProfile {
     bool taxAtRateAlways = false;
     /// The classic pole selector knows the digit display.
     bool classicDigits = true;
+    /// Has English texts for a site that asks for them.
+    bool speaksEnglish = false;
 };
 
 /// `thobj`, the sale tile.

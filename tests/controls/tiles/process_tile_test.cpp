@@ -74,4 +74,20 @@ TEST_P(ProcessTile, TaxesAtTheHeadersRate)
     EXPECT_EQ(host.box(Box::TotalWithTax), Value(Decimal(1100)));
 }
 
+TEST_P(ProcessTile, SpeaksEnglishWhereTheSiteDoes)
+{
+    site.settings().set(kesta::setting::english, true);
+    site.settings().set(setting::process::mergeTouches, true);
+    addGoods("P", 100);
+    host.setBox(Box::InvoiceKind, "Plus_tax");
+    touchTile("P", processTile());
+    EXPECT_EQ(host.box(Box::Tax), Value(Decimal(5)));
+    // A line of kind "Attach" is no line to merge into.
+    host.lines[0][l.okind] = "Attach";
+    touchTile("P", processTile());
+    EXPECT_EQ(host.lines.size(), 2);
+    expectMessage("The absence of such goods");
+    touchTile("NONE", processTile());
+}
+
 } // namespace kesta::tiles
