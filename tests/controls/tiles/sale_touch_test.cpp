@@ -336,6 +336,56 @@ TEST_P(SaleTile, ShowsTheLineOnThePoleDisplay)
                                           "1000\x0D\x1B\x73\x31"));
 }
 
+TEST_P(SaleTile, TakesBackOnlyTheQuantityARefusedTouchAddedToItsLine)
+{
+    auto& s = site.settings();
+    s.set(setting::timedPromotions, true);
+    s.set(setting::mergeTouches, true);
+    addGoods("K", 100);
+    setNow(Date(2026, 3, 22)); // a Sunday
+    touchTile("K");
+    const auto& pr = localTables().promotion1;
+    addRow(pr, {{pr.goodno, "K"},
+                {pr.begdate, Date(2026, 3, 1)},
+                {pr.enddate, Date(2026, 3, 31)},
+                {pr.endhour, 23},
+                {pr.day7, 1},
+                {pr.day10, 1}});
+    touchTile("K");
+    EXPECT_EQ(number(0, l.tradeqty), 2);
+    setNow(Date(2026, 3, 23));
+    expectMessage("此商品為限時促銷");
+    touchTile("K");
+    ASSERT_EQ(host.lines.size(), 1);
+    EXPECT_EQ(number(0, l.tradeqty), 2);
+    EXPECT_EQ(host.box(Box::Amount), Value(Decimal(200)));
+}
+
+TEST_P(SaleTile, RefreshesItsLookFromTheHostsSwitches)
+{
+    const QString picture = folder.filePath("tea.png");
+    QFile(picture).open(QIODevice::WriteOnly);
+    const Tile tea{"A", "烏龍茶", picture, 35};
+    TileLook look = refreshTile(tea, host, {}, false);
+    EXPECT_TRUE(look.label);
+    EXPECT_FALSE(look.picture || look.priceFrame || look.nameBox);
+
+    host.pictures = host.prices = true;
+    look = refreshTile(tea, host, look, false);
+    EXPECT_TRUE(look.picture && look.priceFrame && look.price && look.nameBox);
+    EXPECT_EQ(look.shownPicture, picture);
+    EXPECT_FALSE(look.label);
+
+    // A price of 0 leaves the price box as it was; a missing picture shows none.
+    look = refreshTile({"A", "烏龍茶", "nowhere.png", 0}, host, TileLook{}, false);
+    EXPECT_FALSE(look.price || look.picture);
+    // An empty tile hides all, unless its refresh blanks first: then it shows its frames.
+    EXPECT_FALSE(refreshTile({" "}, host, look, false).priceFrame);
+    const TileLook blank = refreshTile({" "}, host, look, true);
+    EXPECT_TRUE(blank.priceFrame && blank.nameBox);
+    EXPECT_FALSE(blank.price);
+}
+
 class SqlSaleTile : public TileTest {};
 KESTA_ON_BOTH_ENGINES(SqlSaleTile);
 
