@@ -680,7 +680,7 @@ struct TileCounter {
 
 Repetition tileTouch(BenchContext& context, const SitePlace& from, int goodsCount, int saleLines)
 {
-    const SitePlace copy = context.sites.copy(from, from.folder == context.large.folder ? "tiles" : "small-tiles");
+    const SitePlace copy = context.sites.copy(from, from.folder == context.large.folder ? "tiles" : "floortiles");
     auto counter = std::make_shared<TileCounter>(copy, goodsCount, saleLines);
     return [counter](int) { return counter->touchOnce(); };
 }
