@@ -33,7 +33,20 @@ Value TestTileHost::box(Box which) const
     if (found != boxes.end())
         return found->second;
     // The key boxes hold texts, the others numbers.
-    return which == Box::Key || which == Box::InvoiceKind ? Value(QString()) : Value(Decimal());
+    switch (which) {
+    case Box::Key:
+    case Box::InvoiceKind:
+    case Box::CurrentName:
+    case Box::Input:
+    case Box::InputMode:
+    case Box::Spec:
+    case Box::Unit:
+    case Box::Name:
+    case Box::WeightUnit:
+        return QString();
+    default:
+        return Decimal();
+    }
 }
 
 const Reader& TestTileHost::sqlConnection()
