@@ -52,14 +52,15 @@ void stockDemoGoods(Database& db)
 using TouchOf = std::function<void(const Site&, TileHost&, const Tile&)>;
 
 /// A sales screen of that tile class: a grid of tiles, the slip, and the boxes that the tiles fill.
-QWidget* counter(Screen& screen, const TouchOf& touch, bool sql, bool pictures, bool rental, bool weighing)
+QWidget* counter(Screen& screen, const TouchOf& touch, bool sql, bool pictures, bool rental, bool weighing,
+                 bool prices = true)
 {
     Site& site = screen.site();
     stockDemoGoods(site.db());
     auto* body = new QWidget;
     auto host = std::make_shared<TestTileHost>(&site.db(), site.folder().resolve("temp"), site.today());
     host->overSql = sql;
-    host->prices = true;
+    host->prices = prices;
     host->pictures = pictures;
     host->hasDigitDisplay = false;
     auto* tiles = new QGridLayout;
@@ -142,6 +143,14 @@ TouchOf profiled(const TileProfile& profile)
 void addTileHostScreens(Registry& registry)
 {
     addCounter(registry, "thobj", "銷售品項", profiled(saleTile()));
+    // Its second look: names under pictures, without prices.
+    registry.add("thobj-2", [] {
+        return Dialog{.caption = "銷售品項 (thobj)",
+                      .form = Custom{[](Screen& screen) {
+                          return counter(screen, profiled(saleTile()), false, true, false, false, false);
+                      }},
+                      .foot = Dialog::Foot::Quit};
+    });
     addCounter(registry, "thobjs", "銷售品項 SQL", profiled(sqlSaleTile()), true);
     addCounter(registry, "thobjpr", "加工品項", profiled(processTile()));
     addCounter(registry, "thobjps", "抽成品項", profiled(commissionTile()), false, true);
