@@ -709,9 +709,15 @@ void Touch::showToCustomers(std::optional<int> current, SlipTotals slip)
                 showToCustomer(site, host, *setup, displayLine(current), slip);
         }
         if (p.secondScreenBeside && s[setting::commission::secondScreen] && s[setting::commission::secondScreenOff]) {
+            // The unit tile names them from the local goods, also over SQL.
+            const auto& local = localTables().goods;
+            const std::function<QString(QString)> name = [&](const QString& code) {
+                return p.unitChoice ? site.db().lookUp(local.goodname, local.goodno == code) : nameOf(code);
+            };
             const QString folder = host.secondScreenFolder();
-            secondScreen::showSummary(folder, displayLine(current), host.box(Box::TotalQuantity), slip, d);
-            secondScreen::resync(folder, lines(), [this](const QString& code) { return nameOf(code); });
+            secondScreen::showSummary(folder, DisplayLine::of(lines(), current, name), host.box(Box::TotalQuantity),
+                                      slip, d);
+            secondScreen::resync(folder, lines(), name);
         }
         return;
     }
