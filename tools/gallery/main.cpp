@@ -3,6 +3,7 @@
 #include "gallery/gallery.h"
 #include "platform/core/paths.h"
 #include "platform/devices/desktop.h"
+#include "tile_host/tile_host_screens.h"
 
 #include <QCommandLineParser>
 #include <QTemporaryDir>
@@ -64,7 +65,9 @@ int main(int argc, char** argv)
             throw Error("The gallery needs a site that keeps all its data in its own folder");
         site.folder().makeFolders();
 
-        Gallery gallery(allScreens(), allExhibits(site), prompter, parser.value("out"));
+        Registry screens = allScreens();
+        tiles::addTileHostScreens(screens);
+        Gallery gallery(std::move(screens), allExhibits(site), prompter, parser.value("out"));
         return gallery.write(parser.positionalArguments()) ? 0 : 1;
     });
 }

@@ -9,18 +9,6 @@ namespace {
 
 constexpr QChar wideBlank = u'　';
 
-QString fullWidth(QString text)
-{
-    constexpr int distance = u'Ａ' - u'A';
-    for (QChar& character : text) {
-        if (character <= u' ')
-            character = wideBlank;
-        else if (character <= u'~')
-            character = QChar(character.unicode() + distance);
-    }
-    return text;
-}
-
 std::optional<Row> notice(const Reader& db, int order)
 {
     return db.first(

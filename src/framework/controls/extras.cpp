@@ -34,7 +34,12 @@ void useTile(Screen& screen, RentalTile& tile)
     const bool isFree = item ? (*item)[goods.btradeno].isEmpty() : tile.isFree != saved;
     if (!saved && isFree == tile.isFree)
         return;
-    tile = {.goodsCode = tile.goodsCode, .goodsName = tile.goodsName, .isFree = isFree, .colour = tile.colour};
+    tile = {.goodsCode = tile.goodsCode,
+            .goodsName = tile.goodsName,
+            .isFree = isFree,
+            .colour = tile.colour,
+            .dueCaption = tile.dueCaption,
+            .placeholder = tile.placeholder};
     if (tile.isFree || !item)
         return;
     tile.goodsName = (*item)[goods.goodname];
@@ -49,9 +54,9 @@ QString tileText(const Site& site, const RentalTile& tile)
     if (tile.goodsCode.isEmpty())
         return {};
     QStringList lines{"貨號:" + tile.goodsCode, "貨名:" + tile.goodsName};
-    if (!tile.isFree)
+    if (!tile.isFree && !tile.placeholder)
         lines << "會員:" + tile.memberCode + '/' + tile.memberName
-              << "有效止日:" + tile.dueDate.toString(site.dateStyle());
+              << tile.dueCaption + tile.dueDate.toString(site.dateStyle());
     return lines.join('\n').replace('&', "&&");
 }
 
@@ -174,7 +179,7 @@ Element gobj(std::shared_ptr<RentalTile> tile)
         face->setFixedSize(160, 84);
         screen.onRefresh([&screen, face, tile] {
             face->setText(tileText(screen.site(), *tile));
-            face->setAutoFillBackground(tile->isFree && !tile->goodsCode.isEmpty());
+            face->setAutoFillBackground(tile->isFree && !tile->placeholder && !tile->goodsCode.isEmpty());
             face->setPalette(QPalette(tile->colour));
             setTextColour(*face, colour::text);
         });

@@ -38,6 +38,10 @@ struct RentalTile {
     Date dueDate;
     bool isFree = true;
     QColor colour = Qt::white;
+    /// The caption of the date.
+    QString dueCaption = "有效止日:";
+    /// Holds a place on a page of the board: transparent, showing the item's code and name at most.
+    bool placeholder = false;
 };
 
 /// A click lends a free item through `borrowadd` and takes a lent one back through `retboradd`; each gets the item in

@@ -68,6 +68,15 @@ QString getpiccomma(int width, int decimals)
     return mask.startsWith(u',') ? u'9' + mask : mask;
 }
 
+QString figure(Decimal number, int room, int decimals)
+{
+    for (; decimals >= 0; --decimals) {
+        if (const QString text = number.toString(decimals); text.size() <= room)
+            return text;
+    }
+    return QString(room, u'*');
+}
+
 QString getcomma(Decimal value, int width, int decimals)
 {
     const int roomForMarks = (width - decimals - 2) / 3;

@@ -13,6 +13,8 @@ QString getimk(int width, int decimals);
 QString getpiccomma(int width, int decimals);
 /// With thousands marks, right-aligned in the width plus room for the marks. A longer number is not cut.
 QString getcomma(Decimal value, int width, int decimals);
+/// At most `room` characters, not aligned: gives up decimals to fit, and is all asterisks if that does not do.
+QString figure(Decimal number, int room, int decimals = 0);
 /// The days of a month; the year counts as the style does.
 int getMmaxday(DateStyle style, int year, int month);
 /// An English date: "JAN. 5 ,2025".

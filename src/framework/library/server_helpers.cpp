@@ -66,16 +66,18 @@ Condition keysOf(const QString& table, const std::vector<std::pair<QString, Valu
 Value getsqlname(const Site& site, const QString& table, const std::vector<std::pair<QString, Value>>& keys,
                  const QString& column)
 {
-    const Column& wanted = columnCalled(table, column);
-    const Condition where = keysOf(table, keys);
+    return getsqlname(site, site.db(), columnCalled(table, column), keysOf(table, keys));
+}
 
+Value getsqlname(const Site& site, const Reader& connection, const Column& column, const Condition& where)
+{
     const int allowed = site.settings()[setting::lookupAttempts];
     std::optional<Progress> waiting;
     for (int failed = 0; allowed == 0 || failed < allowed; ++failed) {
         try {
             if (waiting)
                 (*waiting)(failed, allowed);
-            return site.db().lookUpValue(wanted, where);
+            return connection.lookUpValue(column, where);
         } catch (const Cancelled&) {
             break;
         } catch (const Error&) {
@@ -97,11 +99,17 @@ Value lookUpByName(const Site& site, const QString& table, const std::vector<std
 
 std::optional<SqlResult> sqlrun(const Site& site, const QString& statement, const std::vector<Value>& parameters)
 {
+    return sqlrun(site, site.db(), statement, parameters);
+}
+
+std::optional<SqlResult> sqlrun(const Site& site, Database& connection, const QString& statement,
+                                const std::vector<Value>& parameters)
+{
     try {
-        return runSql(site.db(), statement, parameters);
+        return runSql(connection, statement, parameters);
     } catch (const Error& failure) {
         // Inside a transaction nothing may wait for the user.
-        const QString kind = site.db().inTransaction() ? "C" : "W";
+        const QString kind = connection.inTransaction() ? "C" : "W";
         site.prompter().msgbox(
             kind + site.text("通道無法建立,請重新進入", "Connection can not be established, please re-enter the") +
             u'\n' + failure.message());

@@ -15,11 +15,16 @@ class Site;
 /// when the attempts run out or the user gives up. Unknown names throw.
 Value getsqlname(const Site& site, const QString& table, const std::vector<std::pair<QString, Value>>& keys,
                  const QString& column);
+/// The same through another connection, such as a host's own database, for a declared column and condition.
+Value getsqlname(const Site& site, const Reader& connection, const Column& column, const Condition& where);
 /// The same at once, without attempts: `missing` if there is no such row, and the column's empty value without it.
 Value lookUpByName(const Site& site, const QString& table, const std::vector<std::pair<QString, Value>>& keys,
                    const QString& column, const std::optional<Value>& missing = {});
 /// Runs a statement; warns and gives nothing if it is refused.
 std::optional<SqlResult> sqlrun(const Site& site, const QString& statement, const std::vector<Value>& parameters = {});
+/// The same through another connection.
+std::optional<SqlResult> sqlrun(const Site& site, Database& connection, const QString& statement,
+                                const std::vector<Value>& parameters = {});
 /// Begins a transaction; warns and gives null when the attempts run out.
 std::unique_ptr<Transaction> sqlsettrans(const Site& site);
 /// Commits it; when the attempts run out, rolls it back, warns and gives false.

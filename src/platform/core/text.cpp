@@ -79,6 +79,18 @@ QString midByWidth(const QString& text, int offset, int width)
     return cutToWidth(text.sliced(first), width - std::max(0, skipped - offset));
 }
 
+QString fullWidth(QString text)
+{
+    constexpr int distance = u'Ａ' - u'A';
+    for (QChar& character : text) {
+        if (character <= u' ')
+            character = u'　';
+        else if (character <= u'~')
+            character = QChar(character.unicode() + distance);
+    }
+    return text;
+}
+
 QString zeroFilled(qint64 number, int digits)
 {
     return QStringLiteral("%1").arg(number, digits, 10, QChar(u'0'));

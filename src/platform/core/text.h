@@ -23,6 +23,8 @@ QString padRight(const QString& text, int width);
 QString padLeft(const QString& text, int width, QChar fill = u' ');
 /// The characters lying wholly within `width` bytes from the byte `offset` (counted from 0).
 QString midByWidth(const QString& text, int offset, int width);
+/// Each ASCII character in its full-width form, a blank or control character as the full-width blank "　".
+QString fullWidth(QString text);
 /// `zeroFilled(7, 3)` is "007"; a longer number is not cut.
 QString zeroFilled(qint64 number, int digits);
 

@@ -59,6 +59,20 @@ TEST_F(RentalTileTest, LendsAndTakesBackThroughItsDialogs)
     EXPECT_EQ(opened, (QStringList{"borrowadd G1  ", "borrowadd G1  ", "retboradd G1 M1 B00001"}));
 }
 
+TEST_F(RentalTileTest, NamesItsDateAndHoldsAPlace)
+{
+    tile->dueCaption = "預計歸還:";
+    clerk.open("board");
+    clerk.press("gobj").press("確定");
+    EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍\n會員:M1/王小明\n預計歸還:115.03.20");
+    EXPECT_EQ(tile->dueCaption, "預計歸還:");
+
+    tile->placeholder = true;
+    clerk.screen().refresh();
+    EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍");
+    EXPECT_FALSE(clerk.screen().findChild<QAbstractButton*>("gobj")->autoFillBackground());
+}
+
 TEST_F(RentalTileTest, ShowsTheItemAsItStandsWhenAnotherDeskGotThereFirst)
 {
     const auto lendElsewhere = [&](const QString& slip) {

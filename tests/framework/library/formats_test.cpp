@@ -39,6 +39,9 @@ TEST(Formats, MakesMasksAndGroupedNumbers)
     EXPECT_EQ(getcomma(7654321.896_d, 14, 2), "     7,654,321.90");
     EXPECT_EQ(getcomma(-0.4_d, 10, 0), "           0");
     EXPECT_EQ(getcomma(-1234567890, 10, 0), "-1,234,567,890");
+    EXPECT_EQ(figure(35.5_d, 7, 2), "35.50");
+    EXPECT_EQ(figure(12345.25_d, 7, 2), "12345.3");
+    EXPECT_EQ(figure(-123456_d, 6, 1), "******");
 }
 
 TEST(Formats, WritesDatesAndCostCodes)

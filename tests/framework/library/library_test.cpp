@@ -263,6 +263,28 @@ TEST_P(LibraryTest, SelectsMembersByKindExpiryGroupParentSexAndStatus)
     EXPECT_EQ(codes({.sex = Sex::Male}), "A01");
 }
 
+/// A table of another program's database, reached through a connection of its own.
+struct TwinPriceTable : Table {
+    TwinPriceTable() : Table("", "kd_twinprice") {}
+    KESTA_TEXT(goodno, 20);
+    KESTA_NUMBER(price, 14, 4);
+};
+
+TEST_P(LibraryTest, ServerHelpersTakeAnotherConnection)
+{
+    const TwinPriceTable twin;
+    ensureTable(db, twin);
+    addRow(twin, {{twin.goodno, "A"}, {twin.price, 12}});
+    EXPECT_EQ(getsqlname(site, db, twin.price, twin.goodno == "A"), Value(Decimal(12)));
+    EXPECT_EQ(getsqlname(site, db, twin.price, twin.goodno == "B"), Value(Decimal()));
+    EXPECT_EQ(sqlrun(site, db, "delete from kd_twinprice where goodno = ?", {"A"})->changed, 1);
+
+    // A connection that keeps failing gives a blank once the attempts run out.
+    ASSERT_TRUE(sqlrun(site, db, "drop table kd_twinprice"));
+    site.settings().set(setting::lookupAttempts, 2);
+    EXPECT_EQ(getsqlname(site, db, twin.price, twin.goodno == "A"), Value(" "));
+}
+
 TEST_P(LibraryTest, ServerHelpersReportThroughTheirResults)
 {
     auto tx = sqlsettrans(site);

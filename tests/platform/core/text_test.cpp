@@ -16,6 +16,7 @@ TEST(Text, CountsBytesAndNeverSplitsACharacter)
     EXPECT_EQ(midByWidth("王小明A", 1, 4), "小");
     EXPECT_EQ(midByWidth("𠀀AB", 1, 2), "A");
     EXPECT_EQ(midByWidth("AB", 5, 2), "");
+    EXPECT_EQ(fullWidth("X 12.5王"), "Ｘ　１２．５王");
     EXPECT_EQ(trimBlanks(" 　王 "), "　王");
 }
 

@@ -5,6 +5,7 @@
 #include "app/modules.h"
 #include "app/start_up.h"
 #include "bench/bare/bare.h"
+#include "controls/tiles/sale_touch.h"
 #include "fees/monthly/rules/monthly_runs.h"
 #include "framework/controls/theme.h"
 #include "framework/printing/site_reports.h"
@@ -15,6 +16,7 @@
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 #include "support/console_prompter.h"
+#include "tile_host/test_tile_host.h"
 
 #include <QPdfWriter>
 #include <QtWidgets>
@@ -37,6 +39,9 @@ struct Amounts {
     /// With five overdue lines each, the unpaid report of these many members has 10,000 lines.
     int reportedMembers = 2'000;
     int importedMembers = 100'000;
+    /// The goods and stored sales lines behind a touch on a sale tile.
+    int tileGoods = 100'000;
+    int storedSaleLines = 1'000'000;
     /// Issued on the large site, each on a sale line, and half of them on a collection line too.
     int tickets = 300'000;
 } amounts;
@@ -689,6 +694,86 @@ double bareUnpaidPdf(Bare& bare, const QString& file)
     });
 }
 
+// --- a touch on a sale tile
+
+/// A sales screen on a copy of the site whose goods database holds that many goods and stored sales lines, with
+/// a price policy, both promotions and the goods' tax flags on, and a slip of 100 lines.
+struct TileCounter {
+    TileCounter(const SitePlace& place, int goodsCount, int saleLines)
+        : workstation(place.folder), host(&workstation.db, place.folder + "/temp", Date(2026, 3, 16))
+    {
+        using tiles::PromotionTable, tiles::Box, tiles::localTables, tiles::prepareTileTables;
+        Database& db = workstation.db;
+        prepareTileTables(db);
+        const auto& t = localTables();
+        {
+            Transaction tx(db);
+            Row item(t.goods);
+            for (int n = 1; n <= goodsCount; ++n) {
+                item[t.goods.goodno] = "T" + zeroFilled(n, 7);
+                item[t.goods.gbarcode] = "471" + zeroFilled(n, 10);
+                item[t.goods.goodname] = "商品" + QString::number(n);
+                item[t.goods.listprice] = Decimal(100 + n % 50);
+                tx.insert(item);
+            }
+            Row sale(t.opitem);
+            for (int n = 1; n <= saleLines; ++n) {
+                sale[t.opitem.goodno] = "T" + zeroFilled(1 + n % goodsCount, 7);
+                sale[t.opitem.ctmno] = n % 7 == 0 ? "C1" : "C" + QString::number(n % 997);
+                sale[t.opitem.tradedate] = Date(2025, 1, 1).addDays(n % 400);
+                sale[t.opitem.saleprice] = Decimal(90 + n % 20);
+                tx.insert(sale);
+            }
+            for (const PromotionTable* promotions : {&t.promotion1, &t.promotion2}) {
+                Row promotion(*promotions);
+                promotion[promotions->goodno] = touched;
+                promotion[promotions->begdate] = Date(2026, 1, 1);
+                promotion[promotions->enddate] = Date(2026, 12, 31);
+                promotion[promotions->endhour] = Decimal(23);
+                promotion[promotions->promdis] = Decimal(90);
+                promotion[promotions->tradeqty] = Decimal(1'000);
+                tx.insert(promotion);
+            }
+            tx.commit();
+        }
+        auto& settings = workstation.site.settings();
+        settings.set(tiles::setting::pricePolicy, '5');
+        settings.set(tiles::setting::timedPromotions, true);
+        settings.set(tiles::setting::quantityPromotions, true);
+        settings.set(tiles::setting::taxByGoodsFlags, true);
+        host.setBox(Box::Key, "C1");
+        host.setBox(Box::InvoiceKind, "三聯");
+        for (int n = 1; n <= 100; ++n)
+            tiles::touch(workstation.site, host, {"T" + zeroFilled(1 + n * 37 % goodsCount, 7)}, tiles::saleTile());
+        slip = host.lines;
+        header = host.header;
+    }
+
+    double touchOnce()
+    {
+        host.lines = slip;
+        host.header = header;
+        const double ms = timed([&] { tiles::touch(workstation.site, host, {barcode}, tiles::saleTile()); });
+        if (host.lines.size() != 101)
+            throw Error("The touch added no line");
+        return ms;
+    }
+
+    static constexpr const char* touched = "T0000042";
+    static constexpr const char* barcode = "4710000000042";
+    Workstation workstation;
+    tiles::TestTileHost host;
+    Rows slip;
+    Row header;
+};
+
+Repetition tileTouch(BenchContext& context, const SitePlace& from, int goodsCount, int saleLines)
+{
+    const SitePlace copy = context.sites.copy(from, from.folder == context.large.folder ? "tiles" : "floortiles");
+    auto counter = std::make_shared<TileCounter>(copy, goodsCount, saleLines);
+    return [counter](int) { return counter->touchOnce(); };
+}
+
 // --- the backup
 
 double backUpSite(const SitePlace& place, int repetition)
@@ -949,6 +1034,8 @@ const std::vector<BenchCase>& benchCases()
              const QString file = c.large.folder + "/temp/bare-unpaid.pdf";
              return bare(c.large, [file](Bare& b, int) { return bareUnpaidPdf(b, file); });
          }},
+        {"tile-touch", 21, [](Context& c) { return tileTouch(c, c.large, amounts.tileGoods, amounts.storedSaleLines); },
+         [](Context& c) { return tileTouch(c, c.small, 1'000, 1'000); }},
         {"open-registration", 7, [](Context& c) { return atDesk(c.large, openRegistration); },
          [](Context& c) { return atDesk(c.small, openRegistration); }},
         {"next-registration", 21, [](Context& c) { return atDesk(c.large, nextRegistration); },
@@ -991,6 +1078,8 @@ void sizeCasesFor(int small, int members)
                .batchMembers = std::min(10'000, copied),
                .reportedMembers = std::min(2'000, copied),
                .importedMembers = std::min(100'000, members),
+               .tileGoods = std::min(100'000, members),
+               .storedSaleLines = std::min(1'000'000, 10 * members),
                .tickets = std::min(300'000, 3 * members)};
 }
 

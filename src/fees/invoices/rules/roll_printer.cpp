@@ -1,5 +1,6 @@
 #include "fees/invoices/rules/roll_printer.h"
 
+#include "framework/library/formats.h"
 #include "platform/core/text.h"
 #include "platform/devices/desktop.h"
 #include "schema/kd/members.h"
@@ -25,16 +26,6 @@ constexpr QByteArrayView skipFoot = "\x1B\x64\x0E";
 constexpr QByteArrayView stamp = "\x1B\x6F";
 constexpr QByteArrayView endPage = "\x0C";
 } // namespace command
-
-/// Gives up decimals to fit, and is all asterisks if that does not do.
-QString figure(Decimal number, int room, int decimals = 0)
-{
-    for (; decimals >= 0; --decimals) {
-        if (const QString text = number.toString(decimals); text.size() <= room)
-            return text;
-    }
-    return QString(room, u'*');
-}
 
 QString spread(const QString& left, const QString& right)
 {
