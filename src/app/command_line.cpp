@@ -15,7 +15,9 @@ MenuChoice menuCalled(const QString& name)
         return MenuChoice::Member;
     if (name == "launcher" || name == "funiomeb")
         return MenuChoice::Launcher;
-    throw Error("--menu takes main, member or launcher, not '" + name + "'.");
+    if (name == "funiomeb2")
+        return MenuChoice::MemberLauncher;
+    throw Error("--menu takes main, member, launcher or funiomeb2, not '" + name + "'.");
 }
 
 QString checkedUrl(const QString& url)
@@ -39,7 +41,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption database(
         "database", "Keep the data in this PostgreSQL database from now on; \"\" returns to the folder's own files.",
         "URL");
-    const QCommandLineOption menu("menu", "main (the default), member or launcher.", "NAME", "main");
+    const QCommandLineOption menu("menu", "main (the default), member, launcher or funiomeb2.", "NAME", "main");
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     QCommandLineOption platform("platform", {}, "NAME"); // Qt's own

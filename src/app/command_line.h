@@ -8,8 +8,10 @@ namespace kesta {
 
 enum class MenuChoice {
     Main,
-    Member,   ///< the member edition's menu bar
+    Member,   ///< the member edition's menu bar, with its launchers at the desk in place of the desktop
     Launcher, ///< the main menu bar, with the picture launcher in place of the desktop
+    /// The member edition's menu bar, with its launcher of every function in place of the desktop.
+    MemberLauncher,
 };
 
 struct CommandLine {

@@ -2,12 +2,15 @@
 
 #include "admin/screens/admin_screens.h"
 #include "courses/screens/courses_screens.h"
+#include "crm/screens/crm_screens.h"
 #include "fees/cashbook/screens/cashbook_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/invoices/screens/invoices_screens.h"
+#include "fees/monthly/screens/monthly_screens.h"
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
+#include "rentals/screens/rentals_screens.h"
 #include "requisition/screens/requisition_screens.h"
 #include "tickets/screens/tickets_screens.h"
 
@@ -23,7 +26,10 @@ Registry allScreens()
     addPaymentScreens(registry);
     addInvoiceScreens(registry);
     addCashBookScreens(registry);
+    addRentalScreens(registry);
     addAdminScreens(registry);
+    addCrmScreens(registry);
+    addMonthlyScreens(registry);
     addCourseScreens(registry);
     addTicketScreens(registry);
     return registry;

@@ -131,9 +131,12 @@ void prepareLog(const Site& site)
 void openFirstScreens(MainWindow& window, MenuChoice menu)
 {
     Workspace& workspace = window.workspace();
-    window.installMenu(menu == MenuChoice::Member ? memberMenu() : mainMenu());
+    const bool memberEdition = menu == MenuChoice::Member || menu == MenuChoice::MemberLauncher;
+    window.installMenu(memberEdition ? memberMenu() : mainMenu());
     if (menu == MenuChoice::Launcher)
         workspace.open("funiomeb");
+    else if (memberEdition && workspace.registry().has("funiomeb2"))
+        workspace.open(menu == MenuChoice::Member ? "funiomeb2_main" : "funiomeb2");
     else if (workspace.registry().has("fmenu"))
         workspace.open("fmenu");
     if (window.site().session().frontDesk)

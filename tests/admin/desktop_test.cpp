@@ -121,6 +121,8 @@ TEST(Flows, EveryBoxHasAMenuCellAndEveryArrowABox)
 {
     std::vector<FlowChart> flows = processFlows();
     flows.push_back(launcherFlow());
+    for (const auto& [id, flow] : memberEditionFlows())
+        flows.push_back(flow);
     for (const FlowChart& flow : flows) {
         for (const FlowBox& box : flow.boxes) {
             EXPECT_FALSE(box.cell().isEmpty()) << qPrintable(box.name);

@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsItsOptions)
     EXPECT_EQ(line.folder, "青山");
     EXPECT_EQ(line.menu, MenuChoice::Member);
     EXPECT_EQ(line.database, "postgresql://desk@server:5433/club");
+    EXPECT_EQ(parsed("--menu funiomeb2").menu, MenuChoice::MemberLauncher);
     EXPECT_EQ(parsed("--database=").database, "");
     EXPECT_EQ(parsed("-platform offscreen").database, std::nullopt);
     EXPECT_TRUE(parsed("").folder.endsWith("/kesta"));

@@ -86,6 +86,14 @@ TEST_P(CourseScreens, AClassroomAndACourseAreKeptWithTheirPicturesAndFound)
     clerk.press("列印").press("印表列印");
     EXPECT_TRUE(output.text().contains("英文會話"));
     EXPECT_FALSE(output.text().contains("英文寫作"));
+    clerk.press("結束離開");
+
+    // The third picture, chosen in the enlarged view during an edit, is saved with the course.
+    clerk.press("修改").run([this] { clerk.screen().editRecordIn("schspg"); });
+    prompter.expectFileChoice("/pictures/c3.jpg");
+    clerk.press("sphoto3_choose").press("quitbtn");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(db.lookUp(schjob.sphoto3, schjob.schjno == "A1"), "/pictures/c3.jpg");
 }
 
 TEST_P(CourseScreens, AClassIsOpenedWithItsTimetableAndFeesCopiedAndListed)

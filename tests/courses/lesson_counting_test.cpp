@@ -1,3 +1,4 @@
+#include "courses/lesson_counts.h"
 #include "courses/rules/lesson_counting.h"
 #include "framework/library/settings.h"
 #include "schema/schema.h"
@@ -62,14 +63,7 @@ protected:
         tx.commit();
     }
     /// rqty/arqty/srqty of a registration.
-    QString counts(const QString& regidno)
-    {
-        const Row reg = *db.find(classreg.regidno, regidno);
-        return QString("%1/%2/%3")
-            .arg(reg[classreg.rqty].toInt())
-            .arg(reg[classreg.arqty].toInt())
-            .arg(reg[classreg.srqty].toInt());
-    }
+    QString counts(const QString& regidno) { return lessonCounts(db, regidno); }
     int status(const QString& sclassno) { return db.lookUp(sclass.stype, sclass.sclassno == sclassno).toInt(); }
 };
 KESTA_ON_BOTH_ENGINES(LessonCounting);

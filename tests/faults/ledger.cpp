@@ -104,7 +104,10 @@ void SaveLog::follow(RandomCashier& cashier, const Reader& db)
     cashier.afterBatch = [this, &db](const QStringList& numbers) {
         for (const QString& number : numbers) {
             // Another workstation may have changed it since, which only widens what the check allows.
-            if (const auto header = db.find(paycharge.cashino, number))
+            auto header = db.find(paycharge.cashino, number);
+            if (!header)
+                header = db.find(charge.tradeno, number);
+            if (header)
                 write(QString("saving\t%1\t%2\t%3\n")
                           .arg(stepBegan_)
                           .arg(keyOf(*header), slipState(db, *header))

@@ -23,6 +23,16 @@ protected:
         return addRow(ctm, values);
     }
     Row stored(const QString& code) { return db.find(ctm.ctmno, code).value(); }
+    /// A member's value record, with a line of each item and value in turn.
+    void addValueRecord(const QString& number, Date date, const QString& member,
+                        const std::vector<std::pair<QString, int>>& values)
+    {
+        addRow(mrvalue, {{mrvalue.tradeno, number}, {mrvalue.datadate, date}, {mrvalue.ctmno, member}});
+        for (int line = 0; const auto& [item, value] : values)
+            addRow(
+                mritem,
+                {{mritem.tradeno, number}, {mritem.line_no, ++line}, {mritem.mitemno, item}, {mritem.tvalue, value}});
+    }
 
     Clerk clerk{*this, {addMemberScreens, addMasterDataScreens, addRequisitionScreens}};
 };

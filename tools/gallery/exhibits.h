@@ -27,6 +27,7 @@ struct Exhibits {
 void addMasterDataExhibits(Exhibits& exhibits);
 void addMemberExhibits(Exhibits& exhibits);
 void addMemberGroupExhibits(Exhibits& exhibits);
+void addRequisitionExhibits(Exhibits& exhibits);
 void addChargeExhibits(Exhibits& exhibits);
 void addPaymentExhibits(Exhibits& exhibits);
 void addFeeReportExhibits(Exhibits& exhibits);
@@ -34,6 +35,9 @@ void addInvoiceExhibits(Exhibits& exhibits);
 void addCashBookExhibits(Exhibits& exhibits);
 void addAdminExhibits(Exhibits& exhibits);
 void addMaintenanceExhibits(Exhibits& exhibits);
+void addContactExhibits(Exhibits& exhibits);
+void addMonthlyExhibits(Exhibits& exhibits);
+void addRentalExhibits(Exhibits& exhibits);
 void addCourseExhibits(Exhibits& exhibits);
 void addTicketExhibits(Exhibits& exhibits);
 

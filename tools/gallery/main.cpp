@@ -29,9 +29,10 @@ void copySite(const QDir& from, const QString& to)
 Exhibits allExhibits(Site& site)
 {
     Exhibits exhibits{site};
-    for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addChargeExhibits,
-                           addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits,
-                           addAdminExhibits, addMaintenanceExhibits, addCourseExhibits, addTicketExhibits})
+    for (const auto add : {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits,
+                           addChargeExhibits, addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits,
+                           addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits, addCourseExhibits,
+                           addRentalExhibits, addMonthlyExhibits, addContactExhibits, addTicketExhibits})
         add(exhibits);
     return exhibits;
 }

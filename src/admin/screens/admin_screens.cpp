@@ -11,6 +11,7 @@ void addAdminScreens(Registry& registry)
     addUserScreens(registry);
     addBulletinScreens(registry);
     addDesktopScreens(registry);
+    addEditionLaunchers(registry);
     addSettingsScreens(registry);
     addWizardSettingsScreen(registry);
 }

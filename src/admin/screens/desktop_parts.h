@@ -2,6 +2,8 @@
 
 // What the desktop, the launcher, the login and the about box are drawn with.
 
+#include "admin/screens/flows.h"
+#include "framework/controls/button.h"
 #include "framework/controls/theme.h"
 #include "framework/screens/screen.h"
 
@@ -64,5 +66,8 @@ QLabel* inkedLabel(const QString& name, const QString& text, const Ink& ink);
 QWidget* filledWith(const QColor& colour);
 /// The company's name on the program's blue.
 QWidget* banner(Screen& screen);
+
+/// A launcher: the flow under the header with the logo, the company's name and those buttons.
+QWidget* launcherDesk(Screen& screen, FlowChart flow, std::vector<Button> buttons);
 
 } // namespace kesta

@@ -210,15 +210,9 @@ QWidget* desktopWidget(Screen& screen)
 
 QWidget* launcherWidget(Screen& screen)
 {
-    auto* middle = tightLayout<QVBoxLayout>(nullptr, {pageMargin, pageMargin, pageMargin, pageMargin});
-    middle->addWidget(new FlowDiagram(screen, launcherFlow()));
-
-    QWidget* desk = filledWith(colour::desk);
-    auto* column = tightLayout<QVBoxLayout>(desk);
-    column->addWidget(header(screen, {Button{"關閉", [](Screen& screen) { screen.accept(); }}.icon("close"),
-                                      Button{"結束", endProgram}.icon("power_settings_new")}));
-    column->addLayout(middle, 1);
-    return desk;
+    return launcherDesk(screen, launcherFlow(),
+                        {Button{"關閉", [](Screen& screen) { screen.accept(); }}.icon("close"),
+                         Button{"結束", endProgram}.icon("power_settings_new")});
 }
 
 // The screens
@@ -258,6 +252,18 @@ Dialog about()
 }
 
 } // namespace
+
+QWidget* launcherDesk(Screen& screen, FlowChart flow, std::vector<Button> buttons)
+{
+    auto* middle = tightLayout<QVBoxLayout>(nullptr, {pageMargin, pageMargin, pageMargin, pageMargin});
+    middle->addWidget(new FlowDiagram(screen, std::move(flow)));
+
+    QWidget* desk = filledWith(colour::desk);
+    auto* column = tightLayout<QVBoxLayout>(desk);
+    column->addWidget(header(screen, std::move(buttons)));
+    column->addLayout(middle, 1);
+    return desk;
+}
 
 void addDesktopScreens(Registry& registry)
 {

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -48,5 +49,7 @@ struct FlowChart {
 
 std::vector<FlowChart> processFlows();
 FlowChart launcherFlow();
+/// The member edition's launchers, by id.
+std::map<QString, FlowChart> memberEditionFlows();
 
 } // namespace kesta

@@ -9,6 +9,7 @@ class Registry;
 void addUserScreens(Registry& registry);
 void addBulletinScreens(Registry& registry);
 void addDesktopScreens(Registry& registry);
+void addEditionLaunchers(Registry& registry);
 void addSettingsScreens(Registry& registry);
 void addWizardSettingsScreen(Registry& registry);
 

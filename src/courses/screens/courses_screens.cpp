@@ -8,6 +8,9 @@ void addCourseScreens(Registry& registry)
     addClassroomScreens(registry);
     addCourseMaster(registry);
     addClassScreens(registry);
+    addRegistrationLookups(registry);
+    addRollCallScreens(registry);
+    addDeskRollCall(registry);
 }
 
 } // namespace kesta

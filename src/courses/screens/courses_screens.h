@@ -11,5 +11,8 @@ void addCourseCodeLists(Registry& registry);
 void addClassroomScreens(Registry& registry);
 void addCourseMaster(Registry& registry);
 void addClassScreens(Registry& registry);
+void addRegistrationLookups(Registry& registry);
+void addRollCallScreens(Registry& registry);
+void addDeskRollCall(Registry& registry);
 
 } // namespace kesta

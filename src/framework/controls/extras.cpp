@@ -24,13 +24,17 @@ void gate(Screen& screen, QWidget* widget)
 
 void useTile(Screen& screen, RentalTile& tile)
 {
-    if (tile.goodsCode.isEmpty() ||
-        !screen.open(tile.isFree ? "borrowadd" : "retboradd",
-                     {.key = tile.goodsCode, .member = tile.memberCode, .more = tile.slipNumber}))
+    if (tile.goodsCode.isEmpty())
         return;
-    tile = {.goodsCode = tile.goodsCode, .goodsName = tile.goodsName, .isFree = !tile.isFree, .colour = tile.colour};
+    const bool saved = bool(screen.open(tile.isFree ? "borrowadd" : "retboradd",
+                                        {.key = tile.goodsCode, .member = tile.memberCode, .more = tile.slipNumber}));
     const auto item = screen.db().first(
         from(goods).lookUp({ctm.ctmname}, ctm.ctmno == goods.ctmno).where(goods.goodno == tile.goodsCode));
+    // A dialog that saved nothing may have found the item lent or taken back at another desk meanwhile.
+    const bool isFree = item ? (*item)[goods.btradeno].isEmpty() : tile.isFree != saved;
+    if (!saved && isFree == tile.isFree)
+        return;
+    tile = {.goodsCode = tile.goodsCode, .goodsName = tile.goodsName, .isFree = isFree, .colour = tile.colour};
     if (tile.isFree || !item)
         return;
     tile.goodsName = (*item)[goods.goodname];

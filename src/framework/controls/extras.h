@@ -41,7 +41,9 @@ struct RentalTile {
 };
 
 /// A click lends a free item through `borrowadd` and takes a lent one back through `retboradd`; each gets the item in
-/// `key` and the member in `member`, and the latter the slip's number in `more`.
+/// `key` and the member in `member`, and the latter the slip's number in `more`. A dialog that hands nothing back
+/// leaves the tile as it was, unless the item has been lent or taken back elsewhere meanwhile: then it shows the item
+/// as it is.
 Element gobj(std::shared_ptr<RentalTile> tile);
 
 } // namespace kesta

@@ -21,6 +21,8 @@ QString gridName(Screen& screen, const Lines::Declaration& declared)
 Grid::Grid(Screen& screen, Lines::Declaration declared)
     : RowTable(screen, declared.fields, gridName(screen, declared), declared.height), declared_(std::move(declared))
 {
+    if (declared_.shade)
+        shadeRows([this](const Row& line) { return declared_.shade(screen_, line); });
     for (Field field : fields_) {
         if (!field->column) {
             inputs_.push_back(nullptr);

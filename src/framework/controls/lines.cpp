@@ -52,6 +52,7 @@ Lines& Lines::removed(Hook hook)         { declared_.removed = std::move(hook); 
 Lines& Lines::changed(Hook hook)         { declared_.changed = std::move(hook); return *this; }
 Lines& Lines::moved(Hook hook)           { declared_.moved = std::move(hook); return *this; }
 Lines& Lines::activated(Hook hook)       { declared_.activated = std::move(hook); return *this; }
+Lines& Lines::shaded(std::function<QColor(Screen&, const Row&)> colour) { declared_.shade = std::move(colour); return *this; }
 // clang-format on
 
 Built Lines::build(Screen& screen) const

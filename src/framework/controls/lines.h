@@ -4,6 +4,8 @@
 #include "platform/db/catalogue.h"
 #include "platform/db/rows.h"
 
+#include <QColor>
+
 namespace kesta {
 
 /// A grid. It can be edited while the screen can: Enter and Tab go from cell to cell, moving past the last line adds
@@ -23,6 +25,7 @@ public:
         Elements buttons;
         Hook added, copied, removed, changed, moved, activated;
         Check mayRemove;
+        std::function<QColor(Screen&, const Row&)> shade;
     };
 
     /// The record's lines of that view, which is one of the screen's details.
@@ -64,6 +67,9 @@ public:
     Lines& moved(Hook hook);
     /// A double click or Enter on a line while the grid cannot be edited.
     Lines& activated(Hook hook);
+    /// Gives each line the background that it returns, asked afresh whenever the line is painted; an invalid colour
+    /// leaves the usual one.
+    Lines& shaded(std::function<QColor(Screen&, const Row&)> colour);
 
     Built build(Screen& screen) const;
 

@@ -112,7 +112,12 @@ private:
                             : Qt::AlignLeft) |
                        Qt::AlignVCenter);
         case Qt::BackgroundRole:
-            return column == table_.marked_ ? markedColumn : QVariant();
+            if (column == table_.marked_)
+                return markedColumn;
+            if (Row* line = table_.shade_ ? table_.rowAt(row) : nullptr)
+                if (const QColor shade = table_.shade_(*line); shade.isValid())
+                    return shade;
+            return {};
         case Qt::ForegroundRole:
             if (Row* line = table_.rowAt(row); line && field->highlighted && field->highlighted(table_.screen_, *line))
                 return colour::warning;

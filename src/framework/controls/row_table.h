@@ -3,6 +3,7 @@
 #include "framework/controls/control.h"
 #include "framework/controls/field.h"
 
+#include <QColor>
 #include <QHash>
 
 class QTableView;
@@ -28,6 +29,9 @@ public:
     int columnOf(const QString& name) const;
     QString cellText(int row, int column);
     QTableView& view() const;
+    /// Gives each row the background that it returns, asked whenever the row is painted; an invalid colour leaves the
+    /// usual one.
+    void shadeRows(std::function<QColor(const Row&)> shade) { shade_ = std::move(shade); }
 
 protected:
     /// Null if the row has gone meanwhile.
@@ -71,6 +75,7 @@ private:
     std::vector<QLabel*> heads_;
     std::vector<Choices> choices_;
     std::map<int, int> measured_;
+    std::function<QColor(const Row&)> shade_;
     QHash<std::pair<int, int>, Value> computed_;
 };
 

@@ -44,6 +44,51 @@ void addFilingByPeriod(Database& db)
     tx.commit();
 }
 
+/// The lines that every development record and target sheet begins with. No screen maintains them, and the
+/// development reports count lines by these very texts.
+void addDevelopmentTemplate(Database& db)
+{
+    const QStringList channels{"CP介紹（DM/Poster）",
+                               "Posting/夾報",
+                               "媒體 （雜誌、電視）",
+                               "自己人脈",
+                               "網路",
+                               "招牌",
+                               "手發DM",
+                               "會員/體驗者介紹",
+                               "法人方案",
+                               "CP"};
+    struct Line {
+        const char* page;
+        QString major, middle, detail;
+    };
+    std::vector<Line> lines;
+    for (const char* middle : {"突發來店", "電話"})
+        for (const QString& channel : channels)
+            lines.push_back({"A01", "來客開發", middle, channel});
+    lines.push_back({"A02", "服務", "量身", "量身數"});
+    for (const char* detail : {"會員介紹", "體驗者介紹", "員工介紹"})
+        lines.push_back({"A03", "介紹", "介紹", detail});
+    for (const QString& channel : channels)
+        lines.push_back({"A04", "來店管理", "初回來店者屬性", channel});
+    lines.push_back({"A04", "STEP UP 面談", "STEP UP 面談", "STEP UP 面談"});
+    for (const char* detail : {"WO 人數", "問卷回收數", "努力度", "貼心度"})
+        lines.push_back({"A05", "SERVICE", "SERVICE", detail});
+
+    Transaction tx(db);
+    int number = 0;
+    for (const Line& line : lines) {
+        Row row(aposamp);
+        row[aposamp.funno] = line.page;
+        row[aposamp.fname] = line.major;
+        row[aposamp.mname] = line.middle;
+        row[aposamp.iname] = line.detail;
+        row[aposamp.line_no] = ++number;
+        tx.insert(row);
+    }
+    tx.commit();
+}
+
 } // namespace
 
 void applyInitialSettings(Settings& settings)
@@ -72,6 +117,8 @@ void createMissingContainers(const Site& site)
         createContainer(site.db(), *container, [&](const QString& step) { site.prompter().status(step); });
         if (container == &taxContainer())
             addFilingByPeriod(site.db());
+        if (container == &mqContainer())
+            addDevelopmentTemplate(site.db());
     }
 }
 

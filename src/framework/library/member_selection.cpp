@@ -2,6 +2,7 @@
 
 #include "platform/core/text.h"
 #include "schema/kd/members.h"
+#include "schema/mq/groups.h"
 
 namespace kesta {
 
@@ -17,6 +18,17 @@ Outcome<Query> selectMembers(const Reader& db, const MemberSelection& selection)
         .where(equalsIfGiven(ctm.ckindno, trimBlanks(selection.kind)))
         .where(bornIn(selection.birthMonth))
         .where(*custom)
+        .where(isBlank(selection.kinds.from.toString()) ? Condition() : ctm.ckindno >= selection.kinds.from)
+        .where(isBlank(selection.kinds.to.toString()) ? Condition() : ctm.ckindno <= selection.kinds.to)
+        .where(selection.expiry ? within(ctm.atvdate, *selection.expiry) : Condition())
+        .where(isBlank(selection.group)
+                   ? Condition()
+                   : oneOf(ctm.ctmno, from(ctmgpitem)
+                                          .select({ctmgpitem.ctmno})
+                                          .where(ctmgpitem.groupno == trimBlanks(selection.group))))
+        .where(equalsIfGiven(ctm.parentno, trimBlanks(selection.parent)))
+        .where(selection.sex == Sex::Male || selection.sex == Sex::Female ? ctm.sex == selection.sex : Condition())
+        .where(selection.withoutWithdrawn ? ctm.chgmode != MemberStatus::Withdrawn : Condition())
         .orderBy({ctm.ctmno});
 }
 

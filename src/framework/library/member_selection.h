@@ -11,6 +11,16 @@ struct MemberSelection {
     QString kind = {};
     QString birthMonth = {};
     CustomConditions conditions = {};
+    /// Member kinds not below `from` and not above `to`; a blank end asks nothing.
+    Range kinds = {};
+    /// Of the valid-until date, both ends included.
+    std::optional<Range> expiry = {};
+    /// Listed among the group's members.
+    QString group = {};
+    QString parent = {};
+    /// `Sex::Male` or `Sex::Female`; any other asks nothing.
+    int sex = 0;
+    bool withoutWithdrawn = false;
 };
 
 /// By code.

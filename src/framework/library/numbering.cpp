@@ -160,7 +160,10 @@ bool isAutomatic(const Site& site, const Numbering& numbering)
 QString peekNumber(const Site& site, const Numbering& numbering, Date date)
 {
     const Count count = currentCount(site.db(), site, numbering, date);
-    const auto serials = nextSerials(site.db(), numbering, count, 1);
+    // The highest number in use counts only when a number is taken: a preview is the counter's next.
+    Numbering fromCounter = numbering;
+    fromCounter.afterHighest = false;
+    const auto serials = nextSerials(site.db(), fromCounter, count, 1);
     return serials.empty() ? QString() : count.numbers.at(serials.front());
 }
 

@@ -33,7 +33,7 @@ struct Numbering {
     const TextColumn* counter; ///< the last serial number, in a table of one row
     setting::NumberStyle style;
     Periods periods = {};
-    /// Continues after the highest number in use instead of filling the gaps below it.
+    /// A number taken continues after the highest number in use instead of filling the gaps below it.
     bool afterHighest = false;
 };
 

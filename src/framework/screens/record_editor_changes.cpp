@@ -207,8 +207,9 @@ void RecordEditor::remove()
         msgbox(site().text("S檔內無任何資料", "WFile without any data"));
         return;
     }
-    const QString question =
-        ownWording ? "Y確定刪除本筆資料" : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
+    const QString question = !declared_.deleteQuestion.isEmpty() ? declared_.deleteQuestion
+                             : ownWording                        ? "Y確定刪除本筆資料"
+                                          : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
     const auto note = [this, shown = key()](const char* mark) { logOutcome(shown, "delbtn", mark); };
     note("START");
     if (refusedBy(declared_.mayDelete) || !site().prompter().ask(question, Answer::No))
@@ -229,8 +230,10 @@ void RecordEditor::remove()
         note("ABORT");
     } catch (const Error& error) {
         note("REVERT");
-        msgbox((ownWording ? ownSaveFailed : site().text("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!")) +
-               '\n' + error.message());
+        const QString failed = !declared_.deleteFailed.isEmpty() ? declared_.deleteFailed
+                               : ownWording                      ? ownSaveFailed
+                                            : site().text("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!");
+        msgbox(failed + '\n' + error.message());
         show(lastRecord());
     }
 }

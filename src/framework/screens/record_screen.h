@@ -89,6 +89,8 @@ struct RecordScreen {
 
     std::optional<Desk> desk;
     Wording wording = Wording::CommandBar;
+    /// In place of the wording's question before a delete, and of its message when a delete fails.
+    QString deleteQuestion, deleteFailed;
     /// By default a record with lines overwrites another workstation's changes, and one without refuses to.
     std::optional<OnConflict> onConflict;
     bool blankKeyAllowed = false;

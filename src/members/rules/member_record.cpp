@@ -69,7 +69,13 @@ Outcome<QString> addMember(Transaction& tx, const Site& site, Document& member)
 void removeMember(Transaction& tx, const Document& member)
 {
     erase(tx, member);
-    tx.remove(ctmiitem, ctmiitem.ctmno == member.header[ctm.ctmno]);
+    // An editor that shows fewer lists must not leave the others to the next member given the code.
+    const QString code = member.header[ctm.ctmno];
+    tx.remove(ctm2, ctm2.ctmno == code);
+    tx.remove(mebenui, mebenui.ctmno == code);
+    tx.remove(ctmitem, ctmitem.ctmno == code);
+    tx.remove(mebplani, mebplani.ctmno == code);
+    tx.remove(ctmiitem, ctmiitem.ctmno == code);
 }
 
 void copyMember(const Reader& db, Document& member, const QString& sourceCode)

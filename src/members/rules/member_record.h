@@ -18,7 +18,8 @@ Document newMember(const Reader& db, Date entered);
 /// that is on file is refused.
 Outcome<QString> addMember(Transaction& tx, const Site& site, Document& member);
 
-/// Deletes the member with its lists and the history of its status. Charges, payments and visits stay.
+/// Deletes the member with every list of the member, whether the document holds it or not, and the history of its
+/// status. Charges, payments and visits stay.
 void removeMember(Transaction& tx, const Document& member);
 
 /// Takes over the personal data of another member, if there is one of that code: not the code, the lists, nor anything

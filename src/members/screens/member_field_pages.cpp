@@ -9,23 +9,6 @@ namespace kesta {
 
 namespace {
 
-// Many columns are far wider than what they usually hold. These are least widths; the forms stretch their boxes.
-constexpr int narrow = 10;
-constexpr int half = 19;
-constexpr int dateInHalf = half - 2; // the calendar sign takes the rest
-constexpr int wide = 36;
-
-/// Keeps the box before it from covering the rest of its row.
-Element restOfRow()
-{
-    return Label{""};
-}
-
-void showSimilarNames(Screen& screen, Row& member)
-{
-    chooseAmong(screen, membersNamedLike(member), ctm.ctmno, "lookctm2", false);
-}
-
 Element personalGroup()
 {
     // clang-format off
@@ -62,19 +45,6 @@ Element membershipGroup(bool school)
         Horizontal{Field{"入場時間從", ctm.sbtime}.mask("99:99"), Field{"至", ctm.setime}.mask("99:99")}, Tick{"暫停交易", ctm.stopmk},
     }.justified()};
     // clang-format on
-}
-
-Element addressBox(const QString& caption, const TextColumn& column, const QString& tip = {})
-{
-    const auto copyOf = [&column](const TextColumn& source) {
-        return [&column, &source](Row& member) { member[column] = member[source]; };
-    };
-    return addressField(Field{caption, column}
-                            .width(40)
-                            .phrase()
-                            .tip(tip)
-                            .onKey(Qt::Key_F5, copyOf(ctm.addressc2))
-                            .onKey(Qt::Key_F6, copyOf(ctm.addressc)));
 }
 
 Element contactGroup(bool school)
@@ -141,14 +111,41 @@ Element billingGroup()
 
 } // namespace
 
-Element memberHead()
+void showSimilarNames(Screen& screen, Row& member)
+{
+    chooseAmong(screen, membersNamedLike(member), ctm.ctmno, "lookctm2", false);
+}
+
+Element restOfRow()
+{
+    return Label{""};
+}
+
+Element addressBox(const QString& caption, const TextColumn& column, const QString& tip)
+{
+    const auto copyOf = [&column](const TextColumn& source) {
+        return [&column, &source](Row& member) { member[column] = member[source]; };
+    };
+    return addressField(Field{caption, column}
+                            .width(40)
+                            .phrase()
+                            .tip(tip)
+                            .onKey(Qt::Key_F5, copyOf(ctm.addressc2))
+                            .onKey(Qt::Key_F6, copyOf(ctm.addressc)));
+}
+
+Element memberHead(bool withCard)
 {
     // clang-format off
-    return Form{
+    Elements head{
         Key{"會員代號", ctm.ctmno, "seekctm"},
         List{"會員類別", ctm.ckindno, ckind.ckindno}.orTyped(),
         Field{"建檔日期", ctm.datadate}.initialFrom(workingDate).todayIfEmpty(),
-        Field{"會員卡號", ctm.cardno}.phrase(), br,
+    };
+    if (withCard)
+        head.push_back(Field{"會員卡號", ctm.cardno}.phrase());
+    head.insert(head.end(), {
+        br,
         Field{"名　　稱", ctm.ctmname}.width(24).phrase().chinese().left(showSimilarNames),
         Field{"簡        稱", ctm.shortname}.width(12).phrase().chinese(),
         Options{"性        別", ctm.sex, {"男", "女"}},
@@ -157,8 +154,9 @@ Element memberHead()
         Field{"重要等級", ctm.gradeno}.width(12).phrase(),
         Field{"與我關係", ctm2.affined}.phrase(),
         restOfRow(),
-    }.justified();
+    });
     // clang-format on
+    return Form{std::move(head)}.justified();
 }
 
 Element basicPage(const Settings& settings)

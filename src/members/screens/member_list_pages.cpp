@@ -74,9 +74,12 @@ Element relationsPage()
     return Vertical{Group{"族譜", parent}, Group{"會籍", memberships()}};
 }
 
-Element feePlanPage(const Settings& settings)
+Element feePlanPage(const Settings& settings, FeePlanColumns choice)
 {
-    const auto presetAmount = [](Screen& screen, Row& line) { presetPlanAmount(screen.db(), line); };
+    const auto presetAmount = [choice](Screen& screen, Row& line) {
+        if (choice.presetsAmount)
+            presetPlanAmount(screen.db(), line);
+    };
     // clang-format off
     Fields columns{
         LineNumber{mebplani.line_no},
@@ -84,14 +87,18 @@ Element feePlanPage(const Settings& settings)
         Shown{"科目名稱", reference::feeItem(), mebplani.itemno}.width(15),
         Field{"金額", mebplani.amount}.amount().decimals(settings[setting::cashDecimals]).width(10),
         List{"收費方式", mebplani.plantype, feePlanTypes()}.orTyped(),
+    };
+    if (choice.withYear)
+        columns.push_back(Field{"年", mebplani.planyear}.width(5));
+    columns.insert(columns.end(), {
         upTo("月", mebplani.planmonth, 12),
         upTo("日", mebplani.planday, 31),
         Code{"班別序號", mebplani.groupno, reference::memberGroup()},
         Field{"備註 一", mebplani.rem1}.width(remarkWidth).phrase(),
-    };
+    });
     // clang-format on
     for (int number = 1; const char* caption : {"備註二", "備註 三", "備註 四", "備註 五"})
-        columns.push_back(Field{caption, mebplani.rem(++number)}.width(8));
+        columns.push_back(Field{caption, mebplani.rem(++number)}.width(8).phrase());
     return Lines{mebplani_v, columns};
 }
 

@@ -13,7 +13,9 @@ namespace kesta {
 
 namespace {
 
-constexpr MenuCell monthSettingsCell{2, 2};
+// The cells of the charge and work month settings, whose rights also apply when they open from here.
+constexpr MenuCell chargeMonthsCell{9, 73};
+constexpr MenuCell workMonthsCell{9, 79};
 
 /// What one opening of the screen holds beside the member.
 struct MemberState {
@@ -38,10 +40,10 @@ Button viewingButton(const QString& caption, std::function<void(Screen&, const Q
             }};
 }
 
-Button monthsButton(const QString& caption, const QString& screenId)
+Button monthsButton(const QString& caption, const QString& screenId, MenuCell cell)
 {
-    return viewingButton(caption, [screenId](Screen& screen, const QString& member) {
-        screen.open(screenId, {.cell = monthSettingsCell, .member = member, .startNew = !member.isEmpty()});
+    return viewingButton(caption, [screenId, cell](Screen& screen, const QString& member) {
+        screen.open(screenId, {.cell = cell, .member = member, .startNew = !member.isEmpty()});
     });
     // clang-format on
 }
@@ -69,8 +71,8 @@ Element memberButtons(const Settings& settings, const State& state)
     return Vertical{
         Horizontal{
             viewingButton("收費\\<V", charge).icon("payments").tip(tip).mouseOnly(),
-            monthsButton("收費月份", "payset").icon("event_repeat").visibleIf(settings[setting::monthlyChargeModule]).mouseOnly(),
-            monthsButton("工作月份", "workset").icon("event_note").visibleIf(settings[setting::workModule]).mouseOnly(),
+            monthsButton("收費月份", "payset", chargeMonthsCell).icon("event_repeat").visibleIf(settings[setting::monthlyChargeModule]).mouseOnly(),
+            monthsButton("工作月份", "workset", workMonthsCell).icon("event_note").visibleIf(settings[setting::workModule]).mouseOnly(),
         },
         Horizontal{
             Button{"複製\\<C", copy}.icon("content_copy").tip(tip).whileEditing().mouseOnly(),

@@ -3,15 +3,15 @@
 #include "members/screens/members_screens.h"
 
 #include "framework/controls/condition_panel.h"
-#include "framework/screens/screens.h"
 #include "framework/library/member_selection.h"
+#include "framework/screens/screens.h"
+#include "members/screens/member_ticking.h"
 
 namespace kesta {
 
 namespace {
 
 const IntegerColumn ticked{"ticked"};
-const TextColumn birthMonth{"birthmonth", 2};
 
 void tickAll(Rows& members, bool on)
 {
@@ -47,7 +47,9 @@ Dialog tickList(const Opening& opening)
     // clang-format on
 }
 
-Verdict selectAndTick(Screen& screen)
+} // namespace
+
+Outcome<Rows> tickedMembers(Screen& screen, const Columns& columns)
 {
     const MemberSelection selection{
         .codes = screen.range(ctm.ctmno),
@@ -59,11 +61,20 @@ Verdict selectAndTick(Screen& screen)
     const auto found = selectMembers(screen.db(), selection);
     if (found.refused())
         return found.refusal();
-    const auto chosen =
-        screen.open("ctmcho", {.rows = screen.db().rows(found->select({ctm.ctmno, ctm.ctmname, ctm.birthdate}))});
+    const auto chosen = screen.open("ctmcho", {.rows = screen.db().rows(found->select(columns))});
     if (!chosen)
         return Refusal{};
-    screen.result().more = std::any_cast<const Rows&>(chosen->more).filtered(bornIn(selection.birthMonth));
+    return std::any_cast<const Rows&>(chosen->more);
+}
+
+namespace {
+
+Verdict selectAndTick(Screen& screen)
+{
+    const auto ticked = tickedMembers(screen, {ctm.ctmno, ctm.ctmname, ctm.birthdate});
+    if (ticked.refused())
+        return ticked.refusal();
+    screen.result().more = ticked->filtered(bornIn(screen[birthMonth]));
     return {};
 }
 

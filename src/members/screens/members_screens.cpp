@@ -6,6 +6,9 @@ void addMemberScreens(Registry& registry)
 {
     addMemberLookups(registry);
     addMemberEditor(registry);
+    addMemberEditionEditors(registry);
+    addMemberValueScreens(registry);
+    addMemberEditionReports(registry);
     addCustomFieldScreens(registry);
     addCameraScreen(registry);
     addGroupLookups(registry);

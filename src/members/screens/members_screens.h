@@ -9,6 +9,9 @@ void addMemberScreens(Registry& registry);
 // Its parts.
 void addMemberLookups(Registry& registry);
 void addMemberEditor(Registry& registry);
+void addMemberEditionEditors(Registry& registry);
+void addMemberValueScreens(Registry& registry);
+void addMemberEditionReports(Registry& registry);
 void addCustomFieldScreens(Registry& registry);
 void addCameraScreen(Registry& registry);
 void addGroupLookups(Registry& registry);

@@ -21,6 +21,12 @@ Dialog groupPrompt()
 void addRequisitionScreens(Registry& registry)
 {
     registry.add("addgpreq", groupPrompt);
+    addRequisitionLookups(registry);
+    addRequisitionSlipScreens(registry);
+    addBatchRequisitionScreen(registry);
+    addCheckInScreens(registry);
+    addPickingDialogs(registry);
+    addRequisitionReports(registry);
 }
 
 } // namespace kesta

@@ -98,6 +98,14 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
     EXPECT_EQ(paid(), "0 0");
 }
 
+TEST_P(PaymentService, ALineMayPayTheChargeLineThatItWasMadeFromFirst)
+{
+    raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});
+    Document slip = draft("P1", {{1, 500}});
+    EXPECT_EQ(save(slip, {.marks = {.closing = SettlementMarks::Closing::WhenPaid, .ownLineFirst = true}}), "");
+    EXPECT_EQ(paid(), "100 400*");
+}
+
 TEST_P(PaymentService, TheChargeLineGetsWhatIsStoredToTheCent)
 {
     raiseCharge("C1", "M1", {{"A", 600}});
@@ -304,6 +312,33 @@ TEST_F(PaymentArithmetic, ChangeIsWhatAllTendersPassTheDueByAndCashMustCoverIt)
     header[paycharge.cashpay] = 50;
     header[paycharge.crdpay] = 150;
     EXPECT_EQ(giveChangeFromCash(header, 100).message(), "S 找零金額不可大於現金,請檢查收款金額");
+}
+
+TEST_P(PaymentService, ABatchRunsItsCallersCheckInsideItsTransaction)
+{
+    raiseCharge("C1", "M1", {{"A", 600}});
+    const auto batch = [&] {
+        Document slip = emptyPayment();
+        slip.header[paycharge.ctmno] = "M1";
+        slip.header[paycharge.cashpay] = 600;
+        addPaymentLine(slip[paychai], db.rows(from(chargei))[0])[paychai.tpay] = 600;
+        return std::vector{slip};
+    };
+    // What the check writes goes, or stays, with the batch.
+    const auto markSlip = [](const char* mark, Verdict verdict) {
+        return [=](Transaction& tx) {
+            tx.update(charge, {{charge.batchno, mark}}, charge.tradeno == "C1");
+            return verdict;
+        };
+    };
+    const auto refused = saveBatchOfPayments(site, batch(), {}, markSlip("A", Refusal{"S 已變動"}));
+    EXPECT_EQ(refused.message(), "S 已變動");
+    EXPECT_EQ(stored({charge.batchno}) + ' ' + paid(), "- 0");
+    EXPECT_FALSE(db.exists(from(paycharge)));
+
+    const auto numbers = saveBatchOfPayments(site, batch(), {}, markSlip("B", {}));
+    EXPECT_EQ(*numbers, QStringList{"P00002"});
+    EXPECT_EQ(stored({charge.batchno}) + ' ' + paid(), "B 600*");
 }
 
 } // namespace

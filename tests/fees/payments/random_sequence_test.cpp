@@ -31,8 +31,13 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         ASSERT_THAT(moneyFaults(db), IsEmpty());
         before = after;
     }
-    for (const auto& wanted : std::initializer_list<std::pair<QString, RandomCashier::Result>>{
-             {"save", Stored}, {"save", Refused}, {"save", Failed}, {"batch", Stored}, {"batch", Failed}})
+    for (const auto& wanted : std::initializer_list<std::pair<QString, RandomCashier::Result>>{{"save", Stored},
+                                                                                               {"save", Refused},
+                                                                                               {"save", Failed},
+                                                                                               {"batch", Stored},
+                                                                                               {"batch", Failed},
+                                                                                               {"monthly", Stored},
+                                                                                               {"scanned", Stored}})
         EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
 
     Transaction tx(db);

@@ -59,6 +59,26 @@ TEST_F(RentalTileTest, LendsAndTakesBackThroughItsDialogs)
     EXPECT_EQ(opened, (QStringList{"borrowadd G1  ", "borrowadd G1  ", "retboradd G1 M1 B00001"}));
 }
 
+TEST_F(RentalTileTest, ShowsTheItemAsItStandsWhenAnotherDeskGotThereFirst)
+{
+    const auto lendElsewhere = [&](const QString& slip) {
+        Transaction tx(db);
+        tx.update(goods, {{goods.ctmno, slip.isEmpty() ? "" : "M1"}, {goods.btradeno, slip}}, goods.goodno == "G1");
+        tx.commit();
+    };
+    clerk.open("board");
+    lendElsewhere("B00007");
+    clerk.press("gobj").press("離開");
+    EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍\n會員:M1/王小明\n有效止日:");
+    EXPECT_EQ(tile->slipNumber, "B00007");
+    lendElsewhere("");
+    clerk.press("gobj").press("離開");
+    EXPECT_EQ(shown(), "貨號:G1\n貨名:球拍");
+    clerk.press("gobj").press("離開");
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened.last().startsWith("borrowadd"));
+}
+
 const IntegerColumn count{"count"};
 const IntegerColumn level{"level"};
 const TextColumn colourName{"colourname", 4};

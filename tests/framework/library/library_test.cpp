@@ -1,3 +1,4 @@
+#include "framework/library/member_selection.h"
 #include "support/site/site_test.h"
 
 #include "framework/library/first_start.h"
@@ -147,6 +148,22 @@ TEST_P(LibraryTest, DataWithoutSettingsAreKeptAndGuarded)
     EXPECT_EQ(db.count(from(usermark)), 1);
 }
 
+TEST(FirstStart, GivesANewSiteTheDevelopmentTemplateOnce)
+{
+    TestLocation empty(Engine::Sqlite);
+    Workstation desk(empty.folder());
+    setUpSite(desk.site);
+    const auto lines = [&](const char* page) { return desk.db.count(from(aposamp).where(aposamp.funno == page)); };
+    EXPECT_EQ(lines("A01"), 20);
+    EXPECT_EQ(lines("A05"), 4);
+    EXPECT_EQ(desk.db.lookUp(aposamp.mname, aposamp.funno == "A04"), "初回來店者屬性");
+    const qint64 all = desk.db.count(from(aposamp));
+    QFile::remove(desk.site.folder().settingsFile());
+    desk.site.reloadSettings();
+    setUpSite(desk.site);
+    EXPECT_EQ(desk.db.count(from(aposamp)), all);
+}
+
 TEST_P(LibraryTest, TheLogRecordsOnlyWhileItIsOn)
 {
     insertlog(site, "會員", "M00001", "savebtn");
@@ -213,6 +230,37 @@ TEST_P(LibraryTest, LooksUpMembers)
     EXPECT_EQ(getsqlname(site, "ctm", {{"ctmno", "A01"}, {"sex", 2}}, "ctmname"), Value("王小明"));
     EXPECT_EQ(getsqlname(site, "ctm", {{"ctmno", "' or 1=1 --"}}, "sex"), Value(0));
     EXPECT_THROW(getsqlname(site, "ctm; drop table ctm", {}, "sex"), Error);
+}
+
+TEST_P(LibraryTest, SelectsMembersByKindExpiryGroupParentSexAndStatus)
+{
+    for (const auto& [code, kind, until, sex, status, parent] : {std::tuple{"A01", "K1", Date(2026, 5, 1), 1, 1, ""},
+                                                                 {"A02", "K2", Date(), 2, 3, "A01"},
+                                                                 {"A03", "K3", Date(2026, 9, 1), 2, 1, "A01"}}) {
+        addRow(ctm, {{ctm.ctmno, code},
+                     {ctm.ckindno, kind},
+                     {ctm.atvdate, until},
+                     {ctm.sex, sex},
+                     {ctm.chgmode, status},
+                     {ctm.parentno, parent}});
+    }
+    addRow(ctmgpitem, {{ctmgpitem.groupno, "G1"}, {ctmgpitem.ctmno, "A02"}});
+    addRow(ctmgpitem, {{ctmgpitem.groupno, "G1"}, {ctmgpitem.ctmno, "A03"}});
+    const auto codes = [&](MemberSelection selection) {
+        selection.codes = {"A01", "A99"};
+        QStringList found;
+        for (const Row& member : db.rows(*selectMembers(db, selection)))
+            found << member[ctm.ctmno];
+        return found.join(' ');
+    };
+    EXPECT_EQ(codes({}), "A01 A02 A03");
+    EXPECT_EQ(codes({.kinds = {"K2", ""}}), "A02 A03");
+    EXPECT_EQ(codes({.kinds = {"", "K2"}}), "A01 A02");
+    EXPECT_EQ(codes({.expiry = Range{Date(), Date()}}), "A02") << "a blank end date: members without one";
+    EXPECT_EQ(codes({.expiry = Range{Date(2026, 4, 1), Date(2026, 12, 31)}}), "A01 A03");
+    EXPECT_EQ(codes({.group = "G1", .parent = "A01"}), "A02 A03");
+    EXPECT_EQ(codes({.group = "G1", .sex = Sex::Female, .withoutWithdrawn = true}), "A03");
+    EXPECT_EQ(codes({.sex = Sex::Male}), "A01");
 }
 
 TEST_P(LibraryTest, ServerHelpersReportThroughTheirResults)

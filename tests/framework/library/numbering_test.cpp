@@ -69,7 +69,9 @@ TEST_P(NumberingTest, MemberCodesContinueAfterTheHighest)
     for (const char* code : {"M00057", "M123456789", "M9999X", "M999", "N00900"})
         addRow(ctm, {{ctm.ctmno, code}});
     setLast(kind, "M00020");
-    EXPECT_EQ(take(kind), "M00058");
+    // Only taking looks at the codes in use: a preview is the counter's next.
+    EXPECT_EQ(peekNumber(site, kind), "M00021");
+    EXPECT_EQ(*takeNumber(site, kind), "M00058");
     EXPECT_EQ(db.lookUp(baseqno.ctmseqno, {}), "M00058");
 
     addRow(ctm, {{ctm.ctmno, "M99999"}});

@@ -65,6 +65,14 @@ void addScreens(Registry& registry)
                             .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}.chinese(),
                                          Field{"電話", sales.tel}}};
     });
+    registry.add("worded", [] {
+        return RecordScreen{.master = sales.salesno,
+                            .form = Form{Key{"代號", sales.salesno}},
+                            .remove = [](Screen&, Transaction&, Document&) -> Verdict { throw Error("磁碟已滿"); },
+                            .wording = Wording::OwnSave,
+                            .deleteQuestion = "Y 是否確定刪除",
+                            .deleteFailed = "S刪除不成功,請重新刪除!"};
+    });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
         return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}};
@@ -241,6 +249,14 @@ TEST_P(Families, ChangesOfAnotherDesk)
     EXPECT_EQ(clerk.text("代號"), "S1");
     EXPECT_FALSE(clerk.isUsable("下筆") || clerk.isUsable("尾筆"));
     EXPECT_TRUE(clerk.isUsable("上筆"));
+}
+
+TEST_P(Families, AScreenWordsItsOwnDelete)
+{
+    addRow(sales, {{sales.salesno, "S1"}});
+    clerk.open("worded").press("刪除").answer("是否確定刪除", Answer::No);
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes).acknowledge("刪除不成功,請重新刪除!");
+    EXPECT_TRUE(db.find(sales.salesno, "S1"));
 }
 
 TEST_P(Families, LookupsFindWithoutLoadingEverything)

@@ -1,12 +1,15 @@
 #include "support/money/random_cashier.h"
 
 #include "fees/charges/rules/charge_slips.h"
+#include "fees/monthly/rules/barcode_payment.h"
+#include "fees/monthly/rules/monthly_runs.h"
 #include "fees/payments/rules/batch_settlement.h"
 #include "fees/payments/rules/bringing_lines.h"
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
 #include "schema/kd/members.h"
+#include "schema/mq/monthly.h"
 
 namespace kesta {
 
@@ -65,6 +68,7 @@ RandomCashier::Step RandomCashier::step()
         {"refund", &RandomCashier::raiseRefund, 1},   {"begin payment", &RandomCashier::beginPayment, 4},
         {"begin edit", &RandomCashier::beginEdit, 4}, {"save", &RandomCashier::saveDraft, 7},
         {"delete", &RandomCashier::deleteSlip, 2},    {"batch", &RandomCashier::runBatch, 1},
+        {"monthly", &RandomCashier::runMonthly, 1},   {"scanned", &RandomCashier::payScanned, 1},
     };
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations)
@@ -270,6 +274,48 @@ RandomCashier::Result RandomCashier::runBatch()
     }
     const auto numbers = settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_));
     if (numbers.refused())
+        return Result::Refused;
+    afterBatch(*numbers);
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::runMonthly()
+{
+    const Date today = site_.today();
+    Row setting(payset);
+    setting[payset.ctmno] = anyMember();
+    setting[payset.itemno] = itemCode(below(itemCount));
+    setting[payset.amount] = anyAmount();
+    setting[payset.mset(today.month())] = 1;
+    setting[payset.dset(today.day())] = 1;
+    Transaction tx(site_.db());
+    tx.insert(setting);
+    tx.commit();
+    const auto numbers = chargeMonthly(site_, {.members = {memberCode(0), memberCode(memberCount)},
+                                               .items = {itemCode(0), itemCode(itemCount)},
+                                               .skipStopped = false,
+                                               .month = today.month(),
+                                               .day = today.day()});
+    if (numbers.refused())
+        return Result::Refused;
+    afterBatch(*numbers);
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::payScanned()
+{
+    Rows grid = emptyScanGrid();
+    for (int scans = 1 + below(3); scans > 0; --scans) {
+        if (const auto slip = anyRow(charge))
+            (void)scanSlip(site_, grid, (*slip)[charge.tradeno]);
+    }
+    spreadOverGrid(grid, anyAmount() * below(4));
+    for (Row& line : grid) {
+        if (oneIn(4))
+            line[paychai.tpay] = anyAmount();
+    }
+    const auto numbers = payScannedSlips(site_, grid, {.taxKind = TaxKind::Code(1 + below(3))});
+    if (numbers.refused() || numbers->isEmpty())
         return Result::Refused;
     afterBatch(*numbers);
     return Result::Stored;

@@ -37,7 +37,7 @@ public:
     /// The sources of payment slips that those steps keep up, which the cashier leaves alone.
     QStringList foreignSources;
 
-    /// Told of the payment slips that a batch run has stored, after its commit.
+    /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
 private:
@@ -62,6 +62,8 @@ private:
     Result saveDraft();
     Result deleteSlip();
     Result runBatch();
+    Result runMonthly();
+    Result payScanned();
     void disturb(Document& slip);
 
     Site& site_;

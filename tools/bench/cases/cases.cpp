@@ -5,6 +5,7 @@
 #include "app/modules.h"
 #include "app/start_up.h"
 #include "bench/bare/bare.h"
+#include "fees/monthly/rules/monthly_runs.h"
 #include "framework/controls/theme.h"
 #include "framework/printing/site_reports.h"
 #include "framework/screens/report_dialog.h"
@@ -118,24 +119,60 @@ double startProcess(const BenchContext& context, const QString& folder)
 
 // --- the member screen and its lists
 
-double openMember(Desk& desk, int)
+/// Until the screen is drawn on its first record.
+double openAndDraw(Desk& desk, const QString& screenId)
 {
     const double ms = timed([&] {
-        desk.clerk.open("meb");
+        desk.clerk.open(screenId);
         desk.paint();
     });
     desk.closeScreen();
     return ms;
 }
 
-double nextMember(Desk& desk, int repetition)
+/// On to the next record, with all that the screen shows of it.
+double stepOn(Desk& desk, const QString& screenId, int repetition)
 {
     if (repetition == 0)
-        desk.clerk.open("meb");
+        desk.clerk.open(screenId);
     return timed([&] {
         desk.clerk.press("nextbtn");
         desk.paint();
     });
+}
+
+double openMember(Desk& desk, int)
+{
+    return openAndDraw(desk, "meb");
+}
+
+double nextMember(Desk& desk, int repetition)
+{
+    return stepOn(desk, "meb", repetition);
+}
+
+double openEditionMember(Desk& desk, int)
+{
+    return openAndDraw(desk, "meb3");
+}
+
+/// With the lists of the member edition's second editor.
+double nextEditionMember(Desk& desk, int repetition)
+{
+    return stepOn(desk, "meb3", repetition);
+}
+
+double loadValueTemplate(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("mrvalue");
+    desk.clerk.press("nextbtn").press("修改");
+    const double ms = timed([&] {
+        desk.clerk.press("代入範本");
+        desk.paint();
+    });
+    desk.clerk.press("還原");
+    return ms;
 }
 
 double pickMember(Desk& desk, int)
@@ -184,6 +221,133 @@ double browseByName(Desk& desk, int repetition)
 double bareBrowseByName(Bare& bare)
 {
     return timed([&] { bare.query("SELECT ctmname FROM kd.ctm ORDER BY " + bare.sortKey("ctmname")); });
+}
+
+// --- visit files and to-do items
+
+double openVisitFiles(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("ctmrec");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double findVisitFile(Desk& desk, int)
+{
+    desk.clerk.open("recsfmt");
+    const double ms = timed([&] {
+        desk.clerk.type("客戶會員名稱", searchedName).press("確定");
+        desk.paint();
+    });
+    if (!desk.clerk.screenId().isEmpty())
+        desk.clerk.press("quitbtn");
+    return ms;
+}
+
+double browseVisitFilesByName(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("lookctmrecbrs");
+    desk.clerk.choose("排序欄位", "客戶會員代號");
+    return timed([&] {
+        desk.clerk.choose("排序欄位", "客戶會員名稱");
+        desk.paint();
+    });
+}
+
+double openTodoList(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("wkregistry");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
+// --- rentals
+
+double pageBoard(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("brcontrol");
+    return timed([&] {
+        desk.clerk.press(repetition % 2 ? "最前" : "最後");
+        desk.paint();
+    });
+}
+
+double openRentals(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("borrow");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double browseRentalsByName(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("lookbrwbrs");
+    desk.clerk.choose("排序欄位", "借貨單號");
+    return timed([&] {
+        desk.clerk.choose("排序欄位", "會員名稱");
+        desk.paint();
+    });
+}
+
+// --- roll calls
+
+double openRollCall(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("ccall");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double nextRollCall(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("ccall");
+    return timed([&] {
+        desk.clerk.press("nextbtn");
+        desk.paint();
+    });
+}
+
+/// Into a new roll call of the class with the highest number, which on a large site is one of the copies'.
+double loadClassStudents(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    if (repetition == 0)
+        clerk.open("ccall");
+    clerk.press("新增").type("班別代號", desk.workstation.db.highest(sclass.sclassno).toString());
+    const double ms = timed([&] {
+        clerk.press("學員代入");
+        desk.paint();
+    });
+    if (clerk.column("會員代號").size() < 3)
+        throw Error("The class has the students " + clerk.column("會員代號").join(" "));
+    clerk.press("還原");
+    return ms;
+}
+
+double pickRollCall(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("seekccall");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
 }
 
 // --- payments and charges
@@ -270,6 +434,113 @@ double bareBatchCharge(const SitePlace& place, int)
                      lines);
         bare->run("COMMIT");
     });
+}
+
+// --- requisitions
+
+/// A scan at the front desk lists the member's open requisition lines.
+double scanAtDesk(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    const Database& db = desk.workstation.db;
+    const qint64 members = db.count(from(ctm));
+    const QString member =
+        db.first(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).offset(97 * repetition % members))
+            .value()[ctm.ctmno];
+    clerk.open("gmop2");
+    const double ms = timed([&] {
+        clerk.type("會員編號", member);
+        desk.paint();
+    });
+    if (clerk.column("申請單號").isEmpty() || clerk.column("申請單號").size() > 5)
+        throw Error("The desk lists the lines " + clerk.column("申請單號").join(" "));
+    desk.closeScreen();
+    return ms;
+}
+
+double batchRequisitions(const SitePlace& place, int)
+{
+    Desk desk(place);
+    Clerk& clerk = desk.clerk;
+    clerk.open("gpreqall")
+        .type("ctmno_from", memberCode(amounts.firstCopied))
+        .type("ctmno_to", memberCode(amounts.firstCopied + amounts.batchMembers - 1))
+        .press("帶入會員")
+        .turnTo("品項名細")
+        .typeCell(0, "品項代號", desk.workstation.db.lowest(goods.goodno).toString())
+        .typeCell(0, "數量", "1");
+    const double ms = timed([&] { clerk.press("存檔"); });
+    clerk.answer("存檔完成", Answer::No);
+    return ms;
+}
+
+double bareBatchRequisitions(const SitePlace& place, int)
+{
+    const auto bare = Bare::open(place);
+    std::vector<QStringList> headers, lines;
+    for (int member = 0; member < amounts.batchMembers; ++member) {
+        const QString number = "F" + zeroFilled(member, 7), code = memberCode(amounts.firstCopied + member);
+        headers.push_back({number, "2026-03-16", code, "1", "100"});
+        lines.push_back({number, "1", "1", "G001", "2026-03-16", code, "1", "100"});
+    }
+    return timed([&] {
+        bare->run("BEGIN");
+        bare->insert("INSERT INTO mq.gpreq (tradeno, datadate, ctmno, imaxno, amount) VALUES (?, ?, ?, ?, ?)", headers);
+        bare->insert("INSERT INTO mq.gpreqi (tradeno, line_no, pkno, goodno, datadate, ctmno, tradeqty, saleprice) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     lines);
+        bare->run("COMMIT");
+    });
+}
+
+// --- the monthly runs
+
+/// A charge setting for every copied member, of which those that the batch charge takes fall due on 10 April.
+void addMonthlySettings(Database& db)
+{
+    Transaction tx(db);
+    Row setting(payset);
+    setting[payset.itemno] = "A01";
+    setting[payset.amount] = 1500;
+    setting[payset.mcycle] = 1;
+    setting[payset.mset(4)] = 1;
+    for (int member = 0; member < amounts.copied; ++member) {
+        const bool due = member < amounts.batchMembers;
+        setting[payset.tradeno] = "S" + zeroFilled(member + 1, 7);
+        setting[payset.ctmno] = memberCode(amounts.firstCopied + member);
+        setting[payset.dset(10)] = int(due);
+        setting[payset.dset(20)] = int(!due);
+        tx.insert(setting);
+    }
+    tx.commit();
+}
+
+double monthlyCharge(const SitePlace& place, int)
+{
+    Workstation desk(place.folder);
+    addMonthlySettings(desk.db);
+    const MonthlyCriteria criteria{.members = {"", memberCode(9'999'999)}, .items = {"", "~"}, .month = 4, .day = 10};
+    Outcome<QStringList> numbers = Refusal{};
+    const double ms = timed([&] { numbers = chargeMonthly(desk.site, criteria); });
+    if (numbers.refused() || numbers->size() != amounts.batchMembers)
+        throw Error("The monthly run made the wrong slips: " + numbers.message());
+    return ms;
+}
+
+/// A slip with a line that nothing is paid on, scanned into the batch barcode payment.
+double scanSlip(Desk& desk, int repetition)
+{
+    const Rows open = desk.workstation.db.rows(
+        from(chargei).select({chargei.tradeno}).where(chargei.clsmark == 0 && chargei.payamo == 0).limit(20));
+    const QString slip = open[repetition % open.size()][chargei.tradeno];
+    Clerk& clerk = desk.clerk;
+    clerk.open("payall2");
+    const double ms = timed([&] {
+        clerk.type("收費單號", slip);
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
 }
 
 // --- importing members
@@ -527,12 +798,40 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return atDesk(c.small, openMember); }},
         {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
          [](Context& c) { return atDesk(c.small, nextMember); }},
+        {"open-member-edition", 7, [](Context& c) { return atDesk(c.large, openEditionMember); },
+         [](Context& c) { return atDesk(c.small, openEditionMember); }},
+        {"next-member-edition", 21, [](Context& c) { return atDesk(c.large, nextEditionMember); },
+         [](Context& c) { return atDesk(c.small, nextEditionMember); }},
+        {"value-template", 7, [](Context& c) { return atDesk(c.large, loadValueTemplate); },
+         [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
         {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
          [](Context& c) { return atDesk(c.small, pickMember); }},
         {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
         {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
          [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareBrowseByName(b); }); }},
+        {"open-visits", 7, [](Context& c) { return atDesk(c.large, openVisitFiles); },
+         [](Context& c) { return atDesk(c.small, openVisitFiles); }},
+        {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
+         [](Context& c) { return atDesk(c.small, findVisitFile); }},
+        {"browse-visits-by-name", 5, [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
+         [](Context& c) { return atDesk(c.small, browseVisitFilesByName); }},
+        {"open-todo-list", 7, [](Context& c) { return atDesk(c.large, openTodoList); },
+         [](Context& c) { return atDesk(c.small, openTodoList); }},
+        {"page-board", 7, [](Context& c) { return atDesk(c.large, pageBoard); },
+         [](Context& c) { return atDesk(c.small, pageBoard); }},
+        {"open-rentals", 7, [](Context& c) { return atDesk(c.large, openRentals); },
+         [](Context& c) { return atDesk(c.small, openRentals); }},
+        {"browse-rentals", 5, [](Context& c) { return atDesk(c.large, browseRentalsByName); },
+         [](Context& c) { return atDesk(c.small, browseRentalsByName); }},
+        {"open-rollcall", 7, [](Context& c) { return atDesk(c.large, openRollCall); },
+         [](Context& c) { return atDesk(c.small, openRollCall); }},
+        {"next-rollcall", 21, [](Context& c) { return atDesk(c.large, nextRollCall); },
+         [](Context& c) { return atDesk(c.small, nextRollCall); }},
+        {"load-students", 7, [](Context& c) { return atDesk(c.large, loadClassStudents); },
+         [](Context& c) { return atDesk(c.small, loadClassStudents); }},
+        {"pick-rollcall", 7, [](Context& c) { return atDesk(c.large, pickRollCall); },
+         [](Context& c) { return atDesk(c.small, pickRollCall); }},
         {"save-payment", 7,
          [](Context& c) {
              const SitePlace copy = c.sites.copy(c.large, "copy");
@@ -541,6 +840,14 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return bare(c.sites.copy(c.large, "copy"), bareSavePayment); }},
         {"batch-charge", 3, [](Context& c) { return onFreshCopies(c, batchCharge); },
          [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
+        {"scan-at-desk", 7, [](Context& c) { return atDesk(c.large, scanAtDesk); },
+         [](Context& c) { return atDesk(c.small, scanAtDesk); }},
+        {"batch-requisitions", 3, [](Context& c) { return onFreshCopies(c, batchRequisitions); },
+         [](Context& c) { return onFreshCopies(c, bareBatchRequisitions); }},
+        {"monthly-charge", 3, [](Context& c) { return onFreshCopies(c, monthlyCharge); },
+         [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
+        {"scan-slip", 7, [](Context& c) { return atDesk(c.large, scanSlip); },
+         [](Context& c) { return atDesk(c.small, scanSlip); }},
         {"import-members", 3, [](Context& c) { return onFreshCopies(c, importMembers); },
          [](Context& c) { return onFreshCopies(c, bareImportMembers); }},
         {"unpaid-pdf", 3, [](Context& c) { return atDesk(c.large, unpaidPdf); },

@@ -1,10 +1,13 @@
 #include "bench/site/bench_site.h"
 
+#include "bench/site/bench_courses.h"
 #include "fees/charges/rules/charge_slips.h"
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
 #include "platform/core/text.h"
 #include "platform/devices/desktop.h"
+#include "rentals/rules/rental_slips.h"
+#include "requisition/rules/group_requisition.h"
 #include "sample/data/sample.h"
 #include "schema/schema.h"
 #include "support/console_prompter.h"
@@ -27,18 +30,19 @@ constexpr int monthsAhead = 2;
 constexpr int paymentsPerMember = 3;
 constexpr int linesPerPayment = 1;
 
-/// Written last, so that a site whose making was cut short is made again.
+/// Written last, so that a site whose making was cut short is made again. Its name changes with what a site holds.
 QString completeMark(const SitePlace& place)
 {
-    return place.folder + "/bench-complete";
+    return place.folder + "/bench-complete-courses";
 }
 
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
-    static const std::vector<const Table*> tables{&ctm,     &ctm2,     &ctmitem, &mebenui,  &mebplani,
-                                                  &charge,  &chargei,  &chargeb, &chargebi, &paycharge,
-                                                  &paychai, &paychaib, &cash,    &cashi,    &id_recp};
+    static const std::vector<const Table*> tables{
+        &ctm,      &ctm2,     &ctmitem, &mebenui, &mebplani, &charge, &chargei, &chargeb, &chargebi, &paycharge,
+        &paychai,  &paychaib, &cash,    &cashi,   &id_recp,  &gpreq,  &gpreqi,  &mrvalue, &mritem,   &sclass,
+        &classreg, &ccall,    &ccitem,  &goods,   &dgoods,   &borrow, &britem,  &ctmrec,  &wkmsg};
     return tables;
 }
 
@@ -53,6 +57,14 @@ public:
         addKind(db, paycharge.cashino, u'X');
         addKind(db, cash.tradeno, u'W');
         addKind(db, id_recp.recpno, u'V');
+        addKind(db, gpreq.tradeno, u'T');
+        addKind(db, mrvalue.tradeno, u'S');
+        addKind(db, sclass.sclassno, u'P');
+        addKind(db, classreg.regidno, u'R');
+        addKind(db, ccall.tradeno, u'Q');
+        addKind(db, goods.goodno, u'N');
+        addKind(db, borrow.tradeno, u'M');
+        addKind(db, wkmsg.tradeno, u'L');
     }
 
     /// The positions of the table's columns that hold codes or numbers in some stored row.
@@ -134,6 +146,55 @@ void addPayments(Sample& sample, Transaction& tx)
     }
 }
 
+/// Each member has a visit file, and one open to-do item in his name.
+void addVisitFilesAndTodos(Sample& sample, Transaction& tx)
+{
+    const Rows staff = tx.rows(from(sales));
+    for (const Row& member : tx.rows(from(ctm).select({ctm.ctmno, ctm.ctmname}))) {
+        Row file(ctmrec);
+        file[ctmrec.ctmno] = member[ctm.ctmno];
+        file[ctmrec.datadate] = sample.site.today().addDays(-sample.between(0, 365));
+        file[ctmrec.mcontact] = member[ctm.ctmname];
+        file[ctmrec.salesno] = sample.oneOf(staff)[sales.salesno];
+        tx.insert(file);
+        Row item(wkmsg);
+        item[wkmsg.tradeno] = *takeNumber(tx, sample.site, numbering::todo());
+        item[wkmsg.tradedate] = file[ctmrec.datadate];
+        item[wkmsg.tradetime] = "10:00:00";
+        item[wkmsg.wksub] = "回電 " + member[ctm.ctmname];
+        item[wkmsg.salesno] = file[ctmrec.salesno];
+        item[wkmsg.impmark] = sample.between(0, 9);
+        tx.insert(item);
+    }
+}
+
+/// Published goods, 5,000 on the large site, and a rental of one of them by each member.
+void addRentals(Sample& sample, Transaction& tx)
+{
+    constexpr int published = 50;
+    for (int number = 1; number <= published; ++number)
+        addRow(tx, goods,
+               {{goods.goodno, "RB" + zeroFilled(number, 3)},
+                {goods.goodname, "租借器材"},
+                {goods.kindno, "租借器材"},
+                {goods.quantity, 100},
+                {goods.omark, 1}});
+    for (int number = 0; const Row& member : tx.rows(from(ctm).select({ctm.ctmno, ctm.indate}))) {
+        Document rental{Row(borrow), {}};
+        rental.lines.emplace_back(britem);
+        rental.header[borrow.tradeno] = *takeNumber(tx, sample.site, numbering::rental());
+        rental.header[borrow.tradedate] = member[ctm.indate];
+        rental.header[borrow.ctmno] = member[ctm.ctmno];
+        rental.header[borrow.pretdate] = member[ctm.indate].addDays(7);
+        Row& line = rental[britem].add();
+        line[britem.goodno] = "RB" + zeroFilled(number++ % published + 1, 3);
+        line[britem.tradeqty] = 1;
+        tidyLines(rental, rentalDetails());
+        givePermanentNumbers(rental, rentalDetails());
+        saveRental(tx, rental);
+    }
+}
+
 /// A new person in the copy of a member, so that names and telephones spread as in a real club.
 void renewPerson(Sample& sample, Row& member)
 {
@@ -149,6 +210,25 @@ void renewPerson(Sample& sample, Row& member)
 
 } // namespace
 
+/// Ten items asked for by each member, half of them handed out.
+void addRequisitions(Transaction& tx)
+{
+    const Rows goodsOnFile = tx.rows(from(goods).orderBy({goods.goodno}));
+    Rows items(gpreqi);
+    for (int index = 0; index < 10 && !goodsOnFile.empty(); ++index) {
+        const Row& item = goodsOnFile[index % goodsOnFile.size()];
+        Row& line = items.add();
+        line[gpreqi.goodno] = item[goods.goodno];
+        line[gpreqi.tradeqty] = 2;
+        line[gpreqi.saleprice] = item[goods.listprice];
+    }
+    for (int number = 0; const Row& member : tx.rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}))) {
+        const QString code = "Q" + zeroFilled(++number, 5);
+        addGroupRequisition(tx, {.number = code, .member = member[ctm.ctmno], .items = items}, Date(2026, 3, 1));
+        tx.update(gpreqi, {{gpreqi.shipqty, 2}}, gpreqi.tradeno == code && gpreqi.pkno <= 5);
+    }
+}
+
 void fillSmallSite(Site& site, int members)
 {
     setUpSampleSite(site);
@@ -157,9 +237,14 @@ void fillSmallSite(Site& site, int members)
     addMasterData(sample);
     addFeeItems(sample);
     addMembers(sample);
+    addMemberValues(sample);
     Transaction tx(site.db());
     addCharges(sample, tx);
     addPayments(sample, tx);
+    addRequisitions(tx);
+    addBenchCourses(sample, tx);
+    addRentals(sample, tx);
+    addVisitFilesAndTodos(sample, tx);
     tx.commit();
     site.settings().save();
 }

@@ -14,6 +14,8 @@ void addCourseExhibits(Exhibits& exhibits)
         return Arguments{.rows = classStudents(db, opened[sclass.sclassno], opened[sclass.schjno])};
     };
     exhibits.screens["lookctmcreg"] = {students};
+    exhibits.screens["ccacount"] = {[&db] { return Arguments{.member = db.lowest(classreg.ctmno).toString()}; }};
+    exhibits.screens["pccall"] = {[&db] { return Arguments{.key = db.lowest(ccall.tradeno).toString()}; }};
 }
 
 } // namespace kesta

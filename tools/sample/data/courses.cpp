@@ -65,6 +65,50 @@ void addCourseList(Sample& sample, Transaction& tx)
                 {schjob.schjrem, "每堂課含暖身、技巧練習與收操。"}});
 }
 
+/// The class's last lesson, with each of its students.
+void addRollCall(Sample& sample, Transaction& tx, const Row& opened)
+{
+    const QString number = *takeNumber(tx, sample.site, numbering::rollCall());
+    const Date date = sample.site.today().addDays(-1);
+    int present = 0, line = 0;
+    for (const Row& student :
+         tx.rows(from(classreg).where(classreg.sclassno == opened[sclass.sclassno]).orderBy({classreg.ctmno}))) {
+        const bool here = sample.chance(85);
+        present += here ? 1 : 0;
+        ++line;
+        addRow(tx, ccitem,
+               {{ccitem.tradeno, number},
+                {ccitem.line_no, line},
+                {ccitem.pkno, line},
+                {ccitem.ctmno, student[classreg.ctmno]},
+                {ccitem.regidno, student[classreg.regidno]},
+                {ccitem.inmark2, here ? 1 : 0},
+                {ccitem.inmark3, here ? 0 : 1},
+                {ccitem.ocmark, here ? 0 : 1},
+                {ccitem.time, here ? opened[sclass.begsec1] : QString()},
+                {ccitem.sclassno, opened[sclass.sclassno]},
+                {ccitem.schjno, opened[sclass.schjno]},
+                {ccitem.datadate, date},
+                {ccitem.rtdate, date}});
+    }
+    addRow(tx, ccall,
+           {{ccall.tradeno, number},
+            {ccall.sclassno, opened[sclass.sclassno]},
+            {ccall.schjno, opened[sclass.schjno]},
+            {ccall.classno, opened[sclass.classno]},
+            {ccall.tsalesno, opened[sclass.tsalesno]},
+            {ccall.ssalesno, opened[sclass.ssalesno]},
+            {ccall.asalesno, "S01"},
+            {ccall.datadate, date},
+            {ccall.tpqty, line},
+            {ccall.tinqty, present},
+            {ccall.trestqty, line - present},
+            {ccall.toqty, line - present},
+            {ccall.imaxno, line},
+            {ccall.dtitle, "蛙式踢腿練習"},
+            {ccall.dailyrem, "今日練習蛙式踢腿與換氣，下週複習。"}});
+}
+
 void addClasses(Sample& sample, Transaction& tx)
 {
     struct Opened {
@@ -160,6 +204,8 @@ void addClasses(Sample& sample, Transaction& tx)
         }
         opened[sclass.speople] = registered;
         tx.save(opened);
+        if (one.status == ClassStatus::Running)
+            addRollCall(sample, tx, opened);
         ++serial;
     }
 }

@@ -59,8 +59,9 @@ void fillSample(Site& site, int members)
 {
     setUpSampleSite(site);
     Sample sample(site, members);
-    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addCharges, addPayments,
-                            addInvoices, addCashBook, addAdministration, addCourses, addTickets})
+    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges,
+                            addPayments, addInvoices, addCashBook, addAdministration, addRequisitions, addCourses,
+                            addRentals, addMonthlyRuns, addContacts, addTickets})
         step(sample);
     site.settings().save();
 }

@@ -43,11 +43,16 @@ void addMasterData(Sample& sample);
 void addFeeItems(Sample& sample);
 void addMembers(Sample& sample);
 void addMemberGroups(Sample& sample);
+void addRequisitions(Sample& sample);
+void addMemberValues(Sample& sample);
 void addCharges(Sample& sample);
 void addPayments(Sample& sample);
 void addInvoices(Sample& sample);
 void addCashBook(Sample& sample);
 void addAdministration(Sample& sample);
+void addContacts(Sample& sample);
+void addMonthlyRuns(Sample& sample);
+void addRentals(Sample& sample);
 void addCourses(Sample& sample);
 void addTickets(Sample& sample);
 

@@ -208,7 +208,8 @@ void deletePayment(Transaction& tx, const Row& header)
     erase(tx, *stored);
 }
 
-Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks)
+Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,
+                                         const BatchCheck& check)
 {
     const int count = int(slips.size());
     const auto numbers = takeNumbers(site, numbering::payment(), {}, count);
@@ -217,6 +218,10 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
 
     const Progress progress = site.prompter().beginWork("資料處理中，請耐心等候");
     Transaction tx(site.db());
+    if (check) {
+        if (const Verdict verdict = check(tx); verdict.refused())
+            return verdict.refusal();
+    }
     ChargeLedger ledger(tx);
     ledger.readAhead(chargeSlipsNamedBy(slips));
     for (int index = 0; index < count; ++index) {

@@ -44,9 +44,13 @@ Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const Pay
 /// is passed over.
 void deletePayment(Transaction& tx, const Row& header);
 
+/// A caller's test inside a batch run's transaction, before anything is written; a refusal stores nothing.
+using BatchCheck = std::function<Verdict(Transaction&)>;
+
 /// A whole batch run: numbers the new slips, whose tenders are filled in, and stores them in one transaction. Their
 /// tax is split by TaxRule::FromTotal and no voucher is posted. Returns the numbers in the slips' order.
-Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks);
+Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,
+                                         const BatchCheck& check = {});
 /// What to tell the user when that run fails.
 QString batchFailureMessage(const Error& failure);
 

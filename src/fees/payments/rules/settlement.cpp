@@ -141,7 +141,7 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
     if (lines.empty())
         return;
     const bool closes = marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine);
-    Row* own = closes ? ownAmong(lines, paymentLine) : nullptr;
+    Row* own = closes || marks.ownLineFirst ? ownAmong(lines, paymentLine) : nullptr;
     if (!std::ranges::all_of(lines, isClosed))
         std::erase_if(lines, [&](const Row* line) { return line != own && isClosed(line); });
     std::ranges::stable_partition(lines, [&](const Row* line) { return line == own; });

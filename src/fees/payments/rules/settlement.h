@@ -24,6 +24,8 @@ struct SettlementMarks {
     Closing closing = Closing::AsTicked;
     bool note = true; ///< `clsnote` takes the payment line's
     bool date = true; ///< `actdate` takes the payment's
+    /// Money goes first to the charge line that the payment line was made from, where several share its key.
+    bool ownLineFirst = false;
 };
 
 /// The lines of the charge slips that some payment lines name, each read once.

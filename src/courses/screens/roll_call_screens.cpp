@@ -1,0 +1,342 @@
+#include "courses/rules/roll_calls.h"
+#include "courses/screens/courses_screens.h"
+#include "framework/screens/screens.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr MenuCell classCell{9, 8};
+
+Verdict checkNumber(Screen& screen)
+{
+    if (!isAutomatic(screen.site(), numbering::rollCall()) && screen[ccall.tradeno].isEmpty())
+        return Refusal{"S單號未輸入，請確認。"};
+    return {};
+}
+
+void fillFromClass(Screen& screen)
+{
+    if (!screen[ccall.sclassno].isEmpty())
+        takeClassOfRollCall(screen.db(), screen.record());
+}
+
+void loadClassStudents(Screen& screen)
+{
+    if (!screen.isEditing())
+        return;
+    if (screen[ccall.sclassno].isEmpty())
+        return void(screen.msgbox("S 請輸入班別代號"));
+    loadStudents(screen.db(), screen.document());
+    countHeads(screen.document());
+}
+
+/// The "..." beside a code: the whole table in its chooser.
+Hook chooseAll(const TextColumn& column, const Column& key, QString chooser)
+{
+    return [&column, &key, chooser](Screen& screen) {
+        if (!screen.isEditing())
+            return;
+        const Query all = from(*key.table()).orderBy({key});
+        if (!screen.db().exists(all))
+            return void(screen.msgbox("S查無資料"));
+        if (const auto chosen = chooseAmong(screen, all, key, chooser, false); chosen && !chosen->key.isEmpty()) {
+            screen[column] = chosen->key;
+            if (&column == &ccall.sclassno)
+                fillFromClass(screen);
+        }
+    };
+}
+
+Element withChooser(Field code, const TextColumn& column, const Column& key, const QString& chooser)
+{
+    return Horizontal{std::move(code),
+                      Button{"...", chooseAll(column, key, chooser)}.name(column.name() + "_all").mouseOnly()};
+}
+
+void openClass(Screen& screen)
+{
+    if (screen.isEditing())
+        return void(screen.msgbox("S僅能在查詢狀態使用開班檔"));
+    if (!screen.site().rightsOf(classCell).allows(Right::Open))
+        return void(screen.msgbox("S 使用權限不足,不可使用此功能"));
+    screen.open("sclass", {.cell = classCell, .key = screen[ccall.sclassno]});
+}
+
+void takeSectionTimes(Screen& screen)
+{
+    const QString& code = screen[ccall.tsecno];
+    if (code.isEmpty())
+        return;
+    auto section = screen.db().first(from(timesec).where(timesec.tsecno == code));
+    if (!section)
+        section = screen.db().first(from(timesec).where(startsWith(timesec.tsecno, code)).orderBy({timesec.tsecno}));
+    if (section) {
+        screen[ccall.begsec] = (*section)[timesec.begsec].left(5);
+        screen[ccall.endsec] = (*section)[timesec.endsec].left(5);
+    }
+}
+
+void countMinutes(Screen& screen)
+{
+    const auto filled = [](QString time) { return !time.remove(':').trimmed().isEmpty(); };
+    if (filled(screen[ccall.begsec]) && filled(screen[ccall.endsec]))
+        screen[ccall.totmin] = lessonMinutes(screen[ccall.begsec], screen[ccall.endsec]);
+}
+
+void recount(Screen& screen)
+{
+    countHeads(screen.document());
+}
+
+Field mark(QString caption, const IntegerColumn& column)
+{
+    return Tick{std::move(caption), column}.changed([&column](Screen& screen, Row& line) {
+        if (marksExclude(screen.settings()))
+            applyMarkRules(line, column);
+        recount(screen);
+    });
+}
+
+/// One of the registration's figures that a line shows.
+Field registrationValue(QString caption, std::function<Value(const Row&)> value)
+{
+    return Shown{std::move(caption), [value](Screen& screen, Row& line) -> Value {
+                     const auto registration = registrationOfLine(screen.db(), line, screen[ccall.sclassno]);
+                     return registration ? value(*registration) : Value();
+                 }};
+}
+
+Verdict prepare(Screen&, Document& rollCall)
+{
+    countHeads(rollCall);
+    return {};
+}
+
+Verdict save(Screen& screen, Transaction& tx, Document& rollCall)
+{
+    storeRollCall(tx, screen.settings(), rollCall);
+    return {};
+}
+
+Verdict remove(Screen& screen, Transaction& tx, Document& stored)
+{
+    eraseRollCall(tx, screen.settings(), stored);
+    return {};
+}
+
+void openedWithClass(Screen& screen)
+{
+    const auto* ofClass = std::any_cast<RollCallOfClass>(&screen.arguments().more);
+    if (!ofClass || !screen.isNew())
+        return;
+    screen[ccall.sclassno] = ofClass->sclassno;
+    fillFromClass(screen);
+    loadClassStudents(screen);
+}
+
+// clang-format off
+Lines rollCallLines(const Settings& settings)
+{
+    const int decimals = settings[setting::olderQuantityDecimals];
+    const auto quantity = [decimals](Field field) { return field.decimals(decimals); };
+    Fields columns{
+        LineNumber{ccitem.line_no},
+        Code{"會員代號", ccitem.ctmno, reference::member()}.left(recount),
+        Shown{"會員名稱", reference::member(), ccitem.ctmno},
+        mark("補課", ccitem.inmark1), mark("贈送", ccitem.sendmk), mark("出席", ccitem.inmark2),
+        mark("請假", ccitem.inmark3), mark("曠課", ccitem.inmark4),
+        Field{"報到時間", ccitem.time}.mask("99:99"),
+        mark("遲到", ccitem.latemk), mark("另行補課", ccitem.ocmark),
+        registrationValue("開課日", [](const Row& reg) { return reg[classreg.startdate]; }),
+        registrationValue("結業日", [](const Row& reg) { return reg[classreg.enddate]; }),
+        quantity(registrationValue("總堂數", [](const Row& reg) { return reg[classreg.times]; })),
+        quantity(registrationValue("已上堂數", [](const Row& reg) { return reg[classreg.rqty]; })),
+        quantity(registrationValue("剩餘堂數", [](const Row& reg) { return reg[classreg.times] - reg[classreg.rqty]; })),
+        Field{"摘要", ccitem.rem}.phrase().width(20),
+        Field{"班別代號", ccitem.sclassno}.readOnly(),
+        mark("已補課", ccitem.cemark),
+        Field{"序", ccitem.pkno}.readOnly(),
+        Code{"報名單號", ccitem.regidno, {classreg.regidno, "seekclassreg"}},
+    };
+    for (int n = 1; n <= 5; ++n)
+        columns.push_back(Field{QString("註記%1").arg(n), ccitem.notemk(n)}.blankZero());
+    for (int n = 1; n <= 5; ++n)
+        columns.push_back(Field{QString("備註%1").arg(n), ccitem.remark(n)}.width(16));
+    return Lines{ccitem_v, columns}.height(8).copied([](Row& line) { line[ccitem.pkno] = 0; }).changed(recount);
+}
+
+Element rollCallPage(const Settings& settings)
+{
+    return Vertical{
+        rollCallLines(settings),
+        Horizontal{
+            Field{"總人數", ccall.tpqty}.readOnly(), Field{"上課人數", ccall.tinqty}.readOnly(),
+            Field{"請假人數", ccall.trestqty}.readOnly(), Field{"曠課人數", ccall.tauqty}.readOnly(),
+            Field{"遲到人數", ccall.tlateqty}.readOnly(), Field{"另行補課", ccall.toqty}.readOnly().name("toqty"),
+            Stretch{}, Tick{"結業", ccall.okmark},
+        },
+    };
+}
+
+RecordScreen rollCalls(const Opening& opening)
+{
+    return {
+        .caption = "課程點名上課管理系統",
+        .master = ccall_v,
+        .details = rollCallDetails(),
+        .number = numbering::rollCall(),
+        .search = {"ccallsfmt"},
+        .browse = {"lookccallbrs"},
+        .print = printWith("pccall"),
+        .form = Vertical{
+            Horizontal{
+                Form{
+                    Key{"點名單號", ccall.tradeno, "seekccall"},
+                    Field{"上課日期", ccall.datadate}.initialFrom(workingDate).todayIfEmpty(),
+                    Code{"上課時段", ccall.tsecno, reference::timeSection()}
+                        .changed([](Screen& screen) { screen[ccall.tsecno] = screen[ccall.tsecno].left(ccall.tsecno.width()); })
+                        .left(takeSectionTimes), br,
+                    withChooser(Code{"班別代號", ccall.sclassno, reference::classOpening()}.withName().left(fillFromClass),
+                                ccall.sclassno, sclass.sclassno, "looksclass"),
+                    Span{2, withChooser(Code{"課程代號", ccall.schjno, reference::course()}.withName(),
+                                        ccall.schjno, schjob.schjno, "lookschjob")}, br,
+                    withChooser(Code{"教室代號", ccall.classno, reference::classroom()}.withName(),
+                                ccall.classno, classroom.classno, "lookclassroom"),
+                    Horizontal{Field{"上課時間", ccall.begsec}.mask("99:99").left(countMinutes), Label{"～"},
+                               Field{"", ccall.endsec}.mask("99:99").left(countMinutes)},
+                    Horizontal{Field{"本堂時數", ccall.totmin}, Label{"(分)"}}, br,
+                    Code{"導師代號", ccall.tsalesno, reference::staff()}.withName(),
+                    Code{"講師代號", ccall.ssalesno, reference::staff()}.withName(), br,
+                    Code{"助教代號", ccall.otsalesno, reference::staff()}.withName(),
+                    Code{"點名人員", ccall.asalesno, reference::staff()}.withName(), br,
+                    Horizontal{Shown{"開課日期", sclass.startdate, sclass.sclassno, ccall.sclassno},
+                               Shown{"結業日期", sclass.enddate, sclass.sclassno, ccall.sclassno}},
+                    Horizontal{Shown{"上課堂數", sclass.times, sclass.sclassno, ccall.sclassno},
+                               Shown{"報名人數", sclass.speople, sclass.sclassno, ccall.sclassno}},
+                },
+                Stretch{},
+                Vertical{
+                    Button{"開班檔", openClass}.icon("class").name("開班檔"),
+                    Button{"學員代入", loadClassStudents}.icon("group_add").whileEditing(),
+                },
+            },
+            Tabs{
+                {"報到明細", rollCallPage(opening.site.settings())},
+                {"上課日誌", Form{Field{"日誌標題", ccall.dtitle}.phrase(), br,
+                                  Field{"日誌內容", ccall.dailyrem}.phrase().lines(4)}},
+            },
+        },
+        .opened = openedWithClass,
+        .check = checkNumber,
+        .prepare = prepare,
+        .save = save,
+        .remove = remove,
+        .wording = Wording::OwnSave,
+        .deleteQuestion = "Y 是否確定刪除",
+        .deleteFailed = "S刪除不成功,請重新刪除!",
+        .window = {.helpTopic = "CH03"},
+    };
+}
+
+Verdict findRollCalls(Screen& screen)
+{
+    if (const QString& number = screen[ccall.tradeno]; !number.isEmpty()) {
+        screen.result().key = number;
+        return {};
+    }
+    Query hits = from(ccall).orderBy({ccall.tradeno});
+    for (const TextColumn* column : {&ccall.sclassno, &ccall.schjno, &ccall.classno, &ccall.ssalesno}) {
+        if (const QString& code = screen[*column]; !code.isEmpty())
+            hits = hits.where(startsWith(*column, code));
+    }
+    const auto chosen = chooseAmong(screen, hits, ccall.tradeno, "lookccall", true);
+    // A quit chooser answers with what is no roll call, so that the screen goes to its first.
+    screen.result().key = chosen ? chosen->key : QString("NOSHOW");
+    return {};
+}
+
+Dialog rollCallSearch()
+{
+    const auto noNumber = [](Screen& screen) { return screen[ccall.tradeno].isEmpty(); };
+    const auto noCondition = [](Screen& screen) {
+        return screen[ccall.sclassno].isEmpty() && screen[ccall.schjno].isEmpty() && screen[ccall.classno].isEmpty() &&
+               screen[ccall.ssalesno].isEmpty();
+    };
+    return {
+        .caption = "課程點名資料查詢系統",
+        .form = Form{
+            Code{"點名單號", ccall.tradeno, {ccall.tradeno, "seekccall"}}.enabledIf(noCondition), br,
+            Code{"班別代號", ccall.sclassno, reference::classOpening()}.withName().enabledIf(noNumber), br,
+            Code{"課程代號", ccall.schjno, reference::course()}.withName().enabledIf(noNumber), br,
+            Code{"教室代號", ccall.classno, reference::classroom()}.withName().enabledIf(noNumber), br,
+            Code{"講師代號", ccall.ssalesno, reference::staff()}.withName().enabledIf(noNumber),
+        },
+        .accept = findRollCalls,
+    };
+}
+
+Lookups rollCallLookups()
+{
+    const Field number{"點名單號", ccall.tradeno};
+    const Field date{"上課日期", ccall.datadate};
+    const Field sclassno{"班別代號", ccall.sclassno};
+    const Field className = Shown{"班別名稱", reference::classOpening(), ccall.sclassno};
+    const Field course{"課程代號", ccall.schjno};
+    const Field courseName = Shown{"課程名稱", reference::course(), ccall.schjno};
+    const Field room{"教室代號", ccall.classno};
+    return {
+        .key = ccall.tradeno,
+        .picker = {"課程點名選擇視窗", {number, date}},
+        .chooser = {"點名資料瀏覽視窗", {number, sclassno, className, course, courseName}},
+        .browse = {
+            .caption = "課程點名資料瀏覽",
+            .columns = {number, date, sclassno, className, course, courseName, room,
+                        Shown{"教室名稱", reference::classroom(), ccall.classno}},
+            .sorts = {number, date, sclassno, course, room},
+        },
+    };
+}
+
+const TextColumn printedNumber{"tradeno", 15};
+
+Outcome<Printout> printRollCall(Screen& screen, const OutputRequest&)
+{
+    const QString number = screen[printedNumber].trimmed();
+    Rows rows = screen.db().rows(from(ccall)
+                                     .leftJoin(ccitem, ccitem.tradeno == ccall.tradeno)
+                                     .with({ccitem.ctmno, ccitem.inmark1, ccitem.inmark2, ccitem.inmark3,
+                                            ccitem.inmark4, ccitem.rtdate, ccitem.latemk, ccitem.ocmark, ccitem.rem,
+                                            ccitem.line_no})
+                                     .lookUp({ctm.ctmname}, ctm.ctmno == ccitem.ctmno)
+                                     .lookUp({sclass.scname}, sclass.sclassno == ccall.sclassno)
+                                     .lookUp({schjob.schjname}, schjob.schjno == ccall.schjno)
+                                     .where(ccall.tradeno == number)
+                                     .orderBy({ccall.tradeno, ccitem.line_no}));
+    if (rows.empty())
+        return Refusal{"S無此查詢資料"};
+    return Printout(ReportJob{"rpccall", std::move(rows), {{"cTradeno", number}}});
+}
+
+ReportDialog rollCallPrint(const Opening& opening)
+{
+    return {
+        .caption = "課程點名資料列印",
+        .criteria = Field{"點名單號", printedNumber}.initial(opening.arguments.key),
+        .layouts = {{"rpccall", "點名單"}},
+        .run = printRollCall,
+    };
+}
+// clang-format on
+
+} // namespace
+
+void addRollCallScreens(Registry& registry)
+{
+    registry.add("ccall", rollCalls);
+    registry.add("ccallsfmt", rollCallSearch);
+    addLookups(registry, {.picker = "seekccall", .chooser = "lookccall", .browse = "lookccallbrs"}, rollCallLookups);
+    registry.add("pccall", rollCallPrint);
+}
+
+} // namespace kesta

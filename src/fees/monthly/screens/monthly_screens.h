@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kesta {
+
+class Registry;
+
+void addMonthlyScreens(Registry& registry);
+
+} // namespace kesta

@@ -1,0 +1,177 @@
+#include "courses/lesson_counts.h"
+#include "courses/rules/roll_calls.h"
+#include "courses/screens/courses_screens.h"
+#include "fees/charges/screens/charges_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+
+class RollCalls : public SiteTest {
+protected:
+    RollCalls()
+    {
+        addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "林老師"}});
+        addRow(timesec, {{timesec.tsecno, "T1"}, {timesec.begsec, "09:00"}, {timesec.endsec, "10:30"}});
+        for (const char* number : {"C1", "C10"})
+            addRow(sclass, {{sclass.sclassno, number},
+                            {sclass.schjno, "J1"},
+                            {sclass.classno, "R1"},
+                            {sclass.tsalesno, "S1"},
+                            {sclass.stype, ClassStatus::Registering},
+                            {sclass.tsecno1, "T1"},
+                            {sclass.tsecno7, "T1"}});
+        addRow(schjob, {{schjob.schjno, "J1"}, {schjob.schjname, "游泳"}});
+        addRow(classroom, {{classroom.classno, "R1"}, {classroom.classname, "泳池"}});
+        for (const auto& [member, sclassno] :
+             std::vector<std::pair<QString, QString>>{{"M1", "C1"}, {"M2", "C1"}, {"M3", "C1"}, {"M4", "C10"}}) {
+            addRow(ctm, {{ctm.ctmno, member}, {ctm.ctmname, "學員" + member}});
+            addRow(classreg, {{classreg.regidno, "R" + member},
+                              {classreg.ctmno, member},
+                              {classreg.sclassno, sclassno},
+                              {classreg.schjno, "J1"},
+                              {classreg.times, 12},
+                              {classreg.atimes, 10},
+                              {classreg.stimes, 2},
+                              {classreg.datadate, Date(2026, 3, 1)}});
+        }
+    }
+    QString counts(const QString& regidno) { return lessonCounts(db, regidno); }
+    int status(const QString& sclassno) { return db.lookUp(sclass.stype, sclass.sclassno == sclassno).toInt(); }
+
+    Clerk clerk{*this, {addCourseScreens, addChargeScreens, addMasterDataScreens, addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(RollCalls);
+
+TEST_P(RollCalls, ARollCallIsLoadedFromItsClassMarkedSavedEditedAndDeleted)
+{
+    clerk.open("ccall", {.cell = {9, 10}}).press("新增");
+    const QString number = clerk.text("點名單號");
+    clerk.type("班別代號", "C1");
+    EXPECT_EQ(clerk.text("課程代號"), "J1");
+    EXPECT_EQ(clerk.text("導師代號"), "S1");
+    clerk.type("上課時段", "T1").type("上課時間", "09:00");
+    EXPECT_EQ(clerk.text("endsec"), "10:30");
+    EXPECT_EQ(clerk.text("本堂時數"), "90");
+    clerk.press("學員代入");
+    EXPECT_THAT(clerk.column("會員代號"), ElementsAre("M1", "M2", "M3"));
+    EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("12", "12", "12"));
+    clerk.typeCell(0, "出席", "V").typeCell(1, "出席", "V").typeCell(1, "贈送", "V").typeCell(2, "請假", "V");
+    EXPECT_EQ(clerk.text("上課人數"), "2");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+
+    const Row stored = *db.find(ccall.tradeno, number);
+    EXPECT_EQ(stored[ccall.tpqty], 3);
+    EXPECT_EQ(stored[ccall.tinqty], 2);
+    EXPECT_EQ(stored[ccall.trestqty], 1);
+    EXPECT_EQ(db.count(from(ccitem).where(ccitem.tradeno == number && ccitem.sclassno == "C1")), 3);
+    EXPECT_EQ(counts("RM1"), "1/1/0");
+    EXPECT_EQ(counts("RM2"), "1/0/1");
+    EXPECT_EQ(counts("RM3"), "0/0/0");
+    EXPECT_EQ(counts("RM4"), "0/0/0");
+    EXPECT_EQ(status("C1"), ClassStatus::Running);
+
+    clerk.press("修改").typeCell(0, "出席", "").tick("結業").press("存檔");
+    EXPECT_EQ(counts("RM1"), "0/0/0");
+    EXPECT_EQ(counts("RM2"), "1/0/1");
+    EXPECT_EQ(status("C1"), ClassStatus::Finished);
+
+    CapturedOutput output;
+    clerk.press("列印").press("印表列印");
+    EXPECT_TRUE(output.text().contains("學員M2"));
+    clerk.type("點名單號", "NONE").press("印表列印").acknowledge("無此查詢資料").press("結束離開");
+
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_FALSE(db.find(ccall.tradeno, number));
+    EXPECT_EQ(db.count(from(ccitem)), 0);
+    EXPECT_EQ(counts("RM2"), "0/0/0");
+    EXPECT_EQ(status("C1"), ClassStatus::Running);
+}
+
+TEST_P(RollCalls, AClassCheckInOpensANewRollCallWithItsStudentsAndTheSearchFindsItByItsClass)
+{
+    clerk.open("ccall", {.cell = {9, 10}, .startNew = true, .more = RollCallOfClass{"C1"}});
+    EXPECT_EQ(clerk.text("班別代號"), "C1");
+    EXPECT_THAT(clerk.column("會員代號"), ElementsAre("M1", "M2", "M3"));
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const QString first = clerk.text("點名單號");
+    clerk.press("新增").type("班別代號", "C10").press("學員代入").press("存檔").answer("是否繼續", Answer::No);
+
+    clerk.press("查詢").type("班別代號", "C1").press("確定");
+    EXPECT_EQ(clerk.screenId(), "lookccall");
+    clerk.pick(first);
+    EXPECT_EQ(clerk.text("點名單號"), first);
+    clerk.press("查詢").type("班別代號", "C1").press("確定").press("離開");
+    EXPECT_EQ(clerk.text("點名單號"), first);
+
+    site.settings().set(setting::rollCallNumbers.mode, '1');
+    clerk.press("新增").type("班別代號", "C1").press("存檔").acknowledge("單號未輸入，請確認。");
+    clerk.type("點名單號", first).acknowledge("此編號已存在檔內");
+}
+
+TEST_P(RollCalls, MarksExcludeEachOtherWhereTheSiteWantsIt)
+{
+    site.settings().set(setting::paymentNumbers.mode, '1');
+    clerk.open("ccall").press("新增").type("班別代號", "C1").press("學員代入");
+    clerk.typeCell(0, "出席", "V").typeCell(0, "遲到", "V").typeCell(0, "請假", "V");
+    EXPECT_THAT(clerk.column("出席"), ElementsAre("", "", ""));
+    EXPECT_THAT(clerk.column("遲到"), ElementsAre("", "", ""));
+    EXPECT_THAT(clerk.column("另行補課"), ElementsAre("V", "", ""));
+    site.settings().set(setting::paymentNumbers.mode, '0');
+    clerk.typeCell(1, "出席", "V").typeCell(1, "請假", "V");
+    EXPECT_THAT(clerk.column("出席"), ElementsAre("", "V", ""));
+}
+
+TEST_P(RollCalls, TheFrontDeskCountsWithinTheLimitsAndStartsTheClass)
+{
+    clerk.open("ccacount", {.member = "M1"});
+    EXPECT_EQ(clerk.text("上課時段"), "T1"); // Monday's slot
+    clerk.press("確定").acknowledge("未選取出席狀況");
+    clerk.type("本次實際堂數", "1").type("本次贈送堂數", "3").tick("出席").press("確定").acknowledge("贈送堂數已上完");
+    clerk.type("本次贈送堂數", "2").press("確定").acknowledge("點名作業完成");
+
+    const Row header = *db.first(from(ccall));
+    EXPECT_EQ(header[ccall.tpqty], 1);
+    EXPECT_EQ(header[ccall.tinqty], 1);
+    EXPECT_EQ(header[ccall.tsalesno], "");
+    EXPECT_EQ(header[ccall.datadate], Date(2026, 3, 16));
+    QStringList lines;
+    for (const Row& line : db.rows(from(ccitem).orderBy({ccitem.pkno})))
+        lines << QString("%1:%2:%3")
+                     .arg(line[ccitem.pkno].toInt())
+                     .arg(line[ccitem.sendmk].toInt())
+                     .arg(line[ccitem.regidno]);
+    EXPECT_THAT(lines, ElementsAre("1:1:RM1", "2:1:RM1", "3:0:RM1"));
+    EXPECT_EQ(counts("RM1"), "3/1/2");
+    EXPECT_EQ(status("C1"), ClassStatus::Running);
+    EXPECT_EQ(db.lookUp(sclass.rsdate, sclass.sclassno == "C1"), Date(2026, 3, 16));
+
+    clerk.open("ccacount", {.member = "M1"}).tick("遲到").press("確定").acknowledge("點名作業完成");
+    const Row late = *db.first(from(ccall).orderBy({ccall.tradeno}).reversed());
+    EXPECT_EQ(late[ccall.tlateqty], 1);
+    EXPECT_EQ(late[ccall.tinqty], 0);
+    EXPECT_EQ(counts("RM1"), "3/1/2");
+
+    site.settings().set(setting::rollCallNumbers.mode, '1');
+    clerk.open("ccacount", {.member = "M1"}).tick("出席").press("確定").acknowledge("點名單號不可為自定");
+}
+
+TEST_P(RollCalls, RegistrationsAreFoundByNumberMemberOrClass)
+{
+    clerk.open("classregsfmt").type("學員代號", "M2").press("確定");
+    EXPECT_EQ(clerk.result()->key, "RM2");
+    clerk.open("classregsfmt").type("班別代號", "C10").type("報名日期 從", "2026/03/02").press("確定");
+    clerk.acknowledge("查無資料").press("離開");
+    clerk.open("classregsfmt").type("班別代號", "C1").press("確定").pick("RM3");
+    EXPECT_EQ(clerk.result()->key, "RM3");
+    EXPECT_THAT(clerk.open("seekclassreg", {.key = "RM3"}).column("學員名稱"), ElementsAre("學員M3", "學員M4"));
+}
+
+} // namespace
+} // namespace kesta

@@ -1,0 +1,94 @@
+#include "framework/library/numbering.h"
+#include "rentals/rentals_fixture.h"
+
+#include <QAbstractButton>
+
+namespace kesta {
+namespace {
+
+class RentalBoard : public RentalsTest {
+protected:
+    QList<QAbstractButton*> tiles() { return clerk.screen().findChildren<QAbstractButton*>("gobj"); }
+    QStringList shown()
+    {
+        QStringList texts;
+        for (QAbstractButton* tile : tiles()) {
+            if (!tile->text().isEmpty())
+                texts << tile->text().section('\n', 0, 0).mid(3);
+        }
+        return texts;
+    }
+    Clerk& click(int tile)
+    {
+        return clerk.run([this, tile] { tiles()[tile]->click(); });
+    }
+    QString pageLabel()
+    {
+        for (QLabel* label : clerk.screen().findChildren<QLabel*>()) {
+            if (label->text().startsWith("目前頁數:"))
+                return label->text();
+        }
+        return {};
+    }
+};
+KESTA_ON_BOTH_ENGINES(RentalBoard);
+
+TEST_P(RentalBoard, LendsAndTakesBackOneItemAtATime)
+{
+    clerk.open("brcontrol");
+    EXPECT_EQ(tiles().size(), 56);
+    EXPECT_THAT(shown(), ElementsAre("G1", "G2"));
+    EXPECT_EQ(pageLabel(), "目前頁數:1/1");
+    clerk.press("下頁").acknowledge("已為最後頁").press("上頁").acknowledge("已為最前頁");
+
+    click(0).press("確定").acknowledge("會員代號未輸入");
+    EXPECT_EQ(clerk.text("租借單號"), "B00001");
+    clerk.type("會員代號", "M1").type("預計歸還日", "2026/03/31").press("確定");
+    EXPECT_EQ(tiles()[0]->text(), "貨號:G1\n貨名:網球拍\n會員:M1/王小明\n有效止日:2026/03/31");
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 1 0"));
+    EXPECT_EQ(quantityAt("", "G1"), -1);
+    expectInStep();
+
+    click(0);
+    EXPECT_EQ(clerk.text("租借單號"), "B00001");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    clerk.press("確定");
+    EXPECT_EQ(tiles()[0]->text(), "貨號:G1\n貨名:網球拍");
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 1 1 Y"));
+    EXPECT_EQ(db.lookUp(retbor.otradeno, retbor.tradeno == "R00001"), "B00001");
+    expectInStep();
+
+    // Another desk lends the second item first.
+    lend("B00009", "A", {{"G2", 1}}, "M2");
+    click(1).type("會員代號", "M1").press("確定").acknowledge("已被借出");
+    EXPECT_EQ(tiles()[1]->text(), "貨號:G2\n貨名:羽球拍\n會員:M2/林美玲\n有效止日:2026/03/23");
+    EXPECT_EQ(db.count(from(borrow)), 2);
+    EXPECT_EQ(peekNumber(site, numbering::rental()), "B00002");
+    expectInStep();
+}
+
+TEST_P(RentalBoard, PagesByGoodsCodeAndKind)
+{
+    for (int n = 1; n <= 55; ++n)
+        addRow(goods, {{goods.goodno, QString("P%1").arg(n, 3, 10, QChar('0'))},
+                       {goods.omark, 1},
+                       {goods.kindno, n <= 3 ? "K1" : ""}});
+    addRow(kind, {{kind.kindno, "K1"}});
+    clerk.open("brcontrol");
+    EXPECT_EQ(pageLabel(), "目前頁數:1/2");
+    EXPECT_EQ(shown().size(), 56);
+    clerk.press("下頁");
+    EXPECT_THAT(shown(), ElementsAre("P055"));
+    EXPECT_EQ(pageLabel(), "目前頁數:2/2");
+    clerk.press("下頁").acknowledge("已為最後頁").press("上頁");
+    EXPECT_EQ(shown().first(), "G1");
+    EXPECT_EQ(pageLabel(), "目前頁數:1/2");
+    clerk.press("最後");
+    EXPECT_THAT(shown(), ElementsAre("P055"));
+    clerk.choose("貨品類別", "K1");
+    EXPECT_THAT(shown(), ElementsAre("P001", "P002", "P003"));
+    EXPECT_EQ(pageLabel(), "目前頁數:1/1");
+}
+
+} // namespace
+} // namespace kesta

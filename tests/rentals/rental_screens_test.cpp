@@ -1,0 +1,160 @@
+#include "rentals/rentals_fixture.h"
+
+namespace kesta {
+namespace {
+
+class RentalScreens : public RentalsTest {
+protected:
+    Clerk& save() { return clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No); }
+};
+KESTA_ON_BOTH_ENGINES(RentalScreens);
+
+TEST_P(RentalScreens, GoodsAreLentByScanningAndReturnedInPartAndInFull)
+{
+    site.settings().set(setting::defaultStore, "A");
+    clerk.open("borrow").press("新增");
+    EXPECT_EQ(clerk.text("租借單號"), "B00001");
+    EXPECT_FALSE(clerk.isUsable("租借單號"));
+    clerk.type("會員代號", "M1").type("預計歸還日", "2026/03/20");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    clerk.press("barcodebtn").type("條碼編號", "471000").type("條碼編號", "G1").type("條碼編號", "G2");
+    clerk.type("條碼編號", "X9").acknowledge("無此貨品條碼");
+    EXPECT_THAT(clerk.column("品項代號"), ElementsAre("G1", "G2"));
+    EXPECT_THAT(clerk.column("借出數量"), ElementsAre("2", "1"));
+    EXPECT_THAT(clerk.column("單價"), ElementsAre("50", "0"));
+    save();
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 2 0", "B00001 G2 1 0"));
+    EXPECT_THAT(db.rows(from(britem)).size(), 2);
+    EXPECT_EQ(db.lookUp(britem.pkno, britem.goodno == "G2"), 2);
+    EXPECT_EQ(renterOf("G1"), "M1 B00001 2026/03/16 2026/03/20");
+    EXPECT_EQ(quantityAt("A", "G1"), 8);
+    expectInStep();
+
+    clerk.open("retbor").press("新增").type("租借單號", "B00001").press("bringin");
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+    EXPECT_THAT(clerk.column("未還數量"), ElementsAre("2", "1"));
+    clerk.typeCell(0, "本次還貨", "1");
+    save();
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 2 1 N", "B00001 G2 1 0"));
+    EXPECT_THAT(db.rows(from(retitem)).size(), 1);
+    EXPECT_EQ(renterOf("G1"), "");
+    expectInStep();
+
+    clerk.press("新增").type("租借單號", "B00001").press("bringin");
+    clerk.typeCell(0, "本次還貨", "1").typeCell(1, "本次還貨", "1");
+    save();
+    EXPECT_THAT(rentalLines(), ElementsAre("B00001 G1 2 2 Y", "B00001 G2 1 1 Y"));
+    expectInStep();
+    clerk.press("新增").type("租借單號", "B00001").press("bringin").acknowledge("無此租借單未還貨資料");
+    clerk.press("還原");
+
+    // The rental edited: another store and a line more; then deleted.
+    clerk.open("borrow")
+        .press("修改")
+        .choose("庫別代號", "B")
+        .typeCell(2, "品項代號", "G3")
+        .typeCell(2, "借出數量", "4");
+    clerk.press("存檔");
+    EXPECT_EQ(quantityAt("B", "G3"), -4);
+    EXPECT_EQ(renterOf("G3"), "M1 B00001 2026/03/16 2026/03/20");
+    expectInStep();
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_THAT(rentalLines(), IsEmpty());
+    EXPECT_EQ(renterOf("G3"), "");
+    EXPECT_EQ(quantityOf("G3"), 10);
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(RentalScreens, SearchesFillTheirCriteriaFromATypedNumber)
+{
+    lend("B1", "A", {{"G1", 1}});
+    lend("B2", "A", {{"G2", 1}}, "M2");
+    lend("B3", "A", {{"G3", 1}}, "M9");
+    {
+        Transaction tx(db);
+        tx.update(borrow, {{borrow.tradedate, Date(2026, 3, 1)}}, borrow.tradeno == "B2");
+        tx.commit();
+    }
+    clerk.open("borrow").press("查詢").type("租借單號", "B2");
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    EXPECT_EQ(clerk.text("tradedate_from"), "2026/03/01");
+    EXPECT_FALSE(clerk.isUsable("會員代號"));
+    clerk.type("租借單號", "").type("會員代號", "").type("tradedate_to", "2026/03/16").press("確定");
+    // In date order, and without the slip of a member who is not on file.
+    EXPECT_THAT(clerk.column("租借單號"), ElementsAre("B2", "B1"));
+    clerk.pick("B2");
+    EXPECT_EQ(clerk.text("租借單號"), "B2");
+    clerk.press("查詢").press("確定").press("離開");
+    EXPECT_EQ(clerk.text("租借單號"), "B1");
+    clerk.press("查詢").press("離開");
+    EXPECT_EQ(clerk.text("租借單號"), "B1");
+    clerk.press("nextbtn").press("查詢").type("租借單號", "B7").acknowledge("此資料不在檔內");
+    EXPECT_EQ(clerk.text("會員代號"), "");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("租借單號"), "B1");
+
+    giveBack("R1", "B2", "A", {{"G2", 1}});
+    giveBack("R2", "B1", "A", {{"G1", 1}});
+    clerk.open("retbor").press("nextbtn");
+    EXPECT_EQ(clerk.text("歸還單號"), "R2");
+    clerk.press("browbtn");
+    EXPECT_THAT(clerk.column("租借單號"), ElementsAre("B2", "B1"));
+    clerk.press("離開");
+    EXPECT_EQ(clerk.text("歸還單號"), "R1");
+}
+
+TEST_P(RentalScreens, ACopiedLineLendsAnewUnderANumberOfItsOwn)
+{
+    lend("B1", "A", {{"G1", 2}});
+    giveBack("R1", "B1", "A", {{"G1", 2}});
+    clerk.open("borrow").press("修改").goToCell(0, "借出數量").key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_THAT(clerk.column("歸還數量"), ElementsAre("2", "0"));
+    clerk.press("存檔");
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G1 2 2 Y", "B1 G1 2 0"));
+    EXPECT_THAT(clerk.column("序"), ElementsAre("1", "2"));
+    EXPECT_EQ(renterOf("G1"), "M1 B1 2026/03/16 2026/03/23");
+    expectInStep();
+}
+
+TEST_P(RentalScreens, AConsoleBeginsASlipForItsMember)
+{
+    site.settings().set(setting::defaultStore, "0000000000");
+    clerk.open("borrow", {.cell = {6, 1}, .member = "M2", .startNew = true});
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    EXPECT_EQ(clerk.text("庫別代號"), "");
+    clerk.typeCell(0, "品項代號", "G1").typeCell(0, "借出數量", "1").press("存檔").answer("是否繼續", Answer::Yes);
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    EXPECT_EQ(quantityAt("", "G1"), -1);
+    clerk.press("還原").press("離開");
+    clerk.open("borrow", {.startNew = true});
+    EXPECT_EQ(clerk.text("會員代號"), "");
+}
+
+TEST_P(RentalScreens, TheBringInHandsBackTheTickedLines)
+{
+    lend("B1", "A", {{"G1", 3}, {"G2", 1}});
+    lend("B2", "A", {{"G1", 1}}, "M2");
+    giveBack("R1", "B1", "A", {{"G1", 1}});
+    clerk.open("gbadd", {.member = "M1"}).press("bringin");
+    EXPECT_THAT(clerk.column("品項代號"), ElementsAre("G1", "G2"));
+    EXPECT_THAT(clerk.column("本次還貨"), ElementsAre("2", "1"));
+    clerk.type("會員代號", "").press("bringin");
+    EXPECT_THAT(clerk.column("租借單號"), ElementsAre("B1", "B1", "B2"));
+    clerk.typeCell(2, "選擇", "V").press("確定");
+    const Rows chosen = std::any_cast<Rows>(clerk.result()->more);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][retitem.otradeno], "B2");
+    EXPECT_EQ(chosen[0][retitem.bpkno], 1);
+
+    clerk.open("gbadd", {.member = "M1"}).type("條碼編號", "4710002");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(std::any_cast<Rows>(clerk.result()->more)[0][retitem.goodno], "G2");
+}
+
+} // namespace
+} // namespace kesta
