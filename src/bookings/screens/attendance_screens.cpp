@@ -1,0 +1,8 @@
+#include "bookings/screens/bookings_screens.h"
+#include "framework/screens/screens.h"
+
+namespace kesta {
+
+void addAttendanceScreens(Registry&) {}
+
+} // namespace kesta

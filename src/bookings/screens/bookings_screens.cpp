@@ -1,0 +1,12 @@
+#include "bookings/screens/bookings_screens.h"
+
+namespace kesta {
+
+void addBookingScreens(Registry& registry)
+{
+    addBookingEntryScreens(registry);
+    addAttendanceScreens(registry);
+    addBookingBoard(registry);
+}
+
+} // namespace kesta

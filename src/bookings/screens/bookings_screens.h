@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kesta {
+
+class Registry;
+
+void addBookingScreens(Registry& registry);
+
+// Its parts.
+void addBookingEntryScreens(Registry& registry);
+void addAttendanceScreens(Registry& registry);
+void addBookingBoard(Registry& registry);
+
+} // namespace kesta
