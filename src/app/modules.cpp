@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include "admin/screens/admin_screens.h"
+#include "bookings/screens/bookings_screens.h"
 #include "courses/screens/courses_screens.h"
 #include "crm/screens/crm_screens.h"
 #include "fees/cashbook/screens/cashbook_screens.h"
@@ -32,6 +33,7 @@ Registry allScreens()
     addMonthlyScreens(registry);
     addCourseScreens(registry);
     addTicketScreens(registry);
+    addBookingScreens(registry);
     return registry;
 }
 

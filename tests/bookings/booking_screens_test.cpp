@@ -1,0 +1,74 @@
+#include "bookings/screens/bookings_screens.h"
+#include "fees/charges/screens/charges_screens.h"
+#include "fees/payments/screens/payments_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/clerk.h"
+#include "tickets/screens/tickets_screens.h"
+
+namespace kesta {
+namespace {
+
+class BookingScreens : public SiteTest {
+protected:
+    BookingScreens()
+    {
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.chgmode, 1}});
+        addRow(costi, {{costi.itemno, "F1"}, {costi.itemname, "課程費"}});
+        addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "林老師"}});
+        addRow(timesec, {{timesec.tsecno, "T1"}, {timesec.begsec, "09:00"}, {timesec.endsec, "10:00"}});
+    }
+
+    Clerk clerk{*this,
+                {addBookingScreens, addTicketScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens,
+                 addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(BookingScreens);
+
+TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenShowsAttended)
+{
+    clerk.open("boclassc");
+    clerk.type("會員代號", "M1").type("quickteacher", "S1").type("quickslot", "T1").type("建檔人員", "S1");
+    clerk.press("預約存檔").acknowledge("存檔成功");
+    const auto booking = db.first(from(boclass));
+    ASSERT_TRUE(booking);
+    EXPECT_EQ((*booking)[boclass.psalesno], "S1");
+    EXPECT_EQ((*booking)[boclass.tsalesno], "S1");
+    EXPECT_EQ((*booking)[boclass.bodate], Date());
+
+    Transaction tx(db);
+    tx.update(boclass, {{boclass.bodate, site.today()}}, boclass.tradeno == (*booking)[boclass.tradeno]);
+    tx.commit();
+    clerk.press("查詢資料");
+    ASSERT_EQ(clerk.column("會員代號", "bookings").size(), 1);
+    EXPECT_EQ(clerk.column("起迄時間", "bookings")[0], "09:00~10:00");
+
+    clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+    EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
+    clerk.press("代預約單");
+    EXPECT_EQ(clerk.text("教師代號"), "S1");
+    clerk.typeCell(0, "科目代號", "F1").typeCell(0, "金額", "800");
+    EXPECT_EQ(clerk.text("應收合計"), "800");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const auto attendance = db.first(from(inclass));
+    ASSERT_TRUE(attendance);
+    const QString slip = (*attendance)[inclass.gtradeno];
+    EXPECT_EQ(db.lookUp(chargei.amount, chargei.tradeno == slip), Decimal(800));
+
+    clerk.press("結帳作業").type("現金", "1000").press("確定").acknowledge("存檔完成");
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == slip), Decimal(800));
+    EXPECT_EQ(db.lookUp(initem.payamo, initem.tradeno == (*attendance)[inclass.tradeno]), Decimal(800));
+    EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.insource == "上課報到"), Decimal(800));
+    clerk.press("結帳作業").acknowledge("此單據已繳費完成");
+    clerk.press("離開");
+
+    // Back on the board, which has queried again: the booking is attended.
+    EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == (*booking)[boclass.tradeno]),
+              (*attendance)[inclass.tradeno]);
+    clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
+}
+
+} // namespace
+} // namespace kesta
