@@ -18,6 +18,8 @@ protected:
         addRow(costi, {{costi.itemno, "F1"}, {costi.itemname, "課程費"}});
         addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "林老師"}});
         addRow(timesec, {{timesec.tsecno, "T1"}, {timesec.begsec, "09:00"}, {timesec.endsec, "10:00"}});
+        for (const char* number : {"A001", "A002"})
+            addRow(tpubitem, {{tpubitem.tnum, number}, {tpubitem.ticketno, "K1"}, {tpubitem.saleprice, 100}});
     }
 
     Clerk clerk{*this,
@@ -49,12 +51,20 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
     clerk.press("代預約單");
     EXPECT_EQ(clerk.text("教師代號"), "S1");
+    clerk.press("票券明細").type("票券號碼", "A001").type("票券號碼", "A001").acknowledge("已在回收明細內");
+    clerk.type("票券號碼", "A002");
+    EXPECT_EQ(clerk.text("票券明細"), "A001,A002");
+    clerk.press("確定").acknowledge("存檔完成");
+    EXPECT_EQ(clerk.text("實收票券"), "2");
     clerk.typeCell(0, "科目代號", "F1").typeCell(0, "金額", "800");
     EXPECT_EQ(clerk.text("應收合計"), "800");
     clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
     const auto attendance = db.first(from(inclass));
     ASSERT_TRUE(attendance);
     const QString slip = (*attendance)[inclass.gtradeno];
+    EXPECT_EQ((*attendance)[inclass.tqty], Decimal(2));
+    EXPECT_EQ(db.lookUp(tickback.intradeno, Condition()), (*attendance)[inclass.tradeno]);
+    EXPECT_EQ(db.count(from(tpubitem).where(!isEmpty(tpubitem.btradeno))), 2);
     EXPECT_EQ(db.lookUp(chargei.amount, chargei.tradeno == slip), Decimal(800));
 
     clerk.press("結帳作業").type("現金", "1000").press("確定").acknowledge("存檔完成");

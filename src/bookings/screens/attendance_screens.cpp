@@ -84,8 +84,8 @@ void takeTickets(Screen& screen, const std::shared_ptr<Unsaved>& unsaved)
     if (!taken || taken->key.isEmpty())
         return;
     unsaved->collections += taken->key;
-    const auto count = screen.db().sum(tbitem.tradeqty, tbitem.tbackno == taken->key);
-    screen[inclass.tqty] = (screen[inclass.tqty] + count).rounded(screen.site().decimals().quantity);
+    const int count = taken->more.has_value() ? std::any_cast<int>(taken->more) : 0;
+    screen[inclass.tqty] = (screen[inclass.tqty] + Decimal(count)).rounded(screen.site().decimals().quantity);
 }
 
 void checkOut(Screen& screen)
@@ -272,18 +272,23 @@ Dialog checkoutWindow(const Opening& opening)
         .caption = "結帳收款視窗",
         .form = Vertical{
             Form{
+                Field{"收費單號", inclass.gtradeno}.readOnly(), br,
+                Field{"上課單號", inclass.tradeno}.readOnly(), br,
+                Field{"客戶代號", inclass.ctmno}.readOnly(), br,
                 Field{"應收", dueAmount}.amount().readOnly(), Field{"未收", unpaidAmount}.amount().readOnly(), br,
-                tender("現金", paycharge.cashpay), tender("刷卡", paycharge.crdpay), br,
-                Field{"信用卡號", paycharge.crdno}.span(2), br,
-                tender("期票", paycharge.checkpay), tender("折讓", paycharge.dispay),
+                tender("現金", paycharge.cashpay), tender("期票", paycharge.checkpay), br,
+                tender("折讓", paycharge.dispay), br,
+                Field{"信用卡號", paycharge.crdno}.span(2),
             },
             Group{"本次收款沖帳", Form{
                 Field{"總計", paycharge.totpay}.amount().readOnly(),
-                Field{"找零金額", changeShown}.amount().readOnly(),
+                Field{"找零金額", changeShown}.amount().decimals(opening.site.settings()[setting::cashDecimals]).readOnly(),
             }},
         },
         .accept = [attendance](Screen& screen) -> Verdict {
-            const auto paid = payAttendance(screen.site(), attendance, screen.record());
+            Row tenders(paycharge);
+            tenders.copyFrom(screen.record());
+            const auto paid = payAttendance(screen.site(), attendance, tenders);
             if (paid.refused())
                 return paid.refusal();
             screen.msgbox("S存檔完成");
@@ -294,7 +299,10 @@ Dialog checkoutWindow(const Opening& opening)
             const auto header = screen.db().find(inclass.tradeno, attendance);
             if (!header)
                 return screen.quit();
-            screen.record().addColumns({paycharge.backpay, paycharge.totpay});
+            screen.record().addColumns({paycharge.backpay, paycharge.crdpay, paycharge.totpay});
+            screen[inclass.gtradeno] = (*header)[inclass.gtradeno];
+            screen[inclass.tradeno] = (*header)[inclass.tradeno];
+            screen[inclass.ctmno] = (*header)[inclass.ctmno];
             screen[dueAmount] = (*header)[inclass.tamount];
             screen[unpaidAmount] = unpaidOfAttendance(screen.db(), *header);
             screen.focus(paycharge.cashpay);

@@ -7,6 +7,7 @@ void addBookingScreens(Registry& registry)
     addBookingEntryScreens(registry);
     addAttendanceScreens(registry);
     addBookingBoard(registry);
+    addAttendanceTicketWindow(registry);
 }
 
 } // namespace kesta

@@ -10,5 +10,6 @@ void addBookingScreens(Registry& registry);
 void addBookingEntryScreens(Registry& registry);
 void addAttendanceScreens(Registry& registry);
 void addBookingBoard(Registry& registry);
+void addAttendanceTicketWindow(Registry& registry);
 
 } // namespace kesta
