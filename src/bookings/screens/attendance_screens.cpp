@@ -100,7 +100,8 @@ void checkOut(Screen& screen)
 
 Verdict warnOfPayments(Screen& screen, Row& record)
 {
-    if (screen.db().sum(initem.payamo, initem.tradeno == record[inclass.tradeno]) > Decimal())
+    const QString slip = record[inclass.gtradeno].trimmed();
+    if (!slip.isEmpty() && screen.db().sum(chargei.payamo, chargei.tradeno == slip) > Decimal())
         screen.msgbox("S此單據已做過繳費動作，請勿隨意更動明細金額");
     return {};
 }
