@@ -1,3 +1,4 @@
+#include "bookings/rules/month_grid.h"
 #include "bookings/screens/bookings_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/payments/screens/payments_screens.h"
@@ -78,6 +79,39 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == (*booking)[boclass.tradeno]),
               (*attendance)[inclass.tradeno]);
     clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST(MonthGrids, StartOnTheWeekdayOfTheFirstAndHoldTheMonthsDays)
+{
+    EXPECT_EQ(monthGrid(2026, 3).firstCell, 1); // a Sunday
+    EXPECT_EQ(monthGrid(2023, 2).firstCell, 4);
+    EXPECT_EQ(monthGrid(2023, 2).cellOf(28), 31);
+    EXPECT_EQ(monthGrid(2024, 2).days, 29);
+    const MonthGrid saturday = monthGrid(2026, 8); // 1 August 2026 is a Saturday
+    EXPECT_EQ(saturday.firstCell, 7);
+    EXPECT_EQ(saturday.cellOf(31), 37);
+    EXPECT_EQ(saturday.dayIn(38), 0);
+    EXPECT_EQ(shownYear(2026, DateStyle::Roc), 115);
+}
+
+TEST_P(BookingScreens, TheBoardsCalendarChoosesADayAndKeepsItAcrossMonthStepsOrGivesBackTheDateItWasGiven)
+{
+    setNow(Date(2026, 3, 5));
+    clerk.open("boclassc").press("日曆");
+    EXPECT_EQ(clerk.text("月份"), "3");
+    clerk.press("Container10").press("下月").press("Container3").press("上月").press("Container5").press("下月");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("quickdate"), Date(2026, 3, 5).toString(site.dateStyle()));
+    clerk.press("日曆").press("Container10").press("取消");
+    EXPECT_EQ(clerk.text("quickdate"), Date(2026, 3, 5).toString(site.dateStyle()));
+    clerk.press("日曆").press("下月").press("Container3").press("Container4").press("確定"); // 3 is blank
+    EXPECT_EQ(clerk.text("quickdate"), Date(2026, 4, 1).toString(site.dateStyle()));
 }
 
 } // namespace

@@ -146,6 +146,12 @@ Dialog bookingBoard(const Opening& opening)
                     Code{"會員代號", boclass.ctmno, reference::member()}.withName(),
                     Button{"會員", [](Screen& screen) { pickInto(screen, "ctmsfmt", boclass.ctmno); }}.mouseOnly(), br,
                     Field{"預約日期", boclass.bodate}.name("quickdate"),
+                    Button{"日曆", [](Screen& screen) {
+                        const auto picked = screen.open("calendar", {.more = screen[boclass.bodate]});
+                        if (picked && picked->more.has_value())
+                            screen[boclass.bodate] = std::any_cast<Date>(picked->more);
+                        screen.refresh();
+                    }}.mouseOnly(), br,
                     Code{"時段代號", boclass.tsecno, reference::timeSection()}.name("quickslot"),
                     Button{"時段", [](Screen& screen) { pickInto(screen, "seektimesec", boclass.tsecno); }}.mouseOnly(), br,
                     Horizontal{Shown{"起時", timesec.begsec, timesec.tsecno, boclass.tsecno},

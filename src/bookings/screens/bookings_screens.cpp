@@ -8,6 +8,7 @@ void addBookingScreens(Registry& registry)
     addAttendanceScreens(registry);
     addBookingBoard(registry);
     addAttendanceTicketWindow(registry);
+    addCalendar(registry);
 }
 
 } // namespace kesta

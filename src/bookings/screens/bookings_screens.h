@@ -11,5 +11,6 @@ void addBookingEntryScreens(Registry& registry);
 void addAttendanceScreens(Registry& registry);
 void addBookingBoard(Registry& registry);
 void addAttendanceTicketWindow(Registry& registry);
+void addCalendar(Registry& registry);
 
 } // namespace kesta
