@@ -5,6 +5,7 @@
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
+#include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 #include "tickets/screens/tickets_screens.h"
 
@@ -73,6 +74,13 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(db.lookUp(initem.payamo, initem.tradeno == (*attendance)[inclass.tradeno]), Decimal(800));
     EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.insource == "上課報到"), Decimal(800));
     clerk.press("結帳作業").acknowledge("此單據已繳費完成");
+    {
+        CapturedOutput output;
+        clerk.press("列印").press("印表列印");
+        EXPECT_TRUE(output.text().contains("課程費"));
+        EXPECT_TRUE(output.text().contains("王小明"));
+        clerk.press("結束離開");
+    }
     clerk.press("離開");
 
     // Back on the board, which has queried again: the booking is attended.
@@ -86,6 +94,34 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
 
 namespace kesta {
 namespace {
+
+TEST_P(BookingScreens, ABookingIsNumberedAtItsSaveFoundByItsMemberPrintedAndDeletedThoughAttended)
+{
+    clerk.open("boclass", {.cell = {9, 48}}).press("新增");
+    EXPECT_FALSE(clerk.isUsable("預約單號"));
+    clerk.type("會員代號", "M1").type("預約時段", "T1").type("教師代號", "S1");
+    EXPECT_EQ(clerk.text("教師名稱"), "林老師");
+    EXPECT_EQ(clerk.text("時段起時"), "09:00");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const auto booking = db.first(from(boclass));
+    ASSERT_TRUE(booking);
+    EXPECT_EQ((*booking)[boclass.datadate], site.today());
+    EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
+
+    clerk.press("查詢").type("會員代號", "M1").press("確定");
+    EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
+    {
+        CapturedOutput output;
+        clerk.press("列印").press("印表列印");
+        EXPECT_TRUE(output.text().contains("09:00"));
+        clerk.press("結束離開");
+    }
+    Transaction tx(db);
+    tx.update(boclass, {{boclass.intradeno, "U00001"}}, Condition());
+    tx.commit();
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_FALSE(db.exists(from(boclass)));
+}
 
 TEST(MonthGrids, StartOnTheWeekdayOfTheFirstAndHoldTheMonthsDays)
 {

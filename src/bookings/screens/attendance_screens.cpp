@@ -248,6 +248,43 @@ Lookups attendanceLookups(const Opening& opening)
     };
 }
 
+const TextColumn printedNumber{"tradeno", 15};
+
+Outcome<Printout> printAttendance(Screen& screen, const OutputRequest&)
+{
+    const QString number = screen[printedNumber].trimmed();
+    const auto header = screen.db().first(from(inclass)
+                                              .lookUp({ctm.ctmname, ctm.tel1, ctm.motel2}, ctm.ctmno == inclass.ctmno)
+                                              .lookUp({timesec.begsec, timesec.endsec}, timesec.tsecno == inclass.tsecno)
+                                              .lookUp({schjob.schjname}, schjob.schjno == inclass.schjno)
+                                              .where(inclass.tradeno == number));
+    Rows lines = screen.db().rows(from(initem)
+                                      .lookUp({costi.itemname}, costi.itemno == initem.itemno)
+                                      .where(initem.tradeno == number)
+                                      .orderBy({initem.line_no}));
+    if (!header || lines.empty())
+        return Refusal{"S無此查詢資料"};
+    const Row& h = *header;
+    return Printout(ReportJob{"rpinclass", std::move(lines),
+                              {{"lcTradeno", h[inclass.tradeno]}, {"lcCtmno", h[inclass.ctmno]},
+                               {"lcCtmname", h[ctm.ctmname]}, {"lcTel1", h[ctm.tel1]}, {"lcMotel2", h[ctm.motel2]},
+                               {"ldBodate", h[inclass.bodate]}, {"lcTsecno", h[inclass.tsecno]},
+                               {"lcBegsec", h[timesec.begsec]}, {"lcEndsec", h[timesec.endsec]},
+                               {"lcSchjno", h[inclass.schjno]}, {"lcSchjname", h[schjob.schjname]},
+                               {"ldDatadate", h[inclass.datadate]}, {"lcRemark", h[inclass.remark]},
+                               {"lnLine_no", 1}}});
+}
+
+ReportDialog attendancePrint(const Opening& opening)
+{
+    return {
+        .caption = "預約上課資料列印",
+        .criteria = Field{"上課單號", printedNumber}.initial(opening.arguments.key).readOnly(),
+        .layouts = {{"rpinclass", "預約上課單"}},
+        .run = printAttendance,
+    };
+}
+
 const NumberColumn dueAmount{"dueamount", 14, 4};
 const NumberColumn unpaidAmount{"unpaidamount", 14, 4};
 const NumberColumn changeShown{"changeshown", 14, 4};
@@ -319,6 +356,7 @@ void addAttendanceScreens(Registry& registry)
     registry.add("inclass", attendanceEntry);
     addLookups(registry, {"seekinclass", "lookinclass", "lookinclassbrs", "inclassfmt"}, attendanceLookups);
     registry.add("getmoney3", checkoutWindow);
+    registry.add("pinclass", attendancePrint);
 }
 
 } // namespace kesta

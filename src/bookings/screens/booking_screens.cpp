@@ -82,7 +82,6 @@ RecordScreen bookingEntry(const Opening&)
                 return Refusal{"S單號未輸入，請確認。"};
             return {};
         },
-        .deleteQuestion = "是否確定刪除?",
     };
 }
 
