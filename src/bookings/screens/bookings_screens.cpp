@@ -9,6 +9,7 @@ void addBookingScreens(Registry& registry)
     addBookingBoard(registry);
     addAttendanceTicketWindow(registry);
     addCalendar(registry);
+    addBookingReportScreens(registry);
 }
 
 } // namespace kesta

@@ -12,5 +12,6 @@ void addAttendanceScreens(Registry& registry);
 void addBookingBoard(Registry& registry);
 void addAttendanceTicketWindow(Registry& registry);
 void addCalendar(Registry& registry);
+void addBookingReportScreens(Registry& registry);
 
 } // namespace kesta

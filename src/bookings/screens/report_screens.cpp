@@ -1,0 +1,64 @@
+#include "bookings/reports/period_lists.h"
+#include "bookings/screens/bookings_screens.h"
+#include "framework/screens/screens.h"
+
+namespace kesta {
+
+namespace {
+
+const TextColumn courseSearched{"schjno", 10};
+const TextColumn teacherSearched{"tsalesno", 10};
+const TextColumn equipmentSearched{"goodno", 20};
+
+using PeriodList = ReportJob (*)(const Reader&, const PeriodListCriteria&);
+
+// clang-format off
+ReportDialog periodList(const Opening& opening, QString caption, QString dateCaption, QString layout, PeriodList list,
+                        bool byEquipment)
+{
+    Form criteria{
+        RangeField{"會員代號 從", reference::member()}.from(QString()), br,
+        RangeField{dateCaption + " 從", boclass.bodate}.to(opening.site.today()), br,
+        Horizontal{Code{"課程代號", courseSearched, reference::course()}, Label{QString("(空白表全部)")}}, br,
+        Horizontal{Code{"教師代號", teacherSearched, reference::staff()}, Label{QString("(空白表全部)")}},
+    };
+    if (byEquipment) {
+        criteria.elements.push_back(br);
+        criteria.elements.push_back(Horizontal{
+            Code{"設備代號", equipmentSearched, Reference{goods.goodno, "seekgood2", goods.goodname}},
+            Label{QString("(空白表全部)")}});
+    }
+    return {
+        .caption = caption,
+        .criteria = std::move(criteria),
+        .layouts = {{layout, caption}},
+        .run = [list, byEquipment](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const PeriodListCriteria criteria{
+                .members = screen.range(ctm.ctmno),
+                .dates = screen.range(boclass.bodate),
+                .course = screen[courseSearched],
+                .teacher = screen[teacherSearched],
+                .equipment = byEquipment ? screen[equipmentSearched] : QString(),
+            };
+            return unlessEmpty(list(screen.db(), criteria), "S 查無資料");
+        },
+    };
+}
+// clang-format on
+
+} // namespace
+
+void addBookingReportScreens(Registry& registry)
+{
+    registry.add("pdboclass", [](const Opening& opening) {
+        return periodList(opening, "期間預約明細報表", "預約日期", "rpdboclass", bookingList, false);
+    });
+    registry.add("pdinclass", [](const Opening& opening) {
+        return periodList(opening, "期間預約上課明細", "預約日期", "rpdinclass", attendanceLineList, true);
+    });
+    registry.add("pdowetick", [](const Opening& opening) {
+        return periodList(opening, "期間欠票明細報表", "建檔日期", "rpdowetick", owedTicketList, true);
+    });
+}
+
+} // namespace kesta

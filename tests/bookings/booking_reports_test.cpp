@@ -1,0 +1,91 @@
+#include "bookings/reports/period_lists.h"
+#include "bookings/screens/bookings_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+using testing::ElementsAre;
+
+class BookingReports : public SiteTest {
+protected:
+    BookingReports()
+    {
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}});
+        addRow(schjob, {{schjob.schjno, "J1"}, {schjob.schjname, "游泳"}});
+        addRow(schjob, {{schjob.schjno, "J10"}, {schjob.schjname, "網球"}});
+        const Date day(2026, 4, 1);
+        addRow(boclass,
+               {{boclass.tradeno, "B1"}, {boclass.ctmno, "M1"}, {boclass.bodate, day}, {boclass.schjno, "J1"}});
+        addRow(boclass,
+               {{boclass.tradeno, "B2"}, {boclass.ctmno, "M1"}, {boclass.bodate, day}, {boclass.schjno, "J10"}});
+        addRow(boclass, {{boclass.tradeno, "B3"}, {boclass.ctmno, "M9"}, {boclass.bodate, day}, {boclass.tsecno, "X"}});
+        for (const auto& [number, due, taken] :
+             std::vector<std::tuple<QString, int, int>>{{"I1", 3, 1}, {"I2", 3, 3}, {"I3", 2, 3}}) {
+            addRow(inclass, {{inclass.tradeno, number},
+                             {inclass.ctmno, "M1"},
+                             {inclass.datadate, day},
+                             {inclass.rtqty, due},
+                             {inclass.tqty, taken},
+                             {inclass.schjno, "J1"}});
+            for (int line = 1; line <= 2; ++line)
+                addRow(initem, {{initem.tradeno, number},
+                                {initem.line_no, line},
+                                {initem.ctmno, "M1"},
+                                {initem.bodate, day},
+                                {initem.schjno, "J1"},
+                                {initem.amount, 100 * line}});
+        }
+    }
+
+    static QStringList numbers(const ReportJob& job)
+    {
+        QStringList all;
+        for (const Row& row : job.rows)
+            all += row.value(*job.rows.columns().front()).toString();
+        return all;
+    }
+
+    PeriodListCriteria all{.members = {"", "ZZZ"}, .dates = {Date(), Date(2026, 12, 31)}};
+    Clerk clerk{*this, {addBookingScreens, addMasterDataScreens, addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(BookingReports);
+
+TEST_P(BookingReports, ThePeriodListsFilterByWholeCodesAndListOnlyAttendancesThatOweTickets)
+{
+    const ReportJob bookings = bookingList(db, all);
+    ASSERT_EQ(bookings.rows.size(), 3);
+    EXPECT_EQ(bookings.rows[2][ctm.ctmname], ""); // a member not on file
+    PeriodListCriteria course = all;
+    course.course = "J1";
+    const ReportJob exact = bookingList(db, course);
+    ASSERT_EQ(exact.rows.size(), 1);
+    EXPECT_EQ(exact.rows[0][boclass.tradeno], "B1");
+
+    EXPECT_EQ(attendanceLineList(db, all).rows.size(), 6);
+    const ReportJob owed = owedTicketList(db, all);
+    ASSERT_EQ(owed.rows.size(), 1);
+    EXPECT_EQ(owed.rows[0][inclass.tradeno], "I1");
+    EXPECT_EQ(owed.rows[0].value(*owed.rows.columns().back()).toString(), "2");
+
+    PeriodListCriteria before = all;
+    before.dates = {Date(), Date(2026, 3, 31)};
+    EXPECT_TRUE(owedTicketList(db, before).rows.empty());
+}
+
+TEST_P(BookingReports, TheOwedTicketListPrintsThroughItsScreenAndSaysWhenNothingMatches)
+{
+    setNow(Date(2026, 5, 1));
+    CapturedOutput output;
+    clerk.open("pdowetick", {.cell = {9, 55}}).press("印表列印");
+    EXPECT_TRUE(output.text().contains("I1"));
+    EXPECT_FALSE(output.text().contains("I2"));
+    clerk.type("課程代號", "J10").press("印表列印").acknowledge("查無資料");
+}
+
+} // namespace
+} // namespace kesta
