@@ -1,3 +1,4 @@
+#include "bookings/reports/attendance_statistics.h"
 #include "bookings/reports/period_lists.h"
 #include "bookings/screens/bookings_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
@@ -85,6 +86,48 @@ TEST_P(BookingReports, TheOwedTicketListPrintsThroughItsScreenAndSaysWhenNothing
     EXPECT_TRUE(output.text().contains("I1"));
     EXPECT_FALSE(output.text().contains("I2"));
     clerk.type("課程代號", "J10").press("印表列印").acknowledge("查無資料");
+}
+
+TEST_P(BookingReports, BonusesComeAtTheCoursesTwoRatesAndTicketsCountByTeacherAndByEquipment)
+{
+    Transaction tx(db);
+    tx.remove(inclass, Condition());
+    tx.commit();
+    addRow(schjob, {{schjob.schjno, "C"}, {schjob.cbouns, 100}, {schjob.gbouns, 30}});
+    addRow(sales, {{sales.salesno, "T"}, {sales.salesname, "林老師"}});
+    const Date day(2026, 4, 2);
+    addRow(inclass, {{inclass.tradeno, "I1"},
+                     {inclass.indate, day},
+                     {inclass.tsalesno, "T"},
+                     {inclass.schjno, "C"},
+                     {inclass.goodno, "E"},
+                     {inclass.totqty, 2},
+                     {inclass.rtqty, 3}});
+    addRow(inclass, {{inclass.tradeno, "I2"}, {inclass.indate, day}, {inclass.tsalesno, "T"}, {inclass.rtqty, 4}});
+    addRow(inclass, {{inclass.tradeno, "I3"}, {inclass.indate, day}, {inclass.totqty, 1}});
+    const AttendanceStatisticsCriteria criteria{.courses = {"", "ZZ"},
+                                                .dates = {Date(), day},
+                                                .members = {"", "ZZ"},
+                                                .equipment = {"", "ZZ"},
+                                                .ticketPrice = 50};
+    const ReportJob bonuses = courseBonuses(db, criteria);
+    ASSERT_EQ(bonuses.rows.size(), 2);
+    EXPECT_EQ(bonuses.rows[0][inclass.tsalesno], ""); // a teacher's row for the attendance without one
+    const Row& teacher = bonuses.rows[1];
+    EXPECT_EQ(teacher[sales.salesname], "林老師");
+    EXPECT_EQ(teacher.value(*teacher.columns()[teacher.columns().size() - 4]).toString(), "2");
+    EXPECT_EQ(teacher.value(*teacher.columns()[teacher.columns().size() - 2]).toString(), "200");
+    EXPECT_EQ(teacher.value(*teacher.columns()[teacher.columns().size() - 1]).toString(), "60");
+
+    const ReportJob tickets = ticketUsage(db, criteria);
+    ASSERT_EQ(tickets.rows.size(), 2);
+    const auto cell = [&](int row, int column) { return tickets.rows[row].value(column).toString(); };
+    EXPECT_EQ(cell(0, 0), "教師");
+    EXPECT_EQ(cell(0, 3), "7");
+    EXPECT_EQ(cell(0, 4), "350");
+    EXPECT_EQ(cell(1, 0), "設備");
+    EXPECT_EQ(cell(1, 1), "E");
+    EXPECT_EQ(cell(1, 3), "3");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "bookings/reports/attendance_statistics.h"
 #include "bookings/reports/period_lists.h"
 #include "bookings/screens/bookings_screens.h"
 #include "framework/screens/screens.h"
@@ -44,12 +45,51 @@ ReportDialog periodList(const Opening& opening, QString caption, QString dateCap
         },
     };
 }
+
+const NumberColumn ticketPrice{"ptickprice", 14, 4};
+
+using Statistics = ReportJob (*)(const Reader&, const AttendanceStatisticsCriteria&);
+
+ReportDialog statistics(const Opening& opening, QString caption, QString layout, Statistics report, bool priced)
+{
+    Form criteria{
+        RangeField{"課程代號 從", reference::course()}.from(QString()), br,
+        RangeField{"上課期間 從", inclass.indate}.to(opening.site.today()), br,
+        RangeField{"會員代號 從", reference::member()}.from(QString()), br,
+        RangeField{"設備代號 從", Reference{goods.goodno, "seekgood2", goods.goodname}}.from(QString()),
+    };
+    if (priced) {
+        criteria.elements.push_back(br);
+        criteria.elements.push_back(Field{"票卷金額", ticketPrice}.amount().name("getkey1"));
+    }
+    return {
+        .caption = caption,
+        .criteria = std::move(criteria),
+        .layouts = {{layout, caption}},
+        .run = [report, priced](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const AttendanceStatisticsCriteria criteria{
+                .courses = screen.range(schjob.schjno),
+                .dates = screen.range(inclass.indate),
+                .members = screen.range(ctm.ctmno),
+                .equipment = screen.range(goods.goodno),
+                .ticketPrice = priced ? screen[ticketPrice] : Decimal(),
+            };
+            return unlessEmpty(report(screen.db(), criteria), "S 查無資料");
+        },
+    };
+}
 // clang-format on
 
 } // namespace
 
 void addBookingReportScreens(Registry& registry)
 {
+    registry.add("pschbon", [](const Opening& opening) {
+        return statistics(opening, "課程獎金統計表", "rpschbon", courseBonuses, false);
+    });
+    registry.add("ptktot", [](const Opening& opening) {
+        return statistics(opening, "票卷使用統計分析", "rptktot", ticketUsage, true);
+    });
     registry.add("pdboclass", [](const Opening& opening) {
         return periodList(opening, "期間預約明細報表", "預約日期", "rpdboclass", bookingList, false);
     });
