@@ -1,4 +1,5 @@
 #include "bookings/reports/attendance_statistics.h"
+#include "bookings/reports/daily_sales.h"
 #include "bookings/reports/period_lists.h"
 #include "bookings/screens/bookings_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
@@ -128,6 +129,78 @@ TEST_P(BookingReports, BonusesComeAtTheCoursesTwoRatesAndTicketsCountByTeacherAn
     EXPECT_EQ(cell(1, 0), "設備");
     EXPECT_EQ(cell(1, 1), "E");
     EXPECT_EQ(cell(1, 3), "3");
+}
+
+TEST_P(BookingReports, TheDailySalesPutEachItemInItsColumnTellTheWaysOfPaymentAndShowWhatIsStillOwed)
+{
+    const Date day(2026, 4, 3);
+    for (int n = 1; n <= 9; ++n)
+        addRow(costi, {{costi.itemno, QString("F%1").arg(n)}, {costi.itemname, QString("科目%1").arg(n)}});
+    addRow(paycharge, {{paycharge.cashino, "P1"}, {paycharge.crdno, "4111"}, {paycharge.cashpay, 100}});
+    addRow(paycharge,
+           {{paycharge.cashino, "P2"}, {paycharge.cashpay, 100}, {paycharge.checkpay, 50}, {paycharge.dispay, 10}});
+    addRow(paychai, {{paychai.cashino, "P1"},
+                     {paychai.datadate, day},
+                     {paychai.ctmno, "M1"},
+                     {paychai.itemno, "F1"},
+                     {paychai.tpay, 300},
+                     {paychai.tnumrem, "A1,A2,"}});
+    addRow(paychai, {{paychai.cashino, "P2"},
+                     {paychai.datadate, day},
+                     {paychai.ctmno, "M1"},
+                     {paychai.itemno, "F9"},
+                     {paychai.tpay, 160}});
+    addRow(paychai, {{paychai.cashino, "P2"},
+                     {paychai.datadate, day},
+                     {paychai.ctmno, "M1"},
+                     {paychai.itemno, "F2"},
+                     {paychai.tpay, 40}});
+    addRow(chargei, {{chargei.tradeno, "C1"},
+                     {chargei.datadate, day},
+                     {chargei.ctmno, "M1"},
+                     {chargei.itemno, "F3"},
+                     {chargei.amount, 1000},
+                     {chargei.payamo, 400}});
+    addRow(chargei, {{chargei.tradeno, "C1"},
+                     {chargei.datadate, day},
+                     {chargei.ctmno, "M1"},
+                     {chargei.itemno, "F4"},
+                     {chargei.amount, 500},
+                     {chargei.payamo, 500}});
+    for (int n = 5; n <= 8; ++n)
+        addRow(chargei, {{chargei.tradeno, "C2"},
+                         {chargei.datadate, day},
+                         {chargei.ctmno, "M9"},
+                         {chargei.itemno, QString("F%1").arg(n)},
+                         {chargei.amount, 10},
+                         {chargei.payamo, 10}});
+
+    DailySalesCriteria criteria{.items = {"", "ZZ"}, .members = {"", "M5"}, .dates = {Date(), day}};
+    const auto listed = dailySales(db, criteria);
+    ASSERT_FALSE(listed.refused());
+    const Rows& rows = listed->rows;
+    const auto text = [&](int row, const char* column) {
+        return rows[row].value(rows.shape()->indexOf(QString(column))).toString();
+    };
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(text(0, "payment"), "應收");
+    EXPECT_EQ(text(0, "price3"), "600");
+    EXPECT_EQ(text(1, "payment"), "現金,期票,折讓");
+    EXPECT_EQ(text(1, "price9"), "160"); // the ninth item is "其他"
+    EXPECT_EQ(text(3, "payment"), "刷卡");
+    EXPECT_EQ(text(3, "price1"), "300");
+    EXPECT_EQ(text(3, "tnumlist"), "A1,A2");
+    EXPECT_EQ(listed->variables.value("lcItemname9").toString(), "其他");
+    EXPECT_EQ(listed->variables.value("lcItemname8").toString(), "科目8");
+
+    criteria.totalled = true;
+    const auto totalled = dailySales(db, criteria);
+    ASSERT_EQ(totalled->rows.size(), 3);
+    EXPECT_EQ(totalled->rows[1].value(totalled->rows.shape()->indexOf(u"price2")).toString(), "40");
+    EXPECT_EQ(totalled->rows[1].value(totalled->rows.shape()->indexOf(u"price9")).toString(), "160");
+
+    criteria.dates = {day.addDays(1), day.addDays(1)};
+    EXPECT_TRUE(dailySales(db, criteria).refused());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "bookings/reports/attendance_statistics.h"
+#include "bookings/reports/daily_sales.h"
 #include "bookings/reports/period_lists.h"
 #include "bookings/screens/bookings_screens.h"
 #include "framework/screens/screens.h"
@@ -78,12 +79,41 @@ ReportDialog statistics(const Opening& opening, QString caption, QString layout,
         },
     };
 }
+
+const IntegerColumn reportKind{"opkey1"};
+
+ReportDialog dailySalesReport(const Opening& opening)
+{
+    return {
+        .caption = "期間營業業績日報",
+        .criteria = Form{
+            RangeField{"科目代號 從", reference::feeItem()}.from(QString()), br,
+            RangeField{"會員代號 從", reference::member()}.from(QString()), br,
+            RangeField{"查詢期間 從", paychai.datadate}.to(opening.site.today()), br,
+            Options{"報表種類", reportKind, {"分列式", "總計式"}}.initial(1),
+        },
+        .layouts = {{"rpdaysale", "期間營業業績日報"}},
+        .run = [](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const DailySalesCriteria criteria{
+                .items = screen.range(costi.itemno),
+                .members = screen.range(ctm.ctmno),
+                .dates = screen.range(paychai.datadate),
+                .totalled = screen[reportKind].toInt() == 2,
+            };
+            const Outcome<ReportJob> job = dailySales(screen.db(), criteria);
+            if (job.refused())
+                return job.refusal();
+            return Printout(*job);
+        },
+    };
+}
 // clang-format on
 
 } // namespace
 
 void addBookingReportScreens(Registry& registry)
 {
+    registry.add("pdaysale", dailySalesReport);
     registry.add("pschbon", [](const Opening& opening) {
         return statistics(opening, "課程獎金統計表", "rpschbon", courseBonuses, false);
     });
