@@ -1,5 +1,6 @@
 #include "bookings/reports/attendance_statistics.h"
 #include "bookings/reports/daily_sales.h"
+#include "bookings/reports/month_grids.h"
 #include "bookings/reports/period_lists.h"
 #include "bookings/screens/bookings_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
@@ -201,6 +202,67 @@ TEST_P(BookingReports, TheDailySalesPutEachItemInItsColumnTellTheWaysOfPaymentAn
 
     criteria.dates = {day.addDays(1), day.addDays(1)};
     EXPECT_TRUE(dailySales(db, criteria).refused());
+}
+
+TEST_P(BookingReports, TheMonthGridsCountEachDayAndSumTheCoursesBeyondTheThirdInTheFourthSummaryLine)
+{
+    Transaction tx(db);
+    tx.remove(inclass, Condition());
+    tx.commit();
+    int number = 0;
+    const auto attend = [&](const QString& teacher, const QString& course, const QString& equipment, int day,
+                            int lessons, int due = 0, int taken = 0) {
+        addRow(inclass, {{inclass.tradeno, QString("I%1").arg(++number)},
+                         {inclass.tsalesno, teacher},
+                         {inclass.schjno, course},
+                         {inclass.goodno, equipment},
+                         {inclass.indate, Date(2024, 2, day)},
+                         {inclass.totqty, lessons},
+                         {inclass.rtqty, due},
+                         {inclass.tqty, taken}});
+    };
+    attend("T1", "C1", "E1", 1, 0, 2, 1);
+    attend("T1", "C1", "", 29, 2);
+    attend("T1", "C2", "", 3, 1);
+    attend("T2", "C3", "", 3, 1);
+    attend("T2", "C4", "", 4, 3);
+    attend("T2", "C5", "", 5, 4);
+    MonthGridCriteria criteria{
+        .courses = {"", "ZZ"}, .members = {"", "ZZ"}, .equipment = {"", "ZZ"}, .month = "011302"};
+    const auto grid = monthGrid(db, DateStyle::Roc, criteria);
+    ASSERT_FALSE(grid.refused());
+    const auto cell = [](const Rows& rows, int row, const QString& column) {
+        return rows[row].value(rows.shape()->indexOf(column)).toString();
+    };
+    ASSERT_EQ(grid->rows.size(), 5);
+    EXPECT_EQ(cell(grid->rows, 0, "A1"), "1"); // no lessons count one
+    EXPECT_EQ(cell(grid->rows, 0, "A29"), "2");
+    EXPECT_EQ(cell(grid->rows, 0, "tqty"), "3");
+    EXPECT_EQ(grid->variables.value("cW29").toString(), "四");
+    EXPECT_EQ(grid->variables.value("cW30").toString(), "");
+    EXPECT_EQ(grid->variables.value("nItot4").toString(), "7");
+    EXPECT_EQ(grid->variables.value("nI44").toString(), "3");
+
+    criteria.byTickets = true;
+    EXPECT_EQ(cell(monthGrid(db, DateStyle::Roc, criteria)->rows, 0, "A1"), "1");
+    criteria.kind = MonthGridKind::Equipment;
+    const auto equipment = monthGrid(db, DateStyle::Roc, criteria);
+    EXPECT_EQ(cell(equipment->rows, 1, "A1"), "2");
+    EXPECT_EQ(equipment->rows.size(), 2); // the attendances without equipment have a line of their own
+
+    criteria.month = "011313";
+    EXPECT_EQ(monthGrid(db, DateStyle::Roc, criteria).refusal().message, "S 查詢月份輸入格式不正確,請檢查");
+    criteria.month = "";
+    EXPECT_EQ(monthGrid(db, DateStyle::Roc, criteria).refusal().message, "S 查詢月份未輸入,請檢查");
+    EXPECT_EQ(monthOfDate(Date(2024, 5, 1), DateStyle::Roc), "011305");
+
+    addRow(goods, {{goods.goodno, "E1"}, {goods.goodname, "跑步機"}});
+    addRow(schjob, {{schjob.schjno, "C5"}});
+    CapturedOutput output;
+    clerk.open("pmontott", {.cell = {9, 53}}).type("查詢月份", "011302").press("印表列印");
+    EXPECT_TRUE(output.text().contains("T2"));
+    clerk.press("結束離開").open("pmontotg", {.cell = {9, 52}}).type("上課月份", "011302").press("印表列印");
+    EXPECT_TRUE(output.text().contains("E1"));
 }
 
 } // namespace

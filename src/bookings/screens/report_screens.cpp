@@ -1,5 +1,6 @@
 #include "bookings/reports/attendance_statistics.h"
 #include "bookings/reports/daily_sales.h"
+#include "bookings/reports/month_grids.h"
 #include "bookings/reports/period_lists.h"
 #include "bookings/screens/bookings_screens.h"
 #include "framework/screens/screens.h"
@@ -107,6 +108,39 @@ ReportDialog dailySalesReport(const Opening& opening)
         },
     };
 }
+
+const TextColumn monthTyped{"monthno", 6};
+const IntegerColumn byTickets{"ticketmark"};
+
+ReportDialog monthGridReport(const Opening& opening, QString caption, QString monthCaption, MonthGridKind kind)
+{
+    const QString layout = kind == MonthGridKind::TeacherCourses ? "rpmontott" : "rpmontotg";
+    return {
+        .caption = caption,
+        .criteria = Form{
+            RangeField{"課程代號 從", reference::course()}.from(QString()), br,
+            RangeField{"會員代號 從", reference::member()}.from(QString()), br,
+            RangeField{"設備代號 從", Reference{goods.goodno, "seekgood2", goods.goodname}}.from(QString()), br,
+            Field{monthCaption, monthTyped}.mask("999999").initial(monthOfDate(opening.site.today(), opening.site.dateStyle())), br,
+            Tick{"依票券", byTickets},
+        },
+        .layouts = {{layout, caption}},
+        .run = [kind](Screen& screen, const OutputRequest&) -> Outcome<Printout> {
+            const MonthGridCriteria criteria{
+                .kind = kind,
+                .courses = screen.range(schjob.schjno),
+                .members = screen.range(ctm.ctmno),
+                .equipment = screen.range(goods.goodno),
+                .month = screen[monthTyped],
+                .byTickets = screen[byTickets].toInt() == 1,
+            };
+            const Outcome<ReportJob> job = monthGrid(screen.db(), screen.site().dateStyle(), criteria);
+            if (job.refused())
+                return job.refusal();
+            return Printout(*job);
+        },
+    };
+}
 // clang-format on
 
 } // namespace
@@ -114,6 +148,12 @@ ReportDialog dailySalesReport(const Opening& opening)
 void addBookingReportScreens(Registry& registry)
 {
     registry.add("pdaysale", dailySalesReport);
+    registry.add("pmontott", [](const Opening& opening) {
+        return monthGridReport(opening, "教師課程堂數統計", "查詢月份", MonthGridKind::TeacherCourses);
+    });
+    registry.add("pmontotg", [](const Opening& opening) {
+        return monthGridReport(opening, "設備課程使用統計", "上課月份", MonthGridKind::Equipment);
+    });
     registry.add("pschbon", [](const Opening& opening) {
         return statistics(opening, "課程獎金統計表", "rpschbon", courseBonuses, false);
     });
