@@ -40,5 +40,6 @@ void addMonthlyExhibits(Exhibits& exhibits);
 void addRentalExhibits(Exhibits& exhibits);
 void addCourseExhibits(Exhibits& exhibits);
 void addTicketExhibits(Exhibits& exhibits);
+void addBookingExhibits(Exhibits& exhibits);
 
 } // namespace kesta

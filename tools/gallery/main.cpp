@@ -34,6 +34,7 @@ Exhibits allExhibits(Site& site)
                            addCashBookExhibits, addAdminExhibits, addMaintenanceExhibits, addCourseExhibits,
                            addRentalExhibits, addMonthlyExhibits, addContactExhibits, addTicketExhibits})
         add(exhibits);
+    addBookingExhibits(exhibits);
     return exhibits;
 }
 

@@ -153,12 +153,12 @@ RecordScreen attendanceEntry(const Opening&)
                     Code{"課程代號", inclass.schjno, reference::course()}.withName().span(2),
                     Field{"上課日期", inclass.indate}, br,
                     Code{"教師代號", inclass.tsalesno, reference::staff()},
-                    Shown{"教師名稱", reference::staff(), inclass.tsalesno},
+                    Shown{"教師名稱", reference::staff(), inclass.tsalesno}, br,
                     Code{"建檔人員", inclass.psalesno, reference::staff()}
-                        .enabledIf([](Screen& screen) { return !staffIsTheUser(screen.settings()); }), br,
+                        .enabledIf([](Screen& screen) { return !staffIsTheUser(screen.settings()); }),
+                    Shown{"人員名稱", reference::staff(), inclass.psalesno}, br,
                     Code{"設備代號", inclass.goodno, reference::equipment()},
                     Shown{"設備名稱", reference::goods(), inclass.goodno},
-                    Shown{"人員名稱", reference::staff(), inclass.psalesno},
                 },
                 Stretch{},
                 Vertical{

@@ -135,6 +135,8 @@ Dialog attendanceTickets(const Opening& opening)
             screen.result().more = *taken;
             return {};
         },
+        .okCaption = "確   定",
+        .quitCaption = "結   束",
         .opened = [](Screen& screen) {
             screen.setMode(Mode::Edit);
             screen[quantity] = Decimal();

@@ -132,7 +132,7 @@ Dialog bookingBoard(const Opening& opening)
                     RangeField{"教師代號", sales.salesno}.toHighest(), br,
                     RangeField{"設備代號", kd::goods.goodno}.toHighest(), br,
                     RangeField{"時段代號", timesec.tsecno}.toHighest(), br,
-                    RangeField{"查詢期間", boclass.bodate}.between("從").from(today).to(today), br,
+                    RangeField{"查詢期間 從", boclass.bodate}.from(today).to(today), br,
                     Code{"建檔人員", creator, reference::staff()},
                 },
                 Vertical{
@@ -176,7 +176,7 @@ Dialog bookingBoard(const Opening& opening)
                 CellButton{"報到", [](Screen&) { return "報到"; }, on(checkIn)}.width(5),
                 Field{"設備名稱", kd::goods.goodname},
                 Field{"課程名稱", schjob.schjname},
-            }}.name("bookings").readOnly().height(10).activated(on(checkIn)),
+            }}.name("bookings").readOnly().height(7).activated(on(checkIn)),
             Horizontal{Button{"上課報到", openAttendances}.icon("how_to_reg"), Stretch{},
                        Button{"結束作業", [](Screen& screen) { screen.quit(); }}.icon("logout")},
         },

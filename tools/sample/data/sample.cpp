@@ -61,7 +61,7 @@ void fillSample(Site& site, int members)
     Sample sample(site, members);
     for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges,
                             addPayments, addInvoices, addCashBook, addAdministration, addRequisitions, addCourses,
-                            addRentals, addMonthlyRuns, addContacts, addTickets})
+                            addRentals, addMonthlyRuns, addContacts, addTickets, addBookings})
         step(sample);
     site.settings().save();
 }

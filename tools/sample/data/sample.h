@@ -55,6 +55,7 @@ void addMonthlyRuns(Sample& sample);
 void addRentals(Sample& sample);
 void addCourses(Sample& sample);
 void addTickets(Sample& sample);
+void addBookings(Sample& sample);
 
 /// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
 void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number);
