@@ -95,6 +95,18 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
 namespace kesta {
 namespace {
 
+TEST_P(BookingScreens, ACheckInRereadsTheBookingThatAnotherStationHasJustAttended)
+{
+    addRow(boclass, {{boclass.tradeno, "Y00001"}, {boclass.ctmno, "M1"}, {boclass.bodate, site.today()}});
+    clerk.open("boclassc");
+    ASSERT_EQ(clerk.column("會員代號", "bookings").size(), 1);
+    Transaction tx(db);
+    tx.update(boclass, {{boclass.intradeno, "U00009"}}, boclass.tradeno == "Y00001");
+    tx.commit();
+    clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
+    EXPECT_EQ(clerk.screenId(), "boclassc");
+}
+
 TEST_P(BookingScreens, ABookingIsNumberedAtItsSaveFoundByItsMemberPrintedAndDeletedThoughAttended)
 {
     clerk.open("boclass", {.cell = {9, 48}}).press("新增");
