@@ -87,6 +87,19 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == (*booking)[boclass.tradeno]),
               (*attendance)[inclass.tradeno]);
     clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
+    clerk.press("結束作業");
+
+    // The paid attendance cannot be deleted; an unpaid one goes with its slip and releases its booking.
+    clerk.open("inclass", {.cell = {9, 49}});
+    clerk.press("刪除").answer("刪除此單據會連同收費單號:" + slip + "一同刪除", Answer::Yes).acknowledge("已有繳費");
+    EXPECT_TRUE(db.exists(from(inclass)));
+    Transaction unpay(db);
+    unpay.update(chargei, {{chargei.payamo, 0}, {chargei.actdate, Date()}}, chargei.tradeno == slip);
+    unpay.commit();
+    clerk.press("刪除").answer("一同刪除", Answer::Yes);
+    EXPECT_FALSE(db.exists(from(inclass)));
+    EXPECT_FALSE(db.exists(from(charge).where(charge.tradeno == slip)));
+    EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == (*booking)[boclass.tradeno]), "");
 }
 
 } // namespace

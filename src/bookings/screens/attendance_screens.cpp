@@ -204,7 +204,9 @@ RecordScreen attendanceEntry(const Opening&)
         .remove = [](Screen&, Transaction& tx, Document& stored) { return eraseAttendance(tx, stored); },
         .saved = [unsaved](Screen&, const Document&, bool) { unsaved->collections.clear(); },
         .wording = Wording::OwnSave,
-        .deleteQuestion = "Y 刪除此單據會連同收費單號一同刪除，是否繼續？",
+        .deleteQuestionOf = [](const Row& attendance) {
+            return Value("Y 刪除此單據會連同收費單號:" + attendance[inclass.gtradeno].trimmed() + "一同刪除，是否繼續？");
+        },
     };
 }
 
