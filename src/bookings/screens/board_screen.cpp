@@ -128,10 +128,10 @@ Dialog bookingBoard(const Opening& opening)
             Label{QString("預約作業")},
             Horizontal{
                 Form{
-                    RangeField{"課程代號", schjob.schjno}.toHighest(), br,
-                    RangeField{"教師代號", sales.salesno}.toHighest(), br,
-                    RangeField{"設備代號", kd::goods.goodno}.toHighest(), br,
-                    RangeField{"時段代號", timesec.tsecno}.toHighest(), br,
+                    RangeField{"課程代號", reference::course()}.from(QString()), br,
+                    RangeField{"教師代號", reference::staff()}.from(QString()), br,
+                    RangeField{"設備代號", reference::goods()}.from(QString()), br,
+                    RangeField{"時段代號", reference::timeSection()}.from(QString()), br,
                     RangeField{"查詢期間 從", boclass.bodate}.from(today).to(today), br,
                     Code{"建檔人員", creator, reference::staff()},
                 },

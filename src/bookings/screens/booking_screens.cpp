@@ -99,6 +99,7 @@ Lookups bookingLookups(const Opening& opening)
     const Fields chooser{number, date, member, memberName, slot, Field{"時段起時", timesec.begsec},
                          Field{"預約止時", timesec.endsec}, course, courseName};
     const auto noNumber = [](Screen& screen) { return screen[boclass.tradeno].isEmpty(); };
+    const auto noMember = [](Screen& screen) { return screen[boclass.ctmno].isEmpty(); };
     return {
         .key = boclass.tradeno,
         .columns = all,
@@ -110,7 +111,7 @@ Lookups bookingLookups(const Opening& opening)
         .search = {
             .caption = "課程預約資料查詢",
             .criteria = {
-                Code{"預約單號", boclass.tradeno, {boclass.tradeno, "seekboclass"}},
+                Code{"預約單號", boclass.tradeno, {boclass.tradeno, "seekboclass"}}.enabledIf(noMember),
                 Code{"會員代號", boclass.ctmno, reference::member()}.enabledIf(noNumber),
                 RangeField{"建檔日期 從", boclass.datadate}.to(opening.site.today()),
             },
