@@ -97,8 +97,14 @@ void storeBooking(Screen& screen)
     inputs[boclass.psalesno] = screen[creator];
     if (const Verdict numbering = checkQuickBookingNumbering(screen.site()); numbering.refused())
         return void(screen.msgbox(numbering.refusal().message));
-    const auto stored = storeQuickBooking(screen.site(), inputs);
-    screen.msgbox(stored.refused() ? QString("S 存檔失敗。") : QString("S 存檔成功。"));
+    bool stored = false;
+    try {
+        stored = !storeQuickBooking(screen.site(), inputs).refused();
+    } catch (const Error&) {
+        // Rolled back; the number taken stays used.
+        stored = false;
+    }
+    screen.msgbox(stored ? QString("S 存檔成功。") : QString("S 存檔失敗。"));
     clearBooking(screen);
 }
 
