@@ -2,6 +2,7 @@
 
 #include "admin/screens/admin_screens.h"
 #include "attendance/screens/attendance_screens.h"
+#include "bookings/screens/bookings_screens.h"
 #include "courses/screens/courses_screens.h"
 #include "crm/screens/crm_screens.h"
 #include "fees/cashbook/screens/cashbook_screens.h"
@@ -34,6 +35,7 @@ Registry allScreens()
     addCourseScreens(registry);
     addTicketScreens(registry);
     addAttendanceScreens(registry);
+    addBookingScreens(registry);
     return registry;
 }
 

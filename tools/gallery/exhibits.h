@@ -42,5 +42,6 @@ void addCourseExhibits(Exhibits& exhibits);
 void addTicketExhibits(Exhibits& exhibits);
 void addAttendanceExhibits(Exhibits& exhibits);
 void addRegistrationExhibits(Exhibits& exhibits);
+void addBookingExhibits(Exhibits& exhibits);
 
 } // namespace kesta

@@ -36,6 +36,7 @@ Exhibits allExhibits(Site& site)
           addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits, addContactExhibits,
           addTicketExhibits, addAttendanceExhibits, addRegistrationExhibits})
         add(exhibits);
+    addBookingExhibits(exhibits);
     return exhibits;
 }
 

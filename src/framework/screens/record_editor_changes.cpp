@@ -207,8 +207,9 @@ void RecordEditor::remove()
         msgbox(site().text("S檔內無任何資料", "WFile without any data"));
         return;
     }
-    const QString question = !declared_.deleteQuestion.isEmpty() ? declared_.deleteQuestion
-                             : ownWording                        ? "Y確定刪除本筆資料"
+    const QString question = declared_.deleteQuestionOf ? declared_.deleteQuestionOf(*this, record()).toString()
+                             : !declared_.deleteQuestion.isEmpty() ? declared_.deleteQuestion
+                             : ownWording                          ? "Y確定刪除本筆資料"
                                           : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
     const auto note = [this, shown = key()](const char* mark) { logOutcome(shown, "delbtn", mark); };
     note("START");

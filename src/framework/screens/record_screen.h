@@ -91,6 +91,8 @@ struct RecordScreen {
     Wording wording = Wording::CommandBar;
     /// In place of the wording's question before a delete, and of its message when a delete fails.
     QString deleteQuestion, deleteFailed;
+    /// In place of `deleteQuestion`, for a question that names something of the record.
+    Compute deleteQuestionOf;
     /// By default a record with lines overwrites another workstation's changes, and one without refuses to.
     std::optional<OnConflict> onConflict;
     bool blankKeyAllowed = false;

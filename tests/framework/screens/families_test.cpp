@@ -76,6 +76,13 @@ void addScreens(Registry& registry)
     registry.add("kiosk", [] {
         return Dialog{.caption = "入出場", .form = Form{Field{"代號", scanned}}, .window = {.fullScreen = true}};
     });
+    registry.add("named", [] {
+        return RecordScreen{.master = sales.salesno,
+                            .form = Form{Key{"代號", sales.salesno}},
+                            .deleteQuestionOf = [](const Row& staff) {
+                                return Value("Y 刪除" + staff[sales.salesno] + "，是否繼續？");
+                            }};
+    });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
         return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}};
@@ -260,6 +267,15 @@ TEST_P(Families, AScreenWordsItsOwnDelete)
     clerk.open("worded").press("刪除").answer("是否確定刪除", Answer::No);
     clerk.press("刪除").answer("是否確定刪除", Answer::Yes).acknowledge("刪除不成功,請重新刪除!");
     EXPECT_TRUE(db.find(sales.salesno, "S1"));
+}
+
+TEST_P(Families, ADeleteQuestionCanNameTheRecord)
+{
+    addRow(sales, {{sales.salesno, "S1"}});
+    clerk.open("named").press("刪除").answer("刪除S1，是否繼續？", Answer::No);
+    EXPECT_TRUE(db.find(sales.salesno, "S1"));
+    clerk.press("刪除").answer("刪除S1，是否繼續？", Answer::Yes);
+    EXPECT_FALSE(db.find(sales.salesno, "S1"));
 }
 
 TEST_P(Families, LookupsFindWithoutLoadingEverything)

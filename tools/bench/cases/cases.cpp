@@ -44,6 +44,8 @@ struct Amounts {
     int storedSaleLines = 1'000'000;
     /// Issued on the large site, each on a sale line, and half of them on a collection line too.
     int tickets = 300'000;
+    /// Bookings and attendances on the large site, half each, over the year before the working date.
+    int bookings = 500'000;
 } amounts;
 
 const QString searchedName = "陳怡君";
@@ -955,6 +957,101 @@ double pickUncollected(Desk& desk, int count, int)
     return ms;
 }
 
+// --- bookings
+
+/// A copy of the site with that many bookings and attendances, half each, a day's worth for each of the 365 days up to
+/// the working date; every other booking is attended, and each attendance has a fee line.
+SitePlace withBookings(BenchContext& context, const SitePlace& from, const QString& name, int count)
+{
+    const SitePlace place = context.sites.copy(from, name);
+    Workstation desk(place.folder);
+    const Date today = desk.site.today();
+    Transaction tx(desk.db);
+    for (int number = 1; number <= count / 2; ++number) {
+        const QString booking = "Y" + zeroFilled(number, 7);
+        const QString attendance = number % 2 == 0 ? "U" + zeroFilled(number / 2, 7) : QString();
+        const Date day = today.addDays(-(number % 365));
+        Row one(boclass);
+        one[boclass.tradeno] = booking;
+        one[boclass.ctmno] = memberCode(number % 1000 + 1);
+        one[boclass.bodate] = day;
+        one[boclass.datadate] = day.addDays(-3);
+        one[boclass.tsalesno] = "S01";
+        one[boclass.intradeno] = attendance;
+        tx.insert(one);
+        if (attendance.isEmpty())
+            continue;
+        Row attended(inclass);
+        attended[inclass.tradeno] = attendance;
+        attended[inclass.btradeno] = booking;
+        attended[inclass.ctmno] = one[boclass.ctmno];
+        attended[inclass.datadate] = day;
+        attended[inclass.indate] = day;
+        attended[inclass.imaxno] = 1;
+        tx.insert(attended);
+        Row fee(initem);
+        fee[initem.tradeno] = attendance;
+        fee[initem.line_no] = 1;
+        fee[initem.pkno] = 1;
+        fee[initem.amount] = 400;
+        fee[initem.bodate] = day;
+        tx.insert(fee);
+    }
+    tx.commit();
+    return place;
+}
+
+Repetition bookingDesk(BenchContext& context, bool large, std::function<double(Desk&, int)> body)
+{
+    const int count = large ? amounts.bookings : 1'000;
+    return atDesk(withBookings(context, large ? context.large : context.small,
+                               large ? "bookings-large" : "bookings-small", count),
+                  body);
+}
+
+double openBoard(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("boclassc");
+        desk.paint();
+    });
+    if (desk.clerk.column("會員代號", "bookings").isEmpty())
+        throw Error("The board lists no booking of the day");
+    desk.closeScreen();
+    return ms;
+}
+
+/// From the board's row to the new attendance on the screen.
+double checkIn(Desk& desk, int)
+{
+    Clerk& clerk = desk.clerk;
+    clerk.open("boclassc");
+    // The first booking of the day is not attended, and stays so, since the attendance is not saved.
+    const double ms = timed([&] {
+        clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+        desk.paint();
+    });
+    if (clerk.screenId() != "inclass")
+        throw Error("The check-in opened no attendance");
+    desk.closeScreen();
+    desk.closeScreen();
+    return ms;
+}
+
+double nextAttendance(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    if (repetition == 0)
+        clerk.open("inclass");
+    const double ms = timed([&] {
+        clerk.press("下筆");
+        desk.paint();
+    });
+    if (clerk.column("科目代號").isEmpty())
+        throw Error("The attendance shows no fee line");
+    return ms;
+}
+
 Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body)
 {
     std::shared_ptr<Bare> connection = Bare::open(place);
@@ -1052,6 +1149,12 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return ticketDesk(c, false, collectHundred); }},
         {"pick-ticket", 7, [](Context& c) { return ticketDesk(c, true, pickUncollected); },
          [](Context& c) { return ticketDesk(c, false, pickUncollected); }},
+        {"open-booking-board", 7, [](Context& c) { return bookingDesk(c, true, openBoard); },
+         [](Context& c) { return bookingDesk(c, false, openBoard); }},
+        {"check-in-booking", 5, [](Context& c) { return bookingDesk(c, true, checkIn); },
+         [](Context& c) { return bookingDesk(c, false, checkIn); }},
+        {"next-attendance", 21, [](Context& c) { return bookingDesk(c, true, nextAttendance); },
+         [](Context& c) { return bookingDesk(c, false, nextAttendance); }},
     };
     return cases;
 }
@@ -1080,7 +1183,8 @@ void sizeCasesFor(int small, int members)
                .importedMembers = std::min(100'000, members),
                .tileGoods = std::min(100'000, members),
                .storedSaleLines = std::min(1'000'000, 10 * members),
-               .tickets = std::min(300'000, 3 * members)};
+               .tickets = std::min(300'000, 3 * members),
+               .bookings = std::min(500'000, 5 * members)};
 }
 
 int paintOneWindow(const QString& folder)

@@ -299,7 +299,7 @@ SitePlace BenchSites::placeOf(const QString& name) const
     SitePlace place{root_ + '/' + (server_.isEmpty() ? "sqlite-" : "postgres-") + name, {}};
     if (!server_.isEmpty()) {
         QUrl url(server_);
-        url.setPath("/kesta_bench_" + name);
+        url.setPath("/kesta_bench_" + QString(name).replace(u'-', u'_'));
         place.url = url.toString();
     }
     return place;

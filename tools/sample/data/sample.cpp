@@ -59,9 +59,10 @@ void fillSample(Site& site, int members)
 {
     setUpSampleSite(site);
     Sample sample(site, members);
-    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges,
-                            addPayments, addInvoices, addCashBook, addAdministration, addRequisitions, addCourses,
-                            addRentals, addMonthlyRuns, addContacts, addTickets, addAttendance, addRegistrationFees})
+    for (const auto step :
+         {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges, addPayments,
+          addInvoices, addCashBook, addAdministration, addRequisitions, addCourses, addRentals, addMonthlyRuns,
+          addContacts, addTickets, addAttendance, addRegistrationFees, addBookings})
         step(sample);
     site.settings().save();
 }

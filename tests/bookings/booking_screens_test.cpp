@@ -1,0 +1,179 @@
+#include "bookings/rules/month_grid.h"
+#include "bookings/screens/bookings_screens.h"
+#include "fees/charges/screens/charges_screens.h"
+#include "fees/payments/screens/payments_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+#include "tickets/screens/tickets_screens.h"
+
+namespace kesta {
+namespace {
+
+class BookingScreens : public SiteTest {
+protected:
+    BookingScreens()
+    {
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.chgmode, 1}});
+        addRow(costi, {{costi.itemno, "F1"}, {costi.itemname, "課程費"}});
+        addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "林老師"}});
+        addRow(timesec, {{timesec.tsecno, "T1"}, {timesec.begsec, "09:00"}, {timesec.endsec, "10:00"}});
+        for (const char* number : {"A001", "A002"})
+            addRow(tpubitem, {{tpubitem.tnum, number}, {tpubitem.ticketno, "K1"}, {tpubitem.saleprice, 100}});
+    }
+
+    Clerk clerk{*this,
+                {addBookingScreens, addTicketScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens,
+                 addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(BookingScreens);
+
+TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenShowsAttended)
+{
+    clerk.open("boclassc");
+    clerk.type("會員代號", "M1").type("quickteacher", "S1").type("quickslot", "T1").type("建檔人員", "S1");
+    clerk.press("預約存檔").acknowledge("存檔成功");
+    const auto booking = db.first(from(boclass));
+    ASSERT_TRUE(booking);
+    EXPECT_EQ((*booking)[boclass.psalesno], "S1");
+    EXPECT_EQ((*booking)[boclass.tsalesno], "S1");
+    EXPECT_EQ((*booking)[boclass.bodate], Date());
+
+    Transaction tx(db);
+    tx.update(boclass, {{boclass.bodate, site.today()}}, boclass.tradeno == (*booking)[boclass.tradeno]);
+    tx.commit();
+    clerk.press("查詢資料");
+    ASSERT_EQ(clerk.column("會員代號", "bookings").size(), 1);
+    EXPECT_EQ(clerk.column("起迄時間", "bookings")[0], "09:00~10:00");
+
+    clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+    EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
+    clerk.press("代預約單");
+    EXPECT_EQ(clerk.text("教師代號"), "S1");
+    clerk.press("票券明細").type("票券號碼", "A001").type("票券號碼", "A001").acknowledge("已在回收明細內");
+    clerk.type("票券號碼", "A002");
+    EXPECT_EQ(clerk.text("票券明細"), "A001,A002");
+    clerk.press("確定").acknowledge("存檔完成");
+    EXPECT_EQ(clerk.text("實收票券"), "2");
+    clerk.typeCell(0, "科目代號", "F1").typeCell(0, "金額", "800");
+    EXPECT_EQ(clerk.text("應收合計"), "800");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const auto attendance = db.first(from(inclass));
+    ASSERT_TRUE(attendance);
+    const QString slip = (*attendance)[inclass.gtradeno];
+    EXPECT_EQ((*attendance)[inclass.tqty], Decimal(2));
+    EXPECT_EQ(db.lookUp(tickback.intradeno, Condition()), (*attendance)[inclass.tradeno]);
+    EXPECT_EQ(db.count(from(tpubitem).where(!isEmpty(tpubitem.btradeno))), 2);
+    EXPECT_EQ(db.lookUp(chargei.amount, chargei.tradeno == slip), Decimal(800));
+
+    clerk.press("結帳作業").type("現金", "1000").press("確定").acknowledge("存檔完成");
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == slip), Decimal(800));
+    EXPECT_EQ(db.lookUp(initem.payamo, initem.tradeno == (*attendance)[inclass.tradeno]), Decimal(800));
+    EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.insource == "上課報到"), Decimal(800));
+    clerk.press("結帳作業").acknowledge("此單據已繳費完成");
+    {
+        CapturedOutput output;
+        clerk.press("列印").press("印表列印");
+        EXPECT_TRUE(output.text().contains("課程費"));
+        EXPECT_TRUE(output.text().contains("王小明"));
+        clerk.press("結束離開");
+    }
+    clerk.press("離開");
+
+    // Back on the board, which has queried again: the booking is attended.
+    EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == (*booking)[boclass.tradeno]),
+              (*attendance)[inclass.tradeno]);
+    clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
+    clerk.press("結束作業");
+
+    // The paid attendance cannot be deleted; an unpaid one goes with its slip and releases its booking.
+    clerk.open("inclass", {.cell = {9, 49}});
+    clerk.press("刪除").answer("刪除此單據會連同收費單號:" + slip + "一同刪除", Answer::Yes).acknowledge("已有繳費");
+    EXPECT_TRUE(db.exists(from(inclass)));
+    Transaction unpay(db);
+    unpay.update(chargei, {{chargei.payamo, 0}, {chargei.actdate, Date()}}, chargei.tradeno == slip);
+    unpay.commit();
+    clerk.press("刪除").answer("一同刪除", Answer::Yes);
+    EXPECT_FALSE(db.exists(from(inclass)));
+    EXPECT_FALSE(db.exists(from(charge).where(charge.tradeno == slip)));
+    EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == (*booking)[boclass.tradeno]), "");
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(BookingScreens, ACheckInRereadsTheBookingThatAnotherStationHasJustAttended)
+{
+    addRow(boclass, {{boclass.tradeno, "Y00001"}, {boclass.ctmno, "M1"}, {boclass.bodate, site.today()}});
+    clerk.open("boclassc");
+    ASSERT_EQ(clerk.column("會員代號", "bookings").size(), 1);
+    Transaction tx(db);
+    tx.update(boclass, {{boclass.intradeno, "U00009"}}, boclass.tradeno == "Y00001");
+    tx.commit();
+    clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
+    EXPECT_EQ(clerk.screenId(), "boclassc");
+}
+
+TEST_P(BookingScreens, ABookingIsNumberedAtItsSaveFoundByItsMemberPrintedAndDeletedThoughAttended)
+{
+    clerk.open("boclass", {.cell = {9, 48}}).press("新增");
+    EXPECT_FALSE(clerk.isUsable("預約單號"));
+    clerk.type("會員代號", "M1").type("預約時段", "T1").type("教師代號", "S1");
+    EXPECT_EQ(clerk.text("教師名稱"), "林老師");
+    EXPECT_EQ(clerk.text("時段起時"), "09:00");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const auto booking = db.first(from(boclass));
+    ASSERT_TRUE(booking);
+    EXPECT_EQ((*booking)[boclass.datadate], site.today());
+    EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
+
+    clerk.press("查詢").type("會員代號", "M1").press("確定");
+    EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
+    {
+        CapturedOutput output;
+        clerk.press("列印").press("印表列印");
+        EXPECT_TRUE(output.text().contains("09:00"));
+        clerk.press("結束離開");
+    }
+    Transaction tx(db);
+    tx.update(boclass, {{boclass.intradeno, "U00001"}}, Condition());
+    tx.commit();
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_FALSE(db.exists(from(boclass)));
+}
+
+TEST(MonthGrids, StartOnTheWeekdayOfTheFirstAndHoldTheMonthsDays)
+{
+    EXPECT_EQ(monthGrid(2026, 3).firstCell, 1); // a Sunday
+    EXPECT_EQ(monthGrid(2023, 2).firstCell, 4);
+    EXPECT_EQ(monthGrid(2023, 2).cellOf(28), 31);
+    EXPECT_EQ(monthGrid(2024, 2).days, 29);
+    const MonthGrid saturday = monthGrid(2026, 8); // 1 August 2026 is a Saturday
+    EXPECT_EQ(saturday.firstCell, 7);
+    EXPECT_EQ(saturday.cellOf(31), 37);
+    EXPECT_EQ(saturday.dayIn(38), 0);
+    EXPECT_EQ(shownYear(2026, DateStyle::Roc), 115);
+}
+
+TEST_P(BookingScreens, TheBoardsCalendarChoosesADayAndKeepsItAcrossMonthStepsOrGivesBackTheDateItWasGiven)
+{
+    setNow(Date(2026, 3, 5));
+    clerk.open("boclassc").press("日曆");
+    EXPECT_EQ(clerk.text("月份"), "3");
+    clerk.press("Container10").press("下月").press("Container3").press("上月").press("Container5").press("下月");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("quickdate"), Date(2026, 3, 5).toString(site.dateStyle()));
+    clerk.press("日曆").press("Container10").press("取消");
+    EXPECT_EQ(clerk.text("quickdate"), Date(2026, 3, 5).toString(site.dateStyle()));
+    clerk.press("日曆").press("下月").press("Container3").press("Container4").press("確定"); // 3 is blank
+    EXPECT_EQ(clerk.text("quickdate"), Date(2026, 4, 1).toString(site.dateStyle()));
+}
+
+} // namespace
+} // namespace kesta
