@@ -1,9 +1,12 @@
 #include "frontdesk/rules/console.h"
 
+#include "courses/rules/lesson_counting.h"
 #include "fees/payments/rules/payment_slips.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
 #include "platform/core/text.h"
+#include "schema/co/courses.h"
+#include "schema/co/registrations.h"
 #include "schema/kd/members.h"
 #include "schema/mq/charges.h"
 #include "schema/mq/payments.h"
@@ -59,68 +62,51 @@ Decimal getunpaid(const Reader& db, const QString& member)
 
 namespace {
 
-LookupHit hitOf(const Row& member)
+Query membersWhere(const Condition& where)
 {
-    return {member[ctm.ctmno], member[ctm.ctmname], member[ctm.tel1], member[ctm.idno], member[ctm.addressc]};
+    return from(ctm)
+        .select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.idno, ctm.addressc})
+        .where(where)
+        .orderBy({ctm.ctmno});
 }
 
-std::vector<LookupHit> membersWhere(const Reader& db, const Condition& where)
+Condition lookupCondition(const Reader& db, LookupKind kind, const QString& typed, Date birthday)
 {
-    std::vector<LookupHit> hits;
-    const Query query = from(ctm).select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.idno, ctm.addressc}).where(where);
-    for (const Row& row : db.rows(query.orderBy({ctm.ctmno})))
-        hits.push_back(hitOf(row));
-    return hits;
-}
-
-/// The members of the tickets whose number begins with the text, in ticket order, each once.
-std::vector<LookupHit> ticketHolders(const Reader& db, const QString& text)
-{
-    std::vector<LookupHit> hits;
-    std::set<QString> seen;
-    const Query tickets = from(tpubitem)
-                              .select({tpubitem.tnum, tpubitem.ctmno})
-                              .where(startsWith(tpubitem.tnum, text) && !isEmpty(tpubitem.ctmno))
-                              .orderBy({tpubitem.tnum});
-    for (const Row& ticket : db.rows(tickets)) {
-        const QString code = ticket[tpubitem.ctmno];
-        if (!seen.insert(code).second)
-            continue;
-        const auto member = db.find(ctm.ctmno, code);
-        hits.push_back(member ? hitOf(*member) : LookupHit{.member = code});
+    switch (kind) {
+    case LookupKind::Code:
+        return db.exists(from(ctm).where(startsWith(ctm.ctmno, typed))) ? startsWith(ctm.ctmno, typed)
+                                                                        : startsWith(ctm.cardno, typed);
+    case LookupKind::Name:
+        return contains(ctm.ctmname, typed);
+    case LookupKind::Phone:
+        return contains(ctm.tel1, typed) || contains(ctm.motel2, typed);
+    case LookupKind::Birthday:
+        return ctm.birthdate == birthday;
+    case LookupKind::Address:
+        return contains(ctm.addressc, typed);
+    case LookupKind::Ticket:
+        return oneOf(ctm.ctmno, from(tpubitem)
+                                    .select({tpubitem.ctmno})
+                                    .where(startsWith(tpubitem.tnum, typed) && !isEmpty(tpubitem.ctmno)));
     }
-    return hits;
+    return Condition::never();
 }
 
 } // namespace
 
-std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)
+Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday)
 {
     const QString typed = text.trimmed();
-    if (kind == LookupKind::Birthday) {
-        if (birthday.isEmpty())
-            return {};
-        return membersWhere(db, ctm.birthdate == birthday);
-    }
-    if (typed.isEmpty())
-        return {};
-    switch (kind) {
-    case LookupKind::Code: {
-        auto hits = membersWhere(db, startsWith(ctm.ctmno, typed));
-        return hits.empty() ? membersWhere(db, startsWith(ctm.cardno, typed)) : hits;
-    }
-    case LookupKind::Name:
-        return membersWhere(db, contains(ctm.ctmname, typed));
-    case LookupKind::Phone:
-        return membersWhere(db, contains(ctm.tel1, typed) || contains(ctm.motel2, typed));
-    case LookupKind::Address:
-        return membersWhere(db, contains(ctm.addressc, typed));
-    case LookupKind::Ticket:
-        return ticketHolders(db, typed);
-    case LookupKind::Birthday:
-        break;
-    }
-    return {};
+    const bool blank = kind == LookupKind::Birthday ? birthday.isEmpty() : typed.isEmpty();
+    return membersWhere(blank ? Condition::never() : lookupCondition(db, kind, typed, birthday));
+}
+
+std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)
+{
+    std::vector<LookupHit> hits;
+    for (const Row& row : db.rows(memberLookup(db, kind, text, birthday)))
+        hits.push_back({row[ctm.ctmno], row[ctm.ctmname], row[ctm.tel1], row[ctm.idno], row[ctm.addressc]});
+    return hits;
 }
 
 QString statusText(int chgmode)
@@ -432,6 +418,31 @@ Outcome<QString> payChargeLines(Site& site, const ChargeLinePayment& payment)
         return verdict.refusal();
     tx.commit();
     return *number;
+}
+
+} // namespace kesta
+
+namespace kesta {
+
+Rows classCheckInList(const Reader& db, const QString& member)
+{
+    const IntegerColumn inclass{"inclass"};
+    const IntegerColumn sendmk{"sendmk"};
+    Rows list = db.rows(from(classreg)
+                            .join(sclass, sclass.sclassno == classreg.sclassno)
+                            .select({classreg.sclassno, sclass.scname, classreg.schjno, sclass.startdate,
+                                     sclass.enddate, classreg.ctmno, classreg.rqty, classreg.regidno, classreg.times})
+                            .with({inclass, sendmk})
+                            .where(classreg.ctmno == member && sclass.stype != 3 && classreg.rqty < classreg.times)
+                            .orderBy({classreg.sclassno, classreg.regidno}));
+    return list;
+}
+
+void countConsoleLesson(Site& site, const QString& regidno, bool gift)
+{
+    Transaction tx(site.db());
+    countCheckInLesson(tx, regidno, gift);
+    tx.commit();
 }
 
 } // namespace kesta

@@ -39,8 +39,10 @@ struct LookupHit {
     QString name, phone, idNumber, address;
 };
 
-/// The members that the text finds by that kind, in code order (tickets: in ticket-number order). The text is trimmed;
-/// a blank one, or an empty birthday, finds nobody.
+/// The members that the text finds by that kind, in code order, with the columns that the chooser shows. The text is
+/// trimmed and taken as a value; a blank one, or an empty birthday, finds nobody. A code that begins no member's code
+/// finds by card number.
+Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 
 /// "入會", "休會", "退會" or "復會"; blank for any other status.
@@ -145,5 +147,16 @@ Outcome<QString> payChargeLines(Site& site, const ChargeLinePayment& payment);
 
 /// The source of the payments that the console's charge-line payment writes.
 inline constexpr const char* deskPaymentSource = "前檯繳費";
+
+} // namespace kesta
+
+namespace kesta {
+
+/// The class check-in's list: the member's registrations in classes that are not finished and that have lessons left,
+/// with the class's name and dates, each unpicked and not a gift (`inclass`, `sendmk`).
+Rows classCheckInList(const Reader& db, const QString& member);
+
+/// The lesson that the check-in chooser picked: one more on that registration, as a gift or paid.
+void countConsoleLesson(Site& site, const QString& regidno, bool gift);
 
 } // namespace kesta

@@ -1,0 +1,85 @@
+#include "frontdesk/screens/frontdesk_screens.h"
+
+#include "fees/charges/rules/charge_slips.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+class ConsoleScreen : public SiteTest {
+protected:
+    ConsoleScreen()
+    {
+        addRow(ctm, {{ctm.ctmno, "A01"}, {ctm.ctmname, "王大明"}, {ctm.tel1, "02-1111"}, {ctm.chgmode, 1}});
+        addRow(ctm, {{ctm.ctmno, "A02"}, {ctm.ctmname, "王小美"}, {ctm.chgmode, 2}, {ctm.cardno, "K77"}});
+        addRow(costi, {{costi.itemno, "M"}, {costi.itemname, "月費"}});
+        site.settings().set(setting::paymentNumbers.prefix, "P");
+        site.session().shift = "晚班";
+        Row header(charge);
+        header[charge.tradeno] = "C001";
+        header[charge.ctmno] = "A01";
+        Rows lines(chargei);
+        for (const int amount : {800, 400}) {
+            Row& line = lines.add();
+            line[chargei.itemno] = "M";
+            line[chargei.amount] = amount;
+            line[chargei.exdate] = Date(2026, 3, 1);
+        }
+        Transaction tx(db);
+        createChargeSlip(tx, header, lines);
+        tx.commit();
+    }
+
+    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens}};
+};
+KESTA_ON_BOTH_ENGINES(ConsoleScreen);
+
+TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
+{
+    clerk.open("counter");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+    EXPECT_EQ(clerk.text("目前班別"), "晚班");
+    clerk.type("輸入", "K7");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A02");
+    EXPECT_EQ(clerk.text("異動狀況"), "休會");
+    clerk.press("輸入姓名").type("輸入", "大明");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    EXPECT_EQ(clerk.text("未繳金額"), "1,200");
+    EXPECT_EQ(clerk.text("輸入項目"), "會員代號");
+    clerk.press("輸入電話").type("輸入", "9999").acknowledge("查無資料");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    clerk.type("輸入", "A0");
+    EXPECT_EQ(clerk.screenId(), "lookctmc");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.screenId(), "counter");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+}
+
+TEST_P(ConsoleScreen, LetsAMemberInAndOut)
+{
+    clerk.open("counter").press("會員入場");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員入場");
+    clerk.type("輸入", "A01").acknowledge("入場成功");
+    clerk.type("輸入", "A01").acknowledge("離場成功");
+    EXPECT_EQ(db.count(from(mindata).where(mindata.ctmno == "A01" && mindata.schno == "晚班")), 1);
+    clerk.type("輸入", "A02").acknowledge("休會中");
+    EXPECT_EQ(db.count(from(mindata)), 1);
+}
+
+TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
+{
+    site.settings().set(setting::standardConsole, false);
+    clerk.open("counter2").type("輸入", "A01").press("payment");
+    EXPECT_EQ(clerk.text("目前狀態"), "繳費作業");
+    EXPECT_EQ(clerk.text("應收金額"), "1,200");
+    clerk.typeCell(0, "選", "V").press("cashpay").acknowledge("繳費作業完成");
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.amount == 800), Decimal(800));
+    EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.ctmno == "A01"), Decimal(800));
+    EXPECT_EQ(db.lookUp(paycharge.schno, paycharge.ctmno == "A01"), "晚班");
+    EXPECT_EQ(clerk.text("未繳金額"), "400");
+}
+
+} // namespace
+} // namespace kesta
