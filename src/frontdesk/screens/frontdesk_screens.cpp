@@ -6,6 +6,7 @@
 namespace kesta {
 
 void addConsoles(Registry& registry);
+void addShiftScreens(Registry& registry);
 
 namespace {
 
@@ -31,6 +32,7 @@ Lookups consoleMemberChooser()
 void addFrontDeskScreens(Registry& registry)
 {
     addConsoles(registry);
+    addShiftScreens(registry);
     addLookups(registry, {.chooser = "lookctmc"}, consoleMemberChooser);
 }
 
