@@ -37,7 +37,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
                                                                                                {"batch", Stored},
                                                                                                {"batch", Failed},
                                                                                                {"monthly", Stored},
-                                                                                               {"scanned", Stored}})
+                                                                                               {"scanned", Stored},
+                                                                                               {"console", Stored}})
         EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
 
     Transaction tx(db);

@@ -8,6 +8,7 @@
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
+#include "frontdesk/rules/console.h"
 #include "schema/kd/members.h"
 #include "schema/mq/monthly.h"
 
@@ -69,6 +70,7 @@ RandomCashier::Step RandomCashier::step()
         {"begin edit", &RandomCashier::beginEdit, 4}, {"save", &RandomCashier::saveDraft, 7},
         {"delete", &RandomCashier::deleteSlip, 2},    {"batch", &RandomCashier::runBatch, 1},
         {"monthly", &RandomCashier::runMonthly, 1},   {"scanned", &RandomCashier::payScanned, 1},
+        {"console", &RandomCashier::payAtConsole, 1},
     };
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations)
@@ -308,6 +310,30 @@ RandomCashier::Result RandomCashier::payScanned()
     if (numbers.refused() || numbers->isEmpty())
         return Result::Refused;
     afterBatch(*numbers);
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::payAtConsole()
+{
+    Console console(site_);
+    console.show(anyMember());
+    console.enterPayment();
+    for (int line = 0; line < console.openLines.size(); ++line) {
+        if (oneIn(2))
+            console.tick(line, true);
+        else if (oneIn(3))
+            console.setApplied(line, anyAmount());
+    }
+    if (oneIn(3)) {
+        // Too much handed over: the change makes up for it, or the save refuses.
+        const Decimal more = anyAmount();
+        console.panel.cash += more;
+        console.panel.change = oneIn(2) ? more : Decimal();
+    }
+    const auto number = console.confirm();
+    if (number.refused())
+        return Result::Refused;
+    afterBatch({*number});
     return Result::Stored;
 }
 

@@ -53,6 +53,7 @@ private:
     Result runBatch();
     Result runMonthly();
     Result payScanned();
+    Result payAtConsole();
     void disturb(Document& slip);
 
     Site& site_;
