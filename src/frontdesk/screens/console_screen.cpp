@@ -416,11 +416,11 @@ Element memberPanel()
         Picture{ctm.cphoto, {160, 180}, true, false},
         Form{
             Field{"目前會員代號", ctm.ctmno}.readOnly(), br,
-            Field{"名　　稱", ctm.ctmname}.readOnly(), br,
+            Field{"名　　稱", ctm.ctmname}.readOnly().width(20), br,
             Field{"電　　話", ctm.tel1}.readOnly(), br,
             Field{"行動電話", ctm.motel2}.readOnly(), br,
             Field{"會員卡號", ctm.cardno}.readOnly(), br,
-            Field{"地　　址", ctm.addressc}.readOnly().width(30), br,
+            Field{"地　　址", ctm.addressc}.readOnly().width(20), br,
             Field{"加入日期", ctm.indate}.readOnly(), br,
             Field{"有效止日", ctm.atvdate}.readOnly(), br,
             Field{"異動日期", ctm.chgdate}.readOnly(), br,
@@ -497,16 +497,19 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
     const auto tender = [console](Tender box) {
         return withConsole(console, [box](Screen&, Console& c) { c.leave(box); });
     };
-    Element payment = Vertical{};
+    Element grid = Vertical{};
+    Element panel = Vertical{};
     if (!standard) {
         // clang-format off
-        payment = Vertical{
+        grid = Vertical{
             Lines{lines, {
                 LineNumber{chargei.line_no},
                 Field{"收費單號", chargei.tradeno}.readOnly(),
                 Field{"科目代號", chargei.itemno}.readOnly(),
+                Shown{"科目名稱", reference::feeItem(), chargei.itemno}.width(10),
                 Field{"預計收款日", chargei.exdate}.readOnly(),
                 Field{"應收金額", chargei.amount}.amount().readOnly(),
+                Shown{"目前未收", [](const Row& line) { return Value(Decimal(line[chargei.amount]) - Decimal(line[chargei.payamo])); }}.amount(),
                 Field{"本次沖帳", amount2}.amount(),
                 Tick{"選", chmk},
             }}.name("lines").fixedRows().editableIf(inPayment).height(8).changed(withConsole(console, [](Screen& screen, Console& c) {
@@ -527,11 +530,13 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                 Button{"", withConsole(console, [](Screen&, Console& c) { c.autoSpread(); })}.name("spread").icon("auto_fix_high").tip("點此鈕系統自動沖帳"),
                 Stretch{},
             },
+        };
+        panel = Vertical{
             Group{"收 款 項 目", Form{
                 Field{"應收金額", dueBox}.amount().readOnly(), br,
                 Field{"現　　金", cashBox}.amount().left(tender(Tender::Cash)), br,
                 Field{"刷　　卡", cardBox}.amount().left(tender(Tender::Card)), br,
-                Field{"信用卡號", cardNumber}.width(20), br,
+                Field{"信用卡號", cardNumber}.width(16), br,
                 Field{"期　　票", chequeBox}.amount().left(tender(Tender::Cheque)), br,
                 Field{"折　　讓", discountBox}.amount().left(tender(Tender::Discount)), br,
                 Field{"簽　　帳", creditBox}.amount().enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
@@ -554,11 +559,11 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
         };
         // clang-format on
     }
-    Element desk = Vertical{inputArea(variant, console), Horizontal{modes},
-                            Group{"功能", inRows(commands(opening, variant, console), standard ? 4 : 3)}};
+    Element desk = Vertical{inputArea(variant, console), Horizontal{modes}, grid,
+                            Group{"功能", inRows(commands(opening, variant, console), standard ? 4 : 6)}};
     return {
         .caption = "櫃檯作業",
-        .form = standard ? Element(Horizontal{memberPanel(), desk}) : Element(Horizontal{desk, payment, memberPanel()}),
+        .form = standard ? Element(Horizontal{memberPanel(), desk}) : Element(Horizontal{memberPanel(), desk, panel}),
         .foot = Dialog::Foot::None,
         .opened =
             [console](Screen& screen) {
