@@ -59,9 +59,9 @@ void fillSample(Site& site, int members)
 {
     setUpSampleSite(site);
     Sample sample(site, members);
-    for (const auto step :
-         {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges, addPayments,
-          addInvoices, addCashBook, addAdministration, addRequisitions, addCourses, addRentals, addMonthlyRuns})
+    for (const auto step : {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges,
+                            addPayments, addInvoices, addCashBook, addAdministration, addRequisitions, addCourses,
+                            addRentals, addMonthlyRuns, addFrontDesk})
         step(sample);
     site.settings().save();
 }

@@ -53,6 +53,7 @@ void addAdministration(Sample& sample);
 void addMonthlyRuns(Sample& sample);
 void addRentals(Sample& sample);
 void addCourses(Sample& sample);
+void addFrontDesk(Sample& sample);
 
 /// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
 void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number);
