@@ -81,5 +81,34 @@ TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
     EXPECT_EQ(clerk.text("未繳金額"), "400");
 }
 
+TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)
+{
+    addRow(paychai, {{paychai.cashino, "P1"},
+                     {paychai.ctmno, "A01"},
+                     {paychai.datadate, Date(2026, 3, 1)},
+                     {paychai.itemno, "M"},
+                     {paychai.tpay, 50}});
+    addRow(paychai,
+           {{paychai.cashino, "P2"}, {paychai.ctmno, "A01"}, {paychai.datadate, Date(2026, 4, 1)}, {paychai.tpay, 70}});
+    addRow(paychai,
+           {{paychai.cashino, "P3"}, {paychai.ctmno, "A02"}, {paychai.datadate, Date(2026, 3, 2)}, {paychai.tpay, 90}});
+    clerk.open("counter").press("unpaylist").acknowledge("會員代號不可為空白");
+    clerk.type("輸入", "A01").press("unpaylist");
+    EXPECT_EQ(clerk.screenId(), "unpaylist");
+    EXPECT_EQ(clerk.text("會員名稱"), "王大明");
+    EXPECT_EQ(clerk.column("目前未收"), (QStringList{"800", "400"}));
+    EXPECT_EQ(clerk.column("科目名稱"), (QStringList{"月費", "月費"}));
+    clerk.press("結束");
+
+    clerk.press("paychailist");
+    EXPECT_EQ(clerk.column("繳費單號"), (QStringList{"P2", "P1"})); // newest first, after the working date too
+    clerk.press("query");
+    EXPECT_EQ(clerk.column("繳費單號"), QStringList{"P1"});
+    clerk.type("會員代號", "").press("query");
+    EXPECT_EQ(clerk.column("繳費單號"), (QStringList{"P3", "P1"}));
+    clerk.press("結束");
+    EXPECT_EQ(clerk.screenId(), "counter");
+}
+
 } // namespace
 } // namespace kesta

@@ -7,6 +7,7 @@ namespace kesta {
 
 void addConsoles(Registry& registry);
 void addShiftScreens(Registry& registry);
+void addBalanceWindows(Registry& registry);
 
 namespace {
 
@@ -33,6 +34,7 @@ void addFrontDeskScreens(Registry& registry)
 {
     addConsoles(registry);
     addShiftScreens(registry);
+    addBalanceWindows(registry);
     addLookups(registry, {.chooser = "lookctmc"}, consoleMemberChooser);
 }
 
