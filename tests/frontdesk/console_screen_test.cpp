@@ -5,6 +5,9 @@
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace kesta {
 namespace {
 
@@ -108,6 +111,25 @@ TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)
     EXPECT_EQ(clerk.column("繳費單號"), (QStringList{"P3", "P1"}));
     clerk.press("結束");
     EXPECT_EQ(clerk.screenId(), "counter");
+}
+
+TEST_P(ConsoleScreen, StartsTheStockProgramFromItsFolderAndRefusesByModule)
+{
+    site.settings().set(setting::stockProgram, "/nowhere/dorvan.exe");
+    site.settings().set(setting::courseModule, false);
+    clerk.open("counter").press("dorvan").acknowledge("請重新確認進銷存程式路徑是否正確");
+    EXPECT_TRUE(desktop.started.empty());
+    const QString program = site.folder().path() + "/stock/dorvan.exe";
+    QDir().mkpath(site.folder().path() + "/stock");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    site.settings().set(setting::stockProgram, program);
+    clerk.press("dorvan");
+    ASSERT_EQ(desktop.started.size(), 1u);
+    EXPECT_EQ(desktop.started[0][0], program);
+    EXPECT_EQ(desktop.startedIn[0], site.folder().path() + "/stock");
+    clerk.press("schjob").acknowledge("請先啟動課程精靈");
 }
 
 } // namespace

@@ -279,7 +279,8 @@ void startStockProgram(Screen& screen)
         screen.msgbox("S 請重新確認進銷存程式路徑是否正確");
         return;
     }
-    if (!screen.site().desktop().start(path, {}))
+    // The stock program finds its own files from its folder.
+    if (!screen.site().desktop().start(path, {}, QFileInfo(path).absolutePath()))
         screen.msgbox("S 請重新確認進銷存程式路徑是否正確");
 }
 
