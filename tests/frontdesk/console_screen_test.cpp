@@ -82,6 +82,21 @@ TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
     EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.ctmno == "A01"), Decimal(800));
     EXPECT_EQ(db.lookUp(paycharge.schno, paycharge.ctmno == "A01"), "晚班");
     EXPECT_EQ(clerk.text("未繳金額"), "400");
+
+    // The rest by a cheque, typed before the line is ticked, so that the cash follows the line.
+    clerk.press("payment").press("chequewindow");
+    EXPECT_EQ(clerk.screenId(), "counterchk");
+    clerk.type("票據號碼", "AB123").type("票面金額", "400").type("兌現日期", "2026/04/01").type("預計兌現天數", "3");
+    EXPECT_EQ(clerk.text("預估兌現日期"), "115.04.04");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("期　　票"), "400");
+    clerk.typeCell(0, "選", "V");
+    EXPECT_EQ(clerk.text("現　　金"), "0");
+    clerk.press("ok").acknowledge("繳費作業完成");
+    const Row cheque = db.first(from(paycharge).where(paycharge.checkno == "AB123")).value();
+    EXPECT_EQ(cheque[paycharge.checkpay], Decimal(400));
+    EXPECT_EQ(cheque[paycharge.pcashdate], Date(2026, 4, 4));
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.amount == 400), Decimal(400));
 }
 
 TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)

@@ -11,6 +11,7 @@
 #include "schema/kd/members.h"
 #include "schema/mq/charges.h"
 #include "schema/mq/groups.h"
+#include "schema/mq/payments.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ const NumberColumn discountBox{"discount", 14, 2};
 const NumberColumn creditBox{"credit", 14, 2};
 const NumberColumn changeBox{"change", 14, 2};
 const TextColumn cardNumber{"crdno", 20};
-const NumberColumn openBalance{"openbalance", 14, 2};
+const NumberColumn chequeFace{"chequeface", 14, 2};
 
 using ConsolePtr = std::shared_ptr<Console>;
 
@@ -69,6 +70,15 @@ void push(Screen& screen, const Console& console)
     screen[creditBox] = p.credit;
     screen[changeBox] = p.change;
     screen[cardNumber] = p.cardNumber;
+    const Cheque& c = p.chequeInfo;
+    screen[paycharge.checkno] = c.number;
+    screen[chequeFace] = c.face;
+    screen[paycharge.cashdate] = c.cashDate;
+    screen[paycharge.paybank] = c.bank;
+    screen[paycharge.paydate] = c.receivedDate;
+    screen[paycharge.cashday] = c.days;
+    screen[paycharge.pcashdate] = c.expectedDate;
+    screen[paycharge.outplace] = c.outOfTown ? 1 : 0;
 }
 
 /// Takes over what the clerk typed into the panel.
@@ -82,6 +92,15 @@ void pull(Screen& screen, Console& console)
     p.credit = screen[creditBox];
     p.change = screen[changeBox];
     p.cardNumber = screen[cardNumber];
+    Cheque& c = p.chequeInfo;
+    c.number = screen[paycharge.checkno];
+    c.face = screen[chequeFace];
+    c.cashDate = screen[paycharge.cashdate];
+    c.bank = screen[paycharge.paybank];
+    c.receivedDate = screen[paycharge.paydate];
+    c.days = screen[paycharge.cashday].toInt();
+    c.expectedDate = screen[paycharge.pcashdate];
+    c.outOfTown = screen[paycharge.outplace] == 1;
 }
 
 /// Runs a console action between the boxes: what was typed goes in, what follows comes out.
@@ -399,6 +418,46 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
     return buttons;
 }
 
+/// The cheque window: what is typed there stands in the console's own boxes, and its face amount is the cheque's.
+Hook chequeWindow(const ConsolePtr& console)
+{
+    return [console](Screen& screen) {
+        if (console->state == ConsoleState::Lookup)
+            return;
+        if (screen.editRecordIn("counterchk")) {
+            pull(screen, *console);
+            console->leave(Tender::ChequeFace);
+            push(screen, *console);
+        }
+    };
+}
+
+// clang-format off
+Dialog chequeDialog(const Opening&)
+{
+    const auto expected = [](Screen& screen) {
+        const Date cash = screen[paycharge.cashdate];
+        screen[paycharge.pcashdate] = cash.isEmpty() ? Date() : cash.addDays(screen[paycharge.cashday].toInt());
+    };
+    return {
+        .caption = "票據資訊",
+        .form = Form{
+            Field{"票據號碼", paycharge.checkno}, br,
+            Field{"票面金額", chequeFace}.amount(), br,
+            Field{"兌現日期", paycharge.cashdate}.todayIfEmpty().left(expected), br,
+            Field{"付款銀行", paycharge.paybank}, br,
+            Field{"收票日期", paycharge.paydate}, br,
+            Field{"預計兌現天數", paycharge.cashday}.decimals(0).left(expected), br,
+            Field{"預估兌現日期", paycharge.pcashdate}.readOnly(), br,
+            Tick{"外        地", paycharge.outplace},
+        },
+        .foot = Dialog::Foot::Ok,
+        .okCaption = "確定",
+        .window = {.placement = Placement::Dialog},
+    };
+}
+// clang-format on
+
 /// The command buttons as a block, so many to a row.
 Element inRows(const Elements& buttons, int perRow)
 {
@@ -543,6 +602,7 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                 Field{"簽　　帳", creditBox}.amount().enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
                 Field{"找零金額", changeBox}.amount(),
             }},
+            Horizontal{Button{"票據資訊", chequeWindow(console)}.name("chequewindow").icon("edit_note").tip("應付票據輸入視窗"), Stretch{}},
             Horizontal{
                 Button{"現金結帳", withConsole(console, [](Screen& screen, Console& c) {
                     const auto done = c.payInCash();
@@ -568,13 +628,41 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
         .foot = Dialog::Foot::None,
         .opened =
             [console](Screen& screen) {
-                for (const Column* column : std::initializer_list<const Column*>{
-                         &stateBox,   &kindBox,      &statusName, &unpaidBox,   &shiftBox,    &dateBox,
-                         &dueBox,     &cashBox,      &cardBox,    &chequeBox,   &discountBox, &creditBox,
-                         &changeBox,  &cardNumber,   &ctm.ctmno,  &ctm.ctmname, &ctm.tel1,    &ctm.motel2,
-                         &ctm.cardno, &ctm.addressc, &ctm.indate, &ctm.atvdate, &ctm.chgdate, &ctm.cphoto})
+                for (const Column* column : std::initializer_list<const Column*>{&stateBox,
+                                                                                 &kindBox,
+                                                                                 &statusName,
+                                                                                 &unpaidBox,
+                                                                                 &shiftBox,
+                                                                                 &dateBox,
+                                                                                 &dueBox,
+                                                                                 &cashBox,
+                                                                                 &cardBox,
+                                                                                 &chequeBox,
+                                                                                 &discountBox,
+                                                                                 &creditBox,
+                                                                                 &changeBox,
+                                                                                 &cardNumber,
+                                                                                 &ctm.ctmno,
+                                                                                 &ctm.ctmname,
+                                                                                 &ctm.tel1,
+                                                                                 &ctm.motel2,
+                                                                                 &ctm.cardno,
+                                                                                 &ctm.addressc,
+                                                                                 &ctm.indate,
+                                                                                 &ctm.atvdate,
+                                                                                 &ctm.chgdate,
+                                                                                 &ctm.cphoto,
+                                                                                 &chequeFace,
+                                                                                 &paycharge.checkno,
+                                                                                 &paycharge.cashdate,
+                                                                                 &paycharge.paybank,
+                                                                                 &paycharge.paydate,
+                                                                                 &paycharge.cashday,
+                                                                                 &paycharge.pcashdate,
+                                                                                 &paycharge.outplace})
                     screen.provide(*column);
                 screen[dateBox] = screen.site().today();
+                console->panel.chequeInfo.receivedDate = screen.site().today();
                 const Settings& settings = screen.settings();
                 const QString preset = QString(settings[setting::defaultCustomer]).trimmed();
                 if (settings[setting::useDefaultCustomer] && !preset.isEmpty() && screen.db().find(ctm.ctmno, preset))
@@ -592,6 +680,7 @@ void addConsoles(Registry& registry)
 {
     registry.add("counter", [](const Opening& opening) { return consoleScreen(opening, Variant::Standard); });
     registry.add("counter2", [](const Opening& opening) { return consoleScreen(opening, Variant::Collection); });
+    registry.add("counterchk", chequeDialog);
 }
 
 } // namespace kesta
