@@ -69,6 +69,10 @@ TEST_P(ConsoleScreen, LetsAMemberInAndOut)
     EXPECT_EQ(db.count(from(mindata).where(mindata.ctmno == "A01" && mindata.schno == "晚班")), 1);
     clerk.type("輸入", "A02").acknowledge("休會中");
     EXPECT_EQ(db.count(from(mindata)), 1);
+    EXPECT_FALSE(clerk.isUsable("輸入姓名"));
+    clerk.press("會員查詢");
+    EXPECT_TRUE(clerk.isUsable("輸入姓名"));
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
 }
 
 TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)

@@ -39,6 +39,8 @@ const NumberColumn creditBox{"credit", 14, 2};
 const NumberColumn changeBox{"change", 14, 2};
 const TextColumn cardNumber{"crdno", 20};
 const NumberColumn chequeFace{"chequeface", 14, 2};
+/// 1 while the class check-in or the entry has disabled the search buttons, until "會員查詢".
+const IntegerColumn searchesOff{"searchesoff"};
 
 using ConsolePtr = std::shared_ptr<Console>;
 
@@ -226,21 +228,29 @@ void confirmTyped(Screen& screen, Console& console, const QString& text)
 /// A mode button of the input box.
 Button modeButton(const QString& caption, const ConsolePtr& console, LookupKind kind, bool visible = true)
 {
+    const bool search = kind != LookupKind::Code && kind != LookupKind::Ticket;
     return Button{caption, withConsole(console,
                                        [kind](Screen& screen, Console& c) {
-                                           if (c.state == ConsoleState::Payment)
-                                               c.readOpenLines();
+                                           // Back to the list of open lines, with nothing due on the panel.
+                                           c.panel.due = 0;
+                                           c.clearTenders();
                                            c.state = ConsoleState::Lookup;
                                            c.kind = kind;
+                                           if (kind == LookupKind::Code)
+                                               screen[searchesOff] = 0;
                                            screen[typed].clear();
                                            screen.focus(typed);
                                        })}
         .name(caption)
-        .visibleIf(visible);
+        .visibleIf(visible)
+        .enabledIf([search](Screen& screen) {
+            return !search || !screen.record().has(searchesOff) || screen[searchesOff] == 0;
+        });
 }
 
 void classCheckInButton(Screen& screen, Console& console)
 {
+    screen[searchesOff] = 1;
     screen.focus(typed);
     if (screen.settings().isOff(setting::courseModule)) {
         screen.msgbox("S請先啟動課程精靈");
@@ -534,6 +544,7 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
         Button{"會員入場", withConsole(console,
                                        [](Screen& screen, Console& c) {
                                            c.state = ConsoleState::Entry;
+                                           screen[searchesOff] = 1;
                                            screen[typed].clear();
                                            screen.focus(typed);
                                        })}
@@ -653,6 +664,7 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                                                                                  &ctm.chgdate,
                                                                                  &ctm.cphoto,
                                                                                  &chequeFace,
+                                                                                 &searchesOff,
                                                                                  &paycharge.checkno,
                                                                                  &paycharge.cashdate,
                                                                                  &paycharge.paybank,
