@@ -468,6 +468,20 @@ Dialog chequeDialog(const Opening&)
 }
 // clang-format on
 
+/// photobrowse: the member's photo, large.
+Dialog photoZoom(const Opening& opening)
+{
+    const bool keepsShape = opening.site.settings()[setting::deskPhotoKeepsShape];
+    return {
+        .caption = "圖片放大檢視視窗",
+        .form = Vertical{Picture{ctm.cphoto, {520, 520}, keepsShape, false},
+                         Form{Field{"照片檔名", ctm.cphoto}.readOnly().width(50)}},
+        .foot = Dialog::Foot::Quit,
+        .quitCaption = "",
+        .window = {.placement = Placement::Dialog},
+    };
+}
+
 /// The command buttons as a block, so many to a row.
 Element inRows(const Elements& buttons, int perRow)
 {
@@ -481,9 +495,10 @@ Element inRows(const Elements& buttons, int perRow)
 
 Element memberPanel()
 {
+    const auto zoom = [](Screen& screen) { screen.open("photobrowse", {.row = screen.record(), .mode = Mode::View}); };
     // clang-format off
     return Vertical{
-        Picture{ctm.cphoto, {160, 180}, true, false},
+        Picture{ctm.cphoto, {160, 180}, true, false, zoom},
         Form{
             Field{"目前會員代號", ctm.ctmno}.readOnly(), br,
             Field{"名　　稱", ctm.ctmname}.readOnly().width(20), br,
@@ -693,6 +708,7 @@ void addConsoles(Registry& registry)
     registry.add("counter", [](const Opening& opening) { return consoleScreen(opening, Variant::Standard); });
     registry.add("counter2", [](const Opening& opening) { return consoleScreen(opening, Variant::Collection); });
     registry.add("counterchk", chequeDialog);
+    registry.add("photobrowse", photoZoom);
 }
 
 } // namespace kesta
