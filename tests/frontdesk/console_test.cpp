@@ -246,6 +246,33 @@ TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceBothStand)
     EXPECT_EQ(db.sum(paycharge.totpay), Decimal(2000));
 }
 
+TEST_P(ConsoleTest, OffersForCheckInTheRegistrationsWithLessonsLeftInClassesNotFinished)
+{
+    addRow(sclass, {{sclass.sclassno, "S1"}, {sclass.scname, "晨泳"}, {sclass.stype, ClassStatus::Running}});
+    addRow(sclass, {{sclass.sclassno, "S2"}, {sclass.scname, "瑜珈"}, {sclass.stype, ClassStatus::Finished}});
+    addRow(sclass, {{sclass.sclassno, "S3"}, {sclass.scname, "舞蹈"}, {sclass.stype, ClassStatus::Registering}});
+    const auto registration = [&](const char* number, const char* sclassno, int times, int attended) {
+        addRow(classreg, {{classreg.regidno, number},
+                          {classreg.sclassno, sclassno},
+                          {classreg.ctmno, "A01"},
+                          {classreg.times, times},
+                          {classreg.rqty, attended}});
+    };
+    registration("R1", "S1", 10, 3);
+    registration("R2", "S2", 10, 3); // finished class
+    registration("R3", "S3", 8, 8);  // every lesson used
+    registration("R4", "S3", 8, 2);
+    const Rows list = classCheckInList(db, "A01");
+    QStringList offered;
+    for (const Row& row : list)
+        offered << QString(row[classreg.regidno]) + " " + QString(row[sclass.scname]);
+    EXPECT_EQ(offered, (QStringList{"R1 晨泳", "R4 舞蹈"}));
+
+    countConsoleLesson(site, "R4", true);
+    EXPECT_EQ(db.lookUp(classreg.rqty, classreg.regidno == "R4"), Decimal(3));
+    EXPECT_EQ(db.lookUp(classreg.srqty, classreg.regidno == "R4"), Decimal(1)); // as a gift
+}
+
 TEST_P(ConsoleTest, DropsASalesCreditOnEnteringThePayment)
 {
     Console console(site);
