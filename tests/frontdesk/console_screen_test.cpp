@@ -132,6 +132,25 @@ TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)
     EXPECT_EQ(clerk.screenId(), "counter");
 }
 
+TEST_P(ConsoleScreen, PreloadsTheSitesMemberAndOpensCommandsWithTheirCellsRights)
+{
+    site.settings().set(setting::useDefaultCustomer, true);
+    site.settings().set(setting::defaultCustomer, "A01");
+    site.settings().set(setting::loginRequired, true);
+    site.session().rights.set({1, 1}, Rights().withhold(Right::Open));
+    clerk.open("counter");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    EXPECT_EQ(clerk.text("未繳金額"), "1,200");
+    clerk.press("meb").acknowledge("權限");
+    EXPECT_EQ(clerk.screenId(), "counter");
+    clerk.press("quit");
+    EXPECT_EQ(clerk.screenId(), "");
+
+    site.settings().set(setting::defaultCustomer, "NOBODY");
+    clerk.open("counter");
+    EXPECT_EQ(clerk.text("目前會員代號"), "");
+}
+
 TEST_P(ConsoleScreen, StartsTheStockProgramFromItsFolderAndRefusesByModule)
 {
     site.settings().set(setting::stockProgram, "/nowhere/dorvan.exe");
