@@ -1,5 +1,6 @@
 #include "frontdesk/screens/frontdesk_screens.h"
 
+#include "attendance/screens/attendance_screens.h"
 #include "fees/charges/rules/charge_slips.h"
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
@@ -35,7 +36,7 @@ protected:
         tx.commit();
     }
 
-    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens}};
+    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens, addAttendanceScreens}};
 };
 KESTA_ON_BOTH_ENGINES(ConsoleScreen);
 
@@ -73,6 +74,15 @@ TEST_P(ConsoleScreen, LetsAMemberInAndOut)
     clerk.press("會員查詢");
     EXPECT_TRUE(clerk.isUsable("輸入姓名"));
     EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+
+    // Added to a task group with a visit closed at once: the greeting, and no entry of the usual kind.
+    site.settings().set(setting::groupCodeInput, GroupCodeInput::Optional);
+    addRow(ctmgroup, {{ctmgroup.groupno, "G1"}, {ctmgroup.groupname, "晨泳班"}});
+    clerk.press("會員入場").type("任務編組", "G1").type("輸入", "A01");
+    EXPECT_EQ(clerk.screenId(), "checkin");
+    clerk.run([&] { clerk.screen().quit(); });
+    EXPECT_EQ(db.count(from(ctmgpitem).where(ctmgpitem.groupno == "G1" && ctmgpitem.ctmno == "A01")), 1);
+    EXPECT_EQ(db.count(from(mindata).where(mindata.groupno == "G1")), 1);
 }
 
 TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)

@@ -146,14 +146,15 @@ Console::Console(Site& site) : openLines(chargei), site_(site)
     openLines.addColumns({chmk, amount2});
 }
 
-QString Console::show(const QString& code)
+QString Console::show(const QString& code, bool listLines)
 {
     const auto found = site_.db().find(ctm.ctmno, code);
     if (found)
         member = memberPanel(site_.db(), *found, site_.settings()[setting::cashDecimals]);
     else
         member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
-    readOpenLines();
+    if (listLines)
+        readOpenLines();
     return found ? inactiveWarning(site_.settings(), *found) : QString();
 }
 

@@ -101,9 +101,9 @@ public:
     PaymentPanel panel;
     Rows openLines;
 
-    /// Shows the member with that code, and lists the member's open charge lines; a code nobody has shows nothing
-    /// new. Returns the warning to show, if any.
-    QString show(const QString& code);
+    /// Shows the member with that code, and unless told otherwise lists the member's open charge lines; a code nobody
+    /// has shows nothing new. Returns the warning to show, if any.
+    QString show(const QString& code, bool listLines = true);
     /// Blanks the member panel and the payment panel, and empties the list of open lines.
     void clear();
 

@@ -173,7 +173,7 @@ void checkInByCode(Screen& screen, Console& console, const QString& text)
     const QString code = text.trimmed();
     if (code.isEmpty() || !screen.db().find(ctm.ctmno, code))
         return;
-    console.show(code);
+    console.show(code, false);
     checkInToClass(screen, code);
 }
 
@@ -186,7 +186,7 @@ void letInOrOut(Screen& screen, Console& console, const QString& text)
         screen.open("nocrdmsg");
         return;
     }
-    console.show((*member)[ctm.ctmno]);
+    console.show((*member)[ctm.ctmno], false);
     const Verdict admitted = checkAdmission(*member, screen.site().clock().today(), EntryDesk::Console);
     if (admitted.refused()) {
         if (hasExpired(*member, screen.site().clock().today()) && screen.settings()[setting::expirySound])
@@ -201,8 +201,10 @@ void letInOrOut(Screen& screen, Console& console, const QString& text)
         return;
     if (!done->notice.isEmpty())
         screen.msgbox(done->notice);
-    if (const QString message = visitMessage(done->kind); !message.isEmpty())
-        screen.msgbox(message);
+    if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)
+        screen.open("checkin", {.member = (*member)[ctm.ctmno]});
+    else
+        screen.msgbox(visitMessage(done->kind));
 }
 
 void confirmTyped(Screen& screen, Console& console, const QString& text)
