@@ -38,5 +38,6 @@ void addMaintenanceExhibits(Exhibits& exhibits);
 void addMonthlyExhibits(Exhibits& exhibits);
 void addRentalExhibits(Exhibits& exhibits);
 void addCourseExhibits(Exhibits& exhibits);
+void addFrontDeskExhibits(Exhibits& exhibits);
 
 } // namespace kesta

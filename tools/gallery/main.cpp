@@ -32,7 +32,7 @@ Exhibits allExhibits(Site& site)
     for (const auto add :
          {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits, addChargeExhibits,
           addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits,
-          addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits})
+          addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits, addFrontDeskExhibits})
         add(exhibits);
     return exhibits;
 }
