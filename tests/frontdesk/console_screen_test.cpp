@@ -111,6 +111,15 @@ TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
     EXPECT_EQ(cheque[paycharge.checkpay], Decimal(400));
     EXPECT_EQ(cheque[paycharge.pcashdate], Date(2026, 4, 4));
     EXPECT_EQ(db.lookUp(chargei.payamo, chargei.amount == 400), Decimal(400));
+
+    clerk.type("輸入", "A02"); // in 繳費作業 a code does nothing
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    clerk.press("代  號").type("輸入", "A02");
+    EXPECT_EQ(clerk.text("異動狀況"), "休會");
+    clerk.press("clear");
+    EXPECT_EQ(clerk.text("目前會員代號"), "");
+    EXPECT_EQ(clerk.text("異動狀況"), "");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
 }
 
 TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)
