@@ -10,6 +10,7 @@
 #include "fees/invoices/screens/invoices_screens.h"
 #include "fees/monthly/screens/monthly_screens.h"
 #include "fees/payments/screens/payments_screens.h"
+#include "frontdesk/screens/frontdesk_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "rentals/screens/rentals_screens.h"
@@ -36,6 +37,7 @@ Registry allScreens()
     addTicketScreens(registry);
     addAttendanceScreens(registry);
     addBookingScreens(registry);
+    addFrontDeskScreens(registry);
     return registry;
 }
 

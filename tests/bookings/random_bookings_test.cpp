@@ -135,6 +135,7 @@ TEST_P(RandomBookings, AttendancesKeepTheirSlipsInLineWhilePaidAtTheCheckoutAndB
         return [&clerk, run](QRandomGenerator& random) { return (clerk.*run)(random); };
     };
     cashier.foreignSources = {"上課報到"};
+    cashier.foreignChargeLines = oneOf(chargei.tradeno, from(inclass).select({inclass.gtradeno}));
     cashier.extras = {{"add attendance", 4, as(&AttendanceClerk::add)},
                       {"edit attendance", 3, as(&AttendanceClerk::edit)},
                       {"check out attendance", 4, as(&AttendanceClerk::pay)}};

@@ -43,5 +43,6 @@ void addTicketExhibits(Exhibits& exhibits);
 void addAttendanceExhibits(Exhibits& exhibits);
 void addRegistrationExhibits(Exhibits& exhibits);
 void addBookingExhibits(Exhibits& exhibits);
+void addFrontDeskExhibits(Exhibits& exhibits);
 
 } // namespace kesta

@@ -34,7 +34,7 @@ Exhibits allExhibits(Site& site)
          {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits, addChargeExhibits,
           addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits,
           addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits, addContactExhibits,
-          addTicketExhibits, addAttendanceExhibits, addRegistrationExhibits})
+          addTicketExhibits, addAttendanceExhibits, addRegistrationExhibits, addFrontDeskExhibits})
         add(exhibits);
     addBookingExhibits(exhibits);
     return exhibits;

@@ -132,10 +132,11 @@ public:
         return (url.scheme() == "http" || url.scheme() == "https") && handOver(url);
     }
 
-    bool start(const QString& program, const QStringList& arguments) override
+    using Desktop::start;
+    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
         const QString path = fullPathOf(program);
-        return !path.isEmpty() && QProcess::startDetached(path, arguments);
+        return !path.isEmpty() && QProcess::startDetached(path, arguments, workingFolder);
     }
 
     bool openCalculator() override

@@ -40,7 +40,13 @@ public:
     [[nodiscard]] virtual bool openWebPage(const QString& address) = 0;
     /// Does not wait for the program, and no shell sees the arguments. A bare name is looked for in the program's own
     /// folder and then on the search path, never in the working folder; the program is started by its full path.
-    [[nodiscard]] virtual bool start(const QString& program, const QStringList& arguments) = 0;
+    [[nodiscard]] bool start(const QString& program, const QStringList& arguments)
+    {
+        return start(program, arguments, {});
+    }
+    /// The same, with that folder as the program's working folder; an empty one leaves it this program's.
+    [[nodiscard]] virtual bool start(const QString& program, const QStringList& arguments,
+                                     const QString& workingFolder) = 0;
     [[nodiscard]] virtual bool openCalculator() = 0;
     [[nodiscard]] virtual bool composeMail(const MailDraft& draft) = 0;
     virtual void createShortcut(const Shortcut& shortcut) = 0;

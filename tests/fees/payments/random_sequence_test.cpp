@@ -41,7 +41,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
                                                                           {"monthly", Stored},
                                                                           {"scanned", Stored},
                                                                           {"registration", Stored},
-                                                                          {"registration", Refused}})
+                                                                          {"registration", Refused},
+                                                                          {"console", Stored}})
         EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
 
     Transaction tx(db);

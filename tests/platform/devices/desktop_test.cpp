@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
@@ -133,6 +134,13 @@ TEST(DriverLibrary, AndProgramsComeOnlyFromTheProgramsFolderOrTheSystem)
     EXPECT_FALSE(desktop->start("planted-program", {}));
     EXPECT_FALSE(desktop->start("./planted-program", {}));
     EXPECT_TRUE(desktop->start(planted, {}));
+
+    // Started in a folder of its own, the program works there.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(desktop->start(planted, {}, folder.path()));
+    for (int waited = 0; waited < 100 && !QFile::exists(folder.filePath("ran")); ++waited)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(folder.filePath("ran")));
 }
 
 TEST(Machine, NeverGivesTheLoopbackAddress)

@@ -17,6 +17,7 @@ public:
 
     QStringList opened;               ///< Files and web pages.
     std::vector<QStringList> started; ///< Each program, then its arguments.
+    QStringList startedIn;            ///< The working folder of each, or "".
     int calculators = 0;
     std::vector<MailDraft> drafts;
     std::vector<Shortcut> shortcuts;
@@ -31,8 +32,10 @@ public:
 
     bool open(const QString& path) override { return note(opened, path); }
     bool openWebPage(const QString& address) override { return note(opened, address); }
-    bool start(const QString& program, const QStringList& arguments) override
+    using Desktop::start;
+    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
+        startedIn += workingFolder;
         return note(started, QStringList(program) + arguments);
     }
     bool openCalculator() override

@@ -11,6 +11,7 @@
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
+#include "frontdesk/rules/console.h"
 #include "schema/co/registrations.h"
 #include "schema/kd/members.h"
 #include "schema/mq/monthly.h"
@@ -79,6 +80,7 @@ RandomCashier::Step RandomCashier::step()
         {"monthly", &RandomCashier::runMonthly, 1},
         {"scanned", &RandomCashier::payScanned, 1},
         {"registration", &RandomCashier::registerInClass, 3},
+        {"console", &RandomCashier::payAtConsole, 1},
     };
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations) {
@@ -114,9 +116,9 @@ QString RandomCashier::anyMember()
     return memberCode(below(memberCount));
 }
 
-std::optional<Row> RandomCashier::anyRow(const Table& table)
+std::optional<Row> RandomCashier::anyRow(const Table& table, const Condition& unless)
 {
-    Query query = from(table);
+    Query query = from(table).where(!unless);
     if (&table == &paycharge && !foreignSources.empty()) {
         std::vector<Value> sources(foreignSources.begin(), foreignSources.end());
         query = query.where(!oneOf(paycharge.insource, sources));
@@ -146,7 +148,7 @@ RandomCashier::Result RandomCashier::raiseCharge()
 RandomCashier::Result RandomCashier::changeCharge()
 {
     Transaction tx(site_.db());
-    auto line = anyRow(chargei);
+    auto line = anyRow(chargei, foreignChargeLines);
     if (!line)
         return Result::Idle;
     (*line)[chargei.amount] = anyAmount();
@@ -441,6 +443,30 @@ RandomCashier::Result RandomCashier::registerInClass()
         return Result::Refused;
     tell(tx, registration);
     tx.commit();
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::payAtConsole()
+{
+    Console console(site_);
+    console.show(anyMember());
+    console.enterPayment();
+    for (int line = 0; line < console.openLines.size(); ++line) {
+        if (oneIn(2))
+            console.tick(line, true);
+        else if (oneIn(3))
+            console.setApplied(line, anyAmount());
+    }
+    if (oneIn(3)) {
+        // Too much handed over: the change makes up for it, or the save refuses.
+        const Decimal more = anyAmount();
+        console.panel.cash += more;
+        console.panel.change = oneIn(2) ? more : Decimal();
+    }
+    const auto number = console.confirm();
+    if (number.refused())
+        return Result::Refused;
+    afterBatch({*number});
     return Result::Stored;
 }
 

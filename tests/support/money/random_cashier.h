@@ -36,6 +36,8 @@ public:
     std::vector<Extra> extras;
     /// The sources of payment slips that those steps keep up, which the cashier leaves alone.
     QStringList foreignSources;
+    /// The charge lines that those steps keep in step with documents of their own, which the cashier does not change.
+    Condition foreignChargeLines = Condition::never();
 
     /// Whether it also makes, edits and deletes class registrations, whose fees are charged as they are saved.
     bool registers = false;
@@ -54,7 +56,7 @@ private:
     Decimal anyAmount();
     Path anyPath();
     QString anyMember();
-    std::optional<Row> anyRow(const Table& table);
+    std::optional<Row> anyRow(const Table& table, const Condition& unless = Condition::never());
 
     Result raiseCharge();
     Result changeCharge();
@@ -68,6 +70,7 @@ private:
     Result payScanned();
     /// A class registration made, edited or deleted, with its charge slips.
     Result registerInClass();
+    Result payAtConsole();
     void disturb(Document& slip);
 
     Site& site_;

@@ -507,6 +507,37 @@ double scanAtEntryDesk(Desk& desk, int repetition)
     });
 }
 
+// --- the front-desk console
+
+/// A member's code, card number or a part of the name typed into the console, by turns: the member and the unpaid
+/// total are on the panel, or the chooser is up, when the clock stops.
+double lookUpAtConsole(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    const Database& db = desk.workstation.db;
+    const qint64 members = db.count(from(ctm));
+    const Row member = db.first(from(ctm)
+                                    .select({ctm.ctmno, ctm.cardno, ctm.ctmname})
+                                    .orderBy({ctm.ctmno})
+                                    .offset(97 * repetition % members))
+                           .value();
+    if (clerk.screenId() != "counter")
+        clerk.open("counter");
+    const int kind = repetition % 3;
+    if (kind == 2)
+        clerk.press("輸入姓名");
+    const QString typed = kind == 0 ? member[ctm.ctmno] : kind == 1 ? member[ctm.cardno] : member[ctm.ctmname].mid(1);
+    const double ms = timed([&] {
+        clerk.type("輸入", typed);
+        desk.paint();
+    });
+    if (clerk.screenId() == "lookctmc")
+        clerk.press("quitbtn");
+    else if (kind < 2 && clerk.text("目前會員代號") != member[ctm.ctmno])
+        throw Error("The console shows " + clerk.text("目前會員代號") + " for " + typed);
+    return ms;
+}
+
 double batchRequisitions(const SitePlace& place, int)
 {
     Desk desk(place);
@@ -1114,6 +1145,8 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
         {"scan-at-desk", 7, [](Context& c) { return atDesk(c.large, scanAtDesk); },
          [](Context& c) { return atDesk(c.small, scanAtDesk); }},
+        {"console-lookup", 9, [](Context& c) { return atDesk(c.large, lookUpAtConsole); },
+         [](Context& c) { return atDesk(c.small, lookUpAtConsole); }},
         {"kiosk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtKiosk); },
          [](Context& c) { return atDesk(c.small, scanAtKiosk); }},
         {"desk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtEntryDesk); },

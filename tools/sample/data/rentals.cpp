@@ -71,9 +71,11 @@ void addGifts(Sample& sample, Transaction& tx, const QStringList& members)
     for (int record = 0; record < 12; ++record) {
         const int type = record % 5 == 2 ? 2 : record % 4 == 3 ? 3 : 1;
         const int amount = 1000 * sample.between(1, 6);
+        // The first is of today, so that the period list has a gift on the day it offers.
+        const int daysAgo = sample.between(0, 30);
         addRow(tx, mpack,
                {{mpack.tradeno, *takeNumber(tx, sample.site, numbering::courtesyGift())},
-                {mpack.datadate, sample.site.today().addDays(-sample.between(0, 30))},
+                {mpack.datadate, sample.site.today().addDays(record == 0 ? 0 : -daysAgo)},
                 {mpack.mpacktype, type},
                 {mpack.obsdate, sample.site.today().addDays(sample.between(-20, 20))},
                 {mpack.obsbtime, "18:00"},

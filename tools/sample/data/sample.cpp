@@ -59,10 +59,10 @@ void fillSample(Site& site, int members)
 {
     setUpSampleSite(site);
     Sample sample(site, members);
-    for (const auto step :
-         {addMasterData, addFeeItems, addMembers, addMemberGroups, addMemberValues, addCharges, addPayments,
-          addInvoices, addCashBook, addAdministration, addRequisitions, addCourses, addRentals, addMonthlyRuns,
-          addContacts, addTickets, addAttendance, addRegistrationFees, addBookings})
+    for (const auto step : {addMasterData,   addFeeItems,   addMembers,          addMemberGroups, addMemberValues,
+                            addCharges,      addPayments,   addInvoices,         addCashBook,     addAdministration,
+                            addRequisitions, addCourses,    addRentals,          addMonthlyRuns,  addContacts,
+                            addTickets,      addAttendance, addRegistrationFees, addBookings,     addFrontDesk})
         step(sample);
     site.settings().save();
 }

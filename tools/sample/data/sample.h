@@ -60,6 +60,7 @@ void addRegistrationFees(Sample& sample);
 /// That many registrations of each member, in the classes in turn, with their fees charged and due from 20 days on.
 void addRegistrations(Sample& sample, int perMember);
 void addBookings(Sample& sample);
+void addFrontDesk(Sample& sample);
 
 /// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
 void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number);

@@ -1,0 +1,451 @@
+#include "frontdesk/rules/console.h"
+
+#include "courses/rules/lesson_counting.h"
+#include "fees/payments/rules/payment_slips.h"
+#include "fees/payments/rules/tenders.h"
+#include "framework/library/numbering.h"
+#include "platform/core/text.h"
+#include "schema/co/courses.h"
+#include "schema/co/registrations.h"
+#include "schema/kd/members.h"
+#include "schema/mq/charges.h"
+#include "schema/mq/payments.h"
+#include "schema/mq/tickets.h"
+
+namespace kesta {
+
+QString stateText(ConsoleState state)
+{
+    switch (state) {
+    case ConsoleState::Lookup:
+        return "會員查詢";
+    case ConsoleState::CheckIn:
+        return "上課報到";
+    case ConsoleState::Collection:
+        return "票券回收";
+    case ConsoleState::Entry:
+        return "會員入場";
+    case ConsoleState::Sale:
+        return "票卷銷售";
+    case ConsoleState::Payment:
+        return "繳費作業";
+    }
+    return {};
+}
+
+QString kindLabel(LookupKind kind)
+{
+    switch (kind) {
+    case LookupKind::Code:
+        return "會員代號";
+    case LookupKind::Name:
+        return "會員姓名";
+    case LookupKind::Phone:
+        return "會員電話";
+    case LookupKind::Birthday:
+        return "會員生日";
+    case LookupKind::Address:
+        return "會員地址";
+    case LookupKind::Ticket:
+        return "票券號碼";
+    }
+    return {};
+}
+
+Decimal getunpaid(const Reader& db, const QString& member)
+{
+    if (isBlank(member))
+        return {};
+    const Condition own = chargei.ctmno == member;
+    return db.sum(chargei.amount, own) - db.sum(chargei.payamo, own);
+}
+
+namespace {
+
+Query membersWhere(const Condition& where)
+{
+    return from(ctm)
+        .select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.idno, ctm.addressc})
+        .where(where)
+        .orderBy({ctm.ctmno});
+}
+
+Condition lookupCondition(const Reader& db, LookupKind kind, const QString& typed, Date birthday)
+{
+    switch (kind) {
+    case LookupKind::Code:
+        return db.exists(from(ctm).where(startsWith(ctm.ctmno, typed))) ? startsWith(ctm.ctmno, typed)
+                                                                        : startsWith(ctm.cardno, typed);
+    case LookupKind::Name:
+        return contains(ctm.ctmname, typed);
+    case LookupKind::Phone:
+        return contains(ctm.tel1, typed) || contains(ctm.motel2, typed);
+    case LookupKind::Birthday:
+        return ctm.birthdate == birthday;
+    case LookupKind::Address:
+        return contains(ctm.addressc, typed);
+    case LookupKind::Ticket:
+        return oneOf(ctm.ctmno, from(tpubitem)
+                                    .select({tpubitem.ctmno})
+                                    .where(startsWith(tpubitem.tnum, typed) && !isEmpty(tpubitem.ctmno)));
+    }
+    return Condition::never();
+}
+
+} // namespace
+
+Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday)
+{
+    const QString typed = text.trimmed();
+    const bool blank = kind == LookupKind::Birthday ? birthday.isEmpty() : typed.isEmpty();
+    return membersWhere(blank ? Condition::never() : lookupCondition(db, kind, typed, birthday));
+}
+
+std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)
+{
+    std::vector<LookupHit> hits;
+    for (const Row& row : db.rows(memberLookup(db, kind, text, birthday)))
+        hits.push_back({row[ctm.ctmno], row[ctm.ctmname], row[ctm.tel1], row[ctm.idno], row[ctm.addressc]});
+    return hits;
+}
+
+QString statusText(int chgmode)
+{
+    static const QStringList texts{"入會", "休會", "退會", "復會"};
+    return chgmode >= 1 && chgmode <= 4 ? texts[chgmode - 1] : QString();
+}
+
+MemberPanel memberPanel(const Reader& db, const Row& member, int decimals)
+{
+    MemberPanel panel;
+    panel.member = member[ctm.ctmno];
+    panel.name = member[ctm.ctmname];
+    panel.phone = member[ctm.tel1];
+    panel.mobile = member[ctm.motel2];
+    panel.cardNumber = member[ctm.cardno];
+    panel.address = member[ctm.addressc];
+    panel.photo = member[ctm.cphoto];
+    panel.status = statusText(member[ctm.chgmode].toInt());
+    panel.joined = member[ctm.indate];
+    panel.validUntil = member[ctm.atvdate];
+    panel.changed = member[ctm.chgdate];
+    panel.unpaid = getunpaid(db, panel.member).rounded(decimals);
+    return panel;
+}
+
+QString inactiveWarning(const Settings& settings, const Row& member)
+{
+    const int status = member[ctm.chgmode].toInt();
+    if (!settings[setting::warnOfInactiveMember] || (status != 2 && status != 3))
+        return {};
+    return "S 會員" + QString(member[ctm.ctmno]).trimmed() + "已" + statusText(status);
+}
+
+Console::Console(Site& site) : openLines(chargei), site_(site)
+{
+    openLines.addColumns({chmk, amount2});
+}
+
+QString Console::show(const QString& code, bool listLines)
+{
+    const auto found = site_.db().find(ctm.ctmno, code);
+    if (found)
+        member = memberPanel(site_.db(), *found, site_.settings()[setting::cashDecimals]);
+    else
+        member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
+    if (listLines)
+        readOpenLines();
+    return found ? inactiveWarning(site_.settings(), *found) : QString();
+}
+
+void Console::clear()
+{
+    member = {};
+    panel = {};
+    openLines.clear();
+    state = ConsoleState::Lookup;
+}
+
+void Console::readOpenLines()
+{
+    openLines = site_.db().rows(chargei2_tv.query(member.member));
+    for (Row& line : openLines) {
+        line[chmk] = 0;
+        line[amount2] = 0;
+    }
+}
+
+Decimal Console::balanceOf(const Row& line) const
+{
+    Rows asPaid(paychai);
+    addPaymentLine(asPaid, line);
+    return ChargeLedger(site_.db()).balanceOf(asPaid[0]);
+}
+
+void Console::enterPayment()
+{
+    state = ConsoleState::Payment;
+    // A sale dropped on the way here leaves no credit behind to show as change.
+    panel.credit = 0;
+    readOpenLines();
+    panel.settled = 0;
+    panel.due = 0;
+    for (const Row& line : openLines)
+        panel.due += balanceOf(line);
+}
+
+void Console::leave(Tender box)
+{
+    PaymentPanel& p = panel;
+    if (box == Tender::Cheque)
+        p.chequeInfo.face = p.cheque;
+    if (box == Tender::ChequeFace) {
+        p.cheque = p.chequeInfo.face;
+        p.credit = std::max(p.due - p.tenders(), Decimal());
+    } else {
+        if (state == ConsoleState::Sale)
+            p.credit = std::max(p.due - p.tenders(), Decimal());
+        if (state == ConsoleState::Payment && box != Tender::Credit)
+            p.settled = p.tenders();
+    }
+    p.change = std::max(p.tenders() + p.credit - p.due, Decimal());
+}
+
+void Console::retotal()
+{
+    const int decimals = site_.settings()[setting::cashDecimals];
+    Decimal sum;
+    panel.settled = 0;
+    for (const Row& line : openLines) {
+        sum += line[amount2];
+        panel.settled += Decimal(line[amount2]).rounded(decimals);
+    }
+    const Decimal rest = sum - panel.card - panel.cheque - panel.discount;
+    panel.cash = rest > Decimal() ? rest : Decimal();
+    panel.change = rest > Decimal() ? Decimal() : rest;
+}
+
+void Console::tick(int line, bool ticked)
+{
+    if (state != ConsoleState::Payment)
+        return;
+    Row& row = openLines[line];
+    row[chmk] = ticked ? 1 : 0;
+    row[amount2] = ticked ? balanceOf(row) : Decimal();
+    retotal();
+}
+
+void Console::setApplied(int line, Decimal amount)
+{
+    if (state != ConsoleState::Payment)
+        return;
+    Row& row = openLines[line];
+    row[amount2] = amount;
+    row[chmk] = amount > Decimal() ? 1 : 0;
+    retotal();
+}
+
+void Console::selectAll()
+{
+    if (state != ConsoleState::Payment)
+        return;
+    for (Row& row : openLines) {
+        row[chmk] = 1;
+        row[amount2] = balanceOf(row);
+    }
+    retotal();
+}
+
+void Console::clearAll()
+{
+    if (state != ConsoleState::Payment)
+        return;
+    for (Row& row : openLines) {
+        row[chmk] = 0;
+        row[amount2] = 0;
+    }
+    panel.cash = panel.card = panel.cheque = panel.discount = panel.change = panel.settled = 0;
+}
+
+void Console::autoSpread()
+{
+    if (state != ConsoleState::Payment)
+        return;
+    Decimal rest = panel.settled;
+    for (Row& row : openLines) {
+        row[amount2] = 0;
+        row[chmk] = 0;
+    }
+    for (Row& row : openLines) {
+        if (rest <= Decimal())
+            break;
+        const Decimal balance = balanceOf(row);
+        if (rest >= balance) {
+            row[amount2] = balance;
+            row[chmk] = 1;
+            rest -= balance;
+        } else {
+            row[amount2] = rest;
+            rest = 0;
+        }
+    }
+}
+
+void Console::clearTenders()
+{
+    panel.cash = panel.card = panel.cheque = panel.discount = panel.credit = panel.change = 0;
+}
+
+Outcome<QString> Console::payInCash()
+{
+    if (state == ConsoleState::Lookup)
+        return QString();
+    panel.cash = state == ConsoleState::Payment ? panel.settled : panel.due;
+    panel.card = panel.cheque = panel.discount = panel.credit = panel.change = 0;
+    return confirm();
+}
+
+Outcome<QString> Console::confirm()
+{
+    Outcome<QString> done = QString();
+    if (state == ConsoleState::Payment) {
+        done = payChargeLines(site_, {.member = member.member, .panel = panel, .lines = openLines});
+        if (!done.refused())
+            readOpenLines();
+    }
+    afterConfirm();
+    return done;
+}
+
+void Console::afterConfirm()
+{
+    panel = {};
+    member.unpaid = getunpaid(site_.db(), member.member).rounded(site_.settings()[setting::cashDecimals]);
+}
+
+namespace {
+
+/// The rate by which the console's payments split their tax: the site's own rate where it has one, else 5.
+Decimal consoleTaxRate(const Settings& settings)
+{
+    return settings[setting::useCustomTaxRate] ? Decimal(settings[setting::customTaxRate]) : Decimal(standardTaxRate);
+}
+
+/// The panel's totals are rounded to the cash decimals, while a line's balance may hold finer amounts.
+Verdict checkSettled(const ChargeLinePayment& payment, int decimals)
+{
+    const PaymentPanel& p = payment.panel;
+    Decimal applied;
+    for (const Row& line : payment.lines)
+        applied += line[amount2];
+    applied = applied.rounded(decimals);
+    const Decimal handed = (p.cash + p.chequeInfo.face + p.discount + p.card - p.change).rounded(decimals);
+    if (p.settled != handed || applied != p.settled || p.change < Decimal())
+        return Refusal{"S 沖帳金額不等於應收金額，請確認款項後再存檔"};
+    return {};
+}
+
+Document paymentSlip(const Site& site, const QString& number, const ChargeLinePayment& payment)
+{
+    const PaymentPanel& p = payment.panel;
+    const Date today = site.clock().today();
+    const int decimals = site.settings()[setting::cashDecimals];
+    Document slip = emptyPayment();
+    Row& header = slip.header;
+    header[paycharge.cashino] = number;
+    header[paycharge.ctmno] = payment.member;
+    header[paycharge.taxmark] = defaultTaxKind(site.settings());
+    // The drawer keeps the cash less the change it gave.
+    header[paycharge.cashpay] = std::max(p.cash - p.change, Decimal());
+    header[paycharge.checkpay] = p.chequeInfo.face;
+    header[paycharge.dispay] = p.discount;
+    header[paycharge.crdpay] = p.card;
+    header[paycharge.crdno] = p.cardNumber;
+    header[paycharge.checkno] = p.chequeInfo.number;
+    header[paycharge.paybank] = p.chequeInfo.bank;
+    header[paycharge.cashdate] = p.chequeInfo.cashDate;
+    header[paycharge.paydate] = p.chequeInfo.receivedDate;
+    header[paycharge.cashday] = p.chequeInfo.days;
+    header[paycharge.pcashdate] = p.chequeInfo.expectedDate;
+    header[paycharge.outplace] = p.chequeInfo.outOfTown;
+    header[paycharge.datadate] = today;
+    header[paycharge.insource] = deskPaymentSource;
+    header[paycharge.schno] = site.session().shift;
+
+    const Decimal rate = consoleTaxRate(site.settings());
+    const bool apart = header[paycharge.taxmark] == TaxKind::Apart && !rate.isZero();
+    Decimal tax, net;
+    for (const Row& chargeLine : payment.lines) {
+        const Decimal applied = chargeLine[amount2];
+        if (applied.isZero())
+            continue;
+        Row& line = addPaymentLine(slip[paychai], chargeLine);
+        line[paychai.tradeqty] = 1;
+        line[paychai.gprice] = applied;
+        line[paychai.tpay] = applied;
+        line[paychai.clsnote] = chargeLine[chargei.clsnote];
+        line[paychai.ctmno] = payment.member;
+        line[paychai.datadate] = today;
+        line[paychai.insource] = deskPaymentSource;
+        const TaxSplit split = apart ? splitAmount(applied, TaxKind::Apart, rate) : TaxSplit{applied, Decimal()};
+        line[paychai.saleprice] = split.net;
+        line[paychai.taxprice] = split.tax;
+        tax += split.tax;
+        net += split.net;
+    }
+    header[paycharge.tunpay] = 0;
+    header[paycharge.tax] = tax;
+    header[paycharge.amount] = net.rounded(decimals);
+    header[paycharge.totamo] = (tax + net).rounded(decimals);
+    header[paycharge.totpay] = p.settled;
+    return slip;
+}
+
+} // namespace
+
+Outcome<QString> payChargeLines(Site& site, const ChargeLinePayment& payment)
+{
+    if (const Verdict verdict = checkSettled(payment, site.settings()[setting::cashDecimals]); verdict.refused())
+        return verdict.refusal();
+    if (!isAutomatic(site, numbering::payment()))
+        return Refusal{"S繳費單號不可為自定"};
+    const auto number = takeNumber(site, numbering::payment(), site.clock().today());
+    if (number.refused())
+        return number.refusal();
+    Document slip = paymentSlip(site, *number, payment);
+    Transaction tx(site.db());
+    const PaymentOptions options{.tax = TaxRule::AsGiven,
+                                 .marks = {.closing = SettlementMarks::Closing::WhenPaid, .ownLineFirst = true},
+                                 .posting = Posting::Never};
+    if (const Verdict verdict = savePayment(tx, site, slip, options); verdict.refused())
+        return verdict.refusal();
+    tx.commit();
+    return *number;
+}
+
+} // namespace kesta
+
+namespace kesta {
+
+Rows classCheckInList(const Reader& db, const QString& member)
+{
+    const IntegerColumn inclass{"inclass"};
+    const IntegerColumn sendmk{"sendmk"};
+    Rows list = db.rows(from(classreg)
+                            .join(sclass, sclass.sclassno == classreg.sclassno)
+                            .select({classreg.sclassno, sclass.scname, classreg.schjno, sclass.startdate,
+                                     sclass.enddate, classreg.ctmno, classreg.rqty, classreg.regidno, classreg.times})
+                            .with({inclass, sendmk})
+                            .where(classreg.ctmno == member && sclass.stype != 3 && classreg.rqty < classreg.times)
+                            .orderBy({classreg.sclassno, classreg.regidno}));
+    return list;
+}
+
+void countConsoleLesson(Site& site, const QString& regidno, bool gift)
+{
+    Transaction tx(site.db());
+    countCheckInLesson(tx, regidno, gift);
+    tx.commit();
+}
+
+} // namespace kesta

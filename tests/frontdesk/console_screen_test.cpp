@@ -1,0 +1,193 @@
+#include "frontdesk/screens/frontdesk_screens.h"
+
+#include "attendance/screens/attendance_screens.h"
+#include "fees/charges/rules/charge_slips.h"
+#include "members/screens/members_screens.h"
+#include "schema/schema.h"
+#include "support/clerk/clerk.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kesta {
+namespace {
+
+class ConsoleScreen : public SiteTest {
+protected:
+    ConsoleScreen()
+    {
+        addRow(ctm, {{ctm.ctmno, "A01"}, {ctm.ctmname, "王大明"}, {ctm.tel1, "02-1111"}, {ctm.chgmode, 1}});
+        addRow(ctm, {{ctm.ctmno, "A02"}, {ctm.ctmname, "王小美"}, {ctm.chgmode, 2}, {ctm.cardno, "K77"}});
+        addRow(costi, {{costi.itemno, "M"}, {costi.itemname, "月費"}});
+        site.settings().set(setting::paymentNumbers.prefix, "P");
+        site.session().shift = "晚班";
+        Row header(charge);
+        header[charge.tradeno] = "C001";
+        header[charge.ctmno] = "A01";
+        Rows lines(chargei);
+        for (const int amount : {800, 400}) {
+            Row& line = lines.add();
+            line[chargei.itemno] = "M";
+            line[chargei.amount] = amount;
+            line[chargei.exdate] = Date(2026, 3, 1);
+        }
+        Transaction tx(db);
+        createChargeSlip(tx, header, lines);
+        tx.commit();
+    }
+
+    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens, addAttendanceScreens}};
+};
+KESTA_ON_BOTH_ENGINES(ConsoleScreen);
+
+TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
+{
+    clerk.open("counter");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+    EXPECT_EQ(clerk.text("目前班別"), "晚班");
+    clerk.type("輸入", "K7");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A02");
+    EXPECT_EQ(clerk.text("異動狀況"), "休會");
+    clerk.press("輸入姓名").type("輸入", "大明");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    EXPECT_EQ(clerk.text("未繳金額"), "1,200");
+    EXPECT_EQ(clerk.text("輸入項目"), "會員代號");
+    clerk.press("輸入電話").type("輸入", "9999").acknowledge("查無資料");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    clerk.type("輸入", "A0");
+    EXPECT_EQ(clerk.screenId(), "lookctmc");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.screenId(), "counter");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+}
+
+TEST_P(ConsoleScreen, LetsAMemberInAndOut)
+{
+    clerk.open("counter").press("會員入場");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員入場");
+    clerk.type("輸入", "A01").acknowledge("入場成功");
+    clerk.type("輸入", "A01").acknowledge("離場成功");
+    EXPECT_EQ(db.count(from(mindata).where(mindata.ctmno == "A01" && mindata.schno == "晚班")), 1);
+    clerk.type("輸入", "A02").acknowledge("休會中");
+    EXPECT_EQ(db.count(from(mindata)), 1);
+    EXPECT_FALSE(clerk.isUsable("輸入姓名"));
+    clerk.press("會員查詢");
+    EXPECT_TRUE(clerk.isUsable("輸入姓名"));
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+
+    // Added to a task group with a visit closed at once: the greeting, and no entry of the usual kind.
+    site.settings().set(setting::groupCodeInput, GroupCodeInput::Optional);
+    addRow(ctmgroup, {{ctmgroup.groupno, "G1"}, {ctmgroup.groupname, "晨泳班"}});
+    clerk.press("會員入場").type("任務編組", "G1").type("輸入", "A01");
+    EXPECT_EQ(clerk.screenId(), "checkin");
+    clerk.run([&] { clerk.screen().quit(); });
+    EXPECT_EQ(db.count(from(ctmgpitem).where(ctmgpitem.groupno == "G1" && ctmgpitem.ctmno == "A01")), 1);
+    EXPECT_EQ(db.count(from(mindata).where(mindata.groupno == "G1")), 1);
+}
+
+TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
+{
+    site.settings().set(setting::standardConsole, false);
+    clerk.open("counter2").type("輸入", "A01").press("payment");
+    EXPECT_EQ(clerk.text("目前狀態"), "繳費作業");
+    EXPECT_EQ(clerk.text("應收金額"), "1,200");
+    clerk.typeCell(0, "選", "V").press("cashpay").acknowledge("繳費作業完成");
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.amount == 800), Decimal(800));
+    EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.ctmno == "A01"), Decimal(800));
+    EXPECT_EQ(db.lookUp(paycharge.schno, paycharge.ctmno == "A01"), "晚班");
+    EXPECT_EQ(clerk.text("未繳金額"), "400");
+
+    // The rest by a cheque, typed before the line is ticked, so that the cash follows the line.
+    clerk.press("payment").press("chequewindow");
+    EXPECT_EQ(clerk.screenId(), "counterchk");
+    clerk.type("票據號碼", "AB123").type("票面金額", "400").type("兌現日期", "2026/04/01").type("預計兌現天數", "3");
+    EXPECT_EQ(clerk.text("預估兌現日期"), "115.04.04");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("期　　票"), "400");
+    clerk.typeCell(0, "選", "V");
+    EXPECT_EQ(clerk.text("現　　金"), "0");
+    clerk.press("ok").acknowledge("繳費作業完成");
+    const Row cheque = db.first(from(paycharge).where(paycharge.checkno == "AB123")).value();
+    EXPECT_EQ(cheque[paycharge.checkpay], Decimal(400));
+    EXPECT_EQ(cheque[paycharge.pcashdate], Date(2026, 4, 4));
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.amount == 400), Decimal(400));
+
+    clerk.type("輸入", "A02"); // in 繳費作業 a code does nothing
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    clerk.press("代  號").type("輸入", "A02");
+    EXPECT_EQ(clerk.text("異動狀況"), "休會");
+    clerk.press("clear");
+    EXPECT_EQ(clerk.text("目前會員代號"), "");
+    EXPECT_EQ(clerk.text("異動狀況"), "");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+}
+
+TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)
+{
+    addRow(paychai, {{paychai.cashino, "P1"},
+                     {paychai.ctmno, "A01"},
+                     {paychai.datadate, Date(2026, 3, 1)},
+                     {paychai.itemno, "M"},
+                     {paychai.tpay, 50}});
+    addRow(paychai,
+           {{paychai.cashino, "P2"}, {paychai.ctmno, "A01"}, {paychai.datadate, Date(2026, 4, 1)}, {paychai.tpay, 70}});
+    addRow(paychai,
+           {{paychai.cashino, "P3"}, {paychai.ctmno, "A02"}, {paychai.datadate, Date(2026, 3, 2)}, {paychai.tpay, 90}});
+    clerk.open("counter").press("unpaylist").acknowledge("會員代號不可為空白");
+    clerk.type("輸入", "A01").press("unpaylist");
+    EXPECT_EQ(clerk.screenId(), "unpaylist");
+    EXPECT_EQ(clerk.text("會員名稱"), "王大明");
+    EXPECT_EQ(clerk.column("目前未收"), (QStringList{"800", "400"}));
+    EXPECT_EQ(clerk.column("科目名稱"), (QStringList{"月費", "月費"}));
+    clerk.press("結束");
+
+    clerk.press("paychailist");
+    EXPECT_EQ(clerk.column("繳費單號"), (QStringList{"P2", "P1"})); // newest first, after the working date too
+    clerk.press("query");
+    EXPECT_EQ(clerk.column("繳費單號"), QStringList{"P1"});
+    clerk.type("會員代號", "").press("query");
+    EXPECT_EQ(clerk.column("繳費單號"), (QStringList{"P3", "P1"}));
+    clerk.press("結束");
+    EXPECT_EQ(clerk.screenId(), "counter");
+}
+
+TEST_P(ConsoleScreen, PreloadsTheSitesMemberAndOpensCommandsWithTheirCellsRights)
+{
+    site.settings().set(setting::useDefaultCustomer, true);
+    site.settings().set(setting::defaultCustomer, "A01");
+    site.settings().set(setting::loginRequired, true);
+    site.session().rights.set({1, 1}, Rights().withhold(Right::Open));
+    clerk.open("counter");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    EXPECT_EQ(clerk.text("未繳金額"), "1,200");
+    clerk.press("meb").acknowledge("權限");
+    EXPECT_EQ(clerk.screenId(), "counter");
+    clerk.press("quit");
+    EXPECT_EQ(clerk.screenId(), "");
+
+    site.settings().set(setting::defaultCustomer, "NOBODY");
+    clerk.open("counter");
+    EXPECT_EQ(clerk.text("目前會員代號"), "");
+}
+
+TEST_P(ConsoleScreen, StartsTheStockProgramFromItsFolderAndRefusesByModule)
+{
+    site.settings().set(setting::stockProgram, "/nowhere/dorvan.exe");
+    site.settings().set(setting::courseModule, false);
+    clerk.open("counter").press("dorvan").acknowledge("請重新確認進銷存程式路徑是否正確");
+    EXPECT_TRUE(desktop.started.empty());
+    const QString program = site.folder().path() + "/stock/dorvan.exe";
+    QDir().mkpath(site.folder().path() + "/stock");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    site.settings().set(setting::stockProgram, program);
+    clerk.press("dorvan");
+    ASSERT_EQ(desktop.started.size(), 1u);
+    EXPECT_EQ(desktop.started[0][0], program);
+    EXPECT_EQ(desktop.startedIn[0], site.folder().path() + "/stock");
+    clerk.press("schjob").acknowledge("請先啟動課程精靈");
+}
+
+} // namespace
+} // namespace kesta

@@ -1,0 +1,23 @@
+#include "gallery/exhibits.h"
+
+#include "frontdesk/reports/handover_report.h"
+
+namespace kesta {
+
+void addFrontDeskExhibits(Exhibits& exhibits)
+{
+    // The handover of the last day that the desk took money, all shifts.
+    const auto lastDay = [&site = exhibits.site](bool bySource, bool totals) {
+        return [&site, bySource, totals] {
+            const HandoverCriteria criteria{.day = site.db().highest(paycharge.datadate).toDate(),
+                                            .shifts = {"", site.db().highest(possch.schno)},
+                                            .byShiftAndSource = bySource,
+                                            .totals = totals};
+            return handoverReport(site, criteria);
+        };
+    };
+    exhibits.layouts["rpdateclass2"] = lastDay(true, false);
+    exhibits.layouts["rpdateclass3"] = lastDay(false, true);
+}
+
+} // namespace kesta
