@@ -129,14 +129,20 @@ Verdict saveSale(Transaction& tx, const Site& site, Document& sale, Date checkDa
         return tested;
     addUpSale(settings, sale, site.decimals().amount);
     sale.header[tsale.totqty] = sale[tsitem].size();
+    stampSoldTickets(tx, settings, sale);
+    write(tx, sale);
+    return {};
+}
+
+void stampSoldTickets(Transaction& tx, const Settings& settings, const Document& sale)
+{
     const bool validity = validityAtSale(settings);
-    restampTickets(tx, TicketDocument::Sale, sale[tsitem], {sale.header[tsale.datadate], number},
-                   ticketsKeyedByType(settings), [validity](const Row& line) {
+    restampTickets(tx, TicketDocument::Sale, sale[tsitem],
+                   {sale.header[tsale.datadate], sale.header[tsale.tradeno].trimmed()}, ticketsKeyedByType(settings),
+                   [validity](const Row& line) {
                        return SaleParticulars{line[tsitem.saleprice], line[tsitem.ctmno],
                                               validity ? std::optional(line[tsitem.atvdate]) : std::nullopt};
                    });
-    write(tx, sale);
-    return {};
 }
 
 void deleteSale(Transaction& tx, const Site& site, const Document& stored)

@@ -32,6 +32,9 @@ Verdict checkSale(const Reader& db, const Site& site, const Document& sale, Date
 /// header's fields, the totals are added up, and the tickets of the stored lines released and the present ones
 /// stamped with the date, the number, the price, the buyer and, where validity is given at sale, the validity.
 Verdict saveSale(Transaction& tx, const Site& site, Document& sale, Date checkDate);
+/// Releases the tickets of the sale's stored lines and stamps those of its present lines sold, with the date, the
+/// number, the price, the buyer and, where validity is given at sale, the validity.
+void stampSoldTickets(Transaction& tx, const Settings& settings, const Document& sale);
 /// Releases the tickets of the stored sale, their buyers and prices too, then deletes it with its lines.
 void deleteSale(Transaction& tx, const Site& site, const Document& stored);
 
