@@ -192,14 +192,14 @@ std::vector<Tile> equipmentTiles(const Reader& db)
 }
 
 /// A list of names to choose from, which puts the code of the one clicked into the box.
-Element pickList(const QString& name, const Query& query, const Column& nameColumn, const TextColumn& code,
-                 const TextColumn& box)
+Element pickList(const QString& title, const QString& name, const Query& query, const Column& nameColumn,
+                 const TextColumn& code, const TextColumn& box)
 {
-    return Lines::listing([query](Screen& screen) { return screen.db().rows(query); },
-                          {Field{"名稱", nameColumn}.width(14), Field{"代號", code}})
-        .name(name)
-        .height(8)
-        .activated([&code, &box](Screen& screen, Row& row) { screen[box] = row[code]; });
+    return Group{title, Lines::listing([query](Screen& screen) { return screen.db().rows(query); },
+                                       {Field{"名稱", nameColumn}.width(14), Field{"代號", code}})
+                            .name(name)
+                            .height(8)
+                            .activated([&code, &box](Screen& screen, Row& row) { screen[box] = row[code]; })};
 }
 
 /// The count of tickets taken, which opens the list of their numbers.
@@ -233,9 +233,9 @@ Dialog collectionDesk(const Opening& opening)
     const bool collectorFixed = settings[setting::loginRequired];
     auto entries = std::make_shared<Entries>();
     const Element lists = Horizontal{
-        pickList("goods_tv", from(kd::goods).orderBy({kd::goods.goodname}), kd::goods.goodname, kd::goods.goodno, tbitem.goodno),
-        pickList("sales_tv", from(sales).orderBy({sales.salesname}), sales.salesname, sales.salesno, tbitem.tsalesno),
-        pickList("schjob_tv", from(schjob).orderBy({schjob.schjname}), schjob.schjname, schjob.schjno, tbitem.schjno),
+        pickList("設備", "goods_tv", from(kd::goods).orderBy({kd::goods.goodname}), kd::goods.goodname, kd::goods.goodno, tbitem.goodno),
+        pickList("人員", "sales_tv", from(sales).orderBy({sales.salesname}), sales.salesname, sales.salesno, tbitem.tsalesno),
+        pickList("課程", "schjob_tv", from(schjob).orderBy({schjob.schjname}), schjob.schjname, schjob.schjno, tbitem.schjno),
     };
     const Element tiles = TouchTiles{
         .tiles = equipmentTiles(opening.site.db()),

@@ -247,19 +247,25 @@ Dialog saleDesk(const Opening& opening)
             Horizontal{
                 Vertical{
                     Form{
-                        Code{"會員代號", memberCode, reference::member()}.withName()
-                            .initial(opening.arguments.member.trimmed()),
-                        Button{"選", pickInto("seekctm", memberCode)}.name("選會員"), br,
-                        Code{"登入人員", staffCode, reference::staff()}.withName()
-                            .initialFrom([staffFixed](Screen& screen) -> Value {
-                                return staffFixed ? screen.site().session().staffCode : QString();
-                            })
-                            .enabledIf(!staffFixed),
-                        Button{"選", pickInto("seeksales", staffCode)}.name("選人員").visibleIf(!pickerHidden), br,
-                        Scan{"票卷號碼", scanned, [desk](Screen& screen, const QString& text) { scan(screen, *desk, text); }}
-                            .width(25),
-                        Button{"", [](Screen& screen) { screen.focus(scanned); }}.name("回到票卷號碼").icon("qr_code_scanner")
-                            .tip("回到票卷號碼"), br,
+                        Horizontal{
+                            Code{"會員代號", memberCode, reference::member()}.withName()
+                                .initial(opening.arguments.member.trimmed()),
+                            Button{"選", pickInto("seekctm", memberCode)}.name("選會員"),
+                        }, br,
+                        Horizontal{
+                            Code{"登入人員", staffCode, reference::staff()}.withName()
+                                .initialFrom([staffFixed](Screen& screen) -> Value {
+                                    return staffFixed ? screen.site().session().staffCode : QString();
+                                })
+                                .enabledIf(!staffFixed),
+                            Button{"選", pickInto("seeksales", staffCode)}.name("選人員").visibleIf(!pickerHidden),
+                        }, br,
+                        Horizontal{
+                            Scan{"票卷號碼", scanned, [desk](Screen& screen, const QString& text) { scan(screen, *desk, text); }}
+                                .width(25),
+                            Button{"", [](Screen& screen) { screen.focus(scanned); }}.name("回到票卷號碼").icon("qr_code_scanner")
+                                .tip("回到票卷號碼"),
+                        }, br,
                         Field{"應　收", receivable}.amount().readOnly(),
                         Field{"總數量", quantityShown}.quantity().readOnly(), br,
                         Field{"銷售單號", lastSale}.readOnly().visibleIf(false),
