@@ -6,6 +6,7 @@
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 #include "tickets/screens/tickets_screens.h"
+#include "tickets/stored_rows.h"
 
 namespace kesta {
 namespace {
@@ -37,17 +38,7 @@ protected:
         addRow(tpubitem, values);
     }
 
-    QStringList stored(const Query& query, const Columns& columns)
-    {
-        QStringList rows;
-        for (const Row& row : db.rows(query)) {
-            QStringList values;
-            for (const ColumnRef& column : columns)
-                values << row.value(*column).toString();
-            rows << values.join('|');
-        }
-        return rows;
-    }
+    QStringList stored(const Query& query, const Columns& columns) { return storedRows(db, query, columns); }
 
     Clerk clerk{*this, {addTicketScreens, addChargeScreens, addMasterDataScreens, addMemberScreens}};
 };

@@ -187,12 +187,7 @@ QStringList addScannedDeskTickets(const Reader& db, const Site& site, Document& 
 
 void addUpDeskSale(const Settings& settings, Document& sale, int amountDecimals, int quantityDecimals)
 {
-    Decimal total;
-    Decimal quantity;
-    for (const Row& line : sale[tsitem]) {
-        total += (line[tsitem.tradeqty] * line[tsitem.saleprice]).rounded(amountDecimals);
-        quantity += line[tsitem.tradeqty];
-    }
+    const auto [total, quantity] = saleTotals(sale, amountDecimals);
     Row& header = sale.header;
     const Decimal rate = saleTaxRate(settings, header);
     const bool included = header[tsale.taxmark].toInt() == TaxKind::Apart;

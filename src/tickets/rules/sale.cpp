@@ -43,14 +43,19 @@ Decimal saleTaxRate(const Settings& settings, const Row& sale)
     return settings[setting::useCustomTaxRate] ? sale[tsale.taxrate] : Decimal(standardTaxRate);
 }
 
+SaleTotals saleTotals(const Document& sale, int amountDecimals)
+{
+    SaleTotals totals;
+    for (const Row& line : sale[tsitem]) {
+        totals.amount += (line[tsitem.tradeqty] * line[tsitem.saleprice]).rounded(amountDecimals);
+        totals.quantity += line[tsitem.tradeqty];
+    }
+    return totals;
+}
+
 void addUpSale(const Settings& settings, Document& sale, int amountDecimals)
 {
-    Decimal total;
-    Decimal quantity;
-    for (const Row& line : sale[tsitem]) {
-        total += (line[tsitem.tradeqty] * line[tsitem.saleprice]).rounded(amountDecimals);
-        quantity += line[tsitem.tradeqty];
-    }
+    const auto [total, quantity] = saleTotals(sale, amountDecimals);
     Row& header = sale.header;
     const Decimal rate = saleTaxRate(settings, header);
     const TaxSplit split =
@@ -91,6 +96,20 @@ Verdict addScannedSale(const Reader& db, const Settings& settings, Document& sal
     line[tsitem.ticketno] = db.lookUp(tpubitem.ticketno, tpubitem.tnum == number.trimmed());
     takeSaleLineDefaults(db, settings, line, today);
     return {};
+}
+
+void addSaleRun(Document& sale, const SaleRun& run)
+{
+    for (const QString& number : run.numbers) {
+        Row& line = appendTicketLine(sale, saleKind(), tsale.imaxno);
+        line[tsitem.tnum] = number;
+        line[tsitem.ticketno] = run.type;
+        line[tsitem.ctmno] = run.member;
+        line[tsitem.saleprice] = run.price;
+        line[tsitem.atvdate] = run.validUntil;
+        line[tsitem.tradeqty] = 1;
+    }
+    sale[tsitem].renumber(tsitem.line_no);
 }
 
 void clearMembersValidity(const Reader& db, const Settings& settings, Document& sale)

@@ -23,6 +23,24 @@ void takeSaleLineDefaults(const Reader& db, const Settings& settings, Row& line,
 /// A scanned number becomes a line for the first unsold ticket with it.
 Verdict addScannedSale(const Reader& db, const Settings& settings, Document& sale, const QString& number, Date today);
 
+/// A run of numbers from the batch dialog: one ticket a number, of one type, buyer, unit price and validity.
+struct SaleRun {
+    QStringList numbers;
+    QString type;
+    QString member;
+    Decimal price;
+    Date validUntil;
+};
+/// Appends a line for each ticket of the run, then numbers every line afresh.
+void addSaleRun(Document& sale, const SaleRun& run);
+
+/// The sum of the line totals, each to the amount decimals, and of the quantities.
+struct SaleTotals {
+    Decimal amount;
+    Decimal quantity;
+};
+SaleTotals saleTotals(const Document& sale, int amountDecimals);
+
 /// Where members' tickets never expire, the lines of members who pay by charge mode 1 or 4 lose their validity.
 void clearMembersValidity(const Reader& db, const Settings& settings, Document& sale);
 /// The tests before a sale takes its number: duplicates within it and on other sales; a new sale also expired

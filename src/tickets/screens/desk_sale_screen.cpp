@@ -6,6 +6,7 @@
 #include "framework/screens/screens.h"
 #include "schema/schema.h"
 #include "tickets/rules/desk.h"
+#include "tickets/rules/sale.h"
 #include "tickets/rules/till.h"
 #include "tickets/screens/ticket_batch.h"
 #include "tickets/screens/tickets_screens.h"
@@ -69,18 +70,8 @@ void addBatch(Screen& screen, Desk& desk)
                               .withValidity = screen.settings()[setting::ticketValidFromSale],
                               .forSale = true,
                               .fixedMember = member(screen)};
-    if (const std::optional<TicketBatch> batch = askForBatch(screen, "tsaleadd2", request)) {
-        for (const QString& number : batch->numbers) {
-            Row& line = desk.lines->add();
-            line[tsitem.tnum] = number;
-            line[tsitem.ticketno] = batch->type;
-            line[tsitem.ctmno] = batch->member;
-            line[tsitem.saleprice] = batch->price;
-            line[tsitem.atvdate] = batch->validUntil;
-            line[tsitem.tradeqty] = 1;
-        }
-        desk.lines->renumber(tsitem.line_no);
-    }
+    if (const std::optional<TicketBatch> batch = askForBatch(screen, "tsaleadd2", request))
+        addSaleRun(desk.sale, saleRun(*batch));
     showTotals(screen, desk);
     screen.focus(tsitem.tnum);
 }
