@@ -113,6 +113,20 @@ TEST_P(TicketDesks, AnExpiredTicketWhoseSurchargeIsQuitIsNotTaken)
     clerk.press("結   束");
 }
 
+TEST_P(TicketDesks, ATypedCollectionNumberIsAskedForAgainWhenTheDialogIsQuit)
+{
+    site.settings().set(setting::ticketCollectionNumbers.mode, '1');
+    addTicket("A001");
+    addRow(tickback, {{tickback.tbackno, "K000"}});
+    clerk.open("tickbackc", {.cell = {9, 30}}).type("票券號碼", "A001");
+    clerk.press("確   定").press("取消").acknowledge("請輸入回收單號");
+    EXPECT_EQ(clerk.text("ptnumcount"), "共1張");
+    clerk.press("確   定").type("回收單號", "K000").press("確定").acknowledge("此編號已存在檔內");
+    clerk.type("回收單號", "K001").press("確定").acknowledge("存檔完成");
+    EXPECT_EQ(db.lookUp(tpubitem.btradeno, tpubitem.tnum == "A001"), "K001");
+    clerk.press("結   束");
+}
+
 TEST_P(TicketDesks, TheSaleDeskSellsByTileAndScanAndPaysAtTheTillWithChange)
 {
     addTicket("A001", {{tpubitem.ctmno, "M2"}});

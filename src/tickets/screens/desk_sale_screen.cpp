@@ -132,7 +132,7 @@ void deleteLine(Screen& screen, Desk& desk)
 void cancel(Screen& screen, Desk& desk)
 {
     const Settings& settings = screen.settings();
-    if (!settings[setting::loginRequired] && !settings[setting::operatorEditable])
+    if (!settings[setting::loginRequired] && settings.stored(setting::operatorEditable) != "1")
         screen[staffCode] = QString();
     screen[memberCode] = QString();
     desk.sale.header = newDeskSale(settings).header;
