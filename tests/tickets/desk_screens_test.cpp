@@ -127,6 +127,32 @@ TEST_P(TicketDesks, ATypedCollectionNumberIsAskedForAgainWhenTheDialogIsQuit)
     clerk.press("結   束");
 }
 
+TEST_P(TicketDesks, TheBookingLayoutTakesEquipmentStaffAndCourseFromItsListsOrABooking)
+{
+    site.settings().set(setting::bookingModule, true);
+    addRow(schjob, {{schjob.schjno, "C1"}, {schjob.schjname, "瑜珈"}});
+    addRow(boclass, {{boclass.tradeno, "B1"},
+                     {boclass.ctmno, "M1"},
+                     {boclass.goodno, "G2"},
+                     {boclass.tsalesno, "S1"},
+                     {boclass.schjno, "C1"}});
+    addTicket("A001", {{tpubitem.ctmno, "M1"}});
+    clerk.open("tickbackc", {.cell = {9, 30}, .member = "M2"});
+    EXPECT_EQ(clerk.text("設備代號"), "");
+    clerk.goToCell(1, "名稱", "goods_tv");
+    EXPECT_EQ(clerk.text("設備代號"), "G1");
+    clerk.press("預約代入").acknowledge("查無資料");
+    EXPECT_EQ(clerk.text("設備代號"), "");
+    clerk.type("票券號碼", "A001").press("預約代入");
+    EXPECT_EQ(clerk.text("設備代號"), "G2");
+    EXPECT_EQ(clerk.text("人員代號"), "S1");
+    EXPECT_EQ(clerk.text("課程代號"), "C1");
+    clerk.press("確   定").acknowledge("存檔完成");
+    EXPECT_THAT(stored(from(tbitem), {tbitem.goodno, tbitem.tsalesno, tbitem.schjno}), ElementsAre("G2|S1|C1"));
+    EXPECT_EQ(clerk.text("設備代號"), "");
+    clerk.press("結   束");
+}
+
 TEST_P(TicketDesks, TheSaleDeskSellsByTileAndScanAndPaysAtTheTillWithChange)
 {
     addTicket("A001", {{tpubitem.ctmno, "M2"}});

@@ -199,7 +199,7 @@ Element pickList(const QString& title, const QString& name, const Query& query, 
                                        {Field{"名稱", nameColumn}.width(14), Field{"代號", code}})
                             .name(name)
                             .height(8)
-                            .activated([&code, &box](Screen& screen, Row& row) { screen[box] = row[code]; })};
+                            .moved([&code, &box](Screen& screen, Row& row) { screen[box] = row[code]; })};
 }
 
 /// The count of tickets taken, which opens the list of their numbers.
