@@ -139,8 +139,12 @@ TEST_P(TicketDesks, TheBookingLayoutTakesEquipmentStaffAndCourseFromItsListsOrAB
     addTicket("A001", {{tpubitem.ctmno, "M1"}});
     clerk.open("tickbackc", {.cell = {9, 30}, .member = "M2"});
     EXPECT_EQ(clerk.text("設備代號"), "");
-    clerk.goToCell(1, "名稱", "goods_tv");
+    clerk.press("下筆");
+    EXPECT_EQ(clerk.text("設備代號"), "");
+    clerk.goToCell(1, "名稱", "設備");
     EXPECT_EQ(clerk.text("設備代號"), "G1");
+    clerk.press("最前");
+    EXPECT_EQ(clerk.text("設備代號"), "G2");
     clerk.press("預約代入").acknowledge("查無資料");
     EXPECT_EQ(clerk.text("設備代號"), "");
     clerk.type("票券號碼", "A001").press("預約代入");

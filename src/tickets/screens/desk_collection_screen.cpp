@@ -191,15 +191,41 @@ std::vector<Tile> equipmentTiles(const Reader& db)
     return tiles;
 }
 
+/// The list that the navigation buttons move: the one clicked last, none before.
+using LastList = std::shared_ptr<std::shared_ptr<Rows>>;
+
 /// A list of names to choose from, which puts the code of the one clicked into the box.
-Element pickList(const QString& title, const QString& name, const Query& query, const Column& nameColumn,
+Element pickList(const Reader& db, LastList last, const QString& title, const Query& query, const Column& nameColumn,
                  const TextColumn& code, const TextColumn& box)
 {
-    return Group{title, Lines::listing([query](Screen& screen) { return screen.db().rows(query); },
-                                       {Field{"名稱", nameColumn}.width(14), Field{"代號", code}})
-                            .name(name)
-                            .height(8)
-                            .moved([&code, &box](Screen& screen, Row& row) { screen[box] = row[code]; })};
+    const auto rows = std::make_shared<Rows>(db.rows(query));
+    return Group{
+        title,
+        Lines{rows, {Field{"名稱", nameColumn}.width(14), Field{"代號", code}}}.name(title).readOnly().height(8).moved(
+            [&code, &box, rows, last](Screen& screen, Row& row) {
+                *last = rows;
+                screen[box] = row[code];
+            })};
+}
+
+/// "最前", "最後", "上筆" and "下筆" over the list clicked last.
+Element listNavigation(LastList last)
+{
+    const auto move = [last](std::function<int(int at, int count)> next) {
+        return [last, next](Screen& screen) {
+            if (const std::shared_ptr<Rows> rows = *last; rows && !rows->empty()) {
+                const Row* line = screen.currentLine(*rows);
+                screen.goToLine(*rows, next(line ? int(line - &(*rows)[0]) : 0, rows->size()));
+            }
+        };
+    };
+    return Horizontal{
+        Button{"上筆", move([](int at, int) { return at - 1; })}.icon("keyboard_arrow_up"),
+        Button{"下筆", move([](int at, int) { return at + 1; })}.icon("keyboard_arrow_down"),
+        Button{"最前", move([](int, int) { return 0; })}.icon("first_page"),
+        Button{"最後", move([](int, int count) { return count - 1; })}.icon("last_page"),
+        Stretch{},
+    };
 }
 
 /// The count of tickets taken, which opens the list of their numbers.
@@ -232,10 +258,18 @@ Dialog collectionDesk(const Opening& opening)
     const bool listLayout = withListLayout(settings);
     const bool collectorFixed = settings[setting::loginRequired];
     auto entries = std::make_shared<Entries>();
-    const Element lists = Horizontal{
-        pickList("設備", "goods_tv", from(kd::goods).orderBy({kd::goods.goodname}), kd::goods.goodname, kd::goods.goodno, tbitem.goodno),
-        pickList("人員", "sales_tv", from(sales).orderBy({sales.salesname}), sales.salesname, sales.salesno, tbitem.tsalesno),
-        pickList("課程", "schjob_tv", from(schjob).orderBy({schjob.schjname}), schjob.schjname, schjob.schjno, tbitem.schjno),
+    const Reader& db = opening.site.db();
+    const auto last = std::make_shared<std::shared_ptr<Rows>>();
+    const Element lists = Vertical{
+        Horizontal{
+            pickList(db, last, "設備", from(kd::goods).orderBy({kd::goods.goodname}), kd::goods.goodname, kd::goods.goodno,
+                     tbitem.goodno),
+            pickList(db, last, "人員", from(sales).orderBy({sales.salesname}), sales.salesname, sales.salesno,
+                     tbitem.tsalesno),
+            pickList(db, last, "課程", from(schjob).orderBy({schjob.schjname}), schjob.schjname, schjob.schjno,
+                     tbitem.schjno),
+        },
+        listNavigation(last),
     };
     const Element tiles = TouchTiles{
         .tiles = equipmentTiles(opening.site.db()),
