@@ -207,5 +207,28 @@ TEST_P(TicketDesks, TheSaleDeskSellsByTileAndScanAndPaysAtTheTillWithChange)
     clerk.press("結   束");
 }
 
+TEST_P(TicketDesks, TheSaleDeskTakesABatchRunForItsMemberAndAsksBeforeItStores)
+{
+    for (const char* number : {"B01", "B02", "B03"})
+        addTicket(number);
+    site.settings().set(setting::confirmTicketSale, true);
+    clerk.open("tsalecount", {.member = "M2"});
+    clerk.press("整批產生");
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    clerk.type("起始號碼", "B01").type("票卷代號", "T1").type("數　　量", "2").press("產生");
+    EXPECT_THAT(clerk.column("票卷號碼"), ElementsAre("B01", "B02"));
+    EXPECT_EQ(clerk.text("應　收"), "200");
+    clerk.press("存   檔").answer("是否確定存檔", Answer::No);
+    EXPECT_TRUE(db.rows(from(tsale)).empty());
+    site.settings().set(setting::ticketSaleNumbers.mode, '1');
+    clerk.press("存   檔").answer("是否確定存檔", Answer::Yes).acknowledge("銷售單號不可為自訂");
+    site.settings().set(setting::ticketSaleNumbers.mode, '0');
+    clerk.press("存   檔").answer("是否確定存檔", Answer::Yes).press("離開");
+    EXPECT_THAT(stored(from(tpubitem).where(!isEmpty(tpubitem.stradeno)).orderBy({tpubitem.tnum}),
+                       {tpubitem.tnum, tpubitem.ctmno, tpubitem.saleprice}),
+                ElementsAre("B01|M2|100", "B02|M2|100"));
+    clerk.press("結   束");
+}
+
 } // namespace
 } // namespace kesta
