@@ -152,16 +152,17 @@ void confirm(Screen& screen, Entries& entries, bool listLayout)
                                                       .course = listLayout ? screen[tbitem.schjno] : QString(),
                                                   });
     collection.header[tickback.tbackno] = *number;
+    QString outcome = "S 存檔完成";
     try {
         Transaction tx(screen.db());
-        const Verdict saved = saveCollection(tx, screen.site(), collection);
-        if (!screen.refuses(saved)) {
+        if (const Verdict saved = saveCollection(tx, screen.site(), collection); saved.refused())
+            outcome = "S 存檔失敗，請重新動作\n" + saved.refusal().message.mid(1).trimmed();
+        else
             tx.commit();
-            screen.msgbox("S 存檔完成");
-        }
     } catch (const Error&) {
-        screen.msgbox("S 存檔失敗，請重新動作");
+        outcome = "S 存檔失敗，請重新動作";
     }
+    screen.msgbox(outcome);
     clear(screen, entries, listLayout);
 }
 

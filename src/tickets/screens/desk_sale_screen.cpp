@@ -169,14 +169,17 @@ void save(Screen& screen, Desk& desk)
         return;
     Document stored = sale;
     stored.header[tsale.tradeno] = *number;
+    Verdict saved;
     try {
         Transaction tx(screen.db());
-        if (screen.refuses(saveDeskSale(tx, site, stored, member(screen))))
-            return;
-        tx.commit();
+        saved = saveDeskSale(tx, site, stored, member(screen));
+        if (!saved.refused())
+            tx.commit();
     } catch (const Error&) {
-        return void(screen.msgbox("S存檔不成功,請重存!"));
+        saved = Refusal{"S存檔不成功,請重存!"};
     }
+    if (screen.refuses(saved))
+        return;
     screen[lastSale] = *number;
     const TillRequest request{.sale = *number, .member = member(screen), .taxKind = sale.header[tsale.taxmark].toInt()};
     const std::optional<Result> paid = screen.open("getmoney2", {.more = request});
