@@ -4,6 +4,7 @@
 #include "support/money/random_cashier.h"
 #include "support/site/site_test.h"
 #include "tickets/rules/collection.h"
+#include "tickets/rules/desk.h"
 #include "tickets/rules/sale.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/rules/till.h"
@@ -76,6 +77,35 @@ public:
         payment.tenders[paycharge.dispay] = random.bounded(4) == 0 ? std::min(part(5), due) : Decimal();
         const Outcome<QString> paid = payTicketSale(site_, sale->header[tsale.tradeno], payment);
         return paid.refused() ? Result::Refused : Result::Stored;
+    }
+
+    Result sellAtDesk(QRandomGenerator& random)
+    {
+        const QString member = QString("R%1").arg(random.bounded(4));
+        Document sale = newDeskSale(site_.settings());
+        if (random.bounded(2) == 0)
+            addTileLine(site_.db(), site_, sale, random.bounded(2) ? "T1" : "T2", member);
+        addScannedDeskTickets(site_.db(), site_, sale, ticketNumber(random.bounded(ticketCount)), member);
+        sale.header[tsale.datadate] = site_.clock().today();
+        if (checkDeskSale(site_.db(), site_, sale).refused())
+            return Result::Refused;
+        return store(sale, numbering::ticketSale(), tsale.tradeno, [this, member](Transaction& tx, Document& document) {
+            return saveDeskSale(tx, site_, document, member);
+        });
+    }
+
+    Result collectAtDesk(QRandomGenerator& random)
+    {
+        std::vector<TicketRef> entries;
+        for (int count = random.bounded(1, 4); count > 0; --count)
+            entries.push_back({ticketNumber(random.bounded(ticketCount))});
+        const Rows tickets = collectableTickets(site_.db(), site_.settings(), entries, site_.today());
+        if (tickets.empty())
+            return Result::Idle;
+        Document collection =
+            deskCollection(tickets, {.date = site_.today(), .collector = "S1", .member = "R1", .equipment = "G1"});
+        return store(collection, numbering::ticketCollection(), tickback.tbackno,
+                     [this](Transaction& tx, Document& document) { return saveCollection(tx, site_, document); });
     }
 
     Result collect(QRandomGenerator& random)
@@ -157,6 +187,8 @@ QStringList ticketFaults(const Reader& db)
         QHash<QString, QString> holder;
         for (const Row& line : db.rows(from(document.lines))) {
             const QString number = line[document.lineNumber];
+            if (number.trimmed().isEmpty())
+                continue;
             if (holder.contains(number) && holder[number] != line[document.lineDocument])
                 faults += number + " is on " + holder[number] + " and " + line[document.lineDocument];
             holder[number] = line[document.lineDocument];
@@ -197,7 +229,9 @@ TEST_P(RandomTickets, EveryStampNamesItsDocumentAndEveryTicketPaymentIsOnItsSale
                       {"edit ticket sale", 2, as(&TicketClerk::editSale)},
                       {"delete ticket sale", 1, as(&TicketClerk::deleteUnpaidSale)},
                       {"pay tickets", 4, as(&TicketClerk::pay)},
+                      {"sell at the desk", 2, as(&TicketClerk::sellAtDesk)},
                       {"collect tickets", 2, as(&TicketClerk::collect)},
+                      {"collect at the desk", 1, as(&TicketClerk::collectAtDesk)},
                       {"delete collection", 1, as(&TicketClerk::deleteCollection)}};
     std::set<std::pair<QString, Result>> met;
     for (int number = 1; number <= 300; ++number) {
@@ -207,11 +241,14 @@ TEST_P(RandomTickets, EveryStampNamesItsDocumentAndEveryTicketPaymentIsOnItsSale
         ASSERT_THAT(moneyFaults(db), IsEmpty());
         ASSERT_THAT(ticketFaults(db), IsEmpty());
     }
-    for (const auto& wanted : std::initializer_list<std::pair<QString, Result>>{{"sell tickets", Result::Stored},
-                                                                                {"sell tickets", Result::Refused},
-                                                                                {"pay tickets", Result::Stored},
-                                                                                {"pay tickets", Result::Refused},
-                                                                                {"collect tickets", Result::Stored}})
+    for (const auto& wanted :
+         std::initializer_list<std::pair<QString, Result>>{{"sell tickets", Result::Stored},
+                                                           {"sell tickets", Result::Refused},
+                                                           {"pay tickets", Result::Stored},
+                                                           {"pay tickets", Result::Refused},
+                                                           {"sell at the desk", Result::Stored},
+                                                           {"collect tickets", Result::Stored},
+                                                           {"collect at the desk", Result::Stored}})
         EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
 }
 

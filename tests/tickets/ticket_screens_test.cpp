@@ -6,6 +6,7 @@
 #include "support/clerk/clerk.h"
 #include "tickets/rules/till.h"
 #include "tickets/screens/tickets_screens.h"
+#include "tickets/stored_rows.h"
 
 namespace kesta {
 namespace {
@@ -26,17 +27,7 @@ protected:
                               {tpubitem.ctmno, "M1"}});
         addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}});
     }
-    QStringList stored(const Query& query, const Columns& columns)
-    {
-        QStringList rows;
-        for (const Row& row : db.rows(query)) {
-            QStringList values;
-            for (const ColumnRef& column : columns)
-                values << row.value(*column).toString();
-            rows << values.join('|');
-        }
-        return rows;
-    }
+    QStringList stored(const Query& query, const Columns& columns) { return storedRows(db, query, columns); }
     QStringList stamps()
     {
         return stored(from(tpubitem).orderBy({tpubitem.tnum}), {tpubitem.tnum, tpubitem.btradeno, tpubitem.backdate});

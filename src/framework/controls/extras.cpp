@@ -189,4 +189,78 @@ Element gobj(std::shared_ptr<RentalTile> tile)
     }};
 }
 
+Built TouchTiles::build(Screen& screen) const
+{
+    constexpr int perRow = 3;
+    const int rowCount = int(tiles.size() + perRow - 1) / perRow;
+    const int lastTop = std::max(rowCount - rows, 0);
+    auto top = std::make_shared<int>(0);
+    const auto all = std::make_shared<const std::vector<Tile>>(tiles);
+    auto* grid = new QWidget;
+    grid->setObjectName("tiles");
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (int place = 0; place < rows * perRow; ++place) {
+        auto* face = new QToolButton;
+        face->setObjectName("tile" + QString::number(place + 1));
+        face->setFixedSize(150, 60);
+        face->setFocusPolicy(Qt::NoFocus);
+        QFont font = face->font();
+        font.setPixelSize(16);
+        face->setFont(font);
+        layout->addWidget(face, place / perRow, place % perRow);
+        const auto tileAt = [all, top, place]() -> const Tile* {
+            const size_t at = size_t(*top * perRow + place);
+            return at < all->size() && !(*all)[at].code.isEmpty() ? &(*all)[at] : nullptr;
+        };
+        screen.onRefresh([face, tileAt] {
+            const Tile* tile = tileAt();
+            face->setText(tile ? QString(tile->text).replace('&', "&&") : QString());
+            face->setEnabled(tile);
+        });
+        QObject::connect(face, &QToolButton::clicked, &screen, [&screen, tileAt, touched = touched] {
+            if (const Tile* tile = tileAt())
+                screen.act([&] { touched(screen, tile->code); });
+        });
+    }
+    const auto pageTo = [top](std::function<int(int)> next) {
+        return [top, next](Screen& screen) {
+            *top = next(*top);
+            screen.refresh();
+        };
+    };
+    const int page = byRow ? 1 : rows;
+    const Element paging = Horizontal{
+        Button{byRow ? "上筆" : "上頁", pageTo([page](int at) { return std::max(at - page, 0); })}.icon(
+            "keyboard_arrow_up"),
+        Button{byRow ? "下筆" : "下頁", pageTo([page, lastTop](int at) { return std::min(at + page, lastTop); })}.icon(
+            "keyboard_arrow_down"),
+        Button{"最前", pageTo([](int) { return 0; })}.icon("first_page"),
+        Button{"最後", pageTo([lastTop](int) { return lastTop; })}.icon("last_page"),
+        Stretch{},
+    };
+    auto* whole = new QWidget;
+    auto* column = new QVBoxLayout(whole);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(grid);
+    column->addWidget(kesta::whole(paging.make(screen)));
+    return {.body = whole};
+}
+
+Built ClockBox::build(Screen& screen) const
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(caption);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance("00:00:00") + 16);
+    const auto show = [&screen, box] { box->setText(screen.site().clock().now().toString("hh:mm:ss")); };
+    show();
+    auto* timer = new QTimer(box);
+    QObject::connect(timer, &QTimer::timeout, box, show);
+    timer->start(1000);
+    return {.label = makeLabel(caption, caption + "_label"), .body = box};
+}
+
 } // namespace kesta

@@ -50,4 +50,28 @@ struct RentalTile {
 /// as it is.
 Element gobj(std::shared_ptr<RentalTile> tile);
 
+/// A touch tile: the code it stands for and the text it shows.
+struct Tile {
+    QString code;
+    QString text;
+};
+/// Large tiles for a touch screen, three to a row and `rows` rows at a time, with "上頁" and "下頁" to page through
+/// them (or "上筆" and "下筆" to move them a row) and "最前" and "最後" to show the first and the last rows.
+/// Touching a tile hands its code to `touched`; a place without a tile does nothing.
+struct TouchTiles {
+    std::vector<Tile> tiles;
+    std::function<void(Screen&, const QString&)> touched;
+    int rows = 3;
+    bool byRow = false;
+
+    Built build(Screen& screen) const;
+};
+
+/// A box that nothing types in, showing the time of day by the site's clock as hh:mm:ss, renewed every second.
+struct ClockBox {
+    QString caption;
+
+    Built build(Screen& screen) const;
+};
+
 } // namespace kesta

@@ -138,6 +138,12 @@ void Screen::rewind(const Rows& lines, ColumnRef column)
         focus(grid->widget().objectName());
 }
 
+void Screen::goToLine(const Rows& lines, int row)
+{
+    if (Grid* grid = gridOver(lines); grid && !lines.empty())
+        grid->goTo(std::clamp(row, 0, lines.size() - 1), -1);
+}
+
 void Screen::provide(const Column& column, const Compute& initial)
 {
     if (!rowOf(column)) {

@@ -86,6 +86,8 @@ public:
     Row* currentLine(const Rows& lines);
     /// Takes that grid back to its first line. Given a column, it also moves the focus there.
     void rewind(const Rows& lines, ColumnRef column = {});
+    /// Moves that grid to the line at `row`, kept within its lines, as a click on it would.
+    void goToLine(const Rows& lines, int row);
     /// A field of the form, whether it is the record's, its extension row's or a criterion.
     template <class T>
     T& operator[](const TypedColumn<T>& column)

@@ -43,14 +43,19 @@ Decimal saleTaxRate(const Settings& settings, const Row& sale)
     return settings[setting::useCustomTaxRate] ? sale[tsale.taxrate] : Decimal(standardTaxRate);
 }
 
+SaleTotals saleTotals(const Document& sale, int amountDecimals)
+{
+    SaleTotals totals;
+    for (const Row& line : sale[tsitem]) {
+        totals.amount += (line[tsitem.tradeqty] * line[tsitem.saleprice]).rounded(amountDecimals);
+        totals.quantity += line[tsitem.tradeqty];
+    }
+    return totals;
+}
+
 void addUpSale(const Settings& settings, Document& sale, int amountDecimals)
 {
-    Decimal total;
-    Decimal quantity;
-    for (const Row& line : sale[tsitem]) {
-        total += (line[tsitem.tradeqty] * line[tsitem.saleprice]).rounded(amountDecimals);
-        quantity += line[tsitem.tradeqty];
-    }
+    const auto [total, quantity] = saleTotals(sale, amountDecimals);
     Row& header = sale.header;
     const Decimal rate = saleTaxRate(settings, header);
     const TaxSplit split =
@@ -93,6 +98,20 @@ Verdict addScannedSale(const Reader& db, const Settings& settings, Document& sal
     return {};
 }
 
+void addSaleRun(Document& sale, const SaleRun& run)
+{
+    for (const QString& number : run.numbers) {
+        Row& line = appendTicketLine(sale, saleKind(), tsale.imaxno);
+        line[tsitem.tnum] = number;
+        line[tsitem.ticketno] = run.type;
+        line[tsitem.ctmno] = run.member;
+        line[tsitem.saleprice] = run.price;
+        line[tsitem.atvdate] = run.validUntil;
+        line[tsitem.tradeqty] = 1;
+    }
+    sale[tsitem].renumber(tsitem.line_no);
+}
+
 void clearMembersValidity(const Reader& db, const Settings& settings, Document& sale)
 {
     for (Row& line : sale[tsitem]) {
@@ -129,14 +148,20 @@ Verdict saveSale(Transaction& tx, const Site& site, Document& sale, Date checkDa
         return tested;
     addUpSale(settings, sale, site.decimals().amount);
     sale.header[tsale.totqty] = sale[tsitem].size();
+    stampSoldTickets(tx, settings, sale);
+    write(tx, sale);
+    return {};
+}
+
+void stampSoldTickets(Transaction& tx, const Settings& settings, const Document& sale)
+{
     const bool validity = validityAtSale(settings);
-    restampTickets(tx, TicketDocument::Sale, sale[tsitem], {sale.header[tsale.datadate], number},
-                   ticketsKeyedByType(settings), [validity](const Row& line) {
+    restampTickets(tx, TicketDocument::Sale, sale[tsitem],
+                   {sale.header[tsale.datadate], sale.header[tsale.tradeno].trimmed()}, ticketsKeyedByType(settings),
+                   [validity](const Row& line) {
                        return SaleParticulars{line[tsitem.saleprice], line[tsitem.ctmno],
                                               validity ? std::optional(line[tsitem.atvdate]) : std::nullopt};
                    });
-    write(tx, sale);
-    return {};
 }
 
 void deleteSale(Transaction& tx, const Site& site, const Document& stored)

@@ -38,16 +38,7 @@ void addBatch(Screen& screen)
     const std::optional<TicketBatch> batch = askForBatch(screen, "tsaleadd", request);
     if (!batch)
         return;
-    for (const QString& number : batch->numbers) {
-        Row& line = appendTicketLine(screen.document(), ticketDocumentKind(TicketDocument::Sale), tsale.imaxno);
-        line[tsitem.tnum] = number;
-        line[tsitem.ticketno] = batch->type;
-        line[tsitem.ctmno] = batch->member;
-        line[tsitem.saleprice] = batch->price;
-        line[tsitem.atvdate] = batch->validUntil;
-        line[tsitem.tradeqty] = 1;
-    }
-    screen.lines(tsitem).renumber(tsitem.line_no);
+    addSaleRun(screen.document(), saleRun(*batch));
     screen.rewind(screen.lines(tsitem), tsitem.tnum);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tickets/rules/price_tiers.h"
+#include "tickets/rules/sale.h"
 #include "tickets/rules/ticket_rules.h"
 
 namespace kesta {
@@ -35,6 +36,12 @@ struct TicketBatch {
 };
 
 class Screen;
+
+/// A sale's run as the dialog made it.
+inline SaleRun saleRun(const TicketBatch& batch)
+{
+    return {batch.numbers, batch.type, batch.member, batch.price, batch.validUntil};
+}
 
 /// Opens that batch dialog with the request; the run it made, if any.
 std::optional<TicketBatch> askForBatch(Screen& screen, const QString& id, const TicketBatch& request);

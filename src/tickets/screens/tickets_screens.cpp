@@ -15,6 +15,8 @@ void addTicketScreens(Registry& registry)
     addTicketReportScreens(registry);
     addCollectionDialogs(registry);
     addQuantityKeypad(registry);
+    addDeskCollection(registry);
+    addDeskSale(registry);
 }
 
 } // namespace kesta

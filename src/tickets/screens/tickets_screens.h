@@ -18,5 +18,7 @@ void addTillScreens(Registry& registry);
 void addTicketReportScreens(Registry& registry);
 void addCollectionDialogs(Registry& registry);
 void addQuantityKeypad(Registry& registry);
+void addDeskCollection(Registry& registry);
+void addDeskSale(Registry& registry);
 
 } // namespace kesta

@@ -1,9 +1,11 @@
-// The controls that few screens place: the rental board's tile, the spinner, the slider, the list box and the mail
-// button; and the calendar that F2 opens on a date.
+// The controls that few screens place: the rental board's tile, the touch tiles, the clock, the spinner, the slider,
+// the list box and the mail button; and the calendar that F2 opens on a date.
 
 #include "framework/controls/extras.h"
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
+
+#include <QtWidgets>
 
 namespace kesta {
 namespace {
@@ -91,6 +93,121 @@ TEST_F(RentalTileTest, ShowsTheItemAsItStandsWhenAnotherDeskGotThereFirst)
     clerk.press("gobj").press("離開");
     EXPECT_EQ(opened.size(), 3);
     EXPECT_TRUE(opened.last().startsWith("borrowadd"));
+}
+
+class TouchControls : public SqliteSiteTest {
+protected:
+    QStringList shownTiles()
+    {
+        QStringList texts;
+        for (int place = 1; place <= 6; ++place)
+            texts << clerk.text("tile" + QString::number(place));
+        return texts;
+    }
+
+    QStringList touched;
+    Clerk clerk{
+        *this, {[this](Registry& registry) {
+            registry.add("rows", [] {
+                std::vector<Tile> tiles;
+                for (int at = 1; at <= 10; ++at)
+                    tiles.push_back({QString::number(at), "票" + QString::number(at)});
+                return Dialog{.caption = "櫃檯",
+                              .form = TouchTiles{.tiles = tiles, .touched = {}, .rows = 2, .byRow = true}};
+            });
+            registry.add("desk", [this] {
+                std::vector<Tile> tiles{{"T1", "成人票"}, {"T2", "兒童票"}, {"", ""},      {"T4", "敬老票"},
+                                        {"T5", "團體票"}, {"T6", "學生票"}, {"T7", "月票"}};
+                return Dialog{
+                    .caption = "櫃檯",
+                    .form = Vertical{TouchTiles{.tiles = tiles,
+                                                .touched = [this](Screen&, const QString& code) { touched << code; },
+                                                .rows = 2},
+                                     ClockBox{"現在時間"}},
+                };
+            });
+        }}};
+};
+
+TEST_F(TouchControls, TilesPageThreeToARowAndHandBackTheirCodes)
+{
+    clerk.open("desk");
+    EXPECT_EQ(shownTiles(), (QStringList{"成人票", "兒童票", "", "敬老票", "團體票", "學生票"}));
+    EXPECT_FALSE(clerk.isUsable("tile3"));
+    clerk.press("兒童票").press("tile5");
+    clerk.press("下頁");
+    EXPECT_EQ(shownTiles(), (QStringList{"敬老票", "團體票", "學生票", "月票", "", ""}));
+    EXPECT_FALSE(clerk.isUsable("tile5"));
+    clerk.press("下頁").press("tile4");
+    clerk.press("最前");
+    EXPECT_EQ(clerk.text("tile1"), "成人票");
+    clerk.press("上頁").press("最後");
+    EXPECT_EQ(clerk.text("tile1"), "敬老票");
+    EXPECT_EQ(touched, (QStringList{"T2", "T5", "T7"}));
+}
+
+TEST_F(TouchControls, TilesMoveARowAtATimeWhereTheScreenSaysSo)
+{
+    clerk.open("rows").press("下筆");
+    EXPECT_EQ(clerk.text("tile1"), "票4");
+    clerk.press("最後");
+    EXPECT_EQ(shownTiles(), (QStringList{"票7", "票8", "票9", "票10", "", ""}));
+    clerk.press("上筆");
+    EXPECT_EQ(clerk.text("tile1"), "票4");
+}
+
+const TextColumn name{"name", 10};
+const TextColumn chosen{"chosen", 10};
+
+class GoToLine : public SqliteSiteTest {
+protected:
+    std::shared_ptr<Rows> rows = [] {
+        auto made = std::make_shared<Rows>(Columns{name});
+        for (const char* text : {"甲", "乙", "丙"})
+            made->add()[name] = text;
+        return made;
+    }();
+    Clerk clerk{*this, {[this](Registry& registry) {
+                    registry.add("list", [this] {
+                        const auto move = [this](int step) {
+                            return [this, step](Screen& screen) {
+                                const Row* line = screen.currentLine(*rows);
+                                const int at = line ? int(line - &(*rows)[0]) : 0;
+                                screen.goToLine(*rows, step == 0 ? 0 : at + step);
+                            };
+                        };
+                        return Dialog{
+                            .caption = "清單",
+                            .form = Vertical{Lines{rows, {Field{"名稱", name}}}.readOnly().moved(
+                                                 [](Screen& screen, Row& line) { screen[chosen] = line[name]; }),
+                                             Field{"選取", chosen}, Button{"下筆", move(1)}, Button{"最前", move(0)}},
+                        };
+                    });
+                }}};
+};
+
+TEST_F(GoToLine, MovesTheGridAsAClickWouldAndStaysWithinItsLines)
+{
+    clerk.open("list").press("下筆").press("下筆");
+    EXPECT_EQ(clerk.text("選取"), "丙");
+    clerk.press("下筆");
+    EXPECT_EQ(clerk.text("選取"), "丙");
+    clerk.press("最前");
+    EXPECT_EQ(clerk.text("選取"), "甲");
+}
+
+TEST_F(TouchControls, TheClockBoxFollowsTheSiteClock)
+{
+    clerk.open("desk");
+    EXPECT_EQ(clerk.text("現在時間"), "10:30:00");
+    EXPECT_TRUE(clerk.screen().findChild<QLineEdit*>("現在時間")->isReadOnly());
+    setNow(Date(2026, 3, 16), QTime(10, 31, 5));
+    clerk.run([] {
+        QEventLoop loop;
+        QTimer::singleShot(1100, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    EXPECT_EQ(clerk.text("現在時間"), "10:31:05");
 }
 
 const IntegerColumn count{"count"};

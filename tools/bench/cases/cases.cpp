@@ -1083,6 +1083,24 @@ double nextAttendance(Desk& desk, int repetition)
     return ms;
 }
 
+/// The use desk takes an uncollected ticket; the sale desk looks for an unsold ticket, then a package, of a number
+/// that every ticket holder has bought.
+double scanAtTicketDesk(Desk& desk, int count, int repetition, bool sale)
+{
+    Clerk& clerk = desk.clerk;
+    if (repetition == 0)
+        clerk.open(sale ? "tsalecount" : "tickbackc");
+    const double ms = timed([&] {
+        clerk.type(sale ? "票卷號碼" : "票券號碼", uncollectedTicket(count, repetition));
+        if (sale)
+            clerk.acknowledge("查無此號碼");
+        desk.paint();
+    });
+    if (!sale && clerk.text("ptnumcount") != "共" + QString::number(repetition + 1) + "張")
+        throw Error("The desk took no ticket");
+    return ms;
+}
+
 Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body)
 {
     std::shared_ptr<Bare> connection = Bare::open(place);
@@ -1180,6 +1198,20 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return ticketDesk(c, false, scanTicket); }},
         {"collect-100-tickets", 3, [](Context& c) { return ticketDesk(c, true, collectHundred); },
          [](Context& c) { return ticketDesk(c, false, collectHundred); }},
+        {"scan-use-desk", 21,
+         [](Context& c) {
+             return ticketDesk(c, true, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, false); });
+         },
+         [](Context& c) {
+             return ticketDesk(c, false, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, false); });
+         }},
+        {"scan-sale-desk", 21,
+         [](Context& c) {
+             return ticketDesk(c, true, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, true); });
+         },
+         [](Context& c) {
+             return ticketDesk(c, false, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, true); });
+         }},
         {"pick-ticket", 7, [](Context& c) { return ticketDesk(c, true, pickUncollected); },
          [](Context& c) { return ticketDesk(c, false, pickUncollected); }},
         {"open-booking-board", 7, [](Context& c) { return bookingDesk(c, true, openBoard); },

@@ -21,6 +21,13 @@ void addTicketExhibits(Exhibits& exhibits)
                              db.rows(from(tpubitem).where(tpubitem.packnum == "TK02-1" && isEmpty(tpubitem.btradeno)))};
     }};
     exhibits.screens["tickedit"] = {[] { return Arguments{.key = "A2026001,A2026002,A2026003,C2026001"}; }};
+    // The desks, as a console opens them for a member, the sale desk with two tiles touched.
+    for (const char* id : {"tickbackc", "tsalecount"})
+        exhibits.screens[id].arguments = [&db] { return Arguments{.member = db.lowest(ctm.ctmno).toString()}; };
+    exhibits.screens["tsalecount"].prepare = [](Screen& screen) {
+        screen.press("tile1");
+        screen.press("tile2");
+    };
     // The layouts that only a tick chooses.
     const Date today = exhibits.site.today();
     exhibits.layouts["rpdtback1"] = [&db, today] { return useReport(db, {.dates = {Date(), today}, .byShift = true}); };
