@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include "admin/screens/admin_screens.h"
+#include "attendance/screens/attendance_screens.h"
 #include "courses/screens/courses_screens.h"
 #include "fees/cashbook/screens/cashbook_screens.h"
 #include "fees/charges/screens/charges_screens.h"
@@ -28,6 +29,7 @@ Registry allScreens()
     addAdminScreens(registry);
     addMonthlyScreens(registry);
     addCourseScreens(registry);
+    addAttendanceScreens(registry);
     return registry;
 }
 

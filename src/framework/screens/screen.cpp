@@ -23,7 +23,7 @@ Screen::Screen(const Opening& opening, QString caption, WindowOptions options, P
     setFocusPolicy(Qt::ClickFocus);
     if (!options_.cell.isEmpty())
         opening_.rights = site().rightsOf(options_.cell);
-    frame_ = new WindowFrame(*this, placement_ != Placement::Backdrop);
+    frame_ = new WindowFrame(*this, placement_ != Placement::Backdrop && !options_.fullScreen);
     frame_->setCaption(caption_);
 }
 

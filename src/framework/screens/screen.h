@@ -32,6 +32,8 @@ struct WindowOptions {
     std::optional<Placement> placement;
     /// Governs the screen whatever cell it is opened with.
     MenuCell cell;
+    /// Fills the workspace and has no title bar: a kiosk.
+    bool fullScreen = false;
     /// The name of its site program and adjust window, when that is not its id.
     QString name;
     /// The caption of its adjust window, when that is not the usual one.

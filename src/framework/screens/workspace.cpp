@@ -118,6 +118,10 @@ void Workspace::present(Screen& screen)
         screen.setGeometry(rect());
         screens_.insert(screens_.begin(), &screen);
         screen.lower();
+    } else if (screen.options().fullScreen) {
+        screen.setGeometry(rect());
+        screens_.push_back(&screen);
+        screen.raise();
     } else {
         forgetSizes(screen);
         screen.resize(screen.sizeHint().boundedTo(size()));
@@ -219,7 +223,7 @@ void Workspace::requestExit()
 
 void Workspace::fit(Screen& screen)
 {
-    if (screen.placement_ == Placement::Backdrop)
+    if (screen.placement_ == Placement::Backdrop || screen.options().fullScreen)
         return screen.setGeometry(rect());
     screen.resize(screen.size().expandedTo(screen.sizeHint()).boundedTo(size()));
     screen.move(std::clamp(screen.x(), 0, width() - screen.width()),

@@ -73,6 +73,9 @@ void addScreens(Registry& registry)
                             .deleteQuestion = "Y 是否確定刪除",
                             .deleteFailed = "S刪除不成功,請重新刪除!"};
     });
+    registry.add("kiosk", [] {
+        return Dialog{.caption = "入出場", .form = Form{Field{"代號", scanned}}, .window = {.fullScreen = true}};
+    });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
         return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}};
@@ -377,6 +380,15 @@ TEST_P(Families, EnglishAndSitePrograms)
     writeFile(site.folder().programs() + "/Scr_kinds.js", "\nnonsense(");
     clerk.open("kinds").acknowledge("Scr_kinds.js errors,please modify");
     EXPECT_EQ(clerk.screenId(), "kinds");
+}
+
+TEST_P(Families, AKioskFillsTheWorkspaceWithoutATitle)
+{
+    clerk.open("kiosk");
+    EXPECT_EQ(clerk.screen().geometry(), clerk.workspace().rect());
+    EXPECT_FALSE(clerk.screen().findChild<QLabel*>("caption"));
+    clerk.workspace().resize(clerk.workspace().size() + QSize(40, 30));
+    EXPECT_EQ(clerk.screen().geometry(), clerk.workspace().rect());
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+#include "attendance/rules/entry_desk.h"
+
+#include "attendance/rules/visits.h"
+#include "fees/charges/rules/charge_lines.h"
+#include "framework/library/numbering.h"
+#include "framework/library/site.h"
+#include "members/rules/member_record.h"
+#include "requisition/rules/group_requisition.h"
+#include "schema/cr/service.h"
+#include "schema/kd/members.h"
+#include "schema/mq/attendance.h"
+#include "schema/mq/groups.h"
+#include "schema/mq/payments.h"
+
+namespace kesta {
+
+const TextColumn insideName{"ctmname", 50};
+const IntegerColumn insideMinutes{"minutes"};
+const TextColumn overdueMark{"overdue", 1};
+
+Rows membersInside(const Reader& db, const QDateTime& now)
+{
+    Rows rows = db.rows(mindata_cv.query().lookUp({ctm.ctmname}, ctm.ctmno == mindata.ctmno));
+    Rows shown(Columns{mindata.ctmno, insideName, mindata.tradedate, mindata.mtime, insideMinutes});
+    for (const Row& row : rows) {
+        Row& line = shown.add();
+        line[mindata.ctmno] = row[mindata.ctmno];
+        line[insideName] = row[ctm.ctmname];
+        line[mindata.tradedate] = row[mindata.tradedate];
+        line[mindata.mtime] = row[mindata.mtime];
+        line[insideMinutes] = minutesInside(row[mindata.tradedate], row[mindata.mtime], now);
+    }
+    return shown;
+}
+
+Rows visitHistory(const Reader& db, const QString& member)
+{
+    return db.rows(mindata2_cv.query(member));
+}
+
+QString deskNotes(const Reader& db, const Row& member, Date today, int noticeDays)
+{
+    QStringList notes;
+    if (const QString notice = expiryNotice(member, today, noticeDays); !notice.isEmpty())
+        notes << notice;
+    for (const Row& message : db.rows(from(svevent)
+                                          .where(svevent.ctmno == member[ctm.ctmno] && svevent.clsmark != 1)
+                                          .orderBy({descending(svevent.tradedate), descending(svevent.tradeno)})))
+        if (const QString text = message[svevent.askmemo]; !text.trimmed().isEmpty())
+            notes << text;
+    if (const QString remark = member[ctm.rem]; !remark.trimmed().isEmpty())
+        notes << remark;
+    return notes.join("\n");
+}
+
+DeskTotals deskTotals(const Reader& db, const QString& member)
+{
+    DeskTotals totals{.paid = db.sum(chargei.payamo, chargei.ctmno == member), .unpaid = {}};
+    for (const Row& line : openChargesOfMember(db, member, chargeLineNotClosed() && chargei.amount != chargei.payamo))
+        totals.unpaid += balanceOfChargeLine(line);
+    return totals;
+}
+
+Rows deskCharges(const Reader& db, const QString& member, Date today)
+{
+    Rows lines = openChargesOfMember(db, member);
+    Columns columns = lines.columns();
+    columns.push_back(overdueMark);
+    Rows marked(columns);
+    for (const Row& line : lines) {
+        Row& shown = marked.add();
+        shown.copyFrom(line);
+        shown[overdueMark] = !line[chargei.exdate].isEmpty() && line[chargei.exdate] < today ? "V" : "";
+    }
+    return marked;
+}
+
+Rows deskPayments(const Reader& db, const QString& member)
+{
+    return db.rows(paychai_cv.query(member));
+}
+
+Query membersLike(const Reader& db, const QString& text)
+{
+    const QString wanted = text.trimmed();
+    const Query byPhone = from(ctm).where(contains(ctm.tel1, wanted)).orderBy({ctm.ctmno});
+    if (db.exists(byPhone))
+        return byPhone;
+    return from(ctm).where(contains(ctm.ctmname, wanted)).orderBy({ctm.ctmno});
+}
+
+Outcome<QString> addMemberAtDesk(Site& site, const QuickMember& wanted)
+{
+    const QString group = wanted.group.trimmed();
+    const Rows goods = group.isEmpty() ? Rows(ctmgpitemg) : groupGoods(site.db(), group);
+    const bool requests = site.settings()[setting::requisitionModule] && !goods.empty();
+    QString requisition;
+    if (requests) {
+        const auto number = takeNumber(site, numbering::requisition());
+        if (number.refused())
+            return number;
+        requisition = *number;
+    }
+    Transaction tx(site.db());
+    Document member = newMember(tx, site.today());
+    member.header[ctm.ctmno] = wanted.code.trimmed();
+    member.header[ctm.ctmname] = wanted.name.trimmed();
+    member.header[ctm.sex] = wanted.sex;
+    member.header[ctm.groupno] = group;
+    const auto code = addMember(tx, site, member);
+    if (code.refused())
+        return code;
+    if (!group.isEmpty())
+        tx.insert(groupMember(site, tx, group, *code, site.clock().now()));
+    if (requests)
+        addGroupRequisition(tx,
+                            {.number = requisition,
+                             .member = *code,
+                             .group = group,
+                             .items = goods,
+                             .amountDecimals = site.decimals().amount},
+                            site.today());
+    tx.commit();
+    return code;
+}
+
+} // namespace kesta

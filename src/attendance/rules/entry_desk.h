@@ -1,0 +1,59 @@
+#pragma once
+
+// What the back-office entry desk shows of a member and of the building, and its quick add of a member at the desk.
+
+#include "platform/db/database.h"
+
+#include <QDateTime>
+
+namespace kesta {
+
+class Site;
+
+/// Free columns of the list of members inside.
+extern const TextColumn insideName;
+extern const IntegerColumn insideMinutes;
+
+/// Every open visit, newest first, with the member's name and the minutes since the entry.
+Rows membersInside(const Reader& db, const QDateTime& now);
+
+/// The member's closed visits, oldest first.
+Rows visitHistory(const Reader& db, const QString& member);
+
+/// What the desk shows below the member: the expiry notice, the texts of the open messages newest first, then the
+/// member's remark.
+QString deskNotes(const Reader& db, const Row& member, Date today, int noticeDays);
+
+/// The entry desk's two figures: paid is all that the member's charge lines have had paid; unpaid the balance of the
+/// lines that are not closed and not paid to the cent.
+struct DeskTotals {
+    Decimal paid;
+    Decimal unpaid;
+};
+DeskTotals deskTotals(const Reader& db, const QString& member);
+
+/// Free column of the open charges: "V" when the line is overdue.
+extern const TextColumn overdueMark;
+
+/// The member's open charge lines with their item names, balances and overdue marks.
+Rows deskCharges(const Reader& db, const QString& member, Date today);
+
+/// The member's payment lines, by date.
+Rows deskPayments(const Reader& db, const QString& member);
+
+/// Where the typed text is no code, card or ID: the members whose phone holds it, or else those whose name does.
+Query membersLike(const Reader& db, const QString& text);
+
+/// A member added at the desk with only these; a blank code takes the next serial one.
+struct QuickMember {
+    QString code;
+    QString name;
+    int sex = 0;
+    QString group;
+};
+
+/// Stores the member, adds the member to the group and, where the requisition module is on and the group has goods,
+/// the member's requisition of them, in one transaction. Gives the code.
+Outcome<QString> addMemberAtDesk(Site& site, const QuickMember& wanted);
+
+} // namespace kesta

@@ -1,0 +1,345 @@
+// bchkinout: the back office's entry and exit desk. A code lets the member in or out, or only shows the member; the
+// desk shows who is inside, the member's visits, messages, open charges and payments on one page.
+
+#include "attendance/rules/entry_desk.h"
+#include "attendance/screens/attendance_screens.h"
+#include "fees/charges/rules/charge_lines.h"
+#include "framework/library/menus.h"
+#include "framework/screens/screens.h"
+#include "requisition/reports/check_in_slip.h"
+#include "schema/mq/attendance.h"
+#include "schema/mq/codes.h"
+#include "schema/mq/payments.h"
+
+#include <QLabel>
+
+namespace kesta {
+
+namespace {
+
+/// The two things a code can do at the desk.
+enum DeskMode { LetInOrOut = 1, ShowOnly };
+
+const IntegerColumn deskMode{"deskmode"};
+const TextColumn typed{"typed", 30};
+const TextColumn taskGroup{"taskgroup", 10};
+const IntegerColumn inside{"inside"};
+const TextColumn notes{"notes", 0};
+const TextColumn statusName{"statusname", 10};
+const IntegerColumn kindColour{"kindcolour"};
+const NumberColumn paidTotal{"paidtotal", 14, 2};
+const NumberColumn unpaidTotal{"unpaidtotal", 14, 2};
+const TextColumn lastOutcome{"outcome", 60};
+
+/// What the desk's lists show, read again at each member action.
+struct DeskLists {
+    std::shared_ptr<Rows> inside =
+        std::make_shared<Rows>(Columns{mindata.ctmno, insideName, mindata.tradedate, mindata.mtime, insideMinutes});
+    std::shared_ptr<Rows> history = std::make_shared<Rows>(mindata);
+    std::shared_ptr<Rows> charges = std::make_shared<Rows>(
+        Columns{overdueMark, chargei.exdate, chargei.itemno, chargei.amount, chargei.payamo, openBalance});
+    std::shared_ptr<Rows> payments = std::make_shared<Rows>(paychai);
+};
+
+QString statusCaption(const Decimal& status)
+{
+    static const QStringList names{"未入會", "入會", "休會", "退會", "復會", "移籍"};
+    const int index = status.toInt();
+    return index >= 0 && index < names.size() ? names[index] : QString();
+}
+
+void readInside(Screen& screen, DeskLists& lists)
+{
+    *lists.inside = membersInside(screen.db(), screen.site().clock().now());
+    screen[inside] = int(lists.inside->size());
+}
+
+/// Puts the member on display with all that hangs on the member.
+void showMember(Screen& screen, DeskLists& lists, const Row& member)
+{
+    screen.record().copyFrom(member);
+    const QString code = member[ctm.ctmno];
+    screen[statusName] = statusCaption(member[ctm.chgmode]);
+    screen[kindColour] = screen.db().lookUp(ckind.rgbno, ckind.ckindno == member[ctm.ckindno]).toInt();
+    screen[notes] =
+        deskNotes(screen.db(), member, screen.site().clock().today(), screen.settings()[setting::expiryNoticeDays]);
+    const DeskTotals totals = deskTotals(screen.db(), code);
+    screen[paidTotal] = totals.paid;
+    screen[unpaidTotal] = totals.unpaid;
+    *lists.history = visitHistory(screen.db(), code);
+    *lists.charges = deskCharges(screen.db(), code, screen.site().clock().today());
+    *lists.payments = deskPayments(screen.db(), code);
+    for (int i = 1; i <= 10; ++i)
+        screen[mindata.rmark(i)] = 0;
+    screen[mindata.rrem].clear();
+}
+
+void rereadMember(Screen& screen, DeskLists& lists)
+{
+    if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == screen[ctm.ctmno])))
+        showMember(screen, lists, *member);
+    readInside(screen, lists);
+}
+
+/// A code that finds no member: offered to be added at once where the site wants it.
+void offerNewMember(Screen& screen, DeskLists& lists, const QString& code)
+{
+    if (!screen.settings()[setting::addUnknownMember]) {
+        screen.open("nocrdmsg");
+        return;
+    }
+    if (!screen.ask("Y 無此會員資料,是否即時新增?"))
+        return;
+    if (!screen.settings()[setting::quickMemberAdd]) {
+        screen.open("meb", {.cell = {1, 1}, .startNew = true});
+        return;
+    }
+    const auto added = screen.open("newmeb", {.key = code});
+    if (!added || added->key.isEmpty())
+        return;
+    if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == added->key)))
+        showMember(screen, lists, *member);
+    readInside(screen, lists);
+}
+
+std::optional<Row> findMember(Screen& screen, const QString& code)
+{
+    if (auto member = findVisitor(screen.db(), code))
+        return member;
+    const auto chosen = chooseAmong(screen, membersLike(screen.db(), code), ctm.ctmno, "lookctm", true);
+    if (!chosen || chosen->key.isEmpty())
+        return {};
+    return screen.db().first(from(ctm).where(ctm.ctmno == chosen->key));
+}
+
+void letInOrOut(Screen& screen, const Row& member)
+{
+    Site& site = screen.site();
+    const QString code = member[ctm.ctmno];
+    if (screen.refuses(checkAdmission(member, site.clock().today(), EntryDesk::BackOffice)))
+        return;
+    const bool entering = !openVisitToday(screen.db(), code, site.clock().today());
+    const auto lesson = entering ? chooseClassLesson(screen, code) : std::nullopt;
+    if (site.settings()[setting::askOutsideHours] && outsideAllowedHours(member, site.clock().now().time()) &&
+        !screen.ask("Y 刷入/出超時,是否繼續?"))
+        return;
+    const auto done = togglevisit(
+        site, {.member = code, .group = screen[taskGroup], .desk = EntryDesk::BackOffice, .lesson = lesson});
+    if (screen.refuses(done))
+        return;
+    if (!done->notice.isEmpty())
+        screen.msgbox(done->notice);
+    screen[lastOutcome] = visitMessage(done->kind).mid(1);
+    if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)
+        screen[lastOutcome] = "已加入編組 " + screen[taskGroup];
+}
+
+void act(Screen& screen, DeskLists& lists, const QString& code)
+{
+    if (screen.refuses(checkGroupCode(screen.settings(), screen[taskGroup])))
+        return;
+    screen[lastOutcome].clear();
+    const auto member = findMember(screen, code);
+    if (!member)
+        return offerNewMember(screen, lists, code);
+    showMember(screen, lists, *member);
+    if (screen[deskMode] == LetInOrOut)
+        letInOrOut(screen, *member);
+    rereadMember(screen, lists);
+}
+
+void updateMarks(Screen& screen)
+{
+    std::array<int, 10> ticks{};
+    for (int i = 0; i < 10; ++i)
+        ticks[size_t(i)] = screen[mindata.rmark(i + 1)].toInt();
+    if (screen[ctm.ctmno].isEmpty()) {
+        screen.msgbox("S 請先輸入會員代號");
+        return;
+    }
+    if (!screen.refuses(markVisit(screen.site(), screen[ctm.ctmno], ticks, screen[mindata.rrem])))
+        screen.msgbox("S 註記更新完畢");
+}
+
+/// The band at the head of the member panel, in the colour of the member's kind.
+QWidget* kindBand(Screen& screen)
+{
+    screen.provide(kindColour);
+    screen.provide(lastOutcome);
+    screen.provide(ctm.ckindno);
+    auto* band = new QLabel;
+    band->setObjectName("kindband");
+    band->setMinimumHeight(28);
+    band->setAlignment(Qt::AlignCenter);
+    QFont font = band->font();
+    font.setBold(true);
+    font.setPixelSize(18);
+    band->setFont(font);
+    screen.onRefresh([&screen, band] {
+        const int rgb = screen[kindColour].toInt();
+        const QColor colour = rgb > 0 ? QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff) : QColor("#e8eaed");
+        const bool dark = colour.lightness() < 128;
+        band->setStyleSheet(
+            QString("background: %1; color: %2; border-radius: 3px;").arg(colour.name(), dark ? "white" : "black"));
+        band->setText(QString("%1 %2  %3").arg(screen[ctm.ctmname], screen[ctm.ckindno], screen[lastOutcome]));
+    });
+    return band;
+}
+
+/// A screen that the desk opens for the member shown, with its own cell.
+Button opener(const QString& caption, const QString& id, const QString& icon, bool withMember,
+              const std::shared_ptr<DeskLists>& lists)
+{
+    return Button{caption,
+                  [id, withMember, lists](Screen& screen) {
+                      const QString code = screen[ctm.ctmno];
+                      if (withMember && code.isEmpty()) {
+                          screen.msgbox("S 請先輸入會員代號");
+                          return;
+                      }
+                      screen.open(id, {.cell = cellOfScreen(id), .member = code});
+                      rereadMember(screen, *lists);
+                  }}
+        .name(id)
+        .icon(icon)
+        .mouseOnly();
+}
+
+// clang-format off
+Dialog entryDesk(const Opening& opening)
+{
+    auto lists = std::make_shared<DeskLists>();
+    const bool grouped = opening.site.settings()[setting::groupCodeInput] != GroupCodeInput::Hidden;
+    const auto scanned = [lists](Screen& screen, const QString& code) { act(screen, *lists, code); };
+    const auto fromInside = [lists](Screen& screen, Row& row) {
+        screen[deskMode] = ShowOnly;
+        if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == row[mindata.ctmno])))
+            showMember(screen, *lists, *member);
+        screen[inside] = int(lists->inside->size());
+    };
+    const auto overtime = [](const Row& row) { return row[mindata.overtime] > 0; };
+    Elements ticks;
+    for (int i = 1; i <= 10; ++i)
+        ticks.push_back(Tick{QString("註記%1").arg(i), mindata.rmark(i)});
+    ticks.push_back(Stretch{});
+    return {
+        .caption = "入出場管理系統",
+        .form = Horizontal{
+            Vertical{
+                Form{
+                    Options{"作業", deskMode, {"出入場", "查詢狀態"}}, Field{"在館數", inside}.readOnly().width(5), br,
+                    Scan{"會員代號/卡號", typed, scanned}.width(20),
+                    Field{"任務編組", taskGroup}.width(10).visibleIf(grouped),
+                },
+                Custom{kindBand},
+                Horizontal{
+                    Picture{ctm.cphoto, {150, 180}, true, false},
+                    Form{
+                        Field{"會員代號", ctm.ctmno}.readOnly(), Field{"狀態", statusName}.readOnly().width(6), br,
+                        Field{"會員名稱", ctm.ctmname}.readOnly(), Field{"卡號", ctm.cardno}.readOnly(), br,
+                        Field{"入會日期", ctm.indate}.readOnly(), Field{"有效日期", ctm.atvdate}.readOnly(), br,
+                        Field{"入場時段", ctm.sbtime}.readOnly(), Field{"至", ctm.setime}.readOnly(), br,
+                        Field{"電話", ctm.tel1}.readOnly(), Field{"行動電話", ctm.mobtel}.readOnly(), br,
+                        Field{"入場次數", ctm.incount}.readOnly().width(6), Field{"組別", ctm.groupno}.readOnly(),
+                    },
+                },
+                Form{Field{"留言事項", notes}.readOnly().lines(4).width(56)},
+                Group{"入場註記", Vertical{
+                    Horizontal{ticks},
+                    Horizontal{Form{Field{"注意事項", mindata.rrem}.width(40)},
+                               Button{"更新註記", updateMarks}.name("marks").icon("done")},
+                }},
+            },
+            Vertical{
+                Label{"在館會員", Label::Tone::Heading},
+                Lines{lists->inside, {
+                    Field{"會員代號", mindata.ctmno}, Field{"會員名稱", insideName}.width(12),
+                    Field{"入場時間", mindata.mtime}, Field{"分鐘", insideMinutes}.width(5),
+                }}.name("inside").readOnly().height(6).activated(fromInside),
+                Label{"入場記錄", Label::Tone::Heading},
+                Lines{lists->history, {
+                    Field{"日期", mindata.tradedate}, Field{"入場", mindata.mtime}, Field{"出場", mindata.mltime},
+                    Field{"時數", mindata.ttime}.decimals(2), Field{"超時(分)", mindata.overtime}.decimals(0).highlightedIf(overtime),
+                }}.name("history").readOnly().height(4),
+                Label{"未繳費用", Label::Tone::Heading},
+                Lines{lists->charges, {
+                    Field{"逾", overdueMark}.width(2), Field{"應繳日", chargei.exdate}, Field{"科目", chargei.itemno},
+                    Field{"金額", chargei.amount}.amount(), Field{"已繳", chargei.payamo}.amount(),
+                    Field{"未繳", openBalance}.amount(),
+                }}.name("charges").readOnly().height(4),
+                Form{Field{"已繳合計", paidTotal}.amount().readOnly(), Field{"未繳合計", unpaidTotal}.amount().readOnly()},
+                Label{"繳費記錄", Label::Tone::Heading},
+                Lines{lists->payments, {
+                    Field{"日期", paychai.datadate}, Field{"繳費單號", paychai.cashino}, Field{"科目", paychai.itemno},
+                    Field{"金額", paychai.tpay}.amount(),
+                }}.name("payments").readOnly().height(4),
+            },
+        },
+        .foot = Dialog::Foot::Quit,
+        .quitCaption = "離開\\<Q",
+        .buttons = {
+            opener("會員資料", "meb", "person", false, lists),
+            opener("收費單", "charge", "receipt_long", true, lists),
+            opener("繳費單", "paycharge2", "payments", true, lists),
+            opener("借還單", "brcontrol", "inventory_2", false, lists),
+            opener("待辦事項", "wkmsg", "task", false, lists),
+            opener("留言", "mebmsg", "add_comment", true, lists),
+            opener("留言結案", "msgclose", "mark_chat_read", true, lists),
+        },
+        .opened = [lists](Screen& screen) {
+            screen[deskMode] = LetInOrOut;
+            readInside(screen, *lists);
+            screen.focus(typed);
+        },
+        .window = {.placement = Placement::Window},
+    };
+}
+
+const TextColumn newCode{"ctmno", 10};
+const TextColumn newName{"ctmname", 50};
+const IntegerColumn newSex{"sex"};
+const TextColumn newGroup{"groupno", 10};
+
+/// The quick add of a member at the desk; hands back the new code.
+Dialog quickMember(const Opening& opening)
+{
+    const QString typedCode = opening.arguments.key.trimmed();
+    const auto store = [](Screen& screen) -> Verdict {
+        if (screen[newName].trimmed().isEmpty())
+            return Refusal{"S 會員名稱不可為空白"};
+        const auto code = addMemberAtDesk(screen.site(), {.code = screen[newCode],
+                                                          .name = screen[newName],
+                                                          .sex = screen[newSex].toInt(),
+                                                          .group = screen[newGroup]});
+        if (code.refused())
+            return code.refusal();
+        if (screen.settings()[setting::requisitionModule])
+            xReport2(screen.site(), &screen, {OutputKind::Printer}, {checkInSlip(screen.db(), *code, *code, *code)});
+        screen.result().key = *code;
+        return {};
+    };
+    return {
+        .caption = "會員快速新增",
+        .form = Form{
+            Field{"會員代號", newCode}.initial(typedCode).tip("空白時依序編號"), br,
+            Field{"會員名稱", newName}.width(30), br,
+            Options{"性別", newSex, {"男", "女"}}, br,
+            Code{"組別", newGroup, reference::memberGroup()}.withName(),
+        },
+        .accept = store,
+        .okCaption = "存檔",
+        .quitCaption = "取消",
+        .window = {.placement = Placement::Dialog},
+    };
+}
+// clang-format on
+
+} // namespace
+
+void addEntryDesk(Registry& registry)
+{
+    registry.add("bchkinout", entryDesk);
+    registry.add("newmeb", quickMember);
+}
+
+} // namespace kesta

@@ -1,0 +1,119 @@
+#include "attendance/rules/entry_desk.h"
+#include "attendance/screens/attendance_screens.h"
+
+#include "schema/schema.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+
+namespace kesta {
+namespace {
+
+class EntryDesk : public SiteTest {
+protected:
+    EntryDesk()
+    {
+        addRow(ctm, {{ctm.ctmno, "A01"},
+                     {ctm.ctmname, "王大明"},
+                     {ctm.tel1, "0912345678"},
+                     {ctm.chgmode, 1},
+                     {ctm.sbtime, "09:00"},
+                     {ctm.setime, "10:00"},
+                     {ctm.atvdate, Date(2026, 3, 20)},
+                     {ctm.ckindno, "金卡"}});
+        addRow(ctm, {{ctm.ctmno, "B02"}, {ctm.ctmname, "李小華"}, {ctm.chgmode, 1}});
+        addRow(ckind, {{ckind.ckindno, "金卡"}, {ckind.rgbno, 255}});
+        addRow(svevent, {{svevent.tradeno, "M1"},
+                         {svevent.ctmno, "A01"},
+                         {svevent.tradedate, Date(2026, 3, 1)},
+                         {svevent.askmemo, "請補繳照片"}});
+        addRow(svevent,
+               {{svevent.tradeno, "M2"}, {svevent.ctmno, "A01"}, {svevent.clsmark, 1}, {svevent.askmemo, "已處理"}});
+        // Paid 300 of 1000 and overdue; paid in full; closed with a balance.
+        addRow(chargei, {{chargei.tradeno, "C1"},
+                         {chargei.ctmno, "A01"},
+                         {chargei.itemno, "F1"},
+                         {chargei.exdate, Date(2026, 3, 10)},
+                         {chargei.amount, 1000},
+                         {chargei.payamo, 300}});
+        addRow(chargei, {{chargei.tradeno, "C1"},
+                         {chargei.ctmno, "A01"},
+                         {chargei.itemno, "F2"},
+                         {chargei.amount, 200},
+                         {chargei.payamo, 200}});
+        addRow(chargei, {{chargei.tradeno, "C2"},
+                         {chargei.ctmno, "A01"},
+                         {chargei.itemno, "F3"},
+                         {chargei.amount, 500},
+                         {chargei.payamo, 50},
+                         {chargei.clsmark, 1}});
+        site.settings().set(setting::groupCodeInput, GroupCodeInput::Optional);
+        site.settings().set(setting::expiryNoticeDays, 5);
+        at(8, 30);
+    }
+
+    void at(int hour, int minute) { site.clock().stopAt(QDateTime(QDate(2026, 3, 16), QTime(hour, minute))); }
+
+    Clerk clerk{*this, {addAttendanceScreens}};
+};
+KESTA_ON_BOTH_ENGINES(EntryDesk);
+
+TEST_P(EntryDesk, LetsInAndOutWithOvertimeAndShowsTheMember)
+{
+    site.settings().set(setting::askOutsideHours, true);
+    clerk.open("bchkinout", {.cell = {8, 12}});
+    clerk.type("會員代號/卡號", "A01").answer("刷入/出超時,是否繼續?", Answer::Yes);
+    EXPECT_EQ(clerk.text("在館數"), "1");
+    EXPECT_EQ(clerk.column("會員名稱", "inside"), QStringList{"王大明"});
+    EXPECT_EQ(clerk.text("留言事項"), "會員將於2026/03/20到期\n請補繳照片");
+    EXPECT_EQ(clerk.column("逾", "charges"), QStringList{"V"});
+    EXPECT_EQ(clerk.text("已繳合計"), "550");
+    EXPECT_EQ(clerk.text("未繳合計"), "700");
+
+    clerk.tick("註記2").type("注意事項", "腳傷").press("更新註記").acknowledge("註記更新完畢");
+    EXPECT_EQ(db.lookUp(mindata.rmark2, mindata.ctmno == "A01"), 1);
+
+    at(10, 15);
+    clerk.type("會員代號/卡號", "0912345678").answer("刷入/出超時,是否繼續?", Answer::Yes);
+    const Row visit = db.first(from(mindata)).value();
+    EXPECT_EQ(visit[mindata.mltime], "10:15:00");
+    EXPECT_EQ(visit[mindata.overtime], Decimal(45));
+    EXPECT_EQ(clerk.text("在館數"), "0");
+    EXPECT_EQ(clerk.column("超時(分)", "history"), QStringList{"45"});
+
+    clerk.choose("作業", "查詢狀態").type("會員代號/卡號", "李");
+    EXPECT_EQ(clerk.text("會員代號"), "B02");
+    EXPECT_EQ(db.count(from(mindata)), 1) << "a query lets nobody in";
+    at(10, 20);
+    clerk.type("會員代號/卡號", "A01");
+    EXPECT_EQ(db.count(from(mindata)), 1) << "no question asked, no visit";
+}
+
+TEST_P(EntryDesk, AddsAnUnknownMemberWithTheGroupsRequisition)
+{
+    site.settings().set(setting::addUnknownMember, true);
+    site.settings().set(setting::quickMemberAdd, true);
+    site.settings().set(setting::requisitionModule, true);
+    addRow(ctmgroup, {{ctmgroup.groupno, "G1"}, {ctmgroup.groupname, "晨泳班"}});
+    addRow(ctmgpitemg, {{ctmgpitemg.groupno, "G1"},
+                        {ctmgpitemg.line_no, 1},
+                        {ctmgpitemg.goodno, "P01"},
+                        {ctmgpitemg.tradeqty, 2},
+                        {ctmgpitemg.saleprice, 50}});
+    CapturedOutput printed;
+    clerk.open("bchkinout", {.cell = {8, 12}});
+    clerk.type("會員代號/卡號", "N77").answer("無此會員資料,是否即時新增?", Answer::Yes);
+    EXPECT_EQ(clerk.screenId(), "newmeb");
+    EXPECT_EQ(clerk.text("會員代號"), "N77");
+    clerk.type("會員名稱", "張新").choose("性別", "女").type("組別", "G1").press("存檔");
+    EXPECT_EQ(clerk.screenId(), "bchkinout");
+    const Row member = db.first(from(ctm).where(ctm.ctmno == "N77")).value();
+    EXPECT_EQ(member[ctm.sex], 2);
+    EXPECT_EQ(member[ctm.groupno], "G1");
+    EXPECT_EQ(db.count(from(ctmgpitem).where(ctmgpitem.ctmno == "N77")), 1);
+    EXPECT_EQ(db.lookUp(gpreq.amount, gpreq.ctmno == "N77"), Decimal(100));
+    EXPECT_EQ(printed.outputs.size(), 1u);
+    EXPECT_EQ(clerk.text("會員名稱"), "張新");
+}
+
+} // namespace
+} // namespace kesta
