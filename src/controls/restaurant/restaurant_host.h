@@ -1,0 +1,120 @@
+#pragma once
+
+// What a host screen of the restaurant controls gives them: its properties, its button grids, the choice state of
+// the item being ordered and its connection. A control reaches its host through this and nothing else; each member
+// names the host's own name for it.
+
+#include "platform/core/decimal.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kesta {
+class Reader;
+}
+
+namespace kesta::restaurant {
+
+/// A button of a grid, as the controls fill it; the host shows it.
+struct GridButton {
+    QString name; ///< composed: base name and counter, as `gbtnoi3`
+    bool visible = false;
+    QString caption;
+    QString fontName;
+    int fontSize = 0;
+    int foreColour = 0;  ///< RGB number
+    int background = 0;  ///< RGB number
+    int refreshes = 0;   ///< how often a control refreshed it
+    bool sunken = false; ///< the group button's caption was touched
+
+    // Its members.
+    int ppkno = 0;        ///< the item's sequence number
+    Decimal pprice;       ///< the item's surcharge
+    bool pselect = false; ///< shows as chosen
+    int pqty = 0;         ///< a set-meal item's chosen quantity
+    int pmode = 0;        ///< 1: a taste; 2: a set-meal item
+    QString pvxgsno;      ///< a group button's group number
+    QString pvxmenuno;    ///< emptied by the paging controls
+    int pvxkno = 0;
+};
+
+/// The paging control `point1` of a grid.
+struct PagingControl {
+    bool visible = false;
+    int ppmode = 0; ///< which grid of the screen it pages
+};
+
+/// A container of buttons named by a base name and a counter, with its paging control and the host's page count
+/// and current page of it.
+class ButtonGrid {
+public:
+    /// Refuses fewer than two buttons: a paged grid gives one of them to its paging control.
+    ButtonGrid(QString container, const QString& baseName, int count);
+
+    const QString& container() const { return container_; }
+    int count() const { return int(buttons_.size()); }
+    /// Button n, counting from 1.
+    GridButton& button(int n) { return buttons_.at(n - 1); }
+    const GridButton& button(int n) const { return buttons_.at(n - 1); }
+    /// The button of that name, compared without regard to case; null when there is none.
+    GridButton* find(const QString& name);
+
+    PagingControl point1;
+    int pages = 0; ///< page count, as `pvxmpageoi`
+    int page = 0;  ///< current page, as `pvxmpageoin`
+
+private:
+    QString container_;
+    std::vector<GridButton> buttons_;
+};
+
+/// The grids of the screens, each in its container.
+enum class Grid {
+    Size,         ///< `menuctn`, `gbtns<n>`, `pmtotbtns`
+    TasteGroup,   ///< `menuctno`, `GBTNO<n>`, `pmtotbtno`, `pvxmpageo`/`pvxmpageon`
+    TasteItem,    ///< `menuctnoi`, `gbtnoi<n>`, `pmtotbtnoi`, `pvxmpageoi`/`pvxmpageoin`
+    SetMealGroup, ///< `menuctnp`, `GBTNP<n>`, `pmtotbtnp`, `pvxmpagep`/`pvxmpagepn`
+    SetMealItem,  ///< `menuctnpi`, `gbtnpi<n>`, `pmtotbtnpi`, `pvxmpagepi`/`pvxmpagepin`
+};
+
+/// The host form set's properties that the option grids read and set.
+struct HostProperties {
+    bool psqlquery = false;
+    QString pvxmenuno;        ///< the menu being shown
+    int pvxkno = 0;           ///< the kind being shown
+    int pvxgno = 0;           ///< the menu item being ordered
+    QString pvxgsno;          ///< the group whose items are shown
+    int pvxgxno = 0;          ///< the first item of the group just shown
+    QString podatatype = "0"; ///< "0": an item's own taste groups; else its kind's
+};
+
+/// The screen variables that the screen hands its controls: the font and colour defaults and the memos of the item
+/// being ordered.
+struct ChoiceState {
+    QString lcFont_Default_name;
+    int lnFont_Default_size = 9;
+    QString lcFont_Default_String;
+    QString lcFont_Default_mark;
+    int lnTmbtn_default_color = 0, lnTkbtn_default_color = 0, lnTgbtn_default_color = 0, lnTsmbtn_default_color = 0;
+    QString lcSmemo; ///< the chosen size
+    QString lcOmemo; ///< the chosen tastes: a comma and a selection key each
+    QString lcPmemo; ///< the chosen set-meal items: a comma, a selection key and a quantity in 5 each
+    QString lcGnow_omemo;
+};
+
+class RestaurantHost {
+public:
+    virtual ~RestaurantHost() = default;
+
+    virtual HostProperties& properties() = 0;
+    virtual ChoiceState& choices() = 0;
+    virtual ButtonGrid& grid(Grid which) = 0;
+    /// Refresh of the host form set.
+    virtual void refresh() = 0;
+    /// `_xconnectionid`: the SQL database of the twins; its statements may fail.
+    virtual const Reader& sqlConnection() = 0;
+};
+
+} // namespace kesta::restaurant

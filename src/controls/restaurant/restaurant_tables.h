@@ -1,0 +1,88 @@
+#pragma once
+
+// The restaurant tables that the option grids read. A host keeps them among its goods tables, or, over SQL, as twins
+// named with "vx_" in front, reached through its own connection. Each is declared once, under both names, and no
+// builder makes them: the host brings them.
+
+#include "schema/declare.h"
+
+namespace kesta::restaurant {
+
+/// `vxtst`: the names of the taste groups and set-meal groups.
+struct GroupNameTable : Table {
+    GroupNameTable(const char* container, const char* name);
+    KESTA_TEXT(gtstno, 20);
+    KESTA_TEXT(gtstname, 40);
+};
+
+/// `vxmmgt` and `vxmmkt`: the taste groups offered for a menu item, or for a whole kind (`gpkno` 0).
+struct OfferedGroupTable : Table {
+    OfferedGroupTable(const char* container, const char* name);
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBER(kpkno, 5);
+    KESTA_NUMBER(gpkno, 5);
+    KESTA_TEXT(gtstno, 20);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+};
+
+/// `vxmmgp`: the set-meal groups of a menu item.
+struct SetMealGroupTable : Table {
+    SetMealGroupTable(const char* container, const char* name);
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBER(kpkno, 5);
+    KESTA_NUMBER(gpkno, 5);
+    KESTA_TEXT(gtstno, 20);
+    KESTA_TEXT(pkname, 40);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+};
+
+/// What a taste and a set-meal item have alike: the choice buttons show either.
+struct OptionItemTable : Table {
+    OptionItemTable(const char* container, const char* name);
+    KESTA_TEXT(gtstno, 20);
+    KESTA_NUMBER(pkno, 5);
+    KESTA_NUMBER(addprice, 14, 4); // the surcharge
+    KESTA_NUMBER(oneflag, 1);      // 1: only one of the group
+    KESTA_NUMBER(maxflag, 3);      // at most this many of the group, 0 for any
+    KESTA_NUMBER(bbackcolor, 10);  // RGB number, 0 for the default
+    KESTA_TEXT(gfontname, 40);     // a font text
+    KESTA_NUMBER(gfontcolor, 10);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+    /// What the button shows.
+    virtual const TextColumn& caption() const = 0;
+};
+
+/// `vxtstm`: the tastes of a taste group.
+struct TasteTable : OptionItemTable {
+    TasteTable(const char* container, const char* name);
+    KESTA_TEXT(vxtname, 40);
+    const TextColumn& caption() const override { return vxtname; }
+};
+
+/// `vxtstgi`: the items of a set-meal group.
+struct SetMealItemTable : OptionItemTable {
+    SetMealItemTable(const char* container, const char* name);
+    KESTA_TEXT(pkgoodname, 40);
+    KESTA_NUMBER(minflag, 3);
+    KESTA_NUMBER(qtyflag, 1);
+    KESTA_NUMBER(pkqty, 5);
+    const TextColumn& caption() const override { return pkgoodname; }
+};
+
+/// One set of the tables: the local ones or their SQL twins.
+struct RestaurantTables {
+    const GroupNameTable& vxtst;
+    const OfferedGroupTable& vxmmgt;
+    const OfferedGroupTable& vxmmkt;
+    const SetMealGroupTable& vxmmgp;
+    const TasteTable& vxtstm;
+    const SetMealItemTable& vxtstgi;
+
+    std::vector<const Table*> all() const;
+};
+
+const RestaurantTables& localTables();
+/// `vx_vxtst`, `vx_vxmmgt` ...
+const RestaurantTables& twinTables();
+
+} // namespace kesta::restaurant

@@ -1,0 +1,33 @@
+#include "restaurant_host/test_restaurant_host.h"
+
+#include "controls/restaurant/restaurant_tables.h"
+#include "platform/core/error.h"
+#include "platform/db/structure.h"
+
+namespace kesta::restaurant {
+
+void prepareRestaurantTables(Database& db)
+{
+    for (const Table* table : localTables().all())
+        ensureTable(db, *table);
+    for (const Table* table : twinTables().all())
+        ensureTable(db, *table);
+}
+
+TestRestaurantHost::TestRestaurantHost(const Reader* sql, const GridSizes& sizes) : sql_(sql)
+{
+    grids_.try_emplace(Grid::Size, "menuctn", "gbtns", sizes.sizes);
+    grids_.try_emplace(Grid::TasteGroup, "menuctno", "GBTNO", sizes.tasteGroups);
+    grids_.try_emplace(Grid::TasteItem, "menuctnoi", "gbtnoi", sizes.tastes);
+    grids_.try_emplace(Grid::SetMealGroup, "menuctnp", "GBTNP", sizes.setMealGroups);
+    grids_.try_emplace(Grid::SetMealItem, "menuctnpi", "gbtnpi", sizes.setMealItems);
+}
+
+const Reader& TestRestaurantHost::sqlConnection()
+{
+    if (!sql_)
+        throw Error("這個畫面沒有SQL連線");
+    return *sql_;
+}
+
+} // namespace kesta::restaurant

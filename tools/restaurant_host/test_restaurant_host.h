@@ -1,0 +1,44 @@
+#pragma once
+
+// A host of the restaurant controls for tests and the gallery: an item-option screen with its size, taste and
+// set-meal grids. It never ships.
+
+#include "controls/restaurant/restaurant_host.h"
+
+#include <map>
+
+namespace kesta {
+class Database;
+}
+
+namespace kesta::restaurant {
+
+/// The restaurant tables in a site's data, the local ones and their SQL twins, made when missing.
+void prepareRestaurantTables(Database& db);
+
+/// How many buttons each grid of the host holds.
+struct GridSizes {
+    int sizes = 8, tasteGroups = 6, tastes = 12, setMealGroups = 6, setMealItems = 8;
+};
+
+class TestRestaurantHost : public RestaurantHost {
+public:
+    /// Over `sql` as the SQL connection, if any.
+    explicit TestRestaurantHost(const Reader* sql, const GridSizes& sizes = {});
+
+    HostProperties props;
+    ChoiceState state;
+    int refreshes = 0;
+
+    HostProperties& properties() override { return props; }
+    ChoiceState& choices() override { return state; }
+    ButtonGrid& grid(Grid which) override { return grids_.at(which); }
+    void refresh() override { ++refreshes; }
+    const Reader& sqlConnection() override;
+
+private:
+    const Reader* sql_;
+    std::map<Grid, ButtonGrid> grids_;
+};
+
+} // namespace kesta::restaurant
