@@ -23,6 +23,12 @@ TestRestaurantHost::TestRestaurantHost(const Reader* sql, const GridSizes& sizes
     grids_.try_emplace(Grid::SetMealItem, "menuctnpi", "gbtnpi", sizes.setMealItems);
 }
 
+int TestRestaurantHost::askQuantity(const QString& form, int top, int left, int start)
+{
+    quantityForms << QString("%1 %2 %3 %4").arg(form).arg(top).arg(left).arg(start);
+    return quantityAnswer;
+}
+
 const Reader& TestRestaurantHost::sqlConnection()
 {
     if (!sql_)

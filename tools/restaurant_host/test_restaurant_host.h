@@ -29,11 +29,17 @@ public:
     HostProperties props;
     ChoiceState state;
     int refreshes = 0;
+    std::map<Box, Value> boxes;
+    /// What the quantity form answers; the forms opened, with their place and starting quantity.
+    int quantityAnswer = 1;
+    QStringList quantityForms;
 
     HostProperties& properties() override { return props; }
     ChoiceState& choices() override { return state; }
     ButtonGrid& grid(Grid which) override { return grids_.at(which); }
     void refresh() override { ++refreshes; }
+    void setBox(Box which, const Value& value) override { boxes[which] = value; }
+    int askQuantity(const QString& form, int top, int left, int start) override;
     const Reader& sqlConnection() override;
 
 private:

@@ -1,7 +1,7 @@
 #include "controls/restaurant/option_grids.h"
 
-#include "controls/restaurant/restaurant_tables.h"
-#include "controls/tiles/tile_source.h"
+#include "controls/restaurant/item_choice.h"
+#include "controls/restaurant/restaurant_source.h"
 #include "framework/library/prompter.h"
 #include "framework/library/site.h"
 #include "platform/core/error.h"
@@ -14,36 +14,6 @@ namespace {
 
 /// '1': taste and set-meal item buttons take their looks from their rows.
 constexpr setting::Switch itemLooksFromRows{6, 55};
-
-/// Where a touch reads: the local tables, or their twins over the host's connection, whose failures end the touch.
-class Source {
-public:
-    Source(const Site& site, RestaurantHost& host)
-        : overSql(host.properties().psqlquery), t(overSql ? twinTables() : localTables()),
-          db(overSql ? host.sqlConnection() : static_cast<const Reader&>(site.db()))
-    {
-    }
-
-    template <class Read>
-    auto read(Read read) const
-    {
-        if (!overSql)
-            return read(db);
-        try {
-            return read(db);
-        } catch (const Error&) {
-            throw tiles::ChannelFailure{tiles::noChannel};
-        }
-    }
-    Rows rows(const Query& query) const
-    {
-        return read([&](const Reader& reader) { return reader.rows(query); });
-    }
-
-    const bool overSql;
-    const RestaurantTables& t;
-    const Reader& db;
-};
 
 /// What each family pages and shows.
 struct Family {
@@ -135,7 +105,7 @@ void fillItem(const Site& site, GridButton& button, const Row& row, const Family
         if (family.quantities)
             button.pqty = memoQuantity(memo, key);
     }
-    ++button.refreshes;
+    refreshItem(site, button);
 }
 
 Query itemsOf(const OptionItemTable& table, const QString& group)

@@ -4,7 +4,7 @@
 // the item being ordered and its connection. A control reaches its host through this and nothing else; each member
 // names the host's own name for it.
 
-#include "platform/core/decimal.h"
+#include "platform/core/value.h"
 
 #include <QString>
 
@@ -28,6 +28,8 @@ struct GridButton {
     int background = 0;  ///< RGB number
     int refreshes = 0;   ///< how often a control refreshed it
     bool sunken = false; ///< the group button's caption was touched
+    QString priceText;   ///< an item button's `gprice`
+    QString noteText;    ///< an item button's `gnote`: "X" and a set-meal item's quantity
 
     // Its members.
     int ppkno = 0;        ///< the item's sequence number
@@ -88,6 +90,15 @@ struct HostProperties {
     QString pvxgsno;          ///< the group whose items are shown
     int pvxgxno = 0;          ///< the first item of the group just shown
     QString podatatype = "0"; ///< "0": an item's own taste groups; else its kind's
+    int xMobilemark = 0;      ///< `_xMobilemark`: 1 in mobile ordering, which opens the mobile forms
+};
+
+/// The boxes of `form1`, by their role on the item-option screen.
+enum class Box {
+    ChoiceName,  ///< `stextbox1`: the chosen size or set-meal items
+    TasteNames,  ///< `stextbox2`: the chosen tastes
+    ChoicePrice, ///< `stextbox3`: the size's price or the set meal's surcharge
+    TastePrice,  ///< `stextbox4`: the tastes' surcharge
 };
 
 /// The screen variables that the screen hands its controls: the font and colour defaults and the memos of the item
@@ -102,6 +113,14 @@ struct ChoiceState {
     QString lcOmemo; ///< the chosen tastes: a comma and a selection key each
     QString lcPmemo; ///< the chosen set-meal items: a comma, a selection key and a quantity in 5 each
     QString lcGnow_omemo;
+
+    // The choice results, which the item's touch starts and reads back.
+    QString lcSmemon;    ///< the chosen size's name
+    Decimal lnSizeprice; ///< its list price
+    QString lcOmemon;    ///< the chosen tastes' names, each with "(+surcharge)" when it has one
+    Decimal lnOaddprice;
+    QString lcPmemon; ///< the chosen set-meal items' names, likewise
+    Decimal lnPaddprice;
 };
 
 class RestaurantHost {
@@ -113,6 +132,10 @@ public:
     virtual ButtonGrid& grid(Grid which) = 0;
     /// Refresh of the host form set.
     virtual void refresh() = 0;
+    virtual void setBox(Box box, const Value& value) = 0;
+    /// The host's quantity form (`tqtyadd`, or `mtqtyadd` in mobile ordering) at that place, starting from
+    /// `start`: the quantity entered.
+    virtual int askQuantity(const QString& form, int top, int left, int start) = 0;
     /// `_xconnectionid`: the SQL database of the twins; its statements may fail.
     virtual const Reader& sqlConnection() = 0;
 };

@@ -28,9 +28,19 @@ TasteTable::TasteTable(const char* container, const char* name) : OptionItemTabl
 
 SetMealItemTable::SetMealItemTable(const char* container, const char* name) : OptionItemTable(container, name) {}
 
+SizeTable::SizeTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {vxmno, kpkno, gpkno, line_no});
+}
+
+SetMealHeaderTable::SetMealHeaderTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {gtstno});
+}
+
 std::vector<const Table*> RestaurantTables::all() const
 {
-    return {&vxtst, &vxmmgt, &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi};
+    return {&vxtst, &vxmmgt, &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi, &vxmmgs, &vxtstg};
 }
 
 namespace {
@@ -39,8 +49,10 @@ struct Set {
     Set(const char* container, const char* prefix)
         : vxtst(container, name(prefix, "vxtst")), vxmmgt(container, name(prefix, "vxmmgt")),
           vxmmkt(container, name(prefix, "vxmmkt")), vxmmgp(container, name(prefix, "vxmmgp")),
-          vxtstm(container, name(prefix, "vxtstm")),
-          vxtstgi(container, name(prefix, "vxtstgi")), tables{vxtst, vxmmgt, vxmmkt, vxmmgp, vxtstm, vxtstgi}
+          vxtstm(container, name(prefix, "vxtstm")), vxtstgi(container, name(prefix, "vxtstgi")),
+          vxmmgs(container, name(prefix, "vxmmgs")),
+          vxtstg(container, name(prefix, "vxtstg")), tables{vxtst,  vxmmgt,  vxmmkt, vxmmgp,
+                                                            vxtstm, vxtstgi, vxmmgs, vxtstg}
     {
     }
 
@@ -55,6 +67,8 @@ struct Set {
     SetMealGroupTable vxmmgp;
     TasteTable vxtstm;
     SetMealItemTable vxtstgi;
+    SizeTable vxmmgs;
+    SetMealHeaderTable vxtstg;
     RestaurantTables tables;
 };
 

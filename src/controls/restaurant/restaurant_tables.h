@@ -69,6 +69,26 @@ struct SetMealItemTable : OptionItemTable {
     const TextColumn& caption() const override { return pkgoodname; }
 };
 
+/// `vxmmgs`: the sizes of a menu item.
+struct SizeTable : Table {
+    SizeTable(const char* container, const char* name);
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBER(kpkno, 5);
+    KESTA_NUMBER(gpkno, 5);
+    KESTA_NUMBER(pkno, 5);
+    KESTA_TEXT(sizename, 40);
+    KESTA_NUMBER(listprice, 14, 4);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+};
+
+/// `vxtstg`: the header of a set-meal group.
+struct SetMealHeaderTable : Table {
+    SetMealHeaderTable(const char* container, const char* name);
+    KESTA_TEXT(gtstno, 20);
+    KESTA_NUMBER(addmark, 1);     // not 0: an item's surcharge counts once for each of its quantity
+    KESTA_NUMBER(taddpri, 14, 4); // above 0: the group's fixed surcharge, in place of its items'
+};
+
 /// One set of the tables: the local ones or their SQL twins.
 struct RestaurantTables {
     const GroupNameTable& vxtst;
@@ -77,6 +97,8 @@ struct RestaurantTables {
     const SetMealGroupTable& vxmmgp;
     const TasteTable& vxtstm;
     const SetMealItemTable& vxtstgi;
+    const SizeTable& vxmmgs;
+    const SetMealHeaderTable& vxtstg;
 
     std::vector<const Table*> all() const;
 };
