@@ -16,6 +16,9 @@ void prepareRestaurantTables(Database& db)
 
 TestRestaurantHost::TestRestaurantHost(const Reader* sql, const GridSizes& sizes) : sql_(sql)
 {
+    grids_.try_emplace(Grid::Menu, "menuctn", "mbtn", sizes.menus);
+    grids_.try_emplace(Grid::Kind, "kindctn", "kbtn", sizes.kinds);
+    grids_.try_emplace(Grid::Goods, "goodctn", "gbtn", sizes.goods);
     grids_.try_emplace(Grid::Size, "menuctn", "gbtns", sizes.sizes);
     grids_.try_emplace(Grid::TasteGroup, "menuctno", "GBTNO", sizes.tasteGroups);
     grids_.try_emplace(Grid::TasteItem, "menuctnoi", "gbtnoi", sizes.tastes);

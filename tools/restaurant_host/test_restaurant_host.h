@@ -1,7 +1,7 @@
 #pragma once
 
-// A host of the restaurant controls for tests and the gallery: an item-option screen with its size, taste and
-// set-meal grids. It never ships.
+// A host of the restaurant controls for tests and the gallery: an ordering screen with its menu, kind and goods
+// grids, and an item-option screen with its size, taste and set-meal grids. It never ships.
 
 #include "controls/restaurant/restaurant_host.h"
 
@@ -18,6 +18,7 @@ void prepareRestaurantTables(Database& db);
 
 /// How many buttons each grid of the host holds.
 struct GridSizes {
+    int menus = 6, kinds = 8, goods = 16;
     int sizes = 8, tasteGroups = 6, tastes = 12, setMealGroups = 6, setMealItems = 8;
 };
 
@@ -28,7 +29,7 @@ public:
 
     HostProperties props;
     ChoiceState state;
-    int refreshes = 0;
+    int refreshes = 0, gridRefreshes = 0;
     std::map<Box, Value> boxes;
     /// What the quantity form answers; the forms opened, with their place and starting quantity.
     int quantityAnswer = 1;
@@ -38,6 +39,7 @@ public:
     ChoiceState& choices() override { return state; }
     ButtonGrid& grid(Grid which) override { return grids_.at(which); }
     void refresh() override { ++refreshes; }
+    void refreshOrderingGrids() override { ++gridRefreshes; }
     void setBox(Box which, const Value& value) override { boxes[which] = value; }
     int askQuantity(const QString& form, int top, int left, int start) override;
     const Reader& sqlConnection() override;

@@ -1,7 +1,7 @@
 #include "controls/restaurant/option_grids.h"
 
 #include "controls/restaurant/item_choice.h"
-#include "controls/restaurant/restaurant_source.h"
+#include "controls/restaurant/paging.h"
 #include "framework/library/prompter.h"
 #include "framework/library/site.h"
 #include "platform/core/error.h"
@@ -114,8 +114,8 @@ Query itemsOf(const OptionItemTable& table, const QString& group)
 }
 
 /// The caption and group of each group row of the page window.
-std::vector<std::pair<QString, QString>> groupPage(const Source& source, const HostProperties& p, Options options,
-                                                   qint64 skip, qint64 size)
+std::vector<std::pair<QString, QString>> groupPage(const Source& source, const ButtonGrid& grid,
+                                                   const HostProperties& p, Options options)
 {
     std::vector<std::pair<QString, QString>> page;
     const RestaurantTables& t = source.t;
@@ -124,10 +124,8 @@ std::vector<std::pair<QString, QString>> groupPage(const Source& source, const H
         const Query query =
             from(g)
                 .where(g.vxmno == p.pvxmenuno && g.kpkno == Decimal(p.pvxkno) && g.gpkno == Decimal(p.pvxgno))
-                .orderBy({g.line_no})
-                .offset(skip)
-                .limit(size);
-        for (const Row& row : source.rows(query))
+                .orderBy({g.line_no});
+        for (const Row& row : pageWindow(source, grid, query))
             page.emplace_back(row[g.pkname], row[g.gtstno]);
         return page;
     }
@@ -136,7 +134,7 @@ std::vector<std::pair<QString, QString>> groupPage(const Source& source, const H
     Condition which = g.vxmno == p.pvxmenuno && g.kpkno == Decimal(p.pvxkno);
     if (ownGroups)
         which = which && g.gpkno == Decimal(p.pvxgno);
-    const Rows rows = source.rows(from(g).where(which).orderBy({g.line_no}).offset(skip).limit(size));
+    const Rows rows = pageWindow(source, grid, from(g).where(which).orderBy({g.line_no}));
     for (const Row& row : rows) {
         const QString group = row[g.gtstno];
         // A name that cannot be read shows blank, as a look-up that gives up does.
@@ -170,16 +168,11 @@ bool page(const Site& site, RestaurantHost& host, Options options, int ppmode, b
         else
             clearItem(grid.button(k), choices, f.quantities);
     }
-    if (forward && grid.page < grid.pages)
-        ++grid.page;
-    else if (!forward && grid.page > 1)
-        --grid.page;
-    const qint64 size = n - 1;
-    const qint64 skip = size * (std::max(grid.page, 1) - 1);
+    movePage(grid, forward);
     try {
         const Source source(site, host);
         if (ppmode == 2) {
-            const auto rows = groupPage(source, p, options, skip, size);
+            const auto rows = groupPage(source, grid, p, options);
             for (int k = 1; k <= int(rows.size()); ++k) {
                 GridButton& button = grid.button(k);
                 grid.point1.visible = true;
@@ -190,7 +183,7 @@ bool page(const Site& site, RestaurantHost& host, Options options, int ppmode, b
             }
         } else {
             const OptionItemTable& table = f.table(source.t);
-            const Rows rows = source.rows(itemsOf(table, p.pvxgsno).offset(skip).limit(size));
+            const Rows rows = pageWindow(source, grid, itemsOf(table, p.pvxgsno));
             for (int k = 1; k <= rows.size(); ++k) {
                 grid.point1.visible = true;
                 fillItem(site, grid.button(k), rows[k - 1], f, table, p.pvxgsno, choices);
@@ -205,12 +198,6 @@ bool page(const Site& site, RestaurantHost& host, Options options, int ppmode, b
 }
 
 } // namespace
-
-int pageCount(qint64 rows, int buttons)
-{
-    Q_ASSERT(buttons >= 2);
-    return int((rows + buttons - 2) / (buttons - 1));
-}
 
 QString selectionKey(const QString& group, int pkno)
 {
@@ -262,11 +249,7 @@ bool touchGroup(const Site& site, RestaurantHost& host, Options options, int n)
     try {
         const Source source(site, host);
         const OptionItemTable& table = f.table(source.t);
-        const Query items = itemsOf(table, p.pvxgsno);
-        const qint64 total = source.read([&](const Reader& db) { return db.count(items); });
-        grid.pages = pageCount(total, grid.count());
-        grid.page = 1;
-        const Rows rows = source.rows(items.limit(grid.pages > 1 ? grid.count() - 1 : grid.count()));
+        const Rows rows = firstPage(source, grid, itemsOf(table, p.pvxgsno));
         if (!rows.empty())
             p.pvxgxno = rows[0][table.pkno].toInt();
         for (int k = 1; k <= rows.size(); ++k) {
@@ -284,13 +267,6 @@ bool touchGroup(const Site& site, RestaurantHost& host, Options options, int n)
     }
     ++touched.refreshes;
     return true;
-}
-
-void touchGroupCaption(RestaurantHost& host, Options options, int n)
-{
-    GridButton& button = host.grid(family(options).groups).button(n);
-    button.sunken = true;
-    ++button.refreshes;
 }
 
 } // namespace kesta::restaurant

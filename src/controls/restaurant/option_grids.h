@@ -12,9 +12,6 @@ class Site;
 
 namespace kesta::restaurant {
 
-/// Pages of a grid of `buttons` showing `rows`: one button gives way to the paging control once there are more.
-int pageCount(qint64 rows, int buttons);
-
 /// The key of an item in a memo: the group padded to 20 and the item's sequence number right-aligned in 10.
 QString selectionKey(const QString& group, int pkno);
 /// The quantity that the 5 characters after the key's first entry in a set-meal memo read as; 0 when it has none.
@@ -33,7 +30,5 @@ bool pageNext(const Site& site, RestaurantHost& host, Options family, int ppmode
 
 /// A touch on group button n of the taste-group or set-meal group grid.
 bool touchGroup(const Site& site, RestaurantHost& host, Options family, int n);
-/// A touch on its caption only sinks it.
-void touchGroupCaption(RestaurantHost& host, Options family, int n);
 
 } // namespace kesta::restaurant

@@ -38,9 +38,19 @@ struct GridButton {
     int pqty = 0;         ///< a set-meal item's chosen quantity
     int pmode = 0;        ///< 1: a taste; 2: a set-meal item
     QString pvxgsno;      ///< a group button's group number
-    QString pvxmenuno;    ///< emptied by the paging controls
-    int pvxkno = 0;
+    QString pvxmenuno;    ///< the menu of a menu, kind or goods button
+    int pvxkno = 0;       ///< the kind of a kind or goods button
+    int pvxgno = 0;       ///< the item of a goods button
+    QString pgoodno, pgoodname;
+    int noteColour = 0; ///< the disabled fore colour of a goods button's note and price
 };
+
+/// A touch on the caption of a group, menu or kind button only gives it the sunken look.
+inline void touchCaption(GridButton& button)
+{
+    button.sunken = true;
+    ++button.refreshes;
+}
 
 /// The paging control `point1` of a grid.
 struct PagingControl {
@@ -74,6 +84,9 @@ private:
 
 /// The grids of the screens, each in its container.
 enum class Grid {
+    Menu,         ///< `menuctn`, `mbtn<n>`, `pmtotbtn`, `pvxmpage`/`pvxmpagen`
+    Kind,         ///< `kindctn`, `kbtn<n>`, `pktotbtn`, `pvxkpage`/`pvxkpagen`
+    Goods,        ///< `goodctn`, `gbtn<n>`, `pgtotbtn`, `pvxgpage`/`pvxgpagen`
     Size,         ///< `menuctn`, `gbtns<n>`, `pmtotbtns`
     TasteGroup,   ///< `menuctno`, `GBTNO<n>`, `pmtotbtno`, `pvxmpageo`/`pvxmpageon`
     TasteItem,    ///< `menuctnoi`, `gbtnoi<n>`, `pmtotbtnoi`, `pvxmpageoi`/`pvxmpageoin`
@@ -132,6 +145,8 @@ public:
     virtual ButtonGrid& grid(Grid which) = 0;
     /// Refresh of the host form set.
     virtual void refresh() = 0;
+    /// Refresh of the containers `menuctn`, `kindctn` and `goodctn`.
+    virtual void refreshOrderingGrids() = 0;
     virtual void setBox(Box box, const Value& value) = 0;
     /// The host's quantity form (`tqtyadd`, or `mtqtyadd` in mobile ordering) at that place, starting from
     /// `start`: the quantity entered.

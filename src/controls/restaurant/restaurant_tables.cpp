@@ -4,6 +4,21 @@
 
 namespace kesta::restaurant {
 
+MenuTable::MenuTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {vxmno});
+}
+
+KindTable::KindTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {vxmno, line_no});
+}
+
+MenuItemTable::MenuItemTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {vxmno, kpkno, line_no});
+}
+
 GroupNameTable::GroupNameTable(const char* container, const char* name) : Table(container, name)
 {
     index((std::string(name) + "n").c_str(), {gtstno});
@@ -40,19 +55,20 @@ SetMealHeaderTable::SetMealHeaderTable(const char* container, const char* name) 
 
 std::vector<const Table*> RestaurantTables::all() const
 {
-    return {&vxtst, &vxmmgt, &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi, &vxmmgs, &vxtstg};
+    return {&vxmenu, &vxmmk, &vxmmg, &vxtst, &vxmmgt, &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi, &vxmmgs, &vxtstg};
 }
 
 namespace {
 
 struct Set {
     Set(const char* container, const char* prefix)
-        : vxtst(container, name(prefix, "vxtst")), vxmmgt(container, name(prefix, "vxmmgt")),
-          vxmmkt(container, name(prefix, "vxmmkt")), vxmmgp(container, name(prefix, "vxmmgp")),
-          vxtstm(container, name(prefix, "vxtstm")), vxtstgi(container, name(prefix, "vxtstgi")),
-          vxmmgs(container, name(prefix, "vxmmgs")),
-          vxtstg(container, name(prefix, "vxtstg")), tables{vxtst,  vxmmgt,  vxmmkt, vxmmgp,
-                                                            vxtstm, vxtstgi, vxmmgs, vxtstg}
+        : vxmenu(container, name(prefix, "vxmenu")), vxmmk(container, name(prefix, "vxmmk")),
+          vxmmg(container, name(prefix, "vxmmg")), vxtst(container, name(prefix, "vxtst")),
+          vxmmgt(container, name(prefix, "vxmmgt")), vxmmkt(container, name(prefix, "vxmmkt")),
+          vxmmgp(container, name(prefix, "vxmmgp")), vxtstm(container, name(prefix, "vxtstm")),
+          vxtstgi(container, name(prefix, "vxtstgi")), vxmmgs(container, name(prefix, "vxmmgs")),
+          vxtstg(container, name(prefix, "vxtstg")), tables{vxmenu, vxmmk,  vxmmg,   vxtst,  vxmmgt, vxmmkt,
+                                                            vxmmgp, vxtstm, vxtstgi, vxmmgs, vxtstg}
     {
     }
 
@@ -62,6 +78,9 @@ struct Set {
     }
 
     std::deque<std::string> names;
+    MenuTable vxmenu;
+    KindTable vxmmk;
+    MenuItemTable vxmmg;
     GroupNameTable vxtst;
     OfferedGroupTable vxmmgt, vxmmkt;
     SetMealGroupTable vxmmgp;

@@ -8,6 +8,42 @@
 
 namespace kesta::restaurant {
 
+/// `vxmenu`: the menus.
+struct MenuTable : Table {
+    MenuTable(const char* container, const char* name);
+    KESTA_TEXT(vxmno, 10);
+    KESTA_TEXT(vxmname, 40);
+    KESTA_NUMBERS(10, 0, vxmcolor, vxmbcolor); // fore and background, RGB numbers; 0 for the default
+    KESTA_TEXT(vxmfont, 40);                   // a font text
+    KESTA_NUMBER(showmk, 1);
+    KESTA_NUMBER(tindex, 5);
+};
+
+/// `vxmmk`: the kinds of a menu.
+struct KindTable : Table {
+    KindTable(const char* container, const char* name);
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBER(pkno, 5);
+    KESTA_TEXT(mkdname, 40);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+    KESTA_NUMBERS(10, 0, vxkcolor, vxkbcolor);
+    KESTA_TEXT(vxkfont, 40);
+};
+
+/// `vxmmg`: the items of a kind.
+struct MenuItemTable : Table {
+    MenuItemTable(const char* container, const char* name);
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBER(kpkno, 5);
+    KESTA_NUMBER(pkno, 5);
+    KESTA_TEXT(goodno, 20);
+    KESTA_TEXT(goodname2, 40);
+    KESTA_NUMBER(listprice, 14, 4);
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+    KESTA_NUMBERS(10, 0, vxgcolor, vxgbcolor);
+    KESTA_TEXT(vxgfont, 40);
+};
+
 /// `vxtst`: the names of the taste groups and set-meal groups.
 struct GroupNameTable : Table {
     GroupNameTable(const char* container, const char* name);
@@ -91,6 +127,9 @@ struct SetMealHeaderTable : Table {
 
 /// One set of the tables: the local ones or their SQL twins.
 struct RestaurantTables {
+    const MenuTable& vxmenu;
+    const KindTable& vxmmk;
+    const MenuItemTable& vxmmg;
     const GroupNameTable& vxtst;
     const OfferedGroupTable& vxmmgt;
     const OfferedGroupTable& vxmmkt;

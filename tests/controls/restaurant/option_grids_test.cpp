@@ -1,5 +1,7 @@
 #include "restaurant_fixture.h"
 
+#include "controls/restaurant/paging.h"
+
 #include "platform/core/error.h"
 #include "platform/db/typed_sql.h"
 
