@@ -5,16 +5,21 @@
 #include "app/modules.h"
 #include "app/start_up.h"
 #include "bench/bare/bare.h"
+#include "controls/restaurant/ordering_grids.h"
+#include "controls/restaurant/paging.h"
+#include "controls/restaurant/restaurant_tables.h"
 #include "fees/monthly/rules/monthly_runs.h"
 #include "framework/controls/theme.h"
 #include "framework/printing/site_reports.h"
 #include "framework/screens/report_dialog.h"
 #include "platform/core/text.h"
 #include "platform/devices/desktop.h"
+#include "restaurant_host/test_restaurant_host.h"
 #include "sample/data/sample.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 #include "support/console_prompter.h"
+#include "tile_host/test_tile_host.h"
 
 #include <QPdfWriter>
 #include <QtWidgets>
@@ -621,6 +626,49 @@ double bareBackUp(const SitePlace& place, int repetition)
     return timed([&] { bare->copyAllTo(target); });
 }
 
+// --- restaurant
+
+/// A copy of the small site with a menu whose first kind holds 10,000 items and whose second holds 20; each
+/// repetition pages the goods grid of one of them forward from a page near its end.
+Repetition pageMenuKind(BenchContext& context, int kind)
+{
+    struct Ordering {
+        explicit Ordering(const SitePlace& place) : workstation(place.folder)
+        {
+            restaurant::prepareRestaurantTables(workstation.db);
+            tiles::prepareTileTables(workstation.db);
+            const auto& g = restaurant::localTables().vxmmg;
+            Transaction transaction(workstation.db);
+            for (const auto& [kpkno, count] : {std::pair{1, 10'000}, {2, 20}}) {
+                for (int n = 1; n <= count; ++n) {
+                    Row row(g);
+                    row[g.vxmno] = "B1";
+                    row[g.kpkno] = kpkno;
+                    row[g.pkno] = n;
+                    row[g.goodno] = "R" + zeroFilled(n, 5);
+                    row[g.goodname2] = "菜色" + QString::number(n);
+                    row[g.listprice] = 100;
+                    row[g.line_no] = n;
+                    transaction.insert(row);
+                }
+            }
+            transaction.commit();
+        }
+        Workstation workstation;
+        restaurant::TestRestaurantHost host{nullptr};
+    };
+    auto ordering = std::make_shared<Ordering>(context.sites.copy(context.small, "restaurant"));
+    restaurant::HostProperties& p = ordering->host.props;
+    p.pvxmenuno = "B1";
+    p.pvxkno = kind;
+    return [ordering, kind](int repetition) {
+        restaurant::ButtonGrid& goods = ordering->host.grid(restaurant::Grid::Goods);
+        goods.pages = restaurant::pageCount(kind == 1 ? 10'000 : 20, goods.count());
+        goods.page = std::max(1, goods.pages - 1 - repetition % goods.pages);
+        return timed([&] { restaurant::pageOrdering(ordering->workstation.site, ordering->host, 3, true); });
+    };
+}
+
 Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body)
 {
     std::shared_ptr<Bare> connection = Bare::open(place);
@@ -688,6 +736,8 @@ const std::vector<BenchCase>& benchCases()
              const QString file = c.large.folder + "/temp/bare-unpaid.pdf";
              return bare(c.large, [file](Bare& b, int) { return bareUnpaidPdf(b, file); });
          }},
+        {"page-menu-kind", 21, [](Context& c) { return pageMenuKind(c, 1); },
+         [](Context& c) { return pageMenuKind(c, 2); }},
         {"backup", 3, [](Context& c) { return onFreshCopies(c, backUpSite); },
          [](Context& c) { return onFreshCopies(c, bareBackUp); }},
     };
