@@ -31,6 +31,7 @@ public:
     ChoiceState state;
     int refreshes = 0, gridRefreshes = 0;
     std::map<Box, Value> boxes;
+    OrderGrid lines;
     /// What the quantity form answers; the forms opened, with their place and starting quantity.
     int quantityAnswer = 1;
     QStringList quantityForms;
@@ -41,6 +42,7 @@ public:
     void refresh() override { ++refreshes; }
     void refreshOrderingGrids() override { ++gridRefreshes; }
     void setBox(Box which, const Value& value) override { boxes[which] = value; }
+    OrderGrid& orderGrid() override { return lines; }
     int askQuantity(const QString& form, int top, int left, int start) override;
     const Reader& sqlConnection() override;
 

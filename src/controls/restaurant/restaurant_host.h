@@ -24,12 +24,14 @@ struct GridButton {
     QString caption;
     QString fontName;
     int fontSize = 0;
-    int foreColour = 0;  ///< RGB number
-    int background = 0;  ///< RGB number
-    int refreshes = 0;   ///< how often a control refreshed it
-    bool sunken = false; ///< the group button's caption was touched
-    QString priceText;   ///< an item button's `gprice`
-    QString noteText;    ///< an item button's `gnote`: "X" and a set-meal item's quantity
+    int foreColour = 0;        ///< RGB number
+    int background = 0;        ///< RGB number
+    int refreshes = 0;         ///< how often a control refreshed it
+    bool sunken = false;       ///< the group button's caption was touched
+    bool pimgmk = false;       ///< shows its picture
+    bool pictureShown = false; ///< `Image1`
+    QString priceText;         ///< an item button's `gprice`
+    QString noteText;          ///< an item button's `gnote`: "X" and a set-meal item's quantity
 
     // Its members.
     int ppkno = 0;        ///< the item's sequence number
@@ -136,6 +138,14 @@ struct ChoiceState {
     Decimal lnPaddprice;
 };
 
+/// The order-line grid `xbrowse1` as the controls leave it.
+struct OrderGrid {
+    int refreshes = 0;
+    int focusedColumn = 0; ///< 1 or 2: the box of that column has the focus
+    int pActiverow = 0, pActivecol = 0;
+    std::pair<int, int> activeCell; ///< the cell last activated, row and column
+};
+
 class RestaurantHost {
 public:
     virtual ~RestaurantHost() = default;
@@ -148,6 +158,7 @@ public:
     /// Refresh of the containers `menuctn`, `kindctn` and `goodctn`.
     virtual void refreshOrderingGrids() = 0;
     virtual void setBox(Box box, const Value& value) = 0;
+    virtual OrderGrid& orderGrid() = 0;
     /// The host's quantity form (`tqtyadd`, or `mtqtyadd` in mobile ordering) at that place, starting from
     /// `start`: the quantity entered.
     virtual int askQuantity(const QString& form, int top, int left, int start) = 0;

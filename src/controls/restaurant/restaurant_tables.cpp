@@ -19,6 +19,11 @@ MenuItemTable::MenuItemTable(const char* container, const char* name) : Table(co
     index((std::string(name) + "n").c_str(), {vxmno, kpkno, line_no});
 }
 
+TwoLevelItemTable::TwoLevelItemTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {vxmno, tiindex});
+}
+
 GroupNameTable::GroupNameTable(const char* container, const char* name) : Table(container, name)
 {
     index((std::string(name) + "n").c_str(), {gtstno});
@@ -55,7 +60,7 @@ SetMealHeaderTable::SetMealHeaderTable(const char* container, const char* name) 
 
 std::vector<const Table*> RestaurantTables::all() const
 {
-    return {&vxmenu, &vxmmk, &vxmmg, &vxtst, &vxmmgt, &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi, &vxmmgs, &vxtstg};
+    return {&vxmenu, &vxmmk, &vxmmg, &vxmenui, &vxtst, &vxmmgt, &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi, &vxmmgs, &vxtstg};
 }
 
 namespace {
@@ -63,12 +68,13 @@ namespace {
 struct Set {
     Set(const char* container, const char* prefix)
         : vxmenu(container, name(prefix, "vxmenu")), vxmmk(container, name(prefix, "vxmmk")),
-          vxmmg(container, name(prefix, "vxmmg")), vxtst(container, name(prefix, "vxtst")),
-          vxmmgt(container, name(prefix, "vxmmgt")), vxmmkt(container, name(prefix, "vxmmkt")),
-          vxmmgp(container, name(prefix, "vxmmgp")), vxtstm(container, name(prefix, "vxtstm")),
-          vxtstgi(container, name(prefix, "vxtstgi")), vxmmgs(container, name(prefix, "vxmmgs")),
-          vxtstg(container, name(prefix, "vxtstg")), tables{vxmenu, vxmmk,  vxmmg,   vxtst,  vxmmgt, vxmmkt,
-                                                            vxmmgp, vxtstm, vxtstgi, vxmmgs, vxtstg}
+          vxmmg(container, name(prefix, "vxmmg")), vxmenui(container, name(prefix, "vxmenui")),
+          vxtst(container, name(prefix, "vxtst")), vxmmgt(container, name(prefix, "vxmmgt")),
+          vxmmkt(container, name(prefix, "vxmmkt")), vxmmgp(container, name(prefix, "vxmmgp")),
+          vxtstm(container, name(prefix, "vxtstm")), vxtstgi(container, name(prefix, "vxtstgi")),
+          vxmmgs(container, name(prefix, "vxmmgs")),
+          vxtstg(container, name(prefix, "vxtstg")), tables{vxmenu, vxmmk,  vxmmg,  vxmenui, vxtst,  vxmmgt,
+                                                            vxmmkt, vxmmgp, vxtstm, vxtstgi, vxmmgs, vxtstg}
     {
     }
 
@@ -81,6 +87,7 @@ struct Set {
     MenuTable vxmenu;
     KindTable vxmmk;
     MenuItemTable vxmmg;
+    TwoLevelItemTable vxmenui;
     GroupNameTable vxtst;
     OfferedGroupTable vxmmgt, vxmmkt;
     SetMealGroupTable vxmmgp;

@@ -44,6 +44,17 @@ struct MenuItemTable : Table {
     KESTA_TEXT(vxgfont, 40);
 };
 
+/// `vxmenui`: the items of a menu in the two-level layout. A host may keep the style fields `vxgcolor`, `vxgfont`
+/// and `vxgbcolor` in it as well; whether it does comes from the stored table.
+struct TwoLevelItemTable : Table {
+    TwoLevelItemTable(const char* container, const char* name);
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBER(pkno, 5);
+    KESTA_TEXT(goodname, 40);
+    KESTA_NUMBER(saleprice, 14, 4);
+    KESTA_NUMBER(tiindex, 5);
+};
+
 /// `vxtst`: the names of the taste groups and set-meal groups.
 struct GroupNameTable : Table {
     GroupNameTable(const char* container, const char* name);
@@ -130,6 +141,7 @@ struct RestaurantTables {
     const MenuTable& vxmenu;
     const KindTable& vxmmk;
     const MenuItemTable& vxmmg;
+    const TwoLevelItemTable& vxmenui;
     const GroupNameTable& vxtst;
     const OfferedGroupTable& vxmmgt;
     const OfferedGroupTable& vxmmkt;
