@@ -14,8 +14,11 @@ void prepareRestaurantTables(Database& db)
         ensureTable(db, *table);
 }
 
-TestRestaurantHost::TestRestaurantHost(const Reader* sql, const GridSizes& sizes) : sql_(sql)
+TestRestaurantHost::TestRestaurantHost(const Reader* sql, const GridSizes& sizes)
+    : header(outp_v), orderRows(opitem_v), sql_(sql)
 {
+    header[outp_v.taxrate] = Decimal(5);
+    grids_.try_emplace(Grid::Flavours, "form1", "gflavbtn", sizes.flavours);
     grids_.try_emplace(Grid::Menu, "menuctn", "mbtn", sizes.menus);
     grids_.try_emplace(Grid::Kind, "kindctn", "kbtn", sizes.kinds);
     grids_.try_emplace(Grid::Goods, "goodctn", "gbtn", sizes.goods);
@@ -24,6 +27,14 @@ TestRestaurantHost::TestRestaurantHost(const Reader* sql, const GridSizes& sizes
     grids_.try_emplace(Grid::TasteItem, "menuctnoi", "gbtnoi", sizes.tastes);
     grids_.try_emplace(Grid::SetMealGroup, "menuctnp", "GBTNP", sizes.setMealGroups);
     grids_.try_emplace(Grid::SetMealItem, "menuctnpi", "gbtnpi", sizes.setMealItems);
+}
+
+Value TestRestaurantHost::box(Box which) const
+{
+    const auto found = boxes.find(which);
+    if (found != boxes.end())
+        return found->second;
+    return which == Box::InvoiceKind ? Value(QString()) : Value(Decimal());
 }
 
 int TestRestaurantHost::askQuantity(const QString& form, int top, int left, int start)

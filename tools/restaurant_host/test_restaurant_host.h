@@ -18,7 +18,7 @@ void prepareRestaurantTables(Database& db);
 
 /// How many buttons each grid of the host holds.
 struct GridSizes {
-    int menus = 6, kinds = 8, goods = 16;
+    int menus = 6, kinds = 8, goods = 16, flavours = 35;
     int sizes = 8, tasteGroups = 6, tastes = 12, setMealGroups = 6, setMealItems = 8;
 };
 
@@ -31,6 +31,9 @@ public:
     ChoiceState state;
     int refreshes = 0, gridRefreshes = 0;
     std::map<Box, Value> boxes;
+    Row header;
+    Rows orderRows;
+    std::optional<int> current;
     OrderGrid lines;
     /// What the quantity form answers; the forms opened, with their place and starting quantity.
     int quantityAnswer = 1;
@@ -43,6 +46,11 @@ public:
     void refreshOrderingGrids() override { ++gridRefreshes; }
     void setBox(Box which, const Value& value) override { boxes[which] = value; }
     OrderGrid& orderGrid() override { return lines; }
+    Value box(Box which) const override;
+    Row& orderHeader() override { return header; }
+    Rows& orderLines() override { return orderRows; }
+    std::optional<int> currentLine() const override { return current; }
+    void setCurrentLine(std::optional<int> index) override { current = index; }
     int askQuantity(const QString& form, int top, int left, int start) override;
     const Reader& sqlConnection() override;
 

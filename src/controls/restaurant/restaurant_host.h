@@ -5,10 +5,12 @@
 // names the host's own name for it.
 
 #include "platform/core/value.h"
+#include "platform/db/rows.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kesta {
@@ -24,14 +26,17 @@ struct GridButton {
     QString caption;
     QString fontName;
     int fontSize = 0;
-    int foreColour = 0;        ///< RGB number
-    int background = 0;        ///< RGB number
-    int refreshes = 0;         ///< how often a control refreshed it
-    bool sunken = false;       ///< the group button's caption was touched
-    bool pimgmk = false;       ///< shows its picture
-    bool pictureShown = false; ///< `Image1`
-    QString priceText;         ///< an item button's `gprice`
-    QString noteText;          ///< an item button's `gnote`: "X" and a set-meal item's quantity
+    int foreColour = 0;          ///< RGB number
+    int background = 0;          ///< RGB number
+    int refreshes = 0;           ///< how often a control refreshed it
+    bool sunken = false;         ///< the group button's caption was touched
+    bool pimgmk = false;         ///< shows its picture
+    bool pictureShown = false;   ///< `Image1`
+    QString ptasteno, pshowname; ///< a taste button's taste and the name it shows; `pprice` is its `paddprice`
+    bool pselmk = false;         ///< a taste button shows its choice mark
+    bool markShown = false;      ///< `selimg`
+    QString priceText;           ///< an item button's `gprice`
+    QString noteText;            ///< an item button's `gnote`: "X" and a set-meal item's quantity
 
     // Its members.
     int ppkno = 0;        ///< the item's sequence number
@@ -94,6 +99,7 @@ enum class Grid {
     TasteItem,    ///< `menuctnoi`, `gbtnoi<n>`, `pmtotbtnoi`, `pvxmpageoi`/`pvxmpageoin`
     SetMealGroup, ///< `menuctnp`, `GBTNP<n>`, `pmtotbtnp`, `pvxmpagep`/`pvxmpagepn`
     SetMealItem,  ///< `menuctnpi`, `gbtnpi<n>`, `pmtotbtnpi`, `pvxmpagepi`/`pvxmpagepin`
+    Flavours,     ///< the taste screen's `gflavbtn1` to `gflavbtn35` on `form1` itself
 };
 
 /// The host form set's properties that the option grids read and set.
@@ -106,6 +112,12 @@ struct HostProperties {
     int pvxgxno = 0;          ///< the first item of the group just shown
     QString podatatype = "0"; ///< "0": an item's own taste groups; else its kind's
     int xMobilemark = 0;      ///< `_xMobilemark`: 1 in mobile ordering, which opens the mobile forms
+    /// `_xattachname`, `_xservice`, `_xdiscountname`: the names of the add-on kind, the service charge and the
+    /// discount kind in English.
+    QString xattachname = "Attach", xservice = "Service", xdiscountname = "Discount";
+    // The taste screen's working choice.
+    QString pmemo, prem;
+    Decimal paddprice;
 };
 
 /// The boxes of `form1`, by their role on the item-option screen.
@@ -114,6 +126,14 @@ enum class Box {
     TasteNames,  ///< `stextbox2`: the chosen tastes
     ChoicePrice, ///< `stextbox3`: the size's price or the set meal's surcharge
     TastePrice,  ///< `stextbox4`: the tastes' surcharge
+
+    // Their roles on the ordering screen.
+    TotalWithTax = ChoicePrice, ///< `stextbox3`
+    KindSum = TastePrice,       ///< `stextbox4`: the sum of the add-on lines
+    TotalQuantity,              ///< `stextbox5`
+    Amount,                     ///< `getkey6`
+    Tax,                        ///< `getkey7`, which the controls only read
+    InvoiceKind,                ///< `getkey11`: "三聯" adds the tax
 };
 
 /// The screen variables that the screen hands its controls: the font and colour defaults and the memos of the item
@@ -158,6 +178,13 @@ public:
     /// Refresh of the containers `menuctn`, `kindctn` and `goodctn`.
     virtual void refreshOrderingGrids() = 0;
     virtual void setBox(Box box, const Value& value) = 0;
+    virtual Value box(Box box) const = 0;
+    /// `outp_v`, with its one row, and `opitem_v`.
+    virtual Row& orderHeader() = 0;
+    virtual Rows& orderLines() = 0;
+    /// The index of the current order line, or none.
+    virtual std::optional<int> currentLine() const = 0;
+    virtual void setCurrentLine(std::optional<int> index) = 0;
     virtual OrderGrid& orderGrid() = 0;
     /// The host's quantity form (`tqtyadd`, or `mtqtyadd` in mobile ordering) at that place, starting from
     /// `start`: the quantity entered.

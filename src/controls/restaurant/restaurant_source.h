@@ -9,6 +9,7 @@
 #include "framework/library/site.h"
 #include "platform/core/error.h"
 #include "platform/db/database.h"
+#include "platform/db/structure.h"
 
 namespace kesta::restaurant {
 
@@ -43,6 +44,29 @@ public:
     const bool overSql;
     const RestaurantTables& t;
     const Reader& db;
+};
+
+/// A table as the host keeps it: the declared one, or the stored one where it carries the optional style fields,
+/// whose presence the font field shows. Columns are reached by name in either.
+class StoredSource {
+public:
+    StoredSource(const Source& source, const Table& declared, QStringView fontField) : declared_(declared)
+    {
+        stored_ = source.read([&](const Reader& db) { return storedTables(db, declared_.container()); });
+        for (const StoredTable& table : stored_) {
+            if (table.name().compare(declared_.name(), Qt::CaseInsensitive) == 0 && table.column(fontField))
+                table_ = &table;
+        }
+    }
+
+    const Table& table() const { return *table_; }
+    bool styled() const { return table_ != &declared_; }
+    const Column& operator[](QStringView name) const { return *table_->column(name); }
+
+private:
+    const Table& declared_;
+    std::deque<StoredTable> stored_;
+    const Table* table_ = &declared_;
 };
 
 } // namespace kesta::restaurant

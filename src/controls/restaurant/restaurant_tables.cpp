@@ -24,6 +24,17 @@ TwoLevelItemTable::TwoLevelItemTable(const char* container, const char* name) : 
     index((std::string(name) + "n").c_str(), {vxmno, tiindex});
 }
 
+TasteListTable::TasteListTable(const char* container, const char* name) : Table(container, name)
+{
+    index((std::string(name) + "n").c_str(), {tasteno});
+}
+
+OrderHeaderTable::OrderHeaderTable() : Table("", "outp_v") {}
+const OrderHeaderTable outp_v;
+
+OrderLineTable::OrderLineTable() : Table("", "opitem_v") {}
+const OrderLineTable opitem_v;
+
 GroupNameTable::GroupNameTable(const char* container, const char* name) : Table(container, name)
 {
     index((std::string(name) + "n").c_str(), {gtstno});
@@ -60,7 +71,8 @@ SetMealHeaderTable::SetMealHeaderTable(const char* container, const char* name) 
 
 std::vector<const Table*> RestaurantTables::all() const
 {
-    return {&vxmenu, &vxmmk, &vxmmg, &vxmenui, &vxtst, &vxmmgt, &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi, &vxmmgs, &vxtstg};
+    return {&vxmenu, &vxmmk,  &vxmmg,  &vxmenui, &taste,  &vxtst, &vxmmgt,
+            &vxmmkt, &vxmmgp, &vxtstm, &vxtstgi, &vxmmgs, &vxtstg};
 }
 
 namespace {
@@ -69,11 +81,11 @@ struct Set {
     Set(const char* container, const char* prefix)
         : vxmenu(container, name(prefix, "vxmenu")), vxmmk(container, name(prefix, "vxmmk")),
           vxmmg(container, name(prefix, "vxmmg")), vxmenui(container, name(prefix, "vxmenui")),
-          vxtst(container, name(prefix, "vxtst")), vxmmgt(container, name(prefix, "vxmmgt")),
-          vxmmkt(container, name(prefix, "vxmmkt")), vxmmgp(container, name(prefix, "vxmmgp")),
-          vxtstm(container, name(prefix, "vxtstm")), vxtstgi(container, name(prefix, "vxtstgi")),
-          vxmmgs(container, name(prefix, "vxmmgs")),
-          vxtstg(container, name(prefix, "vxtstg")), tables{vxmenu, vxmmk,  vxmmg,  vxmenui, vxtst,  vxmmgt,
+          taste(container, name(prefix, "taste")), vxtst(container, name(prefix, "vxtst")),
+          vxmmgt(container, name(prefix, "vxmmgt")), vxmmkt(container, name(prefix, "vxmmkt")),
+          vxmmgp(container, name(prefix, "vxmmgp")), vxtstm(container, name(prefix, "vxtstm")),
+          vxtstgi(container, name(prefix, "vxtstgi")), vxmmgs(container, name(prefix, "vxmmgs")),
+          vxtstg(container, name(prefix, "vxtstg")), tables{vxmenu, vxmmk,  vxmmg,  vxmenui, taste,  vxtst, vxmmgt,
                                                             vxmmkt, vxmmgp, vxtstm, vxtstgi, vxmmgs, vxtstg}
     {
     }
@@ -88,6 +100,7 @@ struct Set {
     KindTable vxmmk;
     MenuItemTable vxmmg;
     TwoLevelItemTable vxmenui;
+    TasteListTable taste;
     GroupNameTable vxtst;
     OfferedGroupTable vxmmgt, vxmmkt;
     SetMealGroupTable vxmmgp;

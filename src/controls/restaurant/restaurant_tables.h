@@ -55,6 +55,15 @@ struct TwoLevelItemTable : Table {
     KESTA_NUMBER(tiindex, 5);
 };
 
+/// `taste`: the tastes of the two-level layout. A host may keep the style fields `vxtcolor`, `vxtfont` and
+/// `vxtbcolor` in it as well.
+struct TasteListTable : Table {
+    TasteListTable(const char* container, const char* name);
+    KESTA_TEXT(tasteno, 10);
+    KESTA_TEXT(taname, 40);
+    KESTA_NUMBER(taprice, 14, 4); // the surcharge
+};
+
 /// `vxtst`: the names of the taste groups and set-meal groups.
 struct GroupNameTable : Table {
     GroupNameTable(const char* container, const char* name);
@@ -136,12 +145,42 @@ struct SetMealHeaderTable : Table {
     KESTA_NUMBER(taddpri, 14, 4); // above 0: the group's fixed surcharge, in place of its items'
 };
 
+/// The host's order being taken: its head `outp_v`, one row.
+struct OrderHeaderTable : Table {
+    OrderHeaderTable();
+    KESTA_NUMBERS(10, 0, imaxno, bmaxno); // the last line key and touch batch key given out
+    KESTA_NUMBERS(10, 0, pkno, vxgno, vxkno);
+    KESTA_NUMBER(taxrate, 6, 2); // percent
+};
+extern const OrderHeaderTable outp_v;
+
+/// Its lines, `opitem_v`.
+struct OrderLineTable : Table {
+    OrderLineTable();
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBERS(10, 0, vxkno, vxgno, pkno, bpkno); // `bpkno`: the touch that added it
+    KESTA_NUMBER(line_no, lineNumberWidth, 1);
+    KESTA_TEXT(okind, 4);
+    KESTA_TEXT(goodno, 20);
+    KESTA_TEXTS(60, goodname2, mkdname);
+    KESTA_NUMBERS(13, 3, tradeqty, tradeqty2);
+    KESTA_NUMBERS(14, 4, saleprice, saleprice2, listprice, cost); // `saleprice2`: before surcharges
+    KESTA_NUMBERS(1, 0, notdis, nosmark);
+    KESTA_TEXTS(254, rem, orem, omemo, pmemo, smemo, sizerem, pgrem); // the memos and the names of the choice
+    KESTA_NUMBERS(14, 4, oaddpri, paddpri);                           // the taste and set-meal surcharges
+    KESTA_TEXT(gnote15, 15);
+    KESTA_TEXT(gnote2, 40);
+    KESTA_NUMBER(prtmark, 1);
+};
+extern const OrderLineTable opitem_v;
+
 /// One set of the tables: the local ones or their SQL twins.
 struct RestaurantTables {
     const MenuTable& vxmenu;
     const KindTable& vxmmk;
     const MenuItemTable& vxmmg;
     const TwoLevelItemTable& vxmenui;
+    const TasteListTable& taste;
     const GroupNameTable& vxtst;
     const OfferedGroupTable& vxmmgt;
     const OfferedGroupTable& vxmmkt;

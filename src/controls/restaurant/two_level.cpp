@@ -5,7 +5,6 @@
 #include "framework/library/prompter.h"
 #include "framework/library/setting_catalogue.h"
 #include "platform/core/text.h"
-#include "platform/db/structure.h"
 
 namespace kesta::restaurant {
 
@@ -14,29 +13,6 @@ namespace {
 constexpr setting::Switch noRowStyles{8, 136, '0'}, noRowBackgrounds{8, 137, '0'}, noRowFonts{8, 138, '0'};
 constexpr setting::Switch ownCurrency{0, 95, '!'};
 constexpr setting::Text currencyName{0, 92, 3};
-
-/// The items of a menu as the host keeps them: the declared table, or the stored one where it carries the style
-/// fields.
-class ItemSource {
-public:
-    explicit ItemSource(const Source& source) : declared_(source.t.vxmenui)
-    {
-        stored_ = source.read([&](const Reader& db) { return storedTables(db, declared_.container()); });
-        for (const StoredTable& table : stored_) {
-            if (table.name().compare(declared_.name(), Qt::CaseInsensitive) == 0 && table.column(u"vxgfont"))
-                table_ = &table;
-        }
-    }
-
-    const Table& table() const { return *table_; }
-    bool styled() const { return table_ != &declared_; }
-    const Column& operator[](QStringView name) const { return *table_->column(name); }
-
-private:
-    const Table& declared_;
-    std::deque<StoredTable> stored_;
-    const Table* table_ = &declared_;
-};
 
 void clearMenu(GridButton& button, const ChoiceState& c)
 {
@@ -75,7 +51,7 @@ void clearGrid(ButtonGrid& grid, bool items, const ChoiceState& c)
     }
 }
 
-Query itemsOf(const Source& source, const ItemSource& items, const QString& menu)
+Query itemsOf(const Source& source, const StoredSource& items, const QString& menu)
 {
     const Query query = from(items.table()).where(items[u"vxmno"] == Value(menu));
     if (source.overSql)
@@ -83,7 +59,7 @@ Query itemsOf(const Source& source, const ItemSource& items, const QString& menu
     return query.orderBy({items[u"tiindex"], items[u"goodname"]});
 }
 
-void fillItem(const Site& site, GridButton& button, const Row& row, const ItemSource& items, const ChoiceState& c)
+void fillItem(const Site& site, GridButton& button, const Row& row, const StoredSource& items, const ChoiceState& c)
 {
     RowStyle style;
     if (items.styled()) {
@@ -158,7 +134,7 @@ bool touchTwoLevelMenu(const Site& site, RestaurantHost& host, int n)
     clearGrid(goods, true, c);
     return touching(site, [&] {
         const Source source(site, host);
-        const ItemSource items(source);
+        const StoredSource items(source, source.t.vxmenui, u"vxgfont");
         const Query query = itemsOf(source, items, p.pvxmenuno);
         const qint64 total = source.read([&](const Reader& db) { return db.count(query); });
         goods.pages = pageCount(total, goods.count());
@@ -193,7 +169,7 @@ bool pageTwoLevel(const Site& site, RestaurantHost& host, int ppmode, bool forwa
         movePage(grid, forward);
         const Source source(site, host);
         if (ppmode == 2) {
-            const ItemSource items(source);
+            const StoredSource items(source, source.t.vxmenui, u"vxgfont");
             const Rows rows = pageWindow(source, grid, itemsOf(source, items, p.pvxmenuno));
             for (int k = 1; k <= rows.size(); ++k) {
                 grid.point1.visible = true;
