@@ -63,6 +63,9 @@ inline void touchCaption(GridButton& button)
 struct PagingControl {
     bool visible = false;
     int ppmode = 0; ///< which grid of the screen it pages
+    QString backCaption = "上頁", nextCaption = "下頁";
+    QString fontName;
+    bool bold = false;
 };
 
 /// A container of buttons named by a base name and a counter, with its paging control and the host's page count

@@ -125,6 +125,16 @@ void refreshTwoLevelItem(const Site& site, GridButton& button)
     refreshTwoLevelMenu(site, button);
 }
 
+void refreshTwoLevelPaging(const Site& site, PagingControl& control)
+{
+    if (!site.settings()[setting::english])
+        return;
+    control.backCaption = "PgUp";
+    control.nextCaption = "PgDn";
+    control.fontName = "Arial";
+    control.bold = true;
+}
+
 bool touchTwoLevelMenu(const Site& site, RestaurantHost& host, int n)
 {
     HostProperties& p = host.properties();

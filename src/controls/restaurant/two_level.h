@@ -28,6 +28,9 @@ void applyRowStyle(const Site& site, GridButton& button, RowStyle style, bool no
 void refreshTwoLevelMenu(const Site& site, GridButton& button);
 void refreshTwoLevelItem(const Site& site, GridButton& button);
 
+/// The Init and Refresh of the two-level layout's paging controls: English captions in bold Arial.
+void refreshTwoLevelPaging(const Site& site, PagingControl& control);
+
 /// A touch on menu button n of the kind grid: its menu's first page of items.
 bool touchTwoLevelMenu(const Site& site, RestaurantHost& host, int n);
 /// The back or next button of the kind grid's (`ppmode` 1) or goods grid's (2) paging control.

@@ -1,6 +1,7 @@
 #include "restaurant_fixture.h"
 
 #include "controls/restaurant/two_level.h"
+#include "framework/library/setting_catalogue.h"
 #include "platform/db/typed_sql.h"
 
 namespace kesta::restaurant {
@@ -166,6 +167,20 @@ TEST_P(TwoLevel, ItemsShowTheirStyleOnlyWhereTheTableKeepsIt)
     ASSERT_TRUE(touchMenuOf("T1"));
     EXPECT_EQ(std::tuple(item.foreColour, item.noteColour, item.background, item.fontName, item.fontSize),
               std::tuple(7, 7, 8, QString("標楷體"), 12));
+}
+
+TEST_P(TwoLevel, ThePagingControlsSpeakEnglishInBoldArial)
+{
+    PagingControl control;
+    refreshTwoLevelPaging(site, control);
+    EXPECT_EQ(std::tuple(control.backCaption, control.nextCaption, control.bold), std::tuple("上頁", "下頁", false));
+    site.settings().set(setting::english, true);
+    refreshTwoLevelPaging(site, control);
+    EXPECT_EQ(std::tuple(control.backCaption, control.nextCaption, control.fontName, control.bold),
+              std::tuple("PgUp", "PgDn", "Arial", true));
+    GridButton item{.pimgmk = true, .pprice = 12};
+    refreshTwoLevelItem(site, item);
+    EXPECT_EQ(std::tuple(item.fontName, item.pictureShown, item.priceText), std::tuple("Arial", true, "NT$12"));
 }
 
 TEST_P(TwoLevel, AFailedTwinStopsTheStepBeforeTheOrderGridMoves)
