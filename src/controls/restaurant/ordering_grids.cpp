@@ -167,18 +167,6 @@ public:
     const Source source;
 };
 
-template <class Run>
-bool touching(const Site& site, Run run)
-{
-    try {
-        run();
-        return true;
-    } catch (const tiles::ChannelFailure& failure) {
-        site.prompter().msgbox(failure.message);
-        return false;
-    }
-}
-
 } // namespace
 
 bool touchMenu(const Site& site, RestaurantHost& host, int n)

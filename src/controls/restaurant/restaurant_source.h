@@ -6,6 +6,7 @@
 #include "controls/restaurant/restaurant_host.h"
 #include "controls/restaurant/restaurant_tables.h"
 #include "controls/tiles/tile_source.h"
+#include "framework/library/prompter.h"
 #include "framework/library/site.h"
 #include "platform/core/error.h"
 #include "platform/db/database.h"
@@ -45,6 +46,19 @@ public:
     const RestaurantTables& t;
     const Reader& db;
 };
+
+/// Runs a touch; false when a statement over the host's connection failed, after saying so.
+template <class Run>
+bool touching(const Site& site, Run run)
+{
+    try {
+        run();
+        return true;
+    } catch (const tiles::ChannelFailure& failure) {
+        site.prompter().msgbox(failure.message);
+        return false;
+    }
+}
 
 /// A table as the host keeps it: the declared one, or the stored one where it carries the optional style fields,
 /// whose presence the font field shows. Columns are reached by name in either.

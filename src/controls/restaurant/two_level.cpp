@@ -74,18 +74,6 @@ void fillItem(const Site& site, GridButton& button, const Row& row, const Stored
     button.pprice = row.value(items[u"saleprice"]).as<Decimal>();
 }
 
-template <class Run>
-bool touching(const Site& site, Run run)
-{
-    try {
-        run();
-        return true;
-    } catch (const tiles::ChannelFailure& failure) {
-        site.prompter().msgbox(failure.message);
-        return false;
-    }
-}
-
 } // namespace
 
 void applyRowStyle(const Site& site, GridButton& button, RowStyle style, bool noteToo, int defaultBackground,
