@@ -281,12 +281,8 @@ void refreshItem(const Site& site, GridButton& button)
 
 bool touchChoice(const Site& site, RestaurantHost& host, Grid grid, int n)
 {
-    try {
-        return ChoiceTouch(site, host, grid, n).run();
-    } catch (const tiles::ChannelFailure& failure) {
-        site.prompter().msgbox(failure.message);
-        return false;
-    }
+    bool allowed = true;
+    return touching(site, [&] { allowed = ChoiceTouch(site, host, grid, n).run(); }) && allowed;
 }
 
 } // namespace kesta::restaurant

@@ -169,7 +169,7 @@ bool page(const Site& site, RestaurantHost& host, Options options, int ppmode, b
             clearItem(grid.button(k), choices, f.quantities);
     }
     movePage(grid, forward);
-    try {
+    const bool read = touching(site, [&] {
         const Source source(site, host);
         if (ppmode == 2) {
             const auto rows = groupPage(source, grid, p, options);
@@ -189,10 +189,9 @@ bool page(const Site& site, RestaurantHost& host, Options options, int ppmode, b
                 fillItem(site, grid.button(k), rows[k - 1], f, table, p.pvxgsno, choices);
             }
         }
-    } catch (const tiles::ChannelFailure& failure) {
-        site.prompter().msgbox(failure.message);
+    });
+    if (!read)
         return false;
-    }
     host.refresh();
     return true;
 }
@@ -246,7 +245,7 @@ bool touchGroup(const Site& site, RestaurantHost& host, Options options, int n)
         grid.point1.visible = false;
         clearItem(grid.button(k), choices, f.quantities);
     }
-    try {
+    const bool read = touching(site, [&] {
         const Source source(site, host);
         const OptionItemTable& table = f.table(source.t);
         const Rows rows = firstPage(source, grid, itemsOf(table, p.pvxgsno));
@@ -261,10 +260,9 @@ bool touchGroup(const Site& site, RestaurantHost& host, Options options, int n)
             }
             fillItem(site, button, rows[k - 1], f, table, p.pvxgsno, choices);
         }
-    } catch (const tiles::ChannelFailure& failure) {
-        site.prompter().msgbox(failure.message);
+    });
+    if (!read)
         return false;
-    }
     ++touched.refreshes;
     return true;
 }

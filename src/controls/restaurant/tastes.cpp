@@ -141,12 +141,8 @@ bool touchLineTaste(const Site& site, RestaurantHost& host, int n)
     c.lcGnow_omemo = lines[*current][l.omemo];
     switchTaste(site, host.grid(Grid::Menu), n, c.lcGnow_omemo, true);
     Rows tastes;
-    try {
-        tastes = allTastes(Source(site, host));
-    } catch (const tiles::ChannelFailure& failure) {
-        site.prompter().msgbox(failure.message);
+    if (!touching(site, [&] { tastes = allTastes(Source(site, host)); }))
         return false;
-    }
     const TasteListTable& t = host.properties().psqlquery ? twinTables().taste : localTables().taste;
     const auto [names, surcharge] = namesOf(tastes, t, c.lcGnow_omemo);
     Row& line = lines[*current];
@@ -218,7 +214,7 @@ bool pageTastes(const Site& site, RestaurantHost& host, bool forward)
         button.background = c.lnTmbtn_default_color;
     }
     movePage(grid, forward);
-    try {
+    const bool read = touching(site, [&] {
         const Source source(site, host);
         const StoredSource tastes(source, source.t.taste, u"vxtfont");
         const Rows rows = pageWindow(source, grid, from(tastes.table()).orderBy({tastes[u"tasteno"]}));
@@ -242,10 +238,9 @@ bool pageTastes(const Site& site, RestaurantHost& host, bool forward)
             button.pselect = !blank && c.lcGnow_omemo.contains(code(button.ptasteno));
             refreshTaste(site, button, true);
         }
-    } catch (const tiles::ChannelFailure& failure) {
-        site.prompter().msgbox(failure.message);
+    });
+    if (!read)
         return false;
-    }
     if (!forward)
         host.refresh();
     return true;
