@@ -27,7 +27,16 @@ void movePage(ButtonGrid& grid, bool forward)
 Rows pageWindow(const Source& source, const ButtonGrid& grid, const Query& query)
 {
     const qint64 size = grid.count() - 1;
-    return source.rows(query.offset(size * (std::max(grid.page, 1) - 1)).limit(size));
+    const qint64 skip = size * (std::max(grid.page, 1) - 1);
+    if (skip == 0)
+        return source.rows(query.limit(size));
+    // The rows before the page are passed over on the order's own columns, which the indexes hold, so that a deep
+    // page costs little more than the first.
+    Columns keys;
+    for (const SortKey& key : query.order())
+        keys.push_back(key.column);
+    const auto last = source.first(query.select(keys).offset(skip - 1));
+    return source.rows(last ? query.after(*last).limit(size) : query.offset(skip).limit(size));
 }
 
 } // namespace kesta::restaurant

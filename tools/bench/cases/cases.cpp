@@ -655,7 +655,8 @@ Repetition pageMenuKind(BenchContext& context, int kind)
             transaction.commit();
         }
         Workstation workstation;
-        restaurant::TestRestaurantHost host{nullptr};
+        // Eleven buttons: both kinds show full pages of ten.
+        restaurant::TestRestaurantHost host{nullptr, {.goods = 11}};
     };
     auto ordering = std::make_shared<Ordering>(context.sites.copy(context.small, "restaurant"));
     restaurant::HostProperties& p = ordering->host.props;
