@@ -1,5 +1,6 @@
 #include "framework/printing/printing_test.h"
 
+#include "framework/library/setting_catalogue.h"
 #include "framework/printing/adjust_window.h"
 #include "framework/printing/page_view.h"
 #include "framework/printing/printer_setup.h"
@@ -60,6 +61,27 @@ TEST_F(PrintWindows, ThePageRangeComesOutInOrder)
     EXPECT_EQ(askPageRange(site, nullptr), std::pair(0, 0));
     inNextWindow([&] { press("Command2"); });
     EXPECT_FALSE(askPageRange(site, nullptr));
+}
+
+TEST_F(PrintWindows, TheOlderPageWindowOffersTheWholeReportAndSwapsAReversedRange)
+{
+    inNextWindow([&] {
+        EXPECT_EQ(control<QSpinBox>("lnBegpageno").value(), 1);
+        EXPECT_EQ(control<QSpinBox>("lnEndpageno").value(), 100);
+        press("Command1");
+    });
+    EXPECT_EQ(getpageno(site, nullptr), std::pair(1, 100));
+
+    site.settings().set(setting::english, true);
+    inNextWindow([&] {
+        control<QSpinBox>("lnBegpageno").setValue(12);
+        control<QSpinBox>("lnEndpageno").setValue(3);
+        press("Command1");
+    });
+    expectMessage("page number input error,computer automatically replace from    3 to    12");
+    EXPECT_EQ(getpageno(site, nullptr, 20), std::pair(3, 12));
+    inNextWindow([&] { press("Command2"); });
+    EXPECT_FALSE(getpageno(site, nullptr, 20));
 }
 
 TEST_F(PrintWindows, ThePreviewPagesFindsAndPrintsButDoesNotExport)

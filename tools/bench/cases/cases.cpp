@@ -5,6 +5,9 @@
 #include "app/modules.h"
 #include "app/start_up.h"
 #include "bench/bare/bare.h"
+#include "controls/restaurant/ordering_grids.h"
+#include "controls/restaurant/paging.h"
+#include "controls/restaurant/restaurant_tables.h"
 #include "controls/tiles/sale_touch.h"
 #include "fees/monthly/rules/monthly_runs.h"
 #include "framework/controls/theme.h"
@@ -12,6 +15,7 @@
 #include "framework/screens/report_dialog.h"
 #include "platform/core/text.h"
 #include "platform/devices/desktop.h"
+#include "restaurant_host/test_restaurant_host.h"
 #include "sample/data/sample.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
@@ -828,6 +832,50 @@ double bareBackUp(const SitePlace& place, int repetition)
     return timed([&] { bare->copyAllTo(target); });
 }
 
+// --- restaurant
+
+/// A copy of the small site with a menu whose first kind holds 10,000 items and whose second holds 20; each
+/// repetition pages the goods grid of one of them forward from a page near its end.
+Repetition pageMenuKind(BenchContext& context, int kind)
+{
+    struct Ordering {
+        explicit Ordering(const SitePlace& place) : workstation(place.folder)
+        {
+            restaurant::prepareRestaurantTables(workstation.db);
+            tiles::prepareTileTables(workstation.db);
+            const auto& g = restaurant::localTables().vxmmg;
+            Transaction transaction(workstation.db);
+            for (const auto& [kpkno, count] : {std::pair{1, 10'000}, {2, 20}}) {
+                for (int n = 1; n <= count; ++n) {
+                    Row row(g);
+                    row[g.vxmno] = "B1";
+                    row[g.kpkno] = kpkno;
+                    row[g.pkno] = n;
+                    row[g.goodno] = "R" + zeroFilled(n, 5);
+                    row[g.goodname2] = "菜色" + QString::number(n);
+                    row[g.listprice] = 100;
+                    row[g.line_no] = n;
+                    transaction.insert(row);
+                }
+            }
+            transaction.commit();
+        }
+        Workstation workstation;
+        // Eleven buttons: both kinds show full pages of ten.
+        restaurant::TestRestaurantHost host{nullptr, {.goods = 11}};
+    };
+    auto ordering = std::make_shared<Ordering>(context.sites.copy(context.small, "restaurant"));
+    restaurant::HostProperties& p = ordering->host.props;
+    p.pvxmenuno = "B1";
+    p.pvxkno = kind;
+    return [ordering, kind](int repetition) {
+        restaurant::ButtonGrid& goods = ordering->host.grid(restaurant::Grid::Goods);
+        goods.pages = restaurant::pageCount(kind == 1 ? 10'000 : 20, goods.count());
+        goods.page = std::max(1, goods.pages - 1 - repetition % goods.pages);
+        return timed([&] { restaurant::pageOrdering(ordering->workstation.site, ordering->host, 3, true); });
+    };
+}
+
 // --- class registrations
 
 double openRegistration(Desk& desk, int)
@@ -1182,6 +1230,8 @@ const std::vector<BenchCase>& benchCases()
              const QString file = c.large.folder + "/temp/bare-unpaid.pdf";
              return bare(c.large, [file](Bare& b, int) { return bareUnpaidPdf(b, file); });
          }},
+        {"page-menu-kind", 21, [](Context& c) { return pageMenuKind(c, 1); },
+         [](Context& c) { return pageMenuKind(c, 2); }},
         {"tile-touch", 21, [](Context& c) { return tileTouch(c, c.large, amounts.tileGoods, amounts.storedSaleLines); },
          [](Context& c) { return tileTouch(c, c.small, 1'000, 1'000); }},
         {"open-registration", 7, [](Context& c) { return atDesk(c.large, openRegistration); },
