@@ -1,4 +1,5 @@
 #include "attendance/screens/attendance_screens.h"
+#include "courses/rules/registration.h"
 
 #include "framework/screens/screens.h"
 #include "schema/schema.h"
@@ -11,18 +12,21 @@ namespace {
 void addChooser(Registry& registry)
 {
     registry.add("looksclassin", [] {
-        return Dialog{.caption = "課程開課資料瀏覽",
-                      .form = Form{Field{"班別代號", classreg.sclassno}, Field{"贈", ccitem.sendmk}},
-                      .accept = [](Screen& screen) -> Verdict {
-                          screen.result().key = "R1";
-                          return {};
-                      },
-                      .opened =
-                          [](Screen& screen) {
-                              screen[classreg.sclassno] = "CL1";
-                              screen[ccitem.sendmk] = 1;
-                          },
-                      .window = {.placement = Placement::Dialog}};
+        return Dialog{
+            .caption = "課程開課資料瀏覽",
+            .form = Form{Field{"班別代號", classreg.sclassno}, Field{"贈", ccitem.sendmk}},
+            .accept = [](Screen& screen) -> Verdict {
+                // As the registrations' chooser hands its choice back.
+                screen.result().key = screen[classreg.sclassno];
+                screen.result().more = ClassCheckIn{"R1", screen[classreg.sclassno], screen[ccitem.sendmk] == 1};
+                return {};
+            },
+            .opened =
+                [](Screen& screen) {
+                    screen[classreg.sclassno] = "CL1";
+                    screen[ccitem.sendmk] = 1;
+                },
+            .window = {.placement = Placement::Dialog}};
     });
 }
 

@@ -1,5 +1,7 @@
 #include "attendance/screens/attendance_screens.h"
 
+#include "courses/rules/registration.h"
+
 #include "framework/screens/screens.h"
 
 namespace kesta {
@@ -22,17 +24,10 @@ std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& memb
         !offersClassCheckIn(screen.db(), screen.settings(), member))
         return {};
     const auto chosen = screen.open("looksclassin", {.member = member});
-    if (!chosen || chosen->key.isEmpty())
+    const auto* picked = chosen ? std::any_cast<ClassCheckIn>(&chosen->more) : nullptr;
+    if (!picked || picked->regidno.isEmpty())
         return {};
-    // Read by name: the chooser names the class and the gift mark as its own rows do.
-    const Row& row = chosen->row;
-    const auto named = [&row](QStringView name) {
-        const int index = row.shape() ? row.shape()->indexOf(name) : -1;
-        return index < 0 ? Value() : row.value(index);
-    };
-    return ClassLesson{.regidno = chosen->key,
-                       .sclassno = named(u"sclassno").toString().trimmed(),
-                       .gift = named(u"sendmk").toString().trimmed() == "1"};
+    return ClassLesson{.regidno = picked->regidno, .sclassno = picked->sclassno, .gift = picked->gift};
 }
 
 } // namespace kesta

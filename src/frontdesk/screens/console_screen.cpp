@@ -2,6 +2,7 @@
 // member on display and the payment panel; the screen only copies its boxes in and out around each action.
 
 #include "attendance/rules/visits.h"
+#include "courses/rules/registration.h"
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "frontdesk/rules/console.h"
@@ -159,13 +160,11 @@ void checkInToClass(Screen& screen, const QString& member)
     if (list.empty())
         return;
     const auto chosen = screen.open("looksclassin", {.member = member, .rows = list});
-    if (!chosen || chosen->key.isEmpty())
+    const auto* picked = chosen ? std::any_cast<ClassCheckIn>(&chosen->more) : nullptr;
+    if (!picked || picked->regidno.isEmpty())
         return;
-    const IntegerColumn sendmk{"sendmk"};
-    const bool gift = chosen->row.has(sendmk) && chosen->row[sendmk] == 1;
-    countConsoleLesson(screen.site(), chosen->key, gift);
-    const TextColumn sclassno{"sclassno", 15};
-    openRollCall(screen, chosen->row.has(sclassno) ? chosen->row[sclassno] : QString());
+    countConsoleLesson(screen.site(), picked->regidno, picked->gift);
+    openRollCall(screen, picked->sclassno);
 }
 
 void checkInByCode(Screen& screen, Console& console, const QString& text)
