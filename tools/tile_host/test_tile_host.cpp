@@ -39,7 +39,7 @@ Value TestTileHost::box(Box which) const
     case Box::CurrentName:
     case Box::Input:
     case Box::InputMode:
-    case Box::Spec:
+    case Box::ItemSize:
     case Box::Unit:
     case Box::Name:
     case Box::WeightUnit:

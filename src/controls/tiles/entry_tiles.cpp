@@ -105,7 +105,7 @@ void touchWeighingTile(const Site& site, TileHost& host, const Tile& tile)
     if (const auto goods = itemOf(site.db(), code)) {
         host.setBox(Box::Key, (*goods)[g.goodno]);
         host.setBox(Box::Name, (*goods)[g.goodname]);
-        host.setBox(Box::Spec, (*goods)[g.spec_]);
+        host.setBox(Box::ItemSize, (*goods)[g.spec_]);
         host.setBox(Box::Unit, (*goods)[g.unit]);
         host.setBox(Box::WeightUnit, (*goods)[g.wunit]);
         host.setBox(Box::PricePerWeight, (*goods)[g.wgprice]);

@@ -100,7 +100,7 @@ enum class Box {
     TotalQuantity,                  ///< `stextbox9`
     CurrentQuantity,                ///< `stextbox10`
     TotalInHours,                   ///< `stextbox11`: the timed tile's total time divided by 60, in parentheses
-    Spec,                           ///< `getkey1`: the weighed item's specification
+    ItemSize,                       ///< `getkey1`: the weighed item's size or grade, 品項規格
     Unit,                           ///< `getkey3`
     Name,                           ///< `getkey4`
     WeightUnit,                     ///< `getkey5`

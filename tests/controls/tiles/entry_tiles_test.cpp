@@ -62,7 +62,7 @@ TEST_P(EntryTiles, WeighingTileFillsTheEntryBoxes)
     touchWeighingTile(site, host, {"4711"});
     EXPECT_EQ(host.box(Box::Key), Value("W1"));
     EXPECT_EQ(host.box(Box::Name), Value("品項W1"));
-    EXPECT_EQ(host.box(Box::Spec), Value("大"));
+    EXPECT_EQ(host.box(Box::ItemSize), Value("大"));
     EXPECT_EQ(host.box(Box::WeightUnit), Value("斤"));
     EXPECT_EQ(host.box(Box::PricePerWeight), Value(Decimal(120)));
     EXPECT_EQ(host.box(Box::Tax), Value(Decimal(1)));
