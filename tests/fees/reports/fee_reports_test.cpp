@@ -1,5 +1,9 @@
 #include "fees/payments/screens/fee_report_screens.h"
 #include "framework/screens/screens.h"
+#include "platform/core/paths.h"
+#include "platform/files/csv_writer.h"
+#include "platform/report/exports.h"
+#include "platform/report/painting.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 
@@ -327,6 +331,74 @@ TEST_P(FeeReports, UnpaidLinesAreChosenByTheirClosedMark)
     site.settings().set(setting::cardAuthorisationMonths, true);
     clerk.press("exitbtn").open("punpaid").type("exdate_to", "2026/03/10").tick("月份查詢").type("帳款月份", "202604");
     EXPECT_THAT(preview("exdate"), ElementsAre("2026-04-10"));
+}
+
+/// What the office suite makes of a file: each file converted, headless, to `format` in a folder of its own.
+QString officeRead(const QTemporaryDir& folder, const QStringList& files, const QString& format,
+                   const QStringList& options = {})
+{
+    QProcess office;
+    office.setWorkingDirectory(folder.path());
+    office.start("soffice", QStringList{"-env:UserInstallation=file://" + folder.filePath("profile"), "--headless"} +
+                                options + QStringList{"--convert-to", format, "--outdir", "out"} + files);
+    EXPECT_TRUE(office.waitForFinished(120'000)) << "soffice did not finish";
+    EXPECT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    QString all;
+    for (const QString& file : files) {
+        const QString made =
+            folder.filePath("out/" + QFileInfo(file).completeBaseName() + '.' + format.section(':', 0, 0));
+        EXPECT_TRUE(QFile::exists(made)) << qPrintable(made);
+        all += QString::fromUtf8(readFile(made));
+    }
+    return all;
+}
+
+/// The cells of a flat spreadsheet, as "type:text".
+QStringList cellsOf(const QString& flatSheet)
+{
+    QStringList cells;
+    QXmlStreamReader xml(flatSheet);
+    QString type;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"table-cell")
+            type = xml.attributes().value("office:value-type").toString();
+        else if (xml.isStartElement() && xml.name() == u"p" && !type.isEmpty())
+            cells << type + ':' + xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    return cells;
+}
+
+TEST_P(FeeReports, TheOfficeSuiteReadsEveryExportWhole)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "The files are the same on either engine";
+    charged("0005", "M1", "B", {2026, 3, 10}, 250, 0, false);
+    clerk.open("punpaid");
+    preview("ctmno");
+    const ReportJob job = output.last().job;
+    const Report report = output.last().report;
+
+    QTemporaryDir folder;
+    saveSpreadsheet(report.pages, report.title, folder.filePath("sheet.xlsx"));
+    writeCsv(folder.filePath("rows.csv"), job.rows);
+    saveDocument(report.pages, folder.filePath("document.rtf"));
+    writeFile(folder.filePath("page.html"), htmlOf(report.pages, report.title));
+    writeFile(folder.filePath("print.pdf"), pdfOf(report.pages, report.title));
+
+    const QStringList sheet = cellsOf(officeRead(folder, {"sheet.xlsx"}, "fods"));
+    EXPECT_THAT(sheet, testing::AllOf(testing::Contains("string:0005"), testing::Contains("string:M1 王小明"),
+                                      testing::Contains("float:1,500"), Not(testing::Contains("float:0005"))))
+        << sheet.join(" | ").toStdString();
+    const QStringList rows = cellsOf(officeRead(folder, {"rows.csv"}, "fods", {"--infilter=CSV:44,34,76,1"}));
+    EXPECT_THAT(rows, testing::AllOf(testing::Contains("string:0005"), testing::Contains("float:250"),
+                                     testing::Contains("string:M1X")))
+        << rows.join(" | ").toStdString();
+    const QString text = officeRead(folder, {"document.rtf", "page.html"}, "txt:Text (encoded):UTF8");
+    EXPECT_EQ(text.count("M1 王小明"), 2) << text.toStdString();
+    EXPECT_EQ(text.count("3,150"), 2) << text.toStdString();
+    const QString drawing = officeRead(folder, {"print.pdf"}, "fodg", {"--infilter=draw_pdf_import"});
+    EXPECT_THAT(drawing.toStdString(), testing::AllOf(HasSubstr("王小明"), HasSubstr("3,150"), HasSubstr("0005")));
 }
 
 } // namespace
