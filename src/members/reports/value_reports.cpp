@@ -13,25 +13,25 @@ const TextColumn itemName{"mname", 40};
 const TextColumn monthText{"monthno", 6};
 const DateColumn lastMeasured{"rdate"};
 
+/// Columns named `prefix` and a number, from `first` to `last`; their names live as long as they do.
+std::deque<NumberColumn> numberedColumns(const char* prefix, int first, int last)
+{
+    static std::deque<QByteArray> names;
+    std::deque<NumberColumn> made;
+    for (int n = first; n <= last; ++n)
+        made.emplace_back(names.emplace_back(prefix + QByteArray::number(n)).constData(), 10, 2);
+    return made;
+}
+
 const NumberColumn& valueColumn(int number)
 {
-    static const std::deque<NumberColumn> columns = [] {
-        std::deque<NumberColumn> made;
-        for (int n = 0; n <= namedColumns + 1; ++n)
-            made.emplace_back(qstrdup(qPrintable(QString("iv%1").arg(n))), 10, 2);
-        return made;
-    }();
+    static const std::deque<NumberColumn> columns = numberedColumns("iv", 0, namedColumns + 1);
     return columns.at(number);
 }
 
 const NumberColumn& monthColumn(int month)
 {
-    static const std::deque<NumberColumn> columns = [] {
-        std::deque<NumberColumn> made;
-        for (int n = 1; n <= 12; ++n)
-            made.emplace_back(qstrdup(qPrintable(QString("tvalue%1").arg(n))), 10, 2);
-        return made;
-    }();
+    static const std::deque<NumberColumn> columns = numberedColumns("tvalue", 1, 12);
     return columns.at(month - 1);
 }
 

@@ -29,16 +29,15 @@ const NumberColumn editTotal{"edittotal", 14, 4};
 /// The sale being entered, and whether the line edit panel shows.
 struct Desk {
     Document sale;
-    std::shared_ptr<Rows> lines;
     bool editing = false;
+
+    Rows& lines() { return sale[tsitem]; }
 };
 using SharedDesk = std::shared_ptr<Desk>;
 
 SharedDesk newDesk(const Settings& settings)
 {
-    auto desk = std::make_shared<Desk>(Desk{.sale = newDeskSale(settings)});
-    desk->lines = std::shared_ptr<Rows>(desk, &desk->sale[tsitem]);
-    return desk;
+    return std::make_shared<Desk>(Desk{.sale = newDeskSale(settings)});
 }
 
 QString member(Screen& screen)
@@ -78,7 +77,7 @@ void addBatch(Screen& screen, Desk& desk)
 
 void openEditPanel(Screen& screen, Desk& desk)
 {
-    const Row* line = screen.currentLine(*desk.lines);
+    const Row* line = screen.currentLine(desk.lines());
     if (!line)
         return;
     screen[editPrice] = (*line)[tsitem.saleprice];
@@ -103,7 +102,7 @@ void openKeypad(Screen& screen)
 
 void takeEdit(Screen& screen, Desk& desk)
 {
-    if (Row* line = screen.currentLine(*desk.lines)) {
+    if (Row* line = screen.currentLine(desk.lines())) {
         (*line)[tsitem.saleprice] = screen[editPrice];
         (*line)[tsitem.tradeqty] = screen[editQuantity];
     }
@@ -113,7 +112,7 @@ void takeEdit(Screen& screen, Desk& desk)
 
 void deleteLine(Screen& screen, Desk& desk)
 {
-    Rows& lines = *desk.lines;
+    Rows& lines = desk.lines();
     const Row* line = screen.currentLine(lines);
     if (!line)
         return;
@@ -136,8 +135,8 @@ void cancel(Screen& screen, Desk& desk)
         screen[staffCode] = QString();
     screen[memberCode] = QString();
     desk.sale.header = newDeskSale(settings).header;
-    desk.lines->clear();
-    desk.lines->forgetRemoved();
+    desk.lines().clear();
+    desk.lines().forgetRemoved();
     desk.editing = false;
     showTotals(screen, desk);
 }
@@ -212,7 +211,7 @@ std::vector<Tile> typeTiles(const Reader& db)
 Lines saleLines(const Opening& opening, const SharedDesk& desk)
 {
     const Decimals decimals = opening.site.decimals();
-    return Lines{desk->lines, {
+    return Lines{std::shared_ptr<Rows>(desk, &desk->lines()), {
         Field{"項次", tsitem.line_no}.readOnly().width(4),
         Shown{"票卷名稱", reference::ticketType(), tsitem.ticketno}.width(14),
         Field{"數量", tsitem.tradeqty}.quantity().readOnly(),
@@ -278,20 +277,20 @@ Dialog saleDesk(const Opening& opening)
                     saleLines(opening, desk),
                     When{[desk](Screen&) { return desk->editing; }, Group{"項目修改", Form{
                         Shown{"項　　次", [desk](Screen& screen) -> Value {
-                            const Row* line = screen.currentLine(*desk->lines);
+                            const Row* line = screen.currentLine(desk->lines());
                             return line ? (*line)[tsitem.line_no] : Value();
                         }},
                         Shown{"票卷名稱", [desk](Screen& screen) -> Value {
-                            const Row* line = screen.currentLine(*desk->lines);
+                            const Row* line = screen.currentLine(desk->lines());
                             return line ? screen.db().lookUpValue(ticket.tickname, ticket.ticketno == (*line)[tsitem.ticketno].trimmed())
                                         : Value();
                         }}, br,
                         Shown{"票卷號碼", [desk](Screen& screen) -> Value {
-                            const Row* line = screen.currentLine(*desk->lines);
+                            const Row* line = screen.currentLine(desk->lines());
                             return line ? (*line)[tsitem.tnum] : Value();
                         }},
                         Shown{"票卷代號", [desk](Screen& screen) -> Value {
-                            const Row* line = screen.currentLine(*desk->lines);
+                            const Row* line = screen.currentLine(desk->lines());
                             return line ? (*line)[tsitem.ticketno] : Value();
                         }}, br,
                         Field{"單　　價", editPrice}.price().changed(recomputeEdited),
