@@ -177,3 +177,28 @@ TEST_P(BookingScreens, TheBoardsCalendarChoosesADayAndKeepsItAcrossMonthStepsOrG
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(BookingScreens, AnAttendanceNumberedByDayQuestionsAnEmptyEntryDateAndShowsTheNumberOfTheDateTyped)
+{
+    site.settings().set(setting::bookedAttendanceNumbers.mode, '2');
+    setNow(Date(2026, 3, 15));
+    addRow(inclass, {{inclass.tradeno, "0115031501"}});
+    clerk.open("inclass", {.cell = {9, 49}}).press("新增");
+    EXPECT_EQ(clerk.text("上課單號"), "0115031502");
+    clerk.type("建檔日期", "").answer("建檔日期未輸入", Answer::Ok);
+    EXPECT_EQ(clerk.focused(), "datadate");
+    clerk.key(Qt::Key_Return).answer("建檔日期未輸入", Answer::Cancel);
+    clerk.press("存檔").acknowledge("建檔日期未輸入");
+    EXPECT_EQ(db.count(from(inclass)), 1);
+
+    clerk.type("建檔日期", Date(2026, 3, 2).toString(site.dateStyle()));
+    EXPECT_EQ(clerk.text("上課單號"), "0115030201");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_TRUE(db.exists(from(inclass).where(inclass.tradeno == "0115030201")));
+}
+
+} // namespace
+} // namespace kesta

@@ -43,10 +43,29 @@ void loadBooking(Screen& screen)
         screen.refresh();
 }
 
+/// Whether the number of a new attendance comes from the series of its entry date's day or month.
+bool numbersByDate(Screen& screen)
+{
+    const NumberMode mode = numberMode(screen.site(), numbering::bookedAttendance());
+    return screen.isNew() && (mode == NumberMode::Daily || mode == NumberMode::Monthly);
+}
+
+Verdict checkEntryDate(Screen& screen)
+{
+    if (numbersByDate(screen) && screen[inclass.datadate].isEmpty() && screen.ask("X 建檔日期未輸入"))
+        return Refusal{};
+    return {};
+}
+
+void showNumberOfDate(Screen& screen)
+{
+    if (numbersByDate(screen) && !screen[inclass.datadate].isEmpty())
+        screen[inclass.tradeno] =
+            peekNumber(screen.site(), numbering::bookedAttendance(), screen[inclass.datadate]);
+}
+
 void startAttendance(Screen& screen)
 {
-    screen[inclass.datadate] = screen.today();
-    screen[inclass.indate] = screen.today();
     if (staffIsTheUser(screen.settings()))
         screen[inclass.psalesno] = screen.site().session().staffCode;
 }
@@ -138,7 +157,8 @@ RecordScreen attendanceEntry(const Opening&)
             Horizontal{
                 Form{
                     Key{"上課單號", inclass.tradeno, "seekinclass"},
-                    Field{"建檔日期", inclass.datadate}.todayIfEmpty(),
+                    Field{"建檔日期", inclass.datadate}.initialFrom(workingDate).todayIfEmpty().check(checkEntryDate)
+                        .left(showNumberOfDate),
                     Code{"預約單號", inclass.btradeno, {boclass.tradeno, "seekboclass"}}, br,
                     Code{"會員代號", inclass.ctmno, reference::member()}.withName().left(checkMember).span(2),
                     Shown{"會員電話", ctm.tel1, ctm.ctmno, inclass.ctmno}, br,
@@ -151,7 +171,7 @@ RecordScreen attendanceEntry(const Opening&)
                     slot("時段起時", timesec.begsec, inclass.itsecno).name("ibegsec"),
                     slot("時段止時", timesec.endsec, inclass.itsecno).name("iendsec"), br,
                     Code{"課程代號", inclass.schjno, reference::course()}.withName().span(2),
-                    Field{"上課日期", inclass.indate}, br,
+                    Field{"上課日期", inclass.indate}.initialFrom(workingDate), br,
                     Code{"教師代號", inclass.tsalesno, reference::staff()},
                     Shown{"教師名稱", reference::staff(), inclass.tsalesno}, br,
                     Code{"建檔人員", inclass.psalesno, reference::staff()}
@@ -195,6 +215,8 @@ RecordScreen attendanceEntry(const Opening&)
         .check = [](Screen& screen, const Row& record) -> Verdict {
             if (record[inclass.tradeno].trimmed().isEmpty() && !isAutomatic(screen.site(), numbering::bookedAttendance()))
                 return Refusal{"S單號未輸入，請確認。"};
+            if (numbersByDate(screen) && record[inclass.datadate].isEmpty())
+                return Refusal{"X 建檔日期未輸入"};
             return checkAttendanceNumbering(screen.site());
         },
         .prepare = [](Screen& screen, Document& attendance) { return numberChargeSlip(screen.site(), attendance); },
