@@ -69,7 +69,13 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(db.count(from(tpubitem).where(!isEmpty(tpubitem.btradeno))), 2);
     EXPECT_EQ(db.lookUp(chargei.amount, chargei.tradeno == slip), Decimal(800));
 
-    clerk.press("結帳作業").type("現金", "1000").press("確定").acknowledge("存檔完成");
+    clerk.press("結帳作業");
+    EXPECT_EQ(clerk.text("收費單號"), slip);
+    EXPECT_EQ(clerk.text("上課單號"), (*attendance)[inclass.tradeno]);
+    EXPECT_EQ(clerk.text("未收"), "800");
+    clerk.type("現金", "1000");
+    EXPECT_EQ(clerk.text("找零金額"), "200");
+    clerk.press("確定").acknowledge("存檔完成");
     EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == slip), Decimal(800));
     EXPECT_EQ(db.lookUp(initem.payamo, initem.tradeno == (*attendance)[inclass.tradeno]), Decimal(800));
     EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.insource == "上課報到"), Decimal(800));
