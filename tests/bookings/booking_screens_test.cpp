@@ -5,6 +5,7 @@
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
+#include "platform/core/paths.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 #include "tickets/screens/tickets_screens.h"
@@ -53,7 +54,7 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
     clerk.press("代預約單");
     EXPECT_EQ(clerk.text("教師代號"), "S1");
-    clerk.press("票券明細").type("票券號碼", "A001").type("票券號碼", "A001").acknowledge("已在回收明細內");
+    clerk.press("票券明細").type("票券號碼", "A001").type("票券號碼", "A001").acknowledge("已在本次回收明細中");
     clerk.type("票券號碼", "A002");
     EXPECT_EQ(clerk.text("票券明細"), "A001,A002");
     clerk.press("確定").acknowledge("存檔完成");
@@ -204,6 +205,67 @@ TEST_P(BookingScreens, AnAttendanceNumberedByDayQuestionsAnEmptyEntryDateAndShow
     EXPECT_EQ(clerk.text("上課單號"), "0115030201");
     clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
     EXPECT_TRUE(db.exists(from(inclass).where(inclass.tradeno == "0115030201")));
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(BookingScreens, TheAttendancesTicketWindowTakesNoSurchargeCollectsEachTicketAsAcceptedAndRunsTheDesksProgram)
+{
+    writeFile(site.folder().programs() + "/Scr_tickbackc.js", "ooKey.tqty_label.text = '張數';");
+    setNow(Date(2026, 3, 15));
+    site.settings().set(setting::expiredTicketSurcharge, true);
+    site.settings().set(setting::ticketKeyHasType, true);
+    const Date lapsed(2026, 3, 1);
+    addRow(tpubitem, {{tpubitem.tnum, "B001"}, {tpubitem.ticketno, "K1"}, {tpubitem.usedate, lapsed}});
+    // A002 again, of another type, in a package with an expired ticket before it is the end of the package's taking.
+    addRow(tpubitem, {{tpubitem.tnum, "A002"}, {tpubitem.ticketno, "K2"}, {tpubitem.packnum, "P1"}});
+    addRow(tpubitem,
+           {{tpubitem.tnum, "C001"}, {tpubitem.ticketno, "K2"}, {tpubitem.packnum, "P1"}, {tpubitem.usedate, lapsed}});
+    Row attendance(inclass);
+    attendance[inclass.tradeno] = "U00001";
+    attendance[inclass.ctmno] = "M1";
+    attendance[inclass.tsalesno] = "S1";
+    attendance[inclass.psalesno] = "S1";
+    attendance[inclass.datadate] = Date(2026, 3, 14);
+
+    clerk.open("tickbackc2", {.row = attendance});
+    EXPECT_EQ(clerk.text("tqty_label"), "張數");
+    clerk.type("票券號碼", "B001").acknowledge("票券號碼:B001超過有效日期"); // refused, and no till opens
+    EXPECT_EQ(clerk.screenId(), "tickbackc2");
+    clerk.type("票券號碼", "A002").type("票券號碼", "P1");
+    EXPECT_EQ(clerk.column("票卷號碼").size(), 2);
+    clerk.press("全選").press("確定").acknowledge("票券號碼:C001超過有效日期");
+    EXPECT_EQ(clerk.text("票券明細"), "A002,A002");
+    EXPECT_EQ(clerk.text("回收數量"), "2");
+
+    // A ticket collected by another station meanwhile is dropped; when none is left nothing is stored or handed back.
+    Transaction tx(db);
+    tx.update(tpubitem, {{tpubitem.btradeno, "X99999"}}, tpubitem.tnum == "A002");
+    tx.commit();
+    clerk.press("確   定").acknowledge("無可回收票卷資料");
+    EXPECT_EQ(clerk.screenId(), "tickbackc2");
+    EXPECT_FALSE(db.exists(from(tickback)));
+    Transaction back(db);
+    back.update(tpubitem, {{tpubitem.btradeno, QString()}}, tpubitem.tnum == "A002");
+    back.commit();
+
+    site.settings().set(setting::collectExpiredTickets, true);
+    clerk.type("票券號碼", "B001").acknowledge("超過有效日期");
+    clerk.type("回收數量", "5").press("確   定").acknowledge("存檔完成");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(std::any_cast<int>(clerk.result()->more), 3);
+    const QString number = clerk.result()->key;
+    EXPECT_EQ(db.lookUp(tickback.tqty, tickback.tbackno == number), Decimal(5));
+    EXPECT_EQ(db.lookUp(tickback.intradeno, tickback.tbackno == number), "U00001");
+    QStringList lines;
+    for (const Row& line : db.rows(from(tbitem).orderBy({tbitem.line_no})))
+        lines += line[tbitem.tnum] + "/" + line[tbitem.ticketno] + "/" + line[tbitem.ctmno] + "/" + line[tbitem.tsalesno];
+    EXPECT_EQ(lines, QStringList({"A002/K1/M1/S1", "B001/K1/M1/S1", "A002/K2/M1/S1"}));
+    EXPECT_EQ(db.count(from(tpubitem).where(tpubitem.btradeno == number && tpubitem.backdate == Date(2026, 3, 14))), 3);
 }
 
 } // namespace
