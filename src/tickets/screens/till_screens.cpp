@@ -38,16 +38,17 @@ void editCheque(Screen& screen)
         addUpTenders(screen);
 }
 
-/// The read-only boxes of another module's document, above the amounts.
-Element particulars(const TillRequest& request)
+/// The read-only boxes of another module's document, put above the amounts in their form.
+Form withParticulars(Form amounts, const TillRequest& request)
 {
     Elements boxes;
     const int count = std::min<int>(request.particulars.size(), std::size(particularBoxes));
     for (int at = 0; at < count; ++at) {
-        boxes.push_back(Field{request.particulars[at].caption, *particularBoxes[at]}.width(15).readOnly());
+        boxes.push_back(Field{request.particulars[at].caption, *particularBoxes[at]}.width(15).span(2).readOnly());
         boxes.push_back(br);
     }
-    return boxes.empty() ? Element() : Element(Form(std::move(boxes)));
+    amounts.elements.insert(amounts.elements.begin(), boxes.begin(), boxes.end());
+    return amounts;
 }
 
 Verdict payFor(Screen& screen, const TillRequest& request)
@@ -73,8 +74,7 @@ Dialog till(const Opening& opening)
     return {
         .caption = forSale ? "結帳收款視窗" : "票券差價收款視窗",
         .form = Vertical{
-            particulars(*request),
-            Form{
+            withParticulars(Form{
                 Field{"票券號碼", surchargedTicket}.width(20).span(2).visibleIf(!forSale), br,
                 Field{"應收", dueAmount}.amount().readOnly().visibleIf(forSale),
                 Field{"未收", unpaidAmount}.amount().readOnly().visibleIf(forSale), br,
@@ -84,7 +84,7 @@ Dialog till(const Opening& opening)
                 Button{"", editCheque}.name("chequebtn").icon("receipt").tip("應付票據輸入視窗")
                     .visibleIf(request->chequeParticulars), br,
                 tender("折讓", paycharge.dispay), tender("退貨", paycharge.backpay).visibleIf(request->returns),
-            },
+            }, *request),
             Group{forSale ? "本次收款沖帳" : "本次差價收款", Form{
                 Field{"總計", tenderTotal}.amount().readOnly(),
                 Field{"找零金額", changeShown}.amount().decimals(opening.site.settings()[setting::cashDecimals]).readOnly()
