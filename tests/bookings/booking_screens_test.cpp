@@ -131,6 +131,8 @@ TEST_P(BookingScreens, ABookingIsNumberedAtItsSaveFoundByItsMemberPrintedAndDele
 {
     clerk.open("boclass", {.cell = {9, 48}}).press("新增");
     EXPECT_FALSE(clerk.isUsable("預約單號"));
+    clerk.type("建檔日期", "");
+    EXPECT_EQ(clerk.text("建檔日期"), site.today().toString(site.dateStyle()));
     clerk.type("會員代號", "M1").type("預約時段", "T1").type("教師代號", "S1");
     EXPECT_EQ(clerk.text("教師名稱"), "林老師");
     EXPECT_EQ(clerk.text("時段起時"), "09:00");
