@@ -4,8 +4,8 @@
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
-#include "schema/schema.h"
 #include "platform/core/paths.h"
+#include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 #include "tickets/screens/tickets_screens.h"
@@ -265,7 +265,8 @@ TEST_P(BookingScreens, TheAttendancesTicketWindowTakesNoSurchargeCollectsEachTic
     EXPECT_EQ(db.lookUp(tickback.intradeno, tickback.tbackno == number), "U00001");
     QStringList lines;
     for (const Row& line : db.rows(from(tbitem).orderBy({tbitem.line_no})))
-        lines += line[tbitem.tnum] + "/" + line[tbitem.ticketno] + "/" + line[tbitem.ctmno] + "/" + line[tbitem.tsalesno];
+        lines +=
+            line[tbitem.tnum] + "/" + line[tbitem.ticketno] + "/" + line[tbitem.ctmno] + "/" + line[tbitem.tsalesno];
     EXPECT_EQ(lines, QStringList({"A002/K1/M1/S1", "B001/K1/M1/S1", "A002/K2/M1/S1"}));
     EXPECT_EQ(db.count(from(tpubitem).where(tpubitem.btradeno == number && tpubitem.backdate == Date(2026, 3, 14))), 3);
 }

@@ -59,8 +59,7 @@ Verdict checkEntryDate(Screen& screen)
 void showNumberOfDate(Screen& screen)
 {
     if (numbersByDate(screen) && !screen[inclass.datadate].isEmpty())
-        screen[inclass.tradeno] =
-            peekNumber(screen.site(), numbering::bookedAttendance(), screen[inclass.datadate]);
+        screen[inclass.tradeno] = peekNumber(screen.site(), numbering::bookedAttendance(), screen[inclass.datadate]);
 }
 
 void startAttendance(Screen& screen)
