@@ -5,6 +5,7 @@
 #include "bookings/screens/bookings_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
+#include "platform/core/paths.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
@@ -130,6 +131,16 @@ TEST_P(BookingReports, BonusesComeAtTheCoursesTwoRatesAndTicketsCountByTeacherAn
     EXPECT_EQ(cell(1, 0), "設備");
     EXPECT_EQ(cell(1, 1), "E");
     EXPECT_EQ(cell(1, 3), "3");
+
+    // The ticket's worth starts as the site program sets it.
+    writeFile(site.folder().programs() + "/Scr_ptktot.js", "ooKey.ptickprice = 50;");
+    addRow(goods, {{goods.goodno, "E"}});
+    setNow(Date(2026, 4, 30));
+    CapturedOutput output;
+    clerk.open("ptktot", {.cell = {9, 57}});
+    EXPECT_EQ(clerk.text("票卷金額"), "50");
+    clerk.press("印表列印");
+    EXPECT_TRUE(output.text().contains("350"));
 }
 
 TEST_P(BookingReports, TheDailySalesPutEachItemInItsColumnTellTheWaysOfPaymentAndShowWhatIsStillOwed)

@@ -4,6 +4,7 @@
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
+#include "platform/core/paths.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
@@ -53,7 +54,7 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(clerk.text("預約單號"), (*booking)[boclass.tradeno]);
     clerk.press("代預約單");
     EXPECT_EQ(clerk.text("教師代號"), "S1");
-    clerk.press("票券明細").type("票券號碼", "A001").type("票券號碼", "A001").acknowledge("已在回收明細內");
+    clerk.press("票券明細").type("票券號碼", "A001").type("票券號碼", "A001").acknowledge("已在本次回收明細中");
     clerk.type("票券號碼", "A002");
     EXPECT_EQ(clerk.text("票券明細"), "A001,A002");
     clerk.press("確定").acknowledge("存檔完成");
@@ -69,7 +70,13 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     EXPECT_EQ(db.count(from(tpubitem).where(!isEmpty(tpubitem.btradeno))), 2);
     EXPECT_EQ(db.lookUp(chargei.amount, chargei.tradeno == slip), Decimal(800));
 
-    clerk.press("結帳作業").type("現金", "1000").press("確定").acknowledge("存檔完成");
+    clerk.press("結帳作業");
+    EXPECT_EQ(clerk.text("收費單號"), slip);
+    EXPECT_EQ(clerk.text("上課單號"), (*attendance)[inclass.tradeno]);
+    EXPECT_EQ(clerk.text("未收"), "800");
+    clerk.type("現金", "1000");
+    EXPECT_EQ(clerk.text("找零金額"), "200");
+    clerk.press("確定").acknowledge("存檔完成");
     EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == slip), Decimal(800));
     EXPECT_EQ(db.lookUp(initem.payamo, initem.tradeno == (*attendance)[inclass.tradeno]), Decimal(800));
     EXPECT_EQ(db.lookUp(paycharge.cashpay, paycharge.insource == "上課報到"), Decimal(800));
@@ -124,6 +131,8 @@ TEST_P(BookingScreens, ABookingIsNumberedAtItsSaveFoundByItsMemberPrintedAndDele
 {
     clerk.open("boclass", {.cell = {9, 48}}).press("新增");
     EXPECT_FALSE(clerk.isUsable("預約單號"));
+    clerk.type("建檔日期", "");
+    EXPECT_EQ(clerk.text("建檔日期"), site.today().toString(site.dateStyle()));
     clerk.type("會員代號", "M1").type("預約時段", "T1").type("教師代號", "S1");
     EXPECT_EQ(clerk.text("教師名稱"), "林老師");
     EXPECT_EQ(clerk.text("時段起時"), "09:00");
@@ -173,6 +182,93 @@ TEST_P(BookingScreens, TheBoardsCalendarChoosesADayAndKeepsItAcrossMonthStepsOrG
     EXPECT_EQ(clerk.text("quickdate"), Date(2026, 3, 5).toString(site.dateStyle()));
     clerk.press("日曆").press("下月").press("Container3").press("Container4").press("確定"); // 3 is blank
     EXPECT_EQ(clerk.text("quickdate"), Date(2026, 4, 1).toString(site.dateStyle()));
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(BookingScreens, AnAttendanceNumberedByDayQuestionsAnEmptyEntryDateAndShowsTheNumberOfTheDateTyped)
+{
+    site.settings().set(setting::bookedAttendanceNumbers.mode, '2');
+    setNow(Date(2026, 3, 15));
+    addRow(inclass, {{inclass.tradeno, "0115031501"}});
+    clerk.open("inclass", {.cell = {9, 49}}).press("新增");
+    EXPECT_EQ(clerk.text("上課單號"), "0115031502");
+    clerk.type("建檔日期", "").answer("建檔日期未輸入", Answer::Ok);
+    EXPECT_EQ(clerk.focused(), "datadate");
+    clerk.key(Qt::Key_Return).answer("建檔日期未輸入", Answer::Cancel);
+    clerk.press("存檔").acknowledge("建檔日期未輸入");
+    EXPECT_EQ(db.count(from(inclass)), 1);
+
+    clerk.type("建檔日期", Date(2026, 3, 2).toString(site.dateStyle()));
+    EXPECT_EQ(clerk.text("上課單號"), "0115030201");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_TRUE(db.exists(from(inclass).where(inclass.tradeno == "0115030201")));
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(BookingScreens, TheAttendancesTicketWindowTakesNoSurchargeCollectsEachTicketAsAcceptedAndRunsTheDesksProgram)
+{
+    writeFile(site.folder().programs() + "/Scr_tickbackc.js", "ooKey.tqty_label.text = '張數';");
+    setNow(Date(2026, 3, 15));
+    site.settings().set(setting::expiredTicketSurcharge, true);
+    site.settings().set(setting::ticketKeyHasType, true);
+    const Date lapsed(2026, 3, 1);
+    addRow(tpubitem, {{tpubitem.tnum, "B001"}, {tpubitem.ticketno, "K1"}, {tpubitem.usedate, lapsed}});
+    // A002 again, of another type, in a package with an expired ticket before it is the end of the package's taking.
+    addRow(tpubitem, {{tpubitem.tnum, "A002"}, {tpubitem.ticketno, "K2"}, {tpubitem.packnum, "P1"}});
+    addRow(tpubitem,
+           {{tpubitem.tnum, "C001"}, {tpubitem.ticketno, "K2"}, {tpubitem.packnum, "P1"}, {tpubitem.usedate, lapsed}});
+    Row attendance(inclass);
+    attendance[inclass.tradeno] = "U00001";
+    attendance[inclass.ctmno] = "M1";
+    attendance[inclass.tsalesno] = "S1";
+    attendance[inclass.psalesno] = "S1";
+    attendance[inclass.datadate] = Date(2026, 3, 14);
+
+    clerk.open("tickbackc2", {.row = attendance});
+    EXPECT_EQ(clerk.text("tqty_label"), "張數");
+    clerk.type("票券號碼", "B001").acknowledge("票券號碼:B001超過有效日期"); // refused, and no till opens
+    EXPECT_EQ(clerk.screenId(), "tickbackc2");
+    clerk.type("票券號碼", "A002").type("票券號碼", "P1");
+    EXPECT_EQ(clerk.column("票卷號碼").size(), 2);
+    clerk.press("全選").press("確定").acknowledge("票券號碼:C001超過有效日期");
+    EXPECT_EQ(clerk.text("票券明細"), "A002,A002");
+    EXPECT_EQ(clerk.text("回收數量"), "2");
+
+    // A ticket collected by another station meanwhile is dropped; when none is left nothing is stored or handed back.
+    Transaction tx(db);
+    tx.update(tpubitem, {{tpubitem.btradeno, "X99999"}}, tpubitem.tnum == "A002");
+    tx.commit();
+    clerk.press("確   定").acknowledge("無可回收票卷資料");
+    EXPECT_EQ(clerk.screenId(), "tickbackc2");
+    EXPECT_FALSE(db.exists(from(tickback)));
+    Transaction back(db);
+    back.update(tpubitem, {{tpubitem.btradeno, QString()}}, tpubitem.tnum == "A002");
+    back.commit();
+
+    site.settings().set(setting::collectExpiredTickets, true);
+    clerk.type("票券號碼", "B001").acknowledge("超過有效日期");
+    clerk.type("回收數量", "5").press("確   定").acknowledge("存檔完成");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(std::any_cast<int>(clerk.result()->more), 3);
+    const QString number = clerk.result()->key;
+    EXPECT_EQ(db.lookUp(tickback.tqty, tickback.tbackno == number), Decimal(5));
+    EXPECT_EQ(db.lookUp(tickback.intradeno, tickback.tbackno == number), "U00001");
+    QStringList lines;
+    for (const Row& line : db.rows(from(tbitem).orderBy({tbitem.line_no})))
+        lines +=
+            line[tbitem.tnum] + "/" + line[tbitem.ticketno] + "/" + line[tbitem.ctmno] + "/" + line[tbitem.tsalesno];
+    EXPECT_EQ(lines, QStringList({"A002/K1/M1/S1", "B001/K1/M1/S1", "A002/K2/M1/S1"}));
+    EXPECT_EQ(db.count(from(tpubitem).where(tpubitem.btradeno == number && tpubitem.backdate == Date(2026, 3, 14))), 3);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "fees/charges/screens/charges_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
+#include "platform/core/paths.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
+#include "tickets/rules/till.h"
 #include "tickets/screens/tickets_screens.h"
 #include "tickets/stored_rows.h"
 
@@ -228,6 +230,51 @@ TEST_P(TicketDesks, TheSaleDeskTakesABatchRunForItsMemberAndAsksBeforeItStores)
                        {tpubitem.tnum, tpubitem.ctmno, tpubitem.saleprice}),
                 ElementsAre("B01|M2|100", "B02|M2|100"));
     clerk.press("結   束");
+}
+
+} // namespace
+} // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(TicketDesks, TheTillPaysAnotherModulesDocumentWithTheTendersItTakesAndRunsTheSharedSiteProgram)
+{
+    writeFile(site.folder().programs() + "/Scr_getmoney.js", "ooKey.dispay_label.text = '優待';");
+    Row given(paycharge);
+    const TillRequest request{
+        .pay = [&given](const Site&, const Row& tenders) -> Outcome<QString> {
+            given.copyFrom(tenders);
+            return QString("P00007");
+        },
+        .due = 900,
+        .unpaid = 500,
+        .particulars = {{"收費單號", "C00001"}, {"上課單號", "U00001"}},
+        .cardAmount = false,
+        .returns = false,
+        .chequeParticulars = false,
+    };
+    clerk.open("getmoney3", {.more = request});
+    EXPECT_EQ(clerk.text("收費單號"), "C00001");
+    EXPECT_EQ(clerk.text("上課單號"), "U00001");
+    EXPECT_EQ(clerk.text("應收"), "900");
+    EXPECT_EQ(clerk.text("未收"), "500");
+    EXPECT_EQ(clerk.text("dispay_label"), "優待");
+    EXPECT_FALSE(clerk.isShown("刷卡") || clerk.isShown("退貨") || clerk.isShown("chequebtn"));
+    clerk.type("現金", "600").type("期票", "100");
+    EXPECT_EQ(clerk.text("總計"), "700");
+    EXPECT_EQ(clerk.text("找零金額"), "200");
+    clerk.type("信用卡號", "4000").press("確定").acknowledge("存檔完成");
+    ASSERT_TRUE(clerk.result());
+    EXPECT_EQ(clerk.result()->key, "P00007");
+    EXPECT_EQ(given[paycharge.cashpay], Decimal(600));
+    EXPECT_EQ(given[paycharge.checkpay], Decimal(100));
+    EXPECT_EQ(given[paycharge.crdno], "4000");
+
+    // The sale's window runs the same program.
+    clerk.open("getmoney2");
+    EXPECT_EQ(clerk.text("dispay_label"), "優待");
+    EXPECT_FALSE(clerk.isShown("收費單號"));
 }
 
 } // namespace

@@ -9,111 +9,58 @@ namespace kesta {
 
 namespace {
 
-bool isExpired(const Row& ticket, Date today)
+bool refusesExpired(const Settings& settings)
 {
-    return !ticket[tpubitem.usedate].isEmpty() && ticket[tpubitem.usedate] < today;
-}
-
-bool refusesExpired(const Site& site)
-{
-    return site.settings().isOff(setting::collectExpiredTickets);
-}
-
-bool isListed(const std::vector<AcceptedTicket>& list, const QString& number)
-{
-    return std::ranges::any_of(list, [&](const AcceptedTicket& ticket) { return ticket.number == number; });
-}
-
-QString expiry(const Row& ticket)
-{
-    return "S 票券號碼:" + ticket[tpubitem.tnum].trimmed() + "超過有效日期";
+    return settings.isOff(setting::collectExpiredTickets);
 }
 
 } // namespace
 
-Outcome<TicketEntry> enterTicketNumber(const Reader& db, const Site& site, const QString& entry,
-                                       const std::vector<AcceptedTicket>& list)
+DeskTicketCheck checkAttendanceTicket(const Settings& settings, const Row& ticket, const std::vector<TicketRef>& taken,
+                                      Date today)
 {
-    const QString number = cutToWidth(entry.trimmed(), tpubitem.tnum.width());
-    const std::optional<Row> ticket = findTicketByNumber(db, number);
-    if (!ticket)
-        return Refusal{"S 查無此票卷號碼，請重新確認"};
-    if (!(*ticket)[tpubitem.btradeno].trimmed().isEmpty())
-        return Refusal{"S 此票卷號碼已回收"};
-    if (site.settings()[setting::refuseUnsoldTickets] && (*ticket)[tpubitem.salesdate].isEmpty())
-        return Refusal{"S  票券號碼:" + number + "尚未做銷售"};
-    if (isListed(list, number))
-        return Refusal{"S 票券號碼:" + number + "已在回收明細內"};
-    TicketEntry accepted{{{number, (*ticket)[tpubitem.ticketno]}}, {}};
-    if (isExpired(*ticket, site.today())) {
-        if (refusesExpired(site))
-            return Refusal{expiry(*ticket)};
-        accepted.warning = expiry(*ticket);
+    DeskTicketCheck check = checkDeskTicket(settings, ticket, taken, today);
+    if (check.surchargeDays > 0) {
+        check.surchargeDays = 0;
+        if (refusesExpired(settings))
+            check.refusal = std::exchange(check.warning, QString());
     }
-    return accepted;
+    return check;
 }
 
-Rows uncollectedTicketsOfPackage(const Reader& db, const QString& package)
+Rows attendanceCollectable(const Reader& db, const Settings& settings, const std::vector<TicketRef>& entries,
+                           Date today)
 {
-    return db.rows(from(tpubitem)
-                       .lookUp({ctm.ctmname}, ctm.ctmno == tpubitem.ctmno)
-                       .where(tpubitem.packnum == package.trimmed() && isEmpty(tpubitem.btradeno))
-                       .orderBy({tpubitem.tnum}));
-}
-
-TicketEntry enterPackageTickets(const Site& site, const Rows& chosen, const std::vector<AcceptedTicket>& list)
-{
-    TicketEntry entry;
-    for (const Row& ticket : chosen) {
-        const QString number = ticket[tpubitem.tnum].trimmed();
-        if (isExpired(ticket, site.today())) {
-            entry.warning = expiry(ticket);
-            if (refusesExpired(site))
-                break;
-        }
-        if (!isListed(list, number) && !isListed(entry.tickets, number))
-            entry.tickets.push_back({number, ticket[tpubitem.ticketno]});
-    }
-    return entry;
+    Rows tickets = collectableTickets(db, settings, entries, today);
+    // The desk keeps an expired ticket whose surcharge was paid; here none is.
+    if (refusesExpired(settings))
+        tickets.removeIf([today](const Row& ticket) { return isExpired(ticket[tpubitem.usedate], today); });
+    return tickets;
 }
 
 Outcome<int> collectForAttendance(const Site& site, const CollectionFor& of, const QString& number,
-                                  const std::vector<AcceptedTicket>& tickets)
+                                  const std::vector<TicketRef>& entries)
 {
-    if (tickets.empty())
-        return Refusal{"S 票券號碼不可為空白"};
     Transaction tx(site.db());
-    Document collection = newCollection(of.date);
-    Row& header = collection.header;
-    header[tickback.tbackno] = number;
-    header[tickback.salesno] = of.staff;
-    header[tickback.intradeno] = cutToWidth(of.attendance, tickback.intradeno.width());
-    for (const AcceptedTicket& accepted : tickets) {
-        // Read again: another station may have collected it since it was entered.
-        const std::optional<Row> ticket = findTicket(tx, {accepted.number, accepted.type}, true);
-        if (!ticket || !(*ticket)[tpubitem.btradeno].trimmed().isEmpty() ||
-            (isExpired(*ticket, site.today()) && refusesExpired(site)))
-            continue;
-        Row& line = collection[tbitem].add();
-        line[tbitem.line_no] = collection[tbitem].size();
-        line[tbitem.tnum] = accepted.number;
-        line[tbitem.ticketno] = accepted.type;
-        line[tbitem.tradeqty] = 1;
-        line[tbitem.saleprice] = (*ticket)[tpubitem.saleprice];
-        line[tbitem.ctmno] = of.member;
-        line[tbitem.goodno] = cutToWidth(of.equipment, tbitem.goodno.width());
-        line[tbitem.tsalesno] = of.teacher;
-        line[tbitem.schjno] = of.course;
-    }
-    if (collection[tbitem].empty())
+    const Rows tickets = attendanceCollectable(tx, site.settings(), entries, site.today());
+    if (tickets.empty())
         return Refusal{"S 無可回收票卷資料，請確認"};
-    const int taken = collection[tbitem].size();
+    Document collection = deskCollection(tickets, {
+                                                      .date = of.date,
+                                                      .collector = of.staff,
+                                                      .member = of.member,
+                                                      .equipment = of.equipment,
+                                                      .staff = of.teacher,
+                                                      .course = of.course,
+                                                  });
+    collection.header[tickback.tbackno] = number;
+    collection.header[tickback.intradeno] = cutToWidth(of.attendance, tickback.intradeno.width());
     if (const Verdict saved = saveCollection(tx, site, collection); saved.refused())
         return saved.refusal();
     if (of.quantity)
         tx.update(tickback, {{tickback.tqty, *of.quantity}}, tickback.tbackno == number);
     tx.commit();
-    return taken;
+    return int(collection[tbitem].size());
 }
 
 } // namespace kesta

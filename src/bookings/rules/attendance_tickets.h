@@ -1,33 +1,24 @@
 #pragma once
 
-// The tickets that a member hands in for one attendance: entered one by one or by package, then stored at once as one
-// ticket collection through the collection rules, whatever becomes of the attendance.
+// The tickets that a member hands in for one attendance: the use desk's entry checks and collection, cut down to one
+// attendance. No surcharge is taken: an expired ticket is refused or only warned of, as the site says. The
+// collection is stored at once, whatever becomes of the attendance.
 
 #include "framework/library/document.h"
 #include "framework/library/site.h"
+#include "tickets/rules/desk.h"
 
 namespace kesta {
 
-/// A ticket as it was accepted: each is collected as that ticket, whatever its type.
-struct AcceptedTicket {
-    QString number;
-    QString type;
-};
+/// A single ticket entered, with the tickets already taken: the desk's checks, an expired ticket refused where the
+/// site refuses those and only warned of where it does not.
+DeskTicketCheck checkAttendanceTicket(const Settings& settings, const Row& ticket, const std::vector<TicketRef>& taken,
+                                      Date today);
 
-/// What an entry adds, and the warning about an expired ticket that the site lets through.
-struct TicketEntry {
-    std::vector<AcceptedTicket> tickets;
-    QString warning;
-};
-
-/// A ticket number: refused when collected already, unsold where the site refuses those, expired where it refuses
-/// those, or in the list already.
-Outcome<TicketEntry> enterTicketNumber(const Reader& db, const Site& site, const QString& number,
-                                       const std::vector<AcceptedTicket>& list);
-/// The uncollected tickets of a package, by number.
-Rows uncollectedTicketsOfPackage(const Reader& db, const QString& package);
-/// The chosen tickets of a package, in their order, up to the first expired one where the site refuses those.
-TicketEntry enterPackageTickets(const Site& site, const Rows& chosen, const std::vector<AcceptedTicket>& list);
+/// The tickets of the entries that are still to be collected, read afresh: those collected meanwhile are dropped,
+/// and expired ones where the site refuses them.
+Rows attendanceCollectable(const Reader& db, const Settings& settings, const std::vector<TicketRef>& entries,
+                           Date today);
 
 /// The attendance that the collection is made for.
 struct CollectionFor {
@@ -42,9 +33,9 @@ struct CollectionFor {
     std::optional<Decimal> quantity = {};
 };
 
-/// Stores the collection under that number: one line for each ticket of the list as it stands now that is neither
-/// collected meanwhile nor expired where the site refuses those. Returns how many tickets it took.
+/// Stores the collection under that number through the collection rules: one line for each entry that is still to
+/// be collected under the writer lock. Returns how many tickets it took.
 Outcome<int> collectForAttendance(const Site& site, const CollectionFor& of, const QString& number,
-                                  const std::vector<AcceptedTicket>& tickets);
+                                  const std::vector<TicketRef>& entries);
 
 } // namespace kesta

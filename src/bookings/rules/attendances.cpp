@@ -243,4 +243,26 @@ Outcome<CheckoutResult> payAttendance(const Site& site, const QString& attendanc
     return CheckoutResult{*number, *change};
 }
 
+TillRequest attendanceTill(const Reader& db, const Row& attendance)
+{
+    const QString number = attendance[inclass.tradeno];
+    return {
+        .member = attendance[inclass.ctmno],
+        .pay = [number](const Site& site, const Row& tenders) -> Outcome<QString> {
+            const Outcome<CheckoutResult> paid = payAttendance(site, number, tenders);
+            if (paid.refused())
+                return paid.refusal();
+            return paid->payment;
+        },
+        .due = attendance[inclass.tamount],
+        .unpaid = unpaidOfAttendance(db, attendance),
+        .particulars = {{"收費單號", attendance[inclass.gtradeno]},
+                        {"上課單號", number},
+                        {"客戶代號", attendance[inclass.ctmno]}},
+        .cardAmount = false,
+        .returns = false,
+        .chequeParticulars = false,
+    };
+}
+
 } // namespace kesta

@@ -6,6 +6,7 @@
 
 #include "framework/library/document.h"
 #include "framework/library/site.h"
+#include "tickets/rules/till.h"
 
 namespace kesta {
 
@@ -45,5 +46,9 @@ struct CheckoutResult {
     Decimal change;
 };
 Outcome<CheckoutResult> payAttendance(const Site& site, const QString& attendance, const Row& tenders);
+
+/// The till window's request for the attendance's checkout: its charge slip, number and member shown, what it is due
+/// and has open, cash, cheque, discount and a card number taken, and the payment stored by `payAttendance`.
+TillRequest attendanceTill(const Reader& db, const Row& attendance);
 
 } // namespace kesta

@@ -1,7 +1,6 @@
 #include "bookings/rules/attendances.h"
 #include "bookings/rules/bookings.h"
 #include "bookings/screens/bookings_screens.h"
-#include "fees/payments/rules/tenders.h"
 #include "framework/screens/screens.h"
 #include "schema/kd/members.h"
 #include "tickets/rules/ticket_rules.h"
@@ -43,10 +42,28 @@ void loadBooking(Screen& screen)
         screen.refresh();
 }
 
+/// Whether the number of a new attendance comes from the series of its entry date's day or month.
+bool numbersByDate(Screen& screen)
+{
+    const NumberMode mode = numberMode(screen.site(), numbering::bookedAttendance());
+    return screen.isNew() && (mode == NumberMode::Daily || mode == NumberMode::Monthly);
+}
+
+Verdict checkEntryDate(Screen& screen)
+{
+    if (numbersByDate(screen) && screen[inclass.datadate].isEmpty() && screen.ask("X 建檔日期未輸入"))
+        return Refusal{};
+    return {};
+}
+
+void showNumberOfDate(Screen& screen)
+{
+    if (numbersByDate(screen) && !screen[inclass.datadate].isEmpty())
+        screen[inclass.tradeno] = peekNumber(screen.site(), numbering::bookedAttendance(), screen[inclass.datadate]);
+}
+
 void startAttendance(Screen& screen)
 {
-    screen[inclass.datadate] = screen.today();
-    screen[inclass.indate] = screen.today();
     if (staffIsTheUser(screen.settings()))
         screen[inclass.psalesno] = screen.site().session().staffCode;
 }
@@ -94,7 +111,7 @@ void checkOut(Screen& screen)
         return;
     if (unpaidOfAttendance(screen.db(), screen.record()) <= Decimal())
         return void(screen.msgbox("S 此單據已繳費完成，無須再做繳費動作"));
-    screen.open("getmoney3", {.key = screen[inclass.tradeno]});
+    screen.open("getmoney3", {.more = attendanceTill(screen.db(), screen.record())});
     reloadRecord(screen);
 }
 
@@ -138,7 +155,8 @@ RecordScreen attendanceEntry(const Opening&)
             Horizontal{
                 Form{
                     Key{"上課單號", inclass.tradeno, "seekinclass"},
-                    Field{"建檔日期", inclass.datadate}.todayIfEmpty(),
+                    Field{"建檔日期", inclass.datadate}.initialFrom(workingDate).todayIfEmpty().check(checkEntryDate)
+                        .left(showNumberOfDate),
                     Code{"預約單號", inclass.btradeno, {boclass.tradeno, "seekboclass"}}, br,
                     Code{"會員代號", inclass.ctmno, reference::member()}.withName().left(checkMember).span(2),
                     Shown{"會員電話", ctm.tel1, ctm.ctmno, inclass.ctmno}, br,
@@ -151,7 +169,7 @@ RecordScreen attendanceEntry(const Opening&)
                     slot("時段起時", timesec.begsec, inclass.itsecno).name("ibegsec"),
                     slot("時段止時", timesec.endsec, inclass.itsecno).name("iendsec"), br,
                     Code{"課程代號", inclass.schjno, reference::course()}.withName().span(2),
-                    Field{"上課日期", inclass.indate}, br,
+                    Field{"上課日期", inclass.indate}.initialFrom(workingDate), br,
                     Code{"教師代號", inclass.tsalesno, reference::staff()},
                     Shown{"教師名稱", reference::staff(), inclass.tsalesno}, br,
                     Code{"建檔人員", inclass.psalesno, reference::staff()}
@@ -195,6 +213,8 @@ RecordScreen attendanceEntry(const Opening&)
         .check = [](Screen& screen, const Row& record) -> Verdict {
             if (record[inclass.tradeno].trimmed().isEmpty() && !isAutomatic(screen.site(), numbering::bookedAttendance()))
                 return Refusal{"S單號未輸入，請確認。"};
+            if (numbersByDate(screen) && record[inclass.datadate].isEmpty())
+                return Refusal{"X 建檔日期未輸入"};
             return checkAttendanceNumbering(screen.site());
         },
         .prepare = [](Screen& screen, Document& attendance) { return numberChargeSlip(screen.site(), attendance); },
@@ -287,68 +307,6 @@ ReportDialog attendancePrint(const Opening& opening)
     };
 }
 
-const NumberColumn dueAmount{"dueamount", 14, 4};
-const NumberColumn unpaidAmount{"unpaidamount", 14, 4};
-const NumberColumn changeShown{"changeshown", 14, 4};
-
-void addUpTill(Screen& screen)
-{
-    Row& record = screen.record();
-    addUpTenders(record);
-    const Decimal excess = std::max(record[paycharge.totpay] - record[unpaidAmount], Decimal());
-    record[changeShown] = std::min(excess, record[paycharge.cashpay]).rounded(screen.site().decimals().amount);
-}
-
-Field tender(QString caption, const NumberColumn& column)
-{
-    return Field{std::move(caption), column}.amount().changed(addUpTill);
-}
-
-/// One payment of the attendance's open charge lines.
-Dialog checkoutWindow(const Opening& opening)
-{
-    const QString attendance = opening.arguments.key;
-    return {
-        .caption = "結帳收款視窗",
-        .form = Vertical{
-            Form{
-                Field{"收費單號", inclass.gtradeno}.readOnly(), br,
-                Field{"上課單號", inclass.tradeno}.readOnly(), br,
-                Field{"客戶代號", inclass.ctmno}.readOnly(), br,
-                Field{"應收", dueAmount}.amount().readOnly(), Field{"未收", unpaidAmount}.amount().readOnly(), br,
-                tender("現金", paycharge.cashpay), tender("期票", paycharge.checkpay), br,
-                tender("折讓", paycharge.dispay), br,
-                Field{"信用卡號", paycharge.crdno}.span(2),
-            },
-            Group{"本次收款沖帳", Form{
-                Field{"總計", paycharge.totpay}.amount().readOnly(),
-                Field{"找零金額", changeShown}.amount().decimals(opening.site.settings()[setting::cashDecimals]).readOnly(),
-            }},
-        },
-        .accept = [attendance](Screen& screen) -> Verdict {
-            Row tenders(paycharge);
-            tenders.copyFrom(screen.record());
-            const auto paid = payAttendance(screen.site(), attendance, tenders);
-            if (paid.refused())
-                return paid.refusal();
-            screen.msgbox("S存檔完成");
-            screen.result().key = paid->payment;
-            return {};
-        },
-        .opened = [attendance](Screen& screen) {
-            const auto header = screen.db().find(inclass.tradeno, attendance);
-            if (!header)
-                return screen.quit();
-            screen.record().addColumns({paycharge.backpay, paycharge.crdpay, paycharge.totpay});
-            screen[inclass.gtradeno] = (*header)[inclass.gtradeno];
-            screen[inclass.tradeno] = (*header)[inclass.tradeno];
-            screen[inclass.ctmno] = (*header)[inclass.ctmno];
-            screen[dueAmount] = (*header)[inclass.tamount];
-            screen[unpaidAmount] = unpaidOfAttendance(screen.db(), *header);
-            screen.focus(paycharge.cashpay);
-        },
-    };
-}
 // clang-format on
 
 } // namespace
@@ -357,7 +315,6 @@ void addBookedAttendanceScreens(Registry& registry)
 {
     registry.add("inclass", attendanceEntry);
     addLookups(registry, {"seekinclass", "lookinclass", "lookinclassbrs", "inclassfmt"}, attendanceLookups);
-    registry.add("getmoney3", checkoutWindow);
     registry.add("pinclass", attendancePrint);
 }
 

@@ -2,6 +2,7 @@
 #include "bookings/screens/bookings_screens.h"
 #include "framework/screens/own_save.h"
 #include "framework/screens/screens.h"
+#include "schema/schema.h"
 
 namespace kesta {
 
@@ -11,60 +12,78 @@ const TextColumn entered{"tnum", 20};
 const MemoColumn listed{"tnumlist"};
 const NumberColumn quantity{"tqty", 6};
 
+/// The tickets taken so far, as they were accepted, in the order taken.
 struct Entries {
-    std::vector<AcceptedTicket> tickets;
+    std::vector<TicketRef> tickets;
 };
 
 void show(Screen& screen, const Entries& entries)
 {
     QStringList numbers;
-    for (const AcceptedTicket& ticket : entries.tickets)
+    for (const TicketRef& ticket : entries.tickets)
         numbers += ticket.number;
     screen[listed] = numbers.join(',');
     screen[quantity] = Decimal(qint64(entries.tickets.size()));
     screen.refresh();
 }
 
-/// The list as the clerk may have edited it: the entries that still stand, and any number typed in by hand as the
-/// first ticket with it.
-std::vector<AcceptedTicket> standing(Screen& screen, const Entries& entries)
+/// The list as the clerk may have edited it: the entries that still stand, each as it was accepted, and a number
+/// typed in by hand as the first ticket with it.
+std::vector<TicketRef> standing(Screen& screen, const Entries& entries)
 {
-    std::vector<AcceptedTicket> tickets;
+    std::vector<TicketRef> unused = entries.tickets;
+    std::vector<TicketRef> tickets;
     for (const QString& typed : screen[listed].split(',', Qt::SkipEmptyParts)) {
         const QString number = typed.trimmed();
-        if (number.isEmpty() || std::ranges::any_of(tickets, [&](const auto& t) { return t.number == number; }))
+        if (number.isEmpty())
             continue;
-        const auto accepted =
-            std::ranges::find_if(entries.tickets, [&](const AcceptedTicket& t) { return t.number == number; });
-        tickets.push_back(accepted != entries.tickets.end()
-                              ? *accepted
-                              : AcceptedTicket{number, screen.db().lookUp(tpubitem.ticketno, tpubitem.tnum == number)});
+        if (const auto accepted = std::ranges::find(unused, number, &TicketRef::number); accepted != unused.end()) {
+            tickets.push_back(*accepted);
+            unused.erase(accepted);
+        } else if (const std::optional<Row> first = findTicketByNumber(screen.db(), number)) {
+            tickets.push_back(deskTicketRef(screen.settings(), *first));
+        }
     }
     return tickets;
 }
 
+void take(Entries& entries, const Row& ticket, const Settings& settings)
+{
+    entries.tickets.push_back(deskTicketRef(settings, ticket));
+}
+
 void enter(Screen& screen, Entries& entries)
 {
-    const QString number = screen[entered].trimmed();
-    if (number.isEmpty())
+    const QString typed = screen[entered].left(20).trimmed();
+    if (typed.isEmpty())
         return;
     screen[entered] = QString();
     entries.tickets = standing(screen, entries);
-    Outcome<TicketEntry> entry = enterTicketNumber(screen.db(), screen.site(), number, entries.tickets);
-    if (entry.refused() && entry.refusal().message == "S 查無此票卷號碼，請重新確認") {
-        const Rows package = uncollectedTicketsOfPackage(screen.db(), number);
-        if (package.empty())
-            return void(screen.msgbox(entry.refusal().message));
-        const auto chosen = screen.open("looktpubitem", {.rows = package});
-        if (!chosen || !chosen->more.has_value())
-            return;
-        entry = enterPackageTickets(screen.site(), std::any_cast<Rows>(chosen->more), entries.tickets);
+    const PackageLookup found = lookUpPackage(screen.db(), typed, PackagePurpose::Collection);
+    if (found.isTicketNumber) {
+        const DeskTicketCheck check =
+            checkAttendanceTicket(screen.settings(), found.tickets[0], entries.tickets, screen.today());
+        if (!check.refusal.isEmpty()) {
+            screen.msgbox(check.refusal);
+            return screen.focus(entered);
+        }
+        if (!check.warning.isEmpty())
+            screen.msgbox(check.warning);
+        take(entries, found.tickets[0], screen.settings());
+    } else if (found.tickets.empty()) {
+        screen.msgbox("S 查無此票卷號碼，請重新確認");
+        return screen.focus(entered);
+    } else {
+        const std::optional<Result> picked = screen.open("looktpubitem", {.rows = found.tickets});
+        const auto* ticked = picked ? std::any_cast<Rows>(&picked->more) : nullptr;
+        if (!ticked)
+            return screen.focus(entered);
+        const PackageTaking taking = takePackageTickets(screen.settings(), *ticked, entries.tickets, screen.today());
+        for (const QString& message : taking.messages)
+            screen.msgbox(message);
+        for (const Row& ticket : taking.taken)
+            take(entries, ticket, screen.settings());
     }
-    if (entry.refused())
-        return void(screen.msgbox(entry.refusal().message));
-    if (!entry->warning.isEmpty())
-        screen.msgbox(entry->warning);
-    entries.tickets.insert(entries.tickets.end(), entry->tickets.begin(), entry->tickets.end());
     show(screen, entries);
     screen.focus(entered);
 }
@@ -106,11 +125,13 @@ Dialog attendanceTickets(const Opening& opening)
             }}.icon("clear"), Stretch{}},
         },
         .accept = [entries, attendance](Screen& screen) -> Verdict {
-            const std::vector<AcceptedTicket> tickets = standing(screen, *entries);
+            const std::vector<TicketRef> tickets = standing(screen, *entries);
             if (tickets.empty()) {
                 screen.focus(entered);
                 return Refusal{"S 票券號碼不可為空白"};
             }
+            if (attendanceCollectable(screen.db(), screen.settings(), tickets, screen.today()).empty())
+                return Refusal{"S 無可回收票卷資料，請確認"};
             const auto number = collectionNumber(screen);
             if (!number)
                 return Refusal{""};
@@ -122,7 +143,9 @@ Dialog attendanceTickets(const Opening& opening)
                 .equipment = attendance[inclass.goodno],
                 .staff = attendance[inclass.psalesno],
                 .date = attendance[inclass.datadate],
-                .quantity = screen[quantity],
+                .quantity = screen[quantity] == Decimal(qint64(entries->tickets.size()))
+                                ? std::nullopt
+                                : std::optional<Decimal>(screen[quantity]),
             };
             Outcome<int> taken = Refusal{""};
             const bool written = tryToSave(screen, [&] { taken = collectForAttendance(screen.site(), of, *number, tickets); });
@@ -142,6 +165,8 @@ Dialog attendanceTickets(const Opening& opening)
             screen[quantity] = Decimal();
             screen.focus(entered);
         },
+        // The use desk's site program adjusts this window too.
+        .window = {.name = "tickbackc", .helpTopic = ""},
     };
 }
 // clang-format on

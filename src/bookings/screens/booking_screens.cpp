@@ -11,6 +11,12 @@ void fillTimeIfEmpty(Screen& screen)
         screen[boclass.dtime] = screen.site().clock().now().toString("HH:mm");
 }
 
+void todayIfLeftEmpty(Screen& screen)
+{
+    if (screen.isEditing() && screen[boclass.datadate].isEmpty())
+        screen[boclass.datadate] = screen.today();
+}
+
 void startBooking(Screen& screen)
 {
     screen[boclass.datadate] = screen.today();
@@ -51,7 +57,7 @@ RecordScreen bookingEntry(const Opening&)
         .form = Vertical{
             Form{
                 Key{"預約單號", boclass.tradeno, "seekboclass"},
-                Field{"建檔日期", boclass.datadate}.todayIfEmpty(),
+                Field{"建檔日期", boclass.datadate}.todayIfEmpty().left(todayIfLeftEmpty),
                 Field{"建檔時間", boclass.dtime}.mask("99:99").entered(fillTimeIfEmpty), br,
                 Code{"會員代號", boclass.ctmno, reference::member()}.withName().span(2),
                 Shown{"會員電話", ctm.tel1, ctm.ctmno, boclass.ctmno}, br,

@@ -78,6 +78,11 @@ ReportDialog statistics(const Opening& opening, QString caption, QString layout,
             };
             return unlessEmpty(report(screen.db(), criteria), "S 查無資料");
         },
+        // The site program, which has run by now, may set the screen's property `ptickprice` as the ticket's worth.
+        .opened = [priced](Screen& screen) {
+            if (const QVariant worth = screen.property("ptickprice"); priced && worth.isValid())
+                screen[ticketPrice] = Decimal::parse(worth.toString()).value_or(Decimal());
+        },
     };
 }
 

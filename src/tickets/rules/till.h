@@ -5,6 +5,8 @@
 
 #include "framework/library/site.h"
 
+#include <functional>
+
 namespace kesta {
 
 /// The sale's lines of one ticket type and fee item.
@@ -54,6 +56,12 @@ Outcome<QString> payTicketSurcharge(const Site& site, const QString& ticketNumbe
 
 namespace kesta {
 
+/// A box that the till window shows above the amounts, read only.
+struct TillParticular {
+    QString caption;
+    QString text;
+};
+
 /// What the till window is opened with, in `arguments.more`. It hands back the payment's number as its key.
 struct TillRequest {
     QString sale;
@@ -63,6 +71,16 @@ struct TillRequest {
     /// taken in `result.more`, a Decimal.
     QString surchargedTicket = {};
     Decimal proposed = {};
+    /// Instead of a sale: another module's document, which stores the payment of the tenders itself and returns its
+    /// number. The window then shows these amounts and particulars.
+    std::function<Outcome<QString>(const Site& site, const Row& tenders)> pay = {};
+    Decimal due = {};
+    Decimal unpaid = {};
+    std::vector<TillParticular> particulars = {};
+    /// The tenders that such a document takes besides cash, cheque and discount.
+    bool cardAmount = true;
+    bool returns = true;
+    bool chequeParticulars = true;
 };
 
 } // namespace kesta

@@ -11,7 +11,7 @@ void addBookingExhibits(Exhibits& exhibits)
     exhibits.screens["getmoney3"] = {[&db] {
         for (const Row& attendance : db.rows(from(inclass).where(!isEmpty(inclass.gtradeno))))
             if (unpaidOfAttendance(db, attendance) > Decimal())
-                return Arguments{.key = attendance[inclass.tradeno]};
+                return Arguments{.more = attendanceTill(db, attendance)};
         return Arguments{};
     }};
     exhibits.screens["tickbackc2"] = {[&db] { return Arguments{.row = db.first(from(inclass))}; }};
