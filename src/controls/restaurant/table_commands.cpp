@@ -100,7 +100,7 @@ struct SplitMain {
 void drawSplitTile(const TableSource& src, TableMapHost& host, TableTile& tile, const Row& work, const SplitMain& main,
                    bool isMain)
 {
-    const DiningTable& v = src.t.vxtable;
+    const DiningTable& v = localDiningTables().vxtable; // the work rows' layout
     const TableMapProperties& p = host.properties();
     const QString state = isMain ? main.state : QString();
     const QString intime = isMain ? main.intime : QString();

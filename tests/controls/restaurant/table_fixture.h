@@ -96,6 +96,8 @@ protected:
         const bool pg = GetParam() == Engine::Postgres;
         const QString schema = table.container().isEmpty() ? (pg ? "kesta" : "main") : table.container();
         const QString name = "fail_" + table.name() + "_" + kind.toLower();
+        healing_.push_back(pg ? QString("DROP TRIGGER %1 ON %2.%3").arg(name, schema, table.name())
+                              : QString("DROP TRIGGER %1.%2").arg(schema, name));
         if (!pg) {
             runSql(db, QString("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 WHEN %5 BEGIN SELECT RAISE(ABORT, 'injected'); END")
                            .arg(schema, name, kind, table.name(), condition));
@@ -108,8 +110,19 @@ protected:
                        .arg(name, kind, schema, table.name(), condition));
     }
 
+    /// Lets the writes that `failWrites` stopped go through again.
+    void healWrites()
+    {
+        for (const QString& drop : healing_)
+            runSql(db, drop);
+        healing_.clear();
+    }
+
     QTemporaryDir folder;
     TestTableHost host{&db, folder.path()};
+
+private:
+    QStringList healing_;
 };
 
 } // namespace kesta::restaurant
