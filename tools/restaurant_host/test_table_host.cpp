@@ -79,7 +79,7 @@ void TestTableHost::drawAreaRow(const Site& site, const QString& area, int count
     for (int k = 1; k <= count; ++k) {
         TableTile& tile = addTile(k);
         tile.pnowtableno = area + QString::number(k);
-        drawTile(tile, {Decimal(10 + 70 * ((k - 1) / 4)), Decimal(10 + 110 * ((k - 1) % 4)), Decimal(100), Decimal(60)},
+        drawTile(tile, {Decimal(10 + 90 * ((k - 1) / 4)), Decimal(10 + 130 * ((k - 1) % 4)), Decimal(120), Decimal(80)},
                  10, 0, {});
         tile.nameCaption = tile.pnowtableno;
         const AreaRowColumns c = areaRowColumns(stored, k);
