@@ -1,9 +1,9 @@
 #include "app/modules.h"
 #include "framework/controls/theme.h"
 #include "gallery/gallery.h"
-#include "restaurant_host/table_map_screens.h"
 #include "platform/core/paths.h"
 #include "platform/devices/desktop.h"
+#include "restaurant_host/table_map_screens.h"
 #include "tile_host/tile_host_screens.h"
 
 #include <QCommandLineParser>

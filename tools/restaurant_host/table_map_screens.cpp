@@ -33,10 +33,9 @@ QToolButton* face(const TableTile& tile, QWidget* canvas)
     const int width = tile.place.width.toInt(), height = tile.place.height.toInt();
     button->setGeometry(tile.place.left.toInt(), tile.place.top.toInt(), width, height);
     button->setVisible(tile.visible);
-    const QString border = tile.border.width > 0 ? QString("%1px solid %2")
-                                                       .arg(tile.border.width)
-                                                       .arg(colourOf(tile.border.colour).name())
-                                                 : QString("1px solid #9e9e9e");
+    const QString border =
+        tile.border.width > 0 ? QString("%1px solid %2").arg(tile.border.width).arg(colourOf(tile.border.colour).name())
+                              : QString("1px solid #9e9e9e");
     button->setStyleSheet(QString("QToolButton#%1 { background: %2; border: %3; border-radius: %4px; }")
                               .arg(tile.name(), colourOf(tile.background).name(), border)
                               .arg(tile.curvature));
@@ -57,7 +56,8 @@ QToolButton* face(const TableTile& tile, QWidget* canvas)
     if (tile.nowcondShown) {
         QLabel* state = line(tile.nowcond.trimmed(), button);
         if (tile.nowcondColour != 0)
-            state->setStyleSheet(QString("background: transparent; color: %1;").arg(colourOf(tile.nowcondColour).name()));
+            state->setStyleSheet(
+                QString("background: transparent; color: %1;").arg(colourOf(tile.nowcondColour).name()));
         layout->addWidget(state);
     }
     layout->addStretch();
@@ -66,13 +66,14 @@ QToolButton* face(const TableTile& tile, QWidget* canvas)
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int barWidth = std::min(width - 8, int(tile.barWidth.toInt() * (width - 8) / std::max(1, width)));
     bar->setGeometry(4, height - 7, barWidth, 4);
-    bar->setStyleSheet(QString("background: %1; border: none;").arg(tile.notelight2 ? "#c62828"
-                                                                    : tile.notelight ? "#ef6c00"
-                                                                                     : "#2e7d32"));
+    bar->setStyleSheet(QString("background: %1; border: none;")
+                           .arg(tile.notelight2  ? "#c62828"
+                                : tile.notelight ? "#ef6c00"
+                                                 : "#2e7d32"));
     int right = width - 6;
-    for (const auto& [shown, mark, colour] : {std::tuple{tile.prnlight, "印", "#1565c0"},
-                                              std::tuple{tile.notelight2, "●", "#c62828"},
-                                              std::tuple{tile.notelight, "●", "#ef6c00"}}) {
+    for (const auto& [shown, mark, colour] :
+         {std::tuple{tile.prnlight, "印", "#1565c0"}, std::tuple{tile.notelight2, "●", "#c62828"},
+          std::tuple{tile.notelight, "●", "#ef6c00"}}) {
         if (!shown)
             continue;
         auto* light = new QLabel(mark, button);
@@ -86,10 +87,9 @@ QToolButton* face(const TableTile& tile, QWidget* canvas)
     return button;
 }
 
-const std::vector<std::pair<int, QString>> commands{{orderCommand, "點餐"},   {clearCommand, "清桌"},
-                                                    {reserveCommand, "保留"}, {changeCommand, "換桌"},
-                                                    {splitCommand, "拆桌"},   {mergeCommand, "併桌"},
-                                                    {settleCommand, "併桌結帳"}};
+const std::vector<std::pair<int, QString>> commands{
+    {orderCommand, "點餐"}, {clearCommand, "清桌"}, {reserveCommand, "保留"},   {changeCommand, "換桌"},
+    {splitCommand, "拆桌"}, {mergeCommand, "併桌"}, {settleCommand, "併桌結帳"}};
 
 QWidget* map(Screen& screen, std::shared_ptr<TestTableHost> host, const QString& area, TileClass kind)
 {
@@ -171,9 +171,9 @@ QWidget* map(Screen& screen, std::shared_ptr<TestTableHost> host, const QString&
 void colour(TableMapProperties& p)
 {
     p.xemptycolor = 0xF5F5F5;
-    p.xusecolor = 0x7FCCFF;   // orange, as RGB numbers hold blue highest
+    p.xusecolor = 0x7FCCFF; // orange, as RGB numbers hold blue highest
     p.xpaycolor = 0xBDBDBD;
-    p.xsavecolor = 0xF5D6B3;  // light blue
+    p.xsavecolor = 0xF5D6B3; // light blue
 }
 
 /// The demonstration tables: area "A" with a table in each state, area "B" with a split table, and the second tile's
@@ -265,9 +265,10 @@ void stockDemoTables(Site& site)
     const AreaRowTable& rows = localAreaRows();
     const bool pg = !site.location().url.isEmpty();
     const QString table = (pg ? "kesta." : "main.") + rows.name();
-    runSql(db, QString("INSERT INTO %1 (areano, usetime, ttime2, tmqty2, tamo2, ttime5, tmqty5, tamo5, tabcolor7) "
-                       "VALUES ('A', 90, ?, 3, 640, ?, 2, 0, ?)")
-                   .arg(table),
+    runSql(db,
+           QString("INSERT INTO %1 (areano, usetime, ttime2, tmqty2, tamo2, ttime5, tmqty5, tamo5, tabcolor7) "
+                   "VALUES ('A', 90, ?, 3, 640, ?, 2, 0, ?)")
+               .arg(table),
            {ago(40), ago(85), Decimal(0xC8E6C9)});
 }
 

@@ -28,9 +28,9 @@ struct DiningTable : Table {
     KESTA_TEXT(intime, 5);                                      // HH:MM
     KESTA_NUMBER(inpeople, 5);
     KESTA_NUMBER(tamount, 14, 4);
-    KESTA_NUMBER(prncond, 1);  // 1: the order has been printed
-    KESTA_TEXT(btableno, 20);  // merged: the main table
-    KESTA_NUMBER(tablebind, 1); // 0 on its own, 1 merged, 2 split
+    KESTA_NUMBER(prncond, 1);             // 1: the order has been printed
+    KESTA_TEXT(btableno, 20);             // merged: the main table
+    KESTA_NUMBER(tablebind, 1);           // 0 on its own, 1 merged, 2 split
     KESTA_NUMBERS(1, 0, dpmark, sonmark); // of a split group; `sonmark` 1 for a table that the split made
     KESTA_NUMBER(mpkno, 5);
     KESTA_TEXT(mtableno, 20);

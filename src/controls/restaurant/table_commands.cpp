@@ -58,8 +58,8 @@ void changeSecondClick(const TableSource& src, TableMapHost& host, TableTile& ti
             tx.update(o, {{o.deskno, number}}, o.tradeno == p.poldtradeno);
             const Columns moving{v.intime, v.inpeople, v.tamount, v.btableno, v.prncond, v.nowcond};
             Row values(moving);
-            if (const auto old = rememberedRow(
-                    src, tx, from(v).select(moving).where(v.tableno == p.poldtableno.trimmed()))) {
+            if (const auto old =
+                    rememberedRow(src, tx, from(v).select(moving).where(v.tableno == p.poldtableno.trimmed()))) {
                 values = *old;
             }
             tx.update(v,
@@ -141,8 +141,8 @@ void split(const TableSource& src, TableMapHost& host, TableTile& tile, const Ro
     const AreaTable& a = src.t.vxarea;
     const QString area = p.pnowareano.trimmed();
     const int key = tile.ppkno;
-    const SplitMain main{row[v.tbfont],         row[v.intime],          row[v.nowcond].trimmed(),
-                         row[v.tbcolor].toInt(), row[v.tbtype].toInt(),  row[v.inpeople].toInt(),
+    const SplitMain main{row[v.tbfont],          row[v.intime],         row[v.nowcond].trimmed(),
+                         row[v.tbcolor].toInt(), row[v.tbtype].toInt(), row[v.inpeople].toInt(),
                          row[v.usetime].toInt(), row[v.tamount]};
     tile.pnowtableno = row[v.tableno].trimmed();
     const QString number = tile.pnowtableno;
@@ -170,8 +170,8 @@ void split(const TableSource& src, TableMapHost& host, TableTile& tile, const Ro
                                                 {v.actwidth, part[w.tbwidth]},
                                                 {v.actheight, part[w.tbheight]}};
             if (part[w.tableno].trimmed() == number) {
-                std::vector<Assignment> marks{{v.sonmark, 0},       {v.dpmark, 1},    {v.tablebind, 2},
-                                              {v.mtableno, number}, {v.mpkno, key}};
+                std::vector<Assignment> marks{
+                    {v.sonmark, 0}, {v.dpmark, 1}, {v.tablebind, 2}, {v.mtableno, number}, {v.mpkno, key}};
                 marks.insert(marks.end(), place.begin(), place.end());
                 tx.update(v, marks, v.areano == area && v.pkno == key);
                 made.emplace_back(key, &part);
@@ -312,8 +312,7 @@ void changeTable(const TableSource& src, TableMapHost& host, TableTile& tile)
         say(src, "W本桌" + state + ",無法執行換桌作業!");
     } else if (tile.ptablebind == 1) {
         say(src, "W本桌已併桌,無法執行換桌作業!");
-    } else if (const auto open =
-                   src.first(from(o).select({o.tradeno}).where(o.deskno == tile.pnowtableno.trimmed()))) {
+    } else if (const auto open = src.first(from(o).select({o.tradeno}).where(o.deskno == tile.pnowtableno.trimmed()))) {
         p.poldpkno = tile.ppkno;
         p.poldtradeno = (*open)[o.tradeno].trimmed();
         p.poldtableno = tile.pnowtableno;

@@ -25,7 +25,7 @@ constexpr setting::Switch stationByMachine{0, 96, '!'};
 constexpr setting::Amount servicePercent{7, 258, 5};
 constexpr setting::Switch amountAfterGuests{7, 340, '1'};
 constexpr setting::Number firstWarning{8, 358, 2, 80}; // percent of the allowance
-constexpr setting::Number secondWarning{8, 360, 2};   // 0 for none
+constexpr setting::Number secondWarning{8, 360, 2};    // 0 for none
 constexpr setting::Switch secondScreenProgram{3, 91, '2'};
 constexpr setting::Switch noInUseTest{0, 186, '!'};
 
@@ -52,9 +52,9 @@ struct SummaryFile {
         const DbfTable table = readDbf(path);
         for (const DbfField& field : table.fields) {
             const ColumnType type = field.type == 'N' || field.type == 'F' || field.type == 'I' ? ColumnType::Number
-                                    : field.type == 'D'                                          ? ColumnType::Date
-                                    : field.type == 'L'                                          ? ColumnType::Flag
-                                                                                                 : ColumnType::Text;
+                                    : field.type == 'D'                                         ? ColumnType::Date
+                                    : field.type == 'L'                                         ? ColumnType::Flag
+                                                                                                : ColumnType::Text;
             columns.emplace_back(nullptr, field.name, type, field.width, field.decimals);
         }
         Columns refs;
@@ -171,8 +171,8 @@ void refreshMerged(const Site& site, const TableSource& src, TableMapHost& host,
 void refreshTile(const Site& site, const TableSource& src, TableMapHost& host, TableTile& tile)
 {
     const DiningTable& v = src.t.vxtable;
-    const auto row = src.first(from(v).where(v.tableno == tile.pnowtableno.trimmed() &&
-                                             v.areano == host.properties().pnowareano.trimmed()));
+    const auto row = src.first(
+        from(v).where(v.tableno == tile.pnowtableno.trimmed() && v.areano == host.properties().pnowareano.trimmed()));
     if (!row)
         return;
     const QString state = (*row)[v.nowcond];
@@ -288,8 +288,8 @@ void order(Site& site, const TableSource& src, TableMapHost& host, TableTile& ti
         bool taken = false;
         QString holder;
         bool mayOrder = marked || src.write([&](Transaction& tx) {
-            taken = tx.update(v, {{v.opmark, 1}, {v.opuser, station}},
-                              here && (v.opmark != 1 || v.opuser == station)) > 0;
+            taken =
+                tx.update(v, {{v.opmark, 1}, {v.opuser, station}}, here && (v.opmark != 1 || v.opuser == station)) > 0;
             if (!taken) {
                 if (const auto now = tx.first(from(v).select({v.opuser}).where(here)))
                     holder = (*now)[v.opuser].trimmed();
@@ -354,8 +354,8 @@ void orderByArea(Site& site, const TableSource& src, TableMapHost& host, TableTi
     const AreaRowColumns k = areaRowColumns(rows, tile.ppkno);
 
     if (!site.settings()[noInUseTest] && src.overSql && k.opuser) {
-        const QString me = isRemoteSession() ? accountName().remove(u' ')
-                                             : workstationName().section(u'#', 0, 0).remove(u' ');
+        const QString me =
+            isRemoteSession() ? accountName().remove(u' ') : workstationName().section(u'#', 0, 0).remove(u' ');
         const auto refuse = [&](const QString& holder) {
             say(site, "S 目前此桌" + holder + "已在點餐中");
             host.setTimer(true);
@@ -395,8 +395,7 @@ void orderByArea(Site& site, const TableSource& src, TableMapHost& host, TableTi
         tile.intime = intime;
         const Decimal amount = value(k.tamo).toNumber();
         tile.inpno = QString::number(value(k.tmqty).toNumber().toInt()) + "人" +
-                     (amount.isZero() ? QString()
-                                      : "$" + amount.toString(site.settings()[setting::amountDecimals]));
+                     (amount.isZero() ? QString() : "$" + amount.toString(site.settings()[setting::amountDecimals]));
         const int own = value(k.tabcolor).toNumber().toInt();
         tile.background = dining ? p.xusecolor : own > 0 ? own : p.xemptycolor;
         if (dining) {
@@ -534,8 +533,8 @@ bool touchTable(Site& site, TableMapHost& host, int key, TileClass kind)
         if (kind == TileClass::Table) {
             const DiningTable& v = localDiningTables().vxtable;
             if (const Row* row = host.layoutRows().find(v.pkno == key)) {
-                const Column* shown[] = {&v.tbtype,    &v.tbwidth,   &v.tbheight, &v.tbcolor, &v.tbfont,
-                                         &v.tableno,   &v.tablename, &v.pkno,     &v.tbleft,  &v.tbtop};
+                const Column* shown[] = {&v.tbtype,  &v.tbwidth,   &v.tbheight, &v.tbcolor, &v.tbfont,
+                                         &v.tableno, &v.tablename, &v.pkno,     &v.tbleft,  &v.tbtop};
                 for (int i = 0; i < 10; ++i)
                     host.layoutBoxes()[i] = row->value(*shown[i]);
             }

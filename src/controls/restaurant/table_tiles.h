@@ -65,9 +65,9 @@ struct TableTile {
 
     bool visible = true;
     Place place;
-    int curvature = 0;  ///< `tableform`'s
-    int background = 0; ///< `tableform`'s back colour
-    Decimal formWidth;  ///< of `tableform` and `execbtn`
+    int curvature = 0;   ///< `tableform`'s
+    int background = 0;  ///< `tableform`'s back colour
+    Decimal formWidth;   ///< of `tableform` and `execbtn`
     QString nameCaption; ///< `tbname`
     QString fontName;
     int fontSize = 9;

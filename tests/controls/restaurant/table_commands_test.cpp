@@ -31,8 +31,8 @@ protected:
         for (const DiningTables* t : {&localDiningTables(), &twinDiningTables()}) {
             for (const Table* table : {static_cast<const Table*>(&t->vxtable), static_cast<const Table*>(&t->toutp),
                                        static_cast<const Table*>(&t->vxarea)})
-                runSql(db, "DELETE FROM " + (table->container().isEmpty() ? "" : table->container() + ".") +
-                               table->name());
+                runSql(db,
+                       "DELETE FROM " + (table->container().isEmpty() ? "" : table->container() + ".") + table->name());
         }
         host.props = TableMapProperties{};
         host.splitLayout.reset();
@@ -60,7 +60,8 @@ TEST_P(TableCommands, AChangeOfTableMovesTheOrderAndItsTableRow)
         EXPECT_EQ(std::tuple(host.props.pcmdtype, host.timerOn), std::tuple(0, true));
 
         touch(1, changeCommand);
-        EXPECT_EQ(std::tuple(host.props.poldpkno, host.props.poldtradeno, host.timerOn), std::tuple(1, QString("T1"), false));
+        EXPECT_EQ(std::tuple(host.props.poldpkno, host.props.poldtradeno, host.timerOn),
+                  std::tuple(1, QString("T1"), false));
         EXPECT_EQ(host.tiles[1].border, pickedBorder);
         expectMessage("本桌不是空桌,無法執行換桌作業,請重新點選");
         touch(3, changeCommand);

@@ -48,10 +48,7 @@ protected:
     }
     std::vector<Assignment> dining(int guests, int amount, const QString& intime = "10:00")
     {
-        return {{v().nowcond, tableState::dining},
-                {v().intime, intime},
-                {v().inpeople, guests},
-                {v().tamount, amount}};
+        return {{v().nowcond, tableState::dining}, {v().intime, intime}, {v().inpeople, guests}, {v().tamount, amount}};
     }
     /// The area's row of `vxarea` with its last key.
     void addArea(int imaxno)
@@ -99,15 +96,17 @@ protected:
         healing_.push_back(pg ? QString("DROP TRIGGER %1 ON %2.%3").arg(name, schema, table.name())
                               : QString("DROP TRIGGER %1.%2").arg(schema, name));
         if (!pg) {
-            runSql(db, QString("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 WHEN %5 BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                           .arg(schema, name, kind, table.name(), condition));
+            runSql(db,
+                   QString("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 WHEN %5 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                       .arg(schema, name, kind, table.name(), condition));
             return;
         }
         runSql(db, QString("CREATE OR REPLACE FUNCTION %1.fail_write() RETURNS trigger LANGUAGE plpgsql AS "
                            "'BEGIN RAISE EXCEPTION ''injected''; END'")
                        .arg(schema));
-        runSql(db, QString("CREATE TRIGGER %1 BEFORE %2 ON %3.%4 FOR EACH ROW WHEN (%5) EXECUTE FUNCTION %3.fail_write()")
-                       .arg(name, kind, schema, table.name(), condition));
+        runSql(db,
+               QString("CREATE TRIGGER %1 BEFORE %2 ON %3.%4 FOR EACH ROW WHEN (%5) EXECUTE FUNCTION %3.fail_write()")
+                   .arg(name, kind, schema, table.name(), condition));
     }
 
     /// Lets the writes that `failWrites` stopped go through again.

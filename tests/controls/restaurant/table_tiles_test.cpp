@@ -77,8 +77,9 @@ TEST_P(TableTiles, OrderHoldsTheTableWhileTheFormIsOpenAndRedrawsTheTile)
         host.whileOrdering = [&](const OrderOpening&) {
             during = stored();
             // The order form seats the guests.
-            runSql(db, QString("UPDATE %1 SET nowcond = ?, intime = ?, inpeople = 3, tamount = 450 WHERE pkno = 1")
-                           .arg(overSql ? "kd_vxtable" : "kd.vxtable"),
+            runSql(db,
+                   QString("UPDATE %1 SET nowcond = ?, intime = ?, inpeople = 3, tamount = 450 WHERE pkno = 1")
+                       .arg(overSql ? "kd_vxtable" : "kd.vxtable"),
                    {"用餐中", "10:10"});
         };
         ASSERT_TRUE(touch(1, orderCommand));
@@ -163,8 +164,7 @@ TEST_P(TableTiles, TwoStationsContendForOneTable)
         EXPECT_EQ(second.orders.size(), 1u) << "the table is free once the first station's form has closed";
 
         // A mark of this station's own lets it order and stays.
-        runSql(db, QString("UPDATE %1 SET opmark = 1, opuser = ?").arg(overSql ? "kd_vxtable" : "kd.vxtable"),
-               {first});
+        runSql(db, QString("UPDATE %1 SET opmark = 1, opuser = ?").arg(overSql ? "kd_vxtable" : "kd.vxtable"), {first});
         touch(1, orderCommand);
         EXPECT_EQ(host.orders.size(), 2u);
         EXPECT_EQ(db.lookUp(v().opuser, v().pkno == 1), first);
@@ -300,8 +300,8 @@ TEST_P(TableTiles, AnOrderStartsTheSecondScreenWhileItsProgramIsNotRunning)
     QStringList fields;
     for (const DbfField& field : summary.fields)
         fields << field.name;
-    EXPECT_EQ(fields, (QStringList{"datadate", "scr_line1", "scr_line2", "scr_line3", "itemcount", "tamount",
-                                   "cashpay", "retcash", "autoexit"}));
+    EXPECT_EQ(fields, (QStringList{"datadate", "scr_line1", "scr_line2", "scr_line3", "itemcount", "tamount", "cashpay",
+                                   "retcash", "autoexit"}));
     EXPECT_EQ(summary.records.at(0).at(summary.indexOf(u"autoexit")), Value(Decimal(1)));
     touch(1, orderCommand);
     EXPECT_EQ(desktop.started.size(), 1u) << "it runs";
