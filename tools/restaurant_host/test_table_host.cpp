@@ -40,8 +40,10 @@ void TestTableHost::drawArea(const Site& site, const QString& area)
     const DiningTable& v = props.psqlquery ? twinDiningTables().vxtable : localDiningTables().vxtable;
     const Reader& db = props.psqlquery ? static_cast<const Reader&>(sqlDatabase()) : site.db();
     tiles.clear();
-    layout = db.rows(from(v).where(v.areano == area).orderBy({v.line_no, v.pkno}));
-    for (const Row& row : layout) {
+    const Rows rows = db.rows(from(v).where(v.areano == area).orderBy({v.line_no, v.pkno}));
+    layout = Rows(localDiningTables().vxtable);
+    for (const Row& row : rows) {
+        layout.add(row);
         TableTile& tile = addTile(row[v.pkno].toInt());
         tile.pnowtableno = row[v.tableno];
         tile.pusetime = row[v.usetime].toInt();

@@ -189,31 +189,35 @@ TEST_P(TableCommands, AFailedSplitOrUndoLeavesEveryRowAndTileAsItWas)
 
 TEST_P(TableCommands, AMergePicksItsMainTableAndTheTablesToJoinIt)
 {
-    addTable(1, "A1", dining(4, 800));
-    addTable(2, "A2");
-    addTable(3, "A3", dining(2, 100));
-    addTable(4, "A4", {{v().nowcond, "保留中"}});
-    addTable(5, "A5", {{v().tablebind, 1}});
-    draw();
-    expectMessage("本桌保留中無法執行併桌作業,請重新選擇");
-    touch(4, mergeCommand);
-    EXPECT_TRUE(host.timerOn);
-    expectMessage("本桌已併桌,無法再執行併桌作業,請重新選擇");
-    touch(5, mergeCommand);
-    touch(1, mergeCommand);
-    EXPECT_EQ(std::tuple(host.props.paddtableno, host.props.paddtablepk), std::tuple(QString("A1"), 1));
-    expectMessage("本桌用餐中無法執行併桌作業,請重新選擇");
-    touch(3, mergeCommand);
-    touch(2, mergeCommand);
-    EXPECT_EQ(host.tiles[2].border, addedBorder);
-    EXPECT_EQ(host.props.ppklist, ",2");
+    for (const bool overSql : {false, true}) {
+        host.props.psqlquery = overSql;
+        addTable(1, "A1", dining(4, 800));
+        addTable(2, "A2");
+        addTable(3, "A3", dining(2, 100));
+        addTable(4, "A4", {{v().nowcond, "保留中"}});
+        addTable(5, "A5", {{v().tablebind, 1}});
+        draw();
+        expectMessage("本桌保留中無法執行併桌作業,請重新選擇");
+        touch(4, mergeCommand);
+        EXPECT_TRUE(host.timerOn);
+        expectMessage("本桌已併桌,無法再執行併桌作業,請重新選擇");
+        touch(5, mergeCommand);
+        touch(1, mergeCommand);
+        EXPECT_EQ(std::tuple(host.props.paddtableno, host.props.paddtablepk), std::tuple(QString("A1"), 1));
+        expectMessage("本桌用餐中無法執行併桌作業,請重新選擇");
+        touch(3, mergeCommand);
+        touch(2, mergeCommand);
+        EXPECT_EQ(host.tiles[2].border, addedBorder);
+        EXPECT_EQ(host.props.ppklist, ",2");
 
-    // A settlement takes a dining table too.
-    touch(3, settleCommand);
-    EXPECT_EQ(host.props.ppklist, ",2,3");
-    EXPECT_EQ(host.props.pcmdtype, settleCommand);
-    EXPECT_FALSE(host.timerOn);
-    EXPECT_EQ(stored()[1], "2 A2 - 0 0 0 0 0") << "the host merges";
+        // A settlement takes a dining table too.
+        touch(3, settleCommand);
+        EXPECT_EQ(host.props.ppklist, ",2,3");
+        EXPECT_EQ(host.props.pcmdtype, settleCommand);
+        EXPECT_FALSE(host.timerOn);
+        EXPECT_EQ(stored()[1], "2 A2 - 0 0 0 0 0") << "the host merges";
+        clearAll();
+    }
 }
 
 } // namespace kesta::restaurant

@@ -113,6 +113,25 @@ TEST_P(TableTiles, OrderHoldsTheTableWhileTheFormIsOpenAndRedrawsTheTile)
     }
 }
 
+TEST_P(TableTiles, AnOrderAtAMergedTableShowsItsOrderOnEveryTableOfTheMerge)
+{
+    for (const bool overSql : {false, true}) {
+        host.props.psqlquery = overSql;
+        addTable(1, "A1", dining(6, 900, "10:00"));
+        runSql(db, QString("UPDATE %1 SET tablebind = 1, prncond = 1").arg(overSql ? "kd_vxtable" : "kd.vxtable"));
+        addTable(2, "A2", {{v().tablebind, 1}, {v().btableno, "A1"}});
+        addTable(3, "A3");
+        draw();
+        touch(1, orderCommand);
+        EXPECT_EQ(stored(), (QStringList{"1 A1 用餐中 6 900 1 0 0", "2 A2 用餐中 6 900 1 0 0", "3 A3 - 0 0 0 0 0"}));
+        const TableTile& bound = host.tiles[2];
+        EXPECT_EQ(std::tuple(bound.nowcond, bound.intime, bound.inpno, bound.prnlight, bound.barWidth),
+                  std::tuple(QString("用餐中"), QString("10:00"), QString("6人"), true, Decimal::fromScaled(225, 1)));
+        EXPECT_EQ(host.tiles[3].nowcond, "");
+        runSql(db, overSql ? "DELETE FROM kd_vxtable" : "DELETE FROM kd.vxtable");
+    }
+}
+
 TEST_P(TableTiles, AnOperatorWhoIsNotKnownOrdersNothing)
 {
     addTable(1, "A1");
