@@ -122,6 +122,49 @@ TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
     EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
 }
 
+TEST_P(ConsoleScreen, SellsScannedAndTiledTicketsAndCollectsOneAtOnce)
+{
+    site.settings().set(setting::standardConsole, false);
+    addRow(ticket, {{ticket.ticketno, "T1"}, {ticket.tickname, "全票"}, {ticket.listprice, 150}});
+    for (const char* number : {"N001", "N002"})
+        addRow(tpubitem, {{tpubitem.tnum, number}, {tpubitem.ticketno, "T1"}, {tpubitem.packnum, "PK"}});
+    clerk.open("counter2").type("輸入", "A01").press("ticketsale");
+    EXPECT_EQ(clerk.text("目前狀態"), "票卷銷售");
+    clerk.type("輸入", "PK");
+    EXPECT_EQ(clerk.column("票券號碼"), (QStringList{"N001", "N002"}));
+    clerk.type("輸入", "N001").acknowledge("已在本次消費明細中");
+    EXPECT_EQ(clerk.text("應收金額"), "300");
+    EXPECT_EQ(clerk.text("簽　　帳"), "300");
+    clerk.press("tilepage").tick("贈送").press("tile1").press("closetiles");
+    EXPECT_EQ(clerk.column("單價"), (QStringList{"150", "150", "0"}));
+    clerk.typeCell(1, "回收", "V").type("現　　金", "300");
+    EXPECT_EQ(clerk.text("簽　　帳"), "0");
+    clerk.press("ok");
+    EXPECT_EQ(db.count(from(tsitem)), 3);
+    EXPECT_EQ(db.lookUp(tpubitem.btradeno, tpubitem.tnum == "N002"),
+              db.lookUp(tickback.tbackno, tickback.schno == "晚班"));
+    EXPECT_EQ(db.lookUp(paycharge.totpay, paycharge.insource == "票卷"), Decimal(300));
+    EXPECT_EQ(clerk.column("票券號碼"), QStringList{});
+    EXPECT_EQ(clerk.text("目前狀態"), "票卷銷售");
+
+    // A line left without a type is not sold; the clear asks before it drops the lines.
+    clerk.type("輸入", "ZZZ").acknowledge("查無此號碼或該票卷已銷售");
+    clerk.press("tilepage").press("tile1").press("clear").answer("票卷銷售明細已有資料是否清除", Answer::Yes);
+    EXPECT_EQ(clerk.text("目前會員代號"), "");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+}
+
+TEST_P(ConsoleScreen, CollectsATypedTicket)
+{
+    addRow(tpubitem, {{tpubitem.tnum, "N001"}, {tpubitem.ticketno, "T1"}, {tpubitem.saleprice, 150}});
+    clerk.open("counter").press("collectmode");
+    EXPECT_EQ(clerk.text("目前狀態"), "票券回收");
+    clerk.type("輸入", "N001").acknowledge("回收完成");
+    clerk.type("輸入", "N001").acknowledge("此票券已回收");
+    EXPECT_EQ(db.lookUp(tickback.totamo, tickback.schno == "晚班"), Decimal(150));
+    EXPECT_FALSE(clerk.isUsable("輸入姓名"));
+}
+
 TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)
 {
     addRow(paychai, {{paychai.cashino, "P1"},

@@ -677,7 +677,7 @@ Element saleGrid(const Opening& opening, const ConsolePtr& console)
         Horizontal{
             Button{"", markAll(true)}.name("collectall").icon("select_all").tip("點此鈕可全選"),
             Button{"", markAll(false)}.name("collectnone").icon("deselect").tip("點此鈕可全選"),
-            Button{"", [](Screen& screen) { screen[tilesOpen] = 1; }}.name("tiles").icon("apps").tip("點此鈕可直接選取票卷"),
+            Button{"", [](Screen& screen) { screen[tilesOpen] = 1; }}.name("tilepage").icon("apps").tip("點此鈕可直接選取票卷"),
             Stretch{},
         },
     }};
