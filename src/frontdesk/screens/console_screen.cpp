@@ -653,18 +653,18 @@ Element saleGrid(const Opening& opening, const ConsolePtr& console)
     return When{[console](Screen&) { return console->grid == ConsoleGrid::SaleLines; }, Vertical{
         Lines{lines, {
             LineNumber{tsitem.line_no},
-            Shown{"票卷名稱", reference::ticketType(), tsitem.ticketno}.width(12),
-            Field{"數量", tsitem.tradeqty}.quantity().readOnly(),
+            Shown{"票卷名稱", reference::ticketType(), tsitem.ticketno}.width(14),
+            Field{"數量", tsitem.tradeqty}.quantity().readOnly().width(5),
             Field{"單價", tsitem.saleprice}.price().readOnly(),
             Shown{"小計", [decimals](const Row& line) {
                 return Value((Decimal(line[tsitem.saleprice]) * Decimal(line[tsitem.tradeqty])).rounded(decimals));
             }}.amount(),
-            Field{"票券號碼", tsitem.tnum}.readOnly(),
+            Field{"票券號碼", tsitem.tnum}.readOnly().width(10),
             Field{"有效期限", tsitem.atvdate}.readOnly(),
-            Field{"票卷代號", tsitem.ticketno}.readOnly(),
+            Field{"票卷代號", tsitem.ticketno}.readOnly().width(6),
             Tick{"回收", tsitem.pkno},
             Tick{"贈", sendmk},
-        }}.name("salelines").height(8).editableIf([](Screen&) { return true; })
+        }}.name("salelines").height(4).editableIf([](Screen&) { return true; })
             .changed(withConsole(console, [](Screen& screen, Console& c) {
                 closeTiles(screen);
                 if (const int at = currentSaleLine(screen, c); at >= 0)
@@ -689,7 +689,7 @@ Element tilePage(const Opening& opening, const ConsolePtr& console)
     std::vector<Tile> tiles;
     for (const Row& type : opening.site.db().rows(from(ticket)))
         tiles.push_back({type[ticket.ticketno].trimmed(), type[ticket.tickname].trimmed()});
-    return When{[](Screen& screen) { return screen.record().has(tilesOpen) && screen[tilesOpen] == 1; }, Group{"票卷", Vertical{
+    return When{[](Screen& screen) { return screen.record().has(tilesOpen) && screen[tilesOpen] == 1; }, Group{"票卷", Horizontal{
         TouchTiles{
             .tiles = tiles,
             .touched = [console](Screen& screen, const QString& type) {
@@ -697,9 +697,9 @@ Element tilePage(const Opening& opening, const ConsolePtr& console)
                 console->addTile(type, screen[tileCollects] == 1, screen[tileGives] == 1);
                 push(screen, *console);
             },
-            .rows = 3,
+            .rows = 1,
         },
-        Horizontal{
+        Vertical{
             Tick{"回收", tileCollects}, Tick{"贈送", tileGives}, Stretch{},
             Button{"結束", closeTiles}.name("closetiles").icon("close"),
         },
