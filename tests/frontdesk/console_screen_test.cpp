@@ -5,6 +5,7 @@
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
+#include "tickets/screens/tickets_screens.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ protected:
         tx.commit();
     }
 
-    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens, addAttendanceScreens}};
+    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens, addAttendanceScreens, addTicketScreens}};
 };
 KESTA_ON_BOTH_ENGINES(ConsoleScreen);
 
@@ -163,6 +164,16 @@ TEST_P(ConsoleScreen, CollectsATypedTicket)
     clerk.type("輸入", "N001").acknowledge("此票券已回收");
     EXPECT_EQ(db.lookUp(tickback.totamo, tickback.schno == "晚班"), Decimal(150));
     EXPECT_FALSE(clerk.isUsable("輸入姓名"));
+
+    // The ticket desks open for the member shown.
+    site.settings().set(setting::ticketModule, true);
+    clerk.press("會員查詢").type("輸入", "A01");
+    for (const char* desk : {"tsalecount", "tickbackc"}) {
+        clerk.press(desk);
+        EXPECT_EQ(clerk.screenId(), desk);
+        EXPECT_EQ(clerk.text("會員代號"), "A01");
+        clerk.run([&] { clerk.screen().quit(); });
+    }
 }
 
 TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)

@@ -435,7 +435,7 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
                               .look(Button::Look::Bar));
     if (standard) {
         buttons.push_back(Button{
-            "票券銷售", [console](Screen& screen) { screen.open("tsalecount", {.key = console->member.member}); }}
+            "票券銷售", [console](Screen& screen) { screen.open("tsalecount", {.member = console->member.member}); }}
                               .name("tsalecount")
                               .icon("confirmation_number")
                               .look(Button::Look::Bar));
