@@ -176,6 +176,24 @@ TEST_P(ConsoleScreen, CollectsATypedTicket)
     }
 }
 
+TEST_P(ConsoleScreen, ChangesTheShiftByTheKeypadAndStampsTheNewClerksWork)
+{
+    addRow(usermark, {{usermark.logno, "U1"}, {usermark.logid, "123"}, {usermark.salesno, "S07"}});
+    addRow(tpubitem, {{tpubitem.tnum, "N001"}, {tpubitem.ticketno, "T1"}});
+    site.settings().set(setting::loginRequired, true);
+    clerk.open("counter").press("換班作業");
+    EXPECT_EQ(clerk.screenId(), "class2");
+    clerk.type("人員帳號", "U1").type("人員密碼", "123").press("確定").acknowledge("無法換班");
+    EXPECT_EQ(clerk.text("目前班別"), "晚班"); // a blank shift keeps the old one, though the user changed
+    EXPECT_EQ(site.session().user, "U1");
+    clerk.press("換班作業").type("人員帳號", "U1").type("人員密碼", "123").type("班別", "早班").press("確定");
+    EXPECT_EQ(clerk.text("目前班別"), "早班");
+    clerk.press("collectmode").type("輸入", "N001").acknowledge("回收完成");
+    const Row collection = db.first(from(tickback)).value();
+    EXPECT_EQ(collection[tickback.schno], "早班");
+    EXPECT_EQ(collection[tickback.salesno], "S07");
+}
+
 TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)
 {
     addRow(paychai, {{paychai.cashino, "P1"},

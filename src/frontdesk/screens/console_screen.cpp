@@ -347,11 +347,11 @@ void changeShift(Screen& screen)
     closeTiles(screen);
     const auto login = screen.open("class2");
     const QString shift = login && login->row.has(possch.schno) ? login->row[possch.schno] : QString();
-    if (!login || login->key.trimmed().isEmpty() || shift.trimmed().isEmpty()) {
+    if (!login || login->key.trimmed().isEmpty() || shift.trimmed().isEmpty())
         screen.msgbox("S 請輸入正確的登入資訊或班別有誤,無法換班");
-        return;
-    }
-    screen.site().session().shift = shift;
+    else
+        screen.site().session().shift = shift;
+    screen[shiftBox] = screen.site().session().shift;
 }
 
 void startStockProgram(Screen& screen)
