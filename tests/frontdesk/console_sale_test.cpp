@@ -128,15 +128,21 @@ TEST_P(ConsoleSaleTest, RefusesBeforeWritingAnything)
     } cases[] = {
         {"no member", [](Console& c) { c.member = {}; }, "S 請先選擇會員代號"},
         {"collections numbered by hand",
-         [this](Console&) { site.settings().set(setting::ticketCollectionNumbers.mode, '1'); },
-         "S回收單號不可為自定"},
+         [this](Console&) { site.settings().set(setting::ticketCollectionNumbers.mode, '1'); }, "S回收單號不可為自定"},
         {"tenders short of the due less the credit",
          [](Console& c) {
              c.panel.cash = 100;
              c.panel.credit = 0;
          },
          "S 沖帳金額不等於應收金額，請確認款項後再存檔"},
-        {"a copied line", [](Console& c) { c.sale.lines.add(c.sale.lines[0]); }, "S 票卷號碼「N001」已在此單據內重覆銷售"},
+        {"a copied line", [](Console& c) { c.sale.lines.add(c.sale.lines[0]); },
+         "S 票卷號碼「N001」已在此單據內重覆銷售"},
+        {"a ticket another collection holds",
+         [this](Console& c) {
+             addRow(tbitem, {{tbitem.tbackno, "B0"}, {tbitem.tnum, "N001"}});
+             c.sale.setCollect(0, true);
+         },
+         "S 票卷號碼「N001」已重覆回收"},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.what);

@@ -228,10 +228,9 @@ void raiseCredit(Transaction& tx, const Site& site, const ConsoleSale& request, 
 }
 
 /// The lines ticked for collection, each under its number on the sale.
-Document collectionOf(const Site& site, const Rows& lines, const QString& member, const QString& number)
+Document collectionOf(const Site& site, const Rows& lines, const QString& member)
 {
     Document collection = newCollection(site.clock().today());
-    collection.header[tickback.tbackno] = number;
     collection.header[tickback.salesno] = collector(site);
     for (const Row& sold : lines) {
         Row& line = appendTicketLine(collection, collectionKind(), tickback.imaxno);
@@ -271,41 +270,47 @@ Outcome<ConsoleSaleNumbers> sellAtConsole(Site& site, const ConsoleSale& request
         }
     }
 
+    // Tested before any number is drawn, and again inside the transaction.
+    Document collection = collectionOf(site, collected, request.member);
+    if (const Verdict tested = checkTicketDuplicates(site.db(), collectionKind(), collection[tbitem], QString(),
+                                                     ticketsKeyedByType(site.settings()), ListOrder::Numbers);
+        tested.refused())
+        return tested.refusal();
+
     ConsoleSaleNumbers numbers;
-    const Date today = site.clock().today();
-    const auto draw = [&](const Numbering& series, QString& number) -> Verdict {
-        const Outcome<QString> taken = takeNumber(site, series, today);
+    const struct {
+        Numbering series;
+        QString* number;
+        bool needed;
+    } draws[]{
+        {numbering::ticketSale(), &numbers.sale, true},
+        {numbering::payment(), &numbers.payment, true},
+        {numbering::charge(), &numbers.charge, !request.panel.credit.isZero()},
+        {numbering::ticketCollection(), &numbers.collection, !collected.empty()},
+    };
+    for (const auto& draw : draws) {
+        if (!draw.needed)
+            continue;
+        const Outcome<QString> taken = takeNumber(site, draw.series, site.clock().today());
         if (taken.refused())
             return taken.refusal();
-        number = *taken;
-        return {};
-    };
-    if (const Verdict drawn = draw(numbering::ticketSale(), numbers.sale); drawn.refused())
-        return drawn.refusal();
-    if (const Verdict drawn = draw(numbering::payment(), numbers.payment); drawn.refused())
-        return drawn.refusal();
-    if (!request.panel.credit.isZero())
-        if (const Verdict drawn = draw(numbering::charge(), numbers.charge); drawn.refused())
-            return drawn.refusal();
-    if (!collected.empty())
-        if (const Verdict drawn = draw(numbering::ticketCollection(), numbers.collection); drawn.refused())
-            return drawn.refusal();
+        *draw.number = *taken;
+    }
     sale.header[tsale.tradeno] = numbers.sale;
     slip->header[paycharge.cashino] = numbers.payment;
+    collection.header[tickback.tbackno] = numbers.collection;
 
     Transaction tx(site.db());
     if (const Verdict sold = saveDeskSale(tx, site, sale, request.member); sold.refused())
         return sold.refusal();
     slip->header[paycharge.tunpay] = request.panel.credit;
     addPaymentLines(tx, site, *slip, sale.header);
-    if (const Verdict paid =
-            savePayment(tx, site, *slip, {.tax = TaxRule::AsGiven, .posting = Posting::Never});
+    if (const Verdict paid = savePayment(tx, site, *slip, {.tax = TaxRule::AsGiven, .posting = Posting::Never});
         paid.refused())
         return paid.refusal();
     if (!numbers.charge.isEmpty())
         raiseCredit(tx, site, request, numbers.charge, numbers.sale);
     if (!numbers.collection.isEmpty()) {
-        Document collection = collectionOf(site, collected, request.member, numbers.collection);
         if (const Verdict stored = saveCollection(tx, site, collection, collectedAtOnce()); stored.refused())
             return stored.refusal();
     }
