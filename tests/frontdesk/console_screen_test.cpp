@@ -5,6 +5,7 @@
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
+#include "tickets/screens/tickets_screens.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ protected:
         tx.commit();
     }
 
-    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens, addAttendanceScreens}};
+    Clerk clerk{*this, {addFrontDeskScreens, addMemberScreens, addAttendanceScreens, addTicketScreens}};
 };
 KESTA_ON_BOTH_ENGINES(ConsoleScreen);
 
@@ -120,6 +121,77 @@ TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
     EXPECT_EQ(clerk.text("目前會員代號"), "");
     EXPECT_EQ(clerk.text("異動狀況"), "");
     EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+}
+
+TEST_P(ConsoleScreen, SellsScannedAndTiledTicketsAndCollectsOneAtOnce)
+{
+    site.settings().set(setting::standardConsole, false);
+    addRow(ticket, {{ticket.ticketno, "T1"}, {ticket.tickname, "全票"}, {ticket.listprice, 150}});
+    for (const char* number : {"N001", "N002"})
+        addRow(tpubitem, {{tpubitem.tnum, number}, {tpubitem.ticketno, "T1"}, {tpubitem.packnum, "PK"}});
+    clerk.open("counter2").type("輸入", "A01").press("ticketsale");
+    EXPECT_EQ(clerk.text("目前狀態"), "票卷銷售");
+    clerk.type("輸入", "PK");
+    EXPECT_EQ(clerk.column("票券號碼"), (QStringList{"N001", "N002"}));
+    clerk.type("輸入", "N001").acknowledge("已在本次消費明細中");
+    EXPECT_EQ(clerk.text("應收金額"), "300");
+    EXPECT_EQ(clerk.text("簽　　帳"), "300");
+    clerk.press("tilepage").tick("贈送").press("tile1").press("closetiles");
+    EXPECT_EQ(clerk.column("單價"), (QStringList{"150", "150", "0"}));
+    clerk.typeCell(1, "回收", "V").type("現　　金", "300");
+    EXPECT_EQ(clerk.text("簽　　帳"), "0");
+    clerk.press("ok");
+    EXPECT_EQ(db.count(from(tsitem)), 3);
+    EXPECT_EQ(db.lookUp(tpubitem.btradeno, tpubitem.tnum == "N002"),
+              db.lookUp(tickback.tbackno, tickback.schno == "晚班"));
+    EXPECT_EQ(db.lookUp(paycharge.totpay, paycharge.insource == "票卷"), Decimal(300));
+    EXPECT_EQ(clerk.column("票券號碼"), QStringList{});
+    EXPECT_EQ(clerk.text("目前狀態"), "票卷銷售");
+
+    // A line left without a type is not sold; the clear asks before it drops the lines.
+    clerk.type("輸入", "ZZZ").acknowledge("查無此號碼或該票卷已銷售");
+    clerk.press("tilepage").press("tile1").press("clear").answer("票卷銷售明細已有資料是否清除", Answer::Yes);
+    EXPECT_EQ(clerk.text("目前會員代號"), "");
+    EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+}
+
+TEST_P(ConsoleScreen, CollectsATypedTicket)
+{
+    addRow(tpubitem, {{tpubitem.tnum, "N001"}, {tpubitem.ticketno, "T1"}, {tpubitem.saleprice, 150}});
+    clerk.open("counter").press("collectmode");
+    EXPECT_EQ(clerk.text("目前狀態"), "票券回收");
+    clerk.type("輸入", "N001").acknowledge("回收完成");
+    clerk.type("輸入", "N001").acknowledge("此票券已回收");
+    EXPECT_EQ(db.lookUp(tickback.totamo, tickback.schno == "晚班"), Decimal(150));
+    EXPECT_FALSE(clerk.isUsable("輸入姓名"));
+
+    // The ticket desks open for the member shown.
+    site.settings().set(setting::ticketModule, true);
+    clerk.press("會員查詢").type("輸入", "A01");
+    for (const char* desk : {"tsalecount", "tickbackc"}) {
+        clerk.press(desk);
+        EXPECT_EQ(clerk.screenId(), desk);
+        EXPECT_EQ(clerk.text("會員代號"), "A01");
+        clerk.run([&] { clerk.screen().quit(); });
+    }
+}
+
+TEST_P(ConsoleScreen, ChangesTheShiftByTheKeypadAndStampsTheNewClerksWork)
+{
+    addRow(usermark, {{usermark.logno, "U1"}, {usermark.logid, "123"}, {usermark.salesno, "S07"}});
+    addRow(tpubitem, {{tpubitem.tnum, "N001"}, {tpubitem.ticketno, "T1"}});
+    site.settings().set(setting::loginRequired, true);
+    clerk.open("counter").press("換班作業");
+    EXPECT_EQ(clerk.screenId(), "class2");
+    clerk.type("人員帳號", "U1").type("人員密碼", "123").press("確定").acknowledge("無法換班");
+    EXPECT_EQ(clerk.text("目前班別"), "晚班"); // a blank shift keeps the old one, though the user changed
+    EXPECT_EQ(site.session().user, "U1");
+    clerk.press("換班作業").type("人員帳號", "U1").type("人員密碼", "123").type("班別", "早班").press("確定");
+    EXPECT_EQ(clerk.text("目前班別"), "早班");
+    clerk.press("collectmode").type("輸入", "N001").acknowledge("回收完成");
+    const Row collection = db.first(from(tickback)).value();
+    EXPECT_EQ(collection[tickback.schno], "早班");
+    EXPECT_EQ(collection[tickback.salesno], "S07");
 }
 
 TEST_P(ConsoleScreen, ListsTheMembersOpenLinesAndPayments)

@@ -171,10 +171,12 @@ TEST_P(ConsoleTest, RefusesWhenTendersOrLinesDoNotAddUpToWhatIsSettled)
     EXPECT_EQ(console.panel.cash, Decimal());
     EXPECT_EQ(console.panel.change, Decimal(-200));
     EXPECT_EQ(console.confirm().message(), refusal);
+    EXPECT_EQ(console.panel.card, Decimal(1200)); // left as it was, to be put right
     EXPECT_EQ(paid(), QStringList{"0"});
     EXPECT_EQ(db.count(from(paycharge)), 0);
 
     site.settings().set(setting::paymentNumbers.mode, '1');
+    console.clearTenders();
     console.enterPayment();
     EXPECT_EQ(console.confirm().message(), "S繳費單號不可為自定");
 }

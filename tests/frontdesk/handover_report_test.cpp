@@ -5,6 +5,7 @@
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
+#include "tickets/screens/tickets_screens.h"
 
 #include <QTemporaryDir>
 
@@ -71,7 +72,7 @@ protected:
         return out;
     }
 
-    Clerk clerk{*this, {addFrontDeskScreens}};
+    Clerk clerk{*this, {addFrontDeskScreens, addTicketReportScreens}};
 };
 KESTA_ON_BOTH_ENGINES(HandoverReport);
 
@@ -189,6 +190,15 @@ TEST_P(HandoverReport, PrintsTheChosenLayoutAndSaysWhenThereIsNothing)
     EXPECT_EQ(output.last().job.layout, "rpdateclass2");
     EXPECT_TRUE(output.text().contains("前檯繳費"));
     clerk.type("交班日期", "2026/03/01").press("印表列印").acknowledge("查無資料");
+}
+
+TEST_P(HandoverReport, PicksTheShiftsOfTheRangeFromTheListOfShifts)
+{
+    clerk.open("pdateclass", {.cell = {3, 13}}).goTo("班別代號 從").key(Qt::Key_F2);
+    EXPECT_EQ(clerk.screenId(), "seekpossch2");
+    clerk.pick("晚班");
+    EXPECT_EQ(clerk.screenId(), "pdateclass");
+    EXPECT_EQ(clerk.text("班別代號 從"), "晚班");
 }
 
 } // namespace

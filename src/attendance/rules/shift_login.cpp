@@ -24,6 +24,8 @@ Outcome<QString> takeOverDesk(Site& site, const QString& account, const QString&
     }
     site.session().user = code;
     site.session().userName = (*user)[usermark.logname];
+    // What the new clerk collects and sells is stamped with the new clerk's staff code.
+    site.session().staffCode = (*user)[usermark.salesno];
     return code;
 }
 

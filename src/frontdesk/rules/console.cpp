@@ -1,5 +1,7 @@
 #include "frontdesk/rules/console.h"
 
+#include "frontdesk/rules/console_tickets.h"
+
 #include "courses/rules/lesson_counting.h"
 #include "fees/payments/rules/payment_slips.h"
 #include "fees/payments/rules/tenders.h"
@@ -163,7 +165,74 @@ void Console::clear()
     member = {};
     panel = {};
     openLines.clear();
+    sale.clear();
     state = ConsoleState::Lookup;
+}
+
+void Console::enterSale()
+{
+    state = ConsoleState::Sale;
+    grid = ConsoleGrid::SaleLines;
+}
+
+QStringList Console::scan(const QString& number)
+{
+    const int status = member.shown() ? site_.db().lookUp(ctm.chgmode, ctm.ctmno == member.member).toInt() : 0;
+    const int before = sale.lines.size();
+    const QStringList messages = sale.scan(site_, number, member.member, status);
+    if (sale.lines.size() != before) {
+        panel.due = sale.total();
+        panel.credit = panel.due;
+    }
+    return messages;
+}
+
+void Console::addTile(const QString& ticketType, bool collect, bool gift)
+{
+    sale.addTile(site_, ticketType, member.member, collect, gift);
+    retotalSale(true);
+}
+
+void Console::followGift(int line)
+{
+    Row& row = sale.lines[line];
+    const bool gift = row[sendmk] == 1;
+    const bool moved = !Decimal(row[tsitem.taxamt]).isZero() || Decimal(row[tsitem.saleprice]).isZero();
+    if (gift != moved) {
+        // SaleLines keeps the mark and the price in step; give it the mark as it was.
+        row[sendmk] = gift ? 0 : 1;
+        sale.setGift(line, gift);
+    }
+    retotalSale(true);
+}
+
+void Console::removeSaleLine(int line)
+{
+    sale.remove(line);
+    retotalSale(false);
+}
+
+void Console::retotalSale(bool rounded)
+{
+    panel.due = sale.total(rounded ? int(site_.settings()[setting::cashDecimals]) : -1);
+}
+
+void Console::arrangeForLookup()
+{
+    state = ConsoleState::Lookup;
+    if (!sale.lines.empty() || grid == ConsoleGrid::SaleLines) {
+        grid = ConsoleGrid::SaleLines;
+        return;
+    }
+    panel.due = 0;
+    clearTenders();
+    grid = ConsoleGrid::OpenLines;
+}
+
+void Console::resumeSale()
+{
+    if (member.shown() && (!sale.lines.empty() || grid == ConsoleGrid::SaleLines))
+        state = ConsoleState::Sale;
 }
 
 void Console::readOpenLines()
@@ -185,6 +254,8 @@ Decimal Console::balanceOf(const Row& line) const
 void Console::enterPayment()
 {
     state = ConsoleState::Payment;
+    grid = ConsoleGrid::PaymentLines;
+    sale.clear();
     // A sale dropped on the way here leaves no credit behind to show as change.
     panel.credit = 0;
     readOpenLines();
@@ -308,11 +379,26 @@ Outcome<QString> Console::payInCash()
 Outcome<QString> Console::confirm()
 {
     Outcome<QString> done = QString();
-    if (state == ConsoleState::Payment) {
-        done = payChargeLines(site_, {.member = member.member, .panel = panel, .lines = openLines});
-        if (!done.refused())
-            readOpenLines();
+    try {
+        if (state == ConsoleState::Payment) {
+            done = payChargeLines(site_, {.member = member.member, .panel = panel, .lines = openLines});
+            if (!done.refused())
+                readOpenLines();
+        } else if (state == ConsoleState::Sale) {
+            const Outcome<ConsoleSaleNumbers> sold =
+                sellAtConsole(site_, {.member = member.member, .lines = sale.lines, .panel = panel});
+            done = sold.refused() ? Outcome<QString>(sold.refusal()) : Outcome<QString>(sold->payment);
+        }
+    } catch (const WriteError&) {
+        done = Refusal{"S存檔不成功,請重存!"};
+        sale.clear();
+        afterConfirm();
+        return done;
     }
+    // A refusal leaves the panel and the sale as they were, to be put right.
+    if (done.refused())
+        return done;
+    sale.clear();
     afterConfirm();
     return done;
 }

@@ -5,6 +5,7 @@
 // screens are drawn over one Console; everything a clerk does there is a call here, so it can be tested as a function.
 
 #include "framework/library/site.h"
+#include "frontdesk/rules/sale_lines.h"
 
 namespace kesta {
 
@@ -89,8 +90,12 @@ struct PaymentPanel {
 /// The panel box that the clerk has just left.
 enum class Tender { Cash, Card, Cheque, Discount, Credit, ChequeFace };
 
+/// Which of the collection console's three grids is in view, in the one place they share.
+enum class ConsoleGrid { OpenLines, SaleLines, PaymentLines };
+
 /// The console of one station: its state, the member on display and, in the collection console, the payment panel
-/// over the member's open charge lines (rows of `chargei2_tv`, each with `chmk` and `amount2`).
+/// over the member's open charge lines (rows of `chargei2_tv`, each with `chmk` and `amount2`) or over the ticket
+/// sale being scanned.
 class Console {
 public:
     explicit Console(Site& site);
@@ -100,6 +105,8 @@ public:
     MemberPanel member;
     PaymentPanel panel;
     Rows openLines;
+    SaleLines sale;
+    ConsoleGrid grid = ConsoleGrid::OpenLines;
 
     /// Shows the member with that code, and unless told otherwise lists the member's open charge lines; a code nobody
     /// has shows nothing new. Returns the warning to show, if any.
@@ -111,6 +118,25 @@ public:
     void readOpenLines();
     /// What is open now on the stored charge line that a listed line is.
     Decimal balanceOf(const Row& line) const;
+
+    // The ticket sale.
+    /// "票券銷售": the sale's lines in view; those there stay.
+    void enterSale();
+    /// A number scanned into the input box: its unsold tickets become lines, and the whole sale is on credit until
+    /// the tenders are typed. Returns the messages to show.
+    QStringList scan(const QString& number);
+    void addTile(const QString& ticketType, bool collect, bool gift);
+    /// After the gift mark of a line was changed in the grid: the price moves to or from `taxamt`.
+    void followGift(int line);
+    void removeSaleLine(int line);
+    /// The amount due after the lines were changed in the grid, each line rounded or none.
+    void retotalSale(bool rounded);
+    /// A mode button: the sale stays in view while it has lines or is in view already; otherwise back to the list
+    /// of open lines with nothing due.
+    void arrangeForLookup();
+    /// After an entry in the input box that ran to its end: back to the sale while a member is shown and the sale
+    /// has lines or is in view.
+    void resumeSale();
 
     // The payment panel.
     void enterPayment();
@@ -124,7 +150,8 @@ public:
     void clearTenders();
     /// "現金結帳": all in cash, then "確定". Returns what "確定" returned.
     Outcome<QString> payInCash();
-    /// "確定" in "繳費作業": the charge-line payment. Whatever comes of it, the panel is cleared afterwards.
+    /// "確定": in "繳費作業" the charge-line payment, in "票卷銷售" the ticket sale, whose lines are gone afterwards
+    /// whatever came of it. The panel is always cleared. Returns the payment's number.
     Outcome<QString> confirm();
 
 private:

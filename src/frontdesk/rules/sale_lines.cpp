@@ -2,16 +2,13 @@
 
 #include "fees/payments/rules/payment_tax.h"
 #include "schema/mq/tickets.h"
+#include "tickets/rules/ticket_rules.h"
 
 namespace kesta {
 
 Rows unsoldTickets(const Reader& db, const QString& number)
 {
-    const Query unsold = from(tpubitem).orderBy({tpubitem.tnum});
-    Rows found = db.rows(unsold.where(tpubitem.tnum == number && isEmpty(tpubitem.salesdate)));
-    if (found.empty())
-        found = db.rows(unsold.where(tpubitem.packnum == number.left(15) && isEmpty(tpubitem.salesdate)));
-    return found;
+    return lookUpPackage(db, number.left(20), PackagePurpose::Sale).tickets;
 }
 
 SaleLines::SaleLines() : lines(tsitem)

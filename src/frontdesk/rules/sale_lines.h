@@ -8,8 +8,8 @@
 
 namespace kesta {
 
-/// How the unsold tickets of a typed number are found: by ticket number, else by package number. The tickets
-/// module's own finder takes its place where it is wired in.
+/// How the unsold tickets of a typed number are found: by ticket number, else by package number, as the tickets
+/// module finds them for a sale.
 using SaleTicketFinder = std::function<Rows(const Reader& db, const QString& number)>;
 Rows unsoldTickets(const Reader& db, const QString& number);
 

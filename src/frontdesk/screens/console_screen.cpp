@@ -3,9 +3,11 @@
 
 #include "attendance/rules/visits.h"
 #include "courses/rules/registration.h"
+#include "framework/controls/extras.h"
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "frontdesk/rules/console.h"
+#include "frontdesk/rules/console_tickets.h"
 #include "frontdesk/screens/frontdesk_screens.h"
 #include "platform/devices/desktop.h"
 #include "schema/kd/codes.h"
@@ -13,6 +15,7 @@
 #include "schema/mq/charges.h"
 #include "schema/mq/groups.h"
 #include "schema/mq/payments.h"
+#include "schema/mq/tickets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +45,17 @@ const TextColumn cardNumber{"crdno", 20};
 const NumberColumn chequeFace{"chequeface", 14, 2};
 /// 1 while the class check-in or the entry has disabled the search buttons, until "會員查詢".
 const IntegerColumn searchesOff{"searchesoff"};
+/// 1 while the page of ticket-type tiles is open, with the marks it gives the lines it adds.
+const IntegerColumn tilesOpen{"tilesopen"};
+const IntegerColumn tileCollects{"tilecollects"};
+const IntegerColumn tileGives{"tilegives"};
+
+/// The tile page closes whenever another part of the console is used.
+void closeTiles(Screen& screen)
+{
+    if (screen.record().has(tilesOpen))
+        screen[tilesOpen] = 0;
+}
 
 using ConsolePtr = std::shared_ptr<Console>;
 
@@ -206,8 +220,30 @@ void letInOrOut(Screen& screen, Console& console, const QString& text)
         screen.msgbox(visitMessage(done->kind));
 }
 
+/// The single ticket typed while the box collects.
+void collectTyped(Screen& screen, const QString& text)
+{
+    const Outcome<QString> collected = collectTypedTicket(screen.site(), text);
+    if (collected.refused())
+        screen.msgbox(collected.message());
+    else if (!collected->isEmpty())
+        screen.msgbox("S 回收完成");
+}
+
+/// Whether the entry ran to its end, which an empty box, a refusal or a scan that added nothing does not.
+bool scanIntoSale(Screen& screen, Console& console, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    const int before = console.sale.lines.size();
+    for (const QString& message : console.scan(text))
+        screen.msgbox(message);
+    return console.sale.lines.size() != before;
+}
+
 void confirmTyped(Screen& screen, Console& console, const QString& text)
 {
+    bool toTheEnd = !text.trimmed().isEmpty();
     switch (console.state) {
     case ConsoleState::Lookup:
         lookUp(screen, console, text);
@@ -219,26 +255,35 @@ void confirmTyped(Screen& screen, Console& console, const QString& text)
         letInOrOut(screen, console, text);
         break;
     case ConsoleState::Collection:
+        collectTyped(screen, text);
+        break;
     case ConsoleState::Sale:
+        toTheEnd = scanIntoSale(screen, console, text);
+        break;
     case ConsoleState::Payment:
         break;
     }
+    if (toTheEnd)
+        console.resumeSale();
     screen[typed].clear();
 }
 
-/// A mode button of the input box.
-Button modeButton(const QString& caption, const ConsolePtr& console, LookupKind kind, bool visible = true)
+/// A mode button of the input box. In the standard console only "會員查詢" goes back to the lookup.
+Button modeButton(const QString& caption, const ConsolePtr& console, LookupKind kind, bool standard,
+                  bool visible = true)
 {
     const bool search = kind != LookupKind::Code && kind != LookupKind::Ticket;
+    const bool backToLookup = !standard || kind == LookupKind::Code;
     return Button{caption, withConsole(console,
-                                       [kind](Screen& screen, Console& c) {
-                                           // Back to the list of open lines, with nothing due on the panel.
-                                           c.panel.due = 0;
-                                           c.clearTenders();
-                                           c.state = ConsoleState::Lookup;
+                                       [kind, backToLookup](Screen& screen, Console& c) {
+                                           const ConsoleState was = c.state;
+                                           c.arrangeForLookup();
+                                           if (!backToLookup)
+                                               c.state = was;
                                            c.kind = kind;
                                            if (kind == LookupKind::Code)
                                                screen[searchesOff] = 0;
+                                           closeTiles(screen);
                                            screen[typed].clear();
                                            screen.focus(typed);
                                        })}
@@ -279,10 +324,16 @@ Button commandButton(const Command& command, const ConsolePtr& console)
 {
     return Button{command.caption,
                   [command, console](Screen& screen) {
+                      // The ticket collection closes the tile page only once its module lets it open.
+                      const bool afterModule = command.id == "tickbackc";
+                      if (!afterModule)
+                          closeTiles(screen);
                       if (command.module && screen.settings().isOff(*command.module)) {
                           screen.msgbox(command.refusal);
                           return;
                       }
+                      if (afterModule)
+                          closeTiles(screen);
                       screen.open(command.id, {.cell = command.cell,
                                                .member = command.member ? console->member.member : QString()});
                   }}
@@ -293,17 +344,19 @@ Button commandButton(const Command& command, const ConsolePtr& console)
 
 void changeShift(Screen& screen)
 {
+    closeTiles(screen);
     const auto login = screen.open("class2");
     const QString shift = login && login->row.has(possch.schno) ? login->row[possch.schno] : QString();
-    if (!login || login->key.trimmed().isEmpty() || shift.trimmed().isEmpty()) {
+    if (!login || login->key.trimmed().isEmpty() || shift.trimmed().isEmpty())
         screen.msgbox("S 請輸入正確的登入資訊或班別有誤,無法換班");
-        return;
-    }
-    screen.site().session().shift = shift;
+    else
+        screen.site().session().shift = shift;
+    screen[shiftBox] = screen.site().session().shift;
 }
 
 void startStockProgram(Screen& screen)
 {
+    closeTiles(screen);
     const QString path = QString(screen.settings()[setting::stockProgram]).trimmed();
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         screen.msgbox("S 請重新確認進銷存程式路徑是否正確");
@@ -359,16 +412,30 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
                               .look(Button::Look::Bar));
         add({"繳費單", "paycharge2", {3, 6}, true, nullptr, {}, "payments"});
     } else {
-        buttons.push_back(Button{"繳費作業", withConsole(console, [](Screen&, Console& c) { c.enterPayment(); })}
+        buttons.push_back(Button{"繳費作業", withConsole(console,
+                                                         [](Screen& screen, Console& c) {
+                                                             closeTiles(screen);
+                                                             c.enterPayment();
+                                                         })}
                               .name("payment")
                               .icon("payments")
                               .look(Button::Look::Bar));
     }
     buttons.push_back(Button{"換班作業", changeShift}.name("shift").icon("badge").look(Button::Look::Bar));
     add({standard ? " 退費單" : "退費作業", "chargeb", {3, 3}, true, nullptr, {}, "undo"});
+    if (!standard)
+        buttons.push_back(Button{"票券銷售", withConsole(console,
+                                                         [](Screen& screen, Console& c) {
+                                                             closeTiles(screen);
+                                                             c.enterSale();
+                                                             screen.focus(typed);
+                                                         })}
+                              .name("ticketsale")
+                              .icon("confirmation_number")
+                              .look(Button::Look::Bar));
     if (standard) {
         buttons.push_back(Button{
-            "票券銷售", [console](Screen& screen) { screen.open("tsalecount", {.key = console->member.member}); }}
+            "票券銷售", [console](Screen& screen) { screen.open("tsalecount", {.member = console->member.member}); }}
                               .name("tsalecount")
                               .icon("confirmation_number")
                               .look(Button::Look::Bar));
@@ -381,6 +448,7 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
     }
     buttons.push_back(Button{"交班日報",
                              [](Screen& screen) {
+                                 closeTiles(screen);
                                  screen.open("pdateclass", {.cell = {3, 13}, .freely = true});
                              }}
                           .name("pdateclass")
@@ -410,6 +478,7 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
     } else {
         buttons.push_back(Button{"點名作業",
                                  [console](Screen& screen) {
+                                     closeTiles(screen);
                                      if (screen.settings().isOff(setting::courseModule)) {
                                          screen.msgbox("S請先啟動課程精靈");
                                          return;
@@ -527,10 +596,10 @@ Element inputArea(Variant variant, const ConsolePtr& console)
     };
     const auto inEntry = [](Screen& screen) { return screen[stateBox] == stateText(ConsoleState::Entry); };
     Elements modes{
-        modeButton(standard ? "會員查詢" : "代  號", console, LookupKind::Code),
-        modeButton(standard ? "輸入姓名" : "姓  名", console, LookupKind::Name),
-        modeButton(standard ? "輸入電話" : "電  話", console, LookupKind::Phone),
-        modeButton(standard ? "輸入生日" : "生  日", console, LookupKind::Birthday),
+        modeButton(standard ? "會員查詢" : "代  號", console, LookupKind::Code, standard),
+        modeButton(standard ? "輸入姓名" : "姓  名", console, LookupKind::Name, standard),
+        modeButton(standard ? "輸入電話" : "電  話", console, LookupKind::Phone, standard),
+        modeButton(standard ? "輸入生日" : "生  日", console, LookupKind::Birthday, standard),
     };
     // clang-format off
     return Group{"查詢視窗", Vertical{
@@ -546,6 +615,98 @@ Element inputArea(Variant variant, const ConsolePtr& console)
     // clang-format on
 }
 
+/// "確定", or "現金結帳" with the whole amount in cash first.
+void settle(Screen& screen, Console& console, bool inCash)
+{
+    closeTiles(screen);
+    if (inCash && console.state == ConsoleState::Lookup)
+        return;
+    if (console.state == ConsoleState::Sale && console.member.shown() &&
+        screen.settings()[setting::confirmTicketSale] && !screen.ask("Y 是否確定存檔?"))
+        return;
+    const bool paying = console.state == ConsoleState::Payment;
+    const auto done = inCash ? console.payInCash() : console.confirm();
+    if (!screen.refuses(done) && paying)
+        screen.msgbox("S繳費作業完成");
+}
+
+/// The line of the sale that the grid has current, by its place.
+int currentSaleLine(Screen& screen, Console& console)
+{
+    const Row* line = screen.currentLine(console.sale.lines);
+    return line ? int(line - &console.sale.lines[0]) : -1;
+}
+
+// clang-format off
+/// The lines of the ticket sale: only the marks for collection and gift can be changed.
+Element saleGrid(const Opening& opening, const ConsolePtr& console)
+{
+    const int decimals = opening.site.settings()[setting::cashDecimals];
+    auto lines = std::shared_ptr<Rows>(console, &console->sale.lines);
+    const auto markAll = [console](bool collect) {
+        return withConsole(console, [collect](Screen& screen, Console& c) {
+            closeTiles(screen);
+            for (int at = 0; at < c.sale.lines.size(); ++at)
+                c.sale.setCollect(at, collect);
+        });
+    };
+    return When{[console](Screen&) { return console->grid == ConsoleGrid::SaleLines; }, Vertical{
+        Lines{lines, {
+            LineNumber{tsitem.line_no},
+            Shown{"票卷名稱", reference::ticketType(), tsitem.ticketno}.width(14),
+            Field{"數量", tsitem.tradeqty}.quantity().readOnly().width(5),
+            Field{"單價", tsitem.saleprice}.price().readOnly(),
+            Shown{"小計", [decimals](const Row& line) {
+                return Value((Decimal(line[tsitem.saleprice]) * Decimal(line[tsitem.tradeqty])).rounded(decimals));
+            }}.amount(),
+            Field{"票券號碼", tsitem.tnum}.readOnly().width(10),
+            Field{"有效期限", tsitem.atvdate}.readOnly(),
+            Field{"票卷代號", tsitem.ticketno}.readOnly().width(6),
+            Tick{"回收", tsitem.pkno},
+            Tick{"贈", sendmk},
+        }}.name("salelines").height(4).editableIf([](Screen&) { return true; })
+            .changed(withConsole(console, [](Screen& screen, Console& c) {
+                closeTiles(screen);
+                if (const int at = currentSaleLine(screen, c); at >= 0)
+                    c.followGift(at);
+            }))
+            .removed(withConsole(console, [](Screen&, Console& c) {
+                c.sale.lines.renumber(tsitem.line_no);
+                c.retotalSale(false);
+            })),
+        Horizontal{
+            Button{"", markAll(true)}.name("collectall").icon("select_all").tip("點此鈕可全選"),
+            Button{"", markAll(false)}.name("collectnone").icon("deselect").tip("點此鈕可全選"),
+            Button{"", [](Screen& screen) { screen[tilesOpen] = 1; }}.name("tilepage").icon("apps").tip("點此鈕可直接選取票卷"),
+            Stretch{},
+        },
+    }};
+}
+
+/// The page of ticket-type tiles, read once when the console opens.
+Element tilePage(const Opening& opening, const ConsolePtr& console)
+{
+    std::vector<Tile> tiles;
+    for (const Row& type : opening.site.db().rows(from(ticket)))
+        tiles.push_back({type[ticket.ticketno].trimmed(), type[ticket.tickname].trimmed()});
+    return When{[](Screen& screen) { return screen.record().has(tilesOpen) && screen[tilesOpen] == 1; }, Group{"票卷", Horizontal{
+        TouchTiles{
+            .tiles = tiles,
+            .touched = [console](Screen& screen, const QString& type) {
+                pull(screen, *console);
+                console->addTile(type, screen[tileCollects] == 1, screen[tileGives] == 1);
+                push(screen, *console);
+            },
+            .rows = 1,
+        },
+        Vertical{
+            Tick{"回收", tileCollects}, Tick{"贈送", tileGives}, Stretch{},
+            Button{"結束", closeTiles}.name("closetiles").icon("close"),
+        },
+    }}};
+}
+// clang-format on
+
 Dialog consoleScreen(const Opening& opening, Variant variant)
 {
     auto console = std::make_shared<Console>(opening.site);
@@ -553,8 +714,8 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
     const Settings& settings = opening.site.settings();
     Elements modes{
         modeButton(standard ? "輸入地址" : "會員地址", console, standard ? LookupKind::Address : LookupKind::Code,
-                   standard && !settings[setting::ticketModule]),
-        modeButton(standard ? "輸入票號" : "票  號", console, LookupKind::Ticket,
+                   standard, standard && !settings[setting::ticketModule]),
+        modeButton(standard ? "輸入票號" : "票  號", console, LookupKind::Ticket, standard,
                    !standard || !settings.isOff(setting::ticketModule)),
         Button{"上課報到", withConsole(console, classCheckInButton)}.name("checkinmode").visibleIf(standard),
         Button{"會員入場", withConsole(console,
@@ -566,6 +727,15 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                                        })}
             .name("entrymode")
             .visibleIf(standard),
+        Button{"票券回收", withConsole(console,
+                                       [](Screen& screen, Console& c) {
+                                           c.state = ConsoleState::Collection;
+                                           screen[searchesOff] = 1;
+                                           screen[typed].clear();
+                                           screen.focus(typed);
+                                       })}
+            .name("collectmode")
+            .visibleIf(standard),
         Button{standard ? "確認" : "...",
                [](Screen& screen) {
                    screen[typed].clear();
@@ -576,7 +746,11 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
     if (!standard)
         modes.push_back(Button{
             "清除", withConsole(console, [](Screen& screen, Console& c) {
+                if (c.state == ConsoleState::Sale && !c.sale.lines.empty() &&
+                    !screen.ask("Y 票卷銷售明細已有資料是否清除？"))
+                    return;
                 c.clear();
+                closeTiles(screen);
                 screen.focus(typed);
             })}.name("clear"));
     auto lines = std::shared_ptr<Rows>(console, &console->openLines);
@@ -588,7 +762,8 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
     Element panel = Vertical{};
     if (!standard) {
         // clang-format off
-        grid = Vertical{
+        const auto listsLines = [console](Screen&) { return console->grid != ConsoleGrid::SaleLines; };
+        grid = Vertical{When{listsLines, Vertical{
             Lines{lines, {
                 LineNumber{chargei.line_no},
                 Field{"收費單號", chargei.tradeno}.readOnly(),
@@ -617,7 +792,7 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                 Button{"", withConsole(console, [](Screen&, Console& c) { c.autoSpread(); })}.name("spread").icon("auto_fix_high").tip("點此鈕系統自動沖帳"),
                 Stretch{},
             },
-        };
+        }}, saleGrid(opening, console), tilePage(opening, console)};
         panel = Vertical{
             Group{"收 款 項 目", Form{
                 Field{"應收金額", dueBox}.amount().readOnly(), br,
@@ -631,18 +806,12 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
             }},
             Horizontal{Button{"票據資訊", chequeWindow(console)}.name("chequewindow").icon("edit_note").tip("應付票據輸入視窗"), Stretch{}},
             Horizontal{
-                Button{"現金結帳", withConsole(console, [](Screen& screen, Console& c) {
-                    const auto done = c.payInCash();
-                    if (!screen.refuses(done) && c.state == ConsoleState::Payment)
-                        screen.msgbox("S繳費作業完成");
-                })}.name("cashpay").icon("payments"),
-                Button{"確定", withConsole(console, [](Screen& screen, Console& c) {
-                    const bool paying = c.state == ConsoleState::Payment;
-                    const auto done = c.confirm();
-                    if (!screen.refuses(done) && paying)
-                        screen.msgbox("S繳費作業完成");
-                })}.name("ok").icon("done").look(Button::Look::Primary),
-                Button{"結束", withConsole(console, [](Screen&, Console& c) { c.clearTenders(); })}.name("endpay").icon("close"),
+                Button{"現金結帳", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, true); })}.name("cashpay").icon("payments"),
+                Button{"確定", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, false); })}.name("ok").icon("done").look(Button::Look::Primary),
+                Button{"結束", withConsole(console, [](Screen& screen, Console& c) {
+                    closeTiles(screen);
+                    c.clearTenders();
+                })}.name("endpay").icon("close"),
             },
         };
         // clang-format on
@@ -681,6 +850,9 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                                                                                  &ctm.cphoto,
                                                                                  &chequeFace,
                                                                                  &searchesOff,
+                                                                                 &tilesOpen,
+                                                                                 &tileCollects,
+                                                                                 &tileGives,
                                                                                  &paycharge.checkno,
                                                                                  &paycharge.cashdate,
                                                                                  &paycharge.paybank,

@@ -117,14 +117,14 @@ void addUpCollection(Document& collection, int amountDecimals)
     collection.header[tickback.totamo] = value.rounded(amountDecimals);
 }
 
-Verdict saveCollection(Transaction& tx, const Site& site, Document& collection)
+Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, const Details& details)
 {
     Row& header = collection.header;
     const QString number = header[tickback.tbackno].trimmed();
     if (number.isEmpty())
         return Refusal{"S 回收單號不可為空白"};
     const bool byType = ticketsKeyedByType(site.settings());
-    tidyLines(collection, collectionDetails());
+    tidyLines(collection, details);
     Rows& lines = collection[tbitem];
     if (const Verdict duplicates =
             checkTicketDuplicates(tx, collectionKind(), lines, number, byType, ListOrder::Numbers);

@@ -21,8 +21,10 @@ QString expiredWarning(const QString& number);
 
 /// Stores the collection, which has its number: the duplicate tests once more, under the writer lock, so that two
 /// stations cannot collect one ticket; then the lines take the header's fields, the totals are added up, the
-/// tickets of the lines stored before are released and those of the present lines stamped, and the shift noted.
-Verdict saveCollection(Transaction& tx, const Site& site, Document& collection);
+/// tickets of the lines stored before are released and those of the present lines stamped, and the shift noted. The
+/// lines that `details` drops are left out; by default those without a ticket number.
+Verdict saveCollection(Transaction& tx, const Site& site, Document& collection,
+                       const Details& details = collectionDetails());
 /// Releases the tickets of the stored collection, then deletes it with its lines.
 void deleteCollection(Transaction& tx, const Site& site, const Document& stored);
 

@@ -12,9 +12,11 @@
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
 #include "frontdesk/rules/console.h"
+#include "frontdesk/rules/console_tickets.h"
 #include "schema/co/registrations.h"
 #include "schema/kd/members.h"
 #include "schema/mq/monthly.h"
+#include "schema/mq/tickets.h"
 
 namespace kesta {
 
@@ -81,10 +83,12 @@ RandomCashier::Step RandomCashier::step()
         {"scanned", &RandomCashier::payScanned, 1},
         {"registration", &RandomCashier::registerInClass, 3},
         {"console", &RandomCashier::payAtConsole, 1},
+        {"console sale", &RandomCashier::sellTicketsAtConsole, 3},
     };
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations) {
-        if (registers || operation.run != &RandomCashier::registerInClass)
+        if ((registers || operation.run != &RandomCashier::registerInClass) &&
+            (sellsTickets || operation.run != &RandomCashier::sellTicketsAtConsole))
             lots.insert(lots.end(), operation.weight, &operation);
     }
     std::vector<const Extra*> extraLots;
@@ -467,6 +471,49 @@ RandomCashier::Result RandomCashier::payAtConsole()
     if (number.refused())
         return Result::Refused;
     afterBatch({*number});
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::sellTicketsAtConsole()
+{
+    const Rows unsold = site_.db().rows(from(tpubitem).where(isEmpty(tpubitem.salesdate)).limit(6));
+    Console console(site_);
+    console.show(anyMember());
+    console.enterSale();
+    for (int count = below(4); count > 0 && !unsold.empty(); --count)
+        (void)console.scan(unsold[below(unsold.size())][tpubitem.tnum]);
+    Rows& lines = console.sale.lines;
+    if (!lines.empty() && oneIn(6))
+        lines.add(lines[below(lines.size())]); // a copied line, which the save refuses
+    for (int line = 0; line < lines.size(); ++line) {
+        if (oneIn(3))
+            console.sale.setCollect(line, true);
+        if (oneIn(5)) {
+            lines[line][sendmk] = 1;
+            console.followGift(line);
+        }
+    }
+    const Decimal due = console.panel.due;
+    switch (below(4)) {
+    case 0:
+        console.panel.cash = due;
+        break;
+    case 1: // too much: change from the cash
+        console.panel.cash = due + anyAmount();
+        break;
+    case 2: // too little: the rest on credit
+        console.panel.cash = std::min(due, anyAmount());
+        break;
+    default: // by card, maybe beyond the due, when there is no cash to give change from
+        console.panel.card = due + (oneIn(2) ? Decimal(100) : Decimal());
+        break;
+    }
+    console.leave(Tender::Cash);
+    const Outcome<ConsoleSaleNumbers> sold =
+        sellAtConsole(site_, {.member = console.member.member, .lines = lines, .panel = console.panel});
+    if (sold.refused())
+        return Result::Refused;
+    afterBatch(sold->charge.isEmpty() ? QStringList{sold->payment} : QStringList{sold->payment, sold->charge});
     return Result::Stored;
 }
 

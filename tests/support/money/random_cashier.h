@@ -41,6 +41,9 @@ public:
 
     /// Whether it also makes, edits and deletes class registrations, whose fees are charged as they are saved.
     bool registers = false;
+    /// Whether it also sells the site's unsold tickets at the collection console, with change, credit, gifts and
+    /// tickets collected at once. Its payments have the source "票卷", which the caller may keep from the others.
+    bool sellsTickets = false;
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
@@ -71,6 +74,7 @@ private:
     /// A class registration made, edited or deleted, with its charge slips.
     Result registerInClass();
     Result payAtConsole();
+    Result sellTicketsAtConsole();
     void disturb(Document& slip);
 
     Site& site_;

@@ -16,6 +16,13 @@ void addFrontDeskExhibits(Exhibits& exhibits)
             return handoverReport(site, criteria);
         };
     };
+    // The collection console in the middle of a sale: its lines and the page of ticket tiles.
+    exhibits.screens["counter2"].prepare = [](Screen& screen) {
+        screen.press("ticketsale");
+        screen.press("tilepage");
+        screen.press("tile1");
+        screen.press("tile2");
+    };
     exhibits.layouts["rpdateclass2"] = lastDay(true, false);
     exhibits.layouts["rpdateclass3"] = lastDay(false, true);
 }
