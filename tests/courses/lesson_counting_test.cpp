@@ -118,6 +118,24 @@ TEST_P(LessonCounting, ALessonGoesToTheRegistrationItsLineNamesWhenThatIsTheMemb
     EXPECT_EQ(counts("RM2B"), "0/0/0");
 }
 
+TEST_P(LessonCounting, ALessonIsTakenBackFromTheRegistrationThatCountedItWhateverBecameOfIt)
+{
+    registration("RM1B", "M1");
+    const Document first = rollCall("C1", {{"M1", true, false, "RM1B"}, {"M2", true, true, "RM2"}});
+    save(std::nullopt, first);
+    // RM1B passed to M3, and RM2 deleted, before the roll call is taken back.
+    Transaction tx(db);
+    tx.update(classreg, {{classreg.ctmno, "M3"}}, classreg.regidno == "RM1B");
+    tx.remove(classreg, classreg.regidno == "RM2");
+    tx.commit();
+    registration("RM2B", "M2");
+    remove(first);
+    EXPECT_EQ(counts("RM1B"), "0/0/0");
+    EXPECT_EQ(counts("RM1"), "0/0/0");
+    EXPECT_EQ(counts("RM3"), "0/0/0");
+    EXPECT_EQ(counts("RM2B"), "0/0/0");
+}
+
 TEST_P(LessonCounting, WhereCheckInsCountLessonsARollCallOnlyMovesItsClass)
 {
     site.settings().set(setting::lessonsCountedAtEntry, true);

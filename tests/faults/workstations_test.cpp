@@ -8,8 +8,9 @@
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "schema/schema.h"
+#include "support/money/module_checks.h"
+#include "support/money/module_steps.h"
 #include "support/money/money_checks.h"
-#include "support/money/random_cashier.h"
 #include "support/site/site_test.h"
 
 #include <QThread>
@@ -29,7 +30,7 @@ class Workstations : public SiteTest {
 protected:
     Workstations()
     {
-        RandomCashier::furnish(db);
+        ModuleSteps::furnish(db);
         addRow(company,
                {{company.titleno, "C1"}, {company.titlename, "康泰運動"}, {company.chkrpno, 1}, {company.recpform, 3}});
         addRow(recpseq, {{recpseq.tradeno, "I00001"},
@@ -47,7 +48,8 @@ protected:
 
     QString logOf(int desk) const { return site.folder().temporary() + QString("/saves-%1.log").arg(desk); }
 
-    /// Charges, pays, edits, deletes and now and then invoices at random, with the log of what it saved.
+    /// Charges, pays, edits, deletes and now and then invoices at random, and does every other module's work that
+    /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved.
     void work(int desk, quint32 seed, int steps, const ChildProcess::Say& say) const
     {
         Workstation own(siteFolder());
@@ -55,6 +57,8 @@ protected:
         RandomCashier cashier(own.site, seed);
         SaveLog log(logOf(desk));
         log.follow(cashier, own.db);
+        ModuleSteps modules(own.site);
+        modules.join(cashier);
         say("working");
         const InvoiceCriteria invoices{.slipNumbers = {"", "~"}, .purchase = "I00001", .zeroRatedToo = true};
         const InvoiceOutput printer{.putOut = [](const std::vector<ReportJob>&) { return true; }};
@@ -73,6 +77,7 @@ protected:
     {
         const Transaction tx(db);
         EXPECT_THAT(moneyFaults(tx), IsEmpty());
+        EXPECT_THAT(moduleFaults(tx), IsEmpty());
         EXPECT_THAT(unaccountedSlips(tx, logs), IsEmpty());
         // The register keeps the numbers of deleted slips too.
         std::map<QString, QString> issued;
@@ -125,8 +130,10 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
             Workstation again(siteFolder());
             Transaction tx(again.db);
             say(moneyFaults(tx).join(u'\n').toStdString());
+            say(moduleFaults(tx).join(u'\n').toStdString());
             say(unaccountedSlips(tx, logs).join(u'\n').toStdString());
         });
+        ASSERT_EQ(restart.hear(), "");
         ASSERT_EQ(restart.hear(), "");
         ASSERT_EQ(restart.hear(), "");
     }

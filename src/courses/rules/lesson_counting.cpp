@@ -29,12 +29,16 @@ bool rollCallsCountLessons(const Settings& settings)
 std::optional<Row> findRegistration(const Reader& db, const QString& sclassno, const QString& ctmno,
                                     const QString& schjno, const QString& preferred)
 {
-    const Condition theirs = classreg.sclassno == sclassno && classreg.ctmno == ctmno && classreg.schjno == schjno;
+    const Condition there = classreg.sclassno == sclassno && classreg.schjno == schjno;
     if (!preferred.isEmpty()) {
-        if (auto named = db.first(from(classreg).where(theirs && classreg.regidno == preferred)))
+        const auto named = db.find(classreg.regidno, preferred);
+        // Its lessons stay with it when its member is changed; once it is deleted they went with it.
+        if (!named)
+            return std::nullopt;
+        if ((*named)[classreg.sclassno] == sclassno && (*named)[classreg.schjno] == schjno)
             return named;
     }
-    return db.first(from(classreg).where(theirs).orderBy({classreg.regidno}));
+    return db.first(from(classreg).where(there && classreg.ctmno == ctmno).orderBy({classreg.regidno}));
 }
 
 void countLesson(Transaction& tx, const Row& registration, bool gift, int step)

@@ -17,8 +17,9 @@ QString classStatusName(int status);
 /// Whether roll calls count lessons, or class check-ins at the entry do.
 bool rollCallsCountLessons(const Settings& settings);
 
-/// Where a lesson of a member in a class and course goes: the registration `preferred` when it is that member's in
-/// that class and course, else the member's first one there by number. Nothing if there is none.
+/// Where a lesson of a member in a class and course goes: the registration `preferred` when it is in that class and
+/// course, whoever's it is now, else the member's first one there by number. Nothing if there is none, or if
+/// `preferred` names one that is gone, so that taking a lesson back reaches only the registration that counted it.
 std::optional<Row> findRegistration(const Reader& db, const QString& sclassno, const QString& ctmno,
                                     const QString& schjno, const QString& preferred = {});
 

@@ -1,0 +1,95 @@
+// One seeded random sequence over every module that takes money, tickets, lessons or stock.
+//
+// ./test runs it small. KESTA_SEQUENCE_SEEDS sets how many seeds it runs on each engine, KESTA_SEQUENCE_STEPS how many
+// steps each seed takes.
+
+#include "platform/db/child_process.h"
+#include "schema/schema.h"
+#include "support/money/module_checks.h"
+#include "support/money/module_steps.h"
+#include "support/money/money_checks.h"
+#include "support/site/site_test.h"
+
+#include <deque>
+
+namespace kesta {
+namespace {
+
+using Result = RandomCashier::Result;
+
+int configured(const char* variable, int otherwise)
+{
+    const int value = qEnvironmentVariableIntValue(variable);
+    return value > 0 ? value : otherwise;
+}
+
+/// What one seed met: the first fault, if any, and the steps that stored something.
+struct SeedRun {
+    QString fault;
+    QStringList stored;
+};
+
+/// Runs one seed on a site of its own, checking everything after each step.
+SeedRun runSeed(Engine engine, quint32 seed, int steps)
+{
+    TestSite desk(engine);
+    Database& db = desk.db;
+    ModuleSteps::furnish(db);
+    RandomCashier cashier(desk.site, seed);
+    ModuleSteps modules(desk.site);
+    modules.join(cashier);
+    SeedRun run;
+    QStringList before = moneySnapshot(db);
+    for (int number = 1; number <= steps; ++number) {
+        const auto [name, result] = cashier.step();
+        if (result == Result::Idle)
+            continue;
+        if (result == Result::Stored && !run.stored.contains(name))
+            run.stored << name;
+        const QStringList after = moneySnapshot(db);
+        QStringList faults = moneyFaults(db) + moduleFaults(db);
+        if (result != Result::Stored && after != before)
+            faults.prepend("a step that stored nothing changed the books");
+        if (!faults.empty()) {
+            run.fault = QString("seed %1, step %2 (%3): %4").arg(seed).arg(number).arg(name, faults.join("; "));
+            break;
+        }
+        before = after;
+    }
+    return run;
+}
+
+class EveryModule : public EngineTest {};
+KESTA_ON_BOTH_ENGINES(EveryModule);
+
+TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
+{
+    const int seeds = configured("KESTA_SEQUENCE_SEEDS", 1);
+    const int steps = configured("KESTA_SEQUENCE_STEPS", 200);
+    // Seeds run side by side, each in a process and on a site of its own.
+    constexpr int atOnce = 6;
+    std::set<QString> stored;
+    for (int first = 0; first < seeds; first += atOnce) {
+        std::deque<ChildProcess> runs;
+        for (int seed = first; seed < std::min(seeds, first + atOnce); ++seed) {
+            runs.emplace_back([&, seed](const ChildProcess::Say& say) {
+                const SeedRun run = runSeed(GetParam(), 3000 + seed, steps);
+                say(run.fault.toStdString());
+                say(run.stored.join(u'\n').toStdString());
+            });
+        }
+        for (ChildProcess& run : runs) {
+            EXPECT_EQ(run.hear(), "");
+            for (const QString& name : QString::fromStdString(run.hear()).split(u'\n'))
+                stored.insert(name);
+        }
+    }
+    // Each module's saves were reached, not only refused.
+    for (const char* wanted :
+         {"registration", "console", "console sale", "monthly", "scanned", "batch", "pay tickets", "sell at the desk",
+          "check out attendance", "roll call", "rent", "return", "take back on the board", "pick goods"})
+        EXPECT_TRUE(stored.contains(wanted)) << wanted;
+}
+
+} // namespace
+} // namespace kesta

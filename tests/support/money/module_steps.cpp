@@ -1,0 +1,667 @@
+#include "support/money/module_steps.h"
+
+#include "bookings/rules/attendances.h"
+#include "courses/rules/roll_calls.h"
+#include "framework/library/numbering.h"
+#include "framework/library/setting_catalogue.h"
+#include "rentals/rules/rental_slips.h"
+#include "rentals/rules/rental_stock.h"
+#include "requisition/rules/group_requisition.h"
+#include "requisition/rules/open_lines.h"
+#include "requisition/rules/picking.h"
+#include "requisition/rules/requisitions.h"
+#include "schema/schema.h"
+#include "tickets/rules/collection.h"
+#include "tickets/rules/desk.h"
+#include "tickets/rules/sale.h"
+#include "tickets/rules/ticket_rules.h"
+#include "tickets/rules/till.h"
+
+namespace kesta {
+
+namespace {
+
+using Result = RandomCashier::Result;
+
+QString anyMember(QRandomGenerator& random)
+{
+    return QString("R%1").arg(random.bounded(4));
+}
+
+bool oneIn(QRandomGenerator& random, int chances)
+{
+    return random.bounded(chances) == 0;
+}
+
+std::optional<Document> anyDocument(const Reader& db, QRandomGenerator& random, const Table& table,
+                                    const Details& details, const Condition& where = Condition())
+{
+    const Rows headers = db.rows(from(table).where(where));
+    if (headers.empty())
+        return std::nullopt;
+    return readDocument(db, headers[random.bounded(headers.size())], details);
+}
+
+/// The number, or a refusal when the site's numbering gives none.
+std::optional<QString> newNumber(const Site& site, const Numbering& numbering)
+{
+    const Outcome<QString> number = takeNumber(site, numbering);
+    return number.refused() ? std::nullopt : std::optional(*number);
+}
+
+/// Runs the save in a transaction of its own, and commits it unless it was refused.
+Result inTransaction(Site& site, const std::function<Verdict(Transaction&)>& save)
+{
+    Transaction tx(site.db());
+    if (save(tx).refused())
+        return Result::Refused;
+    tx.commit();
+    return Result::Stored;
+}
+
+} // namespace
+
+QString TicketClerk::ticketNumber(int index)
+{
+    return QString("N%1").arg(index, 3, 10, QChar('0'));
+}
+
+namespace {
+
+Condition unpaidSale()
+{
+    return isEmpty(tsale.moneypay) && isEmpty(tsale.discount);
+}
+
+void addTickets(const Site& site, QRandomGenerator& random, Document& document, TicketDocument kind)
+{
+    const TicketDocumentKind& lines = ticketDocumentKind(kind);
+    for (int count = random.bounded(1, 4); count > 0; --count) {
+        Row& line = appendTicketLine(document, lines, kind == TicketDocument::Sale ? tsale.imaxno : tickback.imaxno);
+        line[lines.lineNumber] = TicketClerk::ticketNumber(random.bounded(TicketClerk::ticketCount));
+        if (kind == TicketDocument::Sale) {
+            takeSaleLineDefaults(site.db(), site.settings(), line, site.today());
+        } else {
+            line[tbitem.tradeqty] = 1;
+            line[tbitem.ticketno] = site.db().lookUp(tpubitem.ticketno, tpubitem.tnum == line[tbitem.tnum]);
+        }
+    }
+}
+
+Result storeTicketDocument(Site& site, Document& document, const Numbering& numbers, const TextColumn& key,
+                           const std::function<Verdict(Transaction&, Document&)>& save)
+{
+    if (document.header.isNew()) {
+        const auto number = newNumber(site, numbers);
+        if (!number)
+            return Result::Refused;
+        document.header[key] = *number;
+    }
+    return inTransaction(site, [&](Transaction& tx) { return save(tx, document); });
+}
+
+} // namespace
+
+Result TicketClerk::sell(QRandomGenerator& random)
+{
+    Document sale = readDocument(site_.db(), Row(tsale), saleDetails());
+    startSale(site_.settings(), sale.header);
+    sale.header[tsale.datadate] = site_.today();
+    addTickets(site_, random, sale, TicketDocument::Sale);
+    return storeTicketDocument(
+        site_, sale, numbering::ticketSale(), tsale.tradeno,
+        [this](Transaction& tx, Document& document) { return saveSale(tx, site_, document, site_.today()); });
+}
+
+Result TicketClerk::editSale(QRandomGenerator& random)
+{
+    std::optional<Document> sale = anyDocument(site_.db(), random, tsale, saleDetails(), unpaidSale());
+    if (!sale)
+        return Result::Idle;
+    if (!(*sale)[tsitem].empty() && oneIn(random, 2))
+        (*sale)[tsitem].removeAt(random.bounded((*sale)[tsitem].size()));
+    addTickets(site_, random, *sale, TicketDocument::Sale);
+    return storeTicketDocument(
+        site_, *sale, numbering::ticketSale(), tsale.tradeno,
+        [this](Transaction& tx, Document& document) { return saveSale(tx, site_, document, site_.today()); });
+}
+
+Result TicketClerk::deleteUnpaidSale(QRandomGenerator& random)
+{
+    std::optional<Document> sale = anyDocument(site_.db(), random, tsale, saleDetails(), unpaidSale());
+    if (!sale)
+        return Result::Idle;
+    Transaction tx(site_.db());
+    deleteSale(tx, site_, *sale);
+    tx.commit();
+    return Result::Stored;
+}
+
+Result TicketClerk::pay(QRandomGenerator& random)
+{
+    std::optional<Document> sale = anyDocument(site_.db(), random, tsale, saleDetails());
+    if (!sale)
+        return Result::Idle;
+    const Decimal due = dueOnSale(sale->header);
+    TillPayment payment{.member = anyMember(random), .tenders = Row(paycharge)};
+    const auto part = [&](int most) { return Decimal(10 * random.bounded(most)); };
+    payment.tenders[paycharge.cashpay] = part(40);
+    payment.tenders[paycharge.crdpay] = oneIn(random, 3) ? part(20) : Decimal();
+    payment.tenders[paycharge.dispay] = oneIn(random, 4) ? std::min(part(5), due) : Decimal();
+    const Outcome<QString> paid = payTicketSale(site_, sale->header[tsale.tradeno], payment);
+    if (paid.refused())
+        return Result::Refused;
+    stored({*paid});
+    return Result::Stored;
+}
+
+Result TicketClerk::sellAtDesk(QRandomGenerator& random)
+{
+    const QString member = anyMember(random);
+    Document sale = newDeskSale(site_.settings());
+    if (oneIn(random, 2))
+        addTileLine(site_.db(), site_, sale, random.bounded(2) ? "T1" : "T2", member);
+    addScannedDeskTickets(site_.db(), site_, sale, ticketNumber(random.bounded(ticketCount)), member);
+    sale.header[tsale.datadate] = site_.clock().today();
+    if (checkDeskSale(site_.db(), site_, sale).refused())
+        return Result::Refused;
+    return storeTicketDocument(
+        site_, sale, numbering::ticketSale(), tsale.tradeno,
+        [this, member](Transaction& tx, Document& document) { return saveDeskSale(tx, site_, document, member); });
+}
+
+Result TicketClerk::collectAtDesk(QRandomGenerator& random)
+{
+    std::vector<TicketRef> entries;
+    for (int count = random.bounded(1, 4); count > 0; --count)
+        entries.push_back({ticketNumber(random.bounded(ticketCount))});
+    const Rows tickets = collectableTickets(site_.db(), site_.settings(), entries, site_.today());
+    if (tickets.empty())
+        return Result::Idle;
+    Document collection =
+        deskCollection(tickets, {.date = site_.today(), .collector = "S1", .member = "R1", .equipment = "G1"});
+    return storeTicketDocument(
+        site_, collection, numbering::ticketCollection(), tickback.tbackno,
+        [this](Transaction& tx, Document& document) { return saveCollection(tx, site_, document); });
+}
+
+Result TicketClerk::collect(QRandomGenerator& random)
+{
+    Document collection = newCollection(site_.today());
+    addTickets(site_, random, collection, TicketDocument::Collection);
+    return storeTicketDocument(
+        site_, collection, numbering::ticketCollection(), tickback.tbackno,
+        [this](Transaction& tx, Document& document) { return saveCollection(tx, site_, document); });
+}
+
+Result TicketClerk::deleteCollection(QRandomGenerator& random)
+{
+    std::optional<Document> collection = anyDocument(site_.db(), random, tickback, collectionDetails());
+    if (!collection)
+        return Result::Idle;
+    Transaction tx(site_.db());
+    kesta::deleteCollection(tx, site_, *collection);
+    tx.commit();
+    return Result::Stored;
+}
+
+namespace {
+
+void addAttendanceLines(const Site& site, QRandomGenerator& random, Document& attendance)
+{
+    for (int count = random.bounded(0, 3); count > 0; --count) {
+        Row& line = attendance[initem].add();
+        line[initem.itemno] = oneIn(random, 5) ? QString() : QString("F%1").arg(random.bounded(2));
+        line[initem.amount] = 10 * random.bounded(1, 80);
+        line[initem.exdate] = site.today().addDays(random.bounded(2));
+    }
+}
+
+} // namespace
+
+Result AttendanceClerk::add(QRandomGenerator& random)
+{
+    Document attendance = readDocument(site_.db(), Row(inclass), attendanceDetails());
+    attendance.header[inclass.ctmno] = anyMember(random);
+    attendance.header[inclass.datadate] = site_.today();
+    addAttendanceLines(site_, random, attendance);
+    const auto number = newNumber(site_, numbering::bookedAttendance());
+    if (!number)
+        return Result::Refused;
+    attendance.header[inclass.tradeno] = *number;
+    return store(attendance);
+}
+
+Result AttendanceClerk::edit(QRandomGenerator& random)
+{
+    std::optional<Document> attendance = anyDocument(site_.db(), random, inclass, attendanceDetails());
+    if (!attendance)
+        return Result::Idle;
+    Rows& lines = (*attendance)[initem];
+    if (!lines.empty() && oneIn(random, 2))
+        lines[random.bounded(lines.size())][initem.amount] = 10 * random.bounded(1, 80);
+    addAttendanceLines(site_, random, *attendance);
+    return store(*attendance);
+}
+
+Result AttendanceClerk::pay(QRandomGenerator& random)
+{
+    std::optional<Document> attendance = anyDocument(site_.db(), random, inclass, attendanceDetails());
+    if (!attendance)
+        return Result::Idle;
+    Row tenders(paycharge);
+    tenders[paycharge.cashpay] = 10 * random.bounded(60);
+    tenders[paycharge.checkpay] = oneIn(random, 4) ? 10 * random.bounded(20) : 0;
+    tenders[paycharge.dispay] = oneIn(random, 5) ? 10 * random.bounded(3) : 0;
+    const auto paid = payAttendance(site_, attendance->header[inclass.tradeno], tenders);
+    if (paid.refused())
+        return Result::Refused;
+    stored({paid->payment});
+    return Result::Stored;
+}
+
+Result AttendanceClerk::store(Document& attendance)
+{
+    tidyLines(attendance, attendanceDetails());
+    if (numberChargeSlip(site_, attendance).refused())
+        return Result::Refused;
+    const Result result = inTransaction(site_, [&](Transaction& tx) { return storeAttendance(tx, attendance); });
+    if (result == Result::Stored && !attendance.header[inclass.gtradeno].isEmpty())
+        stored({attendance.header[inclass.gtradeno]});
+    return result;
+}
+
+namespace {
+
+/// Ticks a line present, or leaves it otherwise marked, and now and then makes its lesson a gift.
+void markAtRandom(QRandomGenerator& random, Row& line)
+{
+    line[ccitem.inmark2] = oneIn(random, 3) ? 0 : 1;
+    if (line[ccitem.inmark2] == 0)
+        line[ccitem.inmark4] = 1;
+    line[ccitem.sendmk] = oneIn(random, 4) ? 1 : 0;
+}
+
+} // namespace
+
+Result RollCallClerk::take(QRandomGenerator& random)
+{
+    Document rollCall = readDocument(site_.db(), Row(ccall), rollCallDetails());
+    Row& header = rollCall.header;
+    header[ccall.sclassno] = classNumber;
+    header[ccall.datadate] = site_.today();
+    takeClassOfRollCall(site_.db(), header);
+    loadStudents(site_.db(), rollCall);
+    for (Row& line : rollCall[ccitem])
+        markAtRandom(random, line);
+    header[ccall.okmark] = oneIn(random, 8) ? 1 : 0;
+    const auto number = newNumber(site_, numbering::rollCall());
+    if (!number)
+        return Result::Refused;
+    header[ccall.tradeno] = *number;
+    tidyLines(rollCall, rollCallDetails());
+    countHeads(rollCall);
+    return inTransaction(site_, [&](Transaction& tx) {
+        storeRollCall(tx, site_.settings(), rollCall);
+        return Verdict();
+    });
+}
+
+Result RollCallClerk::edit(QRandomGenerator& random)
+{
+    std::optional<Document> rollCall = anyDocument(site_.db(), random, ccall, rollCallDetails());
+    if (!rollCall)
+        return Result::Idle;
+    Rows& lines = (*rollCall)[ccitem];
+    for (Row& line : lines) {
+        if (oneIn(random, 3))
+            markAtRandom(random, line);
+    }
+    if (!lines.empty() && oneIn(random, 4))
+        lines.removeAt(random.bounded(lines.size()));
+    if (oneIn(random, 4))
+        loadStudents(site_.db(), *rollCall); // a student twice, or one who has joined since
+    tidyLines(*rollCall, rollCallDetails());
+    countHeads(*rollCall);
+    return inTransaction(site_, [&](Transaction& tx) {
+        storeRollCall(tx, site_.settings(), *rollCall);
+        return Verdict();
+    });
+}
+
+Result RollCallClerk::erase(QRandomGenerator& random)
+{
+    std::optional<Document> rollCall = anyDocument(site_.db(), random, ccall, rollCallDetails());
+    if (!rollCall)
+        return Result::Idle;
+    return inTransaction(site_, [&](Transaction& tx) {
+        eraseRollCall(tx, site_.settings(), *rollCall);
+        return Verdict();
+    });
+}
+
+Result RollCallClerk::atDesk(QRandomGenerator& random)
+{
+    const Rows registrations = site_.db().rows(from(classreg).where(classreg.sclassno == classNumber));
+    if (registrations.empty())
+        return Result::Idle;
+    DeskRollCall desk{.registration = registrations[random.bounded(registrations.size())],
+                      .date = site_.today(),
+                      .lessons = {.paid = random.bounded(3), .gift = random.bounded(2)}};
+    desk.present = !oneIn(random, 4);
+    desk.absent = !desk.present;
+    if (checkDeskRollCall(site_, desk, true).refused())
+        return Result::Refused;
+    const auto number = newNumber(site_, numbering::rollCall());
+    if (!number)
+        return Result::Refused;
+    return inTransaction(site_,
+                         [&](Transaction& tx) { return storeDeskRollCall(tx, site_.settings(), desk, *number); });
+}
+
+QString RentalClerk::goodsCode(int index)
+{
+    return QString("G%1").arg(index);
+}
+
+namespace {
+
+QString anyStore(QRandomGenerator& random)
+{
+    return oneIn(random, 2) ? "S1" : "S2";
+}
+
+/// The rental line's quantity still out, as the rental stands.
+Decimal stillOut(const Row& line)
+{
+    return openRentalQuantity(line);
+}
+
+} // namespace
+
+Result RentalClerk::lendOnBoard(QRandomGenerator& random)
+{
+    const auto number = newNumber(site_, numbering::rental());
+    if (!number)
+        return Result::Refused;
+    const OneItem rental{.number = *number,
+                         .item = goodsCode(random.bounded(goodsCount)),
+                         .member = anyMember(random),
+                         .store = anyStore(random),
+                         .date = site_.today(),
+                         .due = site_.today().addDays(7)};
+    return inTransaction(site_, [&](Transaction& tx) { return lendOneItem(tx, rental); });
+}
+
+Result RentalClerk::takeBackOnBoard(QRandomGenerator& random)
+{
+    const Rows lent = site_.db().rows(from(goods).where(!isEmpty(goods.btradeno)));
+    if (lent.empty())
+        return Result::Idle;
+    const Row& item = lent[random.bounded(lent.size())];
+    const auto number = newNumber(site_, numbering::rentalReturn());
+    if (!number)
+        return Result::Refused;
+    const OneItem itemReturn{.number = *number,
+                             .item = item[goods.goodno],
+                             .member = item[goods.ctmno],
+                             .rentalSlip = item[goods.btradeno],
+                             .store = anyStore(random),
+                             .date = site_.today()};
+    return inTransaction(site_, [&](Transaction& tx) { return takeBackOneItem(tx, itemReturn); });
+}
+
+Result RentalClerk::rent(QRandomGenerator& random)
+{
+    Document slip = readDocument(site_.db(), Row(borrow), rentalDetails());
+    Row& header = slip.header;
+    header[borrow.tradedate] = site_.today();
+    header[borrow.pretdate] = site_.today().addDays(7);
+    header[borrow.ctmno] = anyMember(random);
+    header[borrow.stno] = anyStore(random);
+    for (int count = random.bounded(1, 4); count > 0; --count) {
+        Row& line = slip[britem].add();
+        line[britem.goodno] = goodsCode(random.bounded(goodsCount));
+        line[britem.tradeqty] = random.bounded(1, 3);
+    }
+    const auto number = newNumber(site_, numbering::rental());
+    if (!number)
+        return Result::Refused;
+    header[borrow.tradeno] = *number;
+    tidyLines(slip, rentalDetails());
+    givePermanentNumbers(slip, rentalDetails());
+    return inTransaction(site_, [&](Transaction& tx) {
+        saveRental(tx, slip);
+        return Verdict();
+    });
+}
+
+Result RentalClerk::editRental(QRandomGenerator& random)
+{
+    std::optional<Document> slip = anyDocument(site_.db(), random, borrow, rentalDetails());
+    if (!slip)
+        return Result::Idle;
+    Rows& lines = (*slip)[britem];
+    if (!lines.empty() && oneIn(random, 2)) {
+        Row& line = lines[random.bounded(lines.size())];
+        line[britem.tradeqty] = std::max(line[britem.retqty], Decimal(random.bounded(1, 4)));
+    }
+    if (oneIn(random, 3)) {
+        Row& line = lines.add();
+        line[britem.goodno] = goodsCode(random.bounded(goodsCount));
+        line[britem.tradeqty] = 1;
+    }
+    if (oneIn(random, 4))
+        slip->header[borrow.stno] = anyStore(random);
+    // Lines that something was returned on stay, as the screen keeps them.
+    if (!lines.empty() && oneIn(random, 4)) {
+        const int at = random.bounded(lines.size());
+        if (lines[at][britem.retqty].isZero())
+            lines.removeAt(at);
+    }
+    tidyLines(*slip, rentalDetails());
+    givePermanentNumbers(*slip, rentalDetails());
+    return inTransaction(site_, [&](Transaction& tx) {
+        kesta::saveRental(tx, *slip);
+        return Verdict();
+    });
+}
+
+Result RentalClerk::takeBack(QRandomGenerator& random)
+{
+    const Rows open = site_.db().rows(from(britem).where(britem.tradeqty > britem.retqty));
+    if (open.empty())
+        return Result::Idle;
+    const QString rental = open[random.bounded(open.size())][britem.tradeno];
+    Document slip = readDocument(site_.db(), Row(retbor), returnDetails());
+    Row& header = slip.header;
+    header[retbor.otradeno] = rental;
+    header[retbor.pretdate] = site_.today();
+    header[retbor.ctmno] = site_.db().lookUp(borrow.ctmno, borrow.tradeno == rental);
+    header[retbor.stno] = anyStore(random);
+    for (const Row& lent : open) {
+        if (lent[britem.tradeno] != rental || oneIn(random, 3))
+            continue;
+        Row& line = slip[retitem].add();
+        line[retitem.goodno] = lent[britem.goodno];
+        line[retitem.bpkno] = lent[britem.pkno];
+        line[retitem.tradeqty] = lent[britem.tradeqty];
+        line[retitem.returqty] = oneIn(random, 2) ? stillOut(lent) : Decimal(1);
+    }
+    const auto number = newNumber(site_, numbering::rentalReturn());
+    if (!number)
+        return Result::Refused;
+    header[retbor.tradeno] = *number;
+    tidyLines(slip, returnDetails());
+    return inTransaction(site_, [&](Transaction& tx) {
+        saveReturn(tx, slip);
+        return Verdict();
+    });
+}
+
+Result RentalClerk::editReturn(QRandomGenerator& random)
+{
+    std::optional<Document> slip = anyDocument(site_.db(), random, retbor, returnDetails());
+    if (!slip)
+        return Result::Idle;
+    Rows& lines = (*slip)[retitem];
+    if (!lines.empty() && oneIn(random, 2))
+        lines[random.bounded(lines.size())][retitem.returqty] = 1;
+    if (!lines.empty() && oneIn(random, 3))
+        lines.removeAt(random.bounded(lines.size()));
+    tidyLines(*slip, returnDetails());
+    return inTransaction(site_, [&](Transaction& tx) {
+        saveReturn(tx, *slip);
+        return Verdict();
+    });
+}
+
+Result RentalClerk::deleteRental(QRandomGenerator& random)
+{
+    // A rental that returns name has settled with them: deleting it would leave their lines on no line of it.
+    std::optional<Document> slip = anyDocument(site_.db(), random, borrow, rentalDetails(),
+                                               !oneOf(borrow.tradeno, from(retbor).select({retbor.otradeno})));
+    if (!slip)
+        return Result::Idle;
+    return inTransaction(site_, [&](Transaction& tx) {
+        kesta::deleteRental(tx, *slip);
+        return Verdict();
+    });
+}
+
+Result RentalClerk::deleteReturn(QRandomGenerator& random)
+{
+    std::optional<Document> slip = anyDocument(site_.db(), random, retbor, returnDetails());
+    if (!slip)
+        return Result::Idle;
+    return inTransaction(site_, [&](Transaction& tx) {
+        kesta::deleteReturn(tx, *slip);
+        return Verdict();
+    });
+}
+
+Result RequisitionClerk::request(QRandomGenerator& random)
+{
+    return requestGroupGoods(site_, anyMember(random), group).refused() ? Result::Refused : Result::Stored;
+}
+
+Result RequisitionClerk::pick(QRandomGenerator& random)
+{
+    const QString member = anyMember(random);
+    Rows listed = listOpenLines(site_.db(), {.member = member});
+    for (Row& row : listed)
+        row[chosen] = oneIn(random, 3) ? 0 : 1;
+    return pickAtDesk(site_, member, listed).refused() ? Result::Refused : Result::Stored;
+}
+
+Result RequisitionClerk::editPicking(QRandomGenerator& random)
+{
+    std::optional<Document> slip = anyDocument(site_.db(), random, gmop, pickingDetails());
+    if (!slip)
+        return Result::Idle;
+    Rows& lines = (*slip)[gmopi];
+    if (!lines.empty() && oneIn(random, 2))
+        lines[random.bounded(lines.size())][gmopi.tradeqty] = random.bounded(1, 3);
+    if (!lines.empty() && oneIn(random, 3))
+        lines.removeAt(random.bounded(lines.size()));
+    tidyLines(*slip, pickingDetails());
+    addUpPicking(*slip, site_.decimals().amount);
+    return inTransaction(site_, [&](Transaction& tx) {
+        savePickingSlip(tx, *slip);
+        return Verdict();
+    });
+}
+
+Result RequisitionClerk::deletePicking(QRandomGenerator& random)
+{
+    std::optional<Document> slip = anyDocument(site_.db(), random, gmop, pickingDetails());
+    if (!slip)
+        return Result::Idle;
+    return inTransaction(site_, [&](Transaction& tx) {
+        deletePickingSlip(tx, *slip);
+        return Verdict();
+    });
+}
+
+void ModuleSteps::furnish(Database& db)
+{
+    RandomCashier::furnish(db);
+    Transaction tx(db);
+    const auto add = [&](const Table& table, const std::vector<std::pair<const Column*, Value>>& values) {
+        Row row(table);
+        for (const auto& [column, value] : values)
+            row.set(*column, value);
+        tx.insert(row);
+    };
+    add(ticket, {{&ticket.ticketno, "T1"}, {&ticket.listprice, 150}, {&ticket.vipprice, 120}, {&ticket.itemno, "F0"}});
+    add(ticket, {{&ticket.ticketno, "T2"}, {&ticket.listprice, 80}});
+    for (int index = 0; index < TicketClerk::ticketCount; ++index)
+        add(tpubitem, {{&tpubitem.pubno, "P1"},
+                       {&tpubitem.tnum, TicketClerk::ticketNumber(index)},
+                       {&tpubitem.ticketno, index % 3 ? "T1" : "T2"},
+                       {&tpubitem.tradeqty, 1}});
+    add(sclass, {{&sclass.sclassno, RollCallClerk::classNumber}, {&sclass.stype, ClassStatus::Registering}});
+    for (int index = 0; index < RentalClerk::goodsCount; ++index)
+        add(goods, {{&goods.goodno, RentalClerk::goodsCode(index)}, {&goods.quantity, RentalClerk::startingStock}});
+    for (int line = 1; line <= 2; ++line)
+        add(ctmgpitemg, {{&ctmgpitemg.groupno, RequisitionClerk::group},
+                         {&ctmgpitemg.line_no, line},
+                         {&ctmgpitemg.goodno, QString("H%1").arg(line)},
+                         {&ctmgpitemg.tradeqty, line + 1},
+                         {&ctmgpitemg.saleprice, 50 * line}});
+    tx.commit();
+}
+
+ModuleSteps::ModuleSteps(Site& site)
+    : tickets(site), attendances(site), rollCalls(site), rentals(site), requisitions(site)
+{
+    site.settings().set(setting::ticketSaleItem, "F1");
+    site.settings().set(setting::ticketOnAccountItem, "F0");
+}
+
+void ModuleSteps::join(RandomCashier& cashier)
+{
+    cashier.registers = true;
+    cashier.sellsTickets = true;
+    cashier.foreignSources = {"票券", "票卷", "上課報到"};
+    cashier.foreignChargeLines = oneOf(chargei.tradeno, from(inclass).select({inclass.gtradeno}));
+    const SlipsStored tell = [&cashier](const QStringList& numbers) { cashier.afterBatch(numbers); };
+    tickets.stored = tell;
+    attendances.stored = tell;
+
+    const auto as = [](auto& clerk, Result (std::remove_reference_t<decltype(clerk)>::*run)(QRandomGenerator&)) {
+        return [&clerk, run](QRandomGenerator& random) { return (clerk.*run)(random); };
+    };
+    const std::vector<RandomCashier::Extra> steps{
+        {"sell tickets", 2, as(tickets, &TicketClerk::sell)},
+        {"edit ticket sale", 1, as(tickets, &TicketClerk::editSale)},
+        {"delete ticket sale", 1, as(tickets, &TicketClerk::deleteUnpaidSale)},
+        {"pay tickets", 2, as(tickets, &TicketClerk::pay)},
+        {"sell at the desk", 1, as(tickets, &TicketClerk::sellAtDesk)},
+        {"collect tickets", 1, as(tickets, &TicketClerk::collect)},
+        {"collect at the desk", 1, as(tickets, &TicketClerk::collectAtDesk)},
+        {"delete collection", 1, as(tickets, &TicketClerk::deleteCollection)},
+        {"add attendance", 2, as(attendances, &AttendanceClerk::add)},
+        {"edit attendance", 1, as(attendances, &AttendanceClerk::edit)},
+        {"check out attendance", 2, as(attendances, &AttendanceClerk::pay)},
+        {"roll call", 2, as(rollCalls, &RollCallClerk::take)},
+        {"edit roll call", 1, as(rollCalls, &RollCallClerk::edit)},
+        {"delete roll call", 1, as(rollCalls, &RollCallClerk::erase)},
+        {"lesson at the desk", 1, as(rollCalls, &RollCallClerk::atDesk)},
+        {"lend on the board", 1, as(rentals, &RentalClerk::lendOnBoard)},
+        {"take back on the board", 1, as(rentals, &RentalClerk::takeBackOnBoard)},
+        {"rent", 1, as(rentals, &RentalClerk::rent)},
+        {"edit rental", 1, as(rentals, &RentalClerk::editRental)},
+        {"return", 1, as(rentals, &RentalClerk::takeBack)},
+        {"edit return", 1, as(rentals, &RentalClerk::editReturn)},
+        {"delete rental", 1, as(rentals, &RentalClerk::deleteRental)},
+        {"delete return", 1, as(rentals, &RentalClerk::deleteReturn)},
+        {"request goods", 1, as(requisitions, &RequisitionClerk::request)},
+        {"pick goods", 1, as(requisitions, &RequisitionClerk::pick)},
+        {"edit picking", 1, as(requisitions, &RequisitionClerk::editPicking)},
+        {"delete picking", 1, as(requisitions, &RequisitionClerk::deletePicking)},
+    };
+    cashier.extras.insert(cashier.extras.end(), steps.begin(), steps.end());
+}
+
+} // namespace kesta

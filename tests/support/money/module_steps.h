@@ -1,0 +1,130 @@
+#pragma once
+
+// The other modules' work that takes money, tickets, lessons or stock, drawn at random beside the cashier's own steps.
+// Each step goes through the module's own rules, as its screens do.
+
+#include "support/money/random_cashier.h"
+
+namespace kesta {
+
+/// Tells which charge or payment slips a step stored, after its commit.
+using SlipsStored = std::function<void(const QStringList& slipNumbers)>;
+
+/// Sells, pays, edits, deletes and collects tickets in the back office and at the ticket desk.
+class TicketClerk {
+public:
+    using Result = RandomCashier::Result;
+    static constexpr int ticketCount = 40;
+    static QString ticketNumber(int index);
+
+    explicit TicketClerk(Site& site) : site_(site) {}
+
+    Result sell(QRandomGenerator& random);
+    Result editSale(QRandomGenerator& random);
+    Result deleteUnpaidSale(QRandomGenerator& random);
+    Result pay(QRandomGenerator& random);
+    Result sellAtDesk(QRandomGenerator& random);
+    Result collectAtDesk(QRandomGenerator& random);
+    Result collect(QRandomGenerator& random);
+    Result deleteCollection(QRandomGenerator& random);
+
+    SlipsStored stored = [](auto&&...) {};
+
+private:
+    Site& site_;
+};
+
+/// Saves, edits and checks out attendances of booked lessons. It drops no charged line: the cashier's payments begun
+/// earlier may name it, and the payment service does not yet refuse a line that has gone since.
+class AttendanceClerk {
+public:
+    using Result = RandomCashier::Result;
+    explicit AttendanceClerk(Site& site) : site_(site) {}
+
+    Result add(QRandomGenerator& random);
+    Result edit(QRandomGenerator& random);
+    Result pay(QRandomGenerator& random);
+
+    SlipsStored stored = [](auto&&...) {};
+
+private:
+    Result store(Document& attendance);
+    Site& site_;
+};
+
+/// Takes, edits and deletes the roll calls of the registrations' class, and lessons at the front desk.
+class RollCallClerk {
+public:
+    using Result = RandomCashier::Result;
+    /// The class that the cashier's registrations are made in.
+    static constexpr const char* classNumber = "K1";
+    explicit RollCallClerk(Site& site) : site_(site) {}
+
+    Result take(QRandomGenerator& random);
+    Result edit(QRandomGenerator& random);
+    Result erase(QRandomGenerator& random);
+    Result atDesk(QRandomGenerator& random);
+
+private:
+    Site& site_;
+};
+
+/// Lends and takes back goods on the rental board and by slips, and edits and deletes those slips.
+class RentalClerk {
+public:
+    using Result = RandomCashier::Result;
+    static constexpr int goodsCount = 3;
+    static constexpr int startingStock = 6;
+    static QString goodsCode(int index);
+
+    explicit RentalClerk(Site& site) : site_(site) {}
+
+    Result lendOnBoard(QRandomGenerator& random);
+    Result takeBackOnBoard(QRandomGenerator& random);
+    Result rent(QRandomGenerator& random);
+    Result editRental(QRandomGenerator& random);
+    Result takeBack(QRandomGenerator& random);
+    Result editReturn(QRandomGenerator& random);
+    Result deleteRental(QRandomGenerator& random);
+    Result deleteReturn(QRandomGenerator& random);
+
+private:
+    Site& site_;
+};
+
+/// Asks for a group's goods, hands them out at the desk, and edits and deletes the picking slips.
+class RequisitionClerk {
+public:
+    using Result = RandomCashier::Result;
+    static constexpr const char* group = "GR1";
+    explicit RequisitionClerk(Site& site) : site_(site) {}
+
+    Result request(QRandomGenerator& random);
+    Result pick(QRandomGenerator& random);
+    Result editPicking(QRandomGenerator& random);
+    Result deletePicking(QRandomGenerator& random);
+
+private:
+    Site& site_;
+};
+
+/// Every module's clerk on one site, joined to a cashier's draw, which then also registers in classes and sells
+/// tickets at the console.
+class ModuleSteps {
+public:
+    /// Adds the tickets, goods and group goods that the clerks work on, beside the cashier's members and fee items.
+    static void furnish(Database& db);
+
+    /// Sets what the modules read of the site's settings.
+    explicit ModuleSteps(Site& site);
+    /// The steps' slips are told to the cashier's `afterBatch`, as it stands when they are stored.
+    void join(RandomCashier& cashier);
+
+    TicketClerk tickets;
+    AttendanceClerk attendances;
+    RollCallClerk rollCalls;
+    RentalClerk rentals;
+    RequisitionClerk requisitions;
+};
+
+} // namespace kesta
