@@ -1,7 +1,6 @@
 #include "tile_host/tile_host_screens.h"
 
 #include "controls/tiles/board_tile.h"
-#include "controls/tiles/currency_tile.h"
 #include "controls/tiles/entry_tiles.h"
 #include "controls/tiles/timed_tiles.h"
 #include "framework/controls/layout.h"
@@ -155,11 +154,11 @@ void addTileHostScreens(Registry& registry)
     addCounter(registry, "thobjpr", "加工品項", profiled(processTile()));
     addCounter(registry, "thobjps", "抽成品項", profiled(commissionTile()), false, true);
     addCounter(registry, "thobjp", "單位品項", profiled(unitTile()));
-    addCounter(registry, "thobjr", "租借品項", touchRentalTile, false, false, true);
+    addCounter(registry, "thobjr", "租借品項", profiled(rentalTile()), false, false, true);
     addCounter(registry, "thobje", "秤重品項", touchWeighingTile, false, false, false, true);
-    addCounter(registry, "thobjtax", "外幣品項", touchCurrencyTile);
-    addCounter(registry, "thobjmt", "計時品項", touchTimedTile);
-    addCounter(registry, "thobjmp", "點數品項", touchPointTile);
+    addCounter(registry, "thobjtax", "外幣品項", profiled(currencyTile()));
+    addCounter(registry, "thobjmt", "計時品項", profiled(timedTile()));
+    addCounter(registry, "thobjmp", "點數品項", profiled(pointTile()));
     registry.add("mgobj", [] {
         return Dialog{
             .caption = "租借看板 (mgobj)",

@@ -7,14 +7,6 @@
 
 namespace kesta::tiles {
 
-/// The point kinds of an item.
-enum class PointKind { None = 1, Given = 2, Taken = 3 };
-
-/// `thobjmt`: adds the item at its list price with its time per unit; over the twins when the host works over SQL.
-void touchTimedTile(const Site& site, TileHost& host, const Tile& tile);
-/// `thobjmp`: adds the item with the points it gives or takes.
-void touchPointTile(const Site& site, TileHost& host, const Tile& tile);
-
 /// What a timed or point tile shows after its Refresh.
 struct TextTileLook {
     bool shown = false;
