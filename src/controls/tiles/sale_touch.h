@@ -123,6 +123,10 @@ struct TileProfile {
     std::optional<setting::Switch> taxOfTaxedSlips;
     bool writesTaxBase = true; ///< `taxamount` and `taxamount0` of the header
 
+    // The tile's face.
+    bool emptyTileHidden = true; ///< the sale tile's Refresh, which hides an empty tile whole
+    bool textTile = false;       ///< a name, a figure and a price, with no picture
+
     // The current line and the displays.
     bool showsCurrentLine = true;
     bool clearsWithoutLine = false; ///< no current line after a touch that added none
@@ -161,6 +165,7 @@ struct Tile {
     QString goodsName; ///< `pgoodname`
     QString picture;   ///< `ppath`
     Decimal price;     ///< `pprice`
+    Decimal figure;    ///< `ptunitqty` of the timed tile, `ppoint` of the point tile
 };
 
 /// Runs the touch of the tile on the host's open slip.

@@ -25,6 +25,7 @@ TileProfile plainTile(const QString& name)
     tile.promotes = false;
     tile.showsPicture = false;
     tile.secondScreen = false;
+    tile.emptyTileHidden = false;
     return tile;
 }
 
@@ -63,6 +64,7 @@ const TileProfile& sqlSaleTile()
         tile.taxRate = TaxRate::Five;
         tile.clearsWithoutLine = true;
         tile.secondScreen = false;
+        tile.emptyTileHidden = false;
         return tile;
     }();
     return profile;
@@ -183,6 +185,7 @@ const TileProfile& timedTile()
         tile.counts = Counts::Time;
         tile.taxRate = TaxRate::Headers;
         tile.writesTaxBase = false;
+        tile.textTile = true;
         tile.classicPole = ClassicPole{setting::timed::poleDisplay, setting::timed::poleSelector, {}};
         tile.secondScreenBeside =
             SecondScreenFeed{setting::timed::secondScreen, setting::timed::secondScreenOff, Box::LineCount, true};

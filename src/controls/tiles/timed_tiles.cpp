@@ -8,14 +8,15 @@
 
 namespace kesta::tiles {
 
-TextTileLook refreshTextTile(const Site& site, const Tile& tile, Decimal figure, bool points)
+TextTileLook refreshTextTile(const Site& site, const Tile& tile, bool points)
 {
     const Decimals d = site.decimals();
     const auto text = [](Decimal number, int room, int decimals) {
         return number.isZero() ? QString() : kesta::figure(number, room, decimals);
     };
-    return {!trimBlanks(tile.goodsCode).isEmpty(), points ? text(figure, 13, d.quantity) : text(figure, 10, 0),
-            text(tile.price, 14, d.price), site.settings()[setting::timed::labelFontSize]};
+    return {!trimBlanks(tile.goodsCode).isEmpty(),
+            points ? text(tile.figure, 13, d.quantity) : text(tile.figure, 10, 0), text(tile.price, 14, d.price),
+            site.settings()[setting::timed::labelFontSize]};
 }
 
 } // namespace kesta::tiles

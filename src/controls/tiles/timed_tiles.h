@@ -14,7 +14,7 @@ struct TextTileLook {
     QString price;
     int labelFontSize = 12; ///< of the label of the control holding the tile
 };
-/// `figure` is the tile's time per unit (`ptunitqty`) or points (`ppoint`).
-TextTileLook refreshTextTile(const Site& site, const Tile& tile, Decimal figure, bool points);
+/// The figure is the tile's time per unit (`ptunitqty`), or with `points` its points (`ppoint`).
+TextTileLook refreshTextTile(const Site& site, const Tile& tile, bool points);
 
 } // namespace kesta::tiles

@@ -67,12 +67,12 @@ TEST_P(TimedTiles, GiveAndTakePoints)
     EXPECT_EQ(host.box(Box::TotalQuantity), Value(Decimal(-80)));
     EXPECT_EQ(host.boxes.count(Box::TotalInHours), 0u);
 
-    const TextTileLook look = refreshTextTile(site, {"G", "點數", {}, 10}, 20, true);
+    const TextTileLook look = refreshTextTile(site, {"G", "點數", {}, 10, 20}, true);
     EXPECT_TRUE(look.shown);
     EXPECT_EQ(look.figure, "20");
     EXPECT_EQ(look.labelFontSize, 12);
-    EXPECT_FALSE(refreshTextTile(site, {" "}, 0, false).shown);
-    EXPECT_EQ(refreshTextTile(site, {"G"}, 0, false).figure, "");
+    EXPECT_FALSE(refreshTextTile(site, {" "}, false).shown);
+    EXPECT_EQ(refreshTextTile(site, {"G"}, false).figure, "");
 }
 
 TEST_P(TimedTiles, ReadTheTwinsAndEndOnTheirFailure)
