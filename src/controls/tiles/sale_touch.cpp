@@ -941,8 +941,9 @@ void Touch::run(const QString& itemCode)
             host.showItemPicture(!photo.isEmpty() && QFileInfo::exists(photo) ? photo : QString("emplogo.bmp"));
         }
 
+        // An item made to order is never merged: each touch is a group of its own.
         Row* merged = nullptr;
-        if (p.merges && s[p.merge]) {
+        if (p.merges && s[p.merge] && !(p.processOptions && (*goods)[g.prmark] != 0)) {
             merged = lines().find(l.goodno == code && l.okind != attachment);
         }
         if (merged) {
@@ -964,7 +965,7 @@ void Touch::run(const QString& itemCode)
                 addComponents(code);
             if ((p.promotes || p.priceFloor) && s[p.customerPriceNeverFirst])
                 priority = false;
-            if (p.priceFloor && !s[setting::timedPromotions] && !s[setting::quantityPromotions] && priority) {
+            if (p.priceFloor && s.isOff(setting::timedPromotions) && s.isOff(setting::quantityPromotions) && priority) {
                 if (Row* line = touched(); line && (*line)[l.saleprice2] < (*goods)[g.limitprice])
                     setPrices(*line, (*goods)[g.limitprice]);
             }
