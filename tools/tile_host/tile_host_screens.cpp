@@ -47,7 +47,20 @@ void stockDemoGoods(Database& db)
             row[t->goods.wgprice] = Decimal(item.price);
             row[t->goods.wunit] = "斤";
             row[t->goods.unitp] = "次";
+            // The latte is made to order.
+            row[t->goods.prmark] = Decimal(&item == &items[1] ? 1 : 0);
             tx.insert(row);
+        }
+        for (const auto& [key, code, name] : {std::tuple{1, "M1", "少冰"}, std::tuple{2, "M2", "半糖"}}) {
+            Row option(t->prbitem);
+            option[t->prbitem.goodno] = items[1].code;
+            option[t->prbitem.mkno] = code;
+            option[t->prbitem.pkno] = Decimal(key);
+            tx.insert(option);
+            Row making(t->makei);
+            making[t->makei.mkno] = code;
+            making[t->makei.mkname] = name;
+            tx.insert(making);
         }
         tx.commit();
     }
@@ -180,6 +193,9 @@ QWidget* counter(Screen& screen, const Counter& shape, const Look& look)
                 slip->setItem(i, c, cell);
             }
         }
+        // The whole slip shows, with room for a few more lines.
+        slip->setMinimumHeight(slip->horizontalHeader()->sizeHint().height() + 2 * slip->frameWidth() +
+                               slip->verticalHeader()->defaultSectionSize() * std::max(int(lines.size()) + 1, 5));
     });
     // Some touches, so that the slip has lines to show, under the class's settings, which other screens read too.
     host->setBox(Box::InvoiceKind, shape.invoiceKind);
@@ -236,7 +252,12 @@ void addTileHostScreens(Registry& registry)
     addCounter(registry, {.id = "thobjpr",
                           .caption = "加工品項",
                           .profile = &processTile(),
-                          .columns = {{"組", &l.bpkno}, {"類", &l.okind}}});
+                          .columns = {{"組", &l.bpkno}, {"類", &l.okind}, {"選項", &l.goodname2}, {"說明", &l.rem}},
+                          .prepare = [](TestTileHost& host) {
+                              // The form takes both options of the latte, one with a word for the kitchen.
+                              host.processMarks = {{1, "去冰"}, {2, ""}};
+                              host.processAnswer = ProcessChoice{1, 60, {}, {}};
+                          }});
     addCounter(
         registry,
         {.id = "thobjr", .caption = "租借品項", .profile = &rentalTile(), .columns = {{"單位", &rentitem_v.unitp}}});
