@@ -897,7 +897,7 @@ void Touch::feedSecondScreen(const SecondScreenFeed& feed, std::optional<int> cu
 
 void Touch::run(const QString& itemCode)
 {
-    const QString customer = trimBlanks(host.box(Box::Key).toString());
+    const QString customer = p.customerTerms ? trimBlanks(host.box(Box::Key).toString()) : QString();
     const auto& g = src.t.goods;
 
     // The stop-sale period is that of the item the code stands for, which may be given by its barcode.
