@@ -1,7 +1,8 @@
 #pragma once
 
-// A touch on a sale tile adds its item to the host's slip. The tiles of the family differ only in which settings
-// they read, which steps they take and which fields they write; each is a profile of the one touch.
+// A touch on an item tile adds its item to the host's open slip, a sales slip or a rental slip. The tiles of the
+// family differ only in which settings they read, which steps they take and which fields they write; each is a
+// profile of the one touch.
 
 #include "controls/tiles/customer_displays.h"
 #include "controls/tiles/tile_settings.h"
