@@ -245,5 +245,27 @@ TEST_P(RegistrationScreens, AStudentsRegistrationsAreListedAndPrinted)
     EXPECT_EQ(clerk.text("報名單號"), "R9");
 }
 
+TEST_P(RegistrationScreens, TheRegistrationListPagesAndStepsWithinItsRows)
+{
+    for (int day = 1; day <= 17; ++day)
+        addRow(classreg, {{classreg.regidno, QString("R%1").arg(day, 2, 10, QChar('0'))},
+                          {classreg.ctmno, "M1"},
+                          {classreg.datadate, Date(2026, 3, day)}});
+    clerk.open("classreglist");
+    const auto current = [&] {
+        const QModelIndex at = clerk.front().findChild<QTableView*>()->currentIndex();
+        return clerk.column("報名單號").value(at.row());
+    };
+    // Up to the working date, newest first: R16 is the first row and R01 the last; a page is the fourteen rows in view.
+    const std::pair<const char*, const char*> steps[]{
+        {"下頁", "R02"}, {"下頁", "R01"}, {"上筆", "R02"}, {"上頁", "R16"}, {"上筆", "R16"},
+        {"下筆", "R15"}, {"最後", "R01"}, {"下筆", "R01"}, {"最前", "R16"},
+    };
+    for (const auto& [button, row] : steps) {
+        clerk.press(button);
+        EXPECT_EQ(current(), row) << button;
+    }
+}
+
 } // namespace
 } // namespace kesta
