@@ -147,6 +147,11 @@ TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
     // An instalment ticked, the member changed: the slips follow.
     clerk.press("修改").type("會員代號", "M2").turnTo("雜費明細");
     editInstalments(0);
+    // An instalment cannot be removed in its editor, only ticked.
+    EXPECT_FALSE(clerk.isShown("critemo2_delete"));
+    EXPECT_TRUE(clerk.isShown("產生分期"));
+    clerk.goToCell(0, "金額").key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(clerk.column("收費單號").size(), 2);
     clerk.typeCell(0, "刪除", "V").press("結　　束").press("存檔");
     EXPECT_THAT(stored(from(charge).orderBy({charge.tradeno}), {charge.tradeno, charge.ctmno, charge.tamount}),
                 ElementsAre("C00001 M2 6000", "C00003 M2 150"));
