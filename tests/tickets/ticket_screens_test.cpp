@@ -228,7 +228,18 @@ TEST_P(TicketScreens, TheIssueAndUseReportsPrintTheirRows)
     clerk.press("結束離開").open("pdtback").tick("依班別小計").press("印表列印");
     EXPECT_TRUE(output.text().contains("王小明"));
     clerk.type("查詢期間 從", "2026/03/03").press("印表列印").acknowledge("查無資料");
-    clerk.press("結束離開").open("pdtktot").choose("統計方式", "異動統計").press("印表列印");
+    clerk.press("結束離開").open("pdtktot");
+    const auto captions = [this] {
+        QStringList texts;
+        for (const QLabel* label : clerk.front().findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    EXPECT_TRUE(captions().contains("發行日期 從"));
+    clerk.choose("統計方式", "異動統計");
+    EXPECT_TRUE(captions().contains("異動日期 從"));
+    EXPECT_FALSE(captions().contains("發行日期 從"));
+    clerk.press("印表列印");
     EXPECT_TRUE(output.text().contains("成人票"));
     clerk.press("結束離開").open("ptickrec").press("印表列印");
     EXPECT_TRUE(output.text().contains("未使用"));
