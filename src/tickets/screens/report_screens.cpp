@@ -194,7 +194,7 @@ Lookups shiftLookups()
         .columns = {Field{"班別代號", possch.schno}, Field{"班別名稱", possch.schname}, Field{"起始時間", possch.scbdate},
                     Field{"結束時間", possch.scedate}},
         .rows = possch_sv.query(),
-        .picker = {"班別資料選擇視窗"},
+        .picker = {"班別選擇視窗"},
     };
 }
 // clang-format on

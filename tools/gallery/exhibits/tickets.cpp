@@ -34,10 +34,10 @@ void addTicketExhibits(Exhibits& exhibits)
     exhibits.layouts["rpdtsales1"] = [&db, today, &site = exhibits.site] {
         return salesReport(db, site.settings(), {.dates = {Date(), today}, .summary = true});
     };
-    // With the scan panel open, as it is while tickets are read in.
+    // A stored document being edited with the scan panel open, as it is while more tickets are read in.
     for (const char* id : {"tickback", "tickpub", "tickrec", "tsale"})
         exhibits.screens[id].prepare = [](Screen& screen) {
-            screen.press("newbtn");
+            screen.press("editbtn");
             screen.press("刷條碼");
         };
 }
