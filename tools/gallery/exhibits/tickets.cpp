@@ -13,6 +13,10 @@ void addTicketExhibits(Exhibits& exhibits)
         const Row sale = *db.first(from(tsale).orderBy({tsale.tradeno}).reversed());
         return Arguments{.more = TillRequest{.sale = sale[tsale.tradeno], .taxKind = sale[tsale.taxmark].toInt()}};
     }};
+    // As the use desk opens it for an expired ticket, with its surcharge proposed.
+    exhibits.screens["getmoney4"] = {[&db] {
+        return Arguments{.more = TillRequest{.surchargedTicket = db.lowest(tpubitem.tnum).toString(), .proposed = 200}};
+    }};
     exhibits.screens["editcase"] = {[&db] { return Arguments{.row = db.first(from(case_).orderBy({case_.caseno}))}; }};
     exhibits.screens["tsaleadd"] = {
         [] { return Arguments{.more = TicketBatch{.withValidity = true, .forSale = true}}; }};
