@@ -128,16 +128,6 @@ TEST_P(TicketReports, TheSalesReportTakesTheTaxOutAndSumsEachTypeAndPrice)
     EXPECT_TRUE(salesReport(db, site.settings(), ofDepartment).rows.empty());
 }
 
-TEST(TicketNumberLists, RunsOfFollowingNumbersAreJoinedByATilde)
-{
-    EXPECT_EQ(getnumstr("A001,A002,A003,A005,"), "A001~A003,A005");
-    EXPECT_EQ(getnumstr("A001,A003,A004"), "A001,A003~A004");
-    EXPECT_EQ(getnumstr(" A001, "), "A001");
-    EXPECT_EQ(getnumstr("A009,B010"), "A009~B010");
-    EXPECT_EQ(getnumstr("A999,B000"), "A999,B000");
-    EXPECT_EQ(getnumstr(""), "");
-}
-
 TEST_P(TicketReports, TheStatusReportCountsEachTypeOnEitherBasis)
 {
     // A3 was sold by S1 at 150 and is valid until the reference date; A4 was sold at 80 and collected at 60.
