@@ -104,14 +104,25 @@ std::unique_ptr<Screen> makeBrowse(const Opening& opening, const Lookups& lookup
     QStringList captions;
     for (const Field& sort : sorts)
         captions << sort->caption;
+    for (const Lookups::Browse::Finder& finder : lookups.browse.finders)
+        captions << finder.caption;
 
     auto window = std::make_unique<ListWindow>(opening, lookups.browse.caption, lookups.key, columns);
-    const auto sorted = [sorts](Screen& screen) { return sorts[std::max(screen[sortChoice].toInt(), 1) - 1]; };
-    const auto sort = [sorted, window = window.get()](Screen& screen) {
-        window->list().sortBy(*sorted(screen)->column);
+    const auto chosen = [](Screen& screen) { return std::max(screen[sortChoice].toInt(), 1) - 1; };
+    const auto sort = [sorts, chosen, window = window.get()](Screen& screen) {
+        if (chosen(screen) < int(sorts.size()))
+            window->list().sortBy(*sorts[chosen(screen)]->column);
     };
-    const auto seek = [sorted, window = window.get()](Screen& screen) {
-        const auto wanted = parseValue(screen.site(), sorted(screen), screen[quickSearch].trimmed());
+    const auto seek = [sorts, chosen, finders = lookups.browse.finders, &key = lookups.key,
+                       window = window.get()](Screen& screen) {
+        const QString typed = screen[quickSearch].trimmed();
+        if (const int entry = chosen(screen) - int(sorts.size()); entry >= 0) {
+            if (const QString found = typed.isEmpty() ? QString() : finders[entry].find(screen, typed);
+                !found.isEmpty())
+                window->list().seekRow(key, found);
+            return;
+        }
+        const auto wanted = parseValue(screen.site(), sorts[chosen(screen)], typed);
         if (screen.refuses(wanted))
             return;
         wanted->isEmpty() ? window->list().setCurrentRow(0) : window->list().seek(*wanted);

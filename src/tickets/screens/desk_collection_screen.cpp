@@ -304,7 +304,7 @@ Dialog collectionDesk(const Opening& opening)
             Horizontal{
                 deskButton("確   定", "done", [entries, listLayout](Screen& screen) { confirm(screen, *entries, listLayout); }),
                 deskButton("清   除", "backspace", [entries, listLayout](Screen& screen) { clear(screen, *entries, listLayout); }),
-                listLayout ? Element(deskButton("預約代入", "event_available", takeBooking)) : Element(Stretch{}),
+                listLayout ? Element(deskButton("預約代入", "event_available", takeBooking)) : Element(),
                 deskButton("繳費單", "payments", [](Screen& screen) {
                     screen.open("paycharge2", {.cell = {3, 6}, .member = screen[tbitem.ctmno].trimmed()});
                 }),
