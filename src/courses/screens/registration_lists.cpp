@@ -58,11 +58,8 @@ Element listPaging(std::shared_ptr<Rows> rows)
         return Button{caption, [rows, next](Screen& screen) {
                           if (rows->empty())
                               return;
-                          const Row* line = screen.currentLine(*rows);
-                          int at = 0;
-                          while (line && at < rows->size() && &(*rows)[at] != line)
-                              ++at;
-                          screen.goToLine(*rows, next(at, rows->size()));
+                          const int at = rows->indexOf(screen.currentLine(*rows));
+                          screen.goToLine(*rows, next(std::max(at, 0), rows->size()));
                       }}
             .icon(icon);
     };

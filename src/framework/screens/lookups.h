@@ -13,6 +13,9 @@ struct Lookups {
         Fields columns = {};
         /// For a list that only informs: it has no OK button.
         bool closeOnly = false;
+        /// Buttons under the list: "最前", "最後", "上頁", "下頁", "上筆" and "下筆", the last of which says so on the
+        /// last row.
+        bool rowButtons = false;
     };
 
     struct Browse {

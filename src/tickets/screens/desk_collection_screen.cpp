@@ -215,8 +215,8 @@ Element listNavigation(LastList last)
     const auto move = [last](std::function<int(int at, int count)> next) {
         return [last, next](Screen& screen) {
             if (const std::shared_ptr<Rows> rows = *last; rows && !rows->empty()) {
-                const Row* line = screen.currentLine(*rows);
-                screen.goToLine(*rows, next(line ? int(line - &(*rows)[0]) : 0, rows->size()));
+                const int at = rows->indexOf(screen.currentLine(*rows));
+                screen.goToLine(*rows, next(std::max(at, 0), rows->size()));
             }
         };
     };
