@@ -147,6 +147,11 @@ TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
     // An instalment ticked, the member changed: the slips follow.
     clerk.press("修改").type("會員代號", "M2").turnTo("雜費明細");
     editInstalments(0);
+    // An instalment cannot be removed in its editor, only ticked.
+    EXPECT_FALSE(clerk.isShown("critemo2_delete"));
+    EXPECT_TRUE(clerk.isShown("產生分期"));
+    clerk.goToCell(0, "金額").key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(clerk.column("收費單號").size(), 2);
     clerk.typeCell(0, "刪除", "V").press("結　　束").press("存檔");
     EXPECT_THAT(stored(from(charge).orderBy({charge.tradeno}), {charge.tradeno, charge.ctmno, charge.tamount}),
                 ElementsAre("C00001 M2 6000", "C00003 M2 150"));
@@ -243,6 +248,28 @@ TEST_P(RegistrationScreens, AStudentsRegistrationsAreListedAndPrinted)
     clerk.goToCell(0, "報名單號").key(Qt::Key_Return);
     EXPECT_EQ(clerk.screenId(), "classreg");
     EXPECT_EQ(clerk.text("報名單號"), "R9");
+}
+
+TEST_P(RegistrationScreens, TheRegistrationListPagesAndStepsWithinItsRows)
+{
+    for (int day = 1; day <= 17; ++day)
+        addRow(classreg, {{classreg.regidno, QString("R%1").arg(day, 2, 10, QChar('0'))},
+                          {classreg.ctmno, "M1"},
+                          {classreg.datadate, Date(2026, 3, day)}});
+    clerk.open("classreglist");
+    const auto current = [&] {
+        const QModelIndex at = clerk.front().findChild<QTableView*>()->currentIndex();
+        return clerk.column("報名單號").value(at.row());
+    };
+    // Up to the working date, newest first: R16 is the first row and R01 the last; a page is the fourteen rows in view.
+    const std::pair<const char*, const char*> steps[]{
+        {"下頁", "R02"}, {"下頁", "R01"}, {"上筆", "R02"}, {"上頁", "R16"}, {"上筆", "R16"},
+        {"下筆", "R15"}, {"最後", "R01"}, {"下筆", "R01"}, {"最前", "R16"},
+    };
+    for (const auto& [button, row] : steps) {
+        clerk.press(button);
+        EXPECT_EQ(current(), row) << button;
+    }
 }
 
 } // namespace

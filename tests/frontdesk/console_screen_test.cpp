@@ -60,6 +60,12 @@ TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
     clerk.press("確定");
     EXPECT_EQ(clerk.screenId(), "counter");
     EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+
+    // The chooser's buttons move a row, a page or to either end, and stop at the last row.
+    clerk.type("輸入", "A0").press("最後").press("下筆").acknowledge("已至最後一筆").press("確定");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A02");
+    clerk.type("輸入", "A0").press("最前").press("下筆").press("上筆").press("下頁").press("上頁").press("確定");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
 }
 
 TEST_P(ConsoleScreen, LetsAMemberInAndOut)

@@ -128,16 +128,6 @@ TEST_P(TicketReports, TheSalesReportTakesTheTaxOutAndSumsEachTypeAndPrice)
     EXPECT_TRUE(salesReport(db, site.settings(), ofDepartment).rows.empty());
 }
 
-TEST(TicketNumberLists, RunsOfFollowingNumbersAreJoinedByATilde)
-{
-    EXPECT_EQ(getnumstr("A001,A002,A003,A005,"), "A001~A003,A005");
-    EXPECT_EQ(getnumstr("A001,A003,A004"), "A001,A003~A004");
-    EXPECT_EQ(getnumstr(" A001, "), "A001");
-    EXPECT_EQ(getnumstr("A009,B010"), "A009~B010");
-    EXPECT_EQ(getnumstr("A999,B000"), "A999,B000");
-    EXPECT_EQ(getnumstr(""), "");
-}
-
 TEST_P(TicketReports, TheStatusReportCountsEachTypeOnEitherBasis)
 {
     // A3 was sold by S1 at 150 and is valid until the reference date; A4 was sold at 80 and collected at 60.
@@ -185,6 +175,20 @@ TEST_P(TicketReports, TheStatusReportCountsEachTypeOnEitherBasis)
               QStringList({"T1|3|0|1|2|1|1|150|0|150", "T2|2|0|1|2|0|0|80|60|0"}));
     moved.kind = "none";
     EXPECT_TRUE(statusReport(db, moved).rows.empty());
+
+    // Where tickets are keyed by their type too, the T1 ticket A5 sold here is not the T2 ticket A5 collected.
+    addRow(tsitem, {{tsitem.tradeno, "S2"},
+                    {tsitem.tnum, "A5"},
+                    {tsitem.ticketno, "T1"},
+                    {tsitem.tradeqty, 1},
+                    {tsitem.saleprice, 40},
+                    {tsitem.datadate, Date(2026, 3, 2)}});
+    moved.kind = QString();
+    moved.collectedAtSalePrice = true;
+    const Columns moves{ticket.ticketno, saleqty, unuseqty, unuseamo, bamount};
+    EXPECT_EQ(shown(statusReport(db, moved), moves), QStringList({"T1|2|1|150|0", "T2|1|0|0|120"}));
+    moved.byType = true;
+    EXPECT_EQ(shown(statusReport(db, moved), moves), QStringList({"T1|2|2|190|0", "T2|1|0|0|80"}));
 }
 
 TEST_P(TicketReports, TheUnusedListMarksTicketsExpiredBeforeTheReferenceDate)

@@ -212,6 +212,24 @@ TEST_P(TicketScreens, ASaleByScanAndBatchIsPaidAtTheTillInTwoParts)
 namespace kesta {
 namespace {
 
+TEST_P(TicketScreens, TheIssueBrowseListGoesToTheIssueOfATicketNumber)
+{
+    // Issues of one date stand in the order they were stored; the wanted one lies pages down among them.
+    for (int issue = 1; issue <= 130; ++issue) {
+        const QString number = QString("P%1").arg(issue, 5, 10, QChar('0'));
+        addRow(tickpub, {{tickpub.pubno, number}, {tickpub.datadate, Date(2026, 3, issue > 5 ? 1 : 2)}});
+        addRow(tpubitem, {{tpubitem.pubno, number}, {tpubitem.tnum, QString("Z%1").arg(issue)}});
+    }
+    clerk.open("tickpub").press("瀏灠").choose("排序欄位", "發行日期").choose("排序欄位", "票券號碼");
+    clerk.type("速查", "Z12").press("確定");
+    EXPECT_EQ(clerk.text("發行單號"), "P00012") << "the first ticket whose number begins with the text";
+    clerk.press("瀏灠").choose("排序欄位", "發行日期").choose("排序欄位", "票券號碼").type("速查", "Z127");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("發行單號"), "P00127");
+    clerk.press("瀏灠").choose("排序欄位", "票券號碼").type("速查", "Y").press("確定");
+    EXPECT_EQ(clerk.text("發行單號"), "P00001") << "a number of no ticket leaves the list where it was";
+}
+
 TEST_P(TicketScreens, TheIssueAndUseReportsPrintTheirRows)
 {
     addRow(tickpub, {{tickpub.pubno, "P00001"}, {tickpub.datadate, Date(2026, 3, 1)}});
@@ -228,7 +246,18 @@ TEST_P(TicketScreens, TheIssueAndUseReportsPrintTheirRows)
     clerk.press("結束離開").open("pdtback").tick("依班別小計").press("印表列印");
     EXPECT_TRUE(output.text().contains("王小明"));
     clerk.type("查詢期間 從", "2026/03/03").press("印表列印").acknowledge("查無資料");
-    clerk.press("結束離開").open("pdtktot").choose("統計方式", "異動統計").press("印表列印");
+    clerk.press("結束離開").open("pdtktot");
+    const auto captions = [this] {
+        QStringList texts;
+        for (const QLabel* label : clerk.front().findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    EXPECT_TRUE(captions().contains("發行日期 從"));
+    clerk.choose("統計方式", "異動統計");
+    EXPECT_TRUE(captions().contains("異動日期 從"));
+    EXPECT_FALSE(captions().contains("發行日期 從"));
+    clerk.press("印表列印");
     EXPECT_TRUE(output.text().contains("成人票"));
     clerk.press("結束離開").open("ptickrec").press("印表列印");
     EXPECT_TRUE(output.text().contains("未使用"));

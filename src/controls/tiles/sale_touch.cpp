@@ -33,6 +33,28 @@ struct Resolved {
 /// The process-option form was cancelled: the touch ends with nothing more done.
 struct FormCancelled {};
 
+/// The columns of the slip that a tile fills: the sales slip's, or the rental slip's, whose quantity is `rentqty`.
+struct SlipColumns {
+    const NumberColumn& imaxno;
+    const NumberColumn* taxamount;
+    const NumberColumn* taxamount0;
+    const NumberColumn& line_no;
+    const TextColumn& goodno;
+    const NumberColumn& quantity;
+    const NumberColumn& saleprice;
+    const NumberColumn& pkno;
+
+    static const SlipColumns& of(bool rental)
+    {
+        static const SlipColumns sale{outp_v.imaxno,   &outp_v.taxamount, &outp_v.taxamount0, opitem_v.line_no,
+                                      opitem_v.goodno, opitem_v.tradeqty, opitem_v.saleprice, opitem_v.pkno};
+        static const SlipColumns rent{rent_v.imaxno,        &rent_v.taxamount, nullptr,
+                                      rentitem_v.line_no,   rentitem_v.goodno, rentitem_v.rentqty,
+                                      rentitem_v.saleprice, rentitem_v.pkno};
+        return rental ? rent : sale;
+    }
+};
+
 /// One touch, step by step. The touched line is known by its key, which outlives any removal.
 class Touch {
 public:
@@ -45,14 +67,14 @@ public:
     void run(const QString& itemCode);
 
 private:
-    Rows& lines() { return host.slipLines(); }
-    Row& header() { return host.slipHeader(); }
+    Rows& lines() { return p.rentalSlip ? host.rentalLines() : host.slipLines(); }
+    Row& header() { return p.rentalSlip ? host.rentalHeader() : host.slipHeader(); }
     const SlipLineTable& l = opitem_v;
 
     std::optional<int> indexOf(int key)
     {
         for (int i = 0; i < lines().size(); ++i) {
-            if (lines()[i][l.pkno] == key)
+            if (lines()[i][c.pkno] == key)
                 return i;
         }
         return std::nullopt;
@@ -64,8 +86,8 @@ private:
     }
     int nextKey()
     {
-        header()[outp_v.imaxno] += 1;
-        return header()[outp_v.imaxno].toInt();
+        header()[c.imaxno] += 1;
+        return header()[c.imaxno].toInt();
     }
     bool linesOnSecondScreen() const
     {
@@ -81,7 +103,15 @@ private:
     QString nameOf(const QString& code) const { return trimRight(single(src.t.goods.goodname, code).toString()); }
     DisplayLine displayLine(std::optional<int> index)
     {
-        return DisplayLine::of(lines(), index, [this](const QString& code) { return nameOf(code); });
+        return displayLine(index, [this](const QString& code) { return nameOf(code); });
+    }
+    DisplayLine displayLine(std::optional<int> index, const std::function<QString(QString)>& name)
+    {
+        if (!index || *index < 0 || *index >= lines().size())
+            return {};
+        const Row& line = lines()[*index];
+        return {name(line[c.goodno]), line[c.quantity], line[c.saleprice], line[c.pkno].toInt(),
+                line.has(l.okind) ? line[l.okind] : QString()};
     }
     void setAmount(Row& line)
     {
@@ -93,14 +123,15 @@ private:
     Decimal amountOf(const Row& line) const
     {
         return p.keepsLineAmounts ? line[l.gamount].rounded(d.amount)
-                                  : (line[l.tradeqty] * line[l.saleprice]).rounded(d.amount);
+                                  : (line[c.quantity] * line[c.saleprice]).rounded(d.amount);
     }
     /// How many of the parent item one unit of this item holds.
     static Decimal unitsOf(Decimal pqty) { return pqty.isZero() ? Decimal(1) : pqty; }
     void setPrices(Row& line, Decimal price)
     {
-        line[l.saleprice] = price;
-        line[l.saleprice2] = price;
+        line[c.saleprice] = price;
+        if (p.writesFirstPrice)
+            line[l.saleprice2] = price;
         setAmount(line);
     }
     void message(const QString& text) const { site.prompter().msgbox(text); }
@@ -118,6 +149,7 @@ private:
     void merge(Row& line, const Row& goods, bool weighed, const ScaleSetup& scale);
     bool addLine(const Resolved& item, const Row& goods, Decimal price, bool weighed, const ScaleSetup& scale,
                  int lastLineNo);
+    void writeExtras(Row& line, const Row& goods, Decimal price);
     void priceBreaks(const Row& goods);
     bool addProcessLines(const Resolved& item, const Row& goods, int lastLineNo);
     void addComponents(const QString& code);
@@ -126,12 +158,15 @@ private:
     void quantityPromotion(const QString& code, const Row& goods);
     void takeBack();
     SlipTotals totals();
+    void showForeignTotal();
     std::optional<int> showCurrentLine();
     void showToCustomers(std::optional<int> current, SlipTotals slip);
+    void feedSecondScreen(const SecondScreenFeed& feed, std::optional<int> current, SlipTotals slip);
 
     const Site& site;
     TileHost& host;
     const TileProfile& p;
+    const SlipColumns& c = SlipColumns::of(p.rentalSlip);
     const Settings& s;
     const Decimals d;
     const bool overSql;
@@ -172,6 +207,10 @@ Resolved Touch::resolve(const QString& itemCode)
     };
 
     Resolved item;
+    if (!p.resolves) {
+        item.goodsCode = itemCode;
+        return item;
+    }
     const bool combined = p.combinedBarcodes && s[setting::combinedBarcodes];
     if (combined) {
         const auto part = [&](setting::Number start, setting::Number length) {
@@ -225,6 +264,15 @@ Decimal Touch::unitPrice(const Resolved& item, const Row& goods, const Terms& te
     const Decimal dealerPrice = level == 0                ? listPrice
                                 : level <= p.dealerLevels ? goods[g.dealerPrice(level)]
                                                           : Decimal();
+    switch (p.pricing) {
+    case Pricing::ListPrice:
+        return listPrice;
+    case Pricing::DealerUnlessListOnly:
+        // A dealer price of 0 stands.
+        return s[p.listPriceOnly] || level < 1 || level > p.dealerLevels ? listPrice : dealerPrice;
+    case Pricing::ByPolicy:
+        break;
+    }
     const auto price = [&]() -> Decimal {
         if (item.combined)
             return item.combinedPrice;
@@ -338,13 +386,16 @@ bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool 
         return true;
     }
     Row& line = lines().add();
-    line[l.line_no] = Decimal(lastLineNo + 1);
-    line[l.goodno] = item.goodsCode;
-    line[l.tradeqty] = quantity;
+    line[c.line_no] = Decimal(lastLineNo + 1);
+    line[c.goodno] = item.goodsCode;
+    line[c.quantity] = quantity;
     setPrices(line, price);
-    line[l.pkno] = Decimal(key);
-    line[l.cost] = lineCost(goods);
-    line[l.stax] = goods[g.stax];
+    line[c.pkno] = Decimal(key);
+    if (p.writesCost)
+        line[l.cost] = lineCost(goods);
+    if (p.writesDuty)
+        line[l.stax] = goods[g.stax];
+    writeExtras(line, goods, price);
     const QString weightText = weighing.textRead ? weighing.text : QString("   ");
     if (p.combinedBarcodes)
         line[l.rem] = item.remark + " " + weightText;
@@ -372,6 +423,49 @@ bool Touch::addLine(const Resolved& item, const Row& goods, Decimal price, bool 
             warnOfStock(left);
     }
     return true;
+}
+
+void Touch::writeExtras(Row& line, const Row& goods, Decimal price)
+{
+    const auto& g = src.t.goods;
+    if (p.rentalSlip) {
+        line[rentitem_v.tradeqty] = line[c.quantity];
+        line[rentitem_v.unitp] = goods[g.unitp];
+        return;
+    }
+    switch (p.extra) {
+    case Extra::None:
+        break;
+    case Extra::Currency:
+        line[l.amount] = price;
+        if (s[setting::currency::foreignSlip]) {
+            const Decimal rate = header()[outp_v.exrate].isZero() ? Decimal(1) : header()[outp_v.exrate];
+            const Decimal foreign =
+                s[setting::currency::convertListPrice] ? (price / rate).rounded(host.foreignDecimals().first) : price;
+            line[l.oprice] = foreign;
+            line[l.oamount] = foreign;
+        }
+        break;
+    case Extra::Time:
+        line[l.tunitqty] = goods[g.tunitqty];
+        break;
+    case Extra::Points: {
+        const Decimal each = goods[g.pointqty];
+        switch (PointKind(goods[g.pointtype].toInt())) {
+        case PointKind::None:
+            line[l.pointqty] = Decimal();
+            break;
+        case PointKind::Taken:
+            line[l.pointqty] = -each;
+            break;
+        default:
+            line[l.pointqty] = each;
+            break;
+        }
+        line[l.goodno2] = goods[g.pgoodno];
+        break;
+    }
+    }
 }
 
 bool Touch::addProcessLines(const Resolved& item, const Row& goods, int lastLineNo)
@@ -646,17 +740,37 @@ SlipTotals Touch::totals()
 {
     Decimal quantity, amount;
     for (const Row& line : lines()) {
-        if (!p.countsOnlyMainLines || line[l.okind] != lineKind::component)
-            quantity += line[l.tradeqty].rounded(d.quantity);
+        switch (p.counts) {
+        case Counts::Quantities:
+        case Counts::Nothing:
+            quantity += line[c.quantity].rounded(d.quantity);
+            break;
+        case Counts::MainLines:
+            if (line[l.okind] != lineKind::component)
+                quantity += line[c.quantity].rounded(d.quantity);
+            break;
+        case Counts::Time:
+            quantity += (line[c.quantity] * line[l.tunitqty]).rounded(d.quantity);
+            break;
+        case Counts::Points:
+            quantity += (line[c.quantity] * line[l.pointqty]).rounded(d.quantity);
+            break;
+        }
         amount += amountOf(line);
     }
-    host.setBox(Box::LineCount, Decimal(lines().size()));
-    host.setBox(Box::TotalQuantity, quantity.rounded(d.quantity));
+    if (p.counts != Counts::Nothing) {
+        host.setBox(Box::LineCount, Decimal(lines().size()));
+        host.setBox(Box::TotalQuantity, quantity.rounded(d.quantity));
+    }
+    if (p.counts == Counts::Time)
+        host.setBox(Box::TotalInHours, "(" + figure((quantity / 60).rounded(2), 10, 2) + ")");
     host.setBox(Box::Amount, amount);
+    if (p.extra == Extra::Currency && s[setting::currency::foreignSlip])
+        showForeignTotal();
 
     Decimal tax = host.box(Box::Tax).toNumber();
     Decimal taxable = amount, zeroRated;
-    const bool byFlags = s[p.taxByGoodsFlags];
+    const bool byFlags = p.taxByGoodsFlags && s[*p.taxByGoodsFlags];
     if (byFlags) {
         const QString failed = p.overSql ? QString("S 通道無法建立，請重新進入系統。") : noChannel;
         const TaxBase base = taxBase(
@@ -664,16 +778,34 @@ SlipTotals Touch::totals()
         taxable = base.taxable;
         zeroRated = base.zeroRated;
     }
-    header()[outp_v.taxamount] = taxable;
-    header()[outp_v.taxamount0] = zeroRated;
-    if (host.box(Box::InvoiceKind).toString() == (english ? QString("Plus_tax") : threePartInvoice)) {
-        const Decimal rate = p.fixedTaxRate ? Decimal(5) : header()[outp_v.taxrate];
-        tax = byFlags || p.taxAtRateAlways
-                  ? ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount)
-                  : (amount * Decimal::fromScaled(5, 2)).rounded(d.amount);
+    if (p.writesTaxBase) {
+        header()[*c.taxamount] = taxable;
+        if (c.taxamount0)
+            header()[*c.taxamount0] = zeroRated;
+    }
+    const QString taxed = english && p.taxedKind == threePartInvoice ? QString("Plus_tax") : p.taxedKind;
+    if (host.box(Box::InvoiceKind).toString() == taxed) {
+        const bool atHeadersRate = p.taxRate == TaxRate::Headers || (p.taxRate == TaxRate::FiveOrHeaders && byFlags);
+        const Decimal rate = atHeadersRate ? header()[outp_v.taxrate] : Decimal(5);
+        if (p.taxOfTaxedSlips && !s[*p.taxOfTaxedSlips])
+            tax = Decimal();
+        else
+            tax = ((taxable - zeroRated) * rate * Decimal::fromScaled(1, 2)).rounded(d.amount);
     }
     showTotals(host, amount, tax);
     return {amount, tax};
+}
+
+void Touch::showForeignTotal()
+{
+    const int decimals = host.foreignDecimals().second;
+    Decimal inCurrency;
+    for (const Row& line : lines())
+        inCurrency += (line[c.quantity] * line[l.oprice]).rounded(decimals);
+    host.setBox(Box::ForeignAmount, inCurrency);
+    const QString currency = trimBlanks(header()[outp_v.curtype]);
+    host.setBox(Box::CurrentLine, (currency.isEmpty() ? QString("NTD") : currency) + "$ " +
+                                      trimBlanks(getcomma(inCurrency, 14, decimals)));
 }
 
 std::optional<int> Touch::showCurrentLine()
@@ -681,11 +813,13 @@ std::optional<int> Touch::showCurrentLine()
     std::optional<int> current = touchedKey ? indexOf(*touchedKey) : std::nullopt;
     if (!current && !p.clearsWithoutLine) {
         if (zeroWeightOfNewLine)
-            current = indexOf(header()[outp_v.imaxno].toInt());
+            current = indexOf(header()[c.imaxno].toInt());
         if (!current && !lines().empty())
             current = lines().size() - 1;
     }
     host.setCurrentLine(current);
+    if (!p.showsCurrentLine)
+        return current;
     if (!current) {
         host.setBox(Box::CurrentName, QString());
         host.setBox(Box::CurrentLine, Decimal());
@@ -693,34 +827,27 @@ std::optional<int> Touch::showCurrentLine()
         return current;
     }
     const Row& line = lines()[*current];
-    host.setBox(Box::CurrentName, cutToWidth(nameOf(line[l.goodno]), 12));
-    host.setBox(Box::CurrentLine, line[l.line_no]);
-    host.setBox(Box::CurrentQuantity, line[l.tradeqty]);
+    const QString name = nameOf(line[c.goodno]);
+    host.setBox(Box::CurrentName, p.nameByCharacters ? name.left(12) : cutToWidth(name, 12));
+    host.setBox(Box::CurrentLine, line[c.line_no]);
+    host.setBox(Box::CurrentQuantity, line[c.quantity]);
     return current;
 }
 
 void Touch::showToCustomers(std::optional<int> current, SlipTotals slip)
 {
-    const bool unitPrice = s[setting::digitShowsUnitPrice];
     if (p.classicPole || p.secondScreenBeside) {
-        if (p.classicPole && s[p.classicPole->first]) {
-            if (const auto setup = PoleSetup::classic(s[p.classicPole->second],
-                                                      p.classicDigits ? std::optional(unitPrice) : std::nullopt))
+        if (const auto& pole = p.classicPole; pole && s[pole->on]) {
+            const auto digits =
+                pole->digitShowsUnitPrice ? std::optional(bool(s[*pole->digitShowsUnitPrice])) : std::nullopt;
+            if (const auto setup = PoleSetup::classic(s[pole->selector], digits))
                 showToCustomer(site, host, *setup, displayLine(current), slip);
         }
-        if (p.secondScreenBeside && s[setting::commission::secondScreen] && s[setting::commission::secondScreenOff]) {
-            // The unit tile names them from the local goods, also over SQL.
-            const auto& local = localTables().goods;
-            const std::function<QString(QString)> name = [&](const QString& code) {
-                return p.unitChoice ? site.db().lookUp(local.goodname, local.goodno == code) : nameOf(code);
-            };
-            const QString folder = host.secondScreenFolder();
-            secondScreen::showSummary(folder, DisplayLine::of(lines(), current, name), host.box(Box::TotalQuantity),
-                                      slip, d);
-            secondScreen::resync(folder, lines(), name);
-        }
+        if (const auto& feed = p.secondScreenBeside; feed && s[feed->on] && s[feed->off])
+            feedSecondScreen(*feed, current, slip);
         return;
     }
+    const bool unitPrice = s[setting::digitShowsUnitPrice];
     if (p.overSql) {
         if (!s[setting::sql::poleDisplay])
             return;
@@ -741,9 +868,36 @@ void Touch::showToCustomers(std::optional<int> current, SlipTotals slip)
     }
 }
 
+void Touch::feedSecondScreen(const SecondScreenFeed& feed, std::optional<int> current, SlipTotals slip)
+{
+    // The unit tile names them from the local goods, also over SQL.
+    const auto& local = localTables().goods;
+    const std::function<QString(QString)> name = [&](const QString& code) {
+        return p.unitChoice ? site.db().lookUp(local.goodname, local.goodno == code) : nameOf(code);
+    };
+    std::optional<secondScreen::SummaryCustomer> customer;
+    if (feed.timed) {
+        // The customer comes from the local table, also over SQL.
+        const auto& m = localTables().ctm;
+        customer = secondScreen::SummaryCustomer{.ctmno = host.box(Box::Key).toString()};
+        if (const auto found = site.db().first(from(m).where(m.ctmno == header()[outp_v.ctmno]))) {
+            customer->vipno = (*found)[m.vipno];
+            customer->mobtel = (*found)[m.mobtel];
+            customer->enddate = (*found)[m.enddate];
+            customer->ctmname = (*found)[m.ctmname];
+            customer->attention = (*found)[m.attention];
+            customer->prepay = (*found)[m.prepay];
+            customer->photopath = (*found)[m.photo01];
+        }
+    }
+    const QString folder = host.secondScreenFolder();
+    secondScreen::showSummary(folder, displayLine(current, name), host.box(feed.itemCount), slip, d, customer);
+    secondScreen::resync(folder, lines(), name, feed.timed);
+}
+
 void Touch::run(const QString& itemCode)
 {
-    const QString customer = trimBlanks(host.box(Box::Key).toString());
+    const QString customer = p.customerTerms ? trimBlanks(host.box(Box::Key).toString()) : QString();
     const auto& g = src.t.goods;
 
     // The stop-sale period is that of the item the code stands for, which may be given by its barcode.
@@ -757,10 +911,15 @@ void Touch::run(const QString& itemCode)
                 (*stop)[src.t.endsales.eesdate].toString(style) + "停賣狀態,請選擇其它商品");
         return;
     }
+    if (p.stopUse && single(g.stopmark, code).toNumber() == 1) {
+        // A code without an item is not stopped; it is refused below.
+        message("S 此品項目前停用狀態,請選擇其它品項");
+        return;
+    }
     int lastLineNo = 0;
     for (const Row& line : lines())
-        lastLineNo = std::max(lastLineNo, line[l.line_no].toInt());
-    const Terms terms = customerTerms(customer);
+        lastLineNo = std::max(lastLineNo, line[c.line_no].toInt());
+    const Terms terms = p.customerTerms ? customerTerms(customer) : Terms{};
 
     const auto goods = src.goods(code);
     bool refused = false;
@@ -782,8 +941,9 @@ void Touch::run(const QString& itemCode)
             host.showItemPicture(!photo.isEmpty() && QFileInfo::exists(photo) ? photo : QString("emplogo.bmp"));
         }
 
+        // An item made to order is never merged: each touch is a group of its own.
         Row* merged = nullptr;
-        if (p.merges && s[p.merge]) {
+        if (p.merges && s[p.merge] && !(p.processOptions && (*goods)[g.prmark] != 0)) {
             merged = lines().find(l.goodno == code && l.okind != attachment);
         }
         if (merged) {
@@ -794,7 +954,7 @@ void Touch::run(const QString& itemCode)
         }
 
         if (touchedKey) {
-            if (p.breaksPrices && s[p.priceBreaks])
+            if (p.priceBreaks && s[*p.priceBreaks])
                 priceBreaks(*goods);
             if (p.handsOverFlagged && (*goods)[g.pgmark] == 1) {
                 host.setCurrentLine(indexOf(*touchedKey));
@@ -803,9 +963,9 @@ void Touch::run(const QString& itemCode)
             const bool assemblyOn = !p.assemblyNeedsSetting || s[setting::assemblyLines];
             if (p.assembles && newLine && assemblyOn && (*goods)[g.cobmk] == 1)
                 addComponents(code);
-            if (s[p.customerPriceNeverFirst])
+            if ((p.promotes || p.priceFloor) && s[p.customerPriceNeverFirst])
                 priority = false;
-            if (p.priceFloor && !s[setting::timedPromotions] && !s[setting::quantityPromotions] && priority) {
+            if (p.priceFloor && s.isOff(setting::timedPromotions) && s.isOff(setting::quantityPromotions) && priority) {
                 if (Row* line = touched(); line && (*line)[l.saleprice2] < (*goods)[g.limitprice])
                     setPrices(*line, (*goods)[g.limitprice]);
             }
@@ -833,139 +993,11 @@ void Touch::run(const QString& itemCode)
     const auto current = showCurrentLine();
     showToCustomers(current, slip);
     const bool madeToOrder = p.processOptions && goods && (*goods)[g.prmark] != 0;
-    if (!madeToOrder && (s[p.lineEditAfterTouch] || (p.lineEditToo && s[*p.lineEditToo])))
+    if (!madeToOrder && ((p.lineEditAfterTouch && s[*p.lineEditAfterTouch]) || (p.lineEditToo && s[*p.lineEditToo])))
         host.editCurrentLine();
 }
 
 } // namespace
-
-const TileProfile& saleTile()
-{
-    static const TileProfile profile{.name = "thobj"};
-    return profile;
-}
-
-const TileProfile& sqlSaleTile()
-{
-    static const TileProfile profile{
-        .name = "thobjs",
-        .overSql = true,
-        .pricePolicy = setting::sql::pricePolicy,
-        .priceBreaks = setting::sql::priceBreaks,
-        .timedPromotions = setting::sql::timedPromotions,
-        .quantityPromotions = setting::sql::quantityPromotions,
-        .customerPriceNeverFirst = setting::sql::customerPriceNeverFirst,
-        .taxByGoodsFlags = setting::sql::taxByGoodsFlags,
-        .lineEditAfterTouch = setting::sql::lineEditAfterTouch,
-        .dealerLevels = 5,
-        .combinedBarcodes = false,
-        .discountItems = false,
-        .merges = false,
-        .weighs = false,
-        .warnsOfStock = false,
-        .handsOverFlagged = false,
-        .priceFloor = false,
-        .assemblyNeedsSetting = false,
-        .marksComponents = false,
-        .secondScreen = false,
-        .keepsLineAmounts = true,
-        .breaksFromOwnTable = true,
-        .promotionsBySlipDate = true,
-        .fixedTaxRate = true,
-        .clearsWithoutLine = true,
-    };
-    return profile;
-}
-
-const TileProfile& commissionTile()
-{
-    static const TileProfile profile{
-        .name = "thobjps",
-        .pricePolicy = setting::commission::pricePolicy,
-        .taxByGoodsFlags = setting::commission::taxByGoodsFlags,
-        .lineEditAfterTouch = setting::commission::lineEditAfterTouch,
-        .dealerLevels = 5,
-        .combinedBarcodes = false,
-        .discountItems = false,
-        .warnsOfStock = false,
-        .handsOverFlagged = false,
-        .priceFloor = false,
-        .secondScreen = false,
-        .keepsLineAmounts = true,
-        .fixedTaxRate = true,
-        .followsHost = true,
-        .stopSale = false,
-        .customerPriceLists = false,
-        .dealerSwitch = false,
-        .standardCost = setting::commission::standardCost,
-        .merge = setting::commission::mergeTouches,
-        .breaksPrices = false,
-        .promotes = false,
-        .assembles = false,
-        .textScale = true,
-        .scaleSwitches = true,
-        .tareFromGw = true,
-        .roundsLineAmounts = false,
-        .commissions = true,
-        .compoundForm = true,
-        .peopleCount = true,
-        .secondScreenBeside = true,
-        .classicPole = std::pair{setting::commission::poleDisplay, setting::commission::poleSelector},
-        .lineEditToo = setting::commission::lineEditToo,
-        .speaksEnglish = true,
-    };
-    return profile;
-}
-
-const TileProfile& unitTile()
-{
-    static const TileProfile profile = [] {
-        TileProfile unit = commissionTile();
-        unit.name = "thobjp";
-        unit.textScale = false;
-        unit.scaleSwitches = false;
-        unit.keepsLineAmounts = false;
-        unit.lineEditToo.reset();
-        unit.unitChoice = true;
-        return unit;
-    }();
-    return profile;
-}
-
-const TileProfile& processTile()
-{
-    static const TileProfile profile{
-        .name = "thobjpr",
-        .pricePolicy = setting::process::pricePolicy,
-        .taxByGoodsFlags = setting::process::taxByGoodsFlags,
-        .lineEditAfterTouch = setting::process::lineEditAfterTouch,
-        .dealerLevels = 5,
-        .combinedBarcodes = false,
-        .discountItems = false,
-        .weighs = false,
-        .warnsOfStock = false,
-        .handsOverFlagged = false,
-        .priceFloor = false,
-        .secondScreen = false,
-        .followsHost = true,
-        .stopSale = false,
-        .customerPriceLists = false,
-        .dealerSwitch = false,
-        .standardCost = setting::process::standardCost,
-        .merge = setting::process::mergeTouches,
-        .breaksPrices = false,
-        .promotes = false,
-        .assembles = false,
-        .classicPole = std::pair{setting::process::poleDisplay, setting::process::poleSelector},
-        .showsPicture = false,
-        .processOptions = true,
-        .countsOnlyMainLines = true,
-        .taxAtRateAlways = true,
-        .classicDigits = false,
-        .speaksEnglish = true,
-    };
-    return profile;
-}
 
 void touch(const Site& site, TileHost& host, const Tile& tile, const TileProfile& profile)
 {

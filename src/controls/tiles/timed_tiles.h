@@ -7,14 +7,6 @@
 
 namespace kesta::tiles {
 
-/// The point kinds of an item.
-enum class PointKind { None = 1, Given = 2, Taken = 3 };
-
-/// `thobjmt`: adds the item at its list price with its time per unit; over the twins when the host works over SQL.
-void touchTimedTile(const Site& site, TileHost& host, const Tile& tile);
-/// `thobjmp`: adds the item with the points it gives or takes.
-void touchPointTile(const Site& site, TileHost& host, const Tile& tile);
-
 /// What a timed or point tile shows after its Refresh.
 struct TextTileLook {
     bool shown = false;
@@ -22,7 +14,7 @@ struct TextTileLook {
     QString price;
     int labelFontSize = 12; ///< of the label of the control holding the tile
 };
-/// `figure` is the tile's time per unit (`ptunitqty`) or points (`ppoint`).
-TextTileLook refreshTextTile(const Site& site, const Tile& tile, Decimal figure, bool points);
+/// The figure is the tile's time per unit (`ptunitqty`), or with `points` its points (`ppoint`).
+TextTileLook refreshTextTile(const Site& site, const Tile& tile, bool points);
 
 } // namespace kesta::tiles

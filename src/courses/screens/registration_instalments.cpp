@@ -115,9 +115,9 @@ Dialog sundryInstalmentEditor(const Opening& opening)
         Field{"收費序", critemo2.cpkno}.readOnly().width(4),
         Field{"序", critemo2.pkno}.readOnly().width(4),
     }};
-    lines.height(10).withoutInsert().withoutCopy().mayRemove([](Screen&) -> Verdict {
-        return Refusal{"S 分期資料請勾選「刪除」，存檔時才刪除"};
-    }).added([rows](Screen& screen, Row& instalment) { startInstalment(screen.record(), *rows, instalment); });
+    // An instalment leaves only by its tick, at the registration's save, which takes its charge line with it.
+    lines.height(10).withoutInsert().withoutRemove().withoutCopy().added(
+        [rows](Screen& screen, Row& instalment) { startInstalment(screen.record(), *rows, instalment); });
     if (!editing)
         lines.readOnly();
     return {

@@ -48,6 +48,31 @@ Dialog classCheckIn(const Opening& opening)
 }
 
 const TextColumn studentCode{"ctmno", 10};
+/// The registrations that the list shows at a time, and so one page of it.
+constexpr int registrationsShown = 14;
+
+/// "上頁", "下頁", "最前", "最後", "上筆" and "下筆" over the list.
+Element listPaging(std::shared_ptr<Rows> rows)
+{
+    const auto move = [rows](const QString& caption, const QString& icon, std::function<int(int at, int count)> next) {
+        return Button{caption, [rows, next](Screen& screen) {
+                          if (rows->empty())
+                              return;
+                          const int at = rows->indexOf(screen.currentLine(*rows));
+                          screen.goToLine(*rows, next(std::max(at, 0), rows->size()));
+                      }}
+            .icon(icon);
+    };
+    return Horizontal{
+        move("上頁", "keyboard_double_arrow_up", [](int at, int) { return at - registrationsShown; }),
+        move("下頁", "keyboard_double_arrow_down", [](int at, int) { return at + registrationsShown; }),
+        move("最前", "first_page", [](int, int) { return 0; }),
+        move("最後", "last_page", [](int, int count) { return count - 1; }),
+        move("上筆", "keyboard_arrow_up", [](int at, int) { return at - 1; }),
+        move("下筆", "keyboard_arrow_down", [](int at, int) { return at + 1; }),
+        Stretch{},
+    };
+}
 
 /// One student's registrations, or everyone's, in a period, the newest first.
 Dialog registrationList(const Opening& opening)
@@ -85,9 +110,10 @@ Dialog registrationList(const Opening& opening)
                 Field{"課程代號", classreg.schjno}.width(6), Field{"課程名稱", schjob.schjname}.width(10),
                 Field{"開課日期", sclass.startdate}, Field{"結業日期", sclass.enddate},
                 Field{"學費合計", classreg.samount}.amount(), Field{"已繳金額", charge.pamount}.amount(),
-            }}.readOnly().height(14).activated([](Screen& screen, Row& row) {
+            }}.readOnly().height(registrationsShown).activated([](Screen& screen, Row& row) {
                 screen.open("classreg", {.cell = registrationCell, .key = row[classreg.regidno]});
             }),
+            listPaging(rows),
         },
         .foot = Dialog::Foot::Quit,
         .quitCaption = "結   束",

@@ -40,6 +40,7 @@ Lines& Lines::name(QString name)         { declared_.name = std::move(name); ret
 Lines& Lines::height(int lines)          { declared_.height = lines; return *this; }
 Lines& Lines::fixedRows()                { declared_.fixedRows = true; return *this; }
 Lines& Lines::withoutInsert()            { declared_.insertable = false; return *this; }
+Lines& Lines::withoutRemove()            { declared_.removable = false; return *this; }
 Lines& Lines::withoutCopy()              { declared_.copyable = false; return *this; }
 Lines& Lines::keepsNumbers(bool keeps)   { declared_.keepsNumbers = keeps; return *this; }
 Lines& Lines::readOnly()                 { return fixedRows().editableIf(false); }
@@ -75,7 +76,8 @@ Built Lines::build(Screen& screen) const
     if (!declared_.fixedRows) {
         if (declared_.insertable)
             addTool("_insert", "playlist_add", "插入一行", "Insert a row", &Grid::insertLine);
-        addTool("_delete", "delete_outline", "刪除一行", "Delete a row", &Grid::removeLine);
+        if (declared_.removable)
+            addTool("_delete", "delete_outline", "刪除一行", "Delete a row", &Grid::removeLine);
         if (declared_.copyable)
             addTool("_copy", "content_copy", "覆製一行", "Copy a row", &Grid::copyLine);
     }

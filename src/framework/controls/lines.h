@@ -19,6 +19,7 @@ public:
         int height = 6;
         bool fixedRows = false;
         bool insertable = true;
+        bool removable = true;
         bool copyable = true;
         bool keepsNumbers = false;
         Predicate editable;
@@ -45,6 +46,8 @@ public:
     Lines& fixedRows();
     /// Lines can then be added only at the end.
     Lines& withoutInsert();
+    /// Lines can then be added, but none removed.
+    Lines& withoutRemove();
     Lines& withoutCopy();
     /// Never renumbers; a new line takes the number after its predecessor's.
     Lines& keepsNumbers(bool keeps = true);

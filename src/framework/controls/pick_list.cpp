@@ -129,6 +129,29 @@ void PickList::seek(const Value& value)
     view().scrollTo(view().currentIndex(), QAbstractItemView::PositionAtTop);
 }
 
+void PickList::seekRow(const Column& column, const Value& value)
+{
+    reachEnd();
+    int index = 0;
+    if (!query_) {
+        const Rows& rows = pages_[0];
+        while (index < rows.size() && rows[index].value(column) != value)
+            ++index;
+    } else if (const Rows hit = screen_.db().rows(query_->where(column == value).limit(1)); hit.size()) {
+        // Rows of one value in the sorted column come in the order of their ids, so the row is soon found among
+        // those of its value.
+        index = int(screen_.db().count(query_->where(*sorted_ < hit[0].value(*sorted_))));
+        for (const Row* row = rowAt(index); row && row->id() != hit[0].id(); row = rowAt(++index)) {
+        }
+    } else {
+        return;
+    }
+    if (index >= count_)
+        return;
+    setCurrentRow(index);
+    view().scrollTo(view().currentIndex(), QAbstractItemView::PositionAtTop);
+}
+
 std::optional<Row> PickList::chosen()
 {
     const Row* row = currentRow() < 0 ? nullptr : rowAt(currentRow());

@@ -21,6 +21,8 @@ public:
     void sortBy(const Column& column);
     /// Goes to the first row whose value in the sorted column is not below this one.
     void seek(const Value& value);
+    /// Goes to the first row that holds the value in the column, in the present order; stays where it is if none does.
+    void seekRow(const Column& column, const Value& value);
 
     int rowCount() const override { return count_; }
     std::optional<Row> chosen();

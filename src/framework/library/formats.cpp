@@ -136,4 +136,28 @@ QString getmemotrim(const QString& text)
     return trimBlanks(text).remove(u'\r').remove(u'\n');
 }
 
+QString getnumstr(const QString& list)
+{
+    QStringList numbers = list.trimmed().split(',', Qt::SkipEmptyParts);
+    for (QString& number : numbers)
+        number = number.trimmed();
+    if (numbers.isEmpty())
+        return {};
+    const auto tail = [](const QString& number) { return number.right(3).toInt(); };
+    QString result = numbers.first();
+    for (qsizetype at = 0; at < numbers.size(); ++at) {
+        const bool followsOn = at + 1 < numbers.size() && tail(numbers[at]) + 1 == tail(numbers[at + 1]);
+        if (!followsOn) {
+            result += result == numbers.first() && at == 0 ? QString(",") : numbers[at] + ",";
+        } else {
+            if (result.endsWith(','))
+                result += numbers[at];
+            if (!result.endsWith('~'))
+                result += "~";
+        }
+    }
+    result.chop(1);
+    return result;
+}
+
 } // namespace kesta

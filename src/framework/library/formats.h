@@ -33,5 +33,8 @@ QString plainNumerals(Decimal number);
 QString ntop(Decimal value, const QString& code, int decimals);
 /// A memo as one line.
 QString getmemotrim(const QString& text);
+/// A list of ticket numbers separated by commas, with every run of numbers whose last three characters count on by
+/// one written as its first and last joined by "~": "A001,A002,A003,A005" is "A001~A003,A005".
+QString getnumstr(const QString& numbers);
 
 } // namespace kesta

@@ -39,10 +39,11 @@ public:
 
     PickList& list() const { return list_; }
 
-    void layOut(const Element& tools, bool closeOnly)
+    void layOut(const Element& tools, bool closeOnly, bool rowButtons = false)
     {
         compose({}, Vertical{tools, Custom{[this](Screen&) { return &list_.widget(); }}},
-                Horizontal{Stretch{}, okButton(site(), [this](Screen&) { choose(); }).visibleIf(!closeOnly),
+                Horizontal{rowButtons ? moveButtons() : Element(Stretch{}), Stretch{},
+                           okButton(site(), [this](Screen&) { choose(); }).visibleIf(!closeOnly),
                            quitButton(site(), [](Screen& screen) { screen.quit(); })});
         focusList();
     }
@@ -50,6 +51,55 @@ public:
     void focusList() { focus(list_.widget().objectName()); }
 
 private:
+    /// The rows that the list shows at once.
+    int pageRows() const
+    {
+        const QTableView& view = list_.view();
+        const int top = view.rowAt(0);
+        const int bottom = view.rowAt(view.viewport()->height() - 1);
+        return top < 0 || bottom <= top ? 10 : bottom - top;
+    }
+
+    void moveTo(int row)
+    {
+        if (list_.rowCount() > 0)
+            list_.setCurrentRow(std::clamp(row, 0, list_.rowCount() - 1));
+        focusList();
+    }
+
+    Element moveButtons()
+    {
+        const auto move = [](const QString& caption, const QString& name, const QString& icon,
+                             std::function<void()> action) {
+            return Button{caption, [action](Screen&) { action(); }}.name(name).icon(icon);
+        };
+        return Horizontal{
+            move("最前", "topbtn", "first_page", [this] { moveTo(0); }),
+            move("最後", "bottombtn", "last_page",
+                 [this] {
+                     list_.reachEnd();
+                     moveTo(list_.rowCount() - 1);
+                 }),
+            move("上頁", "pageupbtn", "keyboard_double_arrow_up",
+                 [this] { moveTo(std::max(list_.currentRow(), 0) - pageRows()); }),
+            move("下頁", "pagedownbtn", "keyboard_double_arrow_down",
+                 [this] { moveTo(std::max(list_.currentRow(), 0) + pageRows()); }),
+            move("上筆", "upbtn", "keyboard_arrow_up", [this] { moveTo(std::max(list_.currentRow(), 0) - 1); }),
+            move("下筆", "downbtn", "keyboard_arrow_down",
+                 [this] {
+                     const int at = list_.currentRow();
+                     if (at + 1 >= list_.rowCount())
+                         list_.reachEnd();
+                     if (at + 1 >= list_.rowCount()) {
+                         msgbox("S已至最後一筆");
+                         focusList();
+                         return;
+                     }
+                     moveTo(at + 1);
+                 }),
+        };
+    }
+
     void choose()
     {
         if (const auto row = list_.chosen())
@@ -66,7 +116,7 @@ std::unique_ptr<ListWindow> makeList(const Opening& opening, const Lookups& look
 {
     auto window = std::make_unique<ListWindow>(opening, declared.caption, lookups.key,
                                                declared.columns.empty() ? lookups.columns : declared.columns);
-    window->layOut({}, declared.closeOnly);
+    window->layOut({}, declared.closeOnly, declared.rowButtons);
     return window;
 }
 
@@ -104,14 +154,25 @@ std::unique_ptr<Screen> makeBrowse(const Opening& opening, const Lookups& lookup
     QStringList captions;
     for (const Field& sort : sorts)
         captions << sort->caption;
+    for (const Lookups::Browse::Finder& finder : lookups.browse.finders)
+        captions << finder.caption;
 
     auto window = std::make_unique<ListWindow>(opening, lookups.browse.caption, lookups.key, columns);
-    const auto sorted = [sorts](Screen& screen) { return sorts[std::max(screen[sortChoice].toInt(), 1) - 1]; };
-    const auto sort = [sorted, window = window.get()](Screen& screen) {
-        window->list().sortBy(*sorted(screen)->column);
+    const auto chosen = [](Screen& screen) { return std::max(screen[sortChoice].toInt(), 1) - 1; };
+    const auto sort = [sorts, chosen, window = window.get()](Screen& screen) {
+        if (chosen(screen) < int(sorts.size()))
+            window->list().sortBy(*sorts[chosen(screen)]->column);
     };
-    const auto seek = [sorted, window = window.get()](Screen& screen) {
-        const auto wanted = parseValue(screen.site(), sorted(screen), screen[quickSearch].trimmed());
+    const auto seek = [sorts, chosen, finders = lookups.browse.finders, &key = lookups.key,
+                       window = window.get()](Screen& screen) {
+        const QString typed = screen[quickSearch].trimmed();
+        if (const int entry = chosen(screen) - int(sorts.size()); entry >= 0) {
+            if (const QString found = typed.isEmpty() ? QString() : finders[entry].find(screen, typed);
+                !found.isEmpty())
+                window->list().seekRow(key, found);
+            return;
+        }
+        const auto wanted = parseValue(screen.site(), sorts[chosen(screen)], typed);
         if (screen.refuses(wanted))
             return;
         wanted->isEmpty() ? window->list().setCurrentRow(0) : window->list().seek(*wanted);

@@ -13,6 +13,9 @@ struct Lookups {
         Fields columns = {};
         /// For a list that only informs: it has no OK button.
         bool closeOnly = false;
+        /// Buttons under the list: "最前", "最後", "上頁", "下頁", "上筆" and "下筆", the last of which says so on the
+        /// last row.
+        bool rowButtons = false;
     };
 
     struct Browse {
@@ -20,6 +23,13 @@ struct Lookups {
         Fields columns = {};
         /// The entries of "排序欄位", each a caption and a column; by default every column that is not computed.
         Fields sorts = {};
+        /// An entry of "排序欄位" after the sorts that keeps the order as it is: its quick search goes to the row of
+        /// the key that `find` gives for the typed text, and stays where it is for a blank one.
+        struct Finder {
+            QString caption;
+            std::function<QString(Screen&, const QString& typed)> find;
+        };
+        std::vector<Finder> finders = {};
     };
 
     struct Search {

@@ -28,6 +28,7 @@ void defineFormats(ScriptEngine& engine, const Site& site)
     define(engine, "ntop", [](Call c) { return ntop(c.number(0), c.text(1), c.whole(2)); });
     define(engine, "chkid", [](Call c) { return chkid(c.text(0), c.text(1)); });
     define(engine, "getmemotrim", [](Call c) { return getmemotrim(c.text(0)); });
+    define(engine, "getnumstr", [](Call c) { return getnumstr(c.text(0)); });
 }
 
 void defineSettings(ScriptEngine& engine, Site& site)

@@ -633,8 +633,7 @@ void settle(Screen& screen, Console& console, bool inCash)
 /// The line of the sale that the grid has current, by its place.
 int currentSaleLine(Screen& screen, Console& console)
 {
-    const Row* line = screen.currentLine(console.sale.lines);
-    return line ? int(line - &console.sale.lines[0]) : -1;
+    return console.sale.lines.indexOf(screen.currentLine(console.sale.lines));
 }
 
 // clang-format off

@@ -24,7 +24,7 @@ Lookups consoleMemberChooser()
                 Field{"身份證號", ctm.idno},
                 Field{"通訊地址", ctm.addressc},
             },
-        .chooser = {"客戶會員資料瀏覽視窗"},
+        .chooser = {.caption = "客戶會員資料瀏覽視窗", .rowButtons = true},
     };
 }
 

@@ -18,6 +18,10 @@ Query View::query(const Value& value) const
 {
     if (!parameter.column)
         return base;
+    // Every text is at or after the empty one; said anyway, the bound can keep the engine from the key's index when
+    // a caller narrows the rows by a later one.
+    if (parameter.match == Match::AtOrAfter && parameter.column->isText() && value.toString().isEmpty())
+        return base;
     return base.where(parameter.match == Match::Equal ? *parameter.column == value : *parameter.column >= value);
 }
 

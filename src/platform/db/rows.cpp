@@ -95,6 +95,15 @@ void Rows::clear()
     removeIf(Condition());
 }
 
+int Rows::indexOf(const Row* row) const
+{
+    for (int at = 0; at < size(); ++at) {
+        if (&rows_[at] == row)
+            return at;
+    }
+    return -1;
+}
+
 Row* Rows::find(const Condition& condition)
 {
     return const_cast<Row*>(std::as_const(*this).find(condition));

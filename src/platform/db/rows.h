@@ -43,6 +43,8 @@ public:
     void removeIf(const Condition& condition);
     void clear();
 
+    /// The place of that row among these, or -1. The rows are not in one block, so no address can be subtracted.
+    int indexOf(const Row* row) const;
     /// The first row that matches, or null.
     Row* find(const Condition& condition);
     const Row* find(const Condition& condition) const;

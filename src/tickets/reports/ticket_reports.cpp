@@ -96,8 +96,15 @@ void countMovements(const Reader& db, const StatusCriteria& criteria, Row& row)
     row[catchqty] = db.count(from(tritem).where(tritem.ticketno == type && within(tritem.datadate, criteria.dates)));
     const Rows saleSet =
         db.rows(from(tsitem).where(tsitem.ticketno == type && within(tsitem.datadate, criteria.dates)));
+    // A sale line meets its ticket and its collection by the ticket number check, as the stamps do.
+    const auto sameTicket = [&](const TextColumn& number, const TextColumn& typeOf, const QString& wanted) {
+        return criteria.byType ? number == wanted && typeOf == type : number == wanted;
+    };
+    Condition collectedWhere = !isEmpty(tbitem.tnum);
+    if (criteria.byType)
+        collectedWhere = collectedWhere && tbitem.ticketno == type;
     QSet<QString> collectedNumbers;
-    for (const Row& line : db.rows(from(tbitem).select({tbitem.tnum}).where(!isEmpty(tbitem.tnum))))
+    for (const Row& line : db.rows(from(tbitem).select({tbitem.tnum}).where(collectedWhere)))
         collectedNumbers.insert(line[tbitem.tnum]);
     QHash<QString, Decimal> salePrices;
     for (const Row& line : saleSet) {
@@ -112,7 +119,8 @@ void countMovements(const Reader& db, const StatusCriteria& criteria, Row& row)
         row[unuseamo] += amount;
         if (line[tsitem.tnum].isEmpty())
             continue;
-        const Date validUntil = db.lookUp(tpubitem.usedate, tpubitem.tnum == line[tsitem.tnum]);
+        const Date validUntil =
+            db.lookUp(tpubitem.usedate, sameTicket(tpubitem.tnum, tpubitem.ticketno, line[tsitem.tnum]));
         if (!validUntil.isEmpty() && validUntil <= criteria.reference)
             row[expiredqty] += line[tsitem.tradeqty];
     }
@@ -125,7 +133,8 @@ void countMovements(const Reader& db, const StatusCriteria& criteria, Row& row)
             const Decimal price =
                 salePrices.contains(line[tbitem.tnum])
                     ? salePrices[line[tbitem.tnum]]
-                    : db.lookUp(tsitem.saleprice, tsitem.tnum == line[tbitem.tnum] && !isEmpty(tsitem.tnum));
+                    : db.lookUp(tsitem.saleprice,
+                                sameTicket(tsitem.tnum, tsitem.ticketno, line[tbitem.tnum]) && !isEmpty(tsitem.tnum));
             row[bamount] += (line[tbitem.tradeqty] * price).rounded(decimals);
         }
     }
@@ -322,30 +331,6 @@ ReportJob salesReport(const Reader& db, const Settings& settings, const SalesRep
              {"cCaseno", criteria.project},
              {"cSalesno", criteria.staff},
              {"cTicketno", criteria.type}}};
-}
-
-QString getnumstr(const QString& list)
-{
-    QStringList numbers = list.trimmed().split(',', Qt::SkipEmptyParts);
-    for (QString& number : numbers)
-        number = number.trimmed();
-    if (numbers.isEmpty())
-        return {};
-    const auto tail = [](const QString& number) { return number.right(3).toInt(); };
-    QString result = numbers.first();
-    for (qsizetype at = 0; at < numbers.size(); ++at) {
-        const bool followsOn = at + 1 < numbers.size() && tail(numbers[at]) + 1 == tail(numbers[at + 1]);
-        if (!followsOn) {
-            result += result == numbers.first() && at == 0 ? QString(",") : numbers[at] + ",";
-        } else {
-            if (result.endsWith(','))
-                result += numbers[at];
-            if (!result.endsWith('~'))
-                result += "~";
-        }
-    }
-    result.chop(1);
-    return result;
 }
 
 } // namespace kesta

@@ -75,10 +75,6 @@ struct SalesReportCriteria {
 /// rate; or, summed, one row for each ticket type and unit price with the numbers sold.
 ReportJob salesReport(const Reader& db, const Settings& settings, const SalesReportCriteria& criteria);
 
-/// A list of ticket numbers, each followed by a comma, with every run of numbers whose last three characters count
-/// on by one written as its first and last joined by "~".
-QString getnumstr(const QString& numbers);
-
 /// Free columns of those reports.
 extern const TextColumn useType, shiftOfCollection;
 extern const NumberColumn gamount, lineTax, lineTotal;

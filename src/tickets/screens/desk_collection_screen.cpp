@@ -215,8 +215,8 @@ Element listNavigation(LastList last)
     const auto move = [last](std::function<int(int at, int count)> next) {
         return [last, next](Screen& screen) {
             if (const std::shared_ptr<Rows> rows = *last; rows && !rows->empty()) {
-                const Row* line = screen.currentLine(*rows);
-                screen.goToLine(*rows, next(line ? int(line - &(*rows)[0]) : 0, rows->size()));
+                const int at = rows->indexOf(screen.currentLine(*rows));
+                screen.goToLine(*rows, next(std::max(at, 0), rows->size()));
             }
         };
     };
@@ -304,7 +304,7 @@ Dialog collectionDesk(const Opening& opening)
             Horizontal{
                 deskButton("確   定", "done", [entries, listLayout](Screen& screen) { confirm(screen, *entries, listLayout); }),
                 deskButton("清   除", "backspace", [entries, listLayout](Screen& screen) { clear(screen, *entries, listLayout); }),
-                listLayout ? Element(deskButton("預約代入", "event_available", takeBooking)) : Element(Stretch{}),
+                listLayout ? Element(deskButton("預約代入", "event_available", takeBooking)) : Element(),
                 deskButton("繳費單", "payments", [](Screen& screen) {
                     screen.open("paycharge2", {.cell = {3, 6}, .member = screen[tbitem.ctmno].trimmed()});
                 }),

@@ -171,6 +171,9 @@ Lookups issueLookups(const Opening& opening)
             .caption = "票券基本資料瀏覽",
             .columns = {number, date, validity, type, typeName, kind, batch, project, projectName},
             .sorts = {number, date, validity, type, project},
+            .finders = {{"票券號碼", [](Screen& screen, const QString& typed) {
+                return screen.db().lookUp(tpubitem.pubno, startsWith(tpubitem.tnum, typed));
+            }}},
         },
         .search = {
             .caption = "票券資料查詢",

@@ -1,3 +1,4 @@
+#include "framework/controls/caption.h"
 #include "framework/screens/screens.h"
 #include "schema/schema.h"
 #include "tickets/reports/ticket_reports.h"
@@ -77,6 +78,21 @@ const IntegerColumn atSalePrice{"atsaleprice"};
 const DateColumn referenceDate{"referencedate"};
 const TextColumn kindSearched{"kindsearched", 10};
 
+/// The date range of the status statistics, whose caption says which dates the chosen basis counts.
+struct BasisDates {
+    RangeField range;
+
+    Built build(Screen& screen) const
+    {
+        const Built built = range.build(screen);
+        screen.onRefresh([&screen, label = built.label] {
+            const bool byMovement = StatusBasis(screen[basis].toInt()) == StatusBasis::Movements;
+            label->setText(shownCaption(byMovement ? "異動日期 從" : "發行日期 從"));
+        });
+        return built;
+    }
+};
+
 ReportDialog statusReportDialog(const Opening& opening)
 {
     const Date today = opening.site.today();
@@ -84,7 +100,7 @@ ReportDialog statusReportDialog(const Opening& opening)
         .caption = "期間票卷狀況統計表",
         .criteria = Form{
             RangeField{"票卷代號 從", reference::ticketType()}.from(QString()), br,
-            RangeField{"發行日期 從", tickpub.datadate}.to(today), br,
+            BasisDates{RangeField{"發行日期 從", tickpub.datadate}.to(today)}, br,
             Field{"票卷類別", kindSearched}.phrase("票券類別"), br,
             Field{"有效止日", referenceDate}.initial(today), br,
             Options{"統計方式", basis, {"發行統計", "異動統計"}}.initial(int(StatusBasis::Issued)), br,
@@ -178,7 +194,7 @@ Lookups shiftLookups()
         .columns = {Field{"班別代號", possch.schno}, Field{"班別名稱", possch.schname}, Field{"起始時間", possch.scbdate},
                     Field{"結束時間", possch.scedate}},
         .rows = possch_sv.query(),
-        .picker = {"班別資料選擇視窗"},
+        .picker = {"班別選擇視窗"},
     };
 }
 // clang-format on

@@ -1,4 +1,4 @@
-#include "controls/tiles/currency_tile.h"
+#include "controls/tiles/sale_touch.h"
 #include "tiles_fixture.h"
 
 namespace kesta::tiles {
@@ -21,8 +21,8 @@ TEST_P(CurrencyTile, PricesInTheSlipsCurrencyAndTaxesAtItsRate)
     host.header[outp_v.exrate] = Decimal(30);
     host.header[outp_v.taxrate] = Decimal(5);
     host.setBox(Box::InvoiceKind, "應稅");
-    touchCurrencyTile(site, host, {"U1"});
-    touchCurrencyTile(site, host, {"U1"});
+    touchTile({"U1"}, currencyTile());
+    touchTile({"U1"}, currencyTile());
     ASSERT_EQ(host.lines.size(), 2);
     EXPECT_EQ(host.lines[1][l.oprice], 100);
     EXPECT_EQ(host.lines[1][l.amount], 3000);
@@ -36,24 +36,24 @@ TEST_P(CurrencyTile, PricesInTheSlipsCurrencyAndTaxesAtItsRate)
     s.set(setting::currency::taxByGoodsFlags, true);
     addGoods("F1", 500, {{g.notaxmk, 1}, {g.zmark, 0}});
     host.lines.clear();
-    touchCurrencyTile(site, host, {"F1"});
+    touchTile({"F1"}, currencyTile());
     EXPECT_EQ(host.header[outp_v.taxamount], 0);
     EXPECT_EQ(host.box(Box::Tax), Value(Decimal(0)));
     s.set(setting::currency::taxOfTaxedSlips, false);
     addGoods("T1", 1000);
-    touchCurrencyTile(site, host, {"T1"});
+    touchTile({"T1"}, currencyTile());
     EXPECT_EQ(host.box(Box::Tax), Value(Decimal(0)));
     EXPECT_EQ(host.box(Box::TotalWithTax), Value(Decimal(1500)));
     host.setBox(Box::InvoiceKind, "三聯");
     host.setBox(Box::Tax, Decimal(8));
-    touchCurrencyTile(site, host, {"T1"});
+    touchTile({"T1"}, currencyTile());
     EXPECT_EQ(host.box(Box::Tax), Value(Decimal(8)));
 
     // A blank currency and rate are "NTD" at 1.
     host.header[outp_v.curtype] = "";
     host.header[outp_v.exrate] = Decimal();
     host.lines.clear();
-    touchCurrencyTile(site, host, {"T1"});
+    touchTile({"T1"}, currencyTile());
     EXPECT_EQ(host.lines[0][l.oprice], 1000);
     EXPECT_EQ(host.box(Box::CurrentLine), Value("NTD$ 1,000.00"));
 }
@@ -66,15 +66,15 @@ TEST_P(CurrencyTile, ReadsTheTaxFlagsOfTheTwinsOverSql)
     site.settings().set(setting::currency::taxByGoodsFlags, true);
     host.overSql = true;
     host.setBox(Box::InvoiceKind, "應稅");
-    touchCurrencyTile(site, host, {"Z1"});
-    touchCurrencyTile(site, host, {"N1"});
+    touchTile({"Z1"}, currencyTile());
+    touchTile({"N1"}, currencyTile());
     EXPECT_EQ(host.header[outp_v.taxamount], 1000);
     EXPECT_EQ(host.header[outp_v.taxamount0], 1000);
     EXPECT_EQ(host.box(Box::Tax), Value(Decimal(0)));
 
     breakTwin(db, t.goods);
     expectMessage("無法建立通道");
-    touchCurrencyTile(site, host, {"Z1"});
+    touchTile({"Z1"}, currencyTile());
     EXPECT_EQ(host.lines.size(), 2);
 }
 

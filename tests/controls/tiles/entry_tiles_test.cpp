@@ -21,8 +21,8 @@ TEST_P(EntryTiles, RentalTileAddsALineATouchAtTheDealerPrice)
     addRow(c, {{c.ctmno, "M3"}, {c.outside, 3}});
     host.setBox(Box::InvoiceKind, "三聯");
 
-    touchRentalTile(site, host, {"991"});
-    touchRentalTile(site, host, {"R1"});
+    touchTile({"991"}, rentalTile());
+    touchTile({"R1"}, rentalTile());
     ASSERT_EQ(host.rentalLines_.size(), 2);
     EXPECT_EQ(host.rentalLines_[1][r.line_no], 2);
     EXPECT_EQ(host.rentalLines_[1][r.pkno], 2);
@@ -36,13 +36,13 @@ TEST_P(EntryTiles, RentalTileAddsALineATouchAtTheDealerPrice)
 
     // Level 3 has no price of its own here: it rents for nothing.
     host.setBox(Box::Key, "M3");
-    touchRentalTile(site, host, {"R1"});
+    touchTile({"R1"}, rentalTile());
     EXPECT_EQ(host.rentalLines_[2][r.saleprice], 0);
 
     host.setBox(Box::InvoiceKind, "");
     host.setBox(Box::Tax, Decimal(9));
     expectMessage("無此貨品");
-    touchRentalTile(site, host, {"NONE"});
+    touchTile({"NONE"}, rentalTile());
     EXPECT_EQ(host.rentalLines_.size(), 3);
     EXPECT_EQ(host.current, 2);
     EXPECT_EQ(host.box(Box::Tax), Value(Decimal(9)));
@@ -51,7 +51,7 @@ TEST_P(EntryTiles, RentalTileAddsALineATouchAtTheDealerPrice)
     // A selector without a set-up sends nothing.
     s.set(setting::rental::poleDisplay, true);
     s.set(setting::rental::poleSelector, '3');
-    touchRentalTile(site, host, {"R1"});
+    touchTile({"R1"}, rentalTile());
     EXPECT_TRUE(desktop.serialBytes.isEmpty());
     EXPECT_TRUE(host.digitBytes.isEmpty());
 }

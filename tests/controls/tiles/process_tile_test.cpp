@@ -60,6 +60,16 @@ TEST_P(ProcessTile, WritesAMainLineAndItsChosenOptionsInOneGroup)
     EXPECT_EQ(host.lines.size(), 4);
     EXPECT_EQ(host.header[outp_v.imaxno], 4);
     EXPECT_EQ(host.header[outp_v.bmaxno], 2);
+
+    // A second order of it is a group of its own, not merged into the first.
+    host.processMarks.clear();
+    host.processAnswer = ProcessChoice{1, 45, {}, {}};
+    touchTile("ORD", processTile());
+    ASSERT_EQ(host.lines.size(), 5);
+    EXPECT_EQ(number(1, l.tradeqty), 2);
+    EXPECT_EQ(number(4, l.tradeqty), 1);
+    EXPECT_EQ(number(4, l.bpkno), 3);
+    EXPECT_EQ(text(4, l.pklist1), "");
 }
 
 TEST_P(ProcessTile, TaxesAtTheHeadersRate)

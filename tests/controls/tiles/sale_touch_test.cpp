@@ -156,6 +156,16 @@ TEST_P(SaleTile, PricesByEachPolicy)
     site.settings().set(setting::pricePolicy, '1');
     touchTile("P");
     EXPECT_EQ(host.lines[host.lines.size() - 1][l.saleprice], 100);
+
+    // With both promotions off, a customer's own price stops at the floor.
+    addGoods("F", 100, {{g.limitprice, 90}});
+    site.settings().set(setting::pricePolicy, '3');
+    site.settings().set(setting::timedPromotions, false);
+    site.settings().set(setting::quantityPromotions, false);
+    site.settings().set(setting::customerPriceNeverFirst, false);
+    touchTile("F");
+    EXPECT_EQ(host.lines[host.lines.size() - 1][l.saleprice], 90);
+    EXPECT_EQ(host.lines[host.lines.size() - 1][l.saleprice2], 90);
 }
 
 TEST_P(SaleTile, BreaksThePriceByQuantity)

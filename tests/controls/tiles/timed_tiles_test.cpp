@@ -28,19 +28,19 @@ TEST_P(TimedTiles, TotalTheTimeInMinutesAndHours)
     host.setBox(Box::InvoiceKind, "三聯");
     host.header[outp_v.taxrate] = Decimal(10);
 
-    touchTimedTile(site, host, {"H30"});
-    touchTimedTile(site, host, {"H30"});
+    touchTile({"H30"}, timedTile());
+    touchTile({"H30"}, timedTile());
     ASSERT_EQ(host.lines.size(), 2);
     EXPECT_EQ(number(0, l.tunitqty), 30);
     EXPECT_EQ(number(0, l.cost), 120);
     host.lines.removeAt(1);
-    touchTimedTile(site, host, {"H45"});
+    touchTile({"H45"}, timedTile());
     EXPECT_EQ(host.box(Box::TotalQuantity), Value(Decimal(75)));
     EXPECT_EQ(host.box(Box::TotalInHours), Value("(1.25)"));
     EXPECT_EQ(host.box(Box::Tax), Value(Decimal(75)));
 
     expectMessage("此品項目前停用狀態");
-    touchTimedTile(site, host, {"OFF"});
+    touchTile({"OFF"}, timedTile());
     EXPECT_EQ(host.lines.size(), 2);
 
     const QDir screen(folder.path());
@@ -59,7 +59,7 @@ TEST_P(TimedTiles, GiveAndTakePoints)
     addGoods("T", 0, {{g.pointtype, 3}, {g.pointqty, 50}});
     addGoods("N", 5, {{g.pointtype, 1}, {g.pointqty, 99}});
     for (const char* code : {"G", "T", "T", "N"})
-        touchPointTile(site, host, {code});
+        touchTile({code}, pointTile());
     EXPECT_EQ(number(0, l.pointqty), 20);
     EXPECT_EQ(text(0, l.goodno2), "PARENT");
     EXPECT_EQ(number(1, l.pointqty), -50);
@@ -67,12 +67,12 @@ TEST_P(TimedTiles, GiveAndTakePoints)
     EXPECT_EQ(host.box(Box::TotalQuantity), Value(Decimal(-80)));
     EXPECT_EQ(host.boxes.count(Box::TotalInHours), 0u);
 
-    const TextTileLook look = refreshTextTile(site, {"G", "點數", {}, 10}, 20, true);
+    const TextTileLook look = refreshTextTile(site, {"G", "點數", {}, 10, 20}, true);
     EXPECT_TRUE(look.shown);
     EXPECT_EQ(look.figure, "20");
     EXPECT_EQ(look.labelFontSize, 12);
-    EXPECT_FALSE(refreshTextTile(site, {" "}, 0, false).shown);
-    EXPECT_EQ(refreshTextTile(site, {"G"}, 0, false).figure, "");
+    EXPECT_FALSE(refreshTextTile(site, {" "}, false).shown);
+    EXPECT_EQ(refreshTextTile(site, {"G"}, false).figure, "");
 }
 
 TEST_P(TimedTiles, ReadTheTwinsAndEndOnTheirFailure)
@@ -80,7 +80,7 @@ TEST_P(TimedTiles, ReadTheTwinsAndEndOnTheirFailure)
     const auto& t = twinTables();
     addGoods(t, "S", 200, {{t.goods.tunitqty, 60}});
     host.overSql = true;
-    touchTimedTile(site, host, {"S"});
+    touchTile({"S"}, timedTile());
     ASSERT_EQ(host.lines.size(), 1);
     EXPECT_EQ(host.box(Box::CurrentName), Value("品項S"));
     EXPECT_EQ(host.box(Box::TotalInHours), Value("(1.00)"));
@@ -88,7 +88,7 @@ TEST_P(TimedTiles, ReadTheTwinsAndEndOnTheirFailure)
     breakTwin(db, t.goods);
     site.settings().set(setting::lookupAttempts, 1);
     expectMessage("無法建立通道");
-    touchTimedTile(site, host, {"S"});
+    touchTile({"S"}, timedTile());
     EXPECT_EQ(host.lines.size(), 1);
 }
 

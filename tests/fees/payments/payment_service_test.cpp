@@ -341,5 +341,32 @@ TEST_P(PaymentService, ABatchRunsItsCallersCheckInsideItsTransaction)
     EXPECT_EQ(stored({charge.batchno}) + ' ' + paid(), "B 600*");
 }
 
+TEST_P(PaymentService, ABatchRefusesALineWhoseChargeLineWentSinceItWasRead)
+{
+    // What another workstation did to line B between the run's reading and its saving.
+    const std::pair<const char*, std::function<void(Transaction&, const Condition&)>> meanwhile[]{
+        {"C1",
+         [](Transaction& tx, const Condition& lineB) {
+             tx.update(chargei, {{chargei.itemno, "C"}}, lineB);
+         }},
+        {"C2", [](Transaction& tx, const Condition& lineB) { tx.remove(chargei, lineB); }},
+    };
+    for (const auto& [number, change] : meanwhile) {
+        raiseCharge(number, "M1", {{"A", 600}, {"B", 300}});
+        Document slip = emptyPayment();
+        slip.header[paycharge.ctmno] = "M1";
+        slip.header[paycharge.cashpay] = 900;
+        for (const Row& line : db.rows(from(chargei).where(chargei.tradeno == number)))
+            addPaymentLine(slip[paychai], line)[paychai.tpay] = line[chargei.amount];
+        Transaction tx(db);
+        change(tx, chargei.tradeno == number && chargei.itemno == "B");
+        tx.commit();
+        EXPECT_EQ(saveBatchOfPayments(site, {slip}, {}).message(),
+                  QString("S 收費單 %1 的科目 B 已被其他使用者刪除或更改,無法存檔").arg(number));
+    }
+    EXPECT_FALSE(db.exists(from(paycharge)));
+    EXPECT_FALSE(db.exists(from(chargei).where(chargei.payamo != 0)));
+}
+
 } // namespace
 } // namespace kesta

@@ -57,11 +57,13 @@ TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
 {
     RandomCashier::furnish(db);
     site.closeDatabase();
-    // Each desk keeps stale slips of its own, and meets the other's writes between reading and saving.
+    // Each desk keeps stale slips of its own, and meets the other's writes between reading and saving: its payments,
+    // batch runs and registrations, which drop and re-key unpaid charge lines.
     std::deque<ChildProcess> desks;
     for (const quint32 seed : {11u, 12u}) {
         desks.emplace_back([&, seed](const ChildProcess::Say& say) {
             RandomCashier cashier(site, seed);
+            cashier.registers = true;
             int stored = 0;
             for (int number = 1; number <= 300; ++number)
                 stored += cashier.step().result == RandomCashier::Result::Stored;

@@ -70,4 +70,14 @@ TEST(IdNumbers, ChecksTheCheckDigit)
         EXPECT_EQ(chkid(type, number), valid) << number;
 }
 
+TEST(TicketNumberLists, RunsOfFollowingNumbersAreJoinedByATilde)
+{
+    EXPECT_EQ(getnumstr("A001,A002,A003,A005,"), "A001~A003,A005");
+    EXPECT_EQ(getnumstr("A001,A003,A004"), "A001,A003~A004");
+    EXPECT_EQ(getnumstr(" A001, "), "A001");
+    EXPECT_EQ(getnumstr("A009,B010"), "A009~B010");
+    EXPECT_EQ(getnumstr("A999,B000"), "A999,B000");
+    EXPECT_EQ(getnumstr(""), "");
+}
+
 } // namespace kesta

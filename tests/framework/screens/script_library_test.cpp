@@ -19,6 +19,7 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
     const std::pair<const char*, Value> cases[] = {
         {"msgbox('Y是否繼續')", 7},
         {"capprice(1230)", "壹仟貳佰參拾圓整"},
+        {"getnumstr('A001,A002,A004')", "A001~A002,A004"},
         {"getmark(290, 2)", "0C"},
         {"getname('M00001', 'ctm', 'ctmno', 'ctmname')", "王小明"},
         {"getname1('M0', 'ctm', 'ctmno', 'sex')", ""},

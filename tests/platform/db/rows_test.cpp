@@ -33,6 +33,18 @@ TEST(RowsInMemory, CopyingGoesByColumnAndThenByName)
     EXPECT_THAT(failureOf([&] { row.set(member.born, 5); }), testing::HasSubstr("member.born"));
 }
 
+TEST(RowsInMemory, ARowIsFoundByItsPlaceBeyondTheFirstBlock)
+{
+    Rows rows(member);
+    for (int n = 0; n < 300; ++n)
+        rows.add()[member.code] = QString::number(n);
+    for (const int at : {0, 17, 150, 299})
+        EXPECT_EQ(rows.indexOf(&rows[at]), at);
+    const Row elsewhere(member);
+    EXPECT_EQ(rows.indexOf(&elsewhere), -1);
+    EXPECT_EQ(rows.indexOf(nullptr), -1);
+}
+
 TEST(RowsInMemory, SortingIsStableAndAddedColumnsKeepWhatWasRead)
 {
     Rows rows(fee);

@@ -978,6 +978,7 @@ SitePlace withTickets(BenchContext& context, const SitePlace& from, const QStrin
         }
     }
     tx.commit();
+    context.sites.analyse(place);
     return place;
 }
 

@@ -384,11 +384,15 @@ SitePlace BenchSites::large(int small, int members)
                       [&](int done) { std::fprintf(stderr, "\r%d members, %lld s", done, timer.elapsed() / 1000); });
         std::fprintf(stderr, "\n");
     }
-    // A server gathers its statistics a while after a bulk load; the cases must not run on plans made without them.
-    if (!made.url.isEmpty())
-        runOnServer("ANALYZE", made.url);
+    analyse(made);
     markComplete(made);
     return made;
+}
+
+void BenchSites::analyse(const SitePlace& place) const
+{
+    if (!place.url.isEmpty())
+        runOnServer("ANALYZE", place.url);
 }
 
 SitePlace BenchSites::copy(const SitePlace& from, const QString& name)

@@ -30,6 +30,9 @@ public:
     /// A copy to write on, made anew whatever was there under that name.
     SitePlace copy(const SitePlace& from, const QString& name);
     void remove(const SitePlace& place) const;
+    /// Has the server gather its statistics after a bulk load, which it would do only a while later; the cases must
+    /// not run on plans made without them. Files need nothing.
+    void analyse(const SitePlace& place) const;
 
 private:
     SitePlace placeOf(const QString& name) const;

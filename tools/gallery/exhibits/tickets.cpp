@@ -13,6 +13,10 @@ void addTicketExhibits(Exhibits& exhibits)
         const Row sale = *db.first(from(tsale).orderBy({tsale.tradeno}).reversed());
         return Arguments{.more = TillRequest{.sale = sale[tsale.tradeno], .taxKind = sale[tsale.taxmark].toInt()}};
     }};
+    // As the use desk opens it for an expired ticket, with its surcharge proposed.
+    exhibits.screens["getmoney4"] = {[&db] {
+        return Arguments{.more = TillRequest{.surchargedTicket = db.lowest(tpubitem.tnum).toString(), .proposed = 200}};
+    }};
     exhibits.screens["editcase"] = {[&db] { return Arguments{.row = db.first(from(case_).orderBy({case_.caseno}))}; }};
     exhibits.screens["tsaleadd"] = {
         [] { return Arguments{.more = TicketBatch{.withValidity = true, .forSale = true}}; }};
@@ -34,10 +38,10 @@ void addTicketExhibits(Exhibits& exhibits)
     exhibits.layouts["rpdtsales1"] = [&db, today, &site = exhibits.site] {
         return salesReport(db, site.settings(), {.dates = {Date(), today}, .summary = true});
     };
-    // With the scan panel open, as it is while tickets are read in.
+    // A stored document being edited with the scan panel open, as it is while more tickets are read in.
     for (const char* id : {"tickback", "tickpub", "tickrec", "tsale"})
         exhibits.screens[id].prepare = [](Screen& screen) {
-            screen.press("newbtn");
+            screen.press("editbtn");
             screen.press("刷條碼");
         };
 }

@@ -89,6 +89,11 @@ bool wantsVoucher(const Site& site, const Row& header, Posting posting)
     return postsPayments(site.settings()) && (posting == Posting::Always || (posting == Posting::KeepUp && hasOne));
 }
 
+Refusal chargeLineGone(const ChargeLineKey& key)
+{
+    return Refusal{QString("S 收費單 %1 的科目 %2 已被其他使用者刪除或更改,無法存檔").arg(key.tradeno, key.itemno)};
+}
+
 /// A line may not settle a charge line that another workstation has removed or re-keyed since it was brought in: the
 /// payment would name nothing. What the stored version already named stands.
 Verdict checkChargeLinesThere(const Reader& db, const Document& slip, const std::set<ChargeLineKey>& namedBefore)
@@ -96,8 +101,21 @@ Verdict checkChargeLinesThere(const Reader& db, const Document& slip, const std:
     for (const Row& line : slip[paychai]) {
         const ChargeLineKey key = chargeKeyOf(line);
         if (!key.tradeno.isEmpty() && !namedBefore.contains(key) && !db.exists(from(chargei).where(key.matches())))
-            return Refusal{
-                QString("S 收費單 %1 的科目 %2 已被其他使用者刪除或更改,無法存檔").arg(key.tradeno, key.itemno)};
+            return chargeLineGone(key);
+    }
+    return {};
+}
+
+/// The same for a batch run, whose lines were read before its transaction began, through the ledger that has read
+/// their slips inside it.
+Verdict checkChargeLinesThere(ChargeLedger& ledger, const std::vector<Document>& slips)
+{
+    for (const Document& slip : slips) {
+        for (const Row& line : slip[paychai]) {
+            const ChargeLineKey key = chargeKeyOf(line);
+            if (!key.tradeno.isEmpty() && !ledger.chargeLineOf(line))
+                return chargeLineGone(key);
+        }
     }
     return {};
 }
@@ -244,6 +262,8 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
     }
     ChargeLedger ledger(tx);
     ledger.readAhead(chargeSlipsNamedBy(slips));
+    if (const Verdict verdict = checkChargeLinesThere(ledger, slips); verdict.refused())
+        return verdict.refusal();
     for (int index = 0; index < count; ++index) {
         Document slip = std::move(slips[index]);
         if (index % slipsPerStatus == 0)

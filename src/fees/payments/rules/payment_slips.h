@@ -48,7 +48,8 @@ void deletePayment(Transaction& tx, const Row& header);
 using BatchCheck = std::function<Verdict(Transaction&)>;
 
 /// A whole batch run: numbers the new slips, whose tenders are filled in, and stores them in one transaction. Their
-/// tax is split by TaxRule::FromTotal and no voucher is posted. Returns the numbers in the slips' order.
+/// tax is split by TaxRule::FromTotal and no voucher is posted. A line naming a charge line that is no longer there, as
+/// read in that transaction, refuses the run. Returns the numbers in the slips' order.
 Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,
                                          const BatchCheck& check = {});
 /// What to tell the user when that run fails.
