@@ -131,10 +131,16 @@ Verdict storeAttendance(Transaction& tx, Document& attendance, const QStringList
 {
     Row& header = attendance.header;
     Rows& lines = attendance[initem];
+    const QString bookedBefore = header.isNew() ? QString() : header.original(inclass.btradeno).toString();
+    if (!header.isNew()) {
+        const auto stored = tx.reread(header);
+        takeStoredWhereUnchanged(attendance,
+                                 stored ? std::optional(readDocument(tx, *stored, attendanceDetails())) : std::nullopt,
+                                 attendanceDetails());
+    }
     const QString number = header[inclass.tradeno];
     const QString slip = header[inclass.gtradeno].trimmed();
 
-    const QString bookedBefore = header.isNew() ? QString() : header.original(inclass.btradeno).toString();
     if (const Verdict kept = checkPaidLinesKept(chargeLinesOf(tx, slip), lines); kept.refused())
         return kept;
     if (!slip.isEmpty()) {

@@ -53,6 +53,15 @@ Verdict bringInLine(Transaction& tx, const Row& header, const Rows& wanted)
     return {};
 }
 
+/// The registration as it stands now, if it is stored.
+std::optional<Document> storedNow(const Reader& tx, const Row& header)
+{
+    if (header.isNew())
+        return std::nullopt;
+    const auto now = tx.reread(header);
+    return now ? std::optional(readDocument(tx, *now, registrationDetails())) : std::nullopt;
+}
+
 Verdict deleteSlip(Transaction& tx, const QString& number)
 {
     if (number.isEmpty())
@@ -311,6 +320,10 @@ Verdict storeRegistration(Transaction& tx, Document& registration, const std::op
                           RegistrationSave& how)
 {
     Row& header = registration.header;
+    // Another desk may have saved it since it was read: its slips follow its lines, so those must be as read.
+    const std::optional<Document> current = storedNow(tx, header);
+    expectLinesAsRead(registration, current);
+    takeStoredWhereUnchanged(registration, current, registrationDetails());
     takeFreshIdentities(tx, registration);
     if (const Verdict dropped = dropInstalments(tx, registration, how.today); dropped.refused())
         return dropped;
@@ -342,6 +355,7 @@ Verdict transferRegistration(Transaction& tx, Document& registration, Registrati
 
 Verdict removeRegistration(Transaction& tx, const Document& stored)
 {
+    expectLinesAsRead(stored, storedNow(tx, stored.header));
     std::set<QString> slips;
     for (const Row& instalment : stored[critemo2])
         slips.insert(instalment[critemo2.itradeno]);

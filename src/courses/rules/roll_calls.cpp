@@ -139,6 +139,7 @@ void storeRollCall(Transaction& tx, const Settings& settings, Document& rollCall
         if (const auto header = tx.reread(rollCall.header))
             stored = readDocument(tx, *header, rollCallDetails());
     }
+    takeStoredWhereUnchanged(rollCall, stored, rollCallDetails());
     for (Row& line : rollCall[ccitem])
         line[ccitem.rtdate] = rollCall.header[ccall.datadate];
     storeRollCallLessons(tx, settings, stored, rollCall);
@@ -147,8 +148,13 @@ void storeRollCall(Transaction& tx, const Settings& settings, Document& rollCall
 
 void eraseRollCall(Transaction& tx, const Settings& settings, const Document& stored)
 {
-    removeRollCallLessons(tx, settings, stored);
-    erase(tx, stored);
+    // As it stands now: another desk may have edited or deleted it since it was read.
+    const auto header = tx.reread(stored.header);
+    if (!header)
+        return;
+    const Document current = readDocument(tx, *header, rollCallDetails());
+    removeRollCallLessons(tx, settings, current);
+    erase(tx, current);
 }
 
 Verdict checkDeskRollCall(const Site& site, const DeskRollCall& desk, bool chosen)

@@ -37,7 +37,7 @@ std::optional<Row> registrationOfLine(const Reader& db, const Row& line, const Q
 /// Stores a roll call: its stored version's lessons are taken back as that version stands now, the edited one's
 /// counted, and the class moved along.
 void storeRollCall(Transaction& tx, const Settings& settings, Document& rollCall);
-/// Deletes a roll call as it is stored, taking back its lessons and the close of its class.
+/// Deletes a roll call as it is stored now, if it still is, taking back its lessons and the close of its class.
 void eraseRollCall(Transaction& tx, const Settings& settings, const Document& stored);
 
 /// A lesson or several of one registration at the front desk.

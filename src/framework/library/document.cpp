@@ -1,5 +1,7 @@
 #include "framework/library/document.h"
 
+#include <set>
+
 namespace kesta {
 
 namespace {
@@ -100,6 +102,100 @@ void givePermanentNumbers(Document& document, const Details& details)
         for (Row& line : document[detail.view.table()]) {
             if (line.value(pkno).isEmpty() && !isDropped(line, detail))
                 line.set(pkno, document.header[*detail.counter] += 1);
+        }
+    }
+}
+
+namespace {
+
+[[noreturn]] void throwGone(const Row& row)
+{
+    const Table& table = *row.shape()->table();
+    throw ConflictError(QString("資料表 %1 的這筆資料已被其他使用者刪除").arg(table.name()), &table);
+}
+
+void takeStoredWhereUnchanged(Row& edited, const Row& stored)
+{
+    const Columns& columns = edited.columns();
+    for (int index = 0; index < std::ssize(columns); ++index) {
+        if (!edited.isChanged(index) && stored.has(*columns[index]))
+            edited.set(*columns[index], stored.value(*columns[index]));
+    }
+}
+
+} // namespace
+
+void takeStoredWhereUnchanged(Document& edited, const std::optional<Document>& current, const Details& details)
+{
+    if (edited.header.isNew())
+        return;
+    if (!current)
+        throwGone(edited.header);
+    Row& header = edited.header;
+    takeStoredWhereUnchanged(header, current->header);
+    for (std::size_t table = 0; table < edited.lines.size() && table < current->lines.size(); ++table) {
+        Rows& lines = edited.lines[table];
+        const Rows& stored = current->lines[table];
+        for (Row& line : lines) {
+            if (line.isNew())
+                continue;
+            const auto was = std::ranges::find(stored, line.id(), &Row::id);
+            if (was == stored.end())
+                throwGone(line);
+            takeStoredWhereUnchanged(line, *was);
+        }
+        // Lines stored since it was read stay as they are, and count as lines of it.
+        for (const Row& line : stored) {
+            const auto known = [&](const auto& rows) {
+                return std::ranges::find(rows, line.id(), &Row::id) != std::ranges::end(rows);
+            };
+            if (!known(lines) && !known(lines.removed()))
+                lines.add(line);
+        }
+        const Detail* detail = table < details.size() ? &details[table] : nullptr;
+        if (!detail || !detail->counter)
+            continue;
+        // New lines take numbers beyond those that another workstation gave meanwhile.
+        const Column& pkno = *detail->view.table().column(u"pkno");
+        std::set<Decimal> taken;
+        for (const Row& line : stored)
+            taken.insert(line.value(pkno).toNumber());
+        Decimal& counter = header[*detail->counter];
+        counter = std::max(counter, current->header[*detail->counter]);
+        for (Row& line : lines) {
+            if (line.isNew() && taken.contains(line.value(pkno).toNumber()))
+                line.set(pkno, counter += 1);
+        }
+    }
+}
+
+void expectLinesAsRead(const Document& edited, const std::optional<Document>& current)
+{
+    if (edited.header.isNew())
+        return;
+    if (!current)
+        throwGone(edited.header);
+    for (std::size_t table = 0; table < edited.lines.size() && table < current->lines.size(); ++table) {
+        const Rows& lines = edited.lines[table];
+        std::vector<const Row*> read;
+        for (const Row& line : lines) {
+            if (!line.isNew())
+                read.push_back(&line);
+        }
+        for (const Row& line : lines.removed())
+            read.push_back(&line);
+        const Rows& stored = current->lines[table];
+        bool same = std::ssize(read) == std::ssize(stored);
+        for (const Row* line : read) {
+            const auto now = std::ranges::find(stored, line->id(), &Row::id);
+            same = same && now != stored.end() && std::ranges::all_of(now->columns(), [&](const ColumnRef column) {
+                       return column->table() != now->shape()->table() || !line->has(*column) ||
+                              line->original(*column) == now->value(*column);
+                   });
+        }
+        if (!same) {
+            const Table& changed = *stored.shape()->table();
+            throw ConflictError(QString("資料表 %1 的資料已被其他使用者修改").arg(changed.name()), &changed);
         }
     }
 }

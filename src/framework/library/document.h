@@ -41,6 +41,17 @@ void tidyLines(Document& document, const Details& details);
 /// Gives a `pkno` to each line that has none and would be kept.
 void givePermanentNumbers(Document& document, const Details& details);
 
+/// Another workstation may have changed the document since `edited` was read, from `current`, the document as it
+/// stands now, read inside the save's transaction with the same `details`. What the edit left as it was takes the
+/// value stored now, lines stored meanwhile join it as they are, and its new lines take numbers beyond those given
+/// meanwhile: so what a save counts or posts from it is what the save leaves stored. A header or kept line that is
+/// gone is a conflict.
+void takeStoredWhereUnchanged(Document& edited, const std::optional<Document>& current, const Details& details);
+
+/// Throws a conflict unless `current`, the document as it stands now, has the lines that `edited` was read with, as
+/// they were read: none added, removed or changed elsewhere since. A header that is gone is a conflict too.
+void expectLinesAsRead(const Document& edited, const std::optional<Document>& current);
+
 /// Writes what changed in the header and the lines.
 void write(Transaction& tx, Document& document, OnConflict mode = OnConflict::Overwrite);
 /// Deletes the header and these lines.

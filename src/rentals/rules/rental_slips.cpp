@@ -9,28 +9,23 @@ namespace kesta {
 
 namespace {
 
-/// What the slip itself changes of the returns' work, on lines that it keeps.
-const std::array<const Column*, 3> returnColumns{&britem.retqty, &britem.retdate, &britem.closemark};
-
 Rows storedLines(const Reader& db, const Column& slipColumn, const QString& number)
 {
     return db.rows(from(*slipColumn.table()).where(slipColumn == number));
 }
 
-/// Another desk may have taken goods back since the slip was read; what it did stands.
-void takeReturnsAsStored(Rows& lines, const Rows& stored)
+/// Another desk may have changed the slip since it was read, or taken goods back on it: what it did stands, so that
+/// the stock moves by what the save leaves stored.
+void takeAsStoredNow(Transaction& tx, Document& slip, const std::optional<Row>& stored, const Details& details)
+{
+    takeStoredWhereUnchanged(slip, stored ? std::optional(readDocument(tx, *stored, details)) : std::nullopt, details);
+}
+
+/// The closing marks of the lines kept, after their returns were taken as stored.
+void markClosing(Rows& lines)
 {
     for (Row& line : lines) {
-        if (line.isNew())
-            continue;
-        const auto was = std::ranges::find(stored, line.id(), &Row::id);
-        if (was == stored.end())
-            continue;
-        for (const Column* column : returnColumns) {
-            if (!line.isChanged(*column))
-                line.set(*column, was->value(*column));
-        }
-        if (!line[britem.closemark].isEmpty() || !line[britem.retqty].isZero())
+        if (!line.isNew() && (!line[britem.closemark].isEmpty() || !line[britem.retqty].isZero()))
             line[britem.closemark] = closingMark(line);
     }
 }
@@ -104,9 +99,10 @@ void saveRental(Transaction& tx, Document& slip)
 {
     const QString number = slip.header[borrow.tradeno];
     const auto stored = tx.first(from(borrow).where(borrow.tradeno == number));
+    takeAsStoredNow(tx, slip, stored, rentalDetails());
     const Rows before = storedLines(tx, britem.tradeno, number);
     Rows& lines = slip[britem];
-    takeReturnsAsStored(lines, before);
+    markClosing(lines);
 
     const QString storedStore = stored ? (*stored)[borrow.stno] : QString();
     for (const Row& line : before)
@@ -134,6 +130,7 @@ void saveReturn(Transaction& tx, Document& slip)
     const Row& header = slip.header;
     const QString number = header[retbor.tradeno];
     const auto stored = tx.first(from(retbor).where(retbor.tradeno == number));
+    takeAsStoredNow(tx, slip, stored, returnDetails());
     if (stored) {
         for (const Row& line : storedLines(tx, retitem.tradeno, number))
             returnReversal(tx, (*stored)[retbor.stno], (*stored)[retbor.otradeno], line[retitem.goodno],

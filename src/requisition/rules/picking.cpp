@@ -66,8 +66,10 @@ Details pickingDetails()
 void savePickingSlip(Transaction& tx, Document& slip)
 {
     if (!slip.header.isNew()) {
-        if (const auto header = tx.reread(slip.header))
-            takeOffPicked(tx, readDocument(tx, *header, pickingDetails())[gmopi]);
+        const auto header = tx.reread(slip.header);
+        const auto stored = header ? std::optional(readDocument(tx, *header, pickingDetails())) : std::nullopt;
+        takeStoredWhereUnchanged(slip, stored, pickingDetails());
+        takeOffPicked(tx, (*stored)[gmopi]);
     }
     addPicked(tx, slip[gmopi]);
     write(tx, slip, OnConflict::Fail);
@@ -75,8 +77,13 @@ void savePickingSlip(Transaction& tx, Document& slip)
 
 void deletePickingSlip(Transaction& tx, const Document& stored)
 {
-    takeOffPicked(tx, stored[gmopi]);
-    erase(tx, stored);
+    // As it stands now: another desk may have edited or deleted it since it was read.
+    const auto header = tx.reread(stored.header);
+    if (!header)
+        return;
+    const Document current = readDocument(tx, *header, pickingDetails());
+    takeOffPicked(tx, current[gmopi]);
+    erase(tx, current);
 }
 
 Decimal lineAmount(const Row& line, const NumberColumn& quantity, const NumberColumn& price, int decimals)

@@ -18,6 +18,7 @@ void addPicked(Transaction& tx, const Rows& pickingLines);
 Details pickingDetails();
 /// The slip as it is stored now comes off, the edited one goes on. A slip changed meanwhile elsewhere is a conflict.
 void savePickingSlip(Transaction& tx, Document& slip);
+/// Deletes the slip as it is stored now, if it still is, taking its lines as they stand off what was picked.
 void deletePickingSlip(Transaction& tx, const Document& stored);
 
 /// Quantity times price, rounded before it is added, as every total of these slips is.

@@ -146,7 +146,7 @@ QStringList rentalFaults(const Reader& db, Decimal startingStock)
     return faults;
 }
 
-QStringList requisitionFaults(const Reader& db)
+QStringList pickedQuantityFaults(const Reader& db)
 {
     std::map<std::pair<QString, int>, Decimal> picked;
     for (const Row& line : db.rows(from(gmopi).where(!isEmpty(gmopi.ptradeno))))
@@ -165,7 +165,7 @@ QStringList requisitionFaults(const Reader& db)
 QStringList moduleFaults(const Reader& db)
 {
     return ticketFaults(db) + attendanceFaults(db) + lessonFaults(db) + rentalFaults(db, RentalClerk::startingStock) +
-           requisitionFaults(db);
+           pickedQuantityFaults(db);
 }
 
 } // namespace kesta

@@ -25,7 +25,7 @@ QStringList lessonFaults(const Reader& db);
 QStringList rentalFaults(const Reader& db, Decimal startingStock);
 
 /// Each requisition line's picked quantity is the sum of the picking lines that draw on it.
-QStringList requisitionFaults(const Reader& db);
+QStringList pickedQuantityFaults(const Reader& db);
 
 /// All of the above, for a site furnished by `ModuleSteps::furnish`.
 QStringList moduleFaults(const Reader& db);

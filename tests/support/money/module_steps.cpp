@@ -462,6 +462,11 @@ Result RentalClerk::editRental(QRandomGenerator& random)
     tidyLines(*slip, rentalDetails());
     givePermanentNumbers(*slip, rentalDetails());
     return inTransaction(site_, [&](Transaction& tx) {
+        // Nor is a line dropped that another desk has taken something back on since.
+        for (const Row& line : tx.rows(from(britem).where(britem.tradeno == slip->header[borrow.tradeno]))) {
+            if (!line[britem.retqty].isZero() && std::ranges::find(lines, line.id(), &Row::id) == lines.end())
+                return Verdict(Refusal{"S returns name a dropped line"});
+        }
         kesta::saveRental(tx, *slip);
         return Verdict();
     });
@@ -494,6 +499,12 @@ Result RentalClerk::takeBack(QRandomGenerator& random)
     header[retbor.tradeno] = *number;
     tidyLines(slip, returnDetails());
     return inTransaction(site_, [&](Transaction& tx) {
+        // The rental, or a line of it, may have been deleted at another desk since its lines were brought in.
+        for (const Row& line : slip[retitem]) {
+            if (!tx.exists(from(britem).where(britem.tradeno == rental && britem.pkno == line[retitem.bpkno] &&
+                                              britem.goodno == line[retitem.goodno])))
+                return Verdict(Refusal{"S the rental line is gone"});
+        }
         saveReturn(tx, slip);
         return Verdict();
     });
@@ -518,12 +529,13 @@ Result RentalClerk::editReturn(QRandomGenerator& random)
 
 Result RentalClerk::deleteRental(QRandomGenerator& random)
 {
-    // A rental that returns name has settled with them: deleting it would leave their lines on no line of it.
-    std::optional<Document> slip = anyDocument(site_.db(), random, borrow, rentalDetails(),
-                                               !oneOf(borrow.tradeno, from(retbor).select({retbor.otradeno})));
+    std::optional<Document> slip = anyDocument(site_.db(), random, borrow, rentalDetails());
     if (!slip)
         return Result::Idle;
     return inTransaction(site_, [&](Transaction& tx) {
+        // A rental that returns name has settled with them: deleting it would leave their lines on no line of it.
+        if (tx.exists(from(retbor).where(retbor.otradeno == slip->header[borrow.tradeno])))
+            return Verdict(Refusal{"S returns name it"});
         kesta::deleteRental(tx, *slip);
         return Verdict();
     });
