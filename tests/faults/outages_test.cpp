@@ -1,16 +1,22 @@
 // A disk that fills up and a server that restarts in the middle of a save.
 
+#include "bookings/rules/attendances.h"
+#include "courses/rules/registration.h"
+#include "courses/rules/registration_charges.h"
 #include "fees/charges/rules/charge_slips.h"
+#include "fees/monthly/rules/monthly_runs.h"
 #include "fees/payments/rules/bringing_lines.h"
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/payment_slips.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
+#include "frontdesk/rules/console.h"
 #include "platform/db/maintenance.h"
 #include "schema/schema.h"
+#include "support/money/module_checks.h"
+#include "support/money/module_steps.h"
 #include "support/money/money_checks.h"
-#include "support/money/random_cashier.h"
 #include "support/site/site_test.h"
 
 #include <QDir>
@@ -24,6 +30,7 @@
 namespace kesta {
 namespace {
 
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -79,6 +86,151 @@ private:
     Workstation& desk_;
 };
 
+/// One save of each module that takes money, tickets, lessons or stock, each into the caller's transaction, where the
+/// rules that open a transaction of their own nest theirs. Each call makes a new document, so a save that failed can be
+/// made again.
+class ModuleSaves {
+public:
+    using Result = RandomCashier::Result;
+    struct Save {
+        const char* name;
+        std::function<void(Transaction&)> run;
+    };
+
+    explicit ModuleSaves(Workstation& desk) : desk_(desk), modules_(desk.site)
+    {
+        ModuleSteps::furnish(desk.db);
+        RandomCashier cashier(desk.site, 1); // the cash book's settings
+        Transaction tx(desk.db);
+        Row header(charge);
+        header[charge.tradeno] = *takeNumber(desk.site, numbering::charge());
+        header[charge.ctmno] = "R1";
+        Rows lines(chargei);
+        for (const int amount : {300, 500}) {
+            Row& line = lines.add();
+            line[chargei.itemno] = "F0";
+            line[chargei.exdate] = desk.site.today();
+            line[chargei.amount] = amount;
+        }
+        createChargeSlip(tx, header, lines);
+        Row setting(payset);
+        setting[payset.ctmno] = "R2";
+        setting[payset.itemno] = "F1";
+        setting[payset.amount] = 700;
+        setting[payset.mset(desk.site.today().month())] = 1;
+        setting[payset.dset(desk.site.today().day())] = 1;
+        tx.insert(setting);
+        tx.commit();
+        // Lent and attended already, for the saves that follow up on them.
+        expectStored(modules_.rentals.rent(random_));
+        expectStored(modules_.attendances.add(random_));
+    }
+
+    std::vector<Save> all()
+    {
+        const auto stored = [](Result result) {
+            if (result != Result::Stored)
+                throw Error("the save was not made");
+        };
+        return {
+            {"registration", [this](Transaction& tx) { registerInClass(tx); }},
+            {"attendance", [=, this](Transaction&) { stored(modules_.attendances.add(random_)); }},
+            {"attendance checkout", [=, this](Transaction&) { stored(checkOut()); }},
+            {"roll call", [=, this](Transaction&) { stored(modules_.rollCalls.take(random_)); }},
+            {"ticket sale", [=, this](Transaction&) { stored(modules_.tickets.sell(random_)); }},
+            {"ticket sale at the desk", [=, this](Transaction&) { stored(modules_.tickets.sellAtDesk(random_)); }},
+            {"console payment", [=, this](Transaction&) { stored(payAtConsole()); }},
+            {"monthly run", [=, this](Transaction&) { stored(runMonthly()); }},
+            {"rental", [=, this](Transaction&) { stored(modules_.rentals.rent(random_)); }},
+            {"return", [=, this](Transaction&) { stored(modules_.rentals.takeBack(random_)); }},
+        };
+    }
+
+    /// Nothing of the documents, nor of the money, has changed since, and all adds up.
+    void expectUntouchedSince(const QStringList& before, const char* save)
+    {
+        EXPECT_EQ(snapshot(), before) << save;
+        EXPECT_THAT(moneyFaults(desk_.db) + moduleFaults(desk_.db), IsEmpty()) << save;
+    }
+    QStringList snapshot() { return moneySnapshot(desk_.db) + moduleSnapshot(desk_.db); }
+
+private:
+    static void expectStored(Result result) { ASSERT_EQ(result, Result::Stored); }
+
+    void registerInClass(Transaction& tx)
+    {
+        Document registration = readDocument(desk_.db, Row(classreg), registrationDetails());
+        Row& header = registration.header;
+        header[classreg.regidno] = *takeNumber(desk_.site, numbering::registration());
+        header[classreg.ctmno] = "R3";
+        header[classreg.sclassno] = RollCallClerk::classNumber;
+        Row& tuition = registration[critems].add();
+        tuition[critems.itemno] = "F0";
+        tuition[critems.amount] = 1200;
+        tuition[critems.exdate] = desk_.site.today();
+        giveIdentity(header, tuition);
+        Row& fee = registration[critemo].add();
+        fee[critemo.itemno] = "F1";
+        fee[critemo.tnum] = 1;
+        fee[critemo.othprice] = 600;
+        fee[critemo.exdate] = desk_.site.today();
+        spreadSundryFee(fee, SundryBox::Each, 2);
+        giveIdentity(header, fee);
+        const auto instalments = sundryInstalments(fee,
+                                                   {.kind = DateSeries::Kind::Sundry,
+                                                    .by = DateSeries::By::Count,
+                                                    .months = true,
+                                                    .interval = 1,
+                                                    .count = 2,
+                                                    .start = desk_.site.today()},
+                                                   fee[critemo.itemno], fee[critemo.othprice]);
+        for (const Row& instalment : *instalments)
+            registration[critemo2].add(instalment);
+        tidyLines(registration, registrationDetails());
+        completeRegistration(registration, 2);
+        RegistrationSave how{.today = desk_.site.today(), .decimals = 2, .transfers = true};
+        how.chargeNumbers = *takeChargeNumbers(desk_.site, registration);
+        if (storeRegistration(tx, registration, std::nullopt, how).refused())
+            throw Error("the registration was refused");
+    }
+
+    Result checkOut()
+    {
+        Row tenders(paycharge);
+        tenders[paycharge.cashpay] = 10'000;
+        const auto attendance = desk_.db.first(from(inclass).where(!isEmpty(inclass.gtradeno)));
+        if (!attendance)
+            return Result::Idle;
+        return payAttendance(desk_.site, (*attendance)[inclass.tradeno], tenders).refused() ? Result::Refused
+                                                                                            : Result::Stored;
+    }
+
+    Result payAtConsole()
+    {
+        Console console(desk_.site);
+        console.show("R1");
+        console.enterPayment();
+        for (int line = 0; line < console.openLines.size(); ++line)
+            console.tick(line, true);
+        return console.confirm().refused() ? Result::Refused : Result::Stored;
+    }
+
+    Result runMonthly()
+    {
+        const Date today = desk_.site.today();
+        const auto numbers = chargeMonthly(desk_.site, {.members = {"R0", "R9"},
+                                                        .items = {"F0", "F9"},
+                                                        .skipStopped = false,
+                                                        .month = today.month(),
+                                                        .day = today.day()});
+        return numbers.refused() || numbers->isEmpty() ? Result::Refused : Result::Stored;
+    }
+
+    Workstation& desk_;
+    ModuleSteps modules_;
+    QRandomGenerator random_{5};
+};
+
 /// The largest file this process may write: a disk that is full for it alone.
 class FileSizeLimit {
 public:
@@ -132,6 +284,36 @@ TEST(FullDisk, ASaveThatFindsNoRoomIsNamedLeavesNothingAndTheNextOneWorks)
     tx.commit();
     EXPECT_THAT(moneyFaults(desk.db), IsEmpty());
     EXPECT_EQ(desk.db.sum(chargei.payamo), desk.db.sum(chargei.amount));
+}
+
+TEST(FullDisk, EachModulesSaveThatFindsNoRoomLeavesNothingAndTheNextOneWorks)
+{
+    TestSite desk;
+    ModuleSaves saves(desk);
+    for (const auto& [name, run] : saves.all()) {
+        SCOPED_TRACE(name);
+        const QStringList before = saves.snapshot();
+        QString failure;
+        try {
+            // Room for a few pages of the journal, and none in the data file.
+            const FileSizeLimit full(3 * 4096);
+            Transaction tx(desk.db);
+            run(tx);
+            tx.commit();
+        } catch (const Error& error) {
+            failure = error.message();
+        }
+        saves.expectUntouchedSince(before, name);
+        // Told as a failure of the disk, or, where a desk's rule told its own clerk, as a transaction that stored
+        // nothing.
+        EXPECT_THAT(failure.toStdString(), AnyOf(HasSubstr("磁碟"), HasSubstr("資料未存入")));
+
+        Transaction tx(desk.db);
+        run(tx);
+        tx.commit();
+        EXPECT_NE(saves.snapshot(), before);
+        EXPECT_THAT(moneyFaults(desk.db) + moduleFaults(desk.db), IsEmpty());
+    }
 }
 
 /// A server of this test's own, which it may restart without disturbing the others.
@@ -234,6 +416,33 @@ TEST_F(ServerRestart, DuringASaveIsNamedLeavesNothingAndTheNextSaveWorks)
         EXPECT_THAT(moneyFaults(db), IsEmpty());
     }
     EXPECT_EQ(db.count(from(chargei).where(chargei.payamo == chargei.amount)), 20);
+}
+
+TEST_F(ServerRestart, DuringEachModulesSaveLeavesNothingAndTheNextSaveWorks)
+{
+    Database& db = desk->db;
+    ModuleSaves saves(*desk);
+    for (const auto& [name, run] : saves.all()) {
+        SCOPED_TRACE(name);
+        const QStringList before = saves.snapshot();
+        QString failure;
+        try {
+            Transaction tx(db);
+            run(tx);
+            server.restart();
+            tx.commit();
+        } catch (const WriteError& error) {
+            failure = error.message();
+        }
+        EXPECT_THAT(failure.toStdString(), HasSubstr("與資料庫伺服器的連線中斷"));
+        saves.expectUntouchedSince(before, name);
+
+        Transaction tx(db);
+        run(tx);
+        tx.commit();
+        EXPECT_NE(saves.snapshot(), before);
+        EXPECT_THAT(moneyFaults(db) + moduleFaults(db), IsEmpty());
+    }
 }
 
 } // namespace

@@ -168,4 +168,21 @@ QStringList moduleFaults(const Reader& db)
            pickedQuantityFaults(db);
 }
 
+QStringList moduleSnapshot(const Reader& db)
+{
+    QStringList snapshot;
+    for (const Table* table : std::initializer_list<const Table*>{
+             &classreg, &critems,  &critemo, &critemo2, &ccall,  &ccitem, &inclass, &initem,  &tsale,
+             &tsitem,   &tickback, &tbitem,  &tpubitem, &borrow, &britem, &retbor,  &retitem, &goods,
+             &dgoods,   &gpreq,    &gpreqi,  &gmop,     &gmopi,  &payset, &sclass}) {
+        for (const Row& row : db.rows(from(*table))) {
+            QString text = table->name();
+            for (int index = 0; index < std::ssize(row.columns()); ++index)
+                text += '|' + row.value(index).toString();
+            snapshot += text;
+        }
+    }
+    return snapshot;
+}
+
 } // namespace kesta

@@ -30,4 +30,8 @@ QStringList pickedQuantityFaults(const Reader& db);
 /// All of the above, for a site furnished by `ModuleSteps::furnish`.
 QStringList moduleFaults(const Reader& db);
 
+/// Every row of the other modules' documents and of what they move: equal before and after means that nothing
+/// changed.
+QStringList moduleSnapshot(const Reader& db);
+
 } // namespace kesta
