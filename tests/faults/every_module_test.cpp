@@ -76,12 +76,14 @@ TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
                 const SeedRun run = runSeed(GetParam(), 3000 + seed, steps);
                 say(run.fault.toStdString());
                 say(run.stored.join(u'\n').toStdString());
+                say("ended");
             });
         }
         for (ChildProcess& run : runs) {
             EXPECT_EQ(run.hear(), "");
             for (const QString& name : QString::fromStdString(run.hear()).split(u'\n'))
                 stored.insert(name);
+            EXPECT_EQ(run.hear(), "ended") << "a seed's process died";
         }
     }
     // Each module's saves were reached, not only refused.
