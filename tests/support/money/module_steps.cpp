@@ -265,10 +265,19 @@ Result AttendanceClerk::store(Document& attendance)
     tidyLines(attendance, attendanceDetails());
     if (numberChargeSlip(site_, attendance).refused())
         return Result::Refused;
-    const Result result = inTransaction(site_, [&](Transaction& tx) { return storeAttendance(tx, attendance); });
-    if (result == Result::Stored && !attendance.header[inclass.gtradeno].isEmpty())
-        stored({attendance.header[inclass.gtradeno]});
-    return result;
+    return inTransaction(site_, [&](Transaction& tx) {
+        // The charge slip follows the attendance, and may be one that other saves have told of.
+        const QString number = attendance.header[inclass.gtradeno];
+        const auto before = tx.find(charge.tradeno, number);
+        const Verdict verdict = storeAttendance(tx, attendance);
+        if (verdict.refused())
+            return verdict;
+        if (const auto after = tx.find(charge.tradeno, attendance.header[inclass.gtradeno]))
+            saving(tx, *after, false);
+        if (before && !tx.reread(*before))
+            saving(tx, *before, true);
+        return verdict;
+    });
 }
 
 namespace {
@@ -369,12 +378,6 @@ namespace {
 QString anyStore(QRandomGenerator& random)
 {
     return oneIn(random, 2) ? "S1" : "S2";
-}
-
-/// The rental line's quantity still out, as the rental stands.
-Decimal stillOut(const Row& line)
-{
-    return openRentalQuantity(line);
 }
 
 } // namespace
@@ -491,7 +494,7 @@ Result RentalClerk::takeBack(QRandomGenerator& random)
         line[retitem.goodno] = lent[britem.goodno];
         line[retitem.bpkno] = lent[britem.pkno];
         line[retitem.tradeqty] = lent[britem.tradeqty];
-        line[retitem.returqty] = oneIn(random, 2) ? stillOut(lent) : Decimal(1);
+        line[retitem.returqty] = oneIn(random, 2) ? openRentalQuantity(lent) : Decimal(1);
     }
     const auto number = newNumber(site_, numbering::rentalReturn());
     if (!number)
@@ -640,6 +643,9 @@ void ModuleSteps::join(RandomCashier& cashier)
     const SlipsStored tell = [&cashier](const QStringList& numbers) { cashier.afterBatch(numbers); };
     tickets.stored = tell;
     attendances.stored = tell;
+    attendances.saving = [&cashier](const Reader& tx, const Row& header, bool deleting) {
+        cashier.beforeCommit(tx, header, deleting);
+    };
 
     const auto as = [](auto& clerk, Result (std::remove_reference_t<decltype(clerk)>::*run)(QRandomGenerator&)) {
         return [&clerk, run](QRandomGenerator& random) { return (clerk.*run)(random); };

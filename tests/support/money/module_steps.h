@@ -7,8 +7,10 @@
 
 namespace kesta {
 
-/// Tells which charge or payment slips a step stored, after its commit.
+/// Tells which new charge or payment slips a step stored, after its commit.
 using SlipsStored = std::function<void(const QStringList& slipNumbers)>;
+/// Tells of a stored slip that a step is about to change or delete, inside its transaction and before its commit.
+using SlipSaving = std::function<void(const Reader& tx, const Row& header, bool deleting)>;
 
 /// Sells, pays, edits, deletes and collects tickets in the back office and at the ticket desk.
 class TicketClerk {
@@ -46,6 +48,7 @@ public:
     Result pay(QRandomGenerator& random);
 
     SlipsStored stored = [](auto&&...) {};
+    SlipSaving saving = [](auto&&...) {};
 
 private:
     Result store(Document& attendance);
