@@ -137,6 +137,10 @@ enum class Box {
     Amount,                     ///< `getkey6`
     Tax,                        ///< `getkey7`, which the controls only read
     InvoiceKind,                ///< `getkey11`: "三聯" adds the tax
+    LineCount,                  ///< `stextbox8`
+    CurrentQuantity,            ///< `stextbox10`: the quantity just ordered
+    Customer,                   ///< `fgetkey2`: the order's customer
+    CurrentName = ChoiceName,   ///< `stextbox1`: the name of the item just ordered
 };
 
 /// The screen variables that the screen hands its controls: the font and colour defaults and the memos of the item
