@@ -302,11 +302,6 @@ public:
         }
         if ((flag(g.sizeqty) != 0 || tastes != 0 || setMeal) && c.lcSmemo.isEmpty() && c.lcOmemo.isEmpty() &&
             c.lcPmemo.isEmpty() && !lRet) {
-            // A blank line, marked deleted at once, keeps an empty order's grid in place.
-            if (lines.empty()) {
-                lines.add();
-                lines.removeAt(0);
-            }
             host.orderGrid().focusedColumn = 1;
             return;
         }
