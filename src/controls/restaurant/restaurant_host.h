@@ -87,6 +87,15 @@ public:
     int pages = 0; ///< page count, as `pvxmpageoi`
     int page = 0;  ///< current page, as `pvxmpageoin`
 
+    /// Where the page on show begins and ends in the order of the read that gave it, so that the page next to it
+    /// is read on from there by key.
+    struct ShownPage {
+        QString reading;
+        int page = 0;
+        std::optional<Row> first, last;
+    };
+    mutable ShownPage shown;
+
 private:
     QString container_;
     std::vector<GridButton> buttons_;
