@@ -22,8 +22,8 @@ struct Dish {
     const char* name;
     int price;
 };
-const Dish dishes[] = {{"VX001", "牛肉麵", 160},  {"VX002", "炸醬麵", 110},     {"VX003", "蝦仁炒飯", 130},
-                       {"VX004", "排骨飯", 120},  {"VX005", "酸辣湯", 50},      {"VX006", "燙青菜", 40},
+const Dish dishes[] = {{"VX001", "牛肉麵", 160},  {"VX002", "炸醬麵", 110},       {"VX003", "蝦仁炒飯", 130},
+                       {"VX004", "排骨飯", 120},  {"VX005", "酸辣湯", 50},        {"VX006", "燙青菜", 40},
                        {"VX007", "珍珠奶茶", 55}, {"VX008", "商業午餐A套餐", 180}};
 const char* const tastes[][2] = {{"T01", "加辣"}, {"T02", "去蔥"}, {"T03", "少鹽"}, {"T04", "加蛋"}};
 
@@ -69,14 +69,21 @@ void stockDemoMenus(Database& db)
         if (!db.exists(from(goods).where(goods.goodno == QString(dish.code))))
             insert(goods, {{goods.goodno, dish.code}, {goods.goodname, dish.name}, {goods.listprice, dish.price}});
     }
-    insert(t.vxmmgp, {{t.vxmmgp.vxmno, "D1"}, {t.vxmmgp.kpkno, 1}, {t.vxmmgp.gpkno, 8}, {t.vxmmgp.gtstno, "S1"},
-                      {t.vxmmgp.pkname, "附餐"}, {t.vxmmgp.line_no, 1}});
+    insert(t.vxmmgp, {{t.vxmmgp.vxmno, "D1"},
+                      {t.vxmmgp.kpkno, 1},
+                      {t.vxmmgp.gpkno, 8},
+                      {t.vxmmgp.gtstno, "S1"},
+                      {t.vxmmgp.pkname, "附餐"},
+                      {t.vxmmgp.line_no, 1}});
     for (const auto& [pkno, name] : {std::pair(1, "紅茶"), {2, "布丁"}})
-        insert(t.vxtstgi, {{t.vxtstgi.gtstno, "S1"}, {t.vxtstgi.pkno, pkno}, {t.vxtstgi.pkgoodname, name},
+        insert(t.vxtstgi, {{t.vxtstgi.gtstno, "S1"},
+                           {t.vxtstgi.pkno, pkno},
+                           {t.vxtstgi.pkgoodname, name},
                            {t.vxtstgi.line_no, pkno}});
     for (const auto& [pkno, name] : {std::pair(1, "紅茶"), {2, "布丁"}})
-        insert(t.vxtstg, {{t.vxtstg.vxmno, "D1"}, {t.vxtstg.pkno, 8}, {t.vxtstg.goodname, name},
-                          {t.vxtstg.saleprice, 20 * pkno}});
+        insert(
+            t.vxtstg,
+            {{t.vxtstg.vxmno, "D1"}, {t.vxtstg.pkno, 8}, {t.vxtstg.goodname, name}, {t.vxtstg.saleprice, 20 * pkno}});
     n = 0;
     for (const auto& [code, name] : tastes)
         insert(t.taste, {{t.taste.tasteno, code}, {t.taste.taname, name}, {t.taste.taprice, 5 * (n++ % 2)}});
@@ -93,9 +100,10 @@ struct Ordering {
         host.state.lnTkbtn_default_color = 0xE0ECF8;
         host.state.lnTmbtn_default_color = 0xE8F5E9;
         // The set meal's parts, as its form chooses them.
-        outside.setMeal = ScriptedChoice{.lRet = true,
-                                         .pmemo = "," + selectionKey("S1", 1) + "    1," + selectionKey("S1", 2) + "    1",
-                                         .pmemon = "紅茶,布丁"};
+        outside.setMeal =
+            ScriptedChoice{.lRet = true,
+                           .pmemo = "," + selectionKey("S1", 1) + "    1," + selectionKey("S1", 2) + "    1",
+                           .pmemon = "紅茶,布丁"};
     }
     TestRestaurantHost host;
     TestMenuItemHost outside;
@@ -120,9 +128,9 @@ QGridLayout* buttonsOf(ButtonGrid& grid, int columns, const std::function<void(i
         face->setFixedSize(128, 64);
         face->setText(button.caption + (button.priceText.isEmpty() ? QString() : "\n" + button.priceText));
         // A chosen taste shows pressed.
-        face->setStyleSheet(QString("QToolButton { background: %1; border: %2; border-radius: 4px; }")
-                                .arg(rgb(button.background),
-                                     button.pselect ? "2px solid #2f6fb0" : "1px solid #9a9a9a"));
+        face->setStyleSheet(
+            QString("QToolButton { background: %1; border: %2; border-radius: 4px; }")
+                .arg(rgb(button.background), button.pselect ? "2px solid #2f6fb0" : "1px solid #9a9a9a"));
         QObject::connect(face, &QToolButton::clicked, owner, [touch, n] { touch(n); });
         layout->addWidget(face, (n - 1) / columns, (n - 1) % columns);
     }
@@ -141,8 +149,8 @@ QWidget* orderView(TestRestaurantHost& host, bool lineCount)
     const auto& l = opitem_v;
     for (int i = 0; i < host.orderRows.size(); ++i) {
         const Row& line = host.orderRows[i];
-        const QStringList cells{line[l.line_no].toString(0), line[l.goodname2],        line[l.tradeqty].toString(0),
-                                line[l.saleprice].toString(0), line[l.okind], line[l.rem]};
+        const QStringList cells{line[l.line_no].toString(0),   line[l.goodname2], line[l.tradeqty].toString(0),
+                                line[l.saleprice].toString(0), line[l.okind],     line[l.rem]};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c == 0 || c == 2 || c == 3)
@@ -183,9 +191,8 @@ QWidget* fullLayout(Screen& screen)
         touchMenuItem(site, host, ordering->outside, n);
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
-    layout->addLayout(buttonsOf(goods, 4, [&site, ordering](int n) {
-        touchMenuItem(site, ordering->host, ordering->outside, n);
-    }, body));
+    layout->addLayout(buttonsOf(
+        goods, 4, [&site, ordering](int n) { touchMenuItem(site, ordering->host, ordering->outside, n); }, body));
     layout->addWidget(orderView(host, true));
     return body;
 }

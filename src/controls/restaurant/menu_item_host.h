@@ -21,23 +21,23 @@ struct ItemRef {
 
 /// What the quantity promotion offers through the host's form `getitemg`.
 struct AddOnOffer {
-    QString touchedName; ///< `lcMgoodname2`
-    QString goodsCode;   ///< `lcRet_goodno`
-    QString goodsName;   ///< `lcRet_goodname`
-    Decimal listPrice;   ///< `lnRet_listprice`
-    int kind = 0;        ///< `lnRet_kpkno`
-    Decimal cost;        ///< `lnRet_gcost`
-    Decimal counted;     ///< `lnTot_tsqty`: what the order holds of the touched item that no promotion used
-    Decimal mostQuantity; ///< `lnMaxqty`
+    QString touchedName;       ///< `lcMgoodname2`
+    QString goodsCode;         ///< `lcRet_goodno`
+    QString goodsName;         ///< `lcRet_goodname`
+    Decimal listPrice;         ///< `lnRet_listprice`
+    int kind = 0;              ///< `lnRet_kpkno`
+    Decimal cost;              ///< `lnRet_gcost`
+    Decimal counted;           ///< `lnTot_tsqty`: what the order holds of the touched item that no promotion used
+    Decimal mostQuantity;      ///< `lnMaxqty`
     Decimal threshold, factor; ///< `lnSelqty`, `lnSelqty2`
     Decimal price, rate;       ///< `lnPromprice`, `lnPromdis`
 };
 
 /// The columns that the pairing list adds to the combination promotion's rows, for the form `getvxmenui2`.
 namespace pairing {
-inline const NumberColumn chkmark{"chkmark", 1};     ///< 1: add this paired item
-inline const NumberColumn selqty{"selqty", 13, 4};   ///< how many
-inline const TextColumn goodname2{"goodname2", 40};  ///< the paired item's name
+inline const NumberColumn chkmark{"chkmark", 1};    ///< 1: add this paired item
+inline const NumberColumn selqty{"selqty", 13, 4};  ///< how many
+inline const TextColumn goodname2{"goodname2", 40}; ///< the paired item's name
 inline const TextColumn mkdname{"mkdname", 40};
 inline const NumberColumn saleprice{"saleprice", 14, 4}; ///< its list price
 } // namespace pairing

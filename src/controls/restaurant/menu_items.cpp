@@ -105,10 +105,7 @@ public:
         return key;
     }
 
-    void addListRow(const Row& line)
-    {
-        tiles::secondScreen::addListRow(outside.secondScreenFolder(), listRowOf(line));
-    }
+    void addListRow(const Row& line) { tiles::secondScreen::addListRow(outside.secondScreenFolder(), listRowOf(line)); }
 
     /// Every line still without a key takes the next, and a second-screen row when `listed`.
     void keyTheRest(bool listed)
@@ -258,7 +255,8 @@ public:
                 from(g).where(g.vxmno == item.menu && g.kpkno == Decimal(item.kind) && g.pkno == Decimal(item.item)));
             tastes = flags ? (*flags)[g.vxtqty].toInt() : 0;
             if (tastes == 0) {
-                if (const auto kind = source.first(from(k).where(k.vxmno == item.menu && k.pkno == Decimal(item.kind)))) {
+                if (const auto kind =
+                        source.first(from(k).where(k.vxmno == item.menu && k.pkno == Decimal(item.kind)))) {
                     tastes = (*kind)[k.vxtqty].toInt();
                     tasteSource = "1";
                 }
@@ -367,8 +365,8 @@ public:
             keyTheRest(false);
             showCounts(name);
         }
-        const tiles::SlipTotals slip = totals("折", s[setting::headerTaxRate] ? header[outp_v.taxrate] : Decimal(5),
-                                              "三聯");
+        const tiles::SlipTotals slip =
+            totals("折", s[setting::headerTaxRate] ? header[outp_v.taxrate] : Decimal(5), "三聯");
 
         const Row* batchLine = lines.find(l.bpkno == Decimal(batch));
         if (flag(g.kbmark) == 1 && batchLine) {
@@ -397,10 +395,10 @@ private:
         const ChoiceState& c = host.choices();
         const auto& gp = source.t.vxmmgp;
         const auto& gi = source.t.vxtstgi;
-        const Rows groups =
-            source.rows(from(gp)
-                            .where(gp.vxmno == item.menu && gp.kpkno == Decimal(item.kind) && gp.gpkno == Decimal(item.item))
-                            .orderBy({gp.line_no}));
+        const Rows groups = source.rows(
+            from(gp)
+                .where(gp.vxmno == item.menu && gp.kpkno == Decimal(item.kind) && gp.gpkno == Decimal(item.item))
+                .orderBy({gp.line_no}));
         for (const Row& group : groups) {
             for (const Row& part : source.rows(from(gi).where(gi.gtstno == group[gp.gtstno]).orderBy({gi.line_no}))) {
                 const QString key = selectionKey(part[gi.gtstno], part[gi.pkno].toInt());
@@ -506,7 +504,8 @@ public:
             line[l.saleprice2] = price;
             line[l.saleprice] = price + tastes.surcharge;
             const Date today = site.clock().today();
-            const Date from = terms ? Date((*terms)[i.probdate]) : Date(), to = terms ? Date((*terms)[i.proedate]) : Date();
+            const Date from = terms ? Date((*terms)[i.probdate]) : Date(),
+                       to = terms ? Date((*terms)[i.proedate]) : Date();
             if (from != Date() && to != Date() && from <= today && today <= to)
                 line[l.saleprice] = line[l.saleprice2] = field(i.proprice);
             line[l.cost] = field(i.cost);
@@ -566,8 +565,8 @@ private:
     {
         const StoredSource parts(source, source.t.vxtstg, u"gvxmno");
         const auto& i = source.t.vxmenui;
-        for (const Row& part : source.rows(from(parts.table()).where(parts[u"vxmno"] == Value(menu) &&
-                                                                      parts[u"pkno"] == Value(Decimal(item))))) {
+        for (const Row& part : source.rows(
+                 from(parts.table()).where(parts[u"vxmno"] == Value(menu) && parts[u"pkno"] == Value(Decimal(item))))) {
             Row& line = components.add();
             line[l.goodname2] = "-" + trimBlanks(part.value(parts[u"goodname"]).as<QString>());
             line[l.listprice] = part.value(parts[u"saleprice"]).as<Decimal>();

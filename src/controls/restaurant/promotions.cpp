@@ -30,7 +30,8 @@ struct PromotionSet {
     PromotionSet(const char* container, const char* prefix, const char* holidayName)
         : p1(container, name(prefix, "promotion1")), p2(container, name(prefix, "promotion2")),
           p3(container, name(prefix, "promotion3")), p4(container, name(prefix, "promotion4")),
-          p5(container, name(prefix, "promotion5")), holitem(container, holidayName), tables{p3, p1, p2, p4, p5, holitem}
+          p5(container, name(prefix, "promotion5")),
+          holitem(container, holidayName), tables{p3, p1, p2, p4, p5, holitem}
     {
     }
     const char* name(const char* prefix, const char* stem)
@@ -288,8 +289,8 @@ private:
                                .kind = addOn.kind,
                                .cost = addOn.cost,
                                .counted = have,
-                               .mostQuantity = have.isZero() ? Decimal()
-                                                             : (row[t.tradeqty] / have).truncated() * row[t.tradeqty2],
+                               .mostQuantity =
+                                   have.isZero() ? Decimal() : (row[t.tradeqty] / have).truncated() * row[t.tradeqty2],
                                .threshold = row[t.tradeqty],
                                .factor = row[t.tradeqty2],
                                .price = row[t.promprice],

@@ -43,11 +43,11 @@ struct HolidayTable : Table {
 };
 
 struct PromotionTables {
-    const MenuPromotionTable& sale;      ///< `promotion3`: the time-limited sale
-    const MenuPromotionTable& timed;     ///< `promotion1`: the time-limited promotion
-    const MenuPromotionTable& quantity;  ///< `promotion2`
-    const MenuPromotionTable& amount;    ///< `promotion4`
-    const MenuPromotionTable& pairing;   ///< `promotion5`
+    const MenuPromotionTable& sale;     ///< `promotion3`: the time-limited sale
+    const MenuPromotionTable& timed;    ///< `promotion1`: the time-limited promotion
+    const MenuPromotionTable& quantity; ///< `promotion2`
+    const MenuPromotionTable& amount;   ///< `promotion4`
+    const MenuPromotionTable& pairing;  ///< `promotion5`
     const HolidayTable& holidays;
 
     std::vector<const Table*> all() const;

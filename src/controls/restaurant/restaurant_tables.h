@@ -44,8 +44,8 @@ struct MenuItemTable : Table {
     KESTA_NUMBERS(10, 0, vxgcolor, vxgbcolor);
     KESTA_TEXT(vxgfont, 40);
     // What ordering the item asks for.
-    KESTA_NUMBER(pakmark, 1);                 // 1: a set meal
-    KESTA_NUMBERS(5, 0, vxtqty, sizeqty, pakqty); // above 0: it offers tastes, sizes, set-meal parts
+    KESTA_NUMBER(pakmark, 1);                               // 1: a set meal
+    KESTA_NUMBERS(5, 0, vxtqty, sizeqty, pakqty);           // above 0: it offers tastes, sizes, set-meal parts
     KESTA_NUMBERS(1, 0, stopmark, kbmark, nosmark, notdis); // stopped; keypad after the touch; no service; no discount
     KESTA_NUMBER(cost, 14, 4);
     KESTA_TEXT(mkdname, 40);
@@ -61,7 +61,7 @@ struct TwoLevelItemTable : Table {
     KESTA_NUMBER(saleprice, 14, 4);
     KESTA_NUMBER(tiindex, 5);
     // What ordering the item asks for.
-    KESTA_NUMBER(goodtype, 1); // 1: may have a taste set; 2: a set meal
+    KESTA_NUMBER(goodtype, 1);                      // 1: may have a taste set; 2: a set meal
     KESTA_NUMBERS(14, 4, cost, proprice, mebprice); // `proprice`: between `probdate` and `proedate`; a member's price
     KESTA_DATE(probdate, proedate);
     KESTA_NUMBERS(1, 0, nodismk, weightmk); // not discountable; sold by weight
@@ -172,7 +172,7 @@ struct OrderHeaderTable : Table {
     KESTA_NUMBERS(10, 0, imaxno, bmaxno); // the last line key and touch batch key given out
     KESTA_NUMBERS(10, 0, pkno, vxgno, vxkno);
     KESTA_NUMBER(taxrate, 6, 2); // percent
-    KESTA_TEXT(ctmno, 10); // the customer of the two-level layout
+    KESTA_TEXT(ctmno, 10);       // the customer of the two-level layout
 };
 extern const OrderHeaderTable outp_v;
 

@@ -53,7 +53,7 @@ void clearGrid(ButtonGrid& grid, bool items, const ChoiceState& c)
 
 Query itemsOf(const Source& source, const StoredSource& items, const QString& menu)
 {
-    const Query query = from(items.table()).where(items[u"vxmno"] == Value(menu));
+    const Query query = from(items.table()).where(items[u"vxmno"] == Value(menu.left(10)));
     if (source.overSql)
         return query.orderBy({items[u"goodname"]});
     return query.orderBy({items[u"tiindex"], items[u"goodname"]});

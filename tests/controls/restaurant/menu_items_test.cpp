@@ -34,8 +34,9 @@ QStringList fileRows(const QString& folder, const QString& file, const QStringLi
         QStringList cells;
         for (const QString& field : fields) {
             const Value& value = record[table.indexOf(field)];
-            cells << (value.is<Decimal>() ? value.toNumber().toString(value.toNumber().truncated() == value.toNumber() ? 0 : 2)
-                                          : value.toString());
+            cells << (value.is<Decimal>()
+                          ? value.toNumber().toString(value.toNumber().truncated() == value.toNumber() ? 0 : 2)
+                          : value.toString());
         }
         shown << cells.join(u' ');
     }
@@ -98,15 +99,17 @@ protected:
         for (const Row& row : host.orderRows)
             shown << QString("%1 %2 %3 %4%5 %6 %7")
                          .arg(row[l.line_no].toString(0), row[l.pkno].toString(0), row[l.bpkno].toString(0),
-                              row[l.okind], row[l.goodname2], row[l.tradeqty].toString(0), row[l.saleprice].toString(0));
+                              row[l.okind], row[l.goodname2], row[l.tradeqty].toString(0),
+                              row[l.saleprice].toString(0));
         return shown;
     }
 
     /// A promotion of the item for this year, from 9:00 to 22:00, with the values given in place of those.
     void addPromotion(const MenuPromotionTable& t, const std::vector<Assignment>& given, int item = 7)
     {
-        std::vector<Assignment> values{{t.vxmno, "M1"},   {t.gpkno, item},  {t.begdate, Date(2026, 1, 1)},
-                                       {t.enddate, Date(2026, 12, 31)}, {t.beghour, 9}, {t.endhour, 22}};
+        std::vector<Assignment> values{
+            {t.vxmno, "M1"}, {t.gpkno, item}, {t.begdate, Date(2026, 1, 1)}, {t.enddate, Date(2026, 12, 31)},
+            {t.beghour, 9},  {t.endhour, 22}};
         for (const Assignment& value : given) {
             const auto same = std::ranges::find_if(
                 values, [&](const Assignment& other) { return other.column->name() == value.column->name(); });
@@ -173,8 +176,8 @@ TEST_P(MenuItems, TheTaxOfAThreePartInvoiceAndTheLinesCounted)
     }
     ASSERT_TRUE(touchItem());
     // 5 per cent unless the header's rate is asked for; the discount line's amount is shown on its own.
-    EXPECT_EQ(std::tuple(host.box(Box::Amount), host.box(Box::Tax), host.box(Box::TotalWithTax),
-                         host.box(Box::KindSum), host.box(Box::TotalQuantity), host.box(Box::LineCount)),
+    EXPECT_EQ(std::tuple(host.box(Box::Amount), host.box(Box::Tax), host.box(Box::TotalWithTax), host.box(Box::KindSum),
+                         host.box(Box::TotalQuantity), host.box(Box::LineCount)),
               std::tuple(Value(Decimal(120)), Value(Decimal()), Value(Decimal(126)), Value(Decimal(-10)),
                          Value(Decimal(1)), Value(Decimal(4))));
     site.settings().set(headerTaxRate, true);
@@ -213,8 +216,12 @@ TEST_P(MenuItems, SizesAndTastesPriceTheLineAndNameIt)
     addRow(k, {{k.vxmno, "M1"}, {k.pkno, 2}, {k.vxtqty, 3}});
     addItem(7, "A", 100);
     setButton(7, "A", 120);
-    outside.sizesAndTastes = ScriptedChoice{.sizePrice = 150, .smemo = "         3", .smemon = "大碗", .omemo = ",辣",
-                                            .omemon = "辣(+10)", .oaddprice = 10};
+    outside.sizesAndTastes = ScriptedChoice{.sizePrice = 150,
+                                            .smemo = "         3",
+                                            .smemon = "大碗",
+                                            .omemo = ",辣",
+                                            .omemon = "辣(+10)",
+                                            .oaddprice = 10};
     ASSERT_TRUE(touchItem());
     // The tastes come from the kind; a size's price replaces the button's, and the discount takes the surcharges.
     EXPECT_EQ(outside.forms, QStringList{"vxbomadd1 M1 2 7 1"});
@@ -238,11 +245,18 @@ TEST_P(MenuItems, ASetMealBringsItsChosenPartsAfterItsLine)
     const auto& t = tables();
     addItem(7, "S", 300, {{t.vxmmg.pakmark, 1}, {t.vxmmg.pakqty, 2}});
     for (const auto& [group, line] : {std::pair("G1", 1), {"G2", 2}})
-        addRow(t.vxmmgp, {{t.vxmmgp.vxmno, "M1"}, {t.vxmmgp.kpkno, 2}, {t.vxmmgp.gpkno, 7}, {t.vxmmgp.gtstno, group},
+        addRow(t.vxmmgp, {{t.vxmmgp.vxmno, "M1"},
+                          {t.vxmmgp.kpkno, 2},
+                          {t.vxmmgp.gpkno, 7},
+                          {t.vxmmgp.gtstno, group},
                           {t.vxmmgp.line_no, line}});
-    for (const auto& [group, pkno, name] : {std::tuple("G1", 1, "湯"), {"G1", 2, "飯"}, {"G2", 1, "茶"}, {"G3", 1, "別組"}})
-        addRow(t.vxtstgi, {{t.vxtstgi.gtstno, group}, {t.vxtstgi.pkno, pkno}, {t.vxtstgi.pkgoodname, name},
-                           {t.vxtstgi.goodno, QString("P") + name}, {t.vxtstgi.line_no, pkno}});
+    for (const auto& [group, pkno, name] :
+         {std::tuple("G1", 1, "湯"), {"G1", 2, "飯"}, {"G2", 1, "茶"}, {"G3", 1, "別組"}})
+        addRow(t.vxtstgi, {{t.vxtstgi.gtstno, group},
+                           {t.vxtstgi.pkno, pkno},
+                           {t.vxtstgi.pkgoodname, name},
+                           {t.vxtstgi.goodno, QString("P") + name},
+                           {t.vxtstgi.line_no, pkno}});
     const QString memo =
         "," + selectionKey("G2", 1) + "    3," + selectionKey("G1", 2) + "     ," + selectionKey("G3", 1) + "    1";
     outside.setMeal = ScriptedChoice{.lRet = std::nullopt, .pmemo = memo, .pmemon = "茶,飯", .paddprice = 20};
@@ -254,8 +268,9 @@ TEST_P(MenuItems, ASetMealBringsItsChosenPartsAfterItsLine)
         ASSERT_TRUE(touchItem());
         // In the groups' order; a blank quantity is 1, and a part of a group that the meal lacks is no line.
         const int key = listed ? 44 : 41;
-        EXPECT_EQ(orderLines(), (QStringList{QString("1 %1 8 菜S 1 320").arg(key), QString("2 %1 8 附-飯 1 0").arg(key + 1),
-                                             QString("3 %1 8 附-茶 3 0").arg(key + 2)}));
+        EXPECT_EQ(orderLines(),
+                  (QStringList{QString("1 %1 8 菜S 1 320").arg(key), QString("2 %1 8 附-飯 1 0").arg(key + 1),
+                               QString("3 %1 8 附-茶 3 0").arg(key + 2)}));
         EXPECT_EQ(std::tuple(text(1, l.pmemo), text(1, l.goodno), number(2, l.tradeqty2), text(2, l.vxmno),
                              number(2, l.vxgno), number(0, l.paddpri), host.box(Box::TotalQuantity)),
                   std::tuple(selectionKey("G1", 2), "P飯", 3, "M1", 7, 20, Value(Decimal(1))));
@@ -275,6 +290,10 @@ TEST_P(MenuItems, TheKeypadFlagOpensTheHostsKeypadOnTheDesktopOnly)
     host.props.xMobilemark = 1;
     ASSERT_TRUE(touchItem());
     EXPECT_EQ(std::tuple(outside.lineKeypads, host.current), std::tuple(1, std::optional<int>(1)));
+    // A mark of neither mode is not mobile ordering, but not the desktop either.
+    host.props.xMobilemark = 2;
+    ASSERT_TRUE(touchItem());
+    EXPECT_EQ(outside.lineKeypads, 1);
 }
 
 TEST_P(MenuItems, ThePoleDisplayShowsTheLineAndItsOrdersTotal)
@@ -440,8 +459,8 @@ TEST_P(MenuItems, TheAmountPromotionWeighsTheOrderWithoutTheTouchedItem)
     for (const int expected : {100, 100, 50, 50})
         ASSERT_TRUE(touchItem()) << expected;
     // The third touch finds exactly 200 before it.
-    EXPECT_EQ(orderLines(), (QStringList{"1 41 8 菜A 1 100", "2 42 9 菜A 1 100", "3 43 10 促菜A 1 50",
-                                         "4 44 11 促菜A 1 50"}));
+    EXPECT_EQ(orderLines(),
+              (QStringList{"1 41 8 菜A 1 100", "2 42 9 菜A 1 100", "3 43 10 促菜A 1 50", "4 44 11 促菜A 1 50"}));
 }
 
 TEST_P(MenuItems, ACombinationPairsTheChosenItemsAtTheirPrices)
@@ -452,8 +471,13 @@ TEST_P(MenuItems, ACombinationPairsTheChosenItemsAtTheirPrices)
     addItem(9, "C", 30, {{tables().vxmmg.listprice, 30}});
     setButton(7, "A");
     const MenuPromotionTable& t = promotions().pairing;
-    addPromotion(t, {{t.promno, "P1"}, {t.line_no, 1}, {t.tradeqty, 1}, {t.vxmno2, "M1"}, {t.gpkno2, 8},
-                     {t.tradeqty2, 2}, {t.promdis, 50}});
+    addPromotion(t, {{t.promno, "P1"},
+                     {t.line_no, 1},
+                     {t.tradeqty, 1},
+                     {t.vxmno2, "M1"},
+                     {t.gpkno2, 8},
+                     {t.tradeqty2, 2},
+                     {t.promdis, 50}});
     addPromotion(t, {{t.promno, "P1"}, {t.line_no, 2}, {t.vxmno2, "M1"}, {t.gpkno2, 9}, {t.promprice, 5}}, 8);
     outside.pairWith = [](Rows& list) {
         for (Row& row : list)

@@ -159,7 +159,7 @@ TEST_P(TwoLevelItems, ATasteSetAndTheTasteButtonsPriceTheLine)
     EXPECT_EQ(outside.forms, QStringList{"flavorform T1 5 品5"});
     EXPECT_EQ(std::tuple(number(0, l.saleprice2), number(0, l.saleprice), text(0, l.omemo), text(0, l.rem),
                          number(0, l.oaddpri)),
-                  std::tuple(100, 110, ",T01       ", "辣", 10));
+              std::tuple(100, 110, ",T01       ", "辣", 10));
     // A taste button adds its taste to the line just ordered.
     host.grid(Grid::Menu).button(1).ptasteno = "T02";
     ASSERT_TRUE(touchLineTaste(site, host, 1));
@@ -191,7 +191,11 @@ TEST_P(TwoLevelItems, TheCustomersAndTheDatedPricesOverTheTwins)
         {"the member price", true, '2', {{i.mebprice, 90}}, 90},
         {"a member price of 0", true, '2', {}, 100},
         {"none on local tables", false, '1', {}, 100},
-        {"dated, to its last day", true, '0', {{i.probdate, Date(2026, 3, 1)}, {i.proedate, today}, {i.proprice, 60}}, 60},
+        {"dated, to its last day",
+         true,
+         '0',
+         {{i.probdate, Date(2026, 3, 1)}, {i.proedate, today}, {i.proprice, 60}},
+         60},
         {"dated from a day only", true, '0', {{i.probdate, Date(2026, 3, 1)}, {i.proprice, 60}}, 100},
     };
     int item = 0;
@@ -228,8 +232,8 @@ TEST_P(TwoLevelItems, EnglishNamesTheSecondScreenAndThePoleDisplay)
     const DbfTable list = readDbf(folder.path() + "/" + tiles::secondScreen::linesFile);
     ASSERT_EQ(list.records.size(), size_t(2));
     const auto field = [&](int record, const char* name) { return list.records[record][list.indexOf(QString(name))]; };
-    EXPECT_EQ(std::tuple(field(0, "goodname2").toString(), field(0, "pkno").toNumber(), field(1, "goodname2").toString(),
-                         field(1, "pkno").toNumber(), field(1, "bpkno").toNumber()),
+    EXPECT_EQ(std::tuple(field(0, "goodname2").toString(), field(0, "pkno").toNumber(),
+                         field(1, "goodname2").toString(), field(1, "pkno").toNumber(), field(1, "bpkno").toNumber()),
               std::tuple("品5", 11, "-Rice", 12, 4));
     // The summary shows the last line and counts the quantity ordered; the pole display its price and the total.
     const DbfTable summary = readDbf(folder.path() + "/" + tiles::secondScreen::summaryFile);
