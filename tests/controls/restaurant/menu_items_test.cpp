@@ -121,6 +121,26 @@ protected:
         addRow(t, values);
     }
 
+    /// Runs the story on the local tables and again on their twins, each time on a new order.
+    void eachSource(const std::function<void()>& story)
+    {
+        for (const bool overSql : {false, true}) {
+            SCOPED_TRACE(overSql ? "twins" : "local");
+            host.props.psqlquery = overSql;
+            host.orderRows.clear();
+            host.current.reset();
+            host.header[outp_v.imaxno] = 40;
+            host.header[outp_v.bmaxno] = 7;
+            outside.offers.clear();
+            outside.pairingLists.clear();
+            outside.forms.clear();
+            QDir(folder.path()).removeRecursively();
+            QDir().mkpath(folder.path());
+            setNow(Date(2026, 3, 16));
+            story();
+        }
+    }
+
     QTemporaryDir folder;
     TestMenuItemHost outside{host, folder.path()};
 };
@@ -325,173 +345,213 @@ TEST_P(MenuItems, AFailedTwinEndsTheTouchWithItsMessage)
     EXPECT_EQ(std::tuple(host.orderRows.size(), host.header[outp_v.imaxno].toInt()), std::tuple(0, 40));
 }
 
+TEST_P(MenuItems, AFailedPromotionReadLeavesTheLineButTotalsNothing)
+{
+    host.props.psqlquery = true;
+    site.settings().set(salesOn, true);
+    addItem(7, "A", 100);
+    runSql(db, "DROP TABLE " + twinPromotionTables().sale.name());
+    expectMessage("無法建立通道,請重新進入系統");
+    EXPECT_FALSE(touchItem());
+    EXPECT_EQ(std::tuple(host.orderRows.size(), host.boxes.contains(Box::Amount), host.lines.pActiverow),
+              std::tuple(1, false, 0));
+}
+
+TEST_P(MenuItems, TheButtonShowsItsPriceInTheSitesCurrency)
+{
+    GridButton button{.pprice = 12};
+    refreshMenuItem(site, button);
+    EXPECT_EQ(button.priceText, "NT$12");
+    site.settings().set(setting::Switch{0, 95, '!'}, true);
+    site.settings().set(setting::Text{0, 92, 3}, QString("US "));
+    refreshMenuItem(site, button);
+    EXPECT_EQ(button.priceText, "US$12");
+    button.pprice = Decimal();
+    refreshMenuItem(site, button);
+    EXPECT_EQ(button.priceText, "");
+}
+
 // --- promotions
 
 TEST_P(MenuItems, ATimeLimitedSaleRefusesOutsideItsWindowAndTheRowGoesWithTheLine)
 {
-    auto& s = site.settings();
-    s.set(salesOn, true);
-    s.set(display, '2');
-    s.set(secondScreenList, true);
-    addItem(7, "A", 100);
-    addPromotion(promotions().sale, {{promotions().sale.promdis, 80}, {promotions().sale.beghour, 11}});
-    expectMessage("此商品為限時銷售");
-    ASSERT_TRUE(touchItem());
-    // The keys stay taken; the order and the second screen have no trace of it.
-    EXPECT_EQ(std::tuple(host.orderRows.size(), host.header[outp_v.imaxno].toInt()), std::tuple(0, 41));
-    EXPECT_EQ(fileRows(folder.path(), tiles::secondScreen::linesFile, {"pkno"}), QStringList{});
-    setNow(Date(2026, 3, 16), QTime(11, 0));
-    ASSERT_TRUE(touchItem());
-    EXPECT_EQ(orderLines(), QStringList{"1 42 9 促菜A 1 80"});
-    EXPECT_EQ(fileRows(folder.path(), tiles::secondScreen::linesFile, {"okind", "saleprice", "pkno"}),
-              QStringList{"促 80 42"});
+    eachSource([&] {
+        auto& s = site.settings();
+        s.set(salesOn, true);
+        s.set(display, '2');
+        s.set(secondScreenList, true);
+        addItem(7, "A", 100);
+        addPromotion(promotions().sale, {{promotions().sale.promdis, 80}, {promotions().sale.beghour, 11}});
+        expectMessage("此商品為限時銷售");
+        ASSERT_TRUE(touchItem());
+        // The keys stay taken; the order and the second screen have no trace of it.
+        EXPECT_EQ(std::tuple(host.orderRows.size(), host.header[outp_v.imaxno].toInt()), std::tuple(0, 41));
+        EXPECT_EQ(fileRows(folder.path(), tiles::secondScreen::linesFile, {"pkno"}), QStringList{});
+        setNow(Date(2026, 3, 16), QTime(11, 0));
+        ASSERT_TRUE(touchItem());
+        EXPECT_EQ(orderLines(), QStringList{"1 42 9 促菜A 1 80"});
+        EXPECT_EQ(fileRows(folder.path(), tiles::secondScreen::linesFile, {"okind", "saleprice", "pkno"}),
+                  QStringList{"促 80 42"});
+    });
 }
 
 TEST_P(MenuItems, TheTimedPromotionKeepsToItsDaysHolidaysAndSizes)
 {
-    site.settings().set(timedOn, true);
-    const MenuPromotionTable& t = promotions().timed;
-    const HolidayTable& h = promotions().holidays;
-    const Date monday(2026, 3, 16), holiday(2026, 3, 23);
-    addRow(h, {{h.holdate, holiday}});
-    struct Case {
-        const char* what;
-        std::vector<Assignment> row;
-        Date day;
-        QTime time;
-        QString size;
-        QString expected; // the line's price, or "refused"
-    };
-    const Case cases[] = {
-        {"no day limits", {}, monday, QTime(10, 30), "", "70"},
-        {"Monday", {{t.day1, 1}}, monday, QTime(10, 30), "", "70"},
-        {"Tuesday only", {{t.day2, 1}}, monday, QTime(10, 30), "", "100"},
-        {"not sold on other days", {{t.day10, 1}}, monday, QTime(10, 30), "", "refused"},
-        {"not on holidays only", {{t.day8, 1}}, holiday, QTime(10, 30), "", "100"},
-        {"on holidays too", {{t.day2, 1}, {t.day9, 1}}, holiday, QTime(10, 30), "", "70"},
-        {"but not on holidays", {{t.day1, 1}, {t.day9, 1}, {t.day8, 1}}, holiday, QTime(10, 30), "", "100"},
-        {"past midnight", {{t.beghour, 22}, {t.endhour, 2}}, monday, QTime(23, 0), "", "100"},
-        {"its size", {{t.gsize, "大"}}, monday, QTime(10, 30), "大", "70"},
-        {"another size", {{t.gsize, "小"}}, monday, QTime(10, 30), "大", "100"},
-    };
-    int item = 20;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ++item;
-        addItem(item, "A" + QString::number(item), 100, {{tables().vxmmg.sizeqty, 1}});
-        std::vector<Assignment> row = c.row;
-        row.push_back({t.promprice, 70});
-        addPromotion(t, row, item);
-        outside.sizesAndTastes = ScriptedChoice{.smemo = c.size.isEmpty() ? QString() : "1", .smemon = c.size};
-        setNow(c.day, c.time);
-        host.orderRows.clear();
-        if (c.expected == "refused")
-            expectMessage("此商品為限時促銷");
-        ASSERT_TRUE(touchItem());
-        EXPECT_EQ(host.orderRows.empty() ? QString("refused") : number(0, l.saleprice).toString(0), c.expected);
-    }
+    eachSource([&] {
+        site.settings().set(timedOn, true);
+        const MenuPromotionTable& t = promotions().timed;
+        const HolidayTable& h = promotions().holidays;
+        const Date monday(2026, 3, 16), holiday(2026, 3, 23);
+        addRow(h, {{h.holdate, holiday}});
+        struct Case {
+            const char* what;
+            std::vector<Assignment> row;
+            Date day;
+            QTime time;
+            QString size;
+            QString expected; // the line's price, or "refused"
+        };
+        const Case cases[] = {
+            {"no day limits", {}, monday, QTime(10, 30), "", "70"},
+            {"Monday", {{t.day1, 1}}, monday, QTime(10, 30), "", "70"},
+            {"Tuesday only", {{t.day2, 1}}, monday, QTime(10, 30), "", "100"},
+            {"not sold on other days", {{t.day10, 1}}, monday, QTime(10, 30), "", "refused"},
+            {"not on holidays only", {{t.day8, 1}}, holiday, QTime(10, 30), "", "100"},
+            {"on holidays too", {{t.day2, 1}, {t.day9, 1}}, holiday, QTime(10, 30), "", "70"},
+            {"but not on holidays", {{t.day1, 1}, {t.day9, 1}, {t.day8, 1}}, holiday, QTime(10, 30), "", "100"},
+            {"past midnight", {{t.beghour, 22}, {t.endhour, 2}}, monday, QTime(23, 0), "", "100"},
+            {"its size", {{t.gsize, "大"}}, monday, QTime(10, 30), "大", "70"},
+            {"another size", {{t.gsize, "小"}}, monday, QTime(10, 30), "大", "100"},
+        };
+        int item = 20;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ++item;
+            addItem(item, "A" + QString::number(item), 100, {{tables().vxmmg.sizeqty, 1}});
+            std::vector<Assignment> row = c.row;
+            row.push_back({t.promprice, 70});
+            addPromotion(t, row, item);
+            outside.sizesAndTastes = ScriptedChoice{.smemo = c.size.isEmpty() ? QString() : "1", .smemon = c.size};
+            setNow(c.day, c.time);
+            host.orderRows.clear();
+            if (c.expected == "refused")
+                expectMessage("此商品為限時促銷");
+            ASSERT_TRUE(touchItem());
+            EXPECT_EQ(host.orderRows.empty() ? QString("refused") : number(0, l.saleprice).toString(0), c.expected);
+        }
+    });
 }
 
 TEST_P(MenuItems, AQuantityPromotionGivesItsGiftOnceForTheLinesThatEarnedIt)
 {
-    site.settings().set(quantityOn, true);
-    addItem(7, "A", 100);
-    addItem(9, "G", 80, {{tables().vxmmg.listprice, 60}});
-    setButton(7, "A");
-    const MenuPromotionTable& t = promotions().quantity;
-    addPromotion(t, {{t.vxmno2, "M1"}, {t.gpkno2, 9}, {t.tradeqty, 2}, {t.tradeqty2, 1}, {t.promdis, 50}});
-    outside.addOn = Decimal(1);
-    ASSERT_TRUE(touchItem());
-    EXPECT_TRUE(outside.offers.empty());
-    ASSERT_TRUE(touchItem());
-    ASSERT_EQ(outside.offers.size(), size_t(1));
-    const AddOnOffer& offer = outside.offers[0];
-    EXPECT_EQ(std::tuple(offer.touchedName, offer.goodsCode, offer.goodsName, offer.listPrice, offer.kind, offer.cost,
-                         offer.counted, offer.mostQuantity),
-              std::tuple("菜A", "G", "菜G", 60, 2, 11, 2, 1));
-    // The gift has a line key and a batch of its own, at half the add-on's list price.
-    EXPECT_EQ(orderLines(), (QStringList{"1 41 8 菜A 1 100", "2 42 9 菜A 1 100", "3 43 10 促菜G 1 30"}));
-    EXPECT_EQ(std::tuple(text(0, l.gnote15), text(1, l.gnote15), text(2, l.gnote15), text(2, l.goodno)),
-              std::tuple("Y", "Y", "Y", "G"));
-    // The lines that earned it count no more.
-    ASSERT_TRUE(touchItem());
-    EXPECT_EQ(outside.offers.size(), size_t(1));
+    eachSource([&] {
+        site.settings().set(quantityOn, true);
+        addItem(7, "A", 100);
+        addItem(9, "G", 80, {{tables().vxmmg.listprice, 60}});
+        setButton(7, "A");
+        const MenuPromotionTable& t = promotions().quantity;
+        addPromotion(t, {{t.vxmno2, "M1"}, {t.gpkno2, 9}, {t.tradeqty, 2}, {t.tradeqty2, 1}, {t.promdis, 50}});
+        outside.addOn = Decimal(1);
+        ASSERT_TRUE(touchItem());
+        EXPECT_TRUE(outside.offers.empty());
+        ASSERT_TRUE(touchItem());
+        ASSERT_EQ(outside.offers.size(), size_t(1));
+        const AddOnOffer& offer = outside.offers[0];
+        EXPECT_EQ(std::tuple(offer.touchedName, offer.goodsCode, offer.goodsName, offer.listPrice, offer.kind,
+                             offer.cost, offer.counted, offer.mostQuantity),
+                  std::tuple("菜A", "G", "菜G", 60, 2, 11, 2, 1));
+        // The gift has a line key and a batch of its own, at half the add-on's list price.
+        EXPECT_EQ(orderLines(), (QStringList{"1 41 8 菜A 1 100", "2 42 9 菜A 1 100", "3 43 10 促菜G 1 30"}));
+        EXPECT_EQ(std::tuple(text(0, l.gnote15), text(1, l.gnote15), text(2, l.gnote15), text(2, l.goodno)),
+                  std::tuple("Y", "Y", "Y", "G"));
+        // The lines that earned it count no more.
+        ASSERT_TRUE(touchItem());
+        EXPECT_EQ(outside.offers.size(), size_t(1));
+    });
 }
 
 TEST_P(MenuItems, ARefusedItemEarnsNoGiftPairingOrMark)
 {
-    auto& s = site.settings();
-    s.set(timedOn, true);
-    s.set(quantityOn, true);
-    s.set(pairingOn, true);
-    addItem(7, "A", 100);
-    const PromotionTables& p = promotions();
-    addPromotion(p.timed, {{p.timed.promprice, 70}, {p.timed.day2, 1}, {p.timed.day10, 1}});
-    addPromotion(p.quantity, {{p.quantity.vxmno2, "M1"}, {p.quantity.gpkno2, 7}, {p.quantity.tradeqty, 1}});
-    addPromotion(p.pairing,
-                 {{p.pairing.promno, "P1"}, {p.pairing.tradeqty, 1}, {p.pairing.vxmno2, "M1"}, {p.pairing.gpkno2, 7}});
-    outside.pairWith = [](Rows& list) { list[0][pairing::chkmark] = 1; };
-    Row& earlier = host.orderRows.add();
-    earlier[l.vxmno] = QString("M1");
-    earlier[l.vxgno] = 7;
-    earlier[l.tradeqty] = 1;
-    earlier[l.pkno] = 1;
-    // Monday is not one of its days.
-    expectMessage("此商品為限時促銷");
-    ASSERT_TRUE(touchItem());
-    EXPECT_EQ(std::tuple(host.orderRows.size(), text(0, l.gnote15), outside.offers.size(), outside.pairingLists.size()),
-              std::tuple(1, "", size_t(0), size_t(0)));
-    // On Tuesday it is priced, counts no more itself, and the earlier line earns the offer and the pairing.
-    setNow(Date(2026, 3, 17));
-    ASSERT_TRUE(touchItem());
-    EXPECT_EQ(std::tuple(outside.offers.size(), outside.pairingLists.size()), std::tuple(size_t(1), size_t(1)));
-    EXPECT_EQ(orderLines().mid(1), (QStringList{"1 42 9 促菜A 1 70", "2 43 10 促菜A 0 0"}));
-    EXPECT_EQ(text(0, l.gnote15), "Y");
+    eachSource([&] {
+        auto& s = site.settings();
+        s.set(timedOn, true);
+        s.set(quantityOn, true);
+        s.set(pairingOn, true);
+        addItem(7, "A", 100);
+        const PromotionTables& p = promotions();
+        addPromotion(p.timed, {{p.timed.promprice, 70}, {p.timed.day2, 1}, {p.timed.day10, 1}});
+        addPromotion(p.quantity, {{p.quantity.vxmno2, "M1"}, {p.quantity.gpkno2, 7}, {p.quantity.tradeqty, 1}});
+        addPromotion(
+            p.pairing,
+            {{p.pairing.promno, "P1"}, {p.pairing.tradeqty, 1}, {p.pairing.vxmno2, "M1"}, {p.pairing.gpkno2, 7}});
+        outside.pairWith = [](Rows& list) { list[0][pairing::chkmark] = 1; };
+        Row& earlier = host.orderRows.add();
+        earlier[l.vxmno] = QString("M1");
+        earlier[l.vxgno] = 7;
+        earlier[l.tradeqty] = 1;
+        earlier[l.pkno] = 1;
+        // Monday is not one of its days.
+        expectMessage("此商品為限時促銷");
+        ASSERT_TRUE(touchItem());
+        EXPECT_EQ(
+            std::tuple(host.orderRows.size(), text(0, l.gnote15), outside.offers.size(), outside.pairingLists.size()),
+            std::tuple(1, "", size_t(0), size_t(0)));
+        // On Tuesday it is priced, counts no more itself, and the earlier line earns the offer and the pairing.
+        setNow(Date(2026, 3, 17));
+        ASSERT_TRUE(touchItem());
+        EXPECT_EQ(std::tuple(outside.offers.size(), outside.pairingLists.size()), std::tuple(size_t(1), size_t(1)));
+        EXPECT_EQ(orderLines().mid(1), (QStringList{"1 42 9 促菜A 1 70", "2 43 10 促菜A 0 0"}));
+        EXPECT_EQ(text(0, l.gnote15), "Y");
+    });
 }
 
 TEST_P(MenuItems, TheAmountPromotionWeighsTheOrderWithoutTheTouchedItem)
 {
-    site.settings().set(amountOn, true);
-    addItem(7, "A", 100);
-    const MenuPromotionTable& t = promotions().amount;
-    addPromotion(t, {{t.dstype, 2}, {t.setamo, 200}, {t.promprice, 50}});
-    addPromotion(t, {{t.dstype, 1}, {t.setamo, 1}, {t.promprice, 1}});
-    for (const int expected : {100, 100, 50, 50})
-        ASSERT_TRUE(touchItem()) << expected;
-    // The third touch finds exactly 200 before it.
-    EXPECT_EQ(orderLines(),
-              (QStringList{"1 41 8 菜A 1 100", "2 42 9 菜A 1 100", "3 43 10 促菜A 1 50", "4 44 11 促菜A 1 50"}));
+    eachSource([&] {
+        site.settings().set(amountOn, true);
+        addItem(7, "A", 100);
+        const MenuPromotionTable& t = promotions().amount;
+        addPromotion(t, {{t.dstype, 2}, {t.setamo, 200}, {t.promprice, 50}});
+        addPromotion(t, {{t.dstype, 1}, {t.setamo, 1}, {t.promprice, 1}});
+        for (const int expected : {100, 100, 50, 50})
+            ASSERT_TRUE(touchItem()) << expected;
+        // The third touch finds exactly 200 before it.
+        EXPECT_EQ(orderLines(),
+                  (QStringList{"1 41 8 菜A 1 100", "2 42 9 菜A 1 100", "3 43 10 促菜A 1 50", "4 44 11 促菜A 1 50"}));
+    });
 }
 
 TEST_P(MenuItems, ACombinationPairsTheChosenItemsAtTheirPrices)
 {
-    site.settings().set(pairingOn, true);
-    addItem(7, "A", 100);
-    addItem(8, "B", 40, {{tables().vxmmg.listprice, 40}, {tables().vxmmg.mkdname, "飲料"}});
-    addItem(9, "C", 30, {{tables().vxmmg.listprice, 30}});
-    setButton(7, "A");
-    const MenuPromotionTable& t = promotions().pairing;
-    addPromotion(t, {{t.promno, "P1"},
-                     {t.line_no, 1},
-                     {t.tradeqty, 1},
-                     {t.vxmno2, "M1"},
-                     {t.gpkno2, 8},
-                     {t.tradeqty2, 2},
-                     {t.promdis, 50}});
-    addPromotion(t, {{t.promno, "P1"}, {t.line_no, 2}, {t.vxmno2, "M1"}, {t.gpkno2, 9}, {t.promprice, 5}}, 8);
-    outside.pairWith = [](Rows& list) {
-        for (Row& row : list)
-            row[pairing::chkmark] = 1;
-    };
-    ASSERT_TRUE(touchItem());
-    ASSERT_EQ(outside.pairingLists.size(), size_t(1));
-    const Rows& list = outside.pairingLists[0];
-    EXPECT_EQ(std::tuple(list.size(), list[0][pairing::goodname2], list[0][pairing::mkdname],
-                         list[0][pairing::saleprice], list[0][pairing::selqty], list[0][t.promprice]),
-              std::tuple(2, "菜B", "飲料", 40, 2, 20));
-    EXPECT_EQ(outside.forms, QStringList{"getvxmenui2 菜A 1"});
-    EXPECT_EQ(orderLines(), (QStringList{"1 41 8 菜A 1 100", "2 42 9 促菜B 2 20", "3 43 10 促菜C 0 5"}));
-    EXPECT_EQ(std::tuple(text(0, l.gnote15), text(1, l.gnote15), number(1, l.vxkno)), std::tuple("Y", "", 2));
+    eachSource([&] {
+        site.settings().set(pairingOn, true);
+        addItem(7, "A", 100);
+        addItem(8, "B", 40, {{tables().vxmmg.listprice, 40}, {tables().vxmmg.mkdname, "飲料"}});
+        addItem(9, "C", 30, {{tables().vxmmg.listprice, 30}});
+        setButton(7, "A");
+        const MenuPromotionTable& t = promotions().pairing;
+        addPromotion(t, {{t.promno, "P1"},
+                         {t.line_no, 1},
+                         {t.tradeqty, 1},
+                         {t.vxmno2, "M1"},
+                         {t.gpkno2, 8},
+                         {t.tradeqty2, 2},
+                         {t.promdis, 50}});
+        addPromotion(t, {{t.promno, "P1"}, {t.line_no, 2}, {t.vxmno2, "M1"}, {t.gpkno2, 9}, {t.promprice, 5}}, 8);
+        outside.pairWith = [](Rows& list) {
+            for (Row& row : list)
+                row[pairing::chkmark] = 1;
+        };
+        ASSERT_TRUE(touchItem());
+        ASSERT_EQ(outside.pairingLists.size(), size_t(1));
+        const Rows& list = outside.pairingLists[0];
+        EXPECT_EQ(std::tuple(list.size(), list[0][pairing::goodname2], list[0][pairing::mkdname],
+                             list[0][pairing::saleprice], list[0][pairing::selqty], list[0][t.promprice]),
+                  std::tuple(2, "菜B", "飲料", 40, 2, 20));
+        EXPECT_EQ(outside.forms, QStringList{"getvxmenui2 菜A 1"});
+        EXPECT_EQ(orderLines(), (QStringList{"1 41 8 菜A 1 100", "2 42 9 促菜B 2 20", "3 43 10 促菜C 0 5"}));
+        EXPECT_EQ(std::tuple(text(0, l.gnote15), text(1, l.gnote15), number(1, l.vxkno)), std::tuple("Y", "", 2));
+    });
 }
 
 } // namespace kesta::restaurant
