@@ -144,6 +144,16 @@ TEST_P(ConsoleScreen, SellsScannedAndTiledTicketsAndCollectsOneAtOnce)
     EXPECT_EQ(clerk.text("簽　　帳"), "300");
     clerk.press("tilepage").tick("贈送").press("tile1").press("closetiles");
     EXPECT_EQ(clerk.column("單價"), (QStringList{"150", "150", "0"}));
+    // The tile page stays open while tiles are touched, and closes as the input box takes the focus.
+    clerk.press("tilepage").press("tile1").press("tile1");
+    EXPECT_TRUE(clerk.isShown("closetiles"));
+    clerk.goTo("輸入");
+    EXPECT_FALSE(clerk.isShown("closetiles"));
+    clerk.goToCell(3, "票卷名稱")
+        .key(Qt::Key_Delete, Qt::ControlModifier)
+        .goToCell(3, "票卷名稱")
+        .key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(clerk.column("單價"), (QStringList{"150", "150", "0"}));
     clerk.typeCell(1, "回收", "V").type("現　　金", "300");
     EXPECT_EQ(clerk.text("簽　　帳"), "0");
     clerk.press("ok");
