@@ -191,7 +191,6 @@ Element gobj(std::shared_ptr<RentalTile> tile)
 
 Built TouchTiles::build(Screen& screen) const
 {
-    constexpr int perRow = 3;
     const int rowCount = int(tiles.size() + perRow - 1) / perRow;
     const int lastTop = std::max(rowCount - rows, 0);
     auto top = std::make_shared<int>(0);
@@ -210,7 +209,7 @@ Built TouchTiles::build(Screen& screen) const
         font.setPixelSize(16);
         face->setFont(font);
         layout->addWidget(face, place / perRow, place % perRow);
-        const auto tileAt = [all, top, place]() -> const Tile* {
+        const auto tileAt = [all, top, place, perRow = perRow]() -> const Tile* {
             const size_t at = size_t(*top * perRow + place);
             return at < all->size() && !(*all)[at].code.isEmpty() ? &(*all)[at] : nullptr;
         };

@@ -697,6 +697,7 @@ Element tilePage(const Opening& opening, const ConsolePtr& console)
                 push(screen, *console);
             },
             .rows = 1,
+            .perRow = 2,
         },
         Vertical{
             Tick{"回收", tileCollects}, Tick{"贈送", tileGives}, Stretch{},

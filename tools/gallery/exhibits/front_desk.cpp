@@ -22,6 +22,8 @@ void addFrontDeskExhibits(Exhibits& exhibits)
         screen.press("tilepage");
         screen.press("tile1");
         screen.press("tile2");
+        // The input box would close the page as it takes the focus, so the lines hold it here.
+        screen.focus("salelines");
     };
     exhibits.layouts["rpdateclass2"] = lastDay(true, false);
     exhibits.layouts["rpdateclass3"] = lastDay(false, true);
