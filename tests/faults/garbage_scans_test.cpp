@@ -8,6 +8,7 @@
 #include "fees/charges/rules/charge_slips.h"
 #include "fees/monthly/rules/barcode_payment.h"
 #include "frontdesk/rules/console.h"
+#include "rentals/rules/slip_lines.h"
 #include "requisition/rules/requisition_barcode.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
@@ -31,6 +32,7 @@ protected:
         addRow(tpubitem, {{tpubitem.tnum, "T0001"}, {tpubitem.ticketno, "A"}, {tpubitem.packnum, "P1"}});
         addRow(tpubitem, {{tpubitem.tnum, "T0002"}, {tpubitem.ticketno, "A"}});
         addRow(costi, {{costi.itemno, "M"}, {costi.itemname, "月費"}});
+        addRow(goods, {{goods.goodno, "G0001"}, {goods.gbarcode, "4710001"}});
         Row header(charge);
         header[charge.tradeno] = "C00001";
         header[charge.ctmno] = "A01";
@@ -114,6 +116,10 @@ TEST_P(GarbageScans, FindNothingAndWriteNothing)
         EXPECT_TRUE(sale[tsitem].empty());
         EXPECT_TRUE(lookUpPackage(db, text, PackagePurpose::Collection).tickets.empty());
 
+        // The rentals' barcodes.
+        for (const ScanMatch match : {ScanMatch::Exact, ScanMatch::Prefix})
+            EXPECT_FALSE(scannedGoods(db, text, match));
+
         // The check-in slip.
         const RequisitionBarcode read = readRequisitionBarcode(db, settings, text);
         EXPECT_TRUE(read.member.isEmpty() && read.group.isEmpty()) << qPrintable(read.member + read.group);
@@ -129,6 +135,7 @@ TEST_P(GarbageScans, FindNothingAndWriteNothing)
     EXPECT_EQ(*scanSlip(site, grid, "C00001"), Decimal(500));
     Document sale = newDeskSale(settings);
     EXPECT_TRUE(addScannedDeskTickets(db, site, sale, "P1", "A01").isEmpty());
+    EXPECT_TRUE(scannedGoods(db, "471", ScanMatch::Prefix));
     EXPECT_FALSE(checkCheckIn(db, settings, readRequisitionBarcode(db, settings, "A01 G1 2")).refused());
 }
 
