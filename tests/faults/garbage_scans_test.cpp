@@ -6,13 +6,19 @@
 #include "attendance/rules/entry_desk.h"
 #include "attendance/rules/visits.h"
 #include "fees/charges/rules/charge_slips.h"
+#include "fees/charges/screens/charges_screens.h"
 #include "fees/monthly/rules/barcode_payment.h"
+#include "fees/monthly/screens/monthly_screens.h"
 #include "frontdesk/rules/console.h"
+#include "frontdesk/screens/frontdesk_screens.h"
+#include "masterdata/screens/masterdata_screens.h"
+#include "members/screens/members_screens.h"
 #include "rentals/rules/slip_lines.h"
 #include "requisition/rules/requisition_barcode.h"
 #include "schema/schema.h"
-#include "support/site/site_test.h"
+#include "support/clerk/clerk.h"
 #include "tickets/rules/desk.h"
+#include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
 namespace {
@@ -137,6 +143,29 @@ TEST_P(GarbageScans, FindNothingAndWriteNothing)
     EXPECT_TRUE(addScannedDeskTickets(db, site, sale, "P1", "A01").isEmpty());
     EXPECT_TRUE(scannedGoods(db, "471", ScanMatch::Prefix));
     EXPECT_FALSE(checkCheckIn(db, settings, readRequisitionBarcode(db, settings, "A01 G1 2")).refused());
+}
+
+TEST_P(GarbageScans, ScanBoxesSayWhatTheyDidNotFind)
+{
+    Clerk clerk{*this,
+                {addFrontDeskScreens, addMonthlyScreens, addTicketScreens, addChargeScreens, addMemberScreens,
+                 addMasterDataScreens}};
+    const QStringList before = counts();
+    const std::vector<std::tuple<QString, QString, QString>> boxes{{"counter", "輸入", "查無資料"},
+                                                                   {"payall2", "收費單號", "此資料不在檔內"},
+                                                                   {"tsalecount", "票卷號碼", "查無此號碼"}};
+    for (const auto& [screen, box, said] : boxes) {
+        clerk.open(screen);
+        // What a scanner can type.
+        for (const QString& text : garbage) {
+            if (!text.trimmed().isEmpty() && std::ranges::all_of(text, [](QChar c) { return c.isPrint(); })) {
+                SCOPED_TRACE((screen + ' ' + text.left(20)).toStdString());
+                clerk.type(box, text).acknowledge(said);
+            }
+        }
+        clerk.run([&] { clerk.screen().quit(); });
+    }
+    EXPECT_EQ(counts(), before);
 }
 
 TEST_P(GarbageScans, SwipesOfGarbageCardsLetNobodyIn)
