@@ -5,6 +5,7 @@
 #include "attendance/rules/door_controllers.h"
 #include "attendance/rules/entry_desk.h"
 #include "attendance/rules/visits.h"
+#include "attendance/screens/attendance_screens.h"
 #include "fees/charges/rules/charge_slips.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/monthly/rules/barcode_payment.h"
@@ -177,6 +178,19 @@ TEST_P(GarbageScans, SwipesOfGarbageCardsLetNobodyIn)
     EXPECT_TRUE(recordSwipes(site, swipes, SwipeReading::Timer).isEmpty());
     EXPECT_TRUE(recordSwipes(site, swipes, SwipeReading::Refresh).isEmpty());
     EXPECT_EQ(counts(), before);
+
+    // Read off a reader by the entry monitor, among them one sound swipe.
+    site.settings().set(setting::cardReaders[0].port, 1);
+    site.settings().set(setting::cardReaders[0].controller, 1);
+    const auto readers = std::make_shared<std::map<QString, SimulatedReader>>();
+    (*readers)["01"].swipes = swipes;
+    (*readers)["01"].swipes.push_back({.card = "12345678", .date = Date(2026, 3, 16), .time = "09:00"});
+    installControllerDriver(simulatedDriver(readers));
+    const auto uninstall = qScopeGuard([] { installControllerDriver({}); });
+    Clerk clerk{*this, {addAttendanceScreens}};
+    clerk.open("inmonitor", {.cell = {9, 38}}).press("更新");
+    EXPECT_EQ(clerk.column("會員代號", "entries"), QStringList{"A01"});
+    EXPECT_EQ(db.count(from(mindata)), 1);
 }
 
 TEST_P(GarbageScans, SwipesWhoseDateOrTimeCannotBeReadTakeTheComputersClock)
