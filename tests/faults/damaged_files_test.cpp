@@ -3,6 +3,7 @@
 // reports are also damaged on their own in the tests of their readers; here they go all the way through an import.
 
 #include "controls/tiles/customer_displays.h"
+#include "controls/tiles/tiles_fixture.h"
 #include "fees/invoices/rules/track_import.h"
 #include "frontdesk/reports/handover_report.h"
 #include "masterdata/rules/importmap.h"
@@ -246,18 +247,49 @@ TEST_F(DamagedFiles, SecondScreensTables)
     kept[tiles::opitem_v.goodno] = "G1";
     const auto nameOf = [](const QString& goods) { return goods; };
 
+    // Like the other displays, the second screen never stops the sale: a damaged file is written anew.
+    const auto writtenAnew = [](const QString& path, const std::function<void()>& show) {
+        return [path, show] {
+            try {
+                show();
+                std::ignore = readDbf(path);
+            } catch (const Error& failure) {
+                ADD_FAILURE() << failure.what();
+            }
+            return true;
+        };
+    };
     const QString lines = folder + "/" + screen::linesFile, summary = folder + "/" + screen::summaryFile;
-    useDamaged(lines, readFile(lines), {}, [&] {
-        screen::updateLine(folder, line);
-        screen::resync(folder, slip, nameOf, true);
-        screen::addLine(folder, line);
-        screen::removeLine(folder, 2);
-        return true;
-    });
-    useDamaged(summary, readFile(summary), {}, [&] {
-        screen::showSummary(folder, line, 3, {.amount = 28}, site.decimals(), screen::SummaryCustomer{});
-        return true;
-    });
+    useDamaged(lines, readFile(lines), {}, writtenAnew(lines, [&] {
+                   screen::updateLine(folder, line);
+                   screen::resync(folder, slip, nameOf, true);
+                   screen::addLine(folder, line);
+                   screen::removeLine(folder, 2);
+               }));
+    useDamaged(summary, readFile(summary), {}, writtenAnew(summary, [&] {
+                   screen::showSummary(folder, line, 3, {.amount = 28}, site.decimals(), screen::SummaryCustomer{});
+               }));
+}
+
+class DamagedSecondScreen : public tiles::TileTest {};
+KESTA_ON_BOTH_ENGINES(DamagedSecondScreen);
+
+TEST_P(DamagedSecondScreen, IsWrittenAnewAndTheTouchGoesOn)
+{
+    site.settings().set(tiles::setting::assemblyLines, true);
+    site.settings().set(tiles::setting::secondScreen, '1');
+    site.settings().set(tiles::setting::secondScreenLines, true);
+    const auto& t = tiles::localTables();
+    addGoods("SET", 300, {{t.goods.cobmk, 1}});
+    addGoods("CUP", 50);
+    addRow(t.bom, {{t.bom.prodno, "SET"}});
+    addRow(t.bitem, {{t.bitem.prodno, "SET"}, {t.bitem.line_no, 1}, {t.bitem.goodno, "CUP"}, {t.bitem.bomqty, 2}});
+    const QString lines = folder.path() + "/" + tiles::secondScreen::linesFile;
+    writeFile(lines, "not a table");
+    touchTile("SET");
+    EXPECT_EQ(host.lines.size(), 2) << "the set and its cups";
+    EXPECT_EQ(host.box(tiles::Box::Amount), Value(Decimal(300)));
+    EXPECT_EQ(readDbf(lines).records.size(), 2u);
 }
 
 TEST_F(DamagedFiles, SettingsFilesOfASite)
