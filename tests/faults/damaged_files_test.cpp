@@ -37,16 +37,17 @@ protected:
         QRandomGenerator random(3);
         const auto quiet = quietLog();
         for (int round = 0; round < 150; ++round) {
-            const qint64 before = db.count(from(table));
+            const QString before = contents({&table});
             writeFile(order.path, mutated(sound, random));
             try {
                 const auto outcome = importmap(db, order);
                 if (outcome.refused()) {
                     EXPECT_FALSE(outcome.message().isEmpty());
-                    EXPECT_EQ(db.count(from(table)), before) << "a refused file is imported all or not at all";
+                    EXPECT_EQ(contents({&table}), before) << "a refused file is imported all or not at all";
                 }
             } catch (const Error& failure) {
                 EXPECT_FALSE(failure.message().isEmpty());
+                EXPECT_EQ(contents({&table}), before) << "a damaged file is imported all or not at all";
             }
         }
     }
