@@ -163,7 +163,8 @@ TEST_F(DamagedFiles, StockProgramsTablesInTheHandoverReport)
     back[tradedate] = day;
     back[tamount] = 60;
 
-    const QTemporaryDir stock("/tmp/stock"); // the setting holds 30 characters
+    const QTemporaryDir stock;
+    ASSERT_LE(stock.path().size(), 30) << "the setting holds 30 characters";
     site.settings().set(setting::stockFolder, stock.path());
     site.settings().set(setting::stockLinked, true);
     addRow(ctm, {{ctm.ctmno, "A01"}, {ctm.ctmname, "王大明"}});
