@@ -216,13 +216,19 @@ const TextColumn ctmno{"ctmno", 10}, vipno{"vipno", 20}, mobtel{"mobtel", 20}, c
 const DateColumn enddate{"enddate"};
 const NumberColumn prepay{"prepay", 14, 4};
 
-/// The rows of the file as they stand, in this shape; none when there is no file.
+/// The rows of the file as they stand, in this shape; none when there is no file, or when it is damaged: like the
+/// other displays, the second screen leaves the sale as it is, and its file is written anew.
 Rows read(const QString& path, const Columns& columns)
 {
     Rows rows(columns);
     if (!QFileInfo::exists(path))
         return rows;
-    const DbfTable table = readDbf(path);
+    DbfTable table;
+    try {
+        table = readDbf(path);
+    } catch (const Error&) {
+        return rows;
+    }
     for (const auto& record : table.records) {
         Row& row = rows.add();
         for (const ColumnRef column : columns) {
