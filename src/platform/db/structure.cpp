@@ -104,9 +104,36 @@ QStringList columnDifferences(const Table& declared, const StoredTable& stored, 
     return differences;
 }
 
+namespace {
+
+/// Whether the engine keeps, word for word, the statements that would make the container's tables as they are
+/// declared, and no others: then nothing differs, without the columns being read and compared. Each start asks.
+bool keepsDeclaredStatements(const Reader& reader, const Container& container)
+{
+    Connection& connection = *reader.connection();
+    const auto ask = connection.dialect().keptDefinitions(container.name);
+    if (!ask || !connection.reaches(container.name))
+        return false;
+    QSet<QString> kept;
+    connection.select(*ask, [&](const Fields& fields) { kept.insert(fields.text(0)); });
+    qsizetype declared = 0;
+    for (const Table* table : container.tables) {
+        for (const QString& statement : connection.dialect().keptDefinitionOf(*table)) {
+            if (!kept.contains(statement))
+                return false;
+            ++declared;
+        }
+    }
+    return !kept.isEmpty() && declared == kept.size();
+}
+
+} // namespace
+
 QStringList structureDifferences(const Reader& reader, const Container& container)
 {
     const bool linked = reader.connection()->isLinked(container.name);
+    if (!linked && keepsDeclaredStatements(reader, container))
+        return {};
     const std::deque<StoredTable> stored = storedTables(reader, container.name);
     if (stored.empty())
         return {QString("缺少資料庫 %1").arg(container.name)};
