@@ -51,6 +51,8 @@ public:
         window.emplace(*site, allScreens());
         started = startUp(*window, {.folder = siteFolder()});
         clerk.emplace(*checks, window->workspace());
+        // There is no window manager to give the new window the keyboard, so the clerk does, as her click would.
+        clerk->run([this] { started = started && QTest::qWaitForWindowActive(window->windowHandle()); });
     }
     ~ClerksDay() override
     {
