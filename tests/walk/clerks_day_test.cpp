@@ -242,20 +242,22 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     ASSERT_EQ(screenId(), "counter");
     tabTo("tsalecount").enter();
     ASSERT_EQ(screenId(), "tsalecount");
-    const QString ticket =
+    const QString numbered =
         db.first(from(tpubitem).where(isEmpty(tpubitem.stradeno)).orderBy({tpubitem.tnum})).value()[tpubitem.tnum];
-    tabTo("scanned").typeIn(ticket).tabTo("存檔").enter();
+    const QString childTicket = db.lookUp(ticket.tickname, ticket.ticketno == "TK02");
+    tabTo("scanned").typeIn(numbered).tabTo(childTicket).enter().tabTo("存檔").enter();
     ASSERT_EQ(screenId(), "getmoney2");
     typeIn("1000").tabTo("okbtn").enter().answer("存檔完成", Qt::Key_Return);
-    const QString sale = db.lookUp(tpubitem.stradeno, tpubitem.tnum == ticket);
-    EXPECT_EQ(db.lookUp(tpubitem.ctmno, tpubitem.tnum == ticket), member);
+    const QString sale = db.lookUp(tpubitem.stradeno, tpubitem.tnum == numbered);
+    EXPECT_EQ(db.lookUp(tpubitem.ctmno, tpubitem.tnum == numbered), member);
     EXPECT_EQ(db.count(from(tsale).where(tsale.tradeno == sale && !isEmpty(tsale.tradeno))), 1);
+    EXPECT_EQ(db.count(from(tsitem).where(tsitem.tradeno == sale && tsitem.ticketno == "TK02")), 1);
     tabTo("結束").enter();
 
     tabTo("tickbackc").enter();
     ASSERT_EQ(screenId(), "tickbackc");
-    tabTo("entered").typeIn(ticket).tabTo("確定").enter().answer("存檔完成", Qt::Key_Return);
-    EXPECT_FALSE(db.lookUp(tpubitem.btradeno, tpubitem.tnum == ticket).isEmpty());
+    tabTo("entered").typeIn(numbered).tabTo("確定").enter().answer("存檔完成", Qt::Key_Return);
+    EXPECT_FALSE(db.lookUp(tpubitem.btradeno, tpubitem.tnum == numbered).isEmpty());
     tabTo("結束").enter();
 
     // She borrows an item at the rental board and brings it back.
