@@ -115,6 +115,27 @@ public:
         return *this;
     }
 
+    /// In the list that has the focus, Down until a cell of the current row shows the text.
+    ClerksDay& downTo(const QString& text, int mostRows = 40)
+    {
+        const auto* list = qobject_cast<const QTableView*>(QApplication::focusWidget());
+        if (!list)
+            fail("No list has the focus on " + screenId());
+        const auto there = [list, &text] {
+            const QAbstractItemModel& rows = *list->model();
+            for (int column = 0; column < rows.columnCount(); ++column) {
+                if (rows.index(list->currentIndex().row(), column).data().toString() == text)
+                    return true;
+            }
+            return false;
+        };
+        for (int row = 0; row < mostRows && !there(); ++row)
+            key(Qt::Key_Down);
+        if (!there())
+            fail(QString("The list on %1 has no row with %2").arg(screenId(), text));
+        return *this;
+    }
+
     /// Alt reaches the menu bar; the arrows go to the pad and down its entries, and Enter takes the last one.
     ClerksDay& menu(const QStringList& path)
     {
@@ -217,20 +238,7 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     EXPECT_EQ(booking[boclass.tsecno], "PM1");
     EXPECT_EQ(booking[boclass.bodate], site->today());
 
-    tabTo("查詢資料").enter().tabTo("bookings");
-    const auto* bookings = qobject_cast<const QTableView*>(QApplication::focusWidget());
-    const auto onMember = [&] {
-        const QAbstractItemModel& rows = *bookings->model();
-        for (int column = 0; column < rows.columnCount(); ++column) {
-            if (rows.index(bookings->currentIndex().row(), column).data().toString() == member)
-                return true;
-        }
-        return false;
-    };
-    for (int row = 0; row < 40 && !onMember(); ++row)
-        key(Qt::Key_Down);
-    ASSERT_TRUE(onMember());
-    enter();
+    tabTo("查詢資料").enter().tabTo("bookings").downTo(member).enter();
     ASSERT_EQ(screenId(), "inclass");
     tabTo("代預約單").enter().key(Qt::Key_F3).noFurther();
     const Row attendance = db.first(from(inclass).where(inclass.ctmno == member)).value();
@@ -280,7 +288,9 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     ASSERT_EQ(screenId(), "counter");
     tabTo("shift").enter();
     ASSERT_EQ(screenId(), "class2");
-    typeIn("DESK").enter().typeIn("B").tabTo("okbtn").enter();
+    typeIn("DESK").enter().key(Qt::Key_F2);
+    ASSERT_EQ(screenId(), "seekpossch");
+    downTo("B").enter().tabTo("okbtn").enter();
     EXPECT_EQ(site->session().user, "DESK");
     EXPECT_EQ(site->session().shift, "B");
     tabTo("pdateclass").enter();
