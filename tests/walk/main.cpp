@@ -5,11 +5,16 @@
 #include <QProcess>
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
     setvbuf(stdout, nullptr, _IONBF, 0);
     QProcess server;
+    // The server ends with this program, even when a failure ends it early.
+    server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"});
     if (!server.waitForReadyRead(60'000)) {
         std::fprintf(stderr, "Xvfb did not start\n");
