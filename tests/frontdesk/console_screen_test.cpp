@@ -202,7 +202,10 @@ TEST_P(ConsoleScreen, ChangesTheShiftByTheKeypadAndStampsTheNewClerksWork)
     clerk.type("人員帳號", "U1").type("人員密碼", "123").press("確定").acknowledge("無法換班");
     EXPECT_EQ(clerk.text("目前班別"), "晚班"); // a blank shift keeps the old one, though the user changed
     EXPECT_EQ(site.session().user, "U1");
-    clerk.press("換班作業").type("人員帳號", "U1").type("人員密碼", "123").type("班別", "早班").press("確定");
+    addRow(possch, {{possch.schno, "早班"}, {possch.schname, "早上"}});
+    clerk.press("換班作業").type("人員帳號", "U1").type("人員密碼", "123").goTo("班別").key(Qt::Key_F2).pick("早班");
+    EXPECT_EQ(clerk.text("班別"), "早班") << "F2 picks the shift, as the button beside does";
+    clerk.press("確定");
     EXPECT_EQ(clerk.text("目前班別"), "早班");
     clerk.press("collectmode").type("輸入", "N001").acknowledge("回收完成");
     const Row collection = db.first(from(tickback)).value();

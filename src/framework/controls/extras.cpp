@@ -204,7 +204,8 @@ Built TouchTiles::build(Screen& screen) const
         auto* face = new QToolButton;
         face->setObjectName("tile" + QString::number(place + 1));
         face->setFixedSize(150, 60);
-        face->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches a tile and Enter touches it, while a touch leaves the focus where it was, in the scanner's box.
+        face->setFocusPolicy(Qt::TabFocus);
         QFont font = face->font();
         font.setPixelSize(16);
         face->setFont(font);
