@@ -68,6 +68,8 @@ TEST_P(EntryDesk, LetsInAndOutWithOvertimeAndShowsTheMember)
     EXPECT_EQ(clerk.column("逾", "charges"), QStringList{"V"});
     EXPECT_EQ(clerk.text("已繳合計"), "550");
     EXPECT_EQ(clerk.text("未繳合計"), "700");
+    const auto& band = *clerk.screen().findChild<QLabel*>("kindband");
+    EXPECT_EQ(band.width(), band.parentWidget()->width()) << "the band heads the whole member panel";
 
     clerk.tick("註記2").type("注意事項", "腳傷").press("更新註記").acknowledge("註記更新完畢");
     EXPECT_EQ(db.lookUp(mindata.rmark2, mindata.ctmno == "A01"), 1);

@@ -144,6 +144,16 @@ TEST_P(ConsoleScreen, SellsScannedAndTiledTicketsAndCollectsOneAtOnce)
     EXPECT_EQ(clerk.text("簽　　帳"), "300");
     clerk.press("tilepage").tick("贈送").press("tile1").press("closetiles");
     EXPECT_EQ(clerk.column("單價"), (QStringList{"150", "150", "0"}));
+    // The tile page stays open while tiles are touched, and closes as the input box takes the focus.
+    clerk.press("tilepage").press("tile1").press("tile1");
+    EXPECT_TRUE(clerk.isShown("closetiles"));
+    clerk.goTo("輸入");
+    EXPECT_FALSE(clerk.isShown("closetiles"));
+    clerk.goToCell(3, "票卷名稱")
+        .key(Qt::Key_Delete, Qt::ControlModifier)
+        .goToCell(3, "票卷名稱")
+        .key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(clerk.column("單價"), (QStringList{"150", "150", "0"}));
     clerk.typeCell(1, "回收", "V").type("現　　金", "300");
     EXPECT_EQ(clerk.text("簽　　帳"), "0");
     clerk.press("ok");
@@ -192,7 +202,10 @@ TEST_P(ConsoleScreen, ChangesTheShiftByTheKeypadAndStampsTheNewClerksWork)
     clerk.type("人員帳號", "U1").type("人員密碼", "123").press("確定").acknowledge("無法換班");
     EXPECT_EQ(clerk.text("目前班別"), "晚班"); // a blank shift keeps the old one, though the user changed
     EXPECT_EQ(site.session().user, "U1");
-    clerk.press("換班作業").type("人員帳號", "U1").type("人員密碼", "123").type("班別", "早班").press("確定");
+    addRow(possch, {{possch.schno, "早班"}, {possch.schname, "早上"}});
+    clerk.press("換班作業").type("人員帳號", "U1").type("人員密碼", "123").goTo("班別").key(Qt::Key_F2).pick("早班");
+    EXPECT_EQ(clerk.text("班別"), "早班") << "F2 picks the shift, as the button beside does";
+    clerk.press("確定");
     EXPECT_EQ(clerk.text("目前班別"), "早班");
     clerk.press("collectmode").type("輸入", "N001").acknowledge("回收完成");
     const Row collection = db.first(from(tickback)).value();

@@ -37,6 +37,21 @@ bool isWithoutRows(Screen& screen)
     return isList && !tables.empty() && tables[0]->rowCount() == 0;
 }
 
+/// A label or a button in view whose caption does not fit in it.
+QStringList cutCaptions(const Screen& screen)
+{
+    QStringList cut;
+    for (const QWidget* widget : screen.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const bool captioned =
+            (label && !label->wordWrap() && label->pixmap().isNull()) || qobject_cast<const QAbstractButton*>(widget);
+        const QString caption = widget->property("text").toString();
+        if (captioned && widget->isVisible() && !caption.isEmpty() && widget->sizeHint().width() > widget->width())
+            cut << caption.section('\n', 0, 0);
+    }
+    return cut;
+}
+
 } // namespace
 
 Gallery::Gallery(Registry registry, Exhibits exhibits, ConsolePrompter& prompter, QString out)
@@ -107,6 +122,8 @@ void Gallery::examine(Screen& screen)
         complain(screen.id(), QString("is %1x%2, larger than the display").arg(wanted.width()).arg(wanted.height()));
     if (isWithoutRows(screen))
         complain(screen.id(), "has no rows");
+    if (const QStringList cut = cutCaptions(screen); !cut.isEmpty())
+        complain(screen.id(), "cuts the captions " + cut.join(", "));
 
     if (auto* pages = screen.findChild<QTabWidget*>()) {
         for (int index = 0, first = pages->currentIndex(); index < pages->count(); ++index) {

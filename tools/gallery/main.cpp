@@ -3,6 +3,7 @@
 #include "gallery/gallery.h"
 #include "platform/core/paths.h"
 #include "platform/devices/desktop.h"
+#include "restaurant_host/menu_item_screens.h"
 #include "restaurant_host/table_map_screens.h"
 #include "tile_host/tile_host_screens.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         Registry screens = allScreens();
         tiles::addTileHostScreens(screens);
         restaurant::addTableMapScreens(screens);
+        restaurant::addMenuItemScreens(screens);
         Gallery gallery(std::move(screens), allExhibits(site), prompter, parser.value("out"));
         return gallery.write(parser.positionalArguments()) ? 0 : 1;
     });

@@ -1,8 +1,11 @@
 #include "restaurant_host/test_restaurant_host.h"
 
+#include "controls/restaurant/menu_items.h"
+#include "controls/restaurant/promotions.h"
 #include "controls/restaurant/restaurant_tables.h"
 #include "platform/core/error.h"
 #include "platform/db/structure.h"
+#include "tile_host/test_tile_host.h"
 
 namespace kesta::restaurant {
 
@@ -12,6 +15,13 @@ void prepareRestaurantTables(Database& db)
         ensureTable(db, *table);
     for (const Table* table : twinTables().all())
         ensureTable(db, *table);
+    // What the menu-item buttons read besides: the promotions, the holidays, the taste sets, the goods and customers.
+    for (const PromotionTables* set : {&localPromotionTables(), &twinPromotionTables()}) {
+        for (const Table* table : set->all())
+            ensureTable(db, *table);
+    }
+    ensureTable(db, vxfset);
+    tiles::prepareTileTables(db);
 }
 
 TestRestaurantHost::TestRestaurantHost(const Reader* sql, const GridSizes& sizes)

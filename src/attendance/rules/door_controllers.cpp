@@ -57,18 +57,25 @@ private:
     SimulatedReader& reader_;
 };
 
-/// The member whose card the readers know by this number.
+/// The member whose card the readers know by this number; nobody for a blank one, which members without a card have.
 std::optional<Row> cardHolder(const Reader& db, const Settings& settings, const QString& card)
 {
-    if (auto exact = db.first(from(ctm).where(ctm.cardno == card).orderBy({ctm.ctmno})))
-        return exact;
     if (card.isEmpty())
         return {};
+    if (auto exact = db.first(from(ctm).where(ctm.cardno == card).orderBy({ctm.ctmno})))
+        return exact;
     const Query longer = from(ctm).where(contains(ctm.cardno, card)).orderBy({ctm.ctmno});
     for (const Row& member : db.rows(longer.limit(50)))
         if (controllerCard(settings, member[ctm.cardno]) == card)
             return member;
     return {};
+}
+
+/// The hours and minutes of a swipe's time, if it has them.
+std::optional<QTime> readTime(const QString& text)
+{
+    const QTime time = QTime::fromString(text.left(5), "HH:mm");
+    return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
 } // namespace
@@ -127,13 +134,13 @@ QStringList recordSwipes(Site& site, const std::vector<Swipe>& swipes, SwipeRead
     const bool closesAtOnce = reading == SwipeReading::Refresh || site.settings()[setting::automaticExit];
     for (const Swipe& swipe : swipes) {
         Transaction tx(site.db());
-        auto member = cardHolder(tx, site.settings(), swipe.card.trimmed());
+        auto member = cardHolder(tx, site.settings(), scannedCode(swipe.card));
         if (!member)
             continue;
         Row visit(mindata);
         visit[mindata.ctmno] = (*member)[ctm.ctmno];
         visit[mindata.tradedate] = swipe.date.isEmpty() ? site.clock().today() : swipe.date;
-        visit[mindata.mtime] = swipe.time.left(5);
+        visit[mindata.mtime] = readTime(swipe.time).value_or(site.clock().now().time()).toString("HH:mm");
         if (closesAtOnce)
             visit[mindata.mltime] = visit[mindata.mtime];
         if (reading == SwipeReading::Timer)

@@ -70,7 +70,8 @@ ControllerDriver simulatedDriver(std::shared_ptr<std::map<QString, SimulatedRead
 enum class SwipeReading { Timer, Refresh };
 
 /// Turns swipes into visits of the members whose cards they name: each raises the member's count of entries. A
-/// swipe that matches no card is passed over. Gives the members let in, in order.
+/// swipe that matches no card, or whose card is blank, is passed over; one whose date or time cannot be read is taken
+/// as swiped on the computer's. Gives the members let in, in order.
 QStringList recordSwipes(Site& site, const std::vector<Swipe>& swipes, SwipeReading reading);
 
 } // namespace kesta

@@ -5,6 +5,7 @@
 #include "framework/library/numbering.h"
 #include "framework/library/site.h"
 #include "members/rules/member_record.h"
+#include "platform/core/text.h"
 #include "requisition/rules/group_requisition.h"
 #include "schema/cr/service.h"
 #include "schema/kd/members.h"
@@ -82,7 +83,9 @@ Rows deskPayments(const Reader& db, const QString& member)
 
 Query membersLike(const Reader& db, const QString& text)
 {
-    const QString wanted = text.trimmed();
+    const QString wanted = scannedCode(text);
+    if (wanted.isEmpty())
+        return from(ctm).where(Condition::never());
     const Query byPhone = from(ctm).where(contains(ctm.tel1, wanted)).orderBy({ctm.ctmno});
     if (db.exists(byPhone))
         return byPhone;

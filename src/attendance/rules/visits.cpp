@@ -123,7 +123,7 @@ const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會
 
 std::optional<Row> findVisitor(const Reader& db, const QString& code)
 {
-    const QString wanted = code.trimmed();
+    const QString wanted = scannedCode(code);
     if (wanted.isEmpty())
         return {};
     for (const TextColumn* column : {&ctm.ctmno, &ctm.cardno, &ctm.idno})

@@ -170,6 +170,7 @@ QWidget* kindBand(Screen& screen)
     auto* band = new QLabel;
     band->setObjectName("kindband");
     band->setMinimumHeight(28);
+    band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     band->setAlignment(Qt::AlignCenter);
     QFont font = band->font();
     font.setBold(true);

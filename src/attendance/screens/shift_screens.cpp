@@ -97,7 +97,7 @@ Dialog shiftLogin()
             Form{
                 Field{"人員帳號", account}.width(12).entered(targets(account, "人員帳號")), br,
                 Field{"人員密碼", password}.secret().width(12).entered(targets(password, "人員密碼")), br,
-                Field{"班別", shift}.width(10).entered(targets(shift, "班別")),
+                Field{"班別", shift}.width(10).entered(targets(shift, "班別")).picked(pickShift),
                 Button{"班別", pickShift}.name("pickshift").icon("schedule").mouseOnly(), br,
                 Field{"輸入欄位", targetName}.readOnly().width(10), Field{"字母", letter}.readOnly().width(2),
             },

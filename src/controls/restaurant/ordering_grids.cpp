@@ -212,7 +212,9 @@ bool pageOrdering(const Site& site, RestaurantHost& host, int ppmode, bool forwa
     return touching(site, [&] {
         OrderingTouch touch(site, host);
         const Query rows = which == Grid::Menu ? touch.menus() : which == Grid::Kind ? touch.kinds() : touch.goods();
-        touch.fill(which, pageWindow(touch.source, grid, rows), false);
+        const HostProperties& p = host.properties();
+        const QString reading = which == Grid::Goods ? QString("%1/%2").arg(p.pvxmenuno).arg(p.pvxkno) : QString();
+        touch.fill(which, pageWindow(touch.source, grid, rows, reading), false);
         host.refresh();
     });
 }

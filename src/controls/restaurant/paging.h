@@ -14,7 +14,10 @@ int pageCount(qint64 rows, int buttons);
 Rows firstPage(const Source& source, ButtonGrid& grid, const Query& query);
 /// Moves the grid's current page by one, within its page count.
 void movePage(ButtonGrid& grid, bool forward);
-/// The rows of the grid's current page, at most N - 1.
-Rows pageWindow(const Source& source, const ButtonGrid& grid, const Query& query);
+/// The rows of the grid's current page, at most N - 1. A `reading` names what the query selects (a menu's kind,
+/// say): when the grid shows a page of the same reading next to the one asked for, the page is read on by key from
+/// its edge, so that a deep page costs what the first does. Rows added or removed between the two touches may then
+/// shift the page by as many rows.
+Rows pageWindow(const Source& source, const ButtonGrid& grid, const Query& query, const QString& reading = {});
 
 } // namespace kesta::restaurant

@@ -87,6 +87,15 @@ public:
     int pages = 0; ///< page count, as `pvxmpageoi`
     int page = 0;  ///< current page, as `pvxmpageoin`
 
+    /// Where the page on show begins and ends in the order of the read that gave it, so that the page next to it
+    /// is read on from there by key.
+    struct ShownPage {
+        QString reading;
+        int page = 0;
+        std::optional<Row> first, last;
+    };
+    mutable ShownPage shown;
+
 private:
     QString container_;
     std::vector<GridButton> buttons_;
@@ -137,6 +146,10 @@ enum class Box {
     Amount,                     ///< `getkey6`
     Tax,                        ///< `getkey7`, which the controls only read
     InvoiceKind,                ///< `getkey11`: "三聯" adds the tax
+    LineCount,                  ///< `stextbox8`
+    CurrentQuantity,            ///< `stextbox10`: the quantity just ordered
+    Customer,                   ///< `fgetkey2`: the order's customer
+    CurrentName = ChoiceName,   ///< `stextbox1`: the name of the item just ordered
 };
 
 /// The screen variables that the screen hands its controls: the font and colour defaults and the memos of the item

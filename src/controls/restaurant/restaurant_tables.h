@@ -28,6 +28,7 @@ struct KindTable : Table {
     KESTA_NUMBER(line_no, lineNumberWidth, 1);
     KESTA_NUMBERS(10, 0, vxkcolor, vxkbcolor);
     KESTA_TEXT(vxkfont, 40);
+    KESTA_NUMBER(vxtqty, 5); // above 0: the kind offers tastes
 };
 
 /// `vxmmg`: the items of a kind.
@@ -42,6 +43,12 @@ struct MenuItemTable : Table {
     KESTA_NUMBER(line_no, lineNumberWidth, 1);
     KESTA_NUMBERS(10, 0, vxgcolor, vxgbcolor);
     KESTA_TEXT(vxgfont, 40);
+    // What ordering the item asks for.
+    KESTA_NUMBER(pakmark, 1);                               // 1: a set meal
+    KESTA_NUMBERS(5, 0, vxtqty, sizeqty, pakqty);           // above 0: it offers tastes, sizes, set-meal parts
+    KESTA_NUMBERS(1, 0, stopmark, kbmark, nosmark, notdis); // stopped; keypad after the touch; no service; no discount
+    KESTA_NUMBER(cost, 14, 4);
+    KESTA_TEXT(mkdname, 40);
 };
 
 /// `vxmenui`: the items of a menu in the two-level layout. A host may keep the style fields `vxgcolor`, `vxgfont`
@@ -53,6 +60,12 @@ struct TwoLevelItemTable : Table {
     KESTA_TEXT(goodname, 40);
     KESTA_NUMBER(saleprice, 14, 4);
     KESTA_NUMBER(tiindex, 5);
+    // What ordering the item asks for.
+    KESTA_NUMBER(goodtype, 1);                      // 1: may have a taste set; 2: a set meal
+    KESTA_NUMBERS(14, 4, cost, proprice, mebprice); // `proprice`: between `probdate` and `proedate`; a member's price
+    KESTA_DATE(probdate, proedate);
+    KESTA_NUMBERS(1, 0, nodismk, weightmk); // not discountable; sold by weight
+    KESTA_TEXT(goodno, 20);
 };
 
 /// `taste`: the tastes of the two-level layout. A host may keep the style fields `vxtcolor`, `vxtfont` and
@@ -123,6 +136,8 @@ struct SetMealItemTable : OptionItemTable {
     KESTA_NUMBER(qtyflag, 1);
     KESTA_NUMBER(pkqty, 5);
     const TextColumn& caption() const override { return pkgoodname; }
+    KESTA_TEXT(goodno, 20);
+    KESTA_NUMBER(dflag, 1);
 };
 
 /// `vxmmgs`: the sizes of a menu item.
@@ -143,6 +158,12 @@ struct SetMealHeaderTable : Table {
     KESTA_TEXT(gtstno, 20);
     KESTA_NUMBER(addmark, 1);     // not 0: an item's surcharge counts once for each of its quantity
     KESTA_NUMBER(taddpri, 14, 4); // above 0: the group's fixed surcharge, in place of its items'
+    // As the parts of a set meal of the two-level layout, which a host may also give `igpkno` and `gvxmno`: the part
+    // as an item of its own. Whether it does comes from the stored table.
+    KESTA_TEXT(vxmno, 10);
+    KESTA_NUMBER(pkno, 5);
+    KESTA_TEXT(goodname, 40);
+    KESTA_NUMBER(saleprice, 14, 4);
 };
 
 /// The host's order being taken: its head `outp_v`, one row.
@@ -151,6 +172,7 @@ struct OrderHeaderTable : Table {
     KESTA_NUMBERS(10, 0, imaxno, bmaxno); // the last line key and touch batch key given out
     KESTA_NUMBERS(10, 0, pkno, vxgno, vxkno);
     KESTA_NUMBER(taxrate, 6, 2); // percent
+    KESTA_TEXT(ctmno, 10);       // the customer of the two-level layout
 };
 extern const OrderHeaderTable outp_v;
 

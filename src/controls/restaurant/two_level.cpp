@@ -53,7 +53,7 @@ void clearGrid(ButtonGrid& grid, bool items, const ChoiceState& c)
 
 Query itemsOf(const Source& source, const StoredSource& items, const QString& menu)
 {
-    const Query query = from(items.table()).where(items[u"vxmno"] == Value(menu));
+    const Query query = from(items.table()).where(items[u"vxmno"] == Value(menu.left(10)));
     if (source.overSql)
         return query.orderBy({items[u"goodname"]});
     return query.orderBy({items[u"tiindex"], items[u"goodname"]});
@@ -168,7 +168,7 @@ bool pageTwoLevel(const Site& site, RestaurantHost& host, int ppmode, bool forwa
         const Source source(site, host);
         if (ppmode == 2) {
             const StoredSource items(source, source.t.vxmenui, u"vxgfont");
-            const Rows rows = pageWindow(source, grid, itemsOf(source, items, p.pvxmenuno));
+            const Rows rows = pageWindow(source, grid, itemsOf(source, items, p.pvxmenuno), p.pvxmenuno);
             for (int k = 1; k <= rows.size(); ++k) {
                 grid.point1.visible = true;
                 fillItem(site, grid.button(k), rows[k - 1], items, c);

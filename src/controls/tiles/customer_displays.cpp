@@ -174,14 +174,20 @@ QList<QByteArray> digitWrites(bool unitPrice, const DisplayLine& line, SlipTotal
 void showToCustomer(const Site& site, TileHost& host, const PoleSetup& setup, const DisplayLine& line,
                     SlipTotals totals)
 {
+    showToCustomer(site, host.poleDisplayPort(), host.digitDisplay(), setup, line, totals);
+}
+
+void showToCustomer(const Site& site, int polePort, SerialPort* digitDisplay, const PoleSetup& setup,
+                    const DisplayLine& line, SlipTotals totals)
+{
     try {
         if (setup.mode == PoleMode::Digits) {
-            if (SerialPort* port = host.digitDisplay())
-                writeAll(*port, digitWrites(setup.digitShowsUnitPrice, line, totals, site.decimals()));
+            if (digitDisplay)
+                writeAll(*digitDisplay, digitWrites(setup.digitShowsUnitPrice, line, totals, site.decimals()));
             return;
         }
         // The port is open only while one line is written, so that nothing else may hold it.
-        const auto port = site.desktop().openSerialPort(host.poleDisplayPort(), usualBaudRate);
+        const auto port = site.desktop().openSerialPort(polePort, usualBaudRate);
         writeAll(*port, QList<QByteArray>{QByteArray(1, clearCode)} + polePieces(setup, line, totals, site.decimals()));
     } catch (const Error&) {
         // A display that fails leaves the sale as it is.
@@ -202,18 +208,27 @@ const TextColumn rem{"rem", 40};
 const NumberColumn prtmark{"prtmark", 1}, delmark{"delmark", 1};
 const NumberColumn tunitqty{"tunitqty", 10, 2};
 const Columns lineColumns{pkno, goodname2, okind, tradeqty, saleprice, rem, prtmark, delmark, tunitqty};
+const TextColumn gnote2{"gnote2", 40};
+const NumberColumn bpkno{"bpkno", 10};
+const Columns listColumns{pkno, goodname2, okind, tradeqty, saleprice, rem, prtmark, delmark, tunitqty, gnote2, bpkno};
 const TextColumn ctmno{"ctmno", 10}, vipno{"vipno", 20}, mobtel{"mobtel", 20}, ctmname{"ctmname", 50},
     attention{"attention", 30}, photopath{"photopath", 50};
 const DateColumn enddate{"enddate"};
 const NumberColumn prepay{"prepay", 14, 4};
 
-/// The rows of the file as they stand, in this shape; none when there is no file.
+/// The rows of the file as they stand, in this shape; none when there is no file, or when it is damaged: like the
+/// other displays, the second screen leaves the sale as it is, and its file is written anew.
 Rows read(const QString& path, const Columns& columns)
 {
     Rows rows(columns);
     if (!QFileInfo::exists(path))
         return rows;
-    const DbfTable table = readDbf(path);
+    DbfTable table;
+    try {
+        table = readDbf(path);
+    } catch (const Error&) {
+        return rows;
+    }
     for (const auto& record : table.records) {
         Row& row = rows.add();
         for (const ColumnRef column : columns) {
@@ -314,6 +329,33 @@ void resync(const QString& folder, const Rows& lines, const std::function<QStrin
     for (Row& row : rows)
         row[delmark] = Decimal(keys.contains(row[pkno].toInt()) ? 0 : 1);
     writeDbf(path, rows);
+}
+
+void addListRow(const QString& folder, const ListRow& given)
+{
+    const QString path = QDir(folder).filePath(linesFile);
+    Rows rows = read(path, listColumns);
+    Row& row = rows.add();
+    row[pkno] = Decimal(given.line.key);
+    row[bpkno] = Decimal(given.batch);
+    fill(row, given.line);
+    row[rem] = given.rem;
+    row[gnote2] = given.gnote2;
+    row[prtmark] = Decimal(given.prtmark);
+    writeDbf(path, rows);
+}
+
+void updateListRow(const QString& folder, const ListRow& given)
+{
+    const QString path = QDir(folder).filePath(linesFile);
+    Rows rows = read(path, listColumns);
+    if (Row* row = rows.find(pkno == Decimal(given.line.key))) {
+        fill(*row, given.line);
+        (*row)[rem] = given.rem;
+        (*row)[gnote2] = given.gnote2;
+        (*row)[prtmark] = Decimal(given.prtmark);
+        writeDbf(path, rows);
+    }
 }
 
 void removeLine(const QString& folder, int key)

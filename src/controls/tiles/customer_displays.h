@@ -52,6 +52,9 @@ QList<QByteArray> digitWrites(bool unitPrice, const DisplayLine& line, SlipTotal
 /// cannot be opened or written shows nothing and stops nothing.
 void showToCustomer(const Site& site, TileHost& host, const PoleSetup& setup, const DisplayLine& line,
                     SlipTotals totals);
+/// The same for a host that names the pole display's port and hands the digit display's, if it has one.
+void showToCustomer(const Site& site, int polePort, SerialPort* digitDisplay, const PoleSetup& setup,
+                    const DisplayLine& line, SlipTotals totals);
 
 /// The tables of the second screen, `scr2_data` and `scr2_datai`, as files in the host's folder.
 namespace secondScreen {
@@ -78,6 +81,18 @@ void resync(const QString& folder, const Rows& lines, const std::function<QStrin
             bool timed = false);
 /// Removes the row of the line of that key.
 void removeLine(const QString& folder, int key);
+
+/// A row of the list as the restaurant's buttons keep it: with the line's remark, note, print mark and touch batch.
+struct ListRow {
+    DisplayLine line;
+    QString rem, gnote2;
+    int prtmark = 0;
+    int batch = 0; ///< `bpkno`
+};
+/// Appends the row.
+void addListRow(const QString& folder, const ListRow& row);
+/// Rewrites the row of the line's key, all but its batch; a line without one gets none.
+void updateListRow(const QString& folder, const ListRow& row);
 } // namespace secondScreen
 
 struct ScaleSetup {

@@ -29,6 +29,14 @@ std::optional<Row> promotionAt(const Reader& db, const PromotionTable& table, co
     return found;
 }
 
+bool windowHolds(Date begin, Date end, const Decimal& beginHour, const Decimal& beginMinute, const Decimal& endHour,
+                 const Decimal& endMinute, Date day, QTime time)
+{
+    const QString now = time.toString("HH:mm");
+    return begin <= day && day <= end && end != Date() && clockText(beginHour, beginMinute) <= now &&
+           now <= clockText(endHour, endMinute);
+}
+
 bool holdsOnWeekday(const Row& promotion, const PromotionTable& table, Date today)
 {
     bool anyDay = false;

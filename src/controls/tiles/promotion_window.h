@@ -15,6 +15,11 @@ namespace kesta::tiles {
 std::optional<Row> promotionAt(const Reader& db, const PromotionTable& table, const QString& goodsCode, Date day,
                                QTime time);
 
+/// Whether a window of dates, and of times of day compared as "hh:mm", holds at the moment. An empty begin date sets
+/// no start and an empty end date matches no day; a window of times that runs past midnight never holds.
+bool windowHolds(Date begin, Date end, const Decimal& beginHour, const Decimal& beginMinute, const Decimal& endHour,
+                 const Decimal& endMinute, Date day, QTime time);
+
 /// Whether a promotion holds on the weekday of `today`: with every day flag 0 it holds on all days.
 bool holdsOnWeekday(const Row& promotion, const PromotionTable& table, Date today);
 

@@ -191,7 +191,6 @@ Element gobj(std::shared_ptr<RentalTile> tile)
 
 Built TouchTiles::build(Screen& screen) const
 {
-    constexpr int perRow = 3;
     const int rowCount = int(tiles.size() + perRow - 1) / perRow;
     const int lastTop = std::max(rowCount - rows, 0);
     auto top = std::make_shared<int>(0);
@@ -205,12 +204,13 @@ Built TouchTiles::build(Screen& screen) const
         auto* face = new QToolButton;
         face->setObjectName("tile" + QString::number(place + 1));
         face->setFixedSize(150, 60);
-        face->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches a tile and Enter touches it, while a touch leaves the focus where it was, in the scanner's box.
+        face->setFocusPolicy(Qt::TabFocus);
         QFont font = face->font();
         font.setPixelSize(16);
         face->setFont(font);
         layout->addWidget(face, place / perRow, place % perRow);
-        const auto tileAt = [all, top, place]() -> const Tile* {
+        const auto tileAt = [all, top, place, perRow = perRow]() -> const Tile* {
             const size_t at = size_t(*top * perRow + place);
             return at < all->size() && !(*all)[at].code.isEmpty() ? &(*all)[at] : nullptr;
         };

@@ -55,7 +55,7 @@ struct Tile {
     QString code;
     QString text;
 };
-/// Large tiles for a touch screen, three to a row and `rows` rows at a time, with "上頁" and "下頁" to page through
+/// Large tiles for a touch screen, `perRow` to a row and `rows` rows at a time, with "上頁" and "下頁" to page through
 /// them (or "上筆" and "下筆" to move them a row) and "最前" and "最後" to show the first and the last rows.
 /// Touching a tile hands its code to `touched`; a place without a tile does nothing.
 struct TouchTiles {
@@ -63,6 +63,7 @@ struct TouchTiles {
     std::function<void(Screen&, const QString&)> touched;
     int rows = 3;
     bool byRow = false;
+    int perRow = 3;
 
     Built build(Screen& screen) const;
 };

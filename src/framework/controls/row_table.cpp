@@ -18,7 +18,8 @@ constexpr int lineHeight = 26;
 constexpr int widestColumn = 24;
 constexpr int narrowestText = 10;
 constexpr int widestText = 44;
-constexpr int widestTable = 1100;
+/// What a display 1366 pixels wide leaves a table beside a screen's margins and a grid's buttons.
+constexpr int widestTable = 1280;
 const QColor markedColumn{0xef, 0xf8, 0xef};
 
 /// Ticks stand in the middle of their cells.

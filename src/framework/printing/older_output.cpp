@@ -61,23 +61,4 @@ bool bz_rpt2pdf(Site& site, const ReportJob& job, const QString& file, const Pdf
     return true;
 }
 
-QPushButton* udfbtn(Site& site, const QString& name, const QString& caption)
-{
-    QPushButton* button = makeButton(name, caption);
-    QObject::connect(button, &QPushButton::clicked, button, [&site, button] {
-        const QString program = button->objectName() + "_click";
-        const QString path = site.folder().search(program + scriptExtension);
-        attempt(site, [&] {
-            if (path.isEmpty()) {
-                site.prompter().msgbox("W程式檔" + program + "未建立,請先建立!");
-                return;
-            }
-            ScriptEngine engine;
-            engine.expose("thisform", *button->window());
-            engine.runFile(path);
-        });
-    });
-    return button;
-}
-
 } // namespace kesta

@@ -26,7 +26,4 @@ struct PdfOptions {
 /// Prints a report to a PDF file. False when the user gives up; a failure throws an Error.
 bool bz_rpt2pdf(Site& site, const ReportJob& job, const QString& file, const PdfOptions& options = {});
 
-/// A button that runs the site program named after it: "name_click".
-QPushButton* udfbtn(Site& site, const QString& name, const QString& caption = "Command1");
-
 } // namespace kesta

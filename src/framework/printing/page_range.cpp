@@ -2,6 +2,10 @@
 
 #include "framework/library/site.h"
 #include "framework/printing/dialog_parts.h"
+#include "framework/screens/script_library.h"
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+#include "platform/script/script_engine.h"
 
 #include <QtWidgets>
 
@@ -72,6 +76,29 @@ std::optional<std::pair<int, int>> getpageno(Site& site, QWidget* parent, int pa
                                .arg(to->value(), places)
                                .arg(from->value(), places));
     return std::pair(to->value(), from->value());
+}
+
+QPushButton* udfbtn(Site& site, const QString& name, const QString& caption)
+{
+    QPushButton* button = makeButton(name, caption);
+    QObject::connect(button, &QPushButton::clicked, button, [&site, button] {
+        const QString program = button->objectName() + "_click";
+        try {
+            QString path = site.folder().search(program + scriptExtension);
+            if (path.isEmpty())
+                path = findFile(site.folder().programs(), program + scriptExtension);
+            if (path.isEmpty())
+                throw Error(program);
+            ScriptEngine engine;
+            defineLibrary(engine, site);
+            engine.expose("thisform", *button->window());
+            engine.runFile(path);
+        } catch (const Error&) {
+            // Whether it is missing or fails inside, the site is told to write it.
+            site.prompter().msgbox("W程式檔" + program + "未建立,請先建立!");
+        }
+    });
+    return button;
 }
 
 } // namespace kesta

@@ -26,6 +26,10 @@ std::pair<int, int> parsePageRange(const QString& text);
 /// The older page-range window: the first and the last page, in order, out of `pages`.
 std::optional<std::pair<int, int>> getpageno(Site& site, QWidget* parent, int pages = 100);
 
+/// A button for a site's own action: a click runs the site program named after the button and "_click". A program
+/// that is missing or fails says so and does nothing more.
+QPushButton* udfbtn(Site& site, const QString& name, const QString& caption = "Command1");
+
 /// The columns of what `setprinter` records.
 namespace csResult {
 inline const TextColumn src{"src", 20};

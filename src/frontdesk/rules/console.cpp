@@ -98,7 +98,7 @@ Condition lookupCondition(const Reader& db, LookupKind kind, const QString& type
 
 Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday)
 {
-    const QString typed = text.trimmed();
+    const QString typed = scannedCode(text);
     const bool blank = kind == LookupKind::Birthday ? birthday.isEmpty() : typed.isEmpty();
     return membersWhere(blank ? Condition::never() : lookupCondition(db, kind, typed, birthday));
 }

@@ -608,7 +608,7 @@ Element inputArea(Variant variant, const ConsolePtr& console)
             Field{"目前班別", shiftBox}.readOnly(), br,
             Field{"輸入項目", kindBox}.readOnly().width(10),
             Field{"任務編組", taskGroup}.width(10).visibleIf(inEntry), br,
-            Scan{"輸入", typed, scanned}.width(40),
+            Scan{"輸入", typed, scanned}.width(40).entered(closeTiles),
         },
         Horizontal{modes},
     }};
@@ -697,6 +697,7 @@ Element tilePage(const Opening& opening, const ConsolePtr& console)
                 push(screen, *console);
             },
             .rows = 1,
+            .perRow = 2,
         },
         Vertical{
             Tick{"回收", tileCollects}, Tick{"贈送", tileGives}, Stretch{},

@@ -161,7 +161,25 @@ QString Date::toDigits() const
 
 QString Date::toIso() const
 {
-    return isEmpty() ? QString() : toDigits().insert(6, u'-').insert(4, u'-');
+    if (isEmpty())
+        return {};
+    int year, month, day;
+    toQDate().getDate(&year, &month, &day);
+    if (year < 0 || year > 9999)
+        return toDigits().insert(6, u'-').insert(4, u'-');
+    // Written digit by digit: every date that is stored or bound passes here.
+    const auto digit = [](int number) { return QChar(u'0' + number % 10); };
+    const QChar text[] = {digit(year / 1000),
+                          digit(year / 100),
+                          digit(year / 10),
+                          digit(year),
+                          u'-',
+                          digit(month / 10),
+                          digit(month),
+                          u'-',
+                          digit(day / 10),
+                          digit(day)};
+    return QString(text, 10);
 }
 
 QString Date::toString(DateStyle style) const

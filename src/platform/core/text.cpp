@@ -35,6 +35,11 @@ QString trimBlanks(QString text)
     return trimRight(blanks == 0 ? std::move(text) : text.sliced(blanks));
 }
 
+QString scannedCode(QString text)
+{
+    return text.remove(QChar::Null).trimmed();
+}
+
 bool isBlank(QStringView text)
 {
     return std::ranges::all_of(text, [](QChar c) { return c == u' '; });

@@ -14,6 +14,8 @@ QString trimRight(QString text);
 /// Without ordinary blanks at either end; full-width spaces stay.
 QString trimBlanks(QString text);
 bool isBlank(QStringView text);
+/// A code as it was typed or scanned: without white space at either end, nor the NULs that a stored text never holds.
+QString scannedCode(QString text);
 
 int big5Width(QStringView text);
 /// The longest beginning that fits; a character is never split.

@@ -8,7 +8,12 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <map>
+#include <mutex>
 
 namespace kesta {
 
@@ -28,7 +33,15 @@ Value converted(const Value& value, const Column& column)
     return value.is<QString>() ? value == Value("T") || !value.toNumber().isZero() : !value.isEmpty();
 }
 
-void copyRows(const Reader& source, const StoredTable& stored, Transaction& tx, const Table& table)
+/// One table as the source holds it, and what of it is written: the columns that both have, in the shape of `table`.
+struct TableCopy {
+    const StoredTable* stored;
+    const Table* table;
+    Columns read;
+    std::shared_ptr<const Shape> shape;
+};
+
+TableCopy planCopy(const StoredTable& stored, const Table& table)
 {
     Columns read;
     Columns written;
@@ -38,14 +51,24 @@ void copyRows(const Reader& source, const StoredTable& stored, Transaction& tx, 
             written.push_back(column);
         }
     }
-    const auto shape = std::make_shared<const Shape>(&table, written);
-    source.forEach(from(stored).select(read), [&](const Row& row) {
+    return {&stored, &table, std::move(read), std::make_shared<const Shape>(&table, written)};
+}
+
+void readRows(const Reader& source, const TableCopy& copy, const std::function<void(Row)>& take)
+{
+    const Columns& written = copy.shape->columns();
+    source.forEach(from(*copy.stored).select(copy.read), [&](const Row& row) {
         QList<Value> values;
         values.reserve(qsizetype(written.size()));
         for (int index = 0; const ColumnRef column : written)
             values.append(converted(row.value(index++), *column));
-        tx.insert(Row(shape, std::move(values), 0));
+        take(Row(copy.shape, std::move(values), 0));
     });
+}
+
+void copyRows(const Reader& source, const StoredTable& stored, Transaction& tx, const Table& table)
+{
+    readRows(source, planCopy(stored, table), [&](const Row& row) { tx.insert(row); });
 }
 
 qint64 tableCount(const Containers& containers)
@@ -57,23 +80,286 @@ qint64 tableCount(const Containers& containers)
 }
 
 /// A backup holds what is stored, even where that is an older structure than the catalogue's.
+void copyContainer(const Reader& source, const Container& container, Transaction& tx,
+                   const std::function<void()>& tableDone)
+{
+    tx.connection()->makeRoomFor(container.name);
+    for (const StoredTable& stored : storedTables(source, container.name)) {
+        const Table* declared = container.table(stored.name());
+        const bool current = declared && columnDifferences(*declared, stored, false).isEmpty();
+        const Table& table = current ? *declared : stored;
+        createTable(tx, table, [&] { copyRows(source, stored, tx, table); });
+        tableDone();
+    }
+}
+
 void copyToFiles(const Database& source, const Containers& containers, const QString& folder, const Progress& progress)
 {
     Database files(Location{.folder = folder}, containers);
     Transaction tx(files);
     const qint64 total = tableCount(containers);
     qint64 done = 0;
+    for (const Container* container : containers)
+        copyContainer(source, *container, tx, [&] { progress(std::min(++done, total), total); });
+    tx.commit();
+}
+
+/// Batches of rows, handed from the thread that reads them to the one that writes them. An empty batch ends a table.
+class Handover {
+public:
+    /// Thrown at the reader once the writer has given up.
+    struct Stopped {};
+
+    void put(std::vector<Row> batch)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopped_ || batches_.size() < batchesHeld; });
+        if (stopped_)
+            throw Stopped();
+        batches_.push_back(std::move(batch));
+        changed_.notify_all();
+    }
+
+    std::vector<Row> take()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return failure_ || !batches_.empty(); });
+        if (batches_.empty())
+            std::rethrow_exception(failure_);
+        std::vector<Row> batch = std::move(batches_.front());
+        batches_.pop_front();
+        changed_.notify_all();
+        return batch;
+    }
+
+    void fail(std::exception_ptr failure)
+    {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::move(failure);
+        changed_.notify_all();
+    }
+
+    void stop()
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static constexpr size_t batchesHeld = 8;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<Row>> batches_;
+    std::exception_ptr failure_;
+    bool stopped_ = false;
+};
+
+/// Hands the rows of the tables, one table after the other, over to the writer.
+void readTables(const Reader& source, const std::vector<TableCopy>& copies, Handover& handover)
+{
+    constexpr size_t rowsPerBatch = 500;
+    try {
+        for (const TableCopy& copy : copies) {
+            std::vector<Row> batch;
+            readRows(source, copy, [&](Row row) {
+                batch.push_back(std::move(row));
+                if (batch.size() == rowsPerBatch)
+                    handover.put(std::exchange(batch, {}));
+            });
+            if (!batch.empty())
+                handover.put(std::move(batch));
+            handover.put({});
+        }
+    } catch (const Handover::Stopped&) {
+    } catch (...) {
+        handover.fail(std::current_exception());
+    }
+}
+
+/// One table of the source, copied into a file of its own in a folder of its own.
+struct TablePart {
+    const Container* container;
+    TableCopy copy;
+    QString folder;
+    qint64 size = 0;
+};
+
+/// What the threads of a backup from a server tell each other.
+class Board {
+public:
+    explicit Board(std::vector<TablePart> parts) : parts_(std::move(parts)) {}
+
+    const std::vector<TablePart>& parts() const { return parts_; }
+
+    /// The next part to write, largest first; null once there is none or something failed.
+    const TablePart* nextToWrite()
+    {
+        const std::lock_guard lock(mutex_);
+        return failure_ || next_ == parts_.size() ? nullptr : &parts_[next_++];
+    }
+
+    void written(const TablePart& part)
+    {
+        const std::lock_guard lock(mutex_);
+        written_[part.container].push_back(&part);
+        changed_.notify_all();
+    }
+
+    /// The next written part of the container, waiting for it; null once something failed.
+    const TablePart* nextWritten(const Container& container)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failure_ || !written_[&container].empty(); });
+        if (failure_)
+            return nullptr;
+        const TablePart* part = written_[&container].front();
+        written_[&container].pop_front();
+        return part;
+    }
+
+    void tableDone() { ++done_; }
+    qint64 done() const { return done_; }
+
+    void fail(std::exception_ptr failure)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!failure_)
+            failure_ = std::move(failure);
+        changed_.notify_all();
+    }
+
+    void throwFailure()
+    {
+        const std::lock_guard lock(mutex_);
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    std::vector<TablePart> parts_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t next_ = 0;
+    std::map<const Container*, std::deque<const TablePart*>> written_;
+    std::exception_ptr failure_;
+    std::atomic<qint64> done_ = 0;
+};
+
+/// Writes parts until there are no more, reading them from a connection of its own that sees the data of the moment
+/// that the source shared under that name. Reading and converting the rows goes on beside their writing, on a thread
+/// of its own.
+void writeParts(const Database& source, const QString& snapshot, Board& board)
+{
+    try {
+        const Database reader(source.connection()->helperReading(snapshot));
+        const ReadSnapshot sameMoment(*reader.connection());
+        while (const TablePart* part = board.nextToWrite()) {
+            if (!QDir().mkpath(part->folder))
+                throw Error("無法建立目錄 " + QDir::toNativeSeparators(part->folder));
+            Handover handover;
+            std::future<void> reading =
+                std::async(std::launch::async, [&] { readTables(reader, {part->copy}, handover); });
+            // The reader ends before anything that it uses does, however the writing ends.
+            const std::shared_ptr<void> endReading(nullptr, [&](void*) {
+                handover.stop();
+                reading.wait();
+            });
+            {
+                Database file(Location{.folder = part->folder}, {part->container});
+                Transaction tx(file);
+                tx.connection()->makeRoomFor(part->container->name);
+                createTable(tx, *part->copy.table, [&] {
+                    for (std::vector<Row> batch = handover.take(); !batch.empty(); batch = handover.take()) {
+                        for (const Row& row : batch)
+                            tx.insert(row);
+                    }
+                });
+                tx.commit();
+            }
+            board.written(*part);
+        }
+    } catch (...) {
+        board.fail(std::current_exception());
+    }
+}
+
+/// Builds the container's file out of its parts as they are written, in a folder of its own where no other writer
+/// waits for its lock, and moves it beside the others once it is complete.
+void assemble(const Container& container, const QString& folder, Board& board)
+{
+    try {
+        const QString own = QDir(folder).filePath(container.name + ".part");
+        const auto parts = std::ranges::count(board.parts(), &container, &TablePart::container);
+        {
+            Database file(Location{.folder = own}, {&container});
+            {
+                Transaction tx(file);
+                tx.connection()->makeRoomFor(container.name);
+                tx.commit();
+            }
+            for (qint64 taken = 0; taken < parts; ++taken) {
+                const TablePart* part = board.nextWritten(container);
+                if (!part)
+                    return;
+                file.connection()->takeTablesFrom(containerFile(part->folder, container), {part->copy.table});
+                QDir(part->folder).removeRecursively();
+                board.tableDone();
+            }
+        }
+        const QString written = containerFile(own, container), target = containerFile(folder, container);
+        if (!QFile::rename(written, target))
+            throw Error("無法將 " + QDir::toNativeSeparators(written) + " 移至 " + QDir::toNativeSeparators(target));
+        QDir(own).removeRecursively();
+    } catch (...) {
+        board.fail(std::current_exception());
+    }
+}
+
+/// From a server, whose rows cost more to convert and write than to fetch, the tables are written side by side, each
+/// into a file of its own, and each container's file is then made of its tables' files without reading their rows
+/// again. False if the source cannot share what it sees with other connections.
+bool copyToFilesSideBySide(const Database& source, const Containers& containers, const QString& folder,
+                           const Progress& progress)
+{
+    constexpr int writers = 6;
+    const QString snapshot = source.connection()->shareSnapshot();
+    if (snapshot.isEmpty())
+        return false;
+    std::deque<std::deque<StoredTable>> stored;
+    std::vector<TablePart> parts;
     for (const Container* container : containers) {
-        tx.connection()->makeRoomFor(container->name);
-        for (const StoredTable& stored : storedTables(source, container->name)) {
-            const Table* declared = container->table(stored.name());
-            const bool current = declared && columnDifferences(*declared, stored, false).isEmpty();
-            const Table& table = current ? *declared : stored;
-            createTable(tx, table, [&] { copyRows(source, stored, tx, table); });
-            progress(std::min(++done, total), total);
+        const QString own = QDir(folder).filePath(container->name + ".part");
+        for (const StoredTable& table : stored.emplace_back(storedTables(source, container->name))) {
+            const Table* declared = container->table(table.name());
+            const bool current = declared && columnDifferences(*declared, table, false).isEmpty();
+            const TableCopy copy = planCopy(table, current ? *declared : table);
+            parts.push_back({container, copy, own + "/" + QString::number(parts.size()),
+                             source.connection()->storedSize(*copy.table)});
         }
     }
-    tx.commit();
+    std::ranges::stable_sort(parts, std::greater(), &TablePart::size);
+    const auto total = qint64(parts.size());
+    Board board(std::move(parts));
+    std::vector<std::future<void>> work;
+    for (int writer = 0; writer < writers; ++writer)
+        work.push_back(std::async(std::launch::async, [&] { writeParts(source, snapshot, board); }));
+    for (const Container* container : containers)
+        work.push_back(std::async(std::launch::async, [&, container] { assemble(*container, folder, board); }));
+    // The snapshot must last until the last writer has begun, and every thread ends before a failure is thrown.
+    try {
+        for (std::future<void>& each : work) {
+            while (each.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+                progress(std::min(board.done(), total), total);
+        }
+    } catch (...) {
+        board.fail(std::current_exception());
+        throw;
+    }
+    board.throwFailure();
+    progress(total, total);
+    return true;
 }
 
 void refill(Transaction& tx, const Containers& containers, const Rebuild& rebuild)
@@ -131,7 +417,8 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
         const ReadSnapshot snapshot(*database.connection());
         Containers containers = database.ownContainers();
         std::erase_if(containers, [&](const Container* container) { return !containerExists(database, *container); });
-        if (!database.connection()->copyFiles(containers, incoming.folder(), progress))
+        if (!database.connection()->copyFiles(containers, incoming.folder(), progress) &&
+            !copyToFilesSideBySide(database, containers, incoming.folder(), progress))
             copyToFiles(database, containers, incoming.folder(), progress);
     }
     if (alongside.valid())

@@ -3,6 +3,8 @@
 #include "platform/db/engine/building.h"
 #include "platform/db/engine/connection.h"
 
+#include <ranges>
+
 namespace kesta {
 
 namespace {
@@ -77,9 +79,18 @@ bool tableExists(const Reader& reader, const Table& table)
 
 QStringList columnDifferences(const Table& declared, const StoredTable& stored, bool mayHaveMore)
 {
+    // Names are compared regardless of case; each start compares every column of every table.
+    const auto byName = [](const Table& table) {
+        QHash<QString, const Column*> columns;
+        columns.reserve(qsizetype(table.columns().size()));
+        for (const ColumnRef column : std::views::reverse(table.columns()))
+            columns.insert(column->name().toLower(), column.get());
+        return columns;
+    };
+    const QHash<QString, const Column*> storedColumns = byName(stored), declaredColumns = byName(declared);
     QStringList differences;
     for (const ColumnRef column : declared.columns()) {
-        const Column* found = stored.column(column->name());
+        const Column* found = storedColumns.value(column->name().toLower());
         if (!found)
             differences << QString("缺少欄位 %1").arg(column->fullName());
         else if (!mayHaveMore && declaredTypeOf(*found) != declaredTypeOf(*column))
@@ -87,15 +98,42 @@ QStringList columnDifferences(const Table& declared, const StoredTable& stored, 
                                .arg(column->fullName(), declaredTypeOf(*column), declaredTypeOf(*found));
     }
     for (const ColumnRef column : stored.columns()) {
-        if (!mayHaveMore && !declared.column(column->name()))
+        if (!mayHaveMore && !declaredColumns.contains(column->name().toLower()))
             differences << QString("多出欄位 %1").arg(column->fullName());
     }
     return differences;
 }
 
+namespace {
+
+/// Whether the engine keeps, word for word, the statements that would make the container's tables as they are
+/// declared, and no others: then nothing differs, without the columns being read and compared. Each start asks.
+bool keepsDeclaredStatements(const Reader& reader, const Container& container)
+{
+    Connection& connection = *reader.connection();
+    const auto ask = connection.dialect().keptDefinitions(container.name);
+    if (!ask || !connection.reaches(container.name))
+        return false;
+    QSet<QString> kept;
+    connection.select(*ask, [&](const Fields& fields) { kept.insert(fields.text(0)); });
+    qsizetype declared = 0;
+    for (const Table* table : container.tables) {
+        for (const QString& statement : connection.dialect().keptDefinitionOf(*table)) {
+            if (!kept.contains(statement))
+                return false;
+            ++declared;
+        }
+    }
+    return !kept.isEmpty() && declared == kept.size();
+}
+
+} // namespace
+
 QStringList structureDifferences(const Reader& reader, const Container& container)
 {
     const bool linked = reader.connection()->isLinked(container.name);
+    if (!linked && keepsDeclaredStatements(reader, container))
+        return {};
     const std::deque<StoredTable> stored = storedTables(reader, container.name);
     if (stored.empty())
         return {QString("缺少資料庫 %1").arg(container.name)};

@@ -34,6 +34,7 @@ std::vector<Assignment> assignmentsOf(const Row& row, bool asNew)
 {
     const Table* table = row.shape()->table();
     std::vector<Assignment> assignments;
+    assignments.reserve(row.columns().size());
     int index = 0;
     for (const ColumnRef column : row.columns()) {
         const Value& value = row.value(index);

@@ -1,12 +1,13 @@
 #include "rentals/rules/slip_lines.h"
 
+#include "platform/core/text.h"
 #include "schema/schema.h"
 
 namespace kesta {
 
 std::optional<Row> scannedGoods(const Reader& db, const QString& text, ScanMatch match)
 {
-    const QString code = text.trimmed();
+    const QString code = scannedCode(text);
     if (code.isEmpty())
         return std::nullopt;
     const Query all = from(goods).orderBy({goods.goodno});

@@ -1,6 +1,7 @@
 #include "tickets/rules/ticket_rules.h"
 
 #include "framework/library/document.h"
+#include "platform/core/text.h"
 #include "schema/schema.h"
 
 #include <set>
@@ -362,7 +363,7 @@ Verdict checkBatchNew(const Reader& db, const QStringList& numbers, const QStrin
 
 PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpose purpose)
 {
-    const QString text = typed.trimmed();
+    const QString text = scannedCode(typed);
     PackageLookup found;
     if (text.isEmpty())
         return found;

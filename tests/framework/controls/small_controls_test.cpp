@@ -146,6 +146,14 @@ TEST_F(TouchControls, TilesPageThreeToARowAndHandBackTheirCodes)
     EXPECT_EQ(touched, (QStringList{"T2", "T5", "T7"}));
 }
 
+TEST_F(TouchControls, TabReachesTheTilesThatHoldOneAndEnterTouchesIt)
+{
+    clerk.open("desk").tabTo("tile2").key(Qt::Key_Return).key(Qt::Key_Tab);
+    EXPECT_EQ(clerk.focused(), "tile4");
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(touched, (QStringList{"T2", "T4"}));
+}
+
 TEST_F(TouchControls, TilesMoveARowAtATimeWhereTheScreenSaysSo)
 {
     clerk.open("rows").press("下筆");

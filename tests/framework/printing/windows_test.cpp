@@ -5,6 +5,7 @@
 #include "framework/printing/page_view.h"
 #include "framework/printing/printer_setup.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace kesta {
@@ -82,6 +83,21 @@ TEST_F(PrintWindows, TheOlderPageWindowOffersTheWholeReportAndSwapsAReversedRang
     EXPECT_EQ(getpageno(site, nullptr, 20), std::pair(3, 12));
     inNextWindow([&] { press("Command2"); });
     EXPECT_FALSE(getpageno(site, nullptr, 20));
+}
+
+TEST_F(PrintWindows, ASiteButtonRunsItsProgramOrAsksForIt)
+{
+    std::unique_ptr<QPushButton> button(udfbtn(site, "btnmark"));
+    EXPECT_EQ(button->text(), "Command1");
+    expectMessage("程式檔btnmark_click未建立,請先建立!");
+    button->click();
+    put("prg/btnmark_click.js", "msgbox('S標記完成');");
+    expectMessage("標記完成");
+    button->click();
+    // A program that fails inside is named the same way.
+    put("prg/btnmark_click.js", "noSuchProcedure();");
+    expectMessage("程式檔btnmark_click未建立,請先建立!");
+    button->click();
 }
 
 TEST_F(PrintWindows, ThePreviewPagesFindsAndPrintsButDoesNotExport)

@@ -123,6 +123,17 @@ TEST_P(Maintenance, ABackupHoldsTheRowsThatOnlyAWriteAheadLogHasYet)
     EXPECT_EQ(contentsOf(saved), contentsOf(db));
 }
 
+TEST_P(Maintenance, TheStructureCheckSeesATableTooManyAndAnIndexTooFew)
+{
+    const auto change = [&](const QString& statement) { runSql(db, statement); };
+    EXPECT_THAT(structureDifferences(db, people), IsEmpty());
+    change(R"(CREATE TABLE "people"."extra" (x INTEGER))");
+    EXPECT_THAT(structureDifferences(db, people), ElementsAre("多出資料表 extra"));
+    change(R"(DROP TABLE "people"."extra")");
+    change(R"(DROP INDEX "people"."member_name")");
+    EXPECT_THAT(structureDifferences(db, people), ElementsAre("缺少索引 member_name"));
+}
+
 TEST_P(Maintenance, AnUpgradeCarriesRowsOverByColumnName)
 {
     const OldMember old;

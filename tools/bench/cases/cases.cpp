@@ -835,7 +835,8 @@ double bareBackUp(const SitePlace& place, int repetition)
 // --- restaurant
 
 /// A copy of the small site with a menu whose first kind holds 10,000 items and whose second holds 20; each
-/// repetition pages the goods grid of one of them forward from a page near its end.
+/// repetition pages the goods grid of one of them forward from the page that the one before it showed, as a clerk
+/// steps through a kind, starting 25 pages before its end.
 Repetition pageMenuKind(BenchContext& context, int kind)
 {
     struct Ordering {
@@ -870,8 +871,10 @@ Repetition pageMenuKind(BenchContext& context, int kind)
     p.pvxkno = kind;
     return [ordering, kind](int repetition) {
         restaurant::ButtonGrid& goods = ordering->host.grid(restaurant::Grid::Goods);
-        goods.pages = restaurant::pageCount(kind == 1 ? 10'000 : 20, goods.count());
-        goods.page = std::max(1, goods.pages - 1 - repetition % goods.pages);
+        if (repetition == 0 || (goods.page >= goods.pages && goods.pages > 2)) {
+            goods.pages = restaurant::pageCount(kind == 1 ? 10'000 : 20, goods.count());
+            goods.page = std::max(1, goods.pages - 25);
+        }
         return timed([&] { restaurant::pageOrdering(ordering->workstation.site, ordering->host, 3, true); });
     };
 }

@@ -22,6 +22,15 @@ void addFrontDeskExhibits(Exhibits& exhibits)
         screen.press("tilepage");
         screen.press("tile1");
         screen.press("tile2");
+        // The input box would close the page as it takes the focus, so the lines hold it here.
+        screen.focus("salelines");
+    };
+    // The console's lists of its member: one who still owes, and one who has paid.
+    exhibits.screens["unpaylist"].arguments = [&site = exhibits.site] {
+        return Arguments{.key = site.db().lookUp(chargei.ctmno, chargei.clsmark != 1 && !isEmpty(chargei.ctmno))};
+    };
+    exhibits.screens["paychailist"].arguments = [&site = exhibits.site] {
+        return Arguments{.key = site.db().lookUp(paychai.ctmno, !isEmpty(paychai.ctmno))};
     };
     exhibits.layouts["rpdateclass2"] = lastDay(true, false);
     exhibits.layouts["rpdateclass3"] = lastDay(false, true);

@@ -16,6 +16,11 @@ void addRegistrationExhibits(Exhibits& exhibits)
     }};
     exhibits.screens["debtments"] = {
         [&db] { return Arguments{.row = db.first(from(critems).orderBy({critems.regidno}))}; }};
+    // The preview of a tuition spread over instalments: a registration's tuition lines stand in for a series.
+    exhibits.screens["lookdebts"] = {[&db] {
+        return Arguments{
+            .more = InstalmentRows{db.rows(from(critems).where(critems.regidno == db.lowest(critems.regidno)))}};
+    }};
     exhibits.screens["critemo2"] = {[&db] {
         const auto fee = db.first(from(critemo).orderBy({critemo.regidno}));
         Rows instalments = fee ? db.rows(from(critemo2).where(critemo2.regidno == (*fee)[critemo.regidno] &&

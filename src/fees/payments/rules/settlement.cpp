@@ -84,10 +84,13 @@ void ChargeLedger::readAhead(const QStringList& slipNumbers)
     const Query all = from(chargei).orderBy({chargei.line_no});
     const Rows none(all.shape());
     std::vector<Value> wanted;
+    // The ledger keeps every line that it reads, so they are read in one answer rather than streamed, which costs a
+    // server four more round trips.
     const auto readWanted = [&] {
-        if (!wanted.empty())
-            db_.forEach(all.where(oneOf(chargei.tradeno, std::exchange(wanted, {}))),
-                        [&](const Row& line) { slips_.at(line[chargei.tradeno]).add(line); });
+        if (!wanted.empty()) {
+            for (const Row& line : db_.rows(all.where(oneOf(chargei.tradeno, std::exchange(wanted, {})))))
+                slips_.at(line[chargei.tradeno]).add(line);
+        }
     };
     for (const QString& number : slipNumbers) {
         if (slips_.try_emplace(number, none).second && !number.isEmpty())

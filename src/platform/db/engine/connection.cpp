@@ -28,10 +28,24 @@ void Connection::open()
         return;
     if (!tryLockBriefly(presence))
         throw Error(cause::underMaintenance);
-    open_ = true;
+    open_ = present_ = true;
     auto failed = qScopeGuard([this] { close(); });
     connect();
     failed.dismiss();
+}
+
+void Connection::openAsHelper()
+{
+    if (std::exchange(open_, true))
+        return;
+    auto failed = qScopeGuard([this] { close(); });
+    connect();
+    failed.dismiss();
+}
+
+std::shared_ptr<Connection> Connection::helperReading(const QString&)
+{
+    throw Error("這種資料庫不能分享讀取的時點");
 }
 
 void Connection::close()
@@ -42,13 +56,19 @@ void Connection::close()
         return;
     forgetInsertPlans();
     disconnect();
-    unlock(presence);
+    if (std::exchange(present_, false))
+        unlock(presence);
 }
 
 void Connection::requireOpen() const
 {
     if (!open_)
         throw Error("資料庫已關閉");
+}
+
+void Connection::takeTablesFrom(const QString& file, const std::vector<const Table*>&)
+{
+    throw Error(QString("資料庫不是檔案,無法併入 %1").arg(file));
 }
 
 void Connection::begin(Access access)

@@ -95,6 +95,18 @@ public:
     virtual void replace(const Containers& containers, const std::function<void(Database&)>& fill) = 0;
     /// Copies the containers' files as they are. False if the engine has none.
     virtual bool copyFiles(const Containers& containers, const QString& folder, const Progress& progress) = 0;
+    /// Inside a read transaction: a name under which other connections to the same server can see the data of the
+    /// same moment while that transaction lasts, or "" if the engine cannot share it.
+    virtual QString shareSnapshot() { return {}; }
+    /// A new connection, open, for a share of this one's work on another thread: it counts as present through this
+    /// one, so it opens even while this one is alone, and its first read transaction sees the data of the moment
+    /// that this one shared under that name.
+    virtual std::shared_ptr<Connection> helperReading(const QString& snapshot);
+    /// Roughly how many bytes the table's rows take; 0 if the engine does not say.
+    virtual qint64 storedSize(const Table& /*table*/) { return 0; }
+    /// Outside a transaction: adds the tables of the container file, with their rows and indexes, to the container,
+    /// where they must not be yet. The rows are copied as they are stored, without being read. Only for files.
+    virtual void takeTablesFrom(const QString& file, const std::vector<const Table*>& tables);
     virtual void reindex(const Table& table) = 0;
     virtual void compact(const Container& container) = 0;
 
@@ -105,6 +117,8 @@ protected:
     const std::vector<Lock::Claim>& heldClaims() const { return held_; }
     bool holds(Lock::Claim claim) const;
     void forgetInsertPlans() { insertPlans_.clear(); }
+    /// Opens it without a presence of its own.
+    void openAsHelper();
 
 private:
     virtual void connect() = 0;
@@ -120,6 +134,7 @@ private:
     Location location_;
     Containers containers_;
     bool open_ = false;
+    bool present_ = false;
     int depth_ = 0;
     Access access_ = Access::Read;
     std::vector<Lock::Claim> held_;

@@ -2,6 +2,8 @@
 
 #include "platform/db/table.h"
 
+#include <optional>
+
 namespace kesta {
 
 /// A statement and the values bound to it.
@@ -75,6 +77,11 @@ public:
     virtual Sql storedColumns(const QString& container) const = 0;
     /// Asks for table, index and whether it is unique.
     virtual Sql storedIndexes(const QString& container) const = 0;
+    /// Asks for the statements that the engine keeps for each table and index of the container, as written by
+    /// `keptDefinitionOf`; nothing if it keeps none.
+    virtual std::optional<Sql> keptDefinitions(const QString& /*container*/) const { return std::nullopt; }
+    /// The statements of `definitionOf` as the engine keeps them.
+    virtual QStringList keptDefinitionOf(const Table& /*table*/) const { return {}; }
 
 protected:
     QString columnDefinition(const Column& column, const QString& textCollation) const;

@@ -161,6 +161,9 @@ private:
 
     QString bindBare(Value value)
     {
+        // Stored texts hold no NUL, and PostgreSQL would end a text there.
+        if (value.is<QString>() && value.as<QString>().contains(QChar::Null))
+            value.as<QString>().remove(QChar::Null);
         values_.push_back(std::move(value));
         return dialect_.placeholder(int(values_.size()));
     }

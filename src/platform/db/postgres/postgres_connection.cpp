@@ -3,6 +3,8 @@
 #include "platform/db/postgres/postgres_dialect.h"
 #include "platform/db/postgres/postgres_session.h"
 
+#include <QRegularExpression>
+
 namespace kesta {
 
 namespace {
@@ -128,6 +130,31 @@ public:
 
     bool copyFiles(const Containers&, const QString&, const Progress&) override { return false; }
 
+    QString shareSnapshot() override
+    {
+        return session_->run({"SELECT pg_export_snapshot()"}).single(ColumnType::Memo).as<QString>();
+    }
+
+    qint64 storedSize(const Table& table) override
+    {
+        return session_->run({"SELECT coalesce(pg_table_size(to_regclass($1)), 0)", {dialect_.nameOf(table)}})
+            .single(ColumnType::Integer)
+            .as<Decimal>()
+            .toInt64();
+    }
+
+    std::shared_ptr<Connection> helperReading(const QString& snapshot) override
+    {
+        // It is spelt into the statement, which takes no parameter; the server's names are hexadecimal and dashes.
+        static const QRegularExpression serverName("^[0-9A-Fa-f-]+$");
+        if (!serverName.match(snapshot).hasMatch())
+            throw Error("不明的資料快照名稱 " + snapshot);
+        auto helper = std::make_shared<PostgresConnection>(location(), containers());
+        helper->sharedSnapshot_ = snapshot;
+        helper->openAsHelper();
+        return helper;
+    }
+
     void reindex(const Table& table) override { session_->runOnce({"REINDEX TABLE " + dialect_.nameOf(table)}); }
 
     void compact(const Container& container) override
@@ -206,10 +233,14 @@ private:
     {
         lastIds_.clear();
         spoilt_ = false;
-        if (access == Access::Read)
+        if (access == Access::Read && !sharedSnapshot_.isEmpty()) {
+            session_->send({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"});
+            session_->run({"SET TRANSACTION SNAPSHOT '" + std::exchange(sharedSnapshot_, {}) + "'"});
+        } else if (access == Access::Read) {
             reconnecting([&] { session_->run({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"}); });
-        else
+        } else {
             waitFor([&] { return reconnecting([&] { return tryBeginWriting(); }); });
+        }
     }
 
     bool tryBeginWriting()
@@ -282,6 +313,8 @@ private:
     bool spoilt_ = false;
     std::vector<Lock::Claim> unreleased_;
     int cursorsOpened_ = 0;
+    /// For the next read transaction.
+    QString sharedSnapshot_;
 };
 
 } // namespace

@@ -78,6 +78,30 @@ public:
             runOnce({statement});
     }
 
+    void takeTablesFrom(const QString& file, const std::vector<const Table*>& tables) override
+    {
+        requireOpen();
+        if (inTransaction())
+            throw Error("交易進行中,無法併入資料表");
+        // Copying a whole table into an empty one of the same definition moves its stored records and index entries
+        // as they are, without decoding them.
+        runOnce({"ATTACH ?1 AS incoming", {uriOf(file, "rw")}});
+        const auto detach =
+            qScopeGuard([this] { sqlite3_exec(session_->handle(), "DETACH incoming", nullptr, nullptr, nullptr); });
+        begin(Access::Write);
+        try {
+            for (const Table* table : tables) {
+                changeStructure(dialect_.definitionOf(*table));
+                runOnce({QString("INSERT INTO %1 SELECT * FROM incoming.%2")
+                             .arg(dialect_.nameOf(*table), quotedName(table->name()))});
+            }
+            commit();
+        } catch (...) {
+            rollBack();
+            throw;
+        }
+    }
+
     SqlResult runTyped(const Sql& sql) override
     {
         forgetStructure();

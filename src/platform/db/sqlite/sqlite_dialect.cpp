@@ -137,4 +137,23 @@ Sql SqliteDialect::storedIndexes(const QString& container) const
             {schemaOf(container)}};
 }
 
+std::optional<Sql> SqliteDialect::keptDefinitions(const QString& container) const
+{
+    // Without the indexes that SQLite makes for itself, which keep no statement.
+    return Sql{QString("SELECT sql FROM %1.sqlite_schema WHERE substr(name, 1, 7) <> 'sqlite_' AND sql IS NOT NULL")
+                   .arg(quotedName(schemaOf(container)))};
+}
+
+QStringList SqliteDialect::keptDefinitionOf(const Table& table) const
+{
+    // SQLite keeps each statement without the name of the file that it went to.
+    const QString file = quotedName(schemaOf(table.container())) + u'.';
+    QStringList kept = definitionOf(table);
+    for (QString& statement : kept) {
+        if (const qsizetype at = statement.indexOf(file); at >= 0)
+            statement.remove(at, file.size());
+    }
+    return kept;
+}
+
 } // namespace kesta

@@ -32,6 +32,8 @@ public:
     Sql anyTable(const QString& container) const override;
     Sql storedColumns(const QString& container) const override;
     Sql storedIndexes(const QString& container) const override;
+    std::optional<Sql> keptDefinitions(const QString& container) const override;
+    QStringList keptDefinitionOf(const Table& table) const override;
 
 private:
     std::function<bool(const Column&)> keyColumnIsStored_;
