@@ -63,6 +63,7 @@ TEST_P(EntryDesk, LetsInAndOutWithOvertimeAndShowsTheMember)
     clerk.open("bchkinout", {.cell = {8, 12}});
     clerk.type("會員代號/卡號", "A01").answer("刷入/出超時,是否繼續?", Answer::Yes);
     EXPECT_EQ(clerk.text("在館數"), "1");
+    EXPECT_EQ(clerk.text("入場次數"), "1") << "the count that the entry raised";
     EXPECT_EQ(clerk.column("會員名稱", "inside"), QStringList{"王大明"});
     EXPECT_EQ(clerk.text("留言事項"), "會員將於2026/03/20到期\n請補繳照片");
     EXPECT_EQ(clerk.column("逾", "charges"), QStringList{"V"});

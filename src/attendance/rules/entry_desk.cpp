@@ -21,7 +21,10 @@ const TextColumn overdueMark{"overdue", 1};
 
 Rows membersInside(const Reader& db, const QDateTime& now)
 {
-    Rows rows = db.rows(mindata_cv.query().lookUp({ctm.ctmname}, ctm.ctmno == mindata.ctmno));
+    // Only what the list shows: a busy club has hundreds inside, read at each member.
+    Rows rows = db.rows(mindata_cv.query()
+                            .select({mindata.ctmno, mindata.tradedate, mindata.mtime})
+                            .lookUp({ctm.ctmname}, ctm.ctmno == mindata.ctmno));
     Rows shown(Columns{mindata.ctmno, insideName, mindata.tradedate, mindata.mtime, insideMinutes});
     for (const Row& row : rows) {
         Row& line = shown.add();

@@ -9,6 +9,8 @@
 #include "schema/mq/attendance.h"
 #include "schema/mq/groups.h"
 
+#include <algorithm>
+
 namespace kesta {
 
 namespace {
@@ -21,6 +23,18 @@ QString clockTime(const QDateTime& moment)
 /// An entry or exit time as stored: HH:MM:SS, or HH:MM whose seconds count as 0.
 QTime timeOf(const QString& text)
 {
+    // The stored form, read at once: the desk reads the entry time of everyone inside at each member.
+    const auto digit = [&text](int at) {
+        return text[at] >= u'0' && text[at] <= u'9' ? text[at].unicode() - u'0' : -1;
+    };
+    if (text.size() == 8 && text[2] == u':' && text[5] == u':') {
+        const int digits[] = {digit(0), digit(1), digit(3), digit(4), digit(6), digit(7)};
+        if (std::ranges::none_of(digits, [](int d) { return d < 0; })) {
+            const QTime time(digits[0] * 10 + digits[1], digits[2] * 10 + digits[3], digits[4] * 10 + digits[5]);
+            if (time.isValid())
+                return time;
+        }
+    }
     const QString trimmed = text.trimmed();
     QTime time = QTime::fromString(trimmed, "HH:mm:ss");
     if (!time.isValid())

@@ -74,6 +74,17 @@ void showMember(Screen& screen, DeskLists& lists, const Row& member)
     screen[mindata.rrem].clear();
 }
 
+/// After a visit was opened or closed: what a visit changes, the member's counts, visits and who is inside. The
+/// charges, payments and messages stand as they were read a moment ago.
+void rereadVisits(Screen& screen, DeskLists& lists)
+{
+    const QString code = screen[ctm.ctmno];
+    if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == code)))
+        screen.record().copyFrom(*member);
+    *lists.history = visitHistory(screen.db(), code);
+    readInside(screen, lists);
+}
+
 void rereadMember(Screen& screen, DeskLists& lists)
 {
     if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == screen[ctm.ctmno])))
@@ -145,7 +156,7 @@ void act(Screen& screen, DeskLists& lists, const QString& code)
     showMember(screen, lists, *member);
     if (screen[deskMode] == LetInOrOut)
         letInOrOut(screen, *member);
-    rereadMember(screen, lists);
+    rereadVisits(screen, lists);
 }
 
 void updateMarks(Screen& screen)

@@ -47,7 +47,6 @@ std::optional<Query> findVisitFiles(const VisitFileSearch& search)
         return compare == Equals ? column == Value(text)
                                  : isLike(column, (compare == Contains ? "%" : "") + text + "%");
     };
-    const auto member = [](const Query& query) { return query.where(ctm.ctmno == ctmrec.ctmno); };
     const Query files = visitFilesWithMembers();
     const struct {
         const QString& typed;
@@ -67,8 +66,12 @@ std::optional<Query> findVisitFiles(const VisitFileSearch& search)
     for (const auto& condition : conditions) {
         if (condition.typed.trimmed().isEmpty())
             continue;
-        const Query found = files.where(test(condition.column, condition.typed, condition.compare));
-        return (condition.ofMember ? member(found) : found).orderBy({condition.column, ctmrec.ctmno});
+        const Condition wanted = test(condition.column, condition.typed, condition.compare);
+        // The members are sought first, so that the member of each file is looked up only for the files found.
+        const Query found = condition.ofMember
+                                ? files.where(oneOf(ctmrec.ctmno, from(ctm).select({ctm.ctmno}).where(wanted)))
+                                : files.where(wanted);
+        return found.orderBy({condition.column, ctmrec.ctmno});
     }
     return std::nullopt;
 }

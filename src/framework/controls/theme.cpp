@@ -8,7 +8,7 @@ namespace {
 
 constexpr int controlHeight = 26;
 
-void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius = 3)
+void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -16,6 +16,41 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
     painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush());
     painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.restore();
+}
+
+/// A rounded box. Stroking its antialiased outline costs far more than copying it, and a screen paints the same few
+/// boxes over and over, so on a plain device each is drawn once into a cached picture; a scaled or rotated painter
+/// (print, previews) gets it drawn afresh.
+void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius = 3)
+{
+    const QTransform& transform = painter.deviceTransform();
+    QPaintDevice* device = painter.device();
+    const bool plain = transform.type() <= QTransform::TxTranslate && device &&
+                       (device->devType() == QInternal::Widget || device->devType() == QInternal::Pixmap ||
+                        device->devType() == QInternal::Image);
+    if (!plain || rect.width() <= 0 || rect.height() <= 0 || rect.width() * rect.height() > 512 * 64) {
+        drawBox(painter, rect, fill, edge, radius);
+        return;
+    }
+    const qreal ratio = device->devicePixelRatioF();
+    const QString key = QString("kesta-box:%1x%2:%3:%4:%5:%6")
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(fill.isValid() ? fill.rgba() : 0u)
+                            .arg(edge.isValid() ? edge.rgba() : 0u)
+                            .arg(radius)
+                            .arg(ratio);
+    QPixmap box;
+    if (!QPixmapCache::find(key, &box)) {
+        box = QPixmap((QSizeF(rect.size()) * ratio).toSize());
+        box.setDevicePixelRatio(ratio);
+        box.fill(Qt::transparent);
+        QPainter onBox(&box);
+        drawBox(onBox, QRect(QPoint(), rect.size()), fill, edge, radius);
+        onBox.end();
+        QPixmapCache::insert(key, box);
+    }
+    painter.drawPixmap(rect.topLeft(), box);
 }
 
 bool has(const QStyleOption& option, QStyle::StateFlag flag)
