@@ -91,6 +91,45 @@ TEST_P(EntryDesk, LetsInAndOutWithOvertimeAndShowsTheMember)
     EXPECT_EQ(db.count(from(mindata)), 1) << "no question asked, no visit";
 }
 
+// More open visits than the list reads at a time, so that its order, count and minutes come from the whole of them.
+TEST_P(EntryDesk, ListsWhoIsInsideNewestFirstAndReadsItAgainAtEachMember)
+{
+    const auto visit = [this](const QString& member, Date date, const QString& entry, const QString& exit = {}) {
+        addRow(mindata,
+               {{mindata.ctmno, member}, {mindata.tradedate, date}, {mindata.mtime, entry}, {mindata.mltime, exit}});
+    };
+    QStringList earlier;
+    for (int i = 1; i <= 62; ++i) {
+        const QString code = QString("V%1").arg(i, 3, 10, QChar('0'));
+        visit(code, Date(2026, 3, 10), QTime(7, i / 60, i % 60).toString("HH:mm:ss"));
+        earlier.prepend(code);
+    }
+    visit("B02", Date(2026, 3, 15), "20:00:00");
+    visit("B02", Date(2026, 3, 14), "10:00:00", "11:00:00");
+    visit("A01", Date(2026, 3, 16), "08:00:00");
+    visit("X09", Date(2026, 3, 16), "");
+
+    clerk.open("bchkinout", {.cell = {8, 12}});
+    EXPECT_EQ(clerk.text("在館數"), "65");
+    EXPECT_EQ(clerk.column("會員代號", "inside"), QStringList({"A01", "X09", "B02"}) + earlier)
+        << "newest first; a visit without an entry time last of its day; a closed visit not at all";
+    EXPECT_EQ(clerk.column("會員名稱", "inside").mid(0, 3), QStringList({"王大明", "", "李小華"}));
+    EXPECT_EQ(clerk.column("分鐘", "inside").mid(0, 4), QStringList({"30", "0", "750", "8728"}));
+
+    clerk.pick("李小華", "inside");
+    EXPECT_EQ(clerk.text("作業"), "查詢狀態");
+    EXPECT_EQ(clerk.text("會員代號"), "B02");
+    EXPECT_EQ(db.count(from(mindata)), 66) << "a line taken from the list lets nobody in";
+
+    at(9, 0);
+    clerk.choose("作業", "出入場").type("會員代號/卡號", "A01");
+    EXPECT_EQ(clerk.text("在館數"), "64") << "let out";
+    clerk.type("會員代號/卡號", "B02");
+    EXPECT_EQ(clerk.text("在館數"), "65") << "let in today, with yesterday's visit still open";
+    EXPECT_EQ(clerk.column("會員代號", "inside").mid(0, 3), QStringList({"B02", "X09", "B02"}));
+    EXPECT_EQ(clerk.column("分鐘", "inside").mid(0, 3), QStringList({"0", "0", "780"})) << "counted to the new read";
+}
+
 TEST_P(EntryDesk, AddsAnUnknownMemberWithTheGroupsRequisition)
 {
     site.settings().set(setting::addUnknownMember, true);

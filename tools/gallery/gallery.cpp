@@ -32,9 +32,11 @@ bool isWithoutRows(Screen& screen)
 {
     if (dynamic_cast<RecordEditor*>(&screen))
         return !screen.isNew() && screen.record().isNew();
-    const bool isList = !controlsOf<PickList>(screen).empty() || !screen.document().lines.empty();
+    // A list of rows to choose from is what such a screen shows, even beside grids that wait for a record.
+    if (const auto lists = controlsOf<PickList>(screen); !lists.empty())
+        return lists[0]->rowCount() == 0;
     const auto tables = controlsOf<RowTable>(screen);
-    return isList && !tables.empty() && tables[0]->rowCount() == 0;
+    return !screen.document().lines.empty() && !tables.empty() && tables[0]->rowCount() == 0;
 }
 
 /// A label or a button in view whose caption does not fit in it.

@@ -15,26 +15,12 @@
 
 namespace kesta {
 
-const TextColumn insideName{"ctmname", 50};
 const IntegerColumn insideMinutes{"minutes"};
 const TextColumn overdueMark{"overdue", 1};
 
-Rows membersInside(const Reader& db, const QDateTime& now)
+Query membersInside()
 {
-    // Only what the list shows: a busy club has hundreds inside, read at each member.
-    Rows rows = db.rows(mindata_cv.query()
-                            .select({mindata.ctmno, mindata.tradedate, mindata.mtime})
-                            .lookUp({ctm.ctmname}, ctm.ctmno == mindata.ctmno));
-    Rows shown(Columns{mindata.ctmno, insideName, mindata.tradedate, mindata.mtime, insideMinutes});
-    for (const Row& row : rows) {
-        Row& line = shown.add();
-        line[mindata.ctmno] = row[mindata.ctmno];
-        line[insideName] = row[ctm.ctmname];
-        line[mindata.tradedate] = row[mindata.tradedate];
-        line[mindata.mtime] = row[mindata.mtime];
-        line[insideMinutes] = minutesInside(row[mindata.tradedate], row[mindata.mtime], now);
-    }
-    return shown;
+    return mindata_cv.query().select({mindata.ctmno, mindata.tradedate, mindata.mtime});
 }
 
 Rows visitHistory(const Reader& db, const QString& member)

@@ -4,18 +4,16 @@
 
 #include "platform/db/database.h"
 
-#include <QDateTime>
-
 namespace kesta {
 
 class Site;
 
-/// Free columns of the list of members inside.
-extern const TextColumn insideName;
+/// The minutes since the entry, which the list of members inside works out for the lines in view.
 extern const IntegerColumn insideMinutes;
 
-/// Every open visit, newest first, with the member's name and the minutes since the entry.
-Rows membersInside(const Reader& db, const QDateTime& now);
+/// Every open visit, newest first: the list of members inside, which a busy club reads at each member, so that it is
+/// read a page at a time; its count is the number inside.
+Query membersInside();
 
 /// The member's closed visits, oldest first.
 Rows visitHistory(const Reader& db, const QString& member);

@@ -2,8 +2,10 @@
 // desk shows who is inside, the member's visits, messages, open charges and payments on one page.
 
 #include "attendance/rules/entry_desk.h"
+#include "attendance/rules/visits.h"
 #include "attendance/screens/attendance_screens.h"
 #include "fees/charges/rules/charge_lines.h"
+#include "framework/controls/pick_list.h"
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "requisition/reports/check_in_slip.h"
@@ -33,8 +35,10 @@ const TextColumn lastOutcome{"outcome", 60};
 
 /// What the desk's lists show, read again at each member action.
 struct DeskLists {
-    std::shared_ptr<Rows> inside =
-        std::make_shared<Rows>(Columns{mindata.ctmno, insideName, mindata.tradedate, mindata.mtime, insideMinutes});
+    /// Who is inside: hundreds at a busy club, so only the lines in view are read, and the count.
+    PickList* inside = nullptr;
+    /// When that list was read; its minutes count up to then.
+    QDateTime insideReadAt;
     std::shared_ptr<Rows> history = std::make_shared<Rows>(mindata);
     std::shared_ptr<Rows> charges = std::make_shared<Rows>(
         Columns{overdueMark, chargei.exdate, chargei.itemno, chargei.amount, chargei.payamo, openBalance});
@@ -50,8 +54,37 @@ QString statusCaption(const Decimal& status)
 
 void readInside(Screen& screen, DeskLists& lists)
 {
-    *lists.inside = membersInside(screen.db(), screen.site().clock().now());
-    screen[inside] = int(lists.inside->size());
+    lists.insideReadAt = screen.site().clock().now();
+    lists.inside->show(membersInside());
+    lists.inside->reachEnd();
+    screen[inside] = lists.inside->rowCount();
+}
+
+/// The list of who is inside; Enter or a double click on a line shows that member.
+QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
+                    const std::function<void(Screen&, const Row&)>& chosen)
+{
+    // clang-format off
+    Fields columns{
+        Field{"會員代號", mindata.ctmno}, Shown{"會員名稱", ctm.ctmname, ctm.ctmno, mindata.ctmno}.width(12),
+        Field{"入場時間", mindata.mtime},
+        Shown{"分鐘", insideMinutes, [lists](Screen&, const Row& visit) {
+            return Value(minutesInside(visit[mindata.tradedate], visit[mindata.mtime], lists->insideReadAt));
+        }}.width(5),
+    };
+    // clang-format on
+    auto& list = screen.adopt(std::make_unique<PickList>(
+        screen, std::move(columns),
+        [&screen, lists, chosen] {
+            screen.act([&screen, lists, chosen] {
+                if (const auto visit = lists->inside->chosen())
+                    chosen(screen, *visit);
+            });
+        },
+        6));
+    list.widget().setObjectName("inside");
+    lists->inside = &list;
+    return &list.widget();
 }
 
 /// Puts the member on display with all that hangs on the member.
@@ -223,11 +256,11 @@ Dialog entryDesk(const Opening& opening)
     auto lists = std::make_shared<DeskLists>();
     const bool grouped = opening.site.settings()[setting::groupCodeInput] != GroupCodeInput::Hidden;
     const auto scanned = [lists](Screen& screen, const QString& code) { act(screen, *lists, code); };
-    const auto fromInside = [lists](Screen& screen, Row& row) {
+    const auto fromInside = [lists](Screen& screen, const Row& row) {
         screen[deskMode] = ShowOnly;
         if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == row[mindata.ctmno])))
             showMember(screen, *lists, *member);
-        screen[inside] = int(lists->inside->size());
+        screen[inside] = lists->inside->rowCount();
     };
     const auto overtime = [](const Row& row) { return row[mindata.overtime] > 0; };
     Elements ticks;
@@ -267,10 +300,7 @@ Dialog entryDesk(const Opening& opening)
             },
             Vertical{
                 Label{"在館會員", Label::Tone::Heading},
-                Lines{lists->inside, {
-                    Field{"會員代號", mindata.ctmno}, Field{"會員名稱", insideName}.width(12),
-                    Field{"入場時間", mindata.mtime}, Field{"分鐘", insideMinutes}.width(5),
-                }}.name("inside").readOnly().height(6).activated(fromInside),
+                Custom{[lists, fromInside](Screen& screen) { return insideList(screen, lists, fromInside); }},
                 Label{"入場記錄", Label::Tone::Heading},
                 Lines{lists->history, {
                     Field{"日期", mindata.tradedate}, Field{"入場", mindata.mtime}, Field{"出場", mindata.mltime},

@@ -129,6 +129,11 @@ Shown::Shown(QString caption, Compute compute) : Field(std::move(caption))
     declared_.compute = std::move(compute);
 }
 
+Shown::Shown(QString caption, const Column& like, Compute compute) : Shown(std::move(caption), std::move(compute))
+{
+    declared_.like = like;
+}
+
 Shown::Shown(QString caption, const Reference& reference, const Column& code)
     : Shown(std::move(caption), *reference.name, *reference.key, code)
 {

@@ -186,6 +186,8 @@ struct Code : Field {
 /// A value that is worked out or looked up, never typed.
 struct Shown : Field {
     Shown(QString caption, Compute compute);
+    /// Worked out, and shown with the width and alignment of `like`.
+    Shown(QString caption, const Column& like, Compute compute);
     /// The name that belongs to the code in `code`.
     Shown(QString caption, const Reference& reference, const Column& code);
     /// `wanted` of the row whose `key` equals `code`: `Shown{"電話", ctm.tel1, ctm.ctmno, charge.ctmno}`.

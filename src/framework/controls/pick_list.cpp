@@ -9,12 +9,11 @@ namespace kesta {
 namespace {
 constexpr int pageSize = 60;
 constexpr size_t pagesKept = 20;
-constexpr int rowsInView = 14;
 constexpr int wholeAddress = 34;
 } // namespace
 
-PickList::PickList(Screen& screen, Fields fields, std::function<void()> choose)
-    : RowTable(screen, std::move(fields), "showgrid1", rowsInView), choose_(std::move(choose))
+PickList::PickList(Screen& screen, Fields fields, std::function<void()> choose, int rows)
+    : RowTable(screen, std::move(fields), "showgrid1", rows), choose_(std::move(choose))
 {
     keptCharacters_ = wholeAddress;
 }

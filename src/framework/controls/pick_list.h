@@ -8,7 +8,8 @@ namespace kesta {
 /// A read-only list to choose a row from. Over a query it fetches only the pages that come into view.
 class PickList : public RowTable {
 public:
-    PickList(Screen& screen, Fields fields, std::function<void()> choose);
+    /// `rows` is how many lines it wants to show.
+    PickList(Screen& screen, Fields fields, std::function<void()> choose, int rows = 14);
 
     void show(Rows rows);
     void show(Query query);

@@ -386,10 +386,10 @@ Clerk& Clerk::typeCell(int row, const QString& column, const QString& text, cons
     return message_ ? *this : run([this] { screen().act([this] { screen().finishEditing(); }); });
 }
 
-Clerk& Clerk::pick(const QString& text)
+Clerk& Clerk::pick(const QString& text, const QString& name)
 {
     dismissUnexpectedMessages();
-    RowTable& list = table({}, {});
+    RowTable& list = table({}, name);
     for (int row = 0; row < list.rowCount(); ++row) {
         for (int column = 0; column < int(list.fields().size()); ++column) {
             if (list.cellText(row, column) != text)

@@ -52,8 +52,8 @@ public:
     Clerk& goToCell(int row, const QString& column, const QString& grid = {});
     /// Types, chooses or (with "V" or "") ticks, and leaves the cell. The row after the last adds a line.
     Clerk& typeCell(int row, const QString& column, const QString& text, const QString& grid = {});
-    /// Chooses the first row of a list that has a cell with that text.
-    Clerk& pick(const QString& text);
+    /// Chooses the first row of a list that has a cell with that text; `list` may be left out where there is one.
+    Clerk& pick(const QString& text, const QString& list = {});
 
     /// The message on screen must contain that text.
     Clerk& answer(const QString& part, Answer answer);
