@@ -54,8 +54,9 @@ struct Amounts {
 
 const QString searchedName = "陳怡君";
 
+/// Kept out of line, so that callgrind's `--toggle-collect='*timed<*'` counts only what is timed.
 template <class Work>
-double timed(Work&& work)
+[[gnu::noinline]] double timed(Work&& work)
 {
     QElapsedTimer timer;
     timer.start();
@@ -480,15 +481,18 @@ QString admittedMember(const Database& db, Date today, int repetition)
     return db.first(admitted.offset(97 * repetition % members)).value()[ctm.ctmno];
 }
 
-/// A member's code typed into an entry screen's box, each member twice: in, then out. `check` says what went wrong.
+/// A member's code typed into an entry screen's box, each member twice: in, then out. The code is in the box before
+/// the clock starts, as the card reader or the clerk's fingers put it there; the key that ends it starts the clock.
+/// `check` says what went wrong.
 double scanAtEntry(Desk& desk, int repetition, const QString& screenId, const QString& box,
                    const std::function<QString(Clerk&, const QString& member)>& check)
 {
     if (repetition == 0)
         desk.clerk.open(screenId);
     const QString member = admittedMember(desk.workstation.db, desk.workstation.site.clock().today(), repetition / 2);
+    desk.clerk.choose(box, member);
     const double ms = timed([&] {
-        desk.clerk.type(box, member);
+        desk.clerk.key(Qt::Key_Return);
         desk.paint();
     });
     if (const QString fault = check(desk.clerk, member); !fault.isEmpty())
@@ -511,36 +515,224 @@ double scanAtEntryDesk(Desk& desk, int repetition)
     });
 }
 
-// --- the front-desk console
-
-/// A member's code, card number or a part of the name typed into the console, by turns: the member and the unpaid
-/// total are on the panel, or the chooser is up, when the clock stops.
-double lookUpAtConsole(Desk& desk, int repetition)
+/// The same entry or exit by the engine's library alone, in one transaction: the member read on the code's index,
+/// the member's open visit of today on the member's index, and that visit closed, or a new one written with the
+/// member's count of entries. Gives the member's fields as `fields` names them, and whether the member came in.
+std::pair<QStringList, bool> bareVisit(Bare& bare, const QString& fields, const QString& member, const QDateTime& now)
 {
-    Clerk& clerk = desk.clerk;
-    const Database& db = desk.workstation.db;
-    const qint64 members = db.count(from(ctm));
-    const Row member = db.first(from(ctm)
-                                    .select({ctm.ctmno, ctm.cardno, ctm.ctmname})
-                                    .orderBy({ctm.ctmno})
-                                    .offset(97 * repetition % members))
-                           .value();
-    if (clerk.screenId() != "counter")
-        clerk.open("counter");
-    const int kind = repetition % 3;
-    if (kind == 2)
-        clerk.press("輸入姓名");
-    const QString typed = kind == 0 ? member[ctm.ctmno] : kind == 1 ? member[ctm.cardno] : member[ctm.ctmname].mid(1);
-    const double ms = timed([&] {
-        clerk.type("輸入", typed);
-        desk.paint();
-    });
-    if (clerk.screenId() == "lookctmc")
-        clerk.press("quitbtn");
-    else if (kind < 2 && clerk.text("目前會員代號") != member[ctm.ctmno])
-        throw Error("The console shows " + clerk.text("目前會員代號") + " for " + typed);
-    return ms;
+    const QString byCode = bare.sortKey("ctmno") + " = ?";
+    const QString today = now.date().toString("yyyy-MM-dd"), time = now.time().toString("HH:mm:ss");
+    bare.run("BEGIN");
+    const auto found = bare.query(QString("SELECT %1, groupno FROM kd.ctm WHERE %2").arg(fields, byCode), {member});
+    if (found.empty())
+        throw Error("No member " + member);
+    const auto open = bare.query("SELECT mtime FROM mq.mindata WHERE " + byCode +
+                                     " AND tradedate = ? AND mltime = '' ORDER BY mtime DESC LIMIT 1",
+                                 {member, today});
+    if (open.empty()) {
+        bare.insert("INSERT INTO mq.mindata (ctmno, tradedate, mtime, groupno) VALUES (?, ?, ?, ?)",
+                    {{member, today, time, found.front().back()}});
+        bare.insert("UPDATE kd.ctm SET incount = incount + 1 WHERE " + byCode, {{member}});
+    } else {
+        const qint64 seconds = QDateTime(now.date(), QTime::fromString(open.front().value(0), "HH:mm:ss")).secsTo(now);
+        bare.insert("UPDATE mq.mindata SET mltime = ?, ttime = ? WHERE " + byCode +
+                        " AND tradedate = ? AND mtime = ? AND mltime = ''",
+                    {{time, QString::number(seconds / 3600.0, 'f', 4), member, today, open.front().value(0)}});
+    }
+    bare.run("COMMIT");
+    QStringList shown = found.front();
+    shown.removeLast();
+    return {shown, open.empty()};
 }
+
+/// The kiosk's outcome by the engine's library alone: the visit, and the member's name with what happened painted in
+/// the same letters on a window of the same size.
+Repetition bareKioskEntry(const SitePlace& place)
+{
+    struct Kiosk {
+        Kiosk()
+        {
+            installTheme();
+            window.resize(1366, 700);
+            auto* column = new QVBoxLayout(&window);
+            column->addWidget(new QLineEdit);
+            outcome = new QLabel;
+            outcome->setAlignment(Qt::AlignCenter);
+            outcome->setWordWrap(true);
+            outcome->setMinimumSize(900, 260);
+            QFont font = outcome->font();
+            font.setPixelSize(44);
+            font.setBold(true);
+            outcome->setFont(font);
+            column->addWidget(outcome);
+            window.show();
+            QApplication::processEvents();
+        }
+        QWidget window;
+        QLabel* outcome;
+    };
+    auto kiosk = std::make_shared<Kiosk>();
+    auto desk = std::make_shared<Workstation>(place.folder);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [kiosk, desk, connection](int repetition) {
+        const QString member = admittedMember(desk->db, desk->site.clock().today(), repetition / 2);
+        return timed([&] {
+            const auto [fields, entered] = bareVisit(*connection, "ctmname", member, desk->site.clock().now());
+            kiosk->outcome->setText(fields.value(0) + "\n" + (entered ? "入場成功" : "離場成功"));
+            QApplication::processEvents();
+            kiosk->window.repaint();
+        });
+    };
+}
+
+/// A window of the fields and lists that the entry desk shows, laid out as plain labelled boxes and tables.
+struct BareEntryDesk {
+    BareEntryDesk()
+    {
+        installTheme();
+        window.resize(1366, 700);
+        auto* columns = new QHBoxLayout(&window);
+        auto* left = new QVBoxLayout;
+        auto* form = new QFormLayout;
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        left->addWidget(band = new QLabel);
+        band->setMinimumHeight(28);
+        for (const char* label : {"在館數", "會員代號", "狀態", "會員名稱", "卡號", "入會日期", "有效日期", "入場時段",
+                                  "至", "電話", "行動電話", "入場次數", "組別", "已繳合計", "未繳合計"}) {
+            boxes.push_back(new QLineEdit);
+            boxes.back()->setReadOnly(true);
+            form->addRow(QString::fromUtf8(label), boxes.back());
+        }
+        notes = new QPlainTextEdit;
+        notes->setReadOnly(true);
+        notes->setMaximumHeight(50);
+        form->addRow("留言事項", notes);
+        left->addLayout(form);
+        auto* right = new QVBoxLayout;
+        const auto addTable = [&](QVBoxLayout* side, const QStringList& heads) {
+            auto* table = new QTableWidget(0, int(heads.size()));
+            table->setHorizontalHeaderLabels(heads);
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            side->addWidget(table);
+            return table;
+        };
+        payments = addTable(left, {"日期", "繳費單號", "科目", "金額"});
+        inside = addTable(right, {"會員代號", "會員名稱", "入場時間", "分鐘"});
+        history = addTable(right, {"日期", "入場", "出場", "時數", "超時(分)"});
+        charges = addTable(right, {"逾", "應繳日", "科目", "金額", "已繳", "未繳"});
+        columns->addLayout(left);
+        columns->addLayout(right);
+        window.show();
+        QApplication::processEvents();
+    }
+
+    static void fill(QTableWidget* table, const std::vector<QStringList>& rows)
+    {
+        table->setRowCount(int(rows.size()));
+        for (int row = 0; row < int(rows.size()); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                table->setItem(row, column, new QTableWidgetItem(rows[size_t(row)].value(column)));
+    }
+
+    QWidget window;
+    QLabel* band;
+    QList<QLineEdit*> boxes;
+    QPlainTextEdit* notes;
+    QTableWidget *payments, *inside, *history, *charges;
+};
+
+/// The entry desk's work by the engine's library alone: the visit, then the member's kind colour, messages, closed
+/// visits, charge lines and payment lines, each on the member's index, the six open visits in view with their
+/// members' names and the count of them all, and the window of the same fields painted.
+Repetition bareEntryDesk(const SitePlace& place)
+{
+    auto panel = std::make_shared<BareEntryDesk>();
+    auto desk = std::make_shared<Workstation>(place.folder);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [panel, desk, connection](int repetition) {
+        Bare& bare = *connection;
+        const QString member = admittedMember(desk->db, desk->site.clock().today(), repetition / 2);
+        const QDateTime now = desk->site.clock().now();
+        return timed([&] {
+            const QString byCode = bare.sortKey("ctmno") + " = ?";
+            const auto [shown, entered] =
+                bareVisit(bare,
+                          "ctmno, chgmode, ctmname, cardno, indate, atvdate, sbtime, setime, tel1, mobtel, incount, "
+                          "ckindno, rem",
+                          member, now);
+            const auto colour =
+                bare.query("SELECT rgbno FROM mq.ckind WHERE " + bare.sortKey("ckindno") + " = ?", {shown.value(11)});
+            const auto messages = bare.query("SELECT askmemo FROM cr.svevent WHERE " + byCode +
+                                                 " AND clsmark <> 1 ORDER BY tradedate DESC, tradeno DESC",
+                                             {member});
+            const auto history = bare.query("SELECT tradedate, mtime, mltime, ttime, overtime FROM mq.mindata WHERE " +
+                                                byCode + " AND mtime <> '' AND mltime <> '' ORDER BY tradedate",
+                                            {member});
+            auto charges = bare.query("SELECT '', exdate, itemno, amount, payamo, amount - payamo FROM mq.chargei "
+                                      "WHERE " +
+                                          byCode +
+                                          " AND clsmark <> 1 AND payamo < amount "
+                                          "ORDER BY exdate, tradeno, line_no",
+                                      {member});
+            const auto paid = bare.query("SELECT sum(payamo) FROM mq.chargei WHERE " + byCode, {member});
+            const auto payments = bare.query("SELECT datadate, cashino, itemno, tpay FROM mq.paychai WHERE " + byCode +
+                                                 " ORDER BY datadate",
+                                             {member});
+            const QString open = QString("%1 = '' OR %2 = ''").arg(bare.sortKey("mtime"), bare.sortKey("mltime"));
+            auto inside = bare.query(QString("SELECT ctmno, '', mtime, tradedate FROM mq.mindata WHERE %1 "
+                                             "ORDER BY tradedate DESC, %2 DESC LIMIT 6")
+                                         .arg(open, bare.sortKey("mtime")));
+            const auto count = bare.query("SELECT count(*) FROM mq.mindata WHERE " + open);
+            QStringList codes;
+            for (const QStringList& visit : inside)
+                codes << visit.value(0);
+            QHash<QString, QString> names;
+            const QString marks = QStringList(codes.size(), "?").join(", ");
+            const QString named = "SELECT ctmno, ctmname FROM kd.ctm WHERE %1 IN (%2)";
+            for (const QStringList& name : codes.isEmpty() ? std::vector<QStringList>()
+                                                           : bare.query(named.arg(bare.sortKey("ctmno"), marks), codes))
+                names.insert(name.value(0), name.value(1));
+            for (QStringList& visit : inside) {
+                visit[1] = names.value(visit.value(0));
+                const QDateTime entry(QDate::fromString(visit.value(3).left(10), "yyyy-MM-dd"),
+                                      QTime::fromString(visit.value(2), "HH:mm:ss"));
+                visit[3] = QString::number(visit.value(2).isEmpty() ? 0 : entry.secsTo(now) / 60);
+            }
+            double unpaid = 0;
+            for (QStringList& line : charges) {
+                unpaid += line.value(5).toDouble();
+                if (!line.value(1).isEmpty() && line.value(1) < now.date().toString("yyyy-MM-dd"))
+                    line[0] = "V";
+            }
+            static const QStringList statuses{"未入會", "入會", "休會", "退會", "復會", "移籍"};
+            const QStringList boxes{
+                count.front().value(0), shown.value(0),        statuses.value(shown.value(1).toInt()),
+                shown.value(2),         shown.value(3),        shown.value(4),
+                shown.value(5),         shown.value(6),        shown.value(7),
+                shown.value(8),         shown.value(9),        shown.value(10),
+                shown.value(11),        paid.front().value(0), QString::number(unpaid, 'f', 2)};
+            for (int box = 0; box < boxes.size(); ++box)
+                panel->boxes[box]->setText(boxes[box]);
+            QStringList notes;
+            for (const QStringList& message : messages)
+                notes << message.value(0);
+            notes << shown.value(12);
+            panel->notes->setPlainText(notes.join("\n"));
+            panel->band->setText(shown.value(2) + " " + shown.value(11) + (entered ? "  入場成功" : "  離場成功"));
+            panel->band->setStyleSheet(
+                QString("background: #%1;")
+                    .arg(colour.empty() ? 0xe8eaed : colour.front().value(0).toInt(), 6, 16, QChar('0')));
+            BareEntryDesk::fill(panel->inside, inside);
+            BareEntryDesk::fill(panel->history, history);
+            BareEntryDesk::fill(panel->charges, charges);
+            BareEntryDesk::fill(panel->payments, payments);
+            QApplication::processEvents();
+            panel->window.repaint();
+        });
+    };
+}
+
+// --- the front-desk console
 
 /// What the console is given: a member's code, card number or the part of the name after the family name.
 enum class ConsoleTyped { Code, Card, Name };
@@ -648,6 +840,19 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
             panel->show(shown);
         });
     };
+}
+
+/// A code, a card number and a part of a name, by turns.
+ConsoleTyped consoleTurn(int repetition)
+{
+    return std::array{ConsoleTyped::Code, ConsoleTyped::Card, ConsoleTyped::Name}[size_t(repetition % 3)];
+}
+
+Repetition bareConsoleTurns(const SitePlace& place)
+{
+    const std::array turns{bareConsoleLookUp(place, ConsoleTyped::Code), bareConsoleLookUp(place, ConsoleTyped::Card),
+                           bareConsoleLookUp(place, ConsoleTyped::Name)};
+    return [turns](int repetition) { return turns[size_t(repetition % 3)](repetition); };
 }
 
 double batchRequisitions(const SitePlace& place, int)
@@ -1323,12 +1528,13 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
         {"scan-at-desk", 7, [](Context& c) { return atDesk(c.large, scanAtDesk); },
          [](Context& c) { return atDesk(c.small, scanAtDesk); }},
-        {"console-lookup", 9, [](Context& c) { return atDesk(c.large, lookUpAtConsole); },
-         [](Context& c) { return atDesk(c.small, lookUpAtConsole); }},
+        {"console-lookup", 9,
+         [](Context& c) { return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, consoleTurn(r)); }); },
+         [](Context& c) { return bareConsoleTurns(c.large); }},
         {"kiosk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtKiosk); },
-         [](Context& c) { return atDesk(c.small, scanAtKiosk); }},
+         [](Context& c) { return bareKioskEntry(c.large); }},
         {"desk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtEntryDesk); },
-         [](Context& c) { return atDesk(c.small, scanAtEntryDesk); }},
+         [](Context& c) { return bareEntryDesk(c.large); }},
         {"batch-requisitions", 3, [](Context& c) { return onFreshCopies(c, batchRequisitions); },
          [](Context& c) { return onFreshCopies(c, bareBatchRequisitions); }},
         {"monthly-charge", 3, [](Context& c) { return onFreshCopies(c, monthlyCharge); },
