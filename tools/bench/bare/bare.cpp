@@ -22,13 +22,16 @@ void putOnDisk(const QString& path)
 
 class BareSqlite : public Bare {
 public:
-    explicit BareSqlite(const QString& folder) : folder_(folder), handle_(nullptr, sqlite3_close)
+    BareSqlite(const QString& folder, bool atomic) : folder_(folder), handle_(nullptr, sqlite3_close)
     {
+        // Only with a file of its own can the connection commit to several attached files at once.
+        const QString main = "kesta.sqlite";
         sqlite3* handle = nullptr;
-        sqlite3_open(":memory:", &handle);
+        sqlite3_open(atomic ? QDir(folder).filePath(main).toUtf8().constData() : ":memory:", &handle);
         handle_.reset(handle);
         for (const QString& file : QDir(folder).entryList({"*.sqlite"}, QDir::Files))
-            run(QString("ATTACH '%1' AS %2").arg(QDir(folder).filePath(file), file.chopped(7)));
+            if (!atomic || file != main)
+                run(QString("ATTACH '%1' AS %2").arg(QDir(folder).filePath(file), file.chopped(7)));
     }
 
     void run(const QString& statement) override
@@ -216,10 +219,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Bare> Bare::open(const SitePlace& place)
+std::unique_ptr<Bare> Bare::open(const SitePlace& place, bool atomic)
 {
     if (place.url.isEmpty())
-        return std::make_unique<BareSqlite>(place.folder + "/data");
+        return std::make_unique<BareSqlite>(place.folder + "/data", atomic);
     return std::make_unique<BarePostgres>(place.url);
 }
 

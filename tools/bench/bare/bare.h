@@ -13,7 +13,9 @@ namespace kesta {
 /// without our code. Tables are named with their container, as in "kd.ctm"; parameters are `?` marks.
 class Bare {
 public:
-    static std::unique_ptr<Bare> open(const SitePlace& place);
+    /// With `atomic`, a commit that writes to several of SQLite's files is atomic, as the program's are: the
+    /// connection is then the main file's, with the others attached, instead of one in memory.
+    static std::unique_ptr<Bare> open(const SitePlace& place, bool atomic = false);
     virtual ~Bare() = default;
 
     virtual void run(const QString& statement) = 0;

@@ -515,7 +515,8 @@ double scanAtEntryDesk(Desk& desk, int repetition)
     });
 }
 
-/// The same entry or exit by the engine's library alone, in one transaction: the member read on the code's index,
+/// The same entry or exit by the engine's library alone, in one transaction that is atomic over the files, as the
+/// program's is: the member read on the code's index,
 /// the member's open visit of today on the member's index, and that visit closed, or a new one written with the
 /// member's count of entries. Gives the member's fields as `fields` names them, and whether the member came in.
 std::pair<QStringList, bool> bareVisit(Bare& bare, const QString& fields, const QString& member, const QDateTime& now)
@@ -573,7 +574,7 @@ Repetition bareKioskEntry(const SitePlace& place)
     };
     auto kiosk = std::make_shared<Kiosk>();
     auto desk = std::make_shared<Workstation>(place.folder);
-    std::shared_ptr<Bare> connection = Bare::open(place);
+    std::shared_ptr<Bare> connection = Bare::open(place, true);
     return [kiosk, desk, connection](int repetition) {
         const QString member = admittedMember(desk->db, desk->site.clock().today(), repetition / 2);
         return timed([&] {
@@ -648,7 +649,7 @@ Repetition bareEntryDesk(const SitePlace& place)
 {
     auto panel = std::make_shared<BareEntryDesk>();
     auto desk = std::make_shared<Workstation>(place.folder);
-    std::shared_ptr<Bare> connection = Bare::open(place);
+    std::shared_ptr<Bare> connection = Bare::open(place, true);
     return [panel, desk, connection](int repetition) {
         Bare& bare = *connection;
         const QString member = admittedMember(desk->db, desk->site.clock().today(), repetition / 2);
