@@ -91,7 +91,7 @@ TEST_P(EntryDesk, LetsInAndOutWithOvertimeAndShowsTheMember)
     EXPECT_EQ(db.count(from(mindata)), 1) << "no question asked, no visit";
 }
 
-// More open visits than the list reads at a time, so that its order, count and minutes come from the whole of them.
+// Far more open visits than the list shows at once, so that its order, count and minutes come from all of them.
 TEST_P(EntryDesk, ListsWhoIsInsideNewestFirstAndReadsItAgainAtEachMember)
 {
     const auto visit = [this](const QString& member, Date date, const QString& entry, const QString& exit = {}) {

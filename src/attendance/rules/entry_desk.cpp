@@ -18,9 +18,9 @@ namespace kesta {
 const IntegerColumn insideMinutes{"minutes"};
 const TextColumn overdueMark{"overdue", 1};
 
-Query membersInside()
+Rows membersInside(const Reader& db)
 {
-    return mindata_cv.query().select({mindata.ctmno, mindata.tradedate, mindata.mtime});
+    return db.rows(mindata_cv.query().select({mindata.ctmno, mindata.tradedate, mindata.mtime}));
 }
 
 Rows visitHistory(const Reader& db, const QString& member)

@@ -11,9 +11,11 @@ class Site;
 /// The minutes since the entry, which the list of members inside works out for the lines in view.
 extern const IntegerColumn insideMinutes;
 
-/// Every open visit, newest first: the list of members inside, which a busy club reads at each member, so that it is
-/// read a page at a time; its count is the number inside.
-Query membersInside();
+/// Every open visit, newest first, with only the columns that the list of members inside needs to find the rest: a busy
+/// club has hundreds inside, read at each member, so the names are looked up and the minutes worked out only for the
+/// lines in view. The visits are all read, and not a page of them: PostgreSQL would read a page of that order off the
+/// date index, past every visit of the site.
+Rows membersInside(const Reader& db);
 
 /// The member's closed visits, oldest first.
 Rows visitHistory(const Reader& db, const QString& member);

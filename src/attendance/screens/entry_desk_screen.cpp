@@ -35,7 +35,7 @@ const TextColumn lastOutcome{"outcome", 60};
 
 /// What the desk's lists show, read again at each member action.
 struct DeskLists {
-    /// Who is inside: hundreds at a busy club, so only the lines in view are read, and the count.
+    /// Who is inside: hundreds at a busy club, so each line's name and minutes are worked out only when it is in view.
     PickList* inside = nullptr;
     /// When that list was read; its minutes count up to then.
     QDateTime insideReadAt;
@@ -55,8 +55,7 @@ QString statusCaption(const Decimal& status)
 void readInside(Screen& screen, DeskLists& lists)
 {
     lists.insideReadAt = screen.site().clock().now();
-    lists.inside->show(membersInside());
-    lists.inside->reachEnd();
+    lists.inside->show(membersInside(screen.db()));
     screen[inside] = lists.inside->rowCount();
 }
 

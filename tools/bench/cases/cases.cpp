@@ -643,8 +643,8 @@ struct BareEntryDesk {
 };
 
 /// The entry desk's work by the engine's library alone: the visit, then the member's kind colour, messages, closed
-/// visits, charge lines and payment lines, each on the member's index, the six open visits in view with their
-/// members' names and the count of them all, and the window of the same fields painted.
+/// visits, charge lines and payment lines, each on the member's index, the open visits, counted, of which the six in
+/// view with their members' names, and the window of the same fields painted.
 Repetition bareEntryDesk(const SitePlace& place)
 {
     auto panel = std::make_shared<BareEntryDesk>();
@@ -680,10 +680,12 @@ Repetition bareEntryDesk(const SitePlace& place)
                                                  " ORDER BY datadate",
                                              {member});
             const QString open = QString("%1 = '' OR %2 = ''").arg(bare.sortKey("mtime"), bare.sortKey("mltime"));
+            // Without a limit: with one, PostgreSQL reads the order off the date index, past all the visits.
             auto inside = bare.query(QString("SELECT ctmno, '', mtime, tradedate FROM mq.mindata WHERE %1 "
-                                             "ORDER BY tradedate DESC, %2 DESC LIMIT 6")
+                                             "ORDER BY tradedate DESC, %2 DESC")
                                          .arg(open, bare.sortKey("mtime")));
-            const auto count = bare.query("SELECT count(*) FROM mq.mindata WHERE " + open);
+            const QString count = QString::number(inside.size());
+            inside.resize(std::min<size_t>(inside.size(), 6));
             QStringList codes;
             for (const QStringList& visit : inside)
                 codes << visit.value(0);
@@ -706,12 +708,11 @@ Repetition bareEntryDesk(const SitePlace& place)
                     line[0] = "V";
             }
             static const QStringList statuses{"未入會", "入會", "休會", "退會", "復會", "移籍"};
-            const QStringList boxes{
-                count.front().value(0), shown.value(0),        statuses.value(shown.value(1).toInt()),
-                shown.value(2),         shown.value(3),        shown.value(4),
-                shown.value(5),         shown.value(6),        shown.value(7),
-                shown.value(8),         shown.value(9),        shown.value(10),
-                shown.value(11),        paid.front().value(0), QString::number(unpaid, 'f', 2)};
+            const QStringList boxes{count,           shown.value(0),        statuses.value(shown.value(1).toInt()),
+                                    shown.value(2),  shown.value(3),        shown.value(4),
+                                    shown.value(5),  shown.value(6),        shown.value(7),
+                                    shown.value(8),  shown.value(9),        shown.value(10),
+                                    shown.value(11), paid.front().value(0), QString::number(unpaid, 'f', 2)};
             for (int box = 0; box < boxes.size(); ++box)
                 panel->boxes[box]->setText(boxes[box]);
             QStringList notes;
