@@ -86,8 +86,11 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
     return &list.widget();
 }
 
+/// What showMember leaves to the caller: the member's visits, which a visit at the desk reads again anyway.
+enum class Visits { Read, Left };
+
 /// Puts the member on display with all that hangs on the member.
-void showMember(Screen& screen, DeskLists& lists, const Row& member)
+void showMember(Screen& screen, DeskLists& lists, const Row& member, Visits visits = Visits::Read)
 {
     screen.record().copyFrom(member);
     const QString code = member[ctm.ctmno];
@@ -98,7 +101,8 @@ void showMember(Screen& screen, DeskLists& lists, const Row& member)
     const DeskTotals totals = deskTotals(screen.db(), code);
     screen[paidTotal] = totals.paid;
     screen[unpaidTotal] = totals.unpaid;
-    *lists.history = visitHistory(screen.db(), code);
+    if (visits == Visits::Read)
+        *lists.history = visitHistory(screen.db(), code);
     *lists.charges = deskCharges(screen.db(), code, screen.site().clock().today());
     *lists.payments = deskPayments(screen.db(), code);
     for (int i = 1; i <= 10; ++i)
@@ -185,7 +189,7 @@ void act(Screen& screen, DeskLists& lists, const QString& code)
     const auto member = findMember(screen, code);
     if (!member)
         return offerNewMember(screen, lists, code);
-    showMember(screen, lists, *member);
+    showMember(screen, lists, *member, Visits::Left);
     if (screen[deskMode] == LetInOrOut)
         letInOrOut(screen, *member);
     rereadVisits(screen, lists);
