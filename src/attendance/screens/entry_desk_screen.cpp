@@ -39,6 +39,8 @@ struct DeskLists {
     PickList* inside = nullptr;
     /// When that list was read; its minutes count up to then.
     QDateTime insideReadAt;
+    /// The names of the members in view since then, which each refresh of the screen would otherwise look up again.
+    QHash<QString, QString> insideNames;
     std::shared_ptr<Rows> history = std::make_shared<Rows>(mindata);
     std::shared_ptr<Rows> charges = std::make_shared<Rows>(
         Columns{overdueMark, chargei.exdate, chargei.itemno, chargei.amount, chargei.payamo, openBalance});
@@ -55,6 +57,7 @@ QString statusCaption(const Decimal& status)
 void readInside(Screen& screen, DeskLists& lists)
 {
     lists.insideReadAt = screen.site().clock().now();
+    lists.insideNames.clear();
     lists.inside->show(membersInside(screen.db()));
     screen[inside] = lists.inside->rowCount();
 }
@@ -65,7 +68,14 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
 {
     // clang-format off
     Fields columns{
-        Field{"會員代號", mindata.ctmno}, Shown{"會員名稱", ctm.ctmname, ctm.ctmno, mindata.ctmno}.width(12),
+        Field{"會員代號", mindata.ctmno},
+        Shown{"會員名稱", ctm.ctmname, [lists](Screen& screen, const Row& visit) {
+            const QString code = visit[mindata.ctmno];
+            auto name = lists->insideNames.constFind(code);
+            if (name == lists->insideNames.cend())
+                name = lists->insideNames.insert(code, screen.db().lookUp(ctm.ctmname, ctm.ctmno == code));
+            return Value(*name);
+        }}.width(12),
         Field{"入場時間", mindata.mtime},
         Shown{"分鐘", insideMinutes, [lists](Screen&, const Row& visit) {
             return Value(minutesInside(visit[mindata.tradedate], visit[mindata.mtime], lists->insideReadAt));
