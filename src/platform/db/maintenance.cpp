@@ -227,8 +227,7 @@ void writeByCopyText(const Reader& source, const Container& container, const Tab
 {
     const auto layout = std::make_shared<const CopyLayout>(*copy.table, copy.shape->columns());
     CopyHandover handover;
-    std::future<void> reading =
-        std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover); });
+    std::future<void> reading = std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover); });
     // The reader ends before anything that it uses does, however the writing ends.
     const std::shared_ptr<void> endReading(nullptr, [&](void*) {
         handover.stop();

@@ -48,7 +48,7 @@ std::string_view unescaped(std::string_view field, std::string& into)
             size_t taken = 0;
             for (; taken < most && at < field.size(); ++taken, ++at) {
                 const char digit = field[at];
-                const int worth = digit >= '0' && digit <= '9'   ? digit - '0'
+                const int worth = digit >= '0' && digit <= '9'                 ? digit - '0'
                                   : base == 16 && digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
                                   : base == 16 && digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
                                                                                : base;
@@ -60,12 +60,24 @@ std::string_view unescaped(std::string_view field, std::string& into)
             return taken > 0 ? std::optional(char(value)) : std::nullopt;
         };
         switch (next) {
-        case 'b': into += '\b'; break;
-        case 'f': into += '\f'; break;
-        case 'n': into += '\n'; break;
-        case 'r': into += '\r'; break;
-        case 't': into += '\t'; break;
-        case 'v': into += '\v'; break;
+        case 'b':
+            into += '\b';
+            break;
+        case 'f':
+            into += '\f';
+            break;
+        case 'n':
+            into += '\n';
+            break;
+        case 'r':
+            into += '\r';
+            break;
+        case 't':
+            into += '\t';
+            break;
+        case 'v':
+            into += '\v';
+            break;
         case 'x': {
             ++at;
             if (const auto byte = digitsFrom(16, 2))
@@ -195,8 +207,7 @@ void CopiedRows::addNumber(const Column& column, std::string_view text)
     }
     const bool isZero = text.find_first_not_of("0.") == std::string_view::npos;
     const QString written = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    const Decimal number =
-        column.stored(isZero ? Decimal() : Decimal::parseLeading(written)).as<Decimal>();
+    const Decimal number = column.stored(isZero ? Decimal() : Decimal::parseLeading(written)).as<Decimal>();
     if (isInteger(number))
         fields_.push_back({.kind = Field::Integer, .integer = number.toInt64()});
     else
@@ -236,15 +247,15 @@ TableFile::TableFile(const QString& folder, const QString& container, std::share
     SqlResult attached;
     if (!session_->tryRunOnce({"ATTACH ?1 AS " + schema, {uriOf(path)}}, attached))
         throw Error("無法開啟資料檔:" + path);
-    for (const QString& setting : {QString("journal_mode = OFF"), QString("synchronous = OFF"),
-                                   QString("cache_size = -%1").arg(cacheKib)})
+    for (const QString& setting :
+         {QString("journal_mode = OFF"), QString("synchronous = OFF"), QString("cache_size = -%1").arg(cacheKib)})
         run(QString("PRAGMA %1.%2").arg(schema, setting));
     run("BEGIN");
     run(newFiles.definitionOf(layout_->table()).constFirst());
     sqlite3_stmt* prepared = nullptr;
     const QByteArray text = layout_->insertText().toUtf8();
-    if (sqlite3_prepare_v3(session_->handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                           &prepared, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(session_->handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &prepared,
+                           nullptr) != SQLITE_OK)
         session_->fail();
     insert_.reset(prepared);
 }
@@ -269,8 +280,8 @@ void TableFile::insert(const CopiedRows& rows)
                 sqlite3_bind_double(statement, number, field->real);
                 break;
             case CopiedRows::Field::Text:
-                sqlite3_bind_text64(statement, number, rows.bytes_.data() + field->integer, field->size,
-                                    SQLITE_STATIC, SQLITE_UTF8);
+                sqlite3_bind_text64(statement, number, rows.bytes_.data() + field->integer, field->size, SQLITE_STATIC,
+                                    SQLITE_UTF8);
                 break;
             }
         }
