@@ -20,8 +20,8 @@ namespace {
 /// The file's tables are all new, so every column that may have a sort key has one.
 const SqliteDialect newFiles([](const Column&) { return true; });
 
-/// Enough for the indexes of the largest tables to be sorted mostly in memory, for each of the writers side by side.
-constexpr int cacheKib = 32 * 1024;
+/// As much as a connection gives each of its files.
+constexpr int cacheKib = 16 * 1024;
 
 bool isAsciiBytes(std::string_view bytes)
 {
