@@ -147,7 +147,7 @@ TEST_P(Maintenance, ABackupStoresEveryValueAsTheRowsWrittenIntoAFileThemselves)
 {
     // Rows of every type of column, over more than one batch of rows on their way from a server, each written into a
     // site on the engine under test and into one in files; the backups of the two must store the same.
-    const std::vector<Value> texts{QString(), "陳怡君", "a\tb\\c\nd\\N", "\\", "王  小明", "x", "𠀋字", "ab  "};
+    const std::vector<Value> texts{QString(), "陳怡君", "a\tb\\c\nd\\N", "\\", "王  小明", "\r\v\f\bx", "𠀋字", "ab  "};
     const std::vector<Value> numbers{0, -0.0001_d, 12345.6789_d, -7, 1.5_d, 100};
     const std::vector<Value> days{Date(), Date(1900, 1, 1), Date(2024, 2, 29), Date(9999, 12, 31)};
     const auto fill = [&](Database& database) {

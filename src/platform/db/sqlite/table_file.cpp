@@ -28,7 +28,8 @@ bool isAsciiBytes(std::string_view bytes)
     return std::ranges::all_of(bytes, [](char byte) { return quint8(byte) < 0x80; });
 }
 
-/// COPY text's escapes undone. Null, `\N`, reads as empty, as it does from the server's other answers.
+/// COPY text's escapes undone: those that the server writes, for a backslash and for the control characters. Null,
+/// `\N`, reads as empty, as it does from the server's other answers.
 std::string_view unescaped(std::string_view field, std::string& into)
 {
     if (field == "\\N")
@@ -37,29 +38,11 @@ std::string_view unescaped(std::string_view field, std::string& into)
         return field;
     into.clear();
     for (size_t at = 0; at < field.size(); ++at) {
-        const char letter = field[at];
-        if (letter != '\\' || at + 1 == field.size()) {
-            into += letter;
+        if (field[at] != '\\' || at + 1 == field.size()) {
+            into += field[at];
             continue;
         }
-        const char next = field[++at];
-        const auto digitsFrom = [&](int base, size_t most) {
-            int value = 0;
-            size_t taken = 0;
-            for (; taken < most && at < field.size(); ++taken, ++at) {
-                const char digit = field[at];
-                const int worth = digit >= '0' && digit <= '9'                 ? digit - '0'
-                                  : base == 16 && digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
-                                  : base == 16 && digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
-                                                                               : base;
-                if (worth >= base)
-                    break;
-                value = value * base + worth;
-            }
-            --at;
-            return taken > 0 ? std::optional(char(value)) : std::nullopt;
-        };
-        switch (next) {
+        switch (const char next = field[++at]) {
         case 'b':
             into += '\b';
             break;
@@ -78,19 +61,8 @@ std::string_view unescaped(std::string_view field, std::string& into)
         case 'v':
             into += '\v';
             break;
-        case 'x': {
-            ++at;
-            if (const auto byte = digitsFrom(16, 2))
-                into += *byte;
-            else
-                into += 'x', --at;
-            break;
-        }
         default:
-            if (next >= '0' && next <= '7')
-                into += *digitsFrom(8, 3);
-            else
-                into += next;
+            into += next;
         }
     }
     return into;
