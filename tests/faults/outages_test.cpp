@@ -13,6 +13,8 @@
 #include "framework/library/numbering.h"
 #include "frontdesk/rules/console.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/typed_sql.h"
+#include "schema/mq/attendance.h"
 #include "schema/schema.h"
 #include "support/money/module_checks.h"
 #include "support/money/module_steps.h"
@@ -20,6 +22,7 @@
 #include "support/site/site_test.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 
 #include <csignal>
@@ -443,6 +446,65 @@ TEST_F(ServerRestart, DuringEachModulesSaveLeavesNothingAndTheNextSaveWorks)
         EXPECT_NE(saves.snapshot(), before);
         EXPECT_THAT(moneyFaults(db) + moduleFaults(db), IsEmpty());
     }
+}
+
+/// A backup from the server of a site with enough visits for it to take a while.
+class BackupFromServer : public ServerRestart {
+protected:
+    BackupFromServer()
+    {
+        runSql(desk->db, "INSERT INTO mq.mindata (ctmno, mmemo) "
+                         "SELECT 'M' || g, repeat('來訪', 20) FROM generate_series(1, 200000) g");
+    }
+
+    /// Whatever the folder holds, and the folders in it.
+    QStringList leftInTarget() const
+    {
+        QStringList left;
+        for (QDirIterator each(target.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                               QDirIterator::Subdirectories);
+             each.hasNext();)
+            left << each.next();
+        return left;
+    }
+
+    void expectWholeBackup()
+    {
+        const std::vector<const Container*> own = desk->db.ownContainers();
+        EXPECT_EQ(soundContainersIn(target.path(), own).size(), own.size());
+        EXPECT_EQ(containerFilesIn(target.path(), own).count(from(mindata)), 200000);
+    }
+
+    QTemporaryDir target;
+};
+
+TEST_F(BackupFromServer, CutOffByARestartLeavesNoFileAndTheNextOneIsWhole)
+{
+    QString failure;
+    try {
+        backUpContainers(desk->db, target.path(), {}, [&] { server.restart(); });
+    } catch (const Error& error) {
+        failure = error.message();
+    }
+    EXPECT_THAT(failure.toStdString(), HasSubstr("連線"));
+    EXPECT_THAT(leftInTarget(), IsEmpty());
+    backUpContainers(desk->db, target.path());
+    expectWholeBackup();
+}
+
+TEST_F(BackupFromServer, ThatFindsNoRoomLeavesNoFileAndTheNextOneIsWhole)
+{
+    QString failure;
+    try {
+        const FileSizeLimit full(1 << 20);
+        backUpContainers(desk->db, target.path());
+    } catch (const Error& error) {
+        failure = error.message();
+    }
+    EXPECT_THAT(failure.toStdString(), HasSubstr("磁碟空間不足"));
+    EXPECT_THAT(leftInTarget(), IsEmpty());
+    backUpContainers(desk->db, target.path());
+    expectWholeBackup();
 }
 
 } // namespace

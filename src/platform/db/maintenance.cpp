@@ -5,6 +5,7 @@
 #include "platform/db/engine/connection.h"
 #include "platform/db/sqlite/container_files.h"
 #include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/table_file.h"
 
 #include <QDir>
 
@@ -105,12 +106,13 @@ void copyToFiles(const Database& source, const Containers& containers, const QSt
 }
 
 /// Batches of rows, handed from the thread that reads them to the one that writes them. An empty batch ends a table.
+template <class Batch>
 class Handover {
 public:
     /// Thrown at the reader once the writer has given up.
     struct Stopped {};
 
-    void put(std::vector<Row> batch)
+    void put(Batch batch)
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return stopped_ || batches_.size() < batchesHeld; });
@@ -120,13 +122,13 @@ public:
         changed_.notify_all();
     }
 
-    std::vector<Row> take()
+    Batch take()
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return failure_ || !batches_.empty(); });
         if (batches_.empty())
             std::rethrow_exception(failure_);
-        std::vector<Row> batch = std::move(batches_.front());
+        Batch batch = std::move(batches_.front());
         batches_.pop_front();
         changed_.notify_all();
         return batch;
@@ -151,13 +153,15 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<Row>> batches_;
+    std::deque<Batch> batches_;
     std::exception_ptr failure_;
     bool stopped_ = false;
 };
 
+using RowHandover = Handover<std::vector<Row>>;
+
 /// Hands the rows of the tables, one table after the other, over to the writer.
-void readTables(const Reader& source, const std::vector<TableCopy>& copies, Handover& handover)
+void readTables(const Reader& source, const std::vector<TableCopy>& copies, RowHandover& handover)
 {
     constexpr size_t rowsPerBatch = 500;
     try {
@@ -172,10 +176,67 @@ void readTables(const Reader& source, const std::vector<TableCopy>& copies, Hand
                 handover.put(std::move(batch));
             handover.put({});
         }
-    } catch (const Handover::Stopped&) {
+    } catch (const RowHandover::Stopped&) {
     } catch (...) {
         handover.fail(std::current_exception());
     }
+}
+
+/// Whether the table's rows can be written from the server's COPY text: each column is written as the type that it
+/// is read as.
+bool goesByCopyText(const Reader& source, const TableCopy& copy)
+{
+    if (!source.connection()->hasCopyText())
+        return false;
+    const Columns& written = copy.shape->columns();
+    for (size_t index = 0; index < written.size(); ++index) {
+        if (copy.read[index]->type() != written[index]->type())
+            return false;
+    }
+    return true;
+}
+
+using CopyHandover = Handover<CopiedRows>;
+
+/// Hands the table's rows over to the writer as they come in the server's COPY text.
+void readCopyText(const Reader& source, const TableCopy& copy, const std::shared_ptr<const CopyLayout>& layout,
+                  CopyHandover& handover)
+{
+    // About half a megabyte of fields at a time, however wide the table.
+    constexpr qsizetype fieldsPerBatch = 32 * 1024;
+    const qsizetype rowsPerBatch =
+        std::max<qsizetype>(1, fieldsPerBatch / qsizetype(layout->columns().size() + layout->keyed().size()));
+    try {
+        CopiedRows batch(layout);
+        source.connection()->copyRows(*copy.stored, copy.read, [&](const char* line, int size) {
+            batch.add(line, size);
+            if (batch.count() == rowsPerBatch)
+                handover.put(std::exchange(batch, CopiedRows(layout)));
+        });
+        if (!batch.isEmpty())
+            handover.put(std::move(batch));
+        handover.put({});
+    } catch (const CopyHandover::Stopped&) {
+    } catch (...) {
+        handover.fail(std::current_exception());
+    }
+}
+
+/// Writes the table into a file of its own from the server's COPY text, which is converted on a thread of its own.
+void writeByCopyText(const Reader& source, const Container& container, const TableCopy& copy, const QString& folder)
+{
+    const auto layout = std::make_shared<const CopyLayout>(*copy.table, copy.shape->columns());
+    CopyHandover handover;
+    std::future<void> reading = std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover); });
+    // The reader ends before anything that it uses does, however the writing ends.
+    const std::shared_ptr<void> endReading(nullptr, [&](void*) {
+        handover.stop();
+        reading.wait();
+    });
+    TableFile file(folder, container.name, layout);
+    for (CopiedRows batch = handover.take(); !batch.isEmpty(); batch = handover.take())
+        file.insert(batch);
+    file.finish();
 }
 
 /// One table of the source, copied into a file of its own in a folder of its own.
@@ -258,7 +319,12 @@ void writeParts(const Database& source, const QString& snapshot, Board& board)
         while (const TablePart* part = board.nextToWrite()) {
             if (!QDir().mkpath(part->folder))
                 throw Error("無法建立目錄 " + QDir::toNativeSeparators(part->folder));
-            Handover handover;
+            if (goesByCopyText(reader, part->copy)) {
+                writeByCopyText(reader, *part->container, part->copy, part->folder);
+                board.written(*part);
+                continue;
+            }
+            RowHandover handover;
             std::future<void> reading =
                 std::async(std::launch::async, [&] { readTables(reader, {part->copy}, handover); });
             // The reader ends before anything that it uses does, however the writing ends.

@@ -44,6 +44,40 @@ QString contentsOf(const Database& database)
     return lists.join(u'|');
 }
 
+/// Everything that the container file stores, as SQLite has it: each table's and index's statement, and each row's
+/// values with their storage classes, hidden columns and ids included.
+QString storedIn(const QString& file)
+{
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const auto answer = [&](const QString& statement) {
+        QStringList lines;
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(handle, statement.toUtf8().constData(), -1, &query, nullptr) != SQLITE_OK)
+            return QStringList{sqlite3_errmsg(handle)};
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            QStringList fields;
+            for (int field = 0; field < sqlite3_column_count(query); ++field) {
+                const int type = sqlite3_column_type(query, field);
+                fields << QString("%1:%2").arg(type).arg(
+                    type == SQLITE_FLOAT
+                        ? QString::number(sqlite3_column_double(query, field), 'g', 17)
+                        : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, field))));
+            }
+            lines << fields.join(u'|');
+        }
+        sqlite3_finalize(query);
+        return lines;
+    };
+    QStringList stored = answer("SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'index') "
+                                "AND name <> 'sqlite_sequence' ORDER BY name");
+    stored << answer("SELECT * FROM sqlite_sequence ORDER BY name");
+    for (const QString& table : answer("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"))
+        stored << answer(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table.section(u':', 1)));
+    sqlite3_close(handle);
+    return stored.join(u'\n');
+}
+
 class Maintenance : public ClubTest {
 protected:
     Maintenance()
@@ -107,6 +141,58 @@ TEST_P(Maintenance, ABackupIsRestoredOnEitherEngine)
     }
     EXPECT_THAT(QDir(backup).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                 ElementsAre("letter.txt", "money.sqlite", "office.sqlite", "people.sqlite"));
+}
+
+TEST_P(Maintenance, ABackupStoresEveryValueAsTheRowsWrittenIntoAFileThemselves)
+{
+    // Rows of every type of column, over more than one batch of rows on their way from a server, each written into a
+    // site on the engine under test and into one in files; the backups of the two must store the same.
+    const std::vector<Value> texts{QString(), "陳怡君", "a\tb\\c\nd\\N", "\\", "王  小明", "\r\v\f\bx", "𠀋字", "ab  "};
+    const std::vector<Value> numbers{0, -0.0001_d, 12345.6789_d, -7, 1.5_d, 100};
+    const std::vector<Value> days{Date(), Date(1900, 1, 1), Date(2024, 2, 29), Date(9999, 12, 31)};
+    const auto fill = [&](Database& database) {
+        Transaction tx(database);
+        for (int n = 0; n < 5000; ++n) {
+            const auto pick = [n](const std::vector<Value>& values, int step) {
+                return values[(n / step) % values.size()];
+            };
+            tx.insert(rowOf(member, {{member.code, pick(texts, 1)},
+                                     {member.name, pick(texts, 3)},
+                                     {member.phone, QString::number(n)},
+                                     {member.visits, n % 3 == 0 ? Value(-n) : Value(0)},
+                                     {member.born, pick(days, 1)},
+                                     {member.active, n % 2 == 1},
+                                     {member.note, pick(texts, 5)}}));
+            tx.insert(rowOf(fee, {{fee.member, pick(texts, 2)}, {fee.amount, pick(numbers, 1)}, {fee.line, n % 7}}));
+        }
+        tx.insert(rowOf(file, {{file.number, "甲"}}));
+        tx.commit();
+    };
+    const TestLocation source(GetParam(), containers()), reference(Engine::Sqlite, containers());
+    Database sourceData(source.location(), containers()), referenceData(reference.location(), containers());
+    fill(sourceData);
+    fill(referenceData);
+    const QString referenceBackup = place.folder() + "/reference";
+    makeFolder(backup);
+    makeFolder(referenceBackup);
+    backUpContainers(sourceData, backup);
+    backUpContainers(referenceData, referenceBackup);
+    for (const Container* container : containers()) {
+        const QString stored = storedIn(containerFile(backup, *container));
+        EXPECT_GT(stored.count(u'\n'), container == &people ? 5000 : 1) << "the rows are there";
+        EXPECT_EQ(stored, storedIn(containerFile(referenceBackup, *container))) << container->name.toStdString();
+    }
+
+    const TestLocation target(GetParam());
+    Database restored(target.location(), containers());
+    rebuildContainers(restored, {.source = backup});
+    for (const Table* table : {static_cast<const Table*>(&member), static_cast<const Table*>(&fee)}) {
+        const Rows original = sourceData.rows(from(*table));
+        const Rows back = restored.rows(from(*table));
+        ASSERT_EQ(back.size(), original.size());
+        for (const ColumnRef column : table->columns())
+            EXPECT_EQ(listOf(back, *column), listOf(original, *column)) << column->fullName().toStdString();
+    }
 }
 
 TEST_P(Maintenance, ABackupHoldsTheRowsThatOnlyAWriteAheadLogHasYet)

@@ -112,6 +112,21 @@ Repetition onFreshCopies(BenchContext& context, std::function<double(const SiteP
     };
 }
 
+/// A backup only reads the site. On a server it runs on the large site itself, since a copy of that database cannot be
+/// made while anybody else is connected to it; the backups are removed after each repetition.
+Repetition onTheSiteIfServed(BenchContext& context, std::function<double(const SitePlace&, int)> body)
+{
+    if (context.large.url.isEmpty())
+        return onFreshCopies(context, body);
+    return [&context, body](int repetition) {
+        const double ms = body(context.large, repetition);
+        QDir backups(context.large.folder + "/bak");
+        for (const QString& made : backups.entryList({"bench*", "bare*"}, QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(backups.filePath(made)).removeRecursively();
+        return ms;
+    };
+}
+
 // --- start
 
 /// What the started processes needed at most.
@@ -1562,8 +1577,8 @@ const std::vector<BenchCase>& benchCases()
          [](Context& c) { return atDesk(c.small, pickRegistration); }},
         {"save-registration", 5, [](Context& c) { return atDesk(c.sites.copy(c.large, "copy"), saveRegistration); },
          [](Context& c) { return atDesk(c.sites.copy(c.small, "copy"), saveRegistration); }},
-        {"backup", 3, [](Context& c) { return onFreshCopies(c, backUpSite); },
-         [](Context& c) { return onFreshCopies(c, bareBackUp); }},
+        {"backup", 3, [](Context& c) { return onTheSiteIfServed(c, backUpSite); },
+         [](Context& c) { return onTheSiteIfServed(c, bareBackUp); }},
         {"scan-ticket", 21, [](Context& c) { return ticketDesk(c, true, scanTicket); },
          [](Context& c) { return ticketDesk(c, false, scanTicket); }},
         {"collect-100-tickets", 3, [](Context& c) { return ticketDesk(c, true, collectHundred); },

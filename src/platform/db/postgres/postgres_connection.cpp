@@ -135,6 +135,20 @@ public:
         return session_->run({"SELECT pg_export_snapshot()"}).single(ColumnType::Memo).as<QString>();
     }
 
+    bool hasCopyText() const override { return true; }
+
+    void copyRows(const Table& table, const Columns& columns,
+                  const std::function<void(const char*, int)>& take) override
+    {
+        requireOpen();
+        QStringList names;
+        for (const ColumnRef column : columns)
+            names << quotedName(column->name());
+        session_->copyOut(QString("COPY (SELECT %1 FROM %2 ORDER BY %3) TO STDOUT")
+                              .arg(names.join(','), dialect_.nameOf(table), dialect_.rowId()),
+                          take);
+    }
+
     qint64 storedSize(const Table& table) override
     {
         return session_->run({"SELECT coalesce(pg_table_size(to_regclass($1)), 0)", {dialect_.nameOf(table)}})

@@ -4,6 +4,9 @@
 
 #include <libpq-fe.h>
 
+#include <QScopeGuard>
+
+#include <array>
 #include <cstring>
 
 namespace kesta {
@@ -240,6 +243,48 @@ ServerAnswer PostgresSession::runOnce(const Sql& sql)
     sendOnce(sql, [&](ServerAnswer answer) { result = std::move(answer); });
     finish();
     return result;
+}
+
+void PostgresSession::copyOut(const QString& statement, const std::function<void(const char*, int)>& take)
+{
+    if (!expected_.empty())
+        finish();
+    pg_conn* handle = handle_.get();
+    // A COPY cannot be sent in a pipeline.
+    if (!PQexitPipelineMode(handle))
+        throw lostError();
+    const auto backInPipeline = qScopeGuard([handle] { PQenterPipelineMode(handle); });
+    const ServerAnswer started(PQexec(handle, statement.toUtf8().constData()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
+        throw started.get() ? errorOf(started.get()) : lostError();
+    const auto drain = [handle] {
+        char* line = nullptr;
+        while (PQgetCopyData(handle, &line, 0) > 0)
+            PQfreemem(line);
+    };
+    try {
+        char* line = nullptr;
+        for (int size; (size = PQgetCopyData(handle, &line, 0)) > 0;) {
+            const std::unique_ptr<char, void (*)(void*)> held(line, PQfreemem);
+            take(line, size);
+        }
+    } catch (...) {
+        // The server is told to stop; what it sent meanwhile is passed over.
+        if (PGcancel* cancel = PQgetCancel(handle)) {
+            std::array<char, 256> message{};
+            PQcancel(cancel, message.data(), int(message.size()));
+            PQfreeCancel(cancel);
+        }
+        drain();
+        while (PGresult* rest = PQgetResult(handle))
+            PQclear(rest);
+        throw;
+    }
+    const ServerAnswer ended(PQgetResult(handle));
+    while (PGresult* rest = PQgetResult(handle))
+        PQclear(rest);
+    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
+        throw ended.get() && !isLost() ? errorOf(ended.get()) : lostError();
 }
 
 bool PostgresSession::isLost() const

@@ -54,6 +54,8 @@ public:
     void finish();
     ServerAnswer run(const Sql& sql);
     ServerAnswer runOnce(const Sql& sql);
+    /// Runs a `COPY ... TO STDOUT` and hands each line of its text to `take`, which may throw.
+    void copyOut(const QString& statement, const std::function<void(const char* line, int size)>& take);
 
     int unanswered() const { return int(expected_.size()); }
     bool isLost() const;

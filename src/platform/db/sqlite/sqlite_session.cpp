@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace kesta {
 
 namespace {
@@ -88,11 +90,20 @@ ColumnType typeOfField(sqlite3_stmt* statement, int field)
     return stored == SQLITE_INTEGER || stored == SQLITE_FLOAT ? ColumnType::Number : ColumnType::Memo;
 }
 
+/// Before SQLite's first use: it keeps no count of its memory, which would take one lock shared by every thread at
+/// each allocation, and serialise the connections that work side by side.
+void configureOnce()
+{
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 } // namespace
 
 SqliteSession::SqliteSession(const QString& path, QString place)
     : place_(std::move(place)), handle_(nullptr, sqlite3_close_v2)
 {
+    configureOnce();
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     sqlite3* opened = nullptr;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &opened, flags, nullptr);

@@ -29,6 +29,8 @@ public:
     RowId lastRowId() const;
     sqlite3* handle() const { return handle_.get(); }
     void setPlace(QString place) { place_ = std::move(place); }
+    /// Throws the handle's last failure.
+    [[noreturn]] void fail() const;
 
 private:
     using Statement = std::shared_ptr<sqlite3_stmt>;
@@ -36,7 +38,6 @@ private:
     /// Null when busy.
     Statement prepare(const QString& text, bool kept);
     bool tryStep(sqlite3_stmt* statement, const std::vector<Value>& values, const std::function<void()>& visit);
-    [[noreturn]] void fail() const;
     /// Copies the file byte for byte, if the transaction allows that; false if it must go page by page.
     bool copyPages(const QString& schema, const QString& path, const std::function<void(qint64 pages)>& copied);
 

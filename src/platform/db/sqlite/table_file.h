@@ -1,0 +1,97 @@
+#pragma once
+
+// A table written into a file of its own from a server's COPY text, for a backup that is built out of such files. The
+// rows are stored exactly as an insert of the same rows through a connection stores them, only without making typed
+// values of them on the way.
+
+#include "platform/db/table.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace kesta {
+
+class SqliteSession;
+
+/// The columns of the text's fields, as they are bound: each column, then the hidden sort key of each that has one.
+class CopyLayout {
+public:
+    /// `columns` are columns of `table`, in the order of the fields.
+    CopyLayout(const Table& table, Columns columns);
+
+    const Table& table() const { return *table_; }
+    const Columns& columns() const { return columns_; }
+    /// The fields whose sort key follows the columns, in that order.
+    const std::vector<int>& keyed() const { return keyed_; }
+    const QString& insertText() const { return insertText_; }
+
+private:
+    const Table* table_;
+    Columns columns_;
+    std::vector<int> keyed_;
+    QString insertText_;
+};
+
+/// Rows of COPY text, converted to what SQLite stores. Empty without a layout: that ends a table.
+class CopiedRows {
+public:
+    CopiedRows() = default;
+    explicit CopiedRows(std::shared_ptr<const CopyLayout> layout);
+
+    /// One line of the text, with or without its newline. Throws an Error for a line of the wrong shape or a value that
+    /// does not fit its column.
+    void add(const char* line, qsizetype size);
+    qsizetype count() const { return rows_; }
+    bool isEmpty() const { return rows_ == 0; }
+
+private:
+    friend class TableFile;
+
+    struct Field {
+        enum Kind : quint8 { Null, Integer, Real, Text };
+        Kind kind = Null;
+        quint32 size = 0;
+        union {
+            qint64 integer = 0; ///< or where the text begins
+            double real;
+        };
+    };
+
+    void addText(const Column& column, std::string_view text, bool keyed);
+    void addNumber(const Column& column, std::string_view text);
+    void addDate(std::string_view text);
+    void addBytes(std::vector<Field>& into, std::string_view bytes);
+    void addBytes(std::vector<Field>& into, const QString& text);
+
+    std::shared_ptr<const CopyLayout> layout_;
+    std::string bytes_;
+    std::vector<Field> fields_;
+    std::vector<Field> keys_;
+    std::string unescaped_;
+    qsizetype rows_ = 0;
+};
+
+/// A new container file in `folder` that holds one table. Nobody reads it before `finish`, and a file that was not
+/// finished is thrown away, so it keeps no journal and does not wait for the disk.
+class TableFile {
+public:
+    TableFile(const QString& folder, const QString& container, std::shared_ptr<const CopyLayout> layout);
+    TableFile(const TableFile&) = delete;
+    ~TableFile();
+
+    void insert(const CopiedRows& rows);
+    /// Builds the table's indexes over its rows and closes the file.
+    void finish();
+
+private:
+    void run(const QString& statement);
+
+    std::shared_ptr<const CopyLayout> layout_;
+    std::unique_ptr<SqliteSession> session_;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert_;
+};
+
+} // namespace kesta
