@@ -3,6 +3,7 @@
 #include "platform/core/text.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 namespace kesta {
 
@@ -14,7 +15,9 @@ constexpr char16_t firstBeyondAscii = 0x80;
 
 QString quotedName(QString name)
 {
-    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    if (name.contains(u'"'))
+        name.replace(u'"', QStringLiteral("\"\""));
+    return u'"' % name % u'"';
 }
 
 QString keyColumnOf(const Column& column)
@@ -54,10 +57,10 @@ QString Dialect::nameOf(const Table& table) const
 QString Dialect::emptyLiteral(const Column& column) const
 {
     if (column.isText())
-        return "''";
+        return QStringLiteral("''");
     if (column.isNumber())
-        return "0";
-    return column.type() == ColumnType::Date ? emptyDate() : "FALSE";
+        return QStringLiteral("0");
+    return column.type() == ColumnType::Date ? emptyDate() : QStringLiteral("FALSE");
 }
 
 QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool hasKeyColumn) const
@@ -70,9 +73,9 @@ QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool has
 
 QString Dialect::columnDefinition(const Column& column, const QString& textCollation) const
 {
-    return QString("%1 %2%3 NOT NULL DEFAULT %4")
-        .arg(quotedName(column.name()), declaredTypeOf(column), column.isText() ? textCollation : QString(),
-             emptyLiteral(column));
+    // In one piece: the start-up writes this for every column of the catalogue, to compare.
+    return quotedName(column.name()) % u' ' % declaredTypeOf(column) % (column.isText() ? textCollation : QString()) %
+           u" NOT NULL DEFAULT " % emptyLiteral(column);
 }
 
 QString Dialect::indexKeys(const Index& index, bool hasKeyColumns) const
@@ -112,17 +115,20 @@ QString declaredTypeOf(const Column& column)
 {
     switch (column.type()) {
     case ColumnType::Text:
-        return column.width() > 0 ? QString("VARCHAR(%1)").arg(column.width()) : "TEXT";
+        return column.width() > 0 ? QStringLiteral("VARCHAR(") + QString::number(column.width()) + u')'
+                                  : QStringLiteral("TEXT");
     case ColumnType::Memo:
-        return "TEXT";
+        return QStringLiteral("TEXT");
     case ColumnType::Number:
-        return column.width() > 0 ? QString("NUMERIC(%1,%2)").arg(column.width()).arg(column.decimals()) : "NUMERIC";
+        return column.width() > 0 ? QStringLiteral("NUMERIC(") + QString::number(column.width()) + u',' +
+                                        QString::number(column.decimals()) + u')'
+                                  : QStringLiteral("NUMERIC");
     case ColumnType::Integer:
-        return "INTEGER";
+        return QStringLiteral("INTEGER");
     case ColumnType::Date:
-        return "DATE";
+        return QStringLiteral("DATE");
     case ColumnType::Flag:
-        return "BOOLEAN";
+        return QStringLiteral("BOOLEAN");
     }
     return {};
 }
