@@ -1460,21 +1460,19 @@ int paintOneWindow(const QString& folder)
     char name[] = "kesta";
     char* argv[] = {name, nullptr};
     const QApplication application(argc, argv);
-    {
-        installTheme();
-        ConsolePrompter prompter;
-        const auto desktop = systemDesktop();
-        Site site(folder, prompter, *desktop);
-        MainWindow window(site, allScreens());
-        if (!startUp(window, CommandLine{.folder = folder}))
-            return 1;
-        window.show();
-        QApplication::processEvents();
-        window.repaint();
-    }
+    installTheme();
+    ConsolePrompter prompter;
+    const auto desktop = systemDesktop();
+    Site site(folder, prompter, *desktop);
+    MainWindow window(site, allScreens());
+    if (!startUp(window, CommandLine{.folder = folder}))
+        return 1;
+    window.show();
+    QApplication::processEvents();
+    window.repaint();
     std::printf("%ld\n", peakMemoryKib());
     std::fflush(stdout);
-    // What the end of the program costs is no part of its start.
+    // What the end of the program costs, closing the window and the data, is no part of its start.
     std::_Exit(0);
 }
 
