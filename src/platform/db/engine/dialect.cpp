@@ -2,7 +2,6 @@
 
 #include "platform/core/text.h"
 
-#include <QRegularExpression>
 #include <QStringBuilder>
 
 namespace kesta {
@@ -10,6 +9,36 @@ namespace kesta {
 namespace {
 
 constexpr char16_t firstBeyondAscii = 0x80;
+
+/// The width and the decimals of a declared type, as in "NUMERIC(12, 2)" or "VARCHAR(20)": the first brackets that
+/// hold a number, or a number, a comma and a number; zeros without. Read by hand, since each start reads the type of
+/// every stored column.
+std::pair<int, int> sizeIn(QStringView declared)
+{
+    for (qsizetype open = declared.indexOf(u'('); open >= 0; open = declared.indexOf(u'(', open + 1)) {
+        qsizetype at = open + 1;
+        const auto number = [&] {
+            const qsizetype first = at;
+            while (at < declared.size() && declared[at] >= u'0' && declared[at] <= u'9')
+                ++at;
+            return declared.sliced(first, at - first);
+        };
+        const QStringView width = number();
+        if (width.isEmpty())
+            continue;
+        if (at < declared.size() && declared[at] == u')')
+            return {width.toInt(), 0};
+        if (at >= declared.size() || declared[at] != u',')
+            continue;
+        ++at;
+        while (at < declared.size() && declared[at] == u' ')
+            ++at;
+        const QStringView decimals = number();
+        if (!decimals.isEmpty() && at < declared.size() && declared[at] == u')')
+            return {width.toInt(), decimals.toInt()};
+    }
+    return {0, 0};
+}
 
 } // namespace
 
@@ -96,14 +125,12 @@ QString storedIndexName(const Table& table, const Index& index)
 
 DeclaredType parseDeclaredType(const QString& declared)
 {
-    static const QRegularExpression size(R"(\((\d+)(?:, *(\d+))?\))");
-    const QRegularExpressionMatch match = size.match(declared);
-    const int width = match.captured(1).toInt();
+    const auto [width, decimals] = sizeIn(declared);
     const auto says = [&](const char* word) { return declared.contains(QLatin1String(word), Qt::CaseInsensitive); };
     if (says("char") && width > 0)
         return {ColumnType::Text, width};
     if (says("numeric") || says("decimal") || says("real") || says("double"))
-        return {ColumnType::Number, width, width > 0 ? match.captured(2).toInt() : Decimal::places};
+        return {ColumnType::Number, width, width > 0 ? decimals : Decimal::places};
     if (says("int"))
         return {ColumnType::Integer};
     if (says("bool"))
