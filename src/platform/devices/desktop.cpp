@@ -1,14 +1,13 @@
 #include "platform/devices/desktop.h"
 
 #include "platform/core/paths.h"
+#include "platform/devices/device_module.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -118,8 +117,6 @@ QUrl mailtoUrl(const MailDraft& draft)
 
 class SystemDesktop : public Desktop {
 public:
-    ~SystemDesktop() override { delete sound_; }
-
     bool open(const QString& path) override
     {
         const QFileInfo file(path);
@@ -163,16 +160,14 @@ public:
 
     void playSound(const QString& wavePath) override
     {
-        delete sound_;
-        if (!QFileInfo(wavePath).isFile())
+        if (!QFileInfo(wavePath).isFile()) {
+            if (sound_)
+                sound_->play({}, {});
             return bell();
-        sound_ = new QSoundEffect(QCoreApplication::instance());
-        QObject::connect(sound_, &QSoundEffect::statusChanged, sound_, [this] {
-            if (sound_ && sound_->status() == QSoundEffect::Error)
-                bell();
-        });
-        sound_->setSource(QUrl::fromLocalFile(QFileInfo(wavePath).absoluteFilePath()));
-        sound_->play();
+        }
+        if (!sound_)
+            sound_ = deviceModule().soundPlayer();
+        sound_->play(QFileInfo(wavePath).absoluteFilePath(), [this] { bell(); });
     }
 
     void sendMail(const MailAccount& account, const Mail& mail) override { sendBySmtp(account, mail); }
@@ -190,7 +185,7 @@ public:
     std::unique_ptr<DriverLibrary> loadDriver(const QString& name) override { return loadDriverLibrary(name); }
 
 private:
-    QPointer<QSoundEffect> sound_;
+    std::unique_ptr<SoundPlayer> sound_;
 };
 
 } // namespace

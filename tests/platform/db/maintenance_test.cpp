@@ -1,6 +1,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/club.h"
+#include "platform/db/engine/dialect.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 
@@ -207,6 +208,33 @@ TEST_P(Maintenance, ABackupHoldsTheRowsThatOnlyAWriteAheadLogHasYet)
     backUpContainers(db, backup);
     const Database saved({.folder = backup}, containers());
     EXPECT_EQ(contentsOf(saved), contentsOf(db));
+}
+
+TEST(DeclaredTypes, AreReadAsEitherEngineWritesThem)
+{
+    const struct {
+        const char* declared;
+        ColumnType type;
+        int width, decimals;
+    } cases[] = {
+        {"VARCHAR(20)", ColumnType::Text, 20, 0},
+        {"character varying(8)", ColumnType::Text, 8, 0},
+        {"NUMERIC(12,2)", ColumnType::Number, 12, 2},
+        {"numeric(12, 2)", ColumnType::Number, 12, 2},
+        {"NUMERIC", ColumnType::Number, 0, Decimal::places},
+        {"NUMERIC(12,)", ColumnType::Number, 0, Decimal::places},
+        {"numeric(x)(9,1)", ColumnType::Number, 9, 1},
+        {"INTEGER", ColumnType::Integer, 0, 0},
+        {"BOOLEAN", ColumnType::Flag, 0, 0},
+        {"date", ColumnType::Date, 0, 0},
+        {"TEXT", ColumnType::Memo, 0, 0},
+        {"VARCHAR", ColumnType::Memo, 0, 0},
+    };
+    for (const auto& each : cases) {
+        const DeclaredType read = parseDeclaredType(each.declared);
+        EXPECT_EQ(std::tuple(read.type, read.width, read.decimals), std::tuple(each.type, each.width, each.decimals))
+            << each.declared;
+    }
 }
 
 TEST_P(Maintenance, TheStructureCheckSeesATableTooManyAndAnIndexTooFew)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QScopeGuard>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gmock/gmock.h>
@@ -79,6 +80,25 @@ TEST_F(SystemDesktopTest, PutsAShortcutOnTheDesktop)
     desktop->createShortcut({.name = "kesta", .program = "/opt/my $club/kesta", .workingFolder = "/srv/club"});
     const std::string entry = readFile(folder.filePath("Desktop/kesta.desktop")).toStdString();
     EXPECT_THAT(entry, testing::HasSubstr("Exec=\"/opt/my \\\\$club/kesta\"\nPath=/srv/club\n"));
+}
+
+TEST_F(SystemDesktopTest, PlaysOneSoundAtATime)
+{
+    const auto sounds = [] { return QCoreApplication::instance()->findChildren<QSoundEffect*>().size(); };
+    const QString wave = folder.filePath("ding.wav");
+    // A RIFF header of eight-bit mono at 8 kHz, and a few silent samples.
+    QByteArray samples(64, '\x80');
+    QByteArray header("RIFF");
+    const auto number = [](quint32 value, int size) { return QByteArray(reinterpret_cast<const char*>(&value), size); };
+    header += number(36 + samples.size(), 4) + "WAVEfmt " + number(16, 4) + number(1, 2) + number(1, 2) +
+              number(8000, 4) + number(8000, 4) + number(1, 2) + number(8, 2) + "data" + number(samples.size(), 4);
+    writeFile(wave, header + samples);
+
+    desktop->playSound(wave);
+    desktop->playSound(wave);
+    EXPECT_EQ(sounds(), 1);
+    desktop->playSound(folder.filePath("missing.wav"));
+    EXPECT_EQ(sounds(), 0);
 }
 
 TEST(SerialPort, SendsControlBytesUnchanged)

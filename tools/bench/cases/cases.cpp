@@ -132,11 +132,35 @@ Repetition onTheSiteIfServed(BenchContext& context, std::function<double(const S
 /// What the started processes needed at most.
 long startedPeakKib = 0;
 
-double startProcess(const BenchContext& context, const QString& folder)
+/// The menu bar as the floor's program takes it: each pad a list of its caption and its entries, with `null` where
+/// a separator stands.
+QJsonArray menuForFloor(const std::vector<MenuEntry>& entries, const QString& caption)
 {
+    QJsonArray list{caption};
+    for (const MenuEntry& entry : entries) {
+        if (list.size() > 1 && !entry.joined)
+            list.append(QJsonValue::Null);
+        list.append(entry.entries.empty() ? QJsonValue(entry.caption.trimmed())
+                                          : QJsonValue(menuForFloor(entry.entries, entry.caption)));
+    }
+    return list;
+}
+
+/// Ours is this program painting the desktop; the floor is a program that links only Qt and the engines' libraries.
+double startProcess(const BenchContext& context, bool floor)
+{
+    QStringList arguments{"--paint-window", context.large.folder};
+    QString program = context.program;
+    if (floor) {
+        QJsonArray pads;
+        for (const MenuEntry& pad : mainMenu())
+            pads.append(menuForFloor(pad.entries, pad.caption));
+        program = QFileInfo(context.program).dir().filePath("kesta-bench-window");
+        arguments = QStringList{context.large.folder, QJsonDocument(pads).toJson(QJsonDocument::Compact)};
+    }
     QProcess process;
     const double ms = timed([&] {
-        process.start(context.program, {"--paint-window", folder});
+        process.start(program, arguments);
         if (!process.waitForFinished(120'000) || process.exitCode() != 0)
             throw Error("The window was not painted: " + process.readAllStandardError());
     });
@@ -1495,8 +1519,8 @@ const std::vector<BenchCase>& benchCases()
 {
     using Context = BenchContext;
     static const std::vector<BenchCase> cases{
-        {"start", 5, [](Context& c) { return Repetition([&c](int) { return startProcess(c, c.large.folder); }); },
-         [](Context& c) { return Repetition([&c](int) { return startProcess(c, {}); }); }},
+        {"start", 5, [](Context& c) { return Repetition([&c](int) { return startProcess(c, false); }); },
+         [](Context& c) { return Repetition([&c](int) { return startProcess(c, true); }); }},
         {"open-member", 7, [](Context& c) { return atDesk(c.large, openMember); },
          [](Context& c) { return atDesk(c.small, openMember); }},
         {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
@@ -1659,27 +1683,19 @@ int paintOneWindow(const QString& folder)
     char name[] = "kesta";
     char* argv[] = {name, nullptr};
     const QApplication application(argc, argv);
-    if (folder.isEmpty()) {
-        QMainWindow window;
-        window.resize(1366, 700);
-        window.show();
-        QApplication::processEvents();
-        window.repaint();
-    } else {
-        installTheme();
-        ConsolePrompter prompter;
-        const auto desktop = systemDesktop();
-        Site site(folder, prompter, *desktop);
-        MainWindow window(site, allScreens());
-        if (!startUp(window, CommandLine{.folder = folder}))
-            return 1;
-        window.show();
-        QApplication::processEvents();
-        window.repaint();
-    }
+    installTheme();
+    ConsolePrompter prompter;
+    const auto desktop = systemDesktop();
+    Site site(folder, prompter, *desktop);
+    MainWindow window(site, allScreens());
+    if (!startUp(window, CommandLine{.folder = folder}))
+        return 1;
+    window.show();
+    QApplication::processEvents();
+    window.repaint();
     std::printf("%ld\n", peakMemoryKib());
     std::fflush(stdout);
-    // What the end of the program costs is no part of its start.
+    // What the end of the program costs, closing the window and the data, is no part of its start.
     std::_Exit(0);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/text.h"
 
-#include <QRegularExpression>
+#include <QStringBuilder>
 
 namespace kesta {
 
@@ -10,11 +10,43 @@ namespace {
 
 constexpr char16_t firstBeyondAscii = 0x80;
 
+/// The width and the decimals of a declared type, as in "NUMERIC(12, 2)" or "VARCHAR(20)": the first brackets that
+/// hold a number, or a number, a comma and a number; zeros without. Read by hand, since each start reads the type of
+/// every stored column.
+std::pair<int, int> sizeIn(QStringView declared)
+{
+    for (qsizetype open = declared.indexOf(u'('); open >= 0; open = declared.indexOf(u'(', open + 1)) {
+        qsizetype at = open + 1;
+        const auto number = [&] {
+            const qsizetype first = at;
+            while (at < declared.size() && declared[at] >= u'0' && declared[at] <= u'9')
+                ++at;
+            return declared.sliced(first, at - first);
+        };
+        const QStringView width = number();
+        if (width.isEmpty())
+            continue;
+        if (at < declared.size() && declared[at] == u')')
+            return {width.toInt(), 0};
+        if (at >= declared.size() || declared[at] != u',')
+            continue;
+        ++at;
+        while (at < declared.size() && declared[at] == u' ')
+            ++at;
+        const QStringView decimals = number();
+        if (!decimals.isEmpty() && at < declared.size() && declared[at] == u')')
+            return {width.toInt(), decimals.toInt()};
+    }
+    return {0, 0};
+}
+
 } // namespace
 
 QString quotedName(QString name)
 {
-    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    if (name.contains(u'"'))
+        name.replace(u'"', QStringLiteral("\"\""));
+    return u'"' % name % u'"';
 }
 
 QString keyColumnOf(const Column& column)
@@ -54,10 +86,10 @@ QString Dialect::nameOf(const Table& table) const
 QString Dialect::emptyLiteral(const Column& column) const
 {
     if (column.isText())
-        return "''";
+        return QStringLiteral("''");
     if (column.isNumber())
-        return "0";
-    return column.type() == ColumnType::Date ? emptyDate() : "FALSE";
+        return QStringLiteral("0");
+    return column.type() == ColumnType::Date ? emptyDate() : QStringLiteral("FALSE");
 }
 
 QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool hasKeyColumn) const
@@ -70,9 +102,9 @@ QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool has
 
 QString Dialect::columnDefinition(const Column& column, const QString& textCollation) const
 {
-    return QString("%1 %2%3 NOT NULL DEFAULT %4")
-        .arg(quotedName(column.name()), declaredTypeOf(column), column.isText() ? textCollation : QString(),
-             emptyLiteral(column));
+    // In one piece: the start-up writes this for every column of the catalogue, to compare.
+    return quotedName(column.name()) % u' ' % declaredTypeOf(column) % (column.isText() ? textCollation : QString()) %
+           u" NOT NULL DEFAULT " % emptyLiteral(column);
 }
 
 QString Dialect::indexKeys(const Index& index, bool hasKeyColumns) const
@@ -93,14 +125,12 @@ QString storedIndexName(const Table& table, const Index& index)
 
 DeclaredType parseDeclaredType(const QString& declared)
 {
-    static const QRegularExpression size(R"(\((\d+)(?:, *(\d+))?\))");
-    const QRegularExpressionMatch match = size.match(declared);
-    const int width = match.captured(1).toInt();
+    const auto [width, decimals] = sizeIn(declared);
     const auto says = [&](const char* word) { return declared.contains(QLatin1String(word), Qt::CaseInsensitive); };
     if (says("char") && width > 0)
         return {ColumnType::Text, width};
     if (says("numeric") || says("decimal") || says("real") || says("double"))
-        return {ColumnType::Number, width, width > 0 ? match.captured(2).toInt() : Decimal::places};
+        return {ColumnType::Number, width, width > 0 ? decimals : Decimal::places};
     if (says("int"))
         return {ColumnType::Integer};
     if (says("bool"))
@@ -112,17 +142,20 @@ QString declaredTypeOf(const Column& column)
 {
     switch (column.type()) {
     case ColumnType::Text:
-        return column.width() > 0 ? QString("VARCHAR(%1)").arg(column.width()) : "TEXT";
+        return column.width() > 0 ? QStringLiteral("VARCHAR(") + QString::number(column.width()) + u')'
+                                  : QStringLiteral("TEXT");
     case ColumnType::Memo:
-        return "TEXT";
+        return QStringLiteral("TEXT");
     case ColumnType::Number:
-        return column.width() > 0 ? QString("NUMERIC(%1,%2)").arg(column.width()).arg(column.decimals()) : "NUMERIC";
+        return column.width() > 0 ? QStringLiteral("NUMERIC(") + QString::number(column.width()) + u',' +
+                                        QString::number(column.decimals()) + u')'
+                                  : QStringLiteral("NUMERIC");
     case ColumnType::Integer:
-        return "INTEGER";
+        return QStringLiteral("INTEGER");
     case ColumnType::Date:
-        return "DATE";
+        return QStringLiteral("DATE");
     case ColumnType::Flag:
-        return "BOOLEAN";
+        return QStringLiteral("BOOLEAN");
     }
     return {};
 }
