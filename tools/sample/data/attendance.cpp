@@ -31,11 +31,14 @@ void addVisits(Sample& sample, Transaction& tx, const Rows& members)
                     {mindata.groupno, member[ctm.groupno]}});
         }
     }
-    for (int index = 0; index < std::min<int>(12, int(members.size())); ++index)
+    // Those inside came in during the last two hours, never later than the clock.
+    const QTime now = sample.site.clock().now().time();
+    const int inside = std::min<int>(12, int(members.size()));
+    for (int index = 0; index < inside; ++index)
         addRow(tx, mindata,
                {{mindata.ctmno, members[size_t(index * 7 % members.size())][ctm.ctmno]},
                 {mindata.tradedate, today},
-                {mindata.mtime, clockTime(8 * 60 + index * 9)},
+                {mindata.mtime, clockTime(std::max(0, now.hour() * 60 + now.minute() - 5 - (inside - 1 - index) * 9))},
                 {mindata.groupno, members[size_t(index * 7 % members.size())][ctm.groupno]}});
 }
 
