@@ -289,7 +289,8 @@ void repeatMembers(Site& site, int members, const std::function<void(int done)>&
     tx.commit();
 }
 
-BenchSites::BenchSites(QString root, QString server) : root_(std::move(root)), server_(std::move(server))
+BenchSites::BenchSites(QString root, QString server, QString prefix)
+    : root_(std::move(root)), server_(std::move(server)), prefix_(std::move(prefix))
 {
     QDir().mkpath(root_);
 }
@@ -299,7 +300,7 @@ SitePlace BenchSites::placeOf(const QString& name) const
     SitePlace place{root_ + '/' + (server_.isEmpty() ? "sqlite-" : "postgres-") + name, {}};
     if (!server_.isEmpty()) {
         QUrl url(server_);
-        url.setPath("/kesta_bench_" + QString(name).replace(u'-', u'_'));
+        url.setPath('/' + prefix_ + QString(name).replace(u'-', u'_'));
         place.url = url.toString();
     }
     return place;
