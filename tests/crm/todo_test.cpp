@@ -113,6 +113,25 @@ TEST_P(Todo, TheOpenListNarrowsColoursAndClosesItems)
     EXPECT_TRUE(clerk.column("待辦單號").isEmpty());
 }
 
+TEST_P(Todo, ALongOpenListReadsOnToItsLastItem)
+{
+    // More items than the list reads at once, entered one a day, so the newest is the last entered.
+    QStringList newestFirst;
+    for (int number = 1; number <= 130; ++number) {
+        const QString code = QString("W%1").arg(number, 3, 10, QChar('0'));
+        addItem(code, Date(2026, 1, 1).addDays(number));
+        newestFirst.prepend(code);
+    }
+    clerk.open("wkregistry");
+    EXPECT_EQ(clerk.column("待辦單號").value(0), "W130");
+    clerk.run([&] { clerk.screen().findChild<QTableView*>()->setFocus(); });
+    clerk.key(Qt::Key_End);
+    EXPECT_EQ(clerk.column("待辦單號"), newestFirst);
+    clerk.press("okmarkbtn");
+    EXPECT_EQ(clerk.text("待辦單號"), "W001");
+    clerk.press("取消");
+}
+
 TEST_P(Todo, AnItemDeletedMeanwhileIsNotReportedAsStored)
 {
     Row item = addItem("W1", Date(2026, 3, 14));

@@ -57,7 +57,8 @@ void readItems(Screen& screen, const ItemList& list)
         .daysAgo = screen[daysBox].toInt(),
     }, screen.today()));
     // clang-format on
-    (*list)->reachEnd();
+    // Like a picker, the list reads on a page at a time as it scrolls, and counts its items only when End is pressed:
+    // counting every open item at each reading took longer than all the rest of it.
     (*list)->setCurrentRow(0);
 }
 

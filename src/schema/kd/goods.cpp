@@ -9,6 +9,8 @@ GoodsTable::GoodsTable() : Table("kd", "goods")
 {
     index("goodn", {goodno});
     index("by_barcode", {gbarcode});
+    // The rental board counts the published goods at every turn of its pages and reads a page of them in code order.
+    index("on_board", {omark, goodno});
 }
 const GoodsTable goods;
 

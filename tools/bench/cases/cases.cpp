@@ -1396,24 +1396,38 @@ double pickUncollected(Desk& desk, int count, int)
 
 // --- bookings
 
-/// A copy of the site with that many bookings and attendances, half each, a day's worth for each of the 365 days up to
-/// the working date; every other booking is attended, and each attendance has a fee line.
-SitePlace withBookings(BenchContext& context, const SitePlace& from, const QString& name, int count)
+/// The codes of a table's rows, in code order.
+QStringList codesOf(Transaction& tx, const Table& table, const TextColumn& code)
+{
+    QStringList codes;
+    for (const Row& row : tx.rows(from(table).select({code}).orderBy({code})))
+        codes << row[code];
+    return codes;
+}
+
+/// A copy of the site with that many bookings and attendances, half each, spread evenly over the `days` days up to
+/// the working date; every other booking is attended, and each attendance has a fee line. Each booking is of a member
+/// of the site, in one of its slots and courses, with one of its staff as the teacher.
+SitePlace withBookings(BenchContext& context, const SitePlace& from, const QString& name, int count, int days)
 {
     const SitePlace place = context.sites.copy(from, name);
     Workstation desk(place.folder);
     const Date today = desk.site.today();
     Transaction tx(desk.db);
+    const QStringList members = codesOf(tx, ctm, ctm.ctmno), slots = codesOf(tx, timesec, timesec.tsecno),
+                      courses = codesOf(tx, schjob, schjob.schjno), teachers = codesOf(tx, sales, sales.salesno);
     for (int number = 1; number <= count / 2; ++number) {
         const QString booking = "Y" + zeroFilled(number, 7);
         const QString attendance = number % 2 == 0 ? "U" + zeroFilled(number / 2, 7) : QString();
-        const Date day = today.addDays(-(number % 365));
+        const Date day = today.addDays(-(number % days));
         Row one(boclass);
         one[boclass.tradeno] = booking;
-        one[boclass.ctmno] = memberCode(number % 1000 + 1);
+        one[boclass.ctmno] = members[number % members.size()];
         one[boclass.bodate] = day;
         one[boclass.datadate] = day.addDays(-3);
-        one[boclass.tsalesno] = "S01";
+        one[boclass.tsecno] = slots[number % slots.size()];
+        one[boclass.schjno] = courses[number % courses.size()];
+        one[boclass.tsalesno] = teachers[number % teachers.size()];
         one[boclass.intradeno] = attendance;
         tx.insert(one);
         if (attendance.isEmpty())
@@ -1435,15 +1449,19 @@ SitePlace withBookings(BenchContext& context, const SitePlace& from, const QStri
         tx.insert(fee);
     }
     tx.commit();
+    context.sites.analyse(place);
     return place;
 }
 
+/// The large site's bookings are those of a year; the small one has only the working date's, as many as the large
+/// site has on it, since the board shows that day.
 Repetition bookingDesk(BenchContext& context, bool large, std::function<double(Desk&, int)> body)
 {
-    const int count = large ? amounts.bookings : 1'000;
-    return atDesk(withBookings(context, large ? context.large : context.small,
-                               large ? "bookings-large" : "bookings-small", count),
-                  body);
+    constexpr int year = 365;
+    const SitePlace place =
+        large ? withBookings(context, context.large, "bookings-large", amounts.bookings, year)
+              : withBookings(context, context.small, "bookings-small", 2 * (amounts.bookings / 2 / year), 1);
+    return atDesk(place, body);
 }
 
 double openBoard(Desk& desk, int)

@@ -12,7 +12,7 @@ using namespace kesta;
 namespace {
 
 struct Options {
-    QString folder, database;
+    QString folder, database, prefix;
     int members = 0, small = 0, runs = 0;
 };
 
@@ -28,7 +28,7 @@ const BenchCase& caseNamed(const QString& name)
 /// Runs one part of a case in this process, and prints its median and the peak memory.
 int runPart(const Options& options, const QString& name, bool floor)
 {
-    BenchSites sites(options.folder, options.database);
+    BenchSites sites(options.folder, options.database, options.prefix);
     BenchContext context{sites, sites.small(options.small), sites.large(options.small, options.members),
                          QCoreApplication::applicationFilePath()};
     sizeCasesFor(options.small, options.members);
@@ -55,7 +55,7 @@ PartResult measure(const Options& options, const QString& name, bool floor)
     QProcess part;
     part.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     part.start(QCoreApplication::applicationFilePath(),
-               {"--folder", options.folder, "--database", options.database, "--members",
+               {"--folder", options.folder, "--database", options.database, "--prefix", options.prefix, "--members",
                 QString::number(options.members), "--small", QString::number(options.small), "--runs",
                 QString::number(options.runs), "--part", floor ? "floor" : "ours", name});
     if (!part.waitForFinished(-1) || part.exitCode() != 0)
@@ -79,13 +79,18 @@ int main(int argc, char** argv)
         parser.addOptions({{"database", "A PostgreSQL URL; without it the sites keep their data in files.", "URL"},
                            {"folder", "Where the sites are made, or found from an earlier run.", "DIR",
                             QDir::tempPath() + "/kesta-bench"},
+                           {"prefix",
+                            "How the sites' databases on the server begin; another folder on the same server needs "
+                            "another prefix, or it makes its sites anew over those of the first.",
+                            "NAME", "kesta_bench_"},
                            {"members", "How many members the large site has.", "N", "100000"},
                            {"small", "How many members the small site has.", "N", "1000"},
                            {"runs", "How often each case is repeated; 0 for its own number.", "N", "0"},
                            {"part", "Runs only that part of one case here: ours or floor.", "PART"}});
         parser.addPositionalArgument("CASE", "Only these cases.", "[CASE...]");
         parser.process(QCoreApplication::arguments());
-        const Options options{parser.value("folder"), parser.value("database"), parser.value("members").toInt(),
+        const Options options{parser.value("folder"),        parser.value("database"),
+                              parser.value("prefix"),        parser.value("members").toInt(),
                               parser.value("small").toInt(), parser.value("runs").toInt()};
         if (options.members < options.small || options.small < 1)
             parser.showHelp(2);
@@ -93,7 +98,7 @@ int main(int argc, char** argv)
         if (parser.isSet("part"))
             return runPart(options, names.value(0), parser.value("part") == "floor");
 
-        BenchSites sites(options.folder, options.database);
+        BenchSites sites(options.folder, options.database, options.prefix);
         sites.large(options.small, options.members);
         if (names.isEmpty()) {
             for (const BenchCase& each : benchCases())

@@ -37,6 +37,18 @@ QString completeMark(const SitePlace& place)
     return place.folder + "/bench-complete-courses";
 }
 
+/// The name of the site's database on the server.
+QString databaseOf(const SitePlace& place)
+{
+    return QUrl(place.url).path().mid(1);
+}
+
+/// A text as an SQL literal.
+QString quotedText(QString text)
+{
+    return '\'' + text.replace('\'', "''") + '\'';
+}
+
 /// The tables that hold a member and what was charged, paid and posted for them.
 const std::vector<const Table*>& memberTables()
 {
@@ -289,7 +301,8 @@ void repeatMembers(Site& site, int members, const std::function<void(int done)>&
     tx.commit();
 }
 
-BenchSites::BenchSites(QString root, QString server) : root_(std::move(root)), server_(std::move(server))
+BenchSites::BenchSites(QString root, QString server, QString prefix)
+    : root_(std::move(root)), server_(std::move(server)), prefix_(std::move(prefix))
 {
     QDir().mkpath(root_);
 }
@@ -299,7 +312,7 @@ SitePlace BenchSites::placeOf(const QString& name) const
     SitePlace place{root_ + '/' + (server_.isEmpty() ? "sqlite-" : "postgres-") + name, {}};
     if (!server_.isEmpty()) {
         QUrl url(server_);
-        url.setPath("/kesta_bench_" + QString(name).replace(u'-', u'_'));
+        url.setPath('/' + prefix_ + QString(name).replace(u'-', u'_'));
         place.url = url.toString();
     }
     return place;
@@ -316,9 +329,12 @@ void BenchSites::markComplete(const SitePlace& place) const
     QFile mark(completeMark(place));
     if (!mark.open(QIODevice::WriteOnly) || mark.write(place.url.toUtf8()) < 0)
         throw Error("Cannot write " + mark.fileName());
+    // The database says whose site it holds, so that another folder does not make its own over it.
+    if (!place.url.isEmpty())
+        runOnServer(QString("COMMENT ON DATABASE %1 IS %2").arg(databaseOf(place), quotedText(place.folder)));
 }
 
-void BenchSites::runOnServer(const QString& statement, const QString& database) const
+QString BenchSites::runOnServer(const QString& statement, const QString& database) const
 {
     const QString url = database.isEmpty() ? server_ : database;
     std::unique_ptr<PGconn, void (*)(PGconn*)> server(PQconnectdb(url.toUtf8().constData()), PQfinish);
@@ -326,8 +342,10 @@ void BenchSites::runOnServer(const QString& statement, const QString& database) 
         throw Error(QString("Cannot reach the server: ") + PQerrorMessage(server.get()));
     std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(server.get(), statement.toUtf8().constData()),
                                                           PQclear);
-    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw Error(statement + ": " + PQerrorMessage(server.get()));
+    return PQntuples(result.get()) > 0 ? QString::fromUtf8(PQgetvalue(result.get(), 0, 0)) : QString();
 }
 
 void BenchSites::makeEmpty(const SitePlace& place) const
@@ -349,9 +367,17 @@ void BenchSites::makeEmpty(const SitePlace& place) const
 
 void BenchSites::remove(const SitePlace& place) const
 {
+    if (!place.url.isEmpty()) {
+        const QString owner =
+            runOnServer("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = " +
+                        quotedText(databaseOf(place)));
+        if (!owner.isEmpty() && owner != place.folder && isComplete({owner, place.url}))
+            throw Error(QString("%1 holds the site in %2; another folder on this server needs another --prefix")
+                            .arg(databaseOf(place), owner));
+    }
     QDir(place.folder).removeRecursively();
     if (!place.url.isEmpty())
-        runOnServer("DROP DATABASE IF EXISTS " + QUrl(place.url).path().mid(1) + " WITH (FORCE)");
+        runOnServer("DROP DATABASE IF EXISTS " + databaseOf(place) + " WITH (FORCE)");
 }
 
 SitePlace BenchSites::small(int members)

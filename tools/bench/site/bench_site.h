@@ -19,8 +19,9 @@ struct SitePlace {
 /// the next run can use them again.
 class BenchSites {
 public:
-    /// `server` is the URL of any database on a PostgreSQL server, or "" for SQLite.
-    BenchSites(QString root, QString server);
+    /// `server` is the URL of any database on a PostgreSQL server, or "" for SQLite. The sites' databases there are
+    /// named with `prefix` and the site's name, so that sites of another folder on the same server are left alone.
+    BenchSites(QString root, QString server, QString prefix = "kesta_bench_");
 
     /// Made with the program's own rules: `members` members, ten charge lines and three payments each.
     SitePlace small(int members);
@@ -39,11 +40,12 @@ private:
     bool isComplete(const SitePlace& place) const;
     void markComplete(const SitePlace& place) const;
     void makeEmpty(const SitePlace& place) const;
-    /// On the database that the URL names, or else on the one given to the constructor.
-    void runOnServer(const QString& statement, const QString& database = {}) const;
+    /// On the database that the URL names, or else on the one given to the constructor; the first value of its answer.
+    QString runOnServer(const QString& statement, const QString& database = {}) const;
 
     QString root_;
     QString server_;
+    QString prefix_;
 };
 
 /// The data maker behind `BenchSites::small`, on a site whose folder has its settings.
