@@ -1,5 +1,6 @@
 #include "schema/kd/rentals.h"
 
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {
@@ -9,6 +10,8 @@ BorrowTable::BorrowTable() : Table("kd", "borrow")
 {
     index("borrown", {tradeno});
     index("by_member", {ctmno});
+    // The browse list is ordered by the member's name.
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno);
 }
 const BorrowTable borrow;
 

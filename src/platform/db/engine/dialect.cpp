@@ -68,6 +68,44 @@ QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool has
     return "coalesce(" + prefix + keyColumnOf(column) + ", " + text + ")";
 }
 
+namespace {
+
+/// Whether the lookup compares codes by their sort keys, as it does where the looked-up table's code is indexed.
+bool comparesKeys(const KeptCopy& copy)
+{
+    return copy.sourceKey->isText() && copy.sourceKey->table()->isIndexed(*copy.sourceKey);
+}
+
+} // namespace
+
+QString Dialect::copiedValue(const KeptCopy& copy, const QString& code) const
+{
+    const Table& looked = *copy.source->table();
+    const QString row = "m.";
+    const QString found = comparesKeys(copy) ? sortKeyOf(row, *copy.sourceKey, hasKeyColumn(*copy.sourceKey)) + " = " +
+                                                   sortKeyOf(code)
+                                             : row + quotedName(copy.sourceKey->name()) + " = " + code;
+    return QString("coalesce((SELECT %1 FROM %2 AS m WHERE %3 ORDER BY m.%4 LIMIT 1), '')")
+        .arg(sortKeyOf(row + quotedName(copy.source->name())), nameOf(looked), found, rowId());
+}
+
+QString Dialect::codeMatches(const KeptCopy& copy, const QString& prefix, const QString& code) const
+{
+    if (!comparesKeys(copy))
+        return prefix + quotedName(copy.key->name()) + " = " + code;
+    // In the words of the code's index, which then serves.
+    return (copy.key->table()->isIndexed(*copy.key) ? sortKeyOf(prefix, *copy.key, hasKeyColumn(*copy.key))
+                                                    : sortKeyOf(prefix + quotedName(copy.key->name()))) +
+           " = " + sortKeyOf(code);
+}
+
+Sql Dialect::refillOf(const Table& table, const KeptCopy& copy) const
+{
+    const QString value = copiedValue(copy, quotedName(table.name()) + u'.' + quotedName(copy.key->name()));
+    const QString column = quotedName(copy.column());
+    return {QString("UPDATE %1 SET %2 = %3 WHERE %2 <> %3").arg(nameOf(table), column, value)};
+}
+
 QString Dialect::columnDefinition(const Column& column, const QString& textCollation) const
 {
     return QString("%1 %2%3 NOT NULL DEFAULT %4")
@@ -89,6 +127,11 @@ QString Dialect::indexKeys(const Index& index, bool hasKeyColumns) const
 QString storedIndexName(const Table& table, const Index& index)
 {
     return table.name() + u'_' + index.name;
+}
+
+QString storedCopyName(const Table& table, const KeptCopy& copy)
+{
+    return table.name() + u'_' + copy.column();
 }
 
 DeclaredType parseDeclaredType(const QString& declared)

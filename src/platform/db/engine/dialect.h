@@ -16,6 +16,8 @@ struct Sql {
 inline constexpr QStringView rowIdColumn = u"row_id";
 /// Ends the name of a hidden column that holds the sort keys of a text column.
 inline constexpr QStringView keyColumnSuffix = u"__key";
+/// Ends the name of a hidden column that holds a kept copy.
+inline constexpr QStringView copyColumnSuffix = u"__copy";
 
 /// A name as SQL reads it whatever it holds: `"case"`.
 QString quotedName(QString name);
@@ -68,6 +70,17 @@ public:
     virtual QString isAmong(const QString& placeholder, const Column& column) const = 0;
     virtual QString joinFirstMatch(const Table& table, const QString& on) const = 0;
 
+    /// Whether the stored table has the hidden column of the copy.
+    virtual bool storesKeptCopy(const Table& /*table*/, const KeptCopy& /*copy*/) const { return true; }
+    /// The statements that have the database keep the table's copy whoever writes either table; on an engine whose
+    /// triggers cannot reach from one container to another, they last as long as the connection.
+    virtual QStringList keepingOf(const Table& table, const KeptCopy& copy) const = 0;
+    /// Puts right every copy of the table that is not.
+    Sql refillOf(const Table& table, const KeptCopy& copy) const;
+    /// Asks for the table and name of each trigger on the container's tables, where the engine keeps them with the
+    /// data; nothing otherwise.
+    virtual std::optional<Sql> storedTriggers(const QString& /*container*/) const { return std::nullopt; }
+
     /// The statements that create the table with its hidden columns and its indexes.
     virtual QStringList definitionOf(const Table& table) const = 0;
     virtual QString definitionOf(const Column& column) const = 0;
@@ -84,6 +97,12 @@ public:
     virtual QStringList keptDefinitionOf(const Table& /*table*/) const { return {}; }
 
 protected:
+    /// The copy's value for the member code that the expression gives: the sort key of the first row's text, as the
+    /// lookup finds it, or the empty text.
+    QString copiedValue(const KeptCopy& copy, const QString& code) const;
+    /// The test that the copying table's code, prefixed by `prefix`, is the code that the expression gives, as the
+    /// lookup compares them.
+    QString codeMatches(const KeptCopy& copy, const QString& prefix, const QString& code) const;
     QString columnDefinition(const Column& column, const QString& textCollation) const;
     /// The keys of an index, separated by commas.
     QString indexKeys(const Index& index, bool hasKeyColumns) const;
@@ -91,6 +110,8 @@ protected:
 
 /// Index names are shared by all tables of a container, so each begins with its table's.
 QString storedIndexName(const Table& table, const Index& index);
+/// The name of the index over a kept copy, and of what keeps it.
+QString storedCopyName(const Table& table, const KeptCopy& copy);
 
 /// What a declared SQL type means to us.
 struct DeclaredType {

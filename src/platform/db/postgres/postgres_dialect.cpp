@@ -98,6 +98,8 @@ QStringList PostgresDialect::definitionOf(const Table& table) const
     for (const ColumnRef column : table.columns())
         columns << definitionOf(*column);
     columns << rowId() + " BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+    for (const KeptCopy& copy : table.keptCopies())
+        columns << quotedName(copy.column()) + " TEXT COLLATE \"C\" NOT NULL DEFAULT ''";
     QStringList statements{QString("CREATE TABLE %1 (%2)").arg(nameOf(table), columns.join(", "))};
     for (const Index& index : table.indexes()) {
         // A text is indexed by its sort key, an expression. Only an index that also carries the text itself can
@@ -113,7 +115,49 @@ QStringList PostgresDialect::definitionOf(const Table& table) const
                                indexKeys(index, false), index.unique ? "" : ", " + rowId(),
                                carried.isEmpty() ? "" : " INCLUDE (" + carried.join(", ") + ")");
     }
+    for (const KeptCopy& copy : table.keptCopies()) {
+        statements << QString("CREATE INDEX %1 ON %2 (%3, %4)")
+                          .arg(quotedName(storedCopyName(table, copy)), nameOf(table), quotedName(copy.column()), rowId());
+    }
     return statements;
+}
+
+QStringList PostgresDialect::keepingOf(const Table& table, const KeptCopy& copy) const
+{
+    const QString name = storedCopyName(table, copy);
+    const QString schema = quotedName(schemaOf(table.container())) + u'.';
+    const QString column = quotedName(copy.column());
+    const QString code = quotedName(copy.key->name());
+    const QString lookedCode = quotedName(copy.sourceKey->name());
+    const QString ofSlip = schema + quotedName(name + "_own"), ofMember = schema + quotedName(name + "_looked_up");
+    const auto rowsOf = [&](const QString& row) {
+        const QString looked = row + lookedCode;
+        return QString("UPDATE %1 SET %2 = %3 WHERE %4;")
+            .arg(nameOf(table), column, copiedValue(copy, looked), codeMatches(copy, {}, looked));
+    };
+    return {
+        QString("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n"
+                "    NEW.%2 := %3;\n    RETURN NEW;\nEND $$")
+            .arg(ofSlip, column, copiedValue(copy, "NEW." + code)),
+        QString("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()")
+            .arg(quotedName(name), code, nameOf(table), ofSlip),
+        QString("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n"
+                "    IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.%2 IS DISTINCT FROM NEW.%2) THEN\n        %3\n"
+                "    END IF;\n    IF TG_OP <> 'DELETE' THEN\n        %4\n    END IF;\n    RETURN NULL;\nEND $$")
+            .arg(ofMember, lookedCode, rowsOf("OLD."), rowsOf("NEW.")),
+        QString("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2, %3 ON %4 FOR EACH ROW "
+                "EXECUTE FUNCTION %5()")
+            .arg(quotedName(name), lookedCode, quotedName(copy.source->name()), nameOf(*copy.source->table()),
+                 ofMember),
+    };
+}
+
+std::optional<Sql> PostgresDialect::storedTriggers(const QString& container) const
+{
+    return Sql{QString("SELECT t.relname, g.tgname FROM %1 JOIN pg_trigger g ON g.tgrelid = t.oid "
+                       "WHERE NOT g.tgisinternal")
+                   .arg(tablesOfSchema),
+               {schemaOf(container)}};
 }
 
 Sql PostgresDialect::anyTable(const QString& container) const

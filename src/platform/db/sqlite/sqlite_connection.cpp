@@ -46,7 +46,7 @@ public:
 
     SqliteConnection(const Location& location, Containers containers, Use use)
         : Connection(location, std::move(containers)), use_(use),
-          dialect_([this](const Column& column) { return keyColumnIsStored(column); })
+          dialect_([this](const Table& table, const QString& column) { return isStored(table, column); })
     {
         if (use_ == Use::Live) {
             makeFolder(location.folder);
@@ -237,6 +237,8 @@ private:
             if (QFile::exists(pathOf(container->name)))
                 attach(container->name, live ? "rw" : "ro");
         }
+        if (live)
+            keepCopies();
     }
 
     void disconnect() override
@@ -296,21 +298,40 @@ private:
         return pages;
     }
 
-    bool keyColumnIsStored(const Column& column)
+    /// Whether the stored table has the column, hidden or not.
+    bool isStored(const Table& table, const QString& column)
     {
-        if (const auto known = keyColumns_.constFind(&column); known != keyColumns_.cend())
-            return *known;
-        const Table& table = *column.table();
+        const auto asked = std::pair(&table, column);
+        if (const auto known = storedColumns_.find(asked); known != storedColumns_.end())
+            return known->second;
         bool stored = false;
-        run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3",
-             {table.name(), dialect_.schemaOf(table.container()), column.name() + keyColumnSuffix.toString()}},
-            [&](const Fields&) { stored = true; });
-        return *keyColumns_.insert(&column, stored);
+        if (session_->isAttached(dialect_.schemaOf(table.container())))
+            run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3",
+                 {table.name(), dialect_.schemaOf(table.container()), column}},
+                [&](const Fields&) { stored = true; });
+        return storedColumns_[asked] = stored;
+    }
+
+    /// A trigger that lives in one file cannot name another, so each connection has its own keep the copies.
+    void keepCopies()
+    {
+        for (const Container* container : containers()) {
+            for (const Table* table : container->tables) {
+                for (const KeptCopy& copy : table->keptCopies()) {
+                    const Table& looked = *copy.source->table();
+                    if (!isStored(*table, copy.column()) || !isStored(looked, copy.sourceKey->name()) ||
+                        !isStored(looked, copy.source->name()))
+                        continue;
+                    for (const QString& statement : dialect_.keepingOf(*table, copy))
+                        runOnce({statement});
+                }
+            }
+        }
     }
 
     void forgetStructure()
     {
-        keyColumns_.clear();
+        storedColumns_.clear();
         forgetInsertPlans();
     }
 
@@ -342,7 +363,7 @@ private:
     SqliteDialect dialect_;
     std::optional<LockFile> locks_;
     std::optional<SqliteSession> session_;
-    QHash<const Column*, bool> keyColumns_;
+    std::map<std::pair<const Table*, QString>, bool> storedColumns_;
 };
 
 } // namespace

@@ -16,8 +16,7 @@ bool needsKeyColumn(const Column& column)
 
 } // namespace
 
-SqliteDialect::SqliteDialect(std::function<bool(const Column&)> keyColumnIsStored)
-    : keyColumnIsStored_(std::move(keyColumnIsStored))
+SqliteDialect::SqliteDialect(std::function<bool(const Table&, const QString&)> isStored) : isStored_(std::move(isStored))
 {
 }
 
@@ -33,7 +32,44 @@ QString SqliteDialect::sortKeyOf(const QString& expression) const
 
 bool SqliteDialect::hasKeyColumn(const Column& column) const
 {
-    return needsKeyColumn(column) && keyColumnIsStored_(column);
+    return needsKeyColumn(column) && isStored_(*column.table(), column.name() + keyColumnSuffix.toString());
+}
+
+bool SqliteDialect::storesKeptCopy(const Table& table, const KeptCopy& copy) const
+{
+    return isStored_(table, copy.column());
+}
+
+QStringList SqliteDialect::keepingOf(const Table& table, const KeptCopy& copy) const
+{
+    // A trigger that lives in one file cannot name another, so these live in the connection's temporary schema. A
+    // statement of a trigger names the table that it changes without its file.
+    const QString name = storedCopyName(table, copy);
+    const Table& looked = *copy.source->table();
+    const QString column = quotedName(copy.column());
+    const QString code = quotedName(copy.key->name());
+    const QString lookedCode = quotedName(copy.sourceKey->name());
+    const auto trigger = [&](const QString& suffix, const QString& event, const Table& on, const QString& body) {
+        return QString("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4; END")
+            .arg(quotedName(name + suffix), event, nameOf(on), body);
+    };
+    const QString ownRow = QString("UPDATE %1 SET %2 = %3 WHERE rowid = NEW.rowid")
+                               .arg(quotedName(table.name()), column, copiedValue(copy, "NEW." + code));
+    const auto rowsOf = [&](const QString& row) {
+        const QString looked = row + lookedCode;
+        return QString("UPDATE %1 SET %2 = %3 WHERE %4")
+            .arg(quotedName(table.name()), column, copiedValue(copy, looked), codeMatches(copy, {}, looked));
+    };
+    return {
+        trigger("_added", "INSERT", table, ownRow),
+        trigger("_moved", "UPDATE OF " + code, table, ownRow),
+        trigger("_member_added", "INSERT", looked, rowsOf("NEW.")),
+        trigger("_member_removed", "DELETE", looked, rowsOf("OLD.")),
+        trigger("_member_changed", QString("UPDATE OF %1, %2").arg(lookedCode, quotedName(copy.source->name())), looked,
+                rowsOf("NEW.")),
+        trigger("_member_recoded", QString("UPDATE OF %1").arg(lookedCode), looked,
+                rowsOf("OLD.") + QString(" AND OLD.%1 IS NOT NEW.%1").arg(lookedCode)),
+    };
 }
 
 QString SqliteDialect::monthOf(const QString& expression) const
@@ -105,12 +141,19 @@ QStringList SqliteDialect::definitionOf(const Table& table) const
         if (needsKeyColumn(*column))
             hidden << keyColumnOf(*column) + " TEXT";
     }
+    for (const KeptCopy& copy : table.keptCopies())
+        hidden << quotedName(copy.column()) + " TEXT NOT NULL DEFAULT ''";
     QStringList statements{QString("CREATE TABLE %1 (\n  %2)").arg(nameOf(table), (columns + hidden).join(",\n  "))};
     for (const Index& index : table.indexes()) {
         statements << QString("CREATE %1INDEX %2.%3 ON %4 (%5)")
                           .arg(index.unique ? "UNIQUE " : "", quotedName(schemaOf(table.container())),
                                quotedName(storedIndexName(table, index)), quotedName(table.name()),
                                indexKeys(index, true));
+    }
+    for (const KeptCopy& copy : table.keptCopies()) {
+        statements << QString("CREATE INDEX %1.%2 ON %3 (%4)")
+                          .arg(quotedName(schemaOf(table.container())), quotedName(storedCopyName(table, copy)),
+                               quotedName(table.name()), quotedName(copy.column()));
     }
     return statements;
 }

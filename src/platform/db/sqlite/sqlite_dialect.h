@@ -9,7 +9,7 @@ namespace kesta {
 class SqliteDialect final : public Dialect {
 public:
     /// Whether a stored table has a column is for the connection to find out: a linked or an older one may not.
-    explicit SqliteDialect(std::function<bool(const Column&)> keyColumnIsStored);
+    explicit SqliteDialect(std::function<bool(const Table&, const QString& hiddenColumn)> isStored);
 
     QString schemaOf(const QString& container) const override;
     QString rowId() const override { return "rowid"; }
@@ -18,6 +18,8 @@ public:
     QString emptyDate() const override { return "''"; }
     QString sortKeyOf(const QString& expression) const override;
     bool hasKeyColumn(const Column& column) const override;
+    bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
+    QStringList keepingOf(const Table& table, const KeptCopy& copy) const override;
     QString monthOf(const QString& expression) const override;
     QString positionOf(const QString& text, const QString& part) const override;
     QString patternOf(const QString& pattern) const override;
@@ -36,7 +38,7 @@ public:
     QStringList keptDefinitionOf(const Table& table) const override;
 
 private:
-    std::function<bool(const Column&)> keyColumnIsStored_;
+    std::function<bool(const Table&, const QString&)> isStored_;
 };
 
 } // namespace kesta
