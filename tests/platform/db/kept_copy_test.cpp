@@ -172,11 +172,14 @@ TEST_P(KeptCopy, TheOrderFollowsEveryChangeOfMembersAndSlips)
     EXPECT_EQ(ordered(), "2: 3: 5: 4:王 1:李");
     expectSameOrder("slips moved");
 
-    runSql(db, R"(UPDATE "people"."person" SET "name" = '丁' WHERE "code" = 'A')");
+    EXPECT_EQ(runSql(db, R"(UPDATE "people"."person" SET "name" = '丁' WHERE "code" = 'A')").changed, 1)
+        << "the statement's own rows, not the slips that follow";
     runSql(db, R"(INSERT INTO "people"."person" ("code", "name") VALUES ('C', '陳'))");
     runSql(db, R"(DELETE FROM "people"."person" WHERE "code" = 'D')");
     EXPECT_EQ(ordered(), "2: 4: 1:丁 3:陳 5:陳");
     expectSameOrder("free statements");
+    const SqlResult all = runSql(db, R"(SELECT * FROM "slips"."slip")");
+    EXPECT_TRUE(all.columns.contains("member") && !all.columns.contains("name__copy")) << all.columns.join(' ').toStdString();
 }
 
 TEST_P(KeptCopy, ReindexingMendsTheCopiesOfRowsThatAnotherProgramWrote)
