@@ -157,7 +157,7 @@ QStringList triggerDifferences(const Reader& reader, const Container& container)
                 if (table->container() == container.name)
                     expect(*table, storedCopyName(*table, copy));
                 if (copy.source->table()->container() == container.name)
-                    expect(*copy.source->table(), storedCopyName(*table, copy));
+                    expect(*copy.source->table(), storedKeepingName(*copy.source->table()));
             }
         }
     }
@@ -176,19 +176,27 @@ void keepCopies(Transaction& tx, const Table* only)
             known = stored.emplace(table.container(), storedTables(tx, table.container())).first;
         return findStored(known->second, table.name());
     };
+    // What keeps the copies of one looked-up table's columns is made for all of them at once.
+    std::map<const Table*, std::vector<Keeping>> byLooked;
     for (const Container* container : connection.containers()) {
         for (const Table* table : container->tables) {
-            if (table->keptCopies().empty() || (only && only != table))
-                continue;
             for (const KeptCopy& copy : table->keptCopies()) {
                 const StoredTable* keeper = find(*table);
                 const StoredTable* looked = find(*copy.source->table());
-                if (!keeper || !keeper->hiddenColumns.contains(copy.column()) || !looked ||
-                    !looked->column(copy.sourceKey->name()) || !looked->column(copy.source->name()))
+                if (!looked)
                     continue;
-                connection.changeStructure(connection.dialect().keepingOf(*table, copy));
-                connection.write(*table, connection.dialect().refillOf(*table, copy));
+                std::vector<Keeping>& kept = byLooked[copy.source->table()];
+                if (keeper && keeper->hiddenColumns.contains(copy.column()) &&
+                    looked->column(copy.sourceKey->name()) && looked->column(copy.source->name()))
+                    kept.push_back({table, &copy});
             }
+        }
+    }
+    for (const auto& [looked, copies] : byLooked) {
+        connection.changeStructure(connection.dialect().keepingOf(*looked, copies));
+        for (const Keeping& kept : copies) {
+            if (!only || only == kept.table)
+                connection.write(*kept.table, connection.dialect().refillOf(*kept.table, *kept.copy));
         }
     }
 }

@@ -27,6 +27,7 @@ RetborTable::RetborTable() : Table("kd", "retbor")
 {
     index("retborn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const RetborTable retbor;
 

@@ -232,9 +232,9 @@ TEST_P(KeptCopy, TheStructureCheckSeesATriggerGone)
     if (GetParam() != Engine::Postgres)
         GTEST_SKIP() << "SQLite's triggers belong to the connection";
     EXPECT_THAT(structureDifferences(db, *containers().front()), IsEmpty());
-    runSql(db, R"(DROP TRIGGER "slip_name__copy" ON "people"."person")");
+    runSql(db, R"(DROP TRIGGER "person_copies" ON "people"."person")");
     EXPECT_THAT(structureDifferences(db, *containers().front()),
-                testing::ElementsAre("缺少觸發程序 person.slip_name__copy"));
+                testing::ElementsAre("缺少觸發程序 person.person_copies"));
 }
 
 } // namespace

@@ -134,6 +134,11 @@ QString storedCopyName(const Table& table, const KeptCopy& copy)
     return table.name() + u'_' + copy.column();
 }
 
+QString storedKeepingName(const Table& looked)
+{
+    return looked.name() + "_copies";
+}
+
 DeclaredType parseDeclaredType(const QString& declared)
 {
     static const QRegularExpression size(R"(\((\d+)(?:, *(\d+))?\))");

@@ -31,6 +31,12 @@ char32_t keyCharacter(char16_t unit);
 /// A text whose code points sort as the given one does in Big5 order, so that any engine can compare and index it.
 QString storedSortKey(const QString& text);
 
+/// A table's copy of a column of a table that it looks up.
+struct Keeping {
+    const Table* table;
+    const KeptCopy* copy;
+};
+
 /// The words in which the engines' SQL differs. Arguments called `expression` are SQL.
 class Dialect {
 public:
@@ -72,9 +78,10 @@ public:
 
     /// Whether the stored table has the hidden column of the copy.
     virtual bool storesKeptCopy(const Table& /*table*/, const KeptCopy& /*copy*/) const { return true; }
-    /// The statements that have the database keep the table's copy whoever writes either table; on an engine whose
-    /// triggers cannot reach from one container to another, they last as long as the connection.
-    virtual QStringList keepingOf(const Table& table, const KeptCopy& copy) const = 0;
+    /// The statements that have the database keep the copies, all of columns of the one looked-up table, whoever
+    /// writes either table; on an engine whose triggers cannot reach from one container to another, they last as long
+    /// as the connection. Without copies, they undo what kept earlier ones on the looked-up table.
+    virtual QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const = 0;
     /// Puts right every copy of the table that is not.
     Sql refillOf(const Table& table, const KeptCopy& copy) const;
     /// Asks for the table and name of each trigger on the container's tables, where the engine keeps them with the
@@ -110,8 +117,10 @@ protected:
 
 /// Index names are shared by all tables of a container, so each begins with its table's.
 QString storedIndexName(const Table& table, const Index& index);
-/// The name of the index over a kept copy, and of what keeps it.
+/// The name of the index over a kept copy, and of what keeps it on its own table.
 QString storedCopyName(const Table& table, const KeptCopy& copy);
+/// The name of what keeps the copies on the looked-up table.
+QString storedKeepingName(const Table& looked);
 
 /// What a declared SQL type means to us.
 struct DeclaredType {

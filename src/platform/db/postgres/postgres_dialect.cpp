@@ -122,34 +122,48 @@ QStringList PostgresDialect::definitionOf(const Table& table) const
     return statements;
 }
 
-QStringList PostgresDialect::keepingOf(const Table& table, const KeptCopy& copy) const
+QStringList PostgresDialect::keepingOf(const Table& looked, const std::vector<Keeping>& copies) const
 {
-    const QString name = storedCopyName(table, copy);
-    const QString schema = quotedName(schemaOf(table.container())) + u'.';
-    const QString column = quotedName(copy.column());
-    const QString code = quotedName(copy.key->name());
-    const QString lookedCode = quotedName(copy.sourceKey->name());
-    const QString ofSlip = schema + quotedName(name + "_own"), ofMember = schema + quotedName(name + "_looked_up");
-    const auto rowsOf = [&](const QString& row) {
-        const QString looked = row + lookedCode;
-        return QString("UPDATE %1 SET %2 = %3 WHERE %4;")
-            .arg(nameOf(table), column, copiedValue(copy, looked), codeMatches(copy, {}, looked));
+    QStringList statements;
+    const auto function = [&](const QString& name, const QString& body) {
+        statements << QString("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2\nEND $$")
+                          .arg(name, body);
     };
-    return {
-        QString("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n"
-                "    NEW.%2 := %3;\n    RETURN NEW;\nEND $$")
-            .arg(ofSlip, column, copiedValue(copy, "NEW." + code)),
-        QString("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()")
-            .arg(quotedName(name), code, nameOf(table), ofSlip),
-        QString("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n"
-                "    IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.%2 IS DISTINCT FROM NEW.%2) THEN\n        %3\n"
-                "    END IF;\n    IF TG_OP <> 'DELETE' THEN\n        %4\n    END IF;\n    RETURN NULL;\nEND $$")
-            .arg(ofMember, lookedCode, rowsOf("OLD."), rowsOf("NEW.")),
-        QString("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2, %3 ON %4 FOR EACH ROW "
-                "EXECUTE FUNCTION %5()")
-            .arg(quotedName(name), lookedCode, quotedName(copy.source->name()), nameOf(*copy.source->table()),
-                 ofMember),
-    };
+    const auto schemaOfTable = [&](const Table& table) { return quotedName(schemaOf(table.container())) + u'.'; };
+    QStringList changed, ofOld, ofNew;
+    for (const Keeping& kept : copies) {
+        const KeptCopy& copy = *kept.copy;
+        const QString name = storedCopyName(*kept.table, copy);
+        const QString own = schemaOfTable(*kept.table) + quotedName(name + "_own");
+        function(own, QString("    NEW.%1 := %2;\n    RETURN NEW;")
+                          .arg(quotedName(copy.column()), copiedValue(copy, "NEW." + quotedName(copy.key->name()))));
+        statements << QString("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW "
+                              "EXECUTE FUNCTION %4()")
+                          .arg(quotedName(name), quotedName(copy.key->name()), nameOf(*kept.table), own);
+
+        const QString lookedCode = quotedName(copy.sourceKey->name());
+        const auto rowsOf = [&](const QString& row) {
+            return QString("UPDATE %1 SET %2 = %3 WHERE %4;")
+                .arg(nameOf(*kept.table), quotedName(copy.column()), copiedValue(copy, row + lookedCode),
+                     codeMatches(copy, {}, row + lookedCode));
+        };
+        changed << lookedCode << quotedName(copy.source->name());
+        ofOld << QString("    IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.%1 IS DISTINCT FROM NEW.%1) THEN\n"
+                         "        %2\n    END IF;")
+                     .arg(lookedCode, rowsOf("OLD."));
+        ofNew << "        " + rowsOf("NEW.");
+    }
+    changed.removeDuplicates();
+    const QString name = storedKeepingName(looked);
+    if (copies.empty())
+        return {QString("DROP TRIGGER IF EXISTS %1 ON %2").arg(quotedName(name), nameOf(looked))};
+    const QString keeps = schemaOfTable(looked) + quotedName(name);
+    function(keeps, ofOld.join(u'\n') + "\n    IF TG_OP <> 'DELETE' THEN\n" + ofNew.join(u'\n') +
+                        "\n    END IF;\n    RETURN NULL;");
+    statements << QString("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
+                          "EXECUTE FUNCTION %4()")
+                      .arg(quotedName(name), changed.join(", "), nameOf(looked), keeps);
+    return statements;
 }
 
 std::optional<Sql> PostgresDialect::storedTriggers(const QString& container) const

@@ -315,17 +315,22 @@ private:
     /// A trigger that lives in one file cannot name another, so each connection has its own keep the copies.
     void keepCopies()
     {
+        std::map<const Table*, std::vector<Keeping>> byLooked;
         for (const Container* container : containers()) {
             for (const Table* table : container->tables) {
                 for (const KeptCopy& copy : table->keptCopies()) {
                     const Table& looked = *copy.source->table();
-                    if (!isStored(*table, copy.column()) || !isStored(looked, copy.sourceKey->name()) ||
-                        !isStored(looked, copy.source->name()))
+                    if (!isStored(looked, copy.sourceKey->name()))
                         continue;
-                    for (const QString& statement : dialect_.keepingOf(*table, copy))
-                        runOnce({statement});
+                    std::vector<Keeping>& kept = byLooked[&looked];
+                    if (isStored(*table, copy.column()) && isStored(looked, copy.source->name()))
+                        kept.push_back({table, &copy});
                 }
             }
+        }
+        for (const auto& [looked, copies] : byLooked) {
+            for (const QString& statement : dialect_.keepingOf(*looked, copies))
+                runOnce({statement});
         }
     }
 

@@ -40,36 +40,51 @@ bool SqliteDialect::storesKeptCopy(const Table& table, const KeptCopy& copy) con
     return isStored_(table, copy.column());
 }
 
-QStringList SqliteDialect::keepingOf(const Table& table, const KeptCopy& copy) const
+QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keeping>& copies) const
 {
-    // A trigger that lives in one file cannot name another, so these live in the connection's temporary schema. A
-    // statement of a trigger names the table that it changes without its file.
-    const QString name = storedCopyName(table, copy);
-    const Table& looked = *copy.source->table();
-    const QString column = quotedName(copy.column());
-    const QString code = quotedName(copy.key->name());
-    const QString lookedCode = quotedName(copy.sourceKey->name());
-    const auto trigger = [&](const QString& suffix, const QString& event, const Table& on, const QString& body) {
-        return QString("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4; END")
-            .arg(quotedName(name + suffix), event, nameOf(on), body);
+    // A trigger that lives in one file cannot name another, so these live in the connection's temporary schema, made
+    // anew each time. A statement of a trigger names the table that it changes without its file.
+    QStringList statements;
+    const auto trigger = [&](const QString& name, const QString& event, const Table& on, const QStringList& body) {
+        statements << "DROP TRIGGER IF EXISTS temp." + quotedName(name)
+                   << QString("CREATE TEMP TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END")
+                          .arg(quotedName(name), event, nameOf(on), body.join("; "));
     };
-    const QString ownRow = QString("UPDATE %1 SET %2 = %3 WHERE rowid = NEW.rowid")
-                               .arg(quotedName(table.name()), column, copiedValue(copy, "NEW." + code));
-    const auto rowsOf = [&](const QString& row) {
-        const QString looked = row + lookedCode;
+    const auto update = [&](const Keeping& kept, const QString& code, const QString& where) {
         return QString("UPDATE %1 SET %2 = %3 WHERE %4")
-            .arg(quotedName(table.name()), column, copiedValue(copy, looked), codeMatches(copy, {}, looked));
+            .arg(quotedName(kept.table->name()), quotedName(kept.copy->column()), copiedValue(*kept.copy, code), where);
     };
-    return {
-        trigger("_added", "INSERT", table, ownRow),
-        trigger("_moved", "UPDATE OF " + code, table, ownRow),
-        trigger("_member_added", "INSERT", looked, rowsOf("NEW.")),
-        trigger("_member_removed", "DELETE", looked, rowsOf("OLD.")),
-        trigger("_member_changed", QString("UPDATE OF %1, %2").arg(lookedCode, quotedName(copy.source->name())), looked,
-                rowsOf("NEW.")),
-        trigger("_member_recoded", QString("UPDATE OF %1").arg(lookedCode), looked,
-                rowsOf("OLD.") + QString(" AND OLD.%1 IS NOT NEW.%1").arg(lookedCode)),
-    };
+    QStringList codes, changed, added, removed, recoded;
+    for (const Keeping& kept : copies) {
+        const QString name = storedCopyName(*kept.table, *kept.copy);
+        const QString code = quotedName(kept.copy->key->name());
+        const QStringList ownRow{update(kept, "NEW." + code, "rowid = NEW.rowid")};
+        trigger(name + "_added", "INSERT", *kept.table, ownRow);
+        trigger(name + "_moved", "UPDATE OF " + code, *kept.table, ownRow);
+
+        const QString lookedCode = quotedName(kept.copy->sourceKey->name());
+        const auto rowsOf = [&](const QString& row) {
+            return update(kept, row + lookedCode, codeMatches(*kept.copy, {}, row + lookedCode));
+        };
+        codes << lookedCode;
+        changed << lookedCode << quotedName(kept.copy->source->name());
+        added << rowsOf("NEW.");
+        removed << rowsOf("OLD.");
+        recoded << rowsOf("OLD.") + QString(" AND OLD.%1 IS NOT NEW.%1").arg(lookedCode);
+    }
+    codes.removeDuplicates();
+    changed.removeDuplicates();
+    const QString name = storedKeepingName(looked);
+    if (copies.empty()) {
+        for (const char* event : {"_added", "_removed", "_changed", "_recoded"})
+            statements << "DROP TRIGGER IF EXISTS temp." + quotedName(name + event);
+        return statements;
+    }
+    trigger(name + "_added", "INSERT", looked, added);
+    trigger(name + "_removed", "DELETE", looked, removed);
+    trigger(name + "_changed", "UPDATE OF " + changed.join(", "), looked, added);
+    trigger(name + "_recoded", "UPDATE OF " + codes.join(", "), looked, recoded);
+    return statements;
 }
 
 QString SqliteDialect::monthOf(const QString& expression) const

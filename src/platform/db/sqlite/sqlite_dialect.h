@@ -19,7 +19,7 @@ public:
     QString sortKeyOf(const QString& expression) const override;
     bool hasKeyColumn(const Column& column) const override;
     bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
-    QStringList keepingOf(const Table& table, const KeptCopy& copy) const override;
+    QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     QString monthOf(const QString& expression) const override;
     QString positionOf(const QString& text, const QString& part) const override;
     QString patternOf(const QString& pattern) const override;
