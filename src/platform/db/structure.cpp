@@ -186,8 +186,8 @@ void keepCopies(Transaction& tx, const Table* only)
                 if (!looked)
                     continue;
                 std::vector<Keeping>& kept = byLooked[copy.source->table()];
-                if (keeper && keeper->hiddenColumns.contains(copy.column()) &&
-                    looked->column(copy.sourceKey->name()) && looked->column(copy.source->name()))
+                if (keeper && keeper->hiddenColumns.contains(copy.column()) && looked->column(copy.sourceKey->name()) &&
+                    looked->column(copy.source->name()))
                     kept.push_back({table, &copy});
             }
         }

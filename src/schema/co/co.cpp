@@ -1,9 +1,9 @@
 // One file for the whole container: its views join tables of all three headers, which must be initialised first.
 
 #include "schema/co/courses.h"
-#include "schema/kd/members.h"
 #include "schema/co/lessons.h"
 #include "schema/co/registrations.h"
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {

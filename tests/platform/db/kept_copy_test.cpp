@@ -179,7 +179,8 @@ TEST_P(KeptCopy, TheOrderFollowsEveryChangeOfMembersAndSlips)
     EXPECT_EQ(ordered(), "2: 4: 1:丁 3:陳 5:陳");
     expectSameOrder("free statements");
     const SqlResult all = runSql(db, R"(SELECT * FROM "slips"."slip")");
-    EXPECT_TRUE(all.columns.contains("member") && !all.columns.contains("name__copy")) << all.columns.join(' ').toStdString();
+    EXPECT_TRUE(all.columns.contains("member") && !all.columns.contains("name__copy"))
+        << all.columns.join(' ').toStdString();
 }
 
 TEST_P(KeptCopy, ReindexingMendsTheCopiesOfRowsThatAnotherProgramWrote)

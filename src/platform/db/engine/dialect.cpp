@@ -82,9 +82,9 @@ QString Dialect::copiedValue(const KeptCopy& copy, const QString& code) const
 {
     const Table& looked = *copy.source->table();
     const QString row = "m.";
-    const QString found = comparesKeys(copy) ? sortKeyOf(row, *copy.sourceKey, hasKeyColumn(*copy.sourceKey)) + " = " +
-                                                   sortKeyOf(code)
-                                             : row + quotedName(copy.sourceKey->name()) + " = " + code;
+    const QString found = comparesKeys(copy)
+                              ? sortKeyOf(row, *copy.sourceKey, hasKeyColumn(*copy.sourceKey)) + " = " + sortKeyOf(code)
+                              : row + quotedName(copy.sourceKey->name()) + " = " + code;
     return QString("coalesce((SELECT %1 FROM %2 AS m WHERE %3 ORDER BY m.%4 LIMIT 1), '')")
         .arg(sortKeyOf(row + quotedName(copy.source->name())), nameOf(looked), found, rowId());
 }

@@ -160,13 +160,12 @@ public:
     {
         const bool byKey = isIndexed(*p.column);
         const QString sought = term(*p.column, byKey);
-        const auto leave =
-            qScopeGuard([this, sources = sources_, first = first_, soughtIn = soughtIn_, idle = idle_] {
-                sources_ = sources;
-                first_ = first;
-                soughtIn_ = soughtIn;
-                idle_ = idle;
-            });
+        const auto leave = qScopeGuard([this, sources = sources_, first = first_, soughtIn = soughtIn_, idle = idle_] {
+            sources_ = sources;
+            first_ = first;
+            soughtIn_ = soughtIn;
+            idle_ = idle;
+        });
         soughtIn_ = nullptr;
         idle_.clear();
         const Query::Parts& query = p.query.parts();

@@ -117,7 +117,8 @@ QStringList PostgresDialect::definitionOf(const Table& table) const
     }
     for (const KeptCopy& copy : table.keptCopies()) {
         statements << QString("CREATE INDEX %1 ON %2 (%3, %4)")
-                          .arg(quotedName(storedCopyName(table, copy)), nameOf(table), quotedName(copy.column()), rowId());
+                          .arg(quotedName(storedCopyName(table, copy)), nameOf(table), quotedName(copy.column()),
+                               rowId());
     }
     return statements;
 }
@@ -126,7 +127,8 @@ QStringList PostgresDialect::keepingOf(const Table& looked, const std::vector<Ke
 {
     QStringList statements;
     const auto function = [&](const QString& name, const QString& body) {
-        statements << QString("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2\nEND $$")
+        statements << QString(
+                          "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2\nEND $$")
                           .arg(name, body);
     };
     const auto schemaOfTable = [&](const Table& table) { return quotedName(schemaOf(table.container())) + u'.'; };

@@ -16,7 +16,8 @@ bool needsKeyColumn(const Column& column)
 
 } // namespace
 
-SqliteDialect::SqliteDialect(std::function<bool(const Table&, const QString&)> isStored) : isStored_(std::move(isStored))
+SqliteDialect::SqliteDialect(std::function<bool(const Table&, const QString&)> isStored)
+    : isStored_(std::move(isStored))
 {
 }
 
