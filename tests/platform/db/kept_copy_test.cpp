@@ -5,6 +5,7 @@
 #include "platform/db/typed_sql.h"
 #include "support/engines/test_engines.h"
 
+#include <QDir>
 #include <sqlite3.h>
 
 namespace kesta {
@@ -105,10 +106,12 @@ protected:
     }
 
     /// "number:name" in the order of the names, read through the copy.
-    QString ordered(const Query& query = slips()) const
+    QString ordered(const Query& query = slips()) const { return ordered(db, query); }
+
+    static QString ordered(const Database& database, const Query& query = slips())
     {
         QStringList shown;
-        for (const Row& row : db.rows(query.orderBy({person.name})))
+        for (const Row& row : database.rows(query.orderBy({person.name})))
             shown << row[slip.number] + u':' + row[person.name];
         return shown.join(u' ');
     }
@@ -198,6 +201,26 @@ TEST_P(KeptCopy, ReindexingMendsTheCopiesOfRowsThatAnotherProgramWrote)
     EXPECT_EQ(ordered(), "2:王 1:B");
     reindex(db, slip);
     EXPECT_EQ(ordered(), "1:B 2:王");
+}
+
+TEST_P(KeptCopy, MembersOfALinkedContainerAreLookedUpSinceAnotherProgramWritesThem)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "only container files are linked";
+    addPerson("A", "陳");
+    addPerson("B", "王");
+    addSlips({"A", "B"});
+    const Container& people = *containers().front();
+    const QString sibling = place.folder() + "/sibling";
+    QDir().mkpath(sibling);
+    db.close();
+    QFile::copy(containerFile(place.location().folder, people), containerFile(sibling, people));
+    const Database linked({.folder = place.location().folder, .linked = {{"people", sibling}}}, containers());
+    sqlite3* other = nullptr;
+    sqlite3_open(containerFile(sibling, people).toUtf8().constData(), &other);
+    sqlite3_exec(other, "UPDATE person SET name = 'B' WHERE code = 'A'", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(ordered(linked), "1:B 2:王");
 }
 
 TEST_P(KeptCopy, AnUpgradeAddsTheCopyAndFillsIt)

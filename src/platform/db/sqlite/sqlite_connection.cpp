@@ -46,7 +46,8 @@ public:
 
     SqliteConnection(const Location& location, Containers containers, Use use)
         : Connection(location, std::move(containers)), use_(use),
-          dialect_([this](const Table& table, const QString& column) { return isStored(table, column); })
+          dialect_([this](const Table& table, const QString& column) { return isStored(table, column); },
+                 [this](const QString& container) { return isLinked(container); })
     {
         if (use_ == Use::Live) {
             makeFolder(location.folder);
@@ -323,7 +324,7 @@ private:
                     if (!isStored(looked, copy.sourceKey->name()))
                         continue;
                     std::vector<Keeping>& kept = byLooked[&looked];
-                    if (isStored(*table, copy.column()) && isStored(looked, copy.source->name()))
+                    if (dialect_.storesKeptCopy(*table, copy) && isStored(looked, copy.source->name()))
                         kept.push_back({table, &copy});
                 }
             }

@@ -16,8 +16,9 @@ bool needsKeyColumn(const Column& column)
 
 } // namespace
 
-SqliteDialect::SqliteDialect(std::function<bool(const Table&, const QString&)> isStored)
-    : isStored_(std::move(isStored))
+SqliteDialect::SqliteDialect(std::function<bool(const Table&, const QString&)> isStored,
+                             std::function<bool(const QString&)> isLinked)
+    : isStored_(std::move(isStored)), isLinked_(std::move(isLinked))
 {
 }
 
@@ -38,7 +39,8 @@ bool SqliteDialect::hasKeyColumn(const Column& column) const
 
 bool SqliteDialect::storesKeptCopy(const Table& table, const KeptCopy& copy) const
 {
-    return isStored_(table, copy.column());
+    return !isLinked_(table.container()) && !isLinked_(copy.source->table()->container()) &&
+           isStored_(table, copy.column());
 }
 
 QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keeping>& copies) const

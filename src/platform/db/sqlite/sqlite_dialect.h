@@ -8,8 +8,10 @@ namespace kesta {
 /// hold the hidden key column beside it, or the text itself while that column is null.
 class SqliteDialect final : public Dialect {
 public:
-    /// Whether a stored table has a column is for the connection to find out: a linked or an older one may not.
-    explicit SqliteDialect(std::function<bool(const Table&, const QString& hiddenColumn)> isStored);
+    /// Whether a stored table has a column is for the connection to find out: a linked or an older one may not. A
+    /// linked container is written by another program too, which keeps no copy.
+    SqliteDialect(std::function<bool(const Table&, const QString& hiddenColumn)> isStored,
+                  std::function<bool(const QString& container)> isLinked);
 
     QString schemaOf(const QString& container) const override;
     QString rowId() const override { return "rowid"; }
@@ -39,6 +41,7 @@ public:
 
 private:
     std::function<bool(const Table&, const QString&)> isStored_;
+    std::function<bool(const QString&)> isLinked_;
 };
 
 } // namespace kesta
