@@ -71,7 +71,7 @@ Row rowOf(const Table& table, const std::vector<Assignment>& values)
 /// The same lookup by a link that no copy follows, so that it is ordered by the names as they are looked up.
 Query slipsLookedUp()
 {
-    return from(slip).lookUp({person.name}, person.code == slip.member && slip.member == person.code);
+    return from(slip).lookUp({person.name}, person.code == slip.member && person.name != "\t");
 }
 
 class KeptCopy : public EngineTest {
@@ -129,6 +129,7 @@ protected:
                 paged << row[slip.number] + u':' + row[person.name];
         }
         EXPECT_EQ(paged.join(u' '), looked);
+        EXPECT_EQ(db.count(slipsLookedUp()), db.count(from(slip))) << "a lookup adds no row and leaves none out";
         for (const QString& name : {"", "王", "陳"}) {
             EXPECT_EQ(db.count(sorted.where(person.name < name)),
                       db.count(slipsLookedUp().orderBy({person.name}).where(person.name < name)));

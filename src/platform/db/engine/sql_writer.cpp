@@ -307,16 +307,23 @@ private:
     QString join(const Join& join)
     {
         const bool outer = join.kind != Join::Kind::Inner;
+        const Table* keeper = join.kind == Join::Kind::FirstMatch ? keeperOf(join) : nullptr;
         sources_.push_back({join.table});
+        if (keeper) {
+            sources_.back().keeper = keeper;
+            sources_.back().link = std::get_if<AgainstColumn>(&join.on.node()->predicate);
+        }
+        // Left out, its condition binds nothing either.
+        if (join.kind == Join::Kind::FirstMatch && idle_.contains(join.table)) {
+            sources_.back().optional = true;
+            return {};
+        }
         soughtIn_ = outer ? join.table : nullptr;
         const QString on = test(join.on);
         soughtIn_ = nullptr;
         sources_.back().optional = outer;
-        if (join.kind == Join::Kind::FirstMatch) {
-            sources_.back().keeper = keeperOf(join);
-            sources_.back().link = std::get_if<AgainstColumn>(&join.on.node()->predicate);
-            return idle_.contains(join.table) ? QString() : dialect_.joinFirstMatch(*join.table, on);
-        }
+        if (join.kind == Join::Kind::FirstMatch)
+            return dialect_.joinFirstMatch(*join.table, on);
         return (outer ? " LEFT JOIN " : " JOIN ") + dialect_.nameOf(*join.table) + " ON " + on;
     }
 
