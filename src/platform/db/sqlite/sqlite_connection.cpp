@@ -329,9 +329,12 @@ private:
                 }
             }
         }
+        // A new connection has no temporary triggers to drop.
         for (const auto& [looked, copies] : byLooked) {
-            for (const QString& statement : dialect_.keepingOf(*looked, copies))
-                runOnce({statement});
+            for (const QString& statement : dialect_.keepingOf(*looked, copies)) {
+                if (!statement.startsWith("DROP "))
+                    runOnce({statement});
+            }
         }
     }
 
