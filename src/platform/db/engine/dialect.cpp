@@ -78,30 +78,31 @@ bool comparesKeys(const KeptCopy& copy)
 
 } // namespace
 
-QString Dialect::copiedValue(const KeptCopy& copy, const QString& code) const
-{
-    const Table& looked = *copy.source->table();
-    const QString row = "m.";
-    const QString found = comparesKeys(copy)
-                              ? sortKeyOf(row, *copy.sourceKey, hasKeyColumn(*copy.sourceKey)) + " = " + sortKeyOf(code)
-                              : row + quotedName(copy.sourceKey->name()) + " = " + code;
-    return QString("coalesce((SELECT %1 FROM %2 AS m WHERE %3 ORDER BY m.%4 LIMIT 1), '')")
-        .arg(sortKeyOf(row + quotedName(copy.source->name())), nameOf(looked), found, rowId());
-}
-
-QString Dialect::codeMatches(const KeptCopy& copy, const QString& prefix, const QString& code) const
+QString Dialect::codeKeyOf(const KeptCopy& copy, const QString& prefix, const Column& code) const
 {
     if (!comparesKeys(copy))
-        return prefix + quotedName(copy.key->name()) + " = " + code;
-    // In the words of the code's index, which then serves.
-    return (copy.key->table()->isIndexed(*copy.key) ? sortKeyOf(prefix, *copy.key, hasKeyColumn(*copy.key))
-                                                    : sortKeyOf(prefix + quotedName(copy.key->name()))) +
-           " = " + sortKeyOf(code);
+        return prefix + quotedName(code.name());
+    // In the words of the code's index, which then serves; the stored key where the row has one, as the lookup reads it.
+    return code.table()->isIndexed(code) ? sortKeyOf(prefix, code, hasKeyColumn(code))
+                                         : sortKeyOf(prefix + quotedName(code.name()));
+}
+
+QString Dialect::copiedValue(const KeptCopy& copy, const QString& codeKey) const
+{
+    const QString row = "m.";
+    return QString("coalesce((SELECT %1 FROM %2 AS m WHERE %3 = %4 ORDER BY m.%5 LIMIT 1), '')")
+        .arg(sortKeyOf(row + quotedName(copy.source->name())), nameOf(*copy.source->table()),
+             codeKeyOf(copy, row, *copy.sourceKey), codeKey, rowId());
+}
+
+QString Dialect::codeMatches(const KeptCopy& copy, const QString& prefix, const QString& codeKey) const
+{
+    return codeKeyOf(copy, prefix, *copy.key) + " = " + codeKey;
 }
 
 Sql Dialect::refillOf(const Table& table, const KeptCopy& copy) const
 {
-    const QString value = copiedValue(copy, quotedName(table.name()) + u'.' + quotedName(copy.key->name()));
+    const QString value = copiedValue(copy, codeKeyOf(copy, quotedName(table.name()) + u'.', *copy.key));
     const QString column = quotedName(copy.column());
     return {QString("UPDATE %1 SET %2 = %3 WHERE %2 <> %3").arg(nameOf(table), column, value)};
 }

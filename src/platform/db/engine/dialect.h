@@ -104,12 +104,13 @@ public:
     virtual QStringList keptDefinitionOf(const Table& /*table*/) const { return {}; }
 
 protected:
-    /// The copy's value for the member code that the expression gives: the sort key of the first row's text, as the
-    /// lookup finds it, or the empty text.
-    QString copiedValue(const KeptCopy& copy, const QString& code) const;
-    /// The test that the copying table's code, prefixed by `prefix`, is the code that the expression gives, as the
-    /// lookup compares them.
-    QString codeMatches(const KeptCopy& copy, const QString& prefix, const QString& code) const;
+    /// A code column of either table, prefixed by `prefix` ("NEW.", say), in the form in which the lookup compares it.
+    QString codeKeyOf(const KeptCopy& copy, const QString& prefix, const Column& code) const;
+    /// The copy's value for a code in that form: the sort key of the first row's text, as the lookup finds it, or the
+    /// empty text.
+    QString copiedValue(const KeptCopy& copy, const QString& codeKey) const;
+    /// The test that the copying table's code, prefixed by `prefix`, is that code.
+    QString codeMatches(const KeptCopy& copy, const QString& prefix, const QString& codeKey) const;
     QString columnDefinition(const Column& column, const QString& textCollation) const;
     /// The keys of an index, separated by commas.
     QString indexKeys(const Index& index, bool hasKeyColumns) const;

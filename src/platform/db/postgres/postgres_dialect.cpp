@@ -138,16 +138,17 @@ QStringList PostgresDialect::keepingOf(const Table& looked, const std::vector<Ke
         const QString name = storedCopyName(*kept.table, copy);
         const QString own = schemaOfTable(*kept.table) + quotedName(name + "_own");
         function(own, QString("    NEW.%1 := %2;\n    RETURN NEW;")
-                          .arg(quotedName(copy.column()), copiedValue(copy, "NEW." + quotedName(copy.key->name()))));
+                          .arg(quotedName(copy.column()), copiedValue(copy, codeKeyOf(copy, "NEW.", *copy.key))));
         statements << QString("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW "
                               "EXECUTE FUNCTION %4()")
                           .arg(quotedName(name), quotedName(copy.key->name()), nameOf(*kept.table), own);
 
         const QString lookedCode = quotedName(copy.sourceKey->name());
         const auto rowsOf = [&](const QString& row) {
+            const QString codeKey = codeKeyOf(copy, row, *copy.sourceKey);
             return QString("UPDATE %1 SET %2 = %3 WHERE %4;")
-                .arg(nameOf(*kept.table), quotedName(copy.column()), copiedValue(copy, row + lookedCode),
-                     codeMatches(copy, {}, row + lookedCode));
+                .arg(nameOf(*kept.table), quotedName(copy.column()), copiedValue(copy, codeKey),
+                     codeMatches(copy, {}, codeKey));
         };
         changed << lookedCode << quotedName(copy.source->name());
         ofOld << QString("    IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.%1 IS DISTINCT FROM NEW.%1) THEN\n"

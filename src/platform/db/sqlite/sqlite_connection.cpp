@@ -238,8 +238,7 @@ private:
             if (QFile::exists(pathOf(container->name)))
                 attach(container->name, live ? "rw" : "ro");
         }
-        if (live)
-            keepCopies();
+        copiesKept_ = !live;
     }
 
     void disconnect() override
@@ -250,8 +249,12 @@ private:
 
     void beginOutermost(Access access) override
     {
-        if (access == Access::Write)
+        if (access == Access::Write) {
+            // Only a connection that writes needs them; made inside the transaction, they would go if it rolled back.
+            if (!std::exchange(copiesKept_, true))
+                keepCopies();
             return run({"BEGIN IMMEDIATE"});
+        }
         // All files or none: holding some while a writer holds the others would leave both waiting for ever.
         QString touchAll = "SELECT 1 FROM main.sqlite_schema WHERE 0";
         for (const Container* container : containers()) {
@@ -373,6 +376,8 @@ private:
     std::optional<LockFile> locks_;
     std::optional<SqliteSession> session_;
     std::map<std::pair<const Table*, QString>, bool> storedColumns_;
+    /// Whether this connection has made the triggers that keep the copies.
+    bool copiesKept_ = false;
 };
 
 } // namespace

@@ -53,24 +53,30 @@ QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keep
                    << QString("CREATE TEMP TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END")
                           .arg(quotedName(name), event, nameOf(on), body.join("; "));
     };
-    const auto update = [&](const Keeping& kept, const QString& code, const QString& where) {
+    const auto update = [&](const Keeping& kept, const QString& codeKey, const QString& where) {
         return QString("UPDATE %1 SET %2 = %3 WHERE %4")
-            .arg(quotedName(kept.table->name()), quotedName(kept.copy->column()), copiedValue(*kept.copy, code), where);
+            .arg(quotedName(kept.table->name()), quotedName(kept.copy->column()), copiedValue(*kept.copy, codeKey),
+                 where);
     };
     QStringList codes, changed, added, removed, recoded;
     for (const Keeping& kept : copies) {
         const QString name = storedCopyName(*kept.table, *kept.copy);
-        const QString code = quotedName(kept.copy->key->name());
-        const QStringList ownRow{update(kept, "NEW." + code, "rowid = NEW.rowid")};
+        // A code's stored key counts as the code itself: the lookup compares those.
+        const auto withKey = [&](const Column& column) {
+            return hasKeyColumn(column) ? quotedName(column.name()) + ", " + keyColumnOf(column) : quotedName(column.name());
+        };
+        const QString code = withKey(*kept.copy->key);
+        const QStringList ownRow{update(kept, codeKeyOf(*kept.copy, "NEW.", *kept.copy->key), "rowid = NEW.rowid")};
         trigger(name + "_added", "INSERT", *kept.table, ownRow);
         trigger(name + "_moved", "UPDATE OF " + code, *kept.table, ownRow);
 
         const QString lookedCode = quotedName(kept.copy->sourceKey->name());
         const auto rowsOf = [&](const QString& row) {
-            return update(kept, row + lookedCode, codeMatches(*kept.copy, {}, row + lookedCode));
+            const QString codeKey = codeKeyOf(*kept.copy, row, *kept.copy->sourceKey);
+            return update(kept, codeKey, codeMatches(*kept.copy, {}, codeKey));
         };
-        codes << lookedCode;
-        changed << lookedCode << quotedName(kept.copy->source->name());
+        codes << withKey(*kept.copy->sourceKey);
+        changed << withKey(*kept.copy->sourceKey) << quotedName(kept.copy->source->name());
         added << rowsOf("NEW.");
         removed << rowsOf("OLD.");
         recoded << rowsOf("OLD.") + QString(" AND OLD.%1 IS NOT NEW.%1").arg(lookedCode);
