@@ -132,7 +132,7 @@ QStringList PostgresDialect::keepingOf(const Table& looked, const std::vector<Ke
                           .arg(name, body);
     };
     const auto schemaOfTable = [&](const Table& table) { return quotedName(schemaOf(table.container())) + u'.'; };
-    QStringList changed, ofOld, ofNew;
+    QStringList changed, ofOld, ofNew, named;
     for (const Keeping& kept : copies) {
         const KeptCopy& copy = *kept.copy;
         const QString name = storedCopyName(*kept.table, copy);
@@ -155,13 +155,18 @@ QStringList PostgresDialect::keepingOf(const Table& looked, const std::vector<Ke
                          "        %2\n    END IF;")
                      .arg(lookedCode, rowsOf("OLD."));
         ofNew << "        " + rowsOf("NEW.");
+        named << QString("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                     .arg(nameOf(*kept.table), codeMatches(copy, {}, codeKeyOf(copy, "NEW.", *copy.sourceKey)));
     }
     changed.removeDuplicates();
     const QString name = storedKeepingName(looked);
     if (copies.empty())
         return {QString("DROP TRIGGER IF EXISTS %1 ON %2").arg(quotedName(name), nameOf(looked))};
     const QString keeps = schemaOfTable(looked) + quotedName(name);
-    function(keeps, ofOld.join(u'\n') + "\n    IF TG_OP <> 'DELETE' THEN\n" + ofNew.join(u'\n') +
+    // A member added under a code that no row names yet, as an import adds them, asks one question, not a statement
+    // for each table.
+    function(keeps, ofOld.join(u'\n') + "\n    IF TG_OP = 'INSERT' AND NOT (" + named.join(" OR ") +
+                        ") THEN\n        RETURN NULL;\n    END IF;\n    IF TG_OP <> 'DELETE' THEN\n" + ofNew.join(u'\n') +
                         "\n    END IF;\n    RETURN NULL;");
     statements << QString("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
                           "EXECUTE FUNCTION %4()")
