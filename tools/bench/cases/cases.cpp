@@ -259,14 +259,16 @@ double findVisitFile(Desk& desk, int)
 }
 
 /// The plain join of the visit files and the members whose name holds the part, in the list's order, up to the list's
-/// first page: a part of a name can be anywhere in it, so no index serves it, and the floor reads every name too.
+/// first page: a part of a name can be anywhere in it, so no index serves it, and the floor reads every name too. The
+/// codes are joined by the key that their indexes hold.
 double bareFindVisitFile(Bare& bare)
 {
     constexpr int firstPage = 60;
     return timed([&] {
         bare.query(QString("SELECT f.ctmno, f.mcontact, f.salesno, m.ctmname, m.tel1, m.fax1, m.ctmname2, m.addressc "
-                           "FROM mq.ctmrec f JOIN kd.ctm m ON m.ctmno = f.ctmno WHERE %1 ORDER BY %2, f.ctmno LIMIT %3")
-                       .arg(bare.contains("m.ctmname"), bare.sortKey("m.ctmname"))
+                           "FROM mq.ctmrec f JOIN kd.ctm m ON %1 = %2 WHERE %3 ORDER BY %4, f.ctmno LIMIT %5")
+                       .arg(bare.sortKey("m.ctmno"), bare.sortKey("f.ctmno"), bare.contains("m.ctmname"),
+                            bare.sortKey("m.ctmname"))
                        .arg(firstPage),
                    {bare.containsParameter(searchedName)});
     });
