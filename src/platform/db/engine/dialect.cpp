@@ -82,7 +82,8 @@ QString Dialect::codeKeyOf(const KeptCopy& copy, const QString& prefix, const Co
 {
     if (!comparesKeys(copy))
         return prefix + quotedName(code.name());
-    // In the words of the code's index, which then serves; the stored key where the row has one, as the lookup reads it.
+    // In the words of the code's index, which then serves: the stored key where the row has one, as the lookup
+    // reads it.
     return code.table()->isIndexed(code) ? sortKeyOf(prefix, code, hasKeyColumn(code))
                                          : sortKeyOf(prefix + quotedName(code.name()));
 }

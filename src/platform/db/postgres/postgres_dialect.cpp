@@ -166,8 +166,8 @@ QStringList PostgresDialect::keepingOf(const Table& looked, const std::vector<Ke
     // A member added under a code that no row names yet, as an import adds them, asks one question, not a statement
     // for each table.
     function(keeps, ofOld.join(u'\n') + "\n    IF TG_OP = 'INSERT' AND NOT (" + named.join(" OR ") +
-                        ") THEN\n        RETURN NULL;\n    END IF;\n    IF TG_OP <> 'DELETE' THEN\n" + ofNew.join(u'\n') +
-                        "\n    END IF;\n    RETURN NULL;");
+                        ") THEN\n        RETURN NULL;\n    END IF;\n    IF TG_OP <> 'DELETE' THEN\n" +
+                        ofNew.join(u'\n') + "\n    END IF;\n    RETURN NULL;");
     statements << QString("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
                           "EXECUTE FUNCTION %4()")
                       .arg(quotedName(name), changed.join(", "), nameOf(looked), keeps);

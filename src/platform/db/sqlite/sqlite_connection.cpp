@@ -47,7 +47,7 @@ public:
     SqliteConnection(const Location& location, Containers containers, Use use)
         : Connection(location, std::move(containers)), use_(use),
           dialect_([this](const Table& table, const QString& column) { return isStored(table, column); },
-                 [this](const QString& container) { return isLinked(container); })
+                   [this](const QString& container) { return isLinked(container); })
     {
         if (use_ == Use::Live) {
             makeFolder(location.folder);

@@ -63,7 +63,8 @@ QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keep
         const QString name = storedCopyName(*kept.table, *kept.copy);
         // A code's stored key counts as the code itself: the lookup compares those.
         const auto withKey = [&](const Column& column) {
-            return hasKeyColumn(column) ? quotedName(column.name()) + ", " + keyColumnOf(column) : quotedName(column.name());
+            return hasKeyColumn(column) ? quotedName(column.name()) + ", " + keyColumnOf(column)
+                                        : quotedName(column.name());
         };
         const QString code = withKey(*kept.copy->key);
         const QStringList ownRow{update(kept, codeKeyOf(*kept.copy, "NEW.", *kept.copy->key), "rowid = NEW.rowid")};
