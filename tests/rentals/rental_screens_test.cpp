@@ -108,6 +108,24 @@ TEST_P(RentalScreens, SearchesFillTheirCriteriaFromATypedNumber)
     EXPECT_EQ(clerk.text("歸還單號"), "R1");
 }
 
+TEST_P(RentalScreens, TheBrowseListByNameFollowsTheMembersWhoeverWritesThem)
+{
+    site.settings().set(setting::noContinueQuestion, true);
+    lend("B1", "A", {{"G1", 1}});
+    lend("B2", "A", {{"G2", 1}}, "M2");
+    lend("B3", "A", {{"G3", 1}}, "M9");
+    const auto expectOrder = [&](const std::vector<QString>& numbers, const std::vector<QString>& names) {
+        clerk.open("lookbrwbrs").choose("排序欄位", "會員名稱");
+        EXPECT_THAT(clerk.column("借貨單號"), testing::ElementsAreArray(numbers));
+        EXPECT_THAT(clerk.column("會員名稱"), testing::ElementsAreArray(names));
+        clerk.press("離開");
+    };
+    expectOrder({"B3", "B1", "B2"}, {"", "王小明", "林美玲"});
+    clerk.open("meb", {.key = "M1"}).press("修改").type("ctmname", "陳大文").press("存檔");
+    addRow(ctm, {{ctm.ctmno, "M9"}, {ctm.ctmname, "丁一"}});
+    expectOrder({"B3", "B2", "B1"}, {"丁一", "林美玲", "陳大文"});
+}
+
 TEST_P(RentalScreens, ACopiedLineLendsAnewUnderANumberOfItsOwn)
 {
     lend("B1", "A", {{"G1", 2}});

@@ -557,6 +557,11 @@ void rebuildContainers(Database& database, const Rebuild& rebuild)
             rebuild.finish(tx);
         tx.commit();
     });
+    // Over all the data, since a copy may look up a table that was not rebuilt, and the backup may hold copies
+    // that were not kept (from a server, or by an older structure).
+    Transaction tx(database);
+    keepCopies(tx);
+    tx.commit();
 }
 
 void reindex(Database& database, const Table& table)
@@ -565,6 +570,9 @@ void reindex(Database& database, const Table& table)
         return;
     Transaction tx(database);
     tx.connection()->reindex(table);
+    // Rows that another program wrote got no copy.
+    if (!table.keptCopies().empty())
+        keepCopies(tx, &table);
     tx.commit();
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 bool isHidden(const QString& column)
 {
-    return column == rowIdColumn || column.endsWith(keyColumnSuffix);
+    return column == rowIdColumn || column.endsWith(keyColumnSuffix) || column.endsWith(copyColumnSuffix);
 }
 
 QStringList indexDifferences(const Table& declared, const StoredTable& stored)
@@ -21,6 +21,13 @@ QStringList indexDifferences(const Table& declared, const StoredTable& stored)
     for (const Index& index : declared.indexes()) {
         const QString name = storedIndexName(declared, index);
         if (!left.contains(name) || left.take(name) != index.unique)
+            differences << QString("缺少索引 %1").arg(name);
+    }
+    for (const KeptCopy& copy : declared.keptCopies()) {
+        const QString name = storedCopyName(declared, copy);
+        if (!stored.hiddenColumns.contains(copy.column()))
+            differences << QString("缺少欄位 %1.%2").arg(declared.name(), copy.column());
+        if (!left.contains(name) || left.take(name))
             differences << QString("缺少索引 %1").arg(name);
     }
     for (const QString& name : left.keys())
@@ -47,6 +54,8 @@ std::deque<StoredTable> storedTables(const Reader& reader, const QString& contai
         const DeclaredType declared = parseDeclaredType(fields.text(2));
         if (!isHidden(fields.text(1)))
             tables.back().addColumn(fields.text(1), declared.type, declared.width, declared.decimals);
+        else
+            tables.back().hiddenColumns << fields.text(1);
     });
     connection.select(connection.dialect().storedIndexes(container), [&](const Fields& fields) {
         if (const auto table = std::ranges::find(tables, fields.text(0), &Table::name); table != tables.end())
@@ -127,7 +136,70 @@ bool keepsDeclaredStatements(const Reader& reader, const Container& container)
     return !kept.isEmpty() && declared == kept.size();
 }
 
+/// The triggers that keep copies and are missing from the container's tables, where the engine keeps triggers with
+/// the data.
+QStringList triggerDifferences(const Reader& reader, const Container& container)
+{
+    Connection& connection = *reader.connection();
+    const auto ask = connection.dialect().storedTriggers(container.name);
+    if (!ask)
+        return {};
+    QSet<std::pair<QString, QString>> stored;
+    connection.select(*ask, [&](const Fields& fields) { stored.insert({fields.text(0), fields.text(1)}); });
+    QStringList differences;
+    const auto expect = [&](const Table& on, const QString& name) {
+        if (!stored.contains({on.name(), name}))
+            differences << QString("缺少觸發程序 %1.%2").arg(on.name(), name);
+    };
+    for (const Container* each : connection.containers()) {
+        for (const Table* table : each->tables) {
+            for (const KeptCopy& copy : table->keptCopies()) {
+                if (table->container() == container.name)
+                    expect(*table, storedCopyName(*table, copy));
+                if (copy.source->table()->container() == container.name)
+                    expect(*copy.source->table(), storedKeepingName(*copy.source->table()));
+            }
+        }
+    }
+    return differences;
+}
+
 } // namespace
+
+void keepCopies(Transaction& tx, const Table* only)
+{
+    Connection& connection = *tx.connection();
+    std::map<QString, std::deque<StoredTable>> stored;
+    const auto find = [&](const Table& table) {
+        auto known = stored.find(table.container());
+        if (known == stored.end())
+            known = stored.emplace(table.container(), storedTables(tx, table.container())).first;
+        return findStored(known->second, table.name());
+    };
+    // What keeps the copies of one looked-up table's columns is made for all of them at once.
+    std::map<const Table*, std::vector<Keeping>> byLooked;
+    for (const Container* container : connection.containers()) {
+        for (const Table* table : container->tables) {
+            for (const KeptCopy& copy : table->keptCopies()) {
+                const StoredTable* keeper = find(*table);
+                const StoredTable* looked = find(*copy.source->table());
+                if (!looked)
+                    continue;
+                std::vector<Keeping>& kept = byLooked[copy.source->table()];
+                if (keeper && keeper->hiddenColumns.contains(copy.column()) && looked->column(copy.sourceKey->name()) &&
+                    looked->column(copy.source->name()))
+                    kept.push_back({table, &copy});
+            }
+        }
+    }
+    for (const auto& [looked, copies] : byLooked) {
+        connection.changeStructure(connection.dialect().keepingOf(*looked, copies));
+        for (const Keeping& kept : copies) {
+            if (!only || only == kept.table)
+                connection.write(*kept.table, connection.dialect().refillOf(*kept.table, *kept.copy));
+        }
+    }
+}
 
 QStringList structureDifferences(const Reader& reader, const Container& container)
 {
@@ -148,6 +220,8 @@ QStringList structureDifferences(const Reader& reader, const Container& containe
         if (!linked)
             differences << indexDifferences(*table, *found);
     }
+    if (!linked && differences.isEmpty())
+        differences << triggerDifferences(reader, container);
     for (const StoredTable& table : stored) {
         if (!linked && !container.table(table.name()))
             differences << QString("多出資料表 %1").arg(table.name());
@@ -205,6 +279,10 @@ void createContainer(Database& database, const Container& container, const Build
         buildContainer(tx, container, status);
         tx.commit();
     });
+    // Its tables may keep copies from another container's, or be looked up by another's.
+    Transaction tx(database);
+    keepCopies(tx);
+    tx.commit();
 }
 
 void ensureTable(Database& database, const Table& table)

@@ -30,6 +30,8 @@ public:
 
     /// Whether each index is unique, by its stored name.
     QHash<QString, bool> storedIndexes;
+    /// The hidden columns that it holds, by their stored names.
+    QStringList hiddenColumns;
 
 private:
     std::deque<Column> ownColumns_;
@@ -37,6 +39,10 @@ private:
 
 /// In the order of their creation, without the hidden columns; none if the container does not exist.
 std::deque<StoredTable> storedTables(const Reader& reader, const QString& container);
+
+/// Has the database keep each kept copy of the tables whose two tables and hidden column it holds, and sets every copy
+/// right; of all tables for null. What an engine keeps only for a connection, each connection makes as it opens.
+void keepCopies(Transaction& tx, const Table* only = nullptr);
 
 /// One sentence for each way in which the stored container departs from the catalogue; none if it matches.
 /// A linked container need only have our tables and columns among its own.

@@ -4,6 +4,11 @@
 
 namespace kesta {
 
+QString KeptCopy::column() const
+{
+    return source->name() + "__copy";
+}
+
 Table::Table(QString container, QString name) : container_(std::move(container)), name_(std::move(name)) {}
 
 Table::~Table() = default;
@@ -26,6 +31,12 @@ bool Table::hasUniqueIndex() const
     return std::ranges::any_of(indexes_, &Index::unique);
 }
 
+const KeptCopy* Table::keptCopyOf(const Column& source) const
+{
+    const auto found = std::ranges::find(keptCopies_, &source, [](const KeptCopy& copy) { return copy.source.get(); });
+    return found == keptCopies_.end() ? nullptr : &*found;
+}
+
 const std::shared_ptr<const Shape>& Table::shape() const
 {
     if (!shape_)
@@ -41,6 +52,15 @@ void Table::index(const char* name, Order keys)
 void Table::uniqueIndex(const char* name, Order keys)
 {
     indexes_.push_back({name, std::move(keys), true});
+}
+
+} // namespace kesta
+
+namespace kesta {
+
+void Table::keepCopy(const Column& source, const Column& sourceKey, const Column& key)
+{
+    keptCopies_.push_back({source, sourceKey, key});
 }
 
 } // namespace kesta

@@ -14,6 +14,24 @@ struct Index {
     bool unique = false;
 };
 
+/// A copy, on each row, of a column that is looked up in another table: the sort key of `source` in the first row of
+/// that table, by row id, whose `sourceKey` is this row's `key`, or the empty text where there is none. The database
+/// keeps it whoever writes either table, in a hidden column with an index of its own, so that a list ordered by the
+/// looked-up column reads a page off that index.
+struct KeptCopy {
+    ColumnRef source;
+    ColumnRef sourceKey;
+    ColumnRef key;
+
+    /// The hidden column: "ctmname__copy".
+    QString column() const;
+    /// Whether the query's lookup `on` is the one that the copy follows.
+    bool follows(const Column& looked, const Column& other) const
+    {
+        return (sourceKey.is(looked) && key.is(other)) || (sourceKey.is(other) && key.is(looked));
+    }
+};
+
 /// A table of the catalogue: a struct whose members are its columns, in order, and whose constructor adds its indexes.
 class Table {
 public:
@@ -30,6 +48,9 @@ public:
     /// Whether the column is a key of one of the indexes.
     bool isIndexed(const Column& column) const;
     bool hasUniqueIndex() const;
+    const std::vector<KeptCopy>& keptCopies() const { return keptCopies_; }
+    /// The copy of that looked-up column, or null.
+    const KeptCopy* keptCopyOf(const Column& source) const;
     /// The shape of a row that holds every column.
     const std::shared_ptr<const Shape>& shape() const;
 
@@ -40,6 +61,8 @@ protected:
     /// An index serves equality, ranges and Big5 order over its keys, with the row id as the last key.
     void index(const char* name, Order keys);
     void uniqueIndex(const char* name, Order keys);
+    /// The other table may not be made yet: its columns are only named here.
+    void keepCopy(const Column& source, const Column& sourceKey, const Column& key);
 
 private:
     friend class Column;
@@ -48,6 +71,7 @@ private:
     QString name_;
     Columns columns_;
     std::vector<Index> indexes_;
+    std::vector<KeptCopy> keptCopies_;
     mutable std::shared_ptr<const Shape> shape_;
 };
 

@@ -3,6 +3,7 @@
 #include "schema/co/courses.h"
 #include "schema/co/lessons.h"
 #include "schema/co/registrations.h"
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {
@@ -85,6 +86,7 @@ ClassregTable::ClassregTable() : Table("co", "classreg")
     index("classregn", {regidno});
     index("by_member", {ctmno});
     index("by_class", {sclassno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const ClassregTable classreg;
 
@@ -161,6 +163,7 @@ BoclassTable::BoclassTable() : Table("co", "boclass")
     index("boclassn", {tradeno});
     index("by_member", {ctmno});
     index("by_date", {bodate});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const BoclassTable boclass;
 
@@ -168,6 +171,7 @@ InclassTable::InclassTable() : Table("co", "inclass")
 {
     index("inclassn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const InclassTable inclass;
 

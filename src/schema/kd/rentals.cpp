@@ -1,5 +1,6 @@
 #include "schema/kd/rentals.h"
 
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {
@@ -9,6 +10,8 @@ BorrowTable::BorrowTable() : Table("kd", "borrow")
 {
     index("borrown", {tradeno});
     index("by_member", {ctmno});
+    // The browse list is ordered by the member's name.
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno);
 }
 const BorrowTable borrow;
 
@@ -24,6 +27,7 @@ RetborTable::RetborTable() : Table("kd", "retbor")
 {
     index("retborn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const RetborTable retbor;
 

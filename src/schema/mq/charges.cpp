@@ -24,6 +24,7 @@ ChargeTable::ChargeTable() : Table("mq", "charge")
     index("by_member", {ctmno});
     index("by_registration", {regidno});
     index("by_date", {datadate});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const ChargeTable charge;
 

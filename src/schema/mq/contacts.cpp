@@ -9,6 +9,8 @@ inline namespace mq {
 CtmrecTable::CtmrecTable() : Table("mq", "ctmrec")
 {
     index("ctmrecn", {ctmno});
+    // The browse list is ordered by the member's name.
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno);
 }
 const CtmrecTable ctmrec;
 

@@ -1,5 +1,6 @@
 #include "schema/mq/measurements.h"
 
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {
@@ -15,6 +16,7 @@ MrvalueTable::MrvalueTable() : Table("mq", "mrvalue")
 {
     index("mrvaluen", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const MrvalueTable mrvalue;
 

@@ -1,5 +1,6 @@
 #include "schema/mq/monthly.h"
 
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {
@@ -9,6 +10,7 @@ PaysetTable::PaysetTable() : Table("mq", "payset")
 {
     index("paysetn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const PaysetTable payset;
 
@@ -22,6 +24,7 @@ WorksetTable::WorksetTable() : Table("mq", "workset")
 {
     index("worksetn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const WorksetTable workset;
 
@@ -29,6 +32,7 @@ WorkTable::WorkTable() : Table("mq", "work")
 {
     index("workn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const WorkTable work;
 

@@ -1,5 +1,6 @@
 #include "schema/mq/payments.h"
 
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {
@@ -11,6 +12,7 @@ PaychargeTable::PaychargeTable() : Table("mq", "paycharge")
     index("paycharger", {recpno});
     index("by_member", {ctmno});
     index("by_date", {datadate});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const PaychargeTable paycharge;
 

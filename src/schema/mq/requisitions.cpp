@@ -1,5 +1,6 @@
 #include "schema/mq/requisitions.h"
 
+#include "schema/kd/members.h"
 #include "schema/views.h"
 
 namespace kesta {
@@ -9,6 +10,7 @@ GpreqTable::GpreqTable() : Table("mq", "gpreq")
 {
     index("gpreqn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const GpreqTable gpreq;
 
@@ -23,6 +25,7 @@ GmopTable::GmopTable() : Table("mq", "gmop")
 {
     index("gmopn", {tradeno});
     index("by_member", {ctmno});
+    keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
 }
 const GmopTable gmop;
 

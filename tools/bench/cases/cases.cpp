@@ -298,6 +298,22 @@ double findVisitFile(Desk& desk, int)
     return ms;
 }
 
+/// The plain join of the visit files and the members whose name holds the part, in the list's order, up to the list's
+/// first page: a part of a name can be anywhere in it, so no index serves it, and the floor reads every name too. The
+/// codes are joined by the key that their indexes hold.
+double bareFindVisitFile(Bare& bare)
+{
+    constexpr int firstPage = 60;
+    return timed([&] {
+        bare.query(QString("SELECT f.ctmno, f.mcontact, f.salesno, m.ctmname, m.tel1, m.fax1, m.ctmname2, m.addressc "
+                           "FROM mq.ctmrec f JOIN kd.ctm m ON %1 = %2 WHERE %3 ORDER BY %4, f.ctmno LIMIT %5")
+                       .arg(bare.sortKey("m.ctmno"), bare.sortKey("f.ctmno"), bare.contains("m.ctmname"),
+                            bare.sortKey("m.ctmname"))
+                       .arg(firstPage),
+                   {bare.containsParameter(searchedName)});
+    });
+}
+
 double browseVisitFilesByName(Desk& desk, int repetition)
 {
     if (repetition == 0)
@@ -1558,7 +1574,7 @@ const std::vector<BenchCase>& benchCases()
         {"open-visits", 7, [](Context& c) { return atDesk(c.large, openVisitFiles); },
          [](Context& c) { return atDesk(c.small, openVisitFiles); }},
         {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
-         [](Context& c) { return atDesk(c.small, findVisitFile); }},
+         [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareFindVisitFile(b); }); }},
         {"browse-visits-by-name", 5, [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
          [](Context& c) { return atDesk(c.small, browseVisitFilesByName); }},
         {"open-todo-list", 7, [](Context& c) { return atDesk(c.large, openTodoList); },

@@ -6,6 +6,7 @@
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
 #include "platform/core/text.h"
+#include "platform/db/maintenance.h"
 #include "platform/devices/desktop.h"
 #include "rentals/rules/rental_slips.h"
 #include "requisition/rules/group_requisition.h"
@@ -380,11 +381,27 @@ void BenchSites::remove(const SitePlace& place) const
         runOnServer("DROP DATABASE IF EXISTS " + databaseOf(place) + " WITH (FORCE)");
 }
 
+void BenchSites::upgradeIfDue(const SitePlace& place) const
+{
+    Workstation desk(place.folder);
+    if (isStructureCurrent(desk.site))
+        return;
+    // As the program's upgrade does it: the rows go into containers built anew, by way of a backup.
+    std::fprintf(stderr, "Upgrading the structure of %s\n", qPrintable(place.folder));
+    const QString backup = place.folder + "/upgrade";
+    backUpContainers(desk.site.db(), backup);
+    rebuildContainers(desk.site.db(), {.source = backup});
+    QDir(backup).removeRecursively();
+    analyse(place);
+}
+
 SitePlace BenchSites::small(int members)
 {
     const SitePlace place = placeOf(QString::number(members));
-    if (isComplete(place))
+    if (isComplete(place)) {
+        upgradeIfDue(place);
         return place;
+    }
     makeEmpty(place);
     {
         Workstation desk(place.folder);
@@ -397,8 +414,10 @@ SitePlace BenchSites::small(int members)
 SitePlace BenchSites::large(int small, int members)
 {
     const SitePlace place = placeOf(QString::number(members));
-    if (isComplete(place))
+    if (isComplete(place)) {
+        upgradeIfDue(place);
         return place;
+    }
     const SitePlace pattern = this->small(small);
     const SitePlace made = copy(pattern, QString::number(members));
     QFile::remove(completeMark(made));

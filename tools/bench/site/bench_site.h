@@ -40,6 +40,8 @@ private:
     bool isComplete(const SitePlace& place) const;
     void markComplete(const SitePlace& place) const;
     void makeEmpty(const SitePlace& place) const;
+    /// Brings a site that an earlier version made to the catalogue's structure.
+    void upgradeIfDue(const SitePlace& place) const;
     /// On the database that the URL names, or else on the one given to the constructor; the first value of its answer.
     QString runOnServer(const QString& statement, const QString& database = {}) const;
 

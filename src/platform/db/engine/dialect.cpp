@@ -100,6 +100,46 @@ QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool has
     return "coalesce(" + prefix + keyColumnOf(column) + ", " + text + ")";
 }
 
+namespace {
+
+/// Whether the lookup compares codes by their sort keys, as it does where the looked-up table's code is indexed.
+bool comparesKeys(const KeptCopy& copy)
+{
+    return copy.sourceKey->isText() && copy.sourceKey->table()->isIndexed(*copy.sourceKey);
+}
+
+} // namespace
+
+QString Dialect::codeKeyOf(const KeptCopy& copy, const QString& prefix, const Column& code) const
+{
+    if (!comparesKeys(copy))
+        return prefix + quotedName(code.name());
+    // In the words of the code's index, which then serves: the stored key where the row has one, as the lookup
+    // reads it.
+    return code.table()->isIndexed(code) ? sortKeyOf(prefix, code, hasKeyColumn(code))
+                                         : sortKeyOf(prefix + quotedName(code.name()));
+}
+
+QString Dialect::copiedValue(const KeptCopy& copy, const QString& codeKey) const
+{
+    const QString row = "m.";
+    return QString("coalesce((SELECT %1 FROM %2 AS m WHERE %3 = %4 ORDER BY m.%5 LIMIT 1), '')")
+        .arg(sortKeyOf(row + quotedName(copy.source->name())), nameOf(*copy.source->table()),
+             codeKeyOf(copy, row, *copy.sourceKey), codeKey, rowId());
+}
+
+QString Dialect::codeMatches(const KeptCopy& copy, const QString& prefix, const QString& codeKey) const
+{
+    return codeKeyOf(copy, prefix, *copy.key) + " = " + codeKey;
+}
+
+Sql Dialect::refillOf(const Table& table, const KeptCopy& copy) const
+{
+    const QString value = copiedValue(copy, codeKeyOf(copy, quotedName(table.name()) + u'.', *copy.key));
+    const QString column = quotedName(copy.column());
+    return {QString("UPDATE %1 SET %2 = %3 WHERE %2 <> %3").arg(nameOf(table), column, value)};
+}
+
 QString Dialect::columnDefinition(const Column& column, const QString& textCollation) const
 {
     // In one piece: the start-up writes this for every column of the catalogue, to compare.
@@ -121,6 +161,16 @@ QString Dialect::indexKeys(const Index& index, bool hasKeyColumns) const
 QString storedIndexName(const Table& table, const Index& index)
 {
     return table.name() + u'_' + index.name;
+}
+
+QString storedCopyName(const Table& table, const KeptCopy& copy)
+{
+    return table.name() + u'_' + copy.column();
+}
+
+QString storedKeepingName(const Table& looked)
+{
+    return looked.name() + "_copies";
 }
 
 DeclaredType parseDeclaredType(const QString& declared)

@@ -16,6 +16,8 @@ struct Sql {
 inline constexpr QStringView rowIdColumn = u"row_id";
 /// Ends the name of a hidden column that holds the sort keys of a text column.
 inline constexpr QStringView keyColumnSuffix = u"__key";
+/// Ends the name of a hidden column that holds a kept copy.
+inline constexpr QStringView copyColumnSuffix = u"__copy";
 
 /// A name as SQL reads it whatever it holds: `"case"`.
 QString quotedName(QString name);
@@ -28,6 +30,12 @@ bool isAscii(QStringView text);
 char32_t keyCharacter(char16_t unit);
 /// A text whose code points sort as the given one does in Big5 order, so that any engine can compare and index it.
 QString storedSortKey(const QString& text);
+
+/// A table's copy of a column of a table that it looks up.
+struct Keeping {
+    const Table* table;
+    const KeptCopy* copy;
+};
 
 /// The words in which the engines' SQL differs. Arguments called `expression` are SQL.
 class Dialect {
@@ -68,6 +76,18 @@ public:
     virtual QString isAmong(const QString& placeholder, const Column& column) const = 0;
     virtual QString joinFirstMatch(const Table& table, const QString& on) const = 0;
 
+    /// Whether the stored table has the hidden column of the copy.
+    virtual bool storesKeptCopy(const Table& /*table*/, const KeptCopy& /*copy*/) const { return true; }
+    /// The statements that have the database keep the copies, all of columns of the one looked-up table, whoever
+    /// writes either table; on an engine whose triggers cannot reach from one container to another, they last as long
+    /// as the connection. Without copies, they undo what kept earlier ones on the looked-up table.
+    virtual QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const = 0;
+    /// Puts right every copy of the table that is not.
+    Sql refillOf(const Table& table, const KeptCopy& copy) const;
+    /// Asks for the table and name of each trigger on the container's tables, where the engine keeps them with the
+    /// data; nothing otherwise.
+    virtual std::optional<Sql> storedTriggers(const QString& /*container*/) const { return std::nullopt; }
+
     /// The statements that create the table with its hidden columns and its indexes.
     virtual QStringList definitionOf(const Table& table) const = 0;
     virtual QString definitionOf(const Column& column) const = 0;
@@ -84,6 +104,13 @@ public:
     virtual QStringList keptDefinitionOf(const Table& /*table*/) const { return {}; }
 
 protected:
+    /// A code column of either table, prefixed by `prefix` ("NEW.", say), in the form in which the lookup compares it.
+    QString codeKeyOf(const KeptCopy& copy, const QString& prefix, const Column& code) const;
+    /// The copy's value for a code in that form: the sort key of the first row's text, as the lookup finds it, or the
+    /// empty text.
+    QString copiedValue(const KeptCopy& copy, const QString& codeKey) const;
+    /// The test that the copying table's code, prefixed by `prefix`, is that code.
+    QString codeMatches(const KeptCopy& copy, const QString& prefix, const QString& codeKey) const;
     QString columnDefinition(const Column& column, const QString& textCollation) const;
     /// The keys of an index, separated by commas.
     QString indexKeys(const Index& index, bool hasKeyColumns) const;
@@ -91,6 +118,10 @@ protected:
 
 /// Index names are shared by all tables of a container, so each begins with its table's.
 QString storedIndexName(const Table& table, const Index& index);
+/// The name of the index over a kept copy, and of what keeps it on its own table.
+QString storedCopyName(const Table& table, const KeptCopy& copy);
+/// The name of what keeps the copies on the looked-up table.
+QString storedKeepingName(const Table& looked);
 
 /// What a declared SQL type means to us.
 struct DeclaredType {

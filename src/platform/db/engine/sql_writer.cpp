@@ -37,6 +37,31 @@ bool pins(const Condition& condition, const Column& column)
     return comparison && comparison->relation == Relation::Equal && comparison->column.is(column);
 }
 
+/// Whether the condition names a column of the table.
+bool names(const Condition& condition, const Table& table)
+{
+    if (!condition.node())
+        return false;
+    const auto of = [&](const ColumnRef& column) { return column && column->table() == &table; };
+    return std::visit(
+        [&](const auto& p) -> bool {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, Not>)
+                return names(p.condition, table);
+            else if constexpr (std::is_same_v<P, Both> || std::is_same_v<P, Either>)
+                return names(p.a, table) || names(p.b, table);
+            else if constexpr (std::is_same_v<P, AgainstColumn>)
+                return of(p.column) || of(p.other);
+            else if constexpr (std::is_same_v<P, AmongRows>)
+                return of(p.column) || names(p.query.parts().where, table);
+            else if constexpr (std::is_same_v<P, Never> || std::is_same_v<P, AgainstRowId>)
+                return false;
+            else
+                return of(p.column);
+        },
+        condition.node()->predicate);
+}
+
 /// Writes one statement and gathers its values.
 ///
 /// A text is compared in one of two forms. Its sort key gives Big5 order and is what indexes hold; the text itself is
@@ -53,7 +78,10 @@ public:
 
     Sql count(const Query::Parts& query)
     {
+        if (!query.grouping)
+            idle_ = idleLookups(query);
         const QString source = from(query);
+        idle_.clear();
         if (!query.grouping && !query.limit && query.offset == 0)
             return finish("SELECT count(*)" + source);
         return finish(QString("SELECT count(*) FROM (SELECT %1%2%3) AS counted")
@@ -132,12 +160,14 @@ public:
     {
         const bool byKey = isIndexed(*p.column);
         const QString sought = term(*p.column, byKey);
-        const auto leave = qScopeGuard([this, sources = sources_, first = first_, soughtIn = soughtIn_] {
+        const auto leave = qScopeGuard([this, sources = sources_, first = first_, soughtIn = soughtIn_, idle = idle_] {
             sources_ = sources;
             first_ = first;
             soughtIn_ = soughtIn;
+            idle_ = idle;
         });
         soughtIn_ = nullptr;
+        idle_.clear();
         const Query::Parts& query = p.query.parts();
         const QString source = from(query);
         const QString range = window(query);
@@ -151,10 +181,29 @@ public:
     }
 
 private:
+    /// The lookups that neither the conditions nor a later lookup need: a lookup never adds a row nor takes one away.
+    /// A looked-up column that is compared by its kept copy needs none.
+    QSet<const Table*> idleLookups(const Query::Parts& query) const
+    {
+        SqlWriter probe(dialect_);
+        probe.from(query);
+        QSet<const Table*> idle;
+        for (auto joined = query.joins.begin(); joined != query.joins.end(); ++joined) {
+            const bool laterNeedsIt = std::any_of(joined + 1, query.joins.end(),
+                                                  [&](const Join& each) { return names(each.on, *joined->table); });
+            if (joined->kind == Join::Kind::FirstMatch && !laterNeedsIt && !probe.asked_.contains(joined->table))
+                idle.insert(joined->table);
+        }
+        return idle;
+    }
+
     struct Source {
         const Table* table;
         /// An outer join may have found no row of it.
         bool optional = false;
+        /// For a table that is looked up: the table in scope that keeps copies of its columns by the same link.
+        const Table* keeper = nullptr;
+        const AgainstColumn* link = nullptr;
     };
 
     Sql finish(QString text) { return {std::move(text), std::move(values_)}; }
@@ -200,6 +249,12 @@ private:
         if (!column.table())
             return dialect_.emptyLiteral(column);
         byKey = byKey && column.isText();
+        if (byKey) {
+            if (const QString copy = copyOf(sourceOf(column), column); !copy.isEmpty())
+                return copy;
+        }
+        if (asking_)
+            asked_.insert(column.table());
         const QString prefix = prefixOf(*column.table());
         if (!sourceOf(column).optional) {
             return byKey ? dialect_.sortKeyOf(prefix, column, dialect_.hasKeyColumn(column))
@@ -212,6 +267,36 @@ private:
 
     QString rowIdOf(const Table& table) const { return prefixOf(table) + dialect_.rowId(); }
 
+    /// The table in scope, not itself looked up, whose kept copies follow the lookup's link, or null.
+    const Table* keeperOf(const Join& join) const
+    {
+        const auto* link = join.on.node() ? std::get_if<AgainstColumn>(&join.on.node()->predicate) : nullptr;
+        if (!link || link->relation != Relation::Equal)
+            return nullptr;
+        for (const Source& source : sources_) {
+            if (source.optional)
+                continue;
+            for (const KeptCopy& copy : source.table->keptCopies()) {
+                if (copy.source->table() == join.table && copy.key->table() == source.table &&
+                    copy.follows(*link->column, *link->other) && dialect_.storesKeptCopy(*source.table, copy))
+                    return source.table;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The kept copy of a looked-up text's sort key, or "".
+    QString copyOf(const Source& source, const Column& column) const
+    {
+        if (!source.keeper)
+            return {};
+        const KeptCopy* copy = source.keeper->keptCopyOf(column);
+        if (!copy || !copy->follows(*source.link->column, *source.link->other) ||
+            !dialect_.storesKeptCopy(*source.keeper, *copy))
+            return {};
+        return prefixOf(*source.keeper) + quotedName(copy->column());
+    }
+
     QString test(const Condition& condition)
     {
         return condition.node() ? std::visit(*this, condition.node()->predicate) : "1 = 1";
@@ -222,7 +307,17 @@ private:
     QString join(const Join& join)
     {
         const bool outer = join.kind != Join::Kind::Inner;
+        const Table* keeper = join.kind == Join::Kind::FirstMatch ? keeperOf(join) : nullptr;
         sources_.push_back({join.table});
+        if (keeper) {
+            sources_.back().keeper = keeper;
+            sources_.back().link = std::get_if<AgainstColumn>(&join.on.node()->predicate);
+        }
+        // Left out, its condition binds nothing either.
+        if (join.kind == Join::Kind::FirstMatch && idle_.contains(join.table)) {
+            sources_.back().optional = true;
+            return {};
+        }
         soughtIn_ = outer ? join.table : nullptr;
         const QString on = test(join.on);
         soughtIn_ = nullptr;
@@ -239,7 +334,9 @@ private:
         QString text = " FROM " + dialect_.nameOf(*query.table);
         for (const Join& joined : query.joins)
             text += join(joined);
+        const bool wasAsking = std::exchange(asking_, true);
         text += where(query.where && query.following.condition);
+        asking_ = wasAsking;
         if (!query.grouping)
             return text;
         QStringList keys;
@@ -310,6 +407,11 @@ private:
     const Table* first_ = nullptr;
     /// While the condition of an outer join is written: the only table whose indexes can serve it.
     const Table* soughtIn_ = nullptr;
+    /// While the conditions are written: the tables that they name.
+    bool asking_ = false;
+    mutable QSet<const Table*> asked_;
+    /// Lookups in scope that the statement leaves out.
+    QSet<const Table*> idle_;
 };
 
 } // namespace

@@ -98,6 +98,8 @@ QStringList PostgresDialect::definitionOf(const Table& table) const
     for (const ColumnRef column : table.columns())
         columns << definitionOf(*column);
     columns << rowId() + " BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+    for (const KeptCopy& copy : table.keptCopies())
+        columns << quotedName(copy.column()) + " TEXT COLLATE \"C\" NOT NULL DEFAULT ''";
     QStringList statements{QString("CREATE TABLE %1 (%2)").arg(nameOf(table), columns.join(", "))};
     for (const Index& index : table.indexes()) {
         // A text is indexed by its sort key, an expression. Only an index that also carries the text itself can
@@ -113,7 +115,71 @@ QStringList PostgresDialect::definitionOf(const Table& table) const
                                indexKeys(index, false), index.unique ? "" : ", " + rowId(),
                                carried.isEmpty() ? "" : " INCLUDE (" + carried.join(", ") + ")");
     }
+    for (const KeptCopy& copy : table.keptCopies()) {
+        statements << QString("CREATE INDEX %1 ON %2 (%3, %4)")
+                          .arg(quotedName(storedCopyName(table, copy)), nameOf(table), quotedName(copy.column()),
+                               rowId());
+    }
     return statements;
+}
+
+QStringList PostgresDialect::keepingOf(const Table& looked, const std::vector<Keeping>& copies) const
+{
+    QStringList statements;
+    const auto function = [&](const QString& name, const QString& body) {
+        statements << QString(
+                          "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2\nEND $$")
+                          .arg(name, body);
+    };
+    const auto schemaOfTable = [&](const Table& table) { return quotedName(schemaOf(table.container())) + u'.'; };
+    QStringList changed, ofOld, ofNew, named;
+    for (const Keeping& kept : copies) {
+        const KeptCopy& copy = *kept.copy;
+        const QString name = storedCopyName(*kept.table, copy);
+        const QString own = schemaOfTable(*kept.table) + quotedName(name + "_own");
+        function(own, QString("    NEW.%1 := %2;\n    RETURN NEW;")
+                          .arg(quotedName(copy.column()), copiedValue(copy, codeKeyOf(copy, "NEW.", *copy.key))));
+        statements << QString("CREATE OR REPLACE TRIGGER %1 BEFORE INSERT OR UPDATE OF %2 ON %3 FOR EACH ROW "
+                              "EXECUTE FUNCTION %4()")
+                          .arg(quotedName(name), quotedName(copy.key->name()), nameOf(*kept.table), own);
+
+        const QString lookedCode = quotedName(copy.sourceKey->name());
+        const auto rowsOf = [&](const QString& row) {
+            const QString codeKey = codeKeyOf(copy, row, *copy.sourceKey);
+            return QString("UPDATE %1 SET %2 = %3 WHERE %4;")
+                .arg(nameOf(*kept.table), quotedName(copy.column()), copiedValue(copy, codeKey),
+                     codeMatches(copy, {}, codeKey));
+        };
+        changed << lookedCode << quotedName(copy.source->name());
+        ofOld << QString("    IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.%1 IS DISTINCT FROM NEW.%1) THEN\n"
+                         "        %2\n    END IF;")
+                     .arg(lookedCode, rowsOf("OLD."));
+        ofNew << "        " + rowsOf("NEW.");
+        named << QString("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                     .arg(nameOf(*kept.table), codeMatches(copy, {}, codeKeyOf(copy, "NEW.", *copy.sourceKey)));
+    }
+    changed.removeDuplicates();
+    const QString name = storedKeepingName(looked);
+    if (copies.empty())
+        return {QString("DROP TRIGGER IF EXISTS %1 ON %2").arg(quotedName(name), nameOf(looked))};
+    const QString keeps = schemaOfTable(looked) + quotedName(name);
+    // A member added under a code that no row names yet, as an import adds them, asks one question, not a statement
+    // for each table.
+    function(keeps, ofOld.join(u'\n') + "\n    IF TG_OP = 'INSERT' AND NOT (" + named.join(" OR ") +
+                        ") THEN\n        RETURN NULL;\n    END IF;\n    IF TG_OP <> 'DELETE' THEN\n" +
+                        ofNew.join(u'\n') + "\n    END IF;\n    RETURN NULL;");
+    statements << QString("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW "
+                          "EXECUTE FUNCTION %4()")
+                      .arg(quotedName(name), changed.join(", "), nameOf(looked), keeps);
+    return statements;
+}
+
+std::optional<Sql> PostgresDialect::storedTriggers(const QString& container) const
+{
+    return Sql{QString("SELECT t.relname, g.tgname FROM %1 JOIN pg_trigger g ON g.tgrelid = t.oid "
+                       "WHERE NOT g.tgisinternal")
+                   .arg(tablesOfSchema),
+               {schemaOf(container)}};
 }
 
 Sql PostgresDialect::anyTable(const QString& container) const

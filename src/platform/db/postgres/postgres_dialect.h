@@ -24,6 +24,8 @@ public:
     QString packed(const std::vector<Value>& values) const override;
     QString isAmong(const QString& placeholder, const Column& column) const override;
     QString joinFirstMatch(const Table& table, const QString& on) const override;
+    QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
+    std::optional<Sql> storedTriggers(const QString& container) const override;
     QStringList definitionOf(const Table& table) const override;
     QString definitionOf(const Column& column) const override { return columnDefinition(column, " COLLATE \"C\""); }
     Sql anyTable(const QString& container) const override;

@@ -134,11 +134,18 @@ QByteArray ServerAnswer::command() const
 SqlResult ServerAnswer::toResult() const
 {
     SqlResult result{.changed = changedRows()};
-    for (int field = 0; field < PQnfields(get()); ++field)
-        result.columns << QString::fromUtf8(PQfname(get(), field));
+    // A kept copy is the engine's business, not the reader's.
+    std::vector<int> shown;
+    for (int field = 0; field < PQnfields(get()); ++field) {
+        const QString name = QString::fromUtf8(PQfname(get(), field));
+        if (!name.endsWith(copyColumnSuffix)) {
+            result.columns << name;
+            shown.push_back(field);
+        }
+    }
     visitRows([&](const Fields& fields) {
         QList<Value>& row = result.rows.emplace_back();
-        for (int field = 0; field < PQnfields(get()); ++field)
+        for (const int field : shown)
             row << fields.value(field, typeOf(PQftype(get(), field)));
     });
     return result;

@@ -46,7 +46,8 @@ public:
 
     SqliteConnection(const Location& location, Containers containers, Use use)
         : Connection(location, std::move(containers)), use_(use),
-          dialect_([this](const Column& column) { return keyColumnIsStored(column); })
+          dialect_([this](const Table& table, const QString& column) { return isStored(table, column); },
+                   [this](const QString& container) { return isLinked(container); })
     {
         if (use_ == Use::Live) {
             makeFolder(location.folder);
@@ -237,6 +238,7 @@ private:
             if (QFile::exists(pathOf(container->name)))
                 attach(container->name, live ? "rw" : "ro");
         }
+        copiesKept_ = !live;
     }
 
     void disconnect() override
@@ -247,8 +249,12 @@ private:
 
     void beginOutermost(Access access) override
     {
-        if (access == Access::Write)
+        if (access == Access::Write) {
+            // Only a connection that writes needs them; made inside the transaction, they would go if it rolled back.
+            if (!std::exchange(copiesKept_, true))
+                keepCopies();
             return run({"BEGIN IMMEDIATE"});
+        }
         // All files or none: holding some while a writer holds the others would leave both waiting for ever.
         QString touchAll = "SELECT 1 FROM main.sqlite_schema WHERE 0";
         for (const Container* container : containers()) {
@@ -296,21 +302,48 @@ private:
         return pages;
     }
 
-    bool keyColumnIsStored(const Column& column)
+    /// Whether the stored table has the column, hidden or not.
+    bool isStored(const Table& table, const QString& column)
     {
-        if (const auto known = keyColumns_.constFind(&column); known != keyColumns_.cend())
-            return *known;
-        const Table& table = *column.table();
+        const auto asked = std::pair(&table, column);
+        if (const auto known = storedColumns_.find(asked); known != storedColumns_.end())
+            return known->second;
         bool stored = false;
-        run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3",
-             {table.name(), dialect_.schemaOf(table.container()), column.name() + keyColumnSuffix.toString()}},
-            [&](const Fields&) { stored = true; });
-        return *keyColumns_.insert(&column, stored);
+        if (session_->isAttached(dialect_.schemaOf(table.container())))
+            run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3",
+                 {table.name(), dialect_.schemaOf(table.container()), column}},
+                [&](const Fields&) { stored = true; });
+        return storedColumns_[asked] = stored;
+    }
+
+    /// A trigger that lives in one file cannot name another, so each connection has its own keep the copies.
+    void keepCopies()
+    {
+        std::map<const Table*, std::vector<Keeping>> byLooked;
+        for (const Container* container : containers()) {
+            for (const Table* table : container->tables) {
+                for (const KeptCopy& copy : table->keptCopies()) {
+                    const Table& looked = *copy.source->table();
+                    if (!isStored(looked, copy.sourceKey->name()))
+                        continue;
+                    std::vector<Keeping>& kept = byLooked[&looked];
+                    if (dialect_.storesKeptCopy(*table, copy) && isStored(looked, copy.source->name()))
+                        kept.push_back({table, &copy});
+                }
+            }
+        }
+        // A new connection has no temporary triggers to drop.
+        for (const auto& [looked, copies] : byLooked) {
+            for (const QString& statement : dialect_.keepingOf(*looked, copies)) {
+                if (!statement.startsWith("DROP "))
+                    runOnce({statement});
+            }
+        }
     }
 
     void forgetStructure()
     {
-        keyColumns_.clear();
+        storedColumns_.clear();
         forgetInsertPlans();
     }
 
@@ -342,7 +375,9 @@ private:
     SqliteDialect dialect_;
     std::optional<LockFile> locks_;
     std::optional<SqliteSession> session_;
-    QHash<const Column*, bool> keyColumns_;
+    std::map<std::pair<const Table*, QString>, bool> storedColumns_;
+    /// Whether this connection has made the triggers that keep the copies.
+    bool copiesKept_ = false;
 };
 
 } // namespace

@@ -16,8 +16,9 @@ bool needsKeyColumn(const Column& column)
 
 } // namespace
 
-SqliteDialect::SqliteDialect(std::function<bool(const Column&)> keyColumnIsStored)
-    : keyColumnIsStored_(std::move(keyColumnIsStored))
+SqliteDialect::SqliteDialect(std::function<bool(const Table&, const QString&)> isStored,
+                             std::function<bool(const QString&)> isLinked)
+    : isStored_(std::move(isStored)), isLinked_(std::move(isLinked))
 {
 }
 
@@ -33,7 +34,67 @@ QString SqliteDialect::sortKeyOf(const QString& expression) const
 
 bool SqliteDialect::hasKeyColumn(const Column& column) const
 {
-    return needsKeyColumn(column) && keyColumnIsStored_(column);
+    return needsKeyColumn(column) && isStored_(*column.table(), column.name() + keyColumnSuffix.toString());
+}
+
+bool SqliteDialect::storesKeptCopy(const Table& table, const KeptCopy& copy) const
+{
+    return !isLinked_(table.container()) && !isLinked_(copy.source->table()->container()) &&
+           isStored_(table, copy.column());
+}
+
+QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keeping>& copies) const
+{
+    // A trigger that lives in one file cannot name another, so these live in the connection's temporary schema, made
+    // anew each time. A statement of a trigger names the table that it changes without its file.
+    QStringList statements;
+    const auto trigger = [&](const QString& name, const QString& event, const Table& on, const QStringList& body) {
+        statements << "DROP TRIGGER IF EXISTS temp." + quotedName(name)
+                   << QString("CREATE TEMP TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END")
+                          .arg(quotedName(name), event, nameOf(on), body.join("; "));
+    };
+    const auto update = [&](const Keeping& kept, const QString& codeKey, const QString& where) {
+        return QString("UPDATE %1 SET %2 = %3 WHERE %4")
+            .arg(quotedName(kept.table->name()), quotedName(kept.copy->column()), copiedValue(*kept.copy, codeKey),
+                 where);
+    };
+    QStringList codes, changed, added, removed, recoded;
+    for (const Keeping& kept : copies) {
+        const QString name = storedCopyName(*kept.table, *kept.copy);
+        // A code's stored key counts as the code itself: the lookup compares those.
+        const auto withKey = [&](const Column& column) {
+            return hasKeyColumn(column) ? quotedName(column.name()) + ", " + keyColumnOf(column)
+                                        : quotedName(column.name());
+        };
+        const QString code = withKey(*kept.copy->key);
+        const QStringList ownRow{update(kept, codeKeyOf(*kept.copy, "NEW.", *kept.copy->key), "rowid = NEW.rowid")};
+        trigger(name + "_added", "INSERT", *kept.table, ownRow);
+        trigger(name + "_moved", "UPDATE OF " + code, *kept.table, ownRow);
+
+        const QString lookedCode = quotedName(kept.copy->sourceKey->name());
+        const auto rowsOf = [&](const QString& row) {
+            const QString codeKey = codeKeyOf(*kept.copy, row, *kept.copy->sourceKey);
+            return update(kept, codeKey, codeMatches(*kept.copy, {}, codeKey));
+        };
+        codes << withKey(*kept.copy->sourceKey);
+        changed << withKey(*kept.copy->sourceKey) << quotedName(kept.copy->source->name());
+        added << rowsOf("NEW.");
+        removed << rowsOf("OLD.");
+        recoded << rowsOf("OLD.") + QString(" AND OLD.%1 IS NOT NEW.%1").arg(lookedCode);
+    }
+    codes.removeDuplicates();
+    changed.removeDuplicates();
+    const QString name = storedKeepingName(looked);
+    if (copies.empty()) {
+        for (const char* event : {"_added", "_removed", "_changed", "_recoded"})
+            statements << "DROP TRIGGER IF EXISTS temp." + quotedName(name + event);
+        return statements;
+    }
+    trigger(name + "_added", "INSERT", looked, added);
+    trigger(name + "_removed", "DELETE", looked, removed);
+    trigger(name + "_changed", "UPDATE OF " + changed.join(", "), looked, added);
+    trigger(name + "_recoded", "UPDATE OF " + codes.join(", "), looked, recoded);
+    return statements;
 }
 
 QString SqliteDialect::monthOf(const QString& expression) const
@@ -105,12 +166,19 @@ QStringList SqliteDialect::definitionOf(const Table& table) const
         if (needsKeyColumn(*column))
             hidden << keyColumnOf(*column) + " TEXT";
     }
+    for (const KeptCopy& copy : table.keptCopies())
+        hidden << quotedName(copy.column()) + " TEXT NOT NULL DEFAULT ''";
     QStringList statements{QString("CREATE TABLE %1 (\n  %2)").arg(nameOf(table), (columns + hidden).join(",\n  "))};
     for (const Index& index : table.indexes()) {
         statements << QString("CREATE %1INDEX %2.%3 ON %4 (%5)")
                           .arg(index.unique ? "UNIQUE " : "", quotedName(schemaOf(table.container())),
                                quotedName(storedIndexName(table, index)), quotedName(table.name()),
                                indexKeys(index, true));
+    }
+    for (const KeptCopy& copy : table.keptCopies()) {
+        statements << QString("CREATE INDEX %1.%2 ON %3 (%4)")
+                          .arg(quotedName(schemaOf(table.container())), quotedName(storedCopyName(table, copy)),
+                               quotedName(table.name()), quotedName(copy.column()));
     }
     return statements;
 }

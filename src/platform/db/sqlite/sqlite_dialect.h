@@ -8,8 +8,10 @@ namespace kesta {
 /// hold the hidden key column beside it, or the text itself while that column is null.
 class SqliteDialect final : public Dialect {
 public:
-    /// Whether a stored table has a column is for the connection to find out: a linked or an older one may not.
-    explicit SqliteDialect(std::function<bool(const Column&)> keyColumnIsStored);
+    /// Whether a stored table has a column is for the connection to find out: a linked or an older one may not. A
+    /// linked container is written by another program too, which keeps no copy.
+    SqliteDialect(std::function<bool(const Table&, const QString& hiddenColumn)> isStored,
+                  std::function<bool(const QString& container)> isLinked);
 
     QString schemaOf(const QString& container) const override;
     QString rowId() const override { return "rowid"; }
@@ -18,6 +20,8 @@ public:
     QString emptyDate() const override { return "''"; }
     QString sortKeyOf(const QString& expression) const override;
     bool hasKeyColumn(const Column& column) const override;
+    bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
+    QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     QString monthOf(const QString& expression) const override;
     QString positionOf(const QString& text, const QString& part) const override;
     QString patternOf(const QString& pattern) const override;
@@ -36,7 +40,8 @@ public:
     QStringList keptDefinitionOf(const Table& table) const override;
 
 private:
-    std::function<bool(const Column&)> keyColumnIsStored_;
+    std::function<bool(const Table&, const QString&)> isStored_;
+    std::function<bool(const QString&)> isLinked_;
 };
 
 } // namespace kesta

@@ -196,7 +196,7 @@ bool SqliteSession::tryRunOnce(const Sql& sql, SqlResult& result)
     std::vector<int> shown;
     for (int field = 0; field < sqlite3_column_count(statement.get()); ++field) {
         const QString name = QString::fromUtf8(sqlite3_column_name(statement.get(), field));
-        if (!name.endsWith(keyColumnSuffix)) {
+        if (!name.endsWith(keyColumnSuffix) && !name.endsWith(copyColumnSuffix)) {
             result.columns << name;
             shown.push_back(field);
         }
@@ -207,7 +207,8 @@ bool SqliteSession::tryRunOnce(const Sql& sql, SqlResult& result)
         for (const int field : shown)
             row << SqliteFields(statement.get()).value(field, typeOfField(statement.get(), field));
     });
-    result.changed = sqlite3_total_changes64(handle()) - changesBefore;
+    // Only the statement's own rows: not those that the triggers keeping copies changed after it.
+    result.changed = sqlite3_total_changes64(handle()) == changesBefore ? 0 : sqlite3_changes64(handle());
     return done;
 }
 
