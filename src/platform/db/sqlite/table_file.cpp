@@ -17,8 +17,8 @@ namespace kesta {
 
 namespace {
 
-/// The file's tables are all new, so every column that may have a sort key has one.
-const SqliteDialect newFiles([](const Column&) { return true; });
+/// The file's tables are all new, so every hidden column that a table may have is there, and no file is linked.
+const SqliteDialect newFiles([](const Table&, const QString&) { return true; }, [](const QString&) { return false; });
 
 /// As much as a connection gives each of its files.
 constexpr int cacheKib = 16 * 1024;
