@@ -252,6 +252,27 @@ TEST_P(KeptCopy, AnUpgradeAddsTheCopyAndFillsIt)
     expectSameOrder("upgraded");
 }
 
+TEST_P(KeptCopy, ABackupRestoredOnEitherEngineKeepsTheOrderAndGoesOnKeepingIt)
+{
+    addPerson("A", "陳");
+    addPerson("B", "王");
+    addSlips({"A", "B", "C", "A"});
+    const QString backup = place.folder() + "/bak";
+    backUpContainers(db, backup);
+    for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
+        SCOPED_TRACE(int(engine));
+        const TestLocation target(engine, containers());
+        Database restored(target.location(), containers());
+        rebuildContainers(restored, {.source = backup});
+        EXPECT_THAT(structureDifferences(restored, *containers().back()), IsEmpty());
+        EXPECT_EQ(ordered(restored), "3: 2:王 1:陳 4:陳");
+        Transaction tx(restored);
+        tx.update(person, {{person.name, "丁"}}, person.code == "B");
+        tx.commit();
+        EXPECT_EQ(ordered(restored), "3: 2:丁 1:陳 4:陳");
+    }
+}
+
 TEST_P(KeptCopy, TheStructureCheckSeesATriggerGone)
 {
     if (GetParam() != Engine::Postgres)
