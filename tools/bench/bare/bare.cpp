@@ -1,6 +1,9 @@
 #include "bench/bare/bare.h"
 
 #include "platform/core/error.h"
+#include "platform/db/engine/dialect.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
+#include "schema/schema.h"
 
 #include <QDir>
 #include <fcntl.h>
@@ -20,6 +23,16 @@ void putOnDisk(const QString& path)
     ::close(file);
 }
 
+/// The site's function that gives a text its stored sort key, as the server's is, for the triggers that call it.
+void sortKeyOf(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(arguments[0])));
+    if (isAscii(text))
+        return;
+    const QByteArray key = storedSortKey(text).toUtf8();
+    sqlite3_result_text64(context, key.constData(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 class BareSqlite : public Bare {
 public:
     BareSqlite(const QString& folder, bool atomic) : folder_(folder), handle_(nullptr, sqlite3_close)
@@ -32,6 +45,25 @@ public:
         for (const QString& file : QDir(folder).entryList({"*.sqlite"}, QDir::Files))
             if (!atomic || file != main)
                 run(QString("ATTACH '%1' AS %2").arg(QDir(folder).filePath(file), file.chopped(7)));
+        sqlite3_create_function(handle, "sort_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKeyOf, nullptr,
+                                nullptr);
+        keepCopies();
+    }
+
+    /// The triggers that keep the slips' copies of their members' names belong to the site's structure, as they do on
+    /// a server, where bare inserts fire them too; SQLite keeps them with each connection, so this one makes them.
+    void keepCopies()
+    {
+        const SqliteDialect dialect([](const Table&, const QString&) { return true; },
+                                    [](const QString&) { return false; });
+        std::map<const Table*, std::vector<Keeping>> byLooked;
+        for (const Container* container : containers())
+            for (const Table* table : container->tables)
+                for (const KeptCopy& copy : table->keptCopies())
+                    byLooked[copy.source->table()].push_back({table, &copy});
+        for (const auto& [looked, copies] : byLooked)
+            for (const QString& statement : dialect.keepingOf(*looked, copies))
+                run(statement);
     }
 
     void run(const QString& statement) override
