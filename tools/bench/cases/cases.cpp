@@ -449,21 +449,49 @@ double savePayment(Desk& desk, int repetition)
 
 double bareSavePayment(Bare& bare, int repetition)
 {
-    const QString number = "F" + zeroFilled(repetition, 7);
-    std::vector<QStringList> lines, voucherLines;
-    for (int line = 1; line <= 5; ++line) {
-        lines.push_back({number, QString::number(line), "Y0001001", "A01", "2026-03-10", "1500"});
-        voucherLines.push_back({number, QString::number(line), "A01", "1500", "Z0001001"});
+    // The member whose five open lines the case pays, and those lines, found before the clock as the screen finds
+    // them before its save.
+    std::vector<QStringList> open;
+    QString member;
+    for (int number = amounts.firstCopied + 97 * repetition % amounts.copied;
+         number < amounts.firstCopied + amounts.copied && open.size() != 5; ++number) {
+        member = memberCode(number);
+        open = bare.query("SELECT tradeno, line_no, itemno, exdate, amount FROM mq.chargei WHERE " +
+                              bare.sortKey("ctmno") + " = ? AND payamo = 0 AND exdate <= '2026-03-16'",
+                          {member});
     }
+    if (open.size() != 5)
+        throw Error("No member has five open lines");
+    const QString number = "F" + zeroFilled(repetition, 7);
+    std::vector<QStringList> lines, paid, voucherLines;
+    std::map<QString, Decimal> slips;
+    for (int line = 1; line <= 5; ++line) {
+        const QStringList& charge = open[size_t(line - 1)];
+        lines.push_back({number, QString::number(line), member, charge[0], charge[2], charge[3], charge[4]});
+        paid.push_back({charge[0], charge[1]});
+        voucherLines.push_back({number, QString::number(line), charge[2], charge[4], member});
+        slips[charge[0]] += *Decimal::parse(charge[4]);
+    }
+    std::vector<QStringList> totals;
+    for (const auto& [slip, amount] : slips)
+        totals.push_back({amount.toString(), slip});
+    // The payment with its number, its lines and what it pays off, then the voucher with its number.
     return timed([&] {
         bare.run("BEGIN");
+        bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
         bare.insert("INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay) VALUES (?, ?, ?, ?, ?)",
-                    {{number, "2026-03-16", "Z0001001", "7500", "7500"}});
-        bare.insert("INSERT INTO mq.paychai (cashino, line_no, tradeno, itemno, exdate, tpay) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    {{number, "2026-03-16", member, "7500", "7500"}});
+        bare.insert("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
                     lines);
+        // By the key that the slips' indexes hold, as the trade numbers are plain letters and digits.
+        bare.insert("UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount WHERE " +
+                        bare.sortKey("tradeno") + " = ? AND line_no = ?",
+                    paid);
+        bare.insert("UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals);
         bare.run("COMMIT");
         bare.run("BEGIN");
+        bare.insert("UPDATE kd.seqno SET casseqno = ?", {{number}});
         bare.insert("INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}});
         bare.insert("INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",
                     voucherLines);
