@@ -58,7 +58,7 @@ private:
 
     void save()
     {
-        if (declared_.key)
+        if (declared_.key && !declared_.dropsEmptyRowsLast)
             rows().removeIf(isEmpty(*declared_.key));
         fillLineNumbers(rows());
         if (declared_.check && refuses(declared_.check(*this, record())))
@@ -69,6 +69,8 @@ private:
             Transaction tx(db());
             if (declared_.saving)
                 declared_.saving(*this, tx, saved);
+            if (declared_.key && declared_.dropsEmptyRowsLast)
+                saved.removeIf(isEmpty(*declared_.key));
             tx.save(saved);
             tx.commit();
         } catch (const Cancelled&) {

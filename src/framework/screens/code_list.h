@@ -11,6 +11,9 @@ struct CodeList {
     const View& view;
     /// A row in which this is empty is dropped at the save. Without one, `saving` decides.
     ColumnRef key;
+    /// The rows with an empty key are dropped only after `saving`, which sees them as the user left them, as `check`
+    /// does: a number that it gives such a row is used up.
+    bool dropsEmptyRowsLast = false;
     Fields columns;
     /// Shown under the grid.
     Element below;
@@ -23,7 +26,7 @@ struct CodeList {
     QString printCaption;
     /// With a row that was just added.
     Hook added;
-    /// Before the save, once the empty rows are dropped; a refusal keeps the edits.
+    /// Before the save, once the empty rows are dropped unless they are dropped last; a refusal keeps the edits.
     Check check;
     /// Inside the save's transaction, before the rows are written.
     std::function<void(Screen&, Transaction&, Rows&)> saving;

@@ -133,6 +133,19 @@ TEST_P(MonthlyScreens, WorkItemsSettingsAndOrdersMakeTheirRun)
     EXPECT_EQ(textOf(output.last().job.rows, {work.tradeno}), "W00002");
 }
 
+TEST_P(MonthlyScreens, ABlankNewWorkItemUsesUpItsNumber)
+{
+    addRow(worki, {{worki.workno, "W5"}, {worki.workname, "檢修"}, {worki.pkno, 5}});
+    clerk.open("worki").press("修改").goToCell(2, "項目代號").key(Qt::Key_Delete, Qt::ControlModifier);
+    // A blank row at the end, and another after it for the new item.
+    clerk.key(Qt::Key_Down).key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(column("項目代號"), "W1 W2  ");
+    clerk.typeCell(3, "項目代號", "W9").typeCell(3, "項目名稱", "巡檢");
+    clerk.press("存檔").acknowledge("存檔完畢");
+    EXPECT_EQ(stored({worki.workno, worki.workname, worki.pkno}), "W1 保養 1 / W2 清潔 2 / W9 巡檢 4");
+    EXPECT_EQ(column("序"), "1 2 4");
+}
+
 TEST_P(MonthlyScreens, SettingsAreFoundByMemberThenByWorkItem)
 {
     workSetting("V00001", "M1", "W1", {{3}, {16}});

@@ -19,6 +19,8 @@ CodeList workItems()
         .caption = "工作項目資料建立系統",
         .view = worki_v,
         .key = worki.workno,
+        // A blank new row is numbered too, and leaves a gap when it goes.
+        .dropsEmptyRowsLast = true,
         .columns = {
             Field{"項目代號", worki.workno}.keepsCase(),
             Field{"項目名稱", worki.workname}.width(30),
