@@ -163,6 +163,48 @@ TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
     EXPECT_EQ(number.isEmpty(), false);
 }
 
+TEST_P(RegistrationScreens, AnInstalmentIsNumberedWhenTheCursorReachesIt)
+{
+    addRow(costi, {{costi.itemno, "LK"}, {costi.itemname, "置物櫃"}});
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").turnTo("雜費明細");
+    clerk.typeCell(0, "科目代號", "LK").typeCell(0, "期數", "3").typeCell(0, "單位金額", "200");
+    editInstalments(0);
+    // The row that the empty list shows is not yet reached, and is gone when the series comes.
+    EXPECT_THAT(clerk.column("序"), ElementsAre("0"));
+    clerk.press("產生分期").type("開始日期", "2026/03/31").choose("計算方式", "期數").press("計算");
+    EXPECT_THAT(clerk.column("預計收款日"), ElementsAre("2026/03/31", "2026/04/30", "2026/05/30"));
+    clerk.press("結　　束").press("存檔").answer("是否繼續", Answer::No);
+    const auto instalments = [&] {
+        return stored(from(critemo2).orderBy({critemo2.pkno}),
+                      {critemo2.pkno, critemo2.itemno, critemo2.amount, critemo2.exdate, critemo2.itradeno});
+    };
+    EXPECT_THAT(instalments(),
+                ElementsAre("1 LK 200 2026-03-31 C00001", "2 LK 200 2026-04-30 C00002", "3 LK 200 2026-05-30 C00003"));
+    EXPECT_THAT(stored(from(critemo), {critemo.omaxno2}), ElementsAre("3"));
+
+    clerk.press("修改").turnTo("雜費明細");
+    editInstalments(0);
+    clerk.typeCell(1, "刪除", "V").goToCell(2, "金額").key(Qt::Key_Down);
+    clerk.typeCell(3, "科目代號", "LK").typeCell(3, "金額", "200");
+    EXPECT_THAT(clerk.column("序"), ElementsAre("1", "2", "3", "4"));
+    EXPECT_THAT(clerk.column("預計收款日").last(), "2026/05/30");
+    clerk.press("結　　束").press("存檔");
+    EXPECT_THAT(instalments(),
+                ElementsAre("1 LK 200 2026-03-31 C00001", "3 LK 200 2026-05-30 C00003", "4 LK 200 2026-05-30 C00004"));
+    EXPECT_THAT(stored(from(critemo), {critemo.omaxno2}), ElementsAre("4"));
+}
+
+TEST_P(RegistrationScreens, AnInstalmentTypedWhereTheCursorNeverMovedIsNumberedAtTheEnd)
+{
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").turnTo("雜費明細");
+    clerk.typeCell(0, "科目代號", "B").typeCell(0, "期數", "1").typeCell(0, "單位金額", "200");
+    editInstalments(0);
+    EXPECT_EQ(clerk.focused(), "itemno_cell");
+    clerk.keys("B").press("結　　束").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_THAT(stored(from(critemo2), {critemo2.pkno, critemo2.itemno}), ElementsAre("1 B"));
+    EXPECT_THAT(stored(from(critemo), {critemo.omaxno2}), ElementsAre("1"));
+}
+
 TEST_P(RegistrationScreens, TheManualTransferWaitsForItsButton)
 {
     site.settings().set(setting::registrationMakesCharges, false);

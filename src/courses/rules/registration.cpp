@@ -307,12 +307,17 @@ Outcome<Rows> sundryInstalments(Row& sundryFee, const DateSeries& series, const 
     return made;
 }
 
-void startInstalment(Row& sundryFee, const Rows& instalments, Row& instalment)
+void numberInstalment(Row& sundryFee, Row& instalment)
 {
     if (instalment[critemo2.pkno] == 0) {
         sundryFee[critemo.omaxno2] += 1;
         instalment[critemo2.pkno] = sundryFee[critemo.omaxno2];
     }
+}
+
+void startInstalment(Row& sundryFee, const Rows& instalments, Row& instalment)
+{
+    numberInstalment(sundryFee, instalment);
     instalment[critemo2.opkno] = sundryFee[critemo.pkno];
     if (!instalment[critemo2.exdate].isEmpty())
         return;

@@ -79,6 +79,8 @@ Rows instalmentsOf(const Document& registration, int sundryPkno);
 /// fee's `omaxno2`, which they raise.
 Outcome<Rows> sundryInstalments(Row& sundryFee, const DateSeries& series, const QString& item, Decimal amountEach);
 
+/// Gives an instalment of the fee that has no identity the fee's next one.
+void numberInstalment(Row& sundryFee, Row& instalment);
 /// Gives a new instalment of the fee its identity, and the date of the one before where it has none.
 void startInstalment(Row& sundryFee, const Rows& instalments, Row& instalment);
 

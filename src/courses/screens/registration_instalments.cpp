@@ -116,7 +116,7 @@ Dialog sundryInstalmentEditor(const Opening& opening)
         Field{"序", critemo2.pkno}.readOnly().width(4),
     }};
     // An instalment leaves only by its tick, at the registration's save, which takes its charge line with it.
-    lines.height(10).withoutInsert().withoutRemove().withoutCopy().added(
+    lines.height(10).withoutInsert().withoutRemove().withoutCopy().reached(
         [rows](Screen& screen, Row& instalment) { startInstalment(screen.record(), *rows, instalment); });
     if (!editing)
         lines.readOnly();
@@ -134,6 +134,11 @@ Dialog sundryInstalmentEditor(const Opening& opening)
         .accept = [rows, editing](Screen& screen) -> Verdict {
             if (!editing)
                 return Refusal{};
+            // A line typed where the cursor never moved on has not been reached yet.
+            for (Row& instalment : *rows) {
+                if (!isBlankInstalment(instalment))
+                    numberInstalment(screen.record(), instalment);
+            }
             screen.result().row = screen.record();
             screen.result().more = InstalmentRows{*rows};
             return {};

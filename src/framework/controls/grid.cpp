@@ -118,6 +118,7 @@ void Grid::openCell(int column)
         return view().setFocus();
     column_ = column;
     open_ = inputs_[column];
+    reach();
     // A cell that fits beside the columns before it shows them too, so that a new line starts at its number.
     const QHeaderView& heads = *view().horizontalHeader();
     if (heads.sectionPosition(column) + heads.sectionSize(column) <= view().viewport()->width())
@@ -158,8 +159,19 @@ bool Grid::goTo(int row, int column)
 
 void Grid::focused()
 {
+    const QScopedValueRollback entering(entering_, true);
     if (isEditable())
         goTo(std::max(currentRow(), 0), column_);
+}
+
+void Grid::reach()
+{
+    if (entering_ || !declared_.reached)
+        return;
+    const bool untouched = isUntouched(currentRow());
+    run(declared_.reached, currentLine());
+    if (untouched)
+        untouched_ = *currentLine();
 }
 
 // Adding and removing lines

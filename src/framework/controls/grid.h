@@ -51,6 +51,7 @@ private:
     bool isUntouched(int index) const;
     void linesChanged();
     void run(const Hook& hook, Row* row);
+    void reach();
 
     Lines::Declaration declared_;
     /// One for each column; null for a computed one.
@@ -59,6 +60,8 @@ private:
     int column_ = -1;
     /// The last added line as it was before the user typed.
     Row untouched_;
+    /// The grid is taking the focus, which is no move of the cursor.
+    bool entering_ = false;
 };
 
 } // namespace kesta

@@ -52,6 +52,7 @@ Lines& Lines::mayRemove(Check check)     { declared_.mayRemove = std::move(check
 Lines& Lines::removed(Hook hook)         { declared_.removed = std::move(hook); return *this; }
 Lines& Lines::changed(Hook hook)         { declared_.changed = std::move(hook); return *this; }
 Lines& Lines::moved(Hook hook)           { declared_.moved = std::move(hook); return *this; }
+Lines& Lines::reached(Hook hook)         { declared_.reached = std::move(hook); return *this; }
 Lines& Lines::activated(Hook hook)       { declared_.activated = std::move(hook); return *this; }
 Lines& Lines::shaded(std::function<QColor(Screen&, const Row&)> colour) { declared_.shade = std::move(colour); return *this; }
 // clang-format on

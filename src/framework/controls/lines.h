@@ -24,7 +24,7 @@ public:
         bool keepsNumbers = false;
         Predicate editable;
         Elements buttons;
-        Hook added, copied, removed, changed, moved, activated;
+        Hook added, copied, removed, changed, moved, reached, activated;
         Check mayRemove;
         std::function<QColor(Screen&, const Row&)> shade;
     };
@@ -68,6 +68,10 @@ public:
     Lines& changed(Hook hook);
     /// With the line that has become the current one.
     Lines& moved(Hook hook);
+    /// With the current line, each time the cursor comes to one of its cells, but not as the grid takes the focus: the
+    /// line that an empty grid adds for itself then is reached only when the cursor moves. What the hook fills in a new
+    /// line leaves it as untouched as it was.
+    Lines& reached(Hook hook);
     /// A double click or Enter on a line while the grid cannot be edited.
     Lines& activated(Hook hook);
     /// Gives each line the background that it returns, asked afresh whenever the line is painted; an invalid colour
