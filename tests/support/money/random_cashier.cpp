@@ -417,9 +417,19 @@ RandomCashier::Result RandomCashier::registerInClass()
                                              .count = below(3),
                                              .start = site_.today()},
                                             fee[critemo.itemno], fee[critemo.othprice]);
-        if (!made.refused())
+        if (!made.refused()) {
             for (const Row& instalment : *made)
                 instalments.add(instalment);
+        } else {
+            // No series: the clerk types one instalment in the fee's editor, which numbers it as the cursor reaches it.
+            Rows edited(critemo2);
+            Row& typed = edited.add();
+            startInstalment(fee, edited, typed);
+            typed[critemo2.itemno] = fee[critemo.itemno];
+            typed[critemo2.amount] = fee[critemo.othprice];
+            typed[critemo2.exdate] = site_.today();
+            replaceInstalments(registration, fee, edited);
+        }
     } else {
         if (!tuition.empty() && oneIn(3))
             tuition.removeAt(below(tuition.size()));
