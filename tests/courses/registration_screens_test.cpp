@@ -187,7 +187,7 @@ TEST_P(RegistrationScreens, AnInstalmentIsNumberedWhenTheCursorReachesIt)
     clerk.typeCell(1, "刪除", "V").goToCell(2, "金額").key(Qt::Key_Down);
     clerk.typeCell(3, "科目代號", "LK").typeCell(3, "金額", "200");
     EXPECT_THAT(clerk.column("序"), ElementsAre("1", "2", "3", "4"));
-    EXPECT_THAT(clerk.column("預計收款日").last(), "2026/05/30");
+    EXPECT_EQ(clerk.column("預計收款日").last(), "2026/05/30");
     clerk.press("結　　束").press("存檔");
     EXPECT_THAT(instalments(),
                 ElementsAre("1 LK 200 2026-03-31 C00001", "3 LK 200 2026-05-30 C00003", "4 LK 200 2026-05-30 C00004"));

@@ -136,7 +136,7 @@ TEST_P(MonthlyScreens, WorkItemsSettingsAndOrdersMakeTheirRun)
 TEST_P(MonthlyScreens, ABlankNewWorkItemUsesUpItsNumber)
 {
     addRow(worki, {{worki.workno, "W5"}, {worki.workname, "檢修"}, {worki.pkno, 5}});
-    clerk.open("worki").press("修改").goToCell(2, "項目代號").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.open("worki").press("修改").key(Qt::Key_Down).key(Qt::Key_Down).key(Qt::Key_Delete, Qt::ControlModifier);
     // A blank row at the end, and another after it for the new item.
     clerk.key(Qt::Key_Down).key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(column("項目代號"), "W1 W2  ");
