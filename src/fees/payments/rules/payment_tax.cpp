@@ -86,6 +86,20 @@ void splittax(Row& line, const Row& header, int decimals)
     line[paychai.taxprice] = split.tax;
 }
 
+void splitInWholeUnits(Document& slip, Decimal rate, int decimals)
+{
+    Row& header = slip.header;
+    const bool apart = header[paycharge.taxmark] == TaxKind::Apart && !rate.isZero();
+    for (Row& line : slip[paychai]) {
+        const Decimal paid = line[paychai.tpay];
+        const TaxSplit split = apart ? splitAmount(paid, TaxKind::Apart, rate) : TaxSplit{paid, Decimal()};
+        line[paychai.saleprice] = split.net;
+        line[paychai.taxprice] = split.tax;
+    }
+    setTotals(header, {roundedSum(slip[paychai], paychai.saleprice, decimals),
+                       roundedSum(slip[paychai], paychai.taxprice, decimals)});
+}
+
 void splitEditedLine(const Site& site, Row& line, const Row& header)
 {
     if (header[paycharge.taxmark] != TaxKind::Apart || line[paychai.taxprice].isZero() || !mayTypeTax(site))
