@@ -58,6 +58,12 @@ void completeFromTotal(const Site& site, Document& slip)
     header[paycharge.tamo1] = total;
 }
 
+bool keepsTotals(const Document& slip)
+{
+    return !slip.header[paycharge.totamo].isZero() ||
+           slip[paychai].find(paychai.saleprice != 0 || paychai.taxprice != 0) != nullptr;
+}
+
 } // namespace
 
 TaxKind::Code defaultTaxKind(const Settings& settings)
@@ -150,6 +156,10 @@ void completeTotals(const Site& site, Document& slip, TaxRule rule)
     case TaxRule::FromTotal:
         return completeFromTotal(site, slip);
     case TaxRule::AsGiven:
+        return;
+    case TaxRule::WhereKept:
+        if (keepsTotals(slip))
+            completeTotals(site, slip, taxRuleOf(slip));
         return;
     }
 }

@@ -17,6 +17,9 @@ enum class TaxRule {
     OnTop,     ///< the amounts are net, and the slip's tax comes on top of them
     FromTotal, ///< as ByLine, but at the standard rate, and the slip's tax is split from its own total
     AsGiven,   ///< the caller has filled them, or wants none
+    /// by the slip's own rule (taxRuleOf) where it keeps totals, a total due or a split line, else as given; told
+    /// from the slip as it is stored, which an edit begun earlier may not have seen
+    WhereKept,
 };
 
 /// What a new slip takes from the settings.
