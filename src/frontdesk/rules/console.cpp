@@ -458,9 +458,6 @@ Document paymentSlip(const Site& site, const QString& number, const ChargeLinePa
     header[paycharge.insource] = deskPaymentSource;
     header[paycharge.schno] = site.session().shift;
 
-    const Decimal rate = consoleTaxRate(site.settings());
-    const bool apart = header[paycharge.taxmark] == TaxKind::Apart && !rate.isZero();
-    Decimal tax, net;
     for (const Row& chargeLine : payment.lines) {
         const Decimal applied = chargeLine[amount2];
         if (applied.isZero())
@@ -473,16 +470,9 @@ Document paymentSlip(const Site& site, const QString& number, const ChargeLinePa
         line[paychai.ctmno] = payment.member;
         line[paychai.datadate] = today;
         line[paychai.insource] = deskPaymentSource;
-        const TaxSplit split = apart ? splitAmount(applied, TaxKind::Apart, rate) : TaxSplit{applied, Decimal()};
-        line[paychai.saleprice] = split.net;
-        line[paychai.taxprice] = split.tax;
-        tax += split.tax;
-        net += split.net;
     }
+    splitInWholeUnits(slip, consoleTaxRate(site.settings()), decimals);
     header[paycharge.tunpay] = 0;
-    header[paycharge.tax] = tax;
-    header[paycharge.amount] = net.rounded(decimals);
-    header[paycharge.totamo] = (tax + net).rounded(decimals);
     header[paycharge.totpay] = p.settled;
     return slip;
 }

@@ -173,9 +173,7 @@ void addPaymentLines(const Reader& tx, const Site& site, Document& slip, const R
 {
     Row& header = slip.header;
     const int decimals = site.decimals().amount;
-    const Decimal rate = sale[tsale.taxrate];
     Decimal rest = header[paycharge.totpay];
-    Decimal tax, net;
     for (const TicketGroup& group : saleGroups(tx, site.settings(), sale[tsale.tradeno], decimals)) {
         if (rest <= Decimal())
             break;
@@ -195,15 +193,9 @@ void addPaymentLines(const Reader& tx, const Site& site, Document& slip, const R
         line[paychai.tickqty] = group.count;
         line[paychai.ctmno] = header[paycharge.ctmno];
         line[paychai.datadate] = header[paycharge.datadate];
-        const TaxSplit split = splitAmount(paid, header[paycharge.taxmark], rate);
-        line[paychai.saleprice] = split.net;
-        line[paychai.taxprice] = split.tax;
-        tax += split.tax;
-        net += split.net;
     }
-    header[paycharge.tax] = tax;
-    header[paycharge.amount] = net.rounded(decimals);
-    header[paycharge.totamo] = (tax + net).rounded(decimals);
+    const Decimal rate = sale[tsale.taxrate];
+    splitInWholeUnits(slip, rate.isZero() ? Decimal(standardTaxRate) : rate, decimals);
 }
 
 /// The credit, an ordinary receivable of the member.

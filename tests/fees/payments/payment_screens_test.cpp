@@ -211,6 +211,19 @@ TEST_P(PaymentScreens, TheSmallScreensKeepWhatTheyDoNotShow)
     EXPECT_EQ(stored({chargeb.paymark}) + stored({cash.tradeno}), "1 / 1");
 }
 
+TEST_P(PaymentScreens, TheOlderScreenKeepsUpTheSplitOfASlipWhoseLinesCancelOut)
+{
+    raiseCharge("C1", "M1", {{"A", 300}, {"B", -300}});
+    clerk.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    clerk.typeCell(0, "本次沖帳", "300").typeCell(1, "本次沖帳", "-300").press("存檔").answer("是否繼續", Answer::No);
+    const Columns totals{paycharge.amount, paycharge.tax, paycharge.totamo};
+    ASSERT_EQ(stored(totals), "0 0 0");
+
+    clerk.press("closebtn").open("paycharge").press("修改").typeCell(0, "本次沖帳", "200").press("存檔");
+    EXPECT_EQ(stored({paychai.tpay, paychai.saleprice, paychai.taxprice}), "200 190 10 / -300 -286 -14");
+    EXPECT_EQ(stored(totals), "-96 -4 -100");
+}
+
 TEST_P(PaymentScreens, TheOlderScreenSettlesWithoutTaxOrVoucher)
 {
     postToCashBook();

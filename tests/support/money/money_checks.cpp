@@ -93,6 +93,31 @@ void checkVouchers(const Books& books, QStringList& faults)
     }
 }
 
+/// What a slip's own columns say of each other: the total due is its net and tax, the settled total its tenders, and a
+/// split line's net and tax its amount.
+void checkSlipTotals(const Books& books, QStringList& faults)
+{
+    for (const Row& slip : books[paycharge]) {
+        const QString number = slip[paycharge.cashino];
+        if (slip[paycharge.totamo] != slip[paycharge.amount] + slip[paycharge.tax])
+            faults += QString("totamo %1 of %2 is not amount %3 + tax %4")
+                          .arg(slip[paycharge.totamo].toString(), number, slip[paycharge.amount].toString(),
+                               slip[paycharge.tax].toString());
+        const Decimal tenders = slip[paycharge.cashpay] + slip[paycharge.checkpay] + slip[paycharge.crdpay] +
+                                slip[paycharge.dispay] + slip[paycharge.backpay];
+        if (slip[paycharge.totpay] != tenders)
+            faults += QString("totpay %1 of %2 is not its tenders %3")
+                          .arg(slip[paycharge.totpay].toString(), number, tenders.toString());
+    }
+    for (const Row& line : books[paychai]) {
+        const bool split = !line[paychai.saleprice].isZero() || !line[paychai.taxprice].isZero();
+        if (split && line[paychai.saleprice] + line[paychai.taxprice] != line[paychai.tpay])
+            faults += QString("saleprice %1 + taxprice %2 of a line of %3 is not its tpay %4")
+                          .arg(line[paychai.saleprice].toString(), line[paychai.taxprice].toString(),
+                               line[paychai.cashino], line[paychai.tpay].toString());
+    }
+}
+
 } // namespace
 
 QStringList moneyFaults(const Reader& db)
@@ -106,6 +131,7 @@ QStringList moneyFaults(const Reader& db)
     checkDocuments(books, cash.tradeno, {&cashi.tradeno}, faults);
     checkRefunds(books, faults);
     checkVouchers(books, faults);
+    checkSlipTotals(books, faults);
     return faults;
 }
 

@@ -61,6 +61,14 @@ RandomCashier::RandomCashier(Site& site, quint32 seed) : site_(site), random_(se
 {
     site.settings().set(setting::cashBookModule, true);
     site.settings().set(setting::paymentWritesVoucher, true);
+    useBoxDecimals(site.settings());
+}
+
+void RandomCashier::useBoxDecimals(Settings& settings)
+{
+    // Cents on the slips, whole amounts at the console: a line that a slip left with cents is paid at the console.
+    settings.set(setting::amountDecimals, 2);
+    settings.set(setting::cashDecimals, 0);
 }
 
 RandomCashier::Step RandomCashier::step()
@@ -106,8 +114,18 @@ RandomCashier::Step RandomCashier::step()
 
 Decimal RandomCashier::anyAmount()
 {
-    // Mostly round, so that payments often match exactly; sometimes finer than a column stores.
-    return oneIn(5) ? Decimal::fromScaled(below(900'000), 3) : Decimal(100 * below(10));
+    return typedAmount(site_.decimals().amount);
+}
+
+Decimal RandomCashier::consoleAmount()
+{
+    return typedAmount(site_.settings()[setting::cashDecimals]);
+}
+
+Decimal RandomCashier::typedAmount(int decimals)
+{
+    // Mostly round, so that payments often match exactly; sometimes with all the decimals that the box takes.
+    return oneIn(5) ? Decimal::fromScaled(below(900'000), 3).rounded(decimals) : Decimal(100 * below(10));
 }
 
 RandomCashier::Path RandomCashier::anyPath()
@@ -469,11 +487,11 @@ RandomCashier::Result RandomCashier::payAtConsole()
         if (oneIn(2))
             console.tick(line, true);
         else if (oneIn(3))
-            console.setApplied(line, anyAmount());
+            console.setApplied(line, consoleAmount());
     }
     if (oneIn(3)) {
         // Too much handed over: the change makes up for it, or the save refuses.
-        const Decimal more = anyAmount();
+        const Decimal more = consoleAmount();
         console.panel.cash += more;
         console.panel.change = oneIn(2) ? more : Decimal();
     }
@@ -509,10 +527,10 @@ RandomCashier::Result RandomCashier::sellTicketsAtConsole()
         console.panel.cash = due;
         break;
     case 1: // too much: change from the cash
-        console.panel.cash = due + anyAmount();
+        console.panel.cash = due + consoleAmount();
         break;
     case 2: // too little: the rest on credit
-        console.panel.cash = std::min(due, anyAmount());
+        console.panel.cash = std::min(due, consoleAmount());
         break;
     default: // by card, maybe beyond the due, when there is no cash to give change from
         console.panel.card = due + (oneIn(2) ? Decimal(100) : Decimal());

@@ -19,7 +19,7 @@ public:
     /// Adds the few members and fee items that all cashiers of a site work on.
     static void furnish(Database& db);
 
-    /// Switches the site's cash-book posting on.
+    /// Switches the site's cash-book posting on, and gives it the decimals of `useBoxDecimals`.
     RandomCashier(Site& site, quint32 seed);
     Step step();
 
@@ -56,7 +56,12 @@ private:
 
     int below(int limit) { return random_.bounded(limit); }
     bool oneIn(int chances) { return below(chances) == 0; }
+    /// The decimals of the boxes that the cashier types amounts in, as a site may set them.
+    static void useBoxDecimals(Settings& settings);
+    /// An amount as a clerk types it: in a box of a slip, or at the console.
     Decimal anyAmount();
+    Decimal consoleAmount();
+    Decimal typedAmount(int decimals);
     Path anyPath();
     QString anyMember();
     std::optional<Row> anyRow(const Table& table, const Condition& unless = Condition::never());

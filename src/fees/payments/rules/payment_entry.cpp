@@ -156,8 +156,7 @@ Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip)
 
 Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip)
 {
-    const bool hasTotals = !slip.header[paycharge.totamo].isZero();
-    return savePayment(tx, site, slip, {.tax = hasTotals ? taxRuleOf(slip) : TaxRule::AsGiven});
+    return savePayment(tx, site, slip, {.tax = TaxRule::WhereKept});
 }
 
 } // namespace kesta

@@ -50,7 +50,7 @@ void addUpCheckout(const Site& site, Document& slip);
 void chooseInvoiceKind(const Site& site, Document& slip);
 Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip);
 
-/// Fills no totals on a slip that has none.
+/// Fills no totals on a slip that has none, neither a total due nor a split line, as it is stored.
 Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip);
 
 } // namespace kesta

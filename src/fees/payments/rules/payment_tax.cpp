@@ -58,6 +58,12 @@ void completeFromTotal(const Site& site, Document& slip)
     header[paycharge.tamo1] = total;
 }
 
+bool keepsTotals(const Document& slip)
+{
+    return !slip.header[paycharge.totamo].isZero() ||
+           slip[paychai].find(paychai.saleprice != 0 || paychai.taxprice != 0) != nullptr;
+}
+
 } // namespace
 
 TaxKind::Code defaultTaxKind(const Settings& settings)
@@ -84,6 +90,20 @@ void splittax(Row& line, const Row& header, int decimals)
     const auto split = splitAmount(line[paychai.tpay], header[paycharge.taxmark], header[paycharge.taxrate], decimals);
     line[paychai.saleprice] = split.net;
     line[paychai.taxprice] = split.tax;
+}
+
+void splitInWholeUnits(Document& slip, Decimal rate, int decimals)
+{
+    Row& header = slip.header;
+    const bool apart = header[paycharge.taxmark] == TaxKind::Apart && !rate.isZero();
+    for (Row& line : slip[paychai]) {
+        const Decimal paid = line[paychai.tpay];
+        const TaxSplit split = apart ? splitAmount(paid, TaxKind::Apart, rate) : TaxSplit{paid, Decimal()};
+        line[paychai.saleprice] = split.net;
+        line[paychai.taxprice] = split.tax;
+    }
+    setTotals(header, {roundedSum(slip[paychai], paychai.saleprice, decimals),
+                       roundedSum(slip[paychai], paychai.taxprice, decimals)});
 }
 
 void splitEditedLine(const Site& site, Row& line, const Row& header)
@@ -136,6 +156,10 @@ void completeTotals(const Site& site, Document& slip, TaxRule rule)
     case TaxRule::FromTotal:
         return completeFromTotal(site, slip);
     case TaxRule::AsGiven:
+        return;
+    case TaxRule::WhereKept:
+        if (keepsTotals(slip))
+            completeTotals(site, slip, taxRuleOf(slip));
         return;
     }
 }

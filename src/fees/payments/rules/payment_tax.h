@@ -17,6 +17,9 @@ enum class TaxRule {
     OnTop,     ///< the amounts are net, and the slip's tax comes on top of them
     FromTotal, ///< as ByLine, but at the standard rate, and the slip's tax is split from its own total
     AsGiven,   ///< the caller has filled them, or wants none
+    /// by the slip's own rule (taxRuleOf) where it keeps totals, a total due or a split line, else as given; told
+    /// from the slip as it is stored, which an edit begun earlier may not have seen
+    WhereKept,
 };
 
 /// What a new slip takes from the settings.
@@ -33,6 +36,10 @@ struct TaxSplit {
 TaxSplit splitAmount(Decimal amount, Decimal kind, Decimal rate, int decimals = 0);
 /// Fills the line's net and tax by the header's kind and rate.
 void splittax(Row& line, const Row& header, int decimals = 0);
+/// The consoles' split: each line's amount by the header's kind at the rate (none at a rate of 0) into a net in whole
+/// units and its tax, which the line keeps. The slip's net and tax add up the lines' each rounded to the decimals, and
+/// its total due is those two.
+void splitInWholeUnits(Document& slip, Decimal rate, int decimals);
 
 /// The same after a line's amount was set, except that a tax already there stays where the site may type taxes.
 void splitEditedLine(const Site& site, Row& line, const Row& header);
