@@ -359,6 +359,7 @@ TEST_P(DataSafety, TheMaintenanceBoxRunsTypedStatements)
     EXPECT_EQ(contentsOf(db), before);
     open("autondx");
     maintain("@select ctmno from ctm where ctmno = 'A'").acknowledge("A\n共 1 筆");
+    maintain("@select cut_to_width('A台北市中正區', 10) from ctm where ctmno = 'A'").acknowledge("A台北市中\n共 1 筆");
     maintain("@delete from nowhere").acknowledge("不存在");
     maintain("@delete from charge").acknowledge("異動 2 筆");
     EXPECT_EQ(datedCopy(), before);

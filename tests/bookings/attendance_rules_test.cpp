@@ -100,6 +100,13 @@ TEST_P(AttendanceRules, FeeLinesBecomeAChargeSlipWhoseLinesCarryTheirPknoAndTheB
     EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == "B00001"), "");
     EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == "B00002"), document.header[inclass.tradeno]);
 
+    // Another attendance cannot take that booking, and stores nothing.
+    Document other = attendance({{"F1", 300, Date()}});
+    other.header[inclass.btradeno] = "B00002";
+    EXPECT_EQ(save(other).refusal().message, "S此會員已報到");
+    EXPECT_EQ(db.count(from(inclass)), 1);
+    EXPECT_EQ(db.count(from(charge)), 1);
+
     // Without a charged line the slip goes.
     for (Row& line : document[initem])
         line[initem.itemno] = "";

@@ -127,6 +127,31 @@ TEST_P(BookingScreens, ACheckInRereadsTheBookingThatAnotherStationHasJustAttende
     EXPECT_EQ(clerk.screenId(), "boclassc");
 }
 
+TEST_P(BookingScreens, TwoDesksCheckingInOneBookingStoreOneAttendanceAndOneSlip)
+{
+    addRow(boclass, {{boclass.tradeno, "Y00001"}, {boclass.ctmno, "M1"}, {boclass.bodate, site.today()}});
+    clerk.open("boclassc").goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+    ASSERT_EQ(clerk.text("預約單號"), "Y00001");
+    clerk.typeCell(0, "科目代號", "F1").typeCell(0, "金額", "500");
+
+    const auto other = otherWorkstation();
+    {
+        Clerk desk{*other, {addBookingScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens}};
+        desk.open("boclassc").goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+        desk.typeCell(0, "科目代號", "F1").typeCell(0, "金額", "800");
+        desk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    }
+    const auto attendance = db.first(from(inclass));
+    ASSERT_TRUE(attendance);
+
+    // The first desk's save finds the booking attended and stores nothing.
+    clerk.press("存檔").acknowledge("此會員已報到");
+    EXPECT_EQ(db.count(from(inclass)), 1);
+    EXPECT_EQ(db.count(from(charge)), 1);
+    EXPECT_EQ(db.lookUp(chargei.amount, chargei.tradeno == (*attendance)[inclass.gtradeno]), Decimal(800));
+    EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == "Y00001"), (*attendance)[inclass.tradeno]);
+}
+
 TEST_P(BookingScreens, ABookingIsNumberedAtItsSaveFoundByItsMemberPrintedAndDeletedThoughAttended)
 {
     clerk.open("boclass", {.cell = {9, 48}}).press("新增");

@@ -65,7 +65,7 @@ KESTA_ON_BOTH_ENGINES(EveryModule);
 TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
 {
     const int seeds = configured("KESTA_SEQUENCE_SEEDS", 1);
-    const int steps = configured("KESTA_SEQUENCE_STEPS", 200);
+    const int steps = configured("KESTA_SEQUENCE_STEPS", 400);
     // Seeds run side by side, each in a process and on a site of its own.
     constexpr int atOnce = 6;
     std::set<QString> stored;
@@ -87,9 +87,9 @@ TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
         }
     }
     // Each module's saves were reached, not only refused.
-    for (const char* wanted :
-         {"registration", "console", "console sale", "monthly", "scanned", "batch", "pay tickets", "sell at the desk",
-          "check out attendance", "roll call", "rent", "return", "take back on the board", "pick goods"})
+    for (const char* wanted : {"registration", "console", "console sale", "monthly", "scanned", "batch", "pay tickets",
+                               "sell at the desk", "check out attendance", "check in twice", "roll call", "rent",
+                               "return", "take back on the board", "pick goods"})
         EXPECT_TRUE(stored.contains(wanted)) << wanted;
 }
 

@@ -109,6 +109,7 @@ TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
     expectSoundBooks(logs);
     EXPECT_GT(db.count(from(paycharge)), desks) << "the desks hardly worked";
     EXPECT_GT(db.count(from(id_recp)), 0) << "nothing was invoiced";
+    EXPECT_GT(db.count(from(boclass).where(!isEmpty(boclass.intradeno))), 0) << "no booking was checked in";
 }
 
 TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)

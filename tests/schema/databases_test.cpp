@@ -1,3 +1,4 @@
+#include "platform/db/typed_sql.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
 
@@ -146,6 +147,28 @@ TEST_P(Databases, TheRollCallListsRegistrationsWithLessonsLeftInClassesThatAreNo
     EXPECT_THAT(list(classreg2_tv.query("M1"), {classreg.regidno, chkmk, sclass.endsec7}),
                 ElementsAre("half left 0 18:00"));
     EXPECT_EQ(classreg2_tv.base.shape()->columns().size(), 49u);
+}
+
+TEST_P(Databases, ThePickersShortNameIsCutToTenBytesWithoutHalvingACharacter)
+{
+    const std::vector<std::pair<QString, QString>> names{{"A台北市中正區", "A台北市中"},
+                                                         {"ABCDEFGHIJKL", "ABCDEFGHIJ"},
+                                                         {"一二三四五六", "一二三四五"},
+                                                         {"ABCDEFGHI𠀀", "ABCDEFGHI"},
+                                                         {"ABCDEFGHI JK", "ABCDEFGHI"},
+                                                         {"王堃", "王堃"},
+                                                         {"", ""}};
+    for (int index = 0; index < std::ssize(names); ++index)
+        add(ctm, {{ctm.ctmno, QString("M%1").arg(index)}, {ctm.shortname, names[index].first}});
+    QStringList whole, cut;
+    for (const auto& [name, shown] : names) {
+        whole << name;
+        cut << shown;
+    }
+    EXPECT_EQ(list(ctm_sv.query(), {ctm.shortname}), cut);
+    EXPECT_EQ(list(ctm_v.query(), {ctm.shortname}), whole);
+    // The function is the engine's own, as typed at the support console.
+    EXPECT_EQ(runSql(db, "SELECT cut_to_width(?, 10)", {"A台北市中正區"}).rows.at(0).at(0).toString(), "A台北市中");
 }
 
 TEST_P(Databases, ABookingIsListedOnceWhetherItsCourseStandsTwiceOrNotAtAll)

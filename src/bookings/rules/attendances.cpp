@@ -94,6 +94,17 @@ void releaseBooking(Transaction& tx, const QString& booking, const QString& atte
               boclass.tradeno == booking.trimmed() && boclass.intradeno == attendance.trimmed());
 }
 
+/// A booking is attended once. Another desk may have saved an attendance for it since this one was begun.
+Verdict checkBookingFree(const Reader& tx, const QString& booking, const QString& bookedBefore, const QString& number)
+{
+    if (booking.isEmpty() || booking == bookedBefore.trimmed())
+        return {};
+    const QString holder = tx.lookUp(boclass.intradeno, boclass.tradeno == booking).trimmed();
+    if (!holder.isEmpty() && holder != number.trimmed())
+        return Refusal{"S此會員已報到"};
+    return {};
+}
+
 } // namespace
 
 const Details& attendanceDetails()
@@ -140,7 +151,10 @@ Verdict storeAttendance(Transaction& tx, Document& attendance, const QStringList
     }
     const QString number = header[inclass.tradeno];
     const QString slip = header[inclass.gtradeno].trimmed();
+    const QString booking = header[inclass.btradeno].trimmed();
 
+    if (const Verdict free = checkBookingFree(tx, booking, bookedBefore, number); free.refused())
+        return free;
     if (const Verdict kept = checkPaidLinesKept(chargeLinesOf(tx, slip), lines); kept.refused())
         return kept;
     if (!slip.isEmpty()) {
@@ -153,10 +167,12 @@ Verdict storeAttendance(Transaction& tx, Document& attendance, const QStringList
     mirrorPayments(chargeLinesOf(tx, slip), lines);
     write(tx, attendance);
 
-    if (bookedBefore.trimmed() != header[inclass.btradeno].trimmed())
+    if (bookedBefore.trimmed() != booking)
         releaseBooking(tx, bookedBefore, number);
-    if (const QString booking = header[inclass.btradeno].trimmed(); !booking.isEmpty())
-        tx.update(boclass, {{boclass.intradeno, number}}, boclass.tradeno == booking);
+    // An attendance that kept its booking takes it back only if no other one has it.
+    if (!booking.isEmpty())
+        tx.update(boclass, {{boclass.intradeno, number}},
+                  boclass.tradeno == booking && (isEmpty(boclass.intradeno) || boclass.intradeno == number.trimmed()));
     relinkCollections(tx, collections, number);
     return {};
 }

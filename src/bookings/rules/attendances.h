@@ -24,7 +24,8 @@ Verdict numberChargeSlip(const Site& site, Document& attendance);
 /// The attendance's part of its save, in place of writing it: its charge slip brought in line with the charged lines,
 /// the paid amounts mirrored onto the fee lines, the header and lines written, the booking marked attended (and one
 /// that it no longer names released), and the ticket collections made from it while it was unsaved linked to its
-/// number. Refuses a save that would drop or re-key a charge line that carries a payment.
+/// number. Refuses a save that would drop or re-key a charge line that carries a payment, and one that takes a booking
+/// that another attendance names by now ("S此會員已報到"), storing nothing.
 Verdict storeAttendance(Transaction& tx, Document& attendance, const QStringList& collections = {});
 
 /// Deletes the stored attendance with its lines and charge slip, and releases its booking. Payments and collections

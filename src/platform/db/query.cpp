@@ -79,6 +79,13 @@ Query Query::select(Columns columns) const
     return Query(std::move(parts));
 }
 
+Query Query::cut(const Column& column, int width) const
+{
+    Parts parts = *parts_;
+    parts.cuts[&column] = width;
+    return Query(std::move(parts));
+}
+
 Query Query::with(const Columns& columns) const
 {
     Parts parts = *parts_;

@@ -20,6 +20,9 @@ public:
 
     /// Only these columns of the first table, instead of all.
     Query select(Columns columns) const;
+    /// The rows give the text column cut to that many Big5 bytes, a character never split, as a column of that width
+    /// stores it. Conditions and orders still see the whole text.
+    Query cut(const Column& column, int width) const;
     /// Adds columns to the result: those of a joined table, or free ones, which come empty.
     Query with(const Columns& columns) const;
     Query join(const Table& table, const Condition& on) const;

@@ -21,8 +21,10 @@ CtmTable::CtmTable() : Table("kd", "ctm")
 const CtmTable ctm;
 
 const View ctm_v = editView("ctm_v", ctm.ctmno);
-const View ctm_sv =
-    seekView("ctm_sv", ctm.ctmno, from(ctm).select({ctm.ctmno, ctm.ckindno, ctm.datadate, ctm.ctmname, ctm.shortname}));
+// The picker's short name has ten bytes, where the member's has fifty.
+const View ctm_sv = seekView(
+    "ctm_sv", ctm.ctmno,
+    from(ctm).select({ctm.ctmno, ctm.ckindno, ctm.datadate, ctm.ctmname, ctm.shortname}).cut(ctm.shortname, 10));
 const View ctm_cv = emptyView("ctm_cv", from(ctm).select({ctm.ctmno, ctm.rem}).orderBy({ctm.ctmno}));
 
 } // namespace kd

@@ -61,6 +61,24 @@ QStringList attendanceFaults(const Reader& db)
     return faults;
 }
 
+QStringList bookingFaults(const Reader& db)
+{
+    QStringList faults;
+    std::map<QString, QString> attendanceOf;
+    for (const Row& header : db.rows(from(inclass).where(!isEmpty(inclass.btradeno)))) {
+        const auto [held, added] = attendanceOf.emplace(header[inclass.btradeno], header[inclass.tradeno]);
+        if (!added)
+            faults += held->first + " is attended by " + held->second + " and " + header[inclass.tradeno];
+    }
+    for (const Row& booking : db.rows(from(boclass))) {
+        const auto found = attendanceOf.find(booking[boclass.tradeno]);
+        const QString attended = found == attendanceOf.end() ? QString() : found->second;
+        if (booking[boclass.intradeno] != attended)
+            faults += booking[boclass.tradeno] + " names " + booking[boclass.intradeno] + ", attended by " + attended;
+    }
+    return faults;
+}
+
 QStringList lessonFaults(const Reader& db)
 {
     const Rows registrations = db.rows(from(classreg).orderBy({classreg.regidno}));
@@ -164,8 +182,8 @@ QStringList pickedQuantityFaults(const Reader& db)
 
 QStringList moduleFaults(const Reader& db)
 {
-    return ticketFaults(db) + attendanceFaults(db) + lessonFaults(db) + rentalFaults(db, RentalClerk::startingStock) +
-           pickedQuantityFaults(db);
+    return ticketFaults(db) + attendanceFaults(db) + bookingFaults(db) + lessonFaults(db) +
+           rentalFaults(db, RentalClerk::startingStock) + pickedQuantityFaults(db);
 }
 
 QStringList moduleSnapshot(const Reader& db)

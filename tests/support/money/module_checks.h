@@ -16,6 +16,9 @@ QStringList ticketFaults(const Reader& db);
 /// slip. (What the fee lines show as paid follows the charge lines at the attendance's own saves and checkouts only.)
 QStringList attendanceFaults(const Reader& db);
 
+/// No booking is attended twice, and each booking names the attendance that names it, or none.
+QStringList bookingFaults(const Reader& db);
+
 /// Where roll calls count lessons, each registration's counted lessons, paid and gift, are its roll-call lines
 /// marked present.
 QStringList lessonFaults(const Reader& db);

@@ -1,6 +1,7 @@
 #include "support/money/module_steps.h"
 
 #include "bookings/rules/attendances.h"
+#include "bookings/rules/bookings.h"
 #include "courses/rules/roll_calls.h"
 #include "framework/library/numbering.h"
 #include "framework/library/setting_catalogue.h"
@@ -278,6 +279,62 @@ Result AttendanceClerk::store(Document& attendance)
             saving(tx, *before, true);
         return verdict;
     });
+}
+
+namespace {
+
+/// A booking not yet attended, perhaps another desk's, or else a new quick booking for today.
+std::optional<QString> bookingToAttend(const Site& site, QRandomGenerator& random)
+{
+    if (!oneIn(random, 3)) {
+        const Rows open = site.db().rows(from(boclass).where(isEmpty(boclass.intradeno)).limit(8));
+        if (!open.empty())
+            return open[random.bounded(open.size())][boclass.tradeno];
+    }
+    Row inputs(boclass);
+    inputs[boclass.ctmno] = anyMember(random);
+    inputs[boclass.bodate] = site.today();
+    const Outcome<QString> number = storeQuickBooking(site, inputs);
+    return number.refused() ? std::nullopt : std::optional(*number);
+}
+
+/// The attendance that the board's check-in opens for the booking, filled in as a desk does.
+std::optional<Document> attendanceOfBooking(const Site& site, QRandomGenerator& random, const QString& booking)
+{
+    const Outcome<Row> stored = bookingToCheckIn(site.db(), booking);
+    if (stored.refused())
+        return std::nullopt;
+    Document attendance = readDocument(site.db(), Row(inclass), attendanceDetails());
+    Row& header = attendance.header;
+    header[inclass.ctmno] = (*stored)[boclass.ctmno];
+    header[inclass.btradeno] = booking;
+    header[inclass.datadate] = site.today();
+    if (oneIn(random, 2) && takeBooking(site.db(), header).refused())
+        return std::nullopt;
+    addAttendanceLines(site, random, attendance);
+    const auto number = newNumber(site, numbering::bookedAttendance());
+    if (!number)
+        return std::nullopt;
+    header[inclass.tradeno] = *number;
+    return attendance;
+}
+
+} // namespace
+
+Result AttendanceClerk::checkInTwice(QRandomGenerator& random)
+{
+    const auto booking = bookingToAttend(site_, random);
+    if (!booking)
+        return Result::Refused;
+    // Both desks open the check-in before either saves; the second save must find the booking attended.
+    std::optional<Document> first = attendanceOfBooking(site_, random, *booking);
+    std::optional<Document> second = attendanceOfBooking(site_, random, *booking);
+    if (!first || !second)
+        return Result::Refused;
+    const Result stored = store(*first);
+    if (stored != Result::Stored)
+        return stored;
+    return store(*second) == Result::Refused ? Result::Stored : Result::Failed;
 }
 
 namespace {
@@ -662,6 +719,7 @@ void ModuleSteps::join(RandomCashier& cashier)
         {"add attendance", 2, as(attendances, &AttendanceClerk::add)},
         {"edit attendance", 1, as(attendances, &AttendanceClerk::edit)},
         {"check out attendance", 2, as(attendances, &AttendanceClerk::pay)},
+        {"check in twice", 1, as(attendances, &AttendanceClerk::checkInTwice)},
         {"roll call", 2, as(rollCalls, &RollCallClerk::take)},
         {"edit roll call", 1, as(rollCalls, &RollCallClerk::edit)},
         {"delete roll call", 1, as(rollCalls, &RollCallClerk::erase)},

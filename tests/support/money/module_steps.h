@@ -46,6 +46,9 @@ public:
     Result add(QRandomGenerator& random);
     Result edit(QRandomGenerator& random);
     Result pay(QRandomGenerator& random);
+    /// Two desks check in one booking from the board and both save: the second is refused. A second save that is
+    /// stored counts as a failure.
+    Result checkInTwice(QRandomGenerator& random);
 
     SlipsStored stored = [](auto&&...) {};
     SlipSaving saving = [](auto&&...) {};

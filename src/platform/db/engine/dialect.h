@@ -69,6 +69,8 @@ public:
     virtual QString isLike(const QString& text, const QString& pattern) const = 0;
     /// 0 if the text begins with no number.
     virtual QString leadingNumberOf(const QString& text) const = 0;
+    /// The text cut to that many Big5 bytes without splitting a character, and without trailing blanks.
+    virtual QString cutToWidthOf(const QString& expression, int width) const = 0;
     /// A sum that reaches us with all its digits.
     virtual QString exactSumOf(const QString& expression) const = 0;
     /// A list of any length as one value to bind, and the test that follows an expression to find it there.

@@ -4,6 +4,7 @@
 
 #include "platform/db/query.h"
 
+#include <map>
 #include <optional>
 
 namespace kesta {
@@ -116,6 +117,8 @@ struct Query::Parts {
     qint64 offset = 0;
     std::optional<Grouping> grouping;
     Following following;
+    /// The text columns that the rows give cut, with their widths.
+    std::map<const Column*, int> cuts;
 
     /// The order as it is applied, without the row id.
     Order fullOrder() const;

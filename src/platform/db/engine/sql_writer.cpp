@@ -356,6 +356,8 @@ private:
                 text += "count(*)";
             else if (query.grouping && holds(query.grouping->sums, *column))
                 text += dialect_.exactSumOf(term(*column));
+            else if (const auto cut = query.cuts.find(column.get()); cut != query.cuts.end())
+                text += dialect_.cutToWidthOf(term(*column), cut->second);
             else if (column->table() == query.table && !column->name().contains(u'"'))
                 text.append(firstPrefix).append(column->name()).append(u'"'); // hundreds of times for a wide table
             else

@@ -107,8 +107,10 @@ public:
     {
         for (const QString& name : {QString(), container})
             session_->sendOnce({"CREATE SCHEMA IF NOT EXISTS " + quotedName(dialect_.schemaOf(name))});
-        if (session_->run(PostgresDialect::findSortKeyFunction()).rowCount() == 0)
-            session_->runOnce({PostgresDialect::sortKeyFunction()});
+        for (const PostgresDialect::ServerFunction& function : PostgresDialect::ownFunctions()) {
+            if (session_->run(PostgresDialect::findFunction(function)).rowCount() == 0)
+                session_->runOnce({function.definition()});
+        }
     }
 
     void replace(const Containers& containers, const std::function<void(Database&)>& fill) override

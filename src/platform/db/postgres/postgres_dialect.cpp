@@ -67,6 +67,11 @@ QString PostgresDialect::leadingNumberOf(const QString& text) const
     return QString(R"(coalesce(substring(%1 FROM '^ *([-+]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+))')::numeric, 0))").arg(text);
 }
 
+QString PostgresDialect::cutToWidthOf(const QString& expression, int width) const
+{
+    return QString("kesta.cut_to_width(%1, %2)").arg(expression).arg(width);
+}
+
 QString PostgresDialect::exactSumOf(const QString& expression) const
 {
     return QString("sum(%1)").arg(expression);
@@ -204,14 +209,11 @@ Sql PostgresDialect::storedIndexes(const QString& container) const
             {schemaOf(container)}};
 }
 
-Sql PostgresDialect::findSortKeyFunction()
-{
-    return {"SELECT 1 WHERE to_regprocedure('kesta.sort_key(text)') IS NOT NULL"};
-}
+namespace {
 
 // The server's twin of storedSortKey. Its table has the two bytes of each unit's key character, or zeros where that
 // is 65536 above the unit. A character beyond 65535 counts as its two surrogates.
-QString PostgresDialect::sortKeyFunction()
+QString sortKeyFunction()
 {
     QByteArray table;
     for (int unit = 0; unit <= std::numeric_limits<char16_t>::max(); ++unit) {
@@ -239,6 +241,42 @@ BEGIN
     RETURN result;
 END $$)")
         .arg(QString::fromLatin1(table.toBase64()));
+}
+
+// The server's twin of a text column's cut: every character outside ASCII is two bytes wide, one beyond 65535 too.
+QString cutToWidthFunction()
+{
+    return R"(CREATE FUNCTION kesta.cut_to_width(source text, width integer) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE COST 5 AS $$
+DECLARE
+    used integer := 0;
+    kept integer := 0;
+    letter text;
+BEGIN
+    IF length(source) * 2 > width THEN
+        FOREACH letter IN ARRAY string_to_array(source, NULL) LOOP
+            used := used + CASE WHEN ascii(letter) < 128 THEN 1 ELSE 2 END;
+            EXIT WHEN used > width;
+            kept := kept + 1;
+        END LOOP;
+        source := left(source, kept);
+    END IF;
+    RETURN rtrim(source, ' ');
+END $$)";
+}
+
+} // namespace
+
+const std::vector<PostgresDialect::ServerFunction>& PostgresDialect::ownFunctions()
+{
+    static const std::vector<ServerFunction> functions{{"kesta.sort_key(text)", sortKeyFunction},
+                                                       {"kesta.cut_to_width(text, integer)", cutToWidthFunction}};
+    return functions;
+}
+
+Sql PostgresDialect::findFunction(const ServerFunction& function)
+{
+    return {QString("SELECT 1 WHERE to_regprocedure('%1') IS NOT NULL").arg(function.signature)};
 }
 
 Sql PostgresDialect::withPlaceholders(const Sql& typed) const

@@ -20,6 +20,7 @@ public:
     QString patternOf(const QString& pattern) const override;
     QString isLike(const QString& text, const QString& pattern) const override;
     QString leadingNumberOf(const QString& text) const override;
+    QString cutToWidthOf(const QString& expression, int width) const override;
     QString exactSumOf(const QString& expression) const override;
     QString packed(const std::vector<Value>& values) const override;
     QString isAmong(const QString& placeholder, const Column& column) const override;
@@ -32,9 +33,16 @@ public:
     Sql storedColumns(const QString& container) const override;
     Sql storedIndexes(const QString& container) const override;
 
-    /// Gives a row if the server has the function `kesta.sort_key`, and creates it.
-    static Sql findSortKeyFunction();
-    static QString sortKeyFunction();
+    /// A function of ours that the server keeps in the schema `kesta`.
+    struct ServerFunction {
+        /// Its name and argument types: "kesta.sort_key(text)".
+        const char* signature;
+        QString (*definition)();
+    };
+    /// Those that each build of the structure makes where they are missing.
+    static const std::vector<ServerFunction>& ownFunctions();
+    /// Gives a row if the server has the function.
+    static Sql findFunction(const ServerFunction& function);
     /// The typed statement with the server's placeholders in place of its `?` marks.
     Sql withPlaceholders(const Sql& typed) const;
 };

@@ -131,6 +131,11 @@ QString SqliteDialect::leadingNumberOf(const QString& text) const
     return QString("exact_round(substr(ltrim(%1), 1, %2), %3)").arg(text).arg(mostDigits).arg(Decimal::places);
 }
 
+QString SqliteDialect::cutToWidthOf(const QString& expression, int width) const
+{
+    return QString("cut_to_width(%1, %2)").arg(expression).arg(width);
+}
+
 QString SqliteDialect::exactSumOf(const QString& expression) const
 {
     return QString("exact_sum(%1)").arg(expression);

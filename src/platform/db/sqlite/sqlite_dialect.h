@@ -27,6 +27,7 @@ public:
     QString patternOf(const QString& pattern) const override;
     QString isLike(const QString& text, const QString& pattern) const override;
     QString leadingNumberOf(const QString& text) const override;
+    QString cutToWidthOf(const QString& expression, int width) const override;
     QString exactSumOf(const QString& expression) const override;
     QString packed(const std::vector<Value>& values) const override;
     QString isAmong(const QString& placeholder, const Column& column) const override;

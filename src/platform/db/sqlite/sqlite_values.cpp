@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/sqlite_values.h"
 
+#include "platform/core/text.h"
 #include "platform/db/engine/dialect.h"
 
 #include <sqlite3.h>
@@ -82,6 +83,11 @@ void sortKeyFunction(sqlite3_context* context, sqlite3_value** arguments)
 {
     if (const QString text = textOf(arguments[0]); !isAscii(text))
         answer(context, storedSortKey(text));
+}
+
+void cutFunction(sqlite3_context* context, sqlite3_value** arguments)
+{
+    answer(context, trimRight(cutToWidth(textOf(arguments[0]), sqlite3_value_int(arguments[1]))));
 }
 
 void roundFunction(sqlite3_context* context, sqlite3_value** arguments)
@@ -172,6 +178,7 @@ Value valueOf(sqlite3_value* stored, ColumnType type)
 void addFunctions(sqlite3* handle)
 {
     sqlite3_create_function(handle, "sort_key", 1, functionFlags, nullptr, guarded<sortKeyFunction>, nullptr, nullptr);
+    sqlite3_create_function(handle, "cut_to_width", 2, functionFlags, nullptr, guarded<cutFunction>, nullptr, nullptr);
     sqlite3_create_function(handle, "exact_round", 2, functionFlags, nullptr, guarded<roundFunction>, nullptr, nullptr);
     // SQLite's own add in binary floating point, which is off in the last places of money.
     addSum<Answer::Sum>(handle, "sum");

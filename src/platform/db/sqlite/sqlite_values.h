@@ -19,6 +19,7 @@ Value valueOf(sqlite3_value* stored, ColumnType type);
 ///   sort_key(text)             the stored sort key, or null if the text is its own
 ///   sum(x), exact_sum(x)       added without error; the second gives text, which keeps every digit
 ///   exact_round(x, decimals)   the number as we would store it
+///   cut_to_width(text, width)  the text as a column of that width would store it
 void addFunctions(sqlite3* handle);
 
 } // namespace kesta
