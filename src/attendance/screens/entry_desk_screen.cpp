@@ -43,13 +43,15 @@ void tell(Screen& screen, const QString& outcome, bool refused = false)
     screen[outcomeRefused] = refused ? 1 : 0;
 }
 
-/// Shows the refusal, and leaves it in the band.
+/// Leaves the refusal in the band, and shows its message over the member it concerns.
 template <typename Refusable>
 bool refuses(Screen& screen, const Refusable& outcome)
 {
-    if (!screen.refuses(outcome))
+    if (!outcome.refused())
         return false;
     tell(screen, outcome.message().mid(1).trimmed(), true);
+    screen.refresh();
+    screen.msgbox(outcome.message());
     return true;
 }
 
@@ -116,7 +118,8 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
     return &list.widget();
 }
 
-/// What showMember leaves to the caller: the member's visits, which a visit at the desk reads again anyway.
+/// What showMember leaves to the caller: the member's visits, which a visit at the desk reads again anyway. Until then
+/// none are shown, rather than those of the member before.
 enum class Visits { Read, Left };
 
 /// Puts the member on display with all that hangs on the member.
@@ -133,6 +136,8 @@ void showMember(Screen& screen, DeskLists& lists, const Row& member, Visits visi
     screen[unpaidTotal] = totals.unpaid;
     if (visits == Visits::Read)
         *lists.history = visitHistory(screen.db(), code);
+    else
+        lists.history->clear();
     *lists.charges = deskCharges(screen.db(), code, screen.site().clock().today());
     *lists.payments = deskPayments(screen.db(), code);
     for (int i = 1; i <= 10; ++i)
@@ -184,6 +189,8 @@ void offerNewMember(Screen& screen, DeskLists& lists, const QString& code)
 {
     clearMember(screen, lists);
     tell(screen, noSuchMember, true);
+    // The window and the question stand over nobody, not over the member before.
+    screen.refresh();
     if (!screen.settings()[setting::addUnknownMember]) {
         screen.open("nocrdmsg");
         return;
@@ -246,9 +253,9 @@ void letInOrOut(Screen& screen, const Row& member)
 
 void act(Screen& screen, DeskLists& lists, const QString& code)
 {
-    if (screen.refuses(checkGroupCode(screen.settings(), screen[taskGroup]))) {
+    if (const Verdict grouped = checkGroupCode(screen.settings(), screen[taskGroup]); grouped.refused()) {
         clearMember(screen, lists);
-        tell(screen, {});
+        refuses(screen, grouped);
         return;
     }
     const Found found = findMember(screen, code);
@@ -258,6 +265,7 @@ void act(Screen& screen, DeskLists& lists, const QString& code)
         return offerNewMember(screen, lists, code);
     tell(screen, {});
     showMember(screen, lists, *found.member, Visits::Left);
+    screen.refresh();
     if (screen[deskMode] == LetInOrOut)
         letInOrOut(screen, *found.member);
     rereadVisits(screen, lists);

@@ -130,11 +130,25 @@ Hook withConsole(const ConsolePtr& console, std::function<void(Screen&, Console&
     };
 }
 
+/// Shows the boxes as the console has them now, so that a message or a window that follows stands over the member it
+/// concerns and the figures after it, not over those before.
+void bringIntoView(Screen& screen, const Console& console)
+{
+    push(screen, console);
+    screen.refresh();
+}
+
+void say(Screen& screen, const Console& console, const QString& message)
+{
+    bringIntoView(screen, console);
+    screen.msgbox(message);
+}
+
 void showChosen(Screen& screen, Console& console, const QString& code)
 {
     const QString warning = console.show(code);
     if (!warning.isEmpty())
-        screen.msgbox(warning);
+        say(screen, console, warning);
 }
 
 /// A code that found no member leaves nobody on display, so that no button acts on the member shown before.
@@ -158,7 +172,7 @@ void lookUp(Screen& screen, Console& console, const QString& text)
     const qint64 count = screen.db().count(hits);
     if (count == 0) {
         showNobody(console);
-        screen.msgbox("S查無資料");
+        say(screen, console, "S查無資料");
     } else if (count == 1) {
         showChosen(screen, console, screen.db().first(hits)->value(ctm.ctmno).toString());
     } else if (const auto chosen = screen.open("lookctmc", {.query = hits}); chosen && !chosen->key.isEmpty()) {
@@ -196,10 +210,11 @@ void checkInByCode(Screen& screen, Console& console, const QString& text)
         return;
     if (!screen.db().find(ctm.ctmno, code)) {
         showNobody(console);
-        screen.msgbox("S查無資料");
+        say(screen, console, "S查無資料");
         return;
     }
     console.show(code, false);
+    bringIntoView(screen, console);
     checkInToClass(screen, code);
 }
 
@@ -207,17 +222,19 @@ void letInOrOut(Screen& screen, Console& console, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return;
-    if (screen.refuses(checkGroupCode(screen.settings(), screen[taskGroup]))) {
+    if (const Verdict grouped = checkGroupCode(screen.settings(), screen[taskGroup]); grouped.refused()) {
         showNobody(console);
-        return;
+        return say(screen, console, grouped.message());
     }
     const auto member = findVisitor(screen.db(), text.trimmed());
     if (!member) {
         showNobody(console);
+        bringIntoView(screen, console);
         screen.open("nocrdmsg");
         return;
     }
     console.show((*member)[ctm.ctmno], false);
+    bringIntoView(screen, console);
     const Verdict admitted = checkAdmission(*member, screen.site().clock().today(), EntryDesk::Console);
     if (admitted.refused()) {
         if (hasExpired(*member, screen.site().clock().today()) && screen.settings()[setting::expirySound])
@@ -255,7 +272,7 @@ bool scanIntoSale(Screen& screen, Console& console, const QString& text)
         return false;
     const int before = console.sale.lines.size();
     for (const QString& message : console.scan(text))
-        screen.msgbox(message);
+        say(screen, console, message);
     return console.sale.lines.size() != before;
 }
 
@@ -647,6 +664,8 @@ void settle(Screen& screen, Console& console, bool inCash)
         return;
     const bool paying = console.state == ConsoleState::Payment;
     const auto done = inCash ? console.payInCash() : console.confirm();
+    // The member's new balance and the cleared panel stand behind the message that the payment is done.
+    bringIntoView(screen, console);
     if (!screen.refuses(done) && paying)
         screen.msgbox("S繳費作業完成");
 }
