@@ -844,14 +844,19 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                 Field{"簽　　帳", creditBox}.amount().enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
                 Field{"找零金額", changeBox}.amount(),
             }},
-            Horizontal{Button{"票據資訊\\<N", chequeWindow(console)}.name("chequewindow").icon("edit_note").tip("應付票據輸入視窗"), Stretch{}},
+            // Two rows, so that the buttons with their letters leave the panel as narrow as its boxes.
             Horizontal{
-                Button{"現金結帳\\<H", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, true); })}.name("cashpay").icon("payments"),
-                Button{"確定\\<K", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, false); })}.name("ok").icon("done").look(Button::Look::Primary),
+                Button{"票據資訊\\<N", chequeWindow(console)}.name("chequewindow").icon("edit_note").tip("應付票據輸入視窗"),
+                Stretch{},
                 Button{"結束\\<Z", withConsole(console, [](Screen& screen, Console& c) {
                     closeTiles(screen);
                     c.clearTenders();
                 })}.name("endpay").icon("close"),
+            },
+            Horizontal{
+                Stretch{},
+                Button{"現金結帳\\<H", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, true); })}.name("cashpay").icon("payments"),
+                Button{"確定\\<K", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, false); })}.name("ok").icon("done").look(Button::Look::Primary),
             },
         };
         // clang-format on
