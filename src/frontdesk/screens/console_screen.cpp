@@ -330,6 +330,19 @@ Button modeButton(const QString& caption, QChar digit, const ConsolePtr& console
         });
 }
 
+/// "會員入場" and "票券回收": the box takes codes in that state, and the searches wait for "會員查詢".
+Button stateButton(const QString& caption, const QString& name, ConsoleState state, const ConsolePtr& console)
+{
+    return Button{caption, withConsole(console,
+                                       [state](Screen& screen, Console& c) {
+                                           c.state = state;
+                                           screen[searchesOff] = 1;
+                                           screen[typed].clear();
+                                           screen.focus(typed);
+                                       })}
+        .name(name);
+}
+
 void classCheckInButton(Screen& screen, Console& console)
 {
     screen[searchesOff] = 1;
@@ -758,24 +771,8 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
         modeButton(standard ? "輸入票號" : "票  號", '6', console, LookupKind::Ticket, standard,
                    !standard || !settings.isOff(setting::ticketModule)),
         Button{"上課報到\\<7", withConsole(console, classCheckInButton)}.name("checkinmode").visibleIf(standard),
-        Button{"會員入場\\<8", withConsole(console,
-                                           [](Screen& screen, Console& c) {
-                                               c.state = ConsoleState::Entry;
-                                               screen[searchesOff] = 1;
-                                               screen[typed].clear();
-                                               screen.focus(typed);
-                                           })}
-            .name("entrymode")
-            .visibleIf(standard),
-        Button{"票券回收\\<9", withConsole(console,
-                                           [](Screen& screen, Console& c) {
-                                               c.state = ConsoleState::Collection;
-                                               screen[searchesOff] = 1;
-                                               screen[typed].clear();
-                                               screen.focus(typed);
-                                           })}
-            .name("collectmode")
-            .visibleIf(standard),
+        stateButton("會員入場\\<8", "entrymode", ConsoleState::Entry, console).visibleIf(standard),
+        stateButton("票券回收\\<9", "collectmode", ConsoleState::Collection, console).visibleIf(standard),
         Button{standard ? "確認" : "...",
                [](Screen& screen) {
                    screen[typed].clear();
