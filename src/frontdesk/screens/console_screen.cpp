@@ -305,25 +305,26 @@ void confirmTyped(Screen& screen, Console& console, const QString& text)
 
 /// A mode button of the input box, pressed by Alt and its digit. In the standard console only "會員查詢" goes back to
 /// the lookup.
-Button modeButton(const QString& caption, QChar digit, const ConsolePtr& console, LookupKind kind, bool standard,
+Button modeButton(const QString& name, QChar digit, const ConsolePtr& console, LookupKind kind, bool standard,
                   bool visible = true)
 {
     const bool search = kind != LookupKind::Code && kind != LookupKind::Ticket;
     const bool backToLookup = !standard || kind == LookupKind::Code;
-    return Button{caption + "\\<" + digit, withConsole(console,
-                                                       [kind, backToLookup](Screen& screen, Console& c) {
-                                                           const ConsoleState was = c.state;
-                                                           c.arrangeForLookup();
-                                                           if (!backToLookup)
-                                                               c.state = was;
-                                                           c.kind = kind;
-                                                           if (kind == LookupKind::Code)
-                                                               screen[searchesOff] = 0;
-                                                           closeTiles(screen);
-                                                           screen[typed].clear();
-                                                           screen.focus(typed);
-                                                       })}
-        .name(caption)
+    const QString caption = name + "\\<" + digit;
+    return Button{caption, withConsole(console,
+                                       [kind, backToLookup](Screen& screen, Console& c) {
+                                           const ConsoleState was = c.state;
+                                           c.arrangeForLookup();
+                                           if (!backToLookup)
+                                               c.state = was;
+                                           c.kind = kind;
+                                           if (kind == LookupKind::Code)
+                                               screen[searchesOff] = 0;
+                                           closeTiles(screen);
+                                           screen[typed].clear();
+                                           screen.focus(typed);
+                                       })}
+        .name(name)
         .visibleIf(visible)
         .enabledIf([search](Screen& screen) {
             return !search || !screen.record().has(searchesOff) || screen[searchesOff] == 0;
