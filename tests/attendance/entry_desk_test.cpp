@@ -1,5 +1,6 @@
 #include "attendance/rules/entry_desk.h"
 #include "attendance/screens/attendance_screens.h"
+#include "members/screens/members_screens.h"
 
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
@@ -53,7 +54,7 @@ protected:
 
     void at(int hour, int minute) { site.clock().stopAt(QDateTime(QDate(2026, 3, 16), QTime(hour, minute))); }
 
-    Clerk clerk{*this, {addAttendanceScreens}};
+    Clerk clerk{*this, {addAttendanceScreens, addMemberScreens}};
 };
 KESTA_ON_BOTH_ENGINES(EntryDesk);
 
@@ -155,6 +156,28 @@ TEST_P(EntryDesk, AddsAnUnknownMemberWithTheGroupsRequisition)
     EXPECT_EQ(db.lookUp(gpreq.amount, gpreq.ctmno == "N77"), Decimal(100));
     EXPECT_EQ(printed.outputs.size(), 1u);
     EXPECT_EQ(clerk.text("會員名稱"), "張新");
+}
+
+TEST_P(EntryDesk, ACodeOfNobodysLeavesNobodyOnShowWhileAQuitChooserKeepsTheMember)
+{
+    addRow(ctm, {{ctm.ctmno, "C03"}, {ctm.ctmname, "王小明"}, {ctm.chgmode, 1}});
+    clerk.open("bchkinout", {.cell = {8, 12}}).choose("作業", "查詢狀態").type("會員代號/卡號", "A01");
+    clerk.type("會員代號/卡號", "王");
+    EXPECT_EQ(clerk.screenId(), "lookctm");
+    clerk.press("quitbtn");
+    EXPECT_EQ(clerk.text("會員代號"), "A01");
+    EXPECT_EQ(clerk.text("未繳合計"), "700");
+
+    clerk.type("會員代號/卡號", "ZZZ");
+    EXPECT_EQ(clerk.screenId(), "nocrdmsg");
+    clerk.press("確定");
+    EXPECT_EQ(clerk.text("會員代號"), "");
+    EXPECT_EQ(clerk.text("留言事項"), "");
+    EXPECT_EQ(clerk.text("未繳合計"), "0");
+    EXPECT_EQ(clerk.column("未繳", "charges"), QStringList{});
+    EXPECT_EQ(clerk.screen().findChild<QLabel*>("kindband")->text(), "無此會員資料");
+    clerk.press("charge").acknowledge("請先輸入會員代號");
+    EXPECT_EQ(clerk.screenId(), "bchkinout");
 }
 
 } // namespace

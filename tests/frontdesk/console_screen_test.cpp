@@ -53,12 +53,17 @@ TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
     EXPECT_EQ(clerk.text("目前會員代號"), "A01");
     EXPECT_EQ(clerk.text("未繳金額"), "1,200");
     EXPECT_EQ(clerk.text("輸入項目"), "會員代號");
+    // A text that finds nobody leaves nobody on display; a chooser quit keeps the member shown.
     clerk.press("輸入電話").type("輸入", "9999").acknowledge("查無資料");
-    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    EXPECT_EQ(clerk.text("目前會員代號"), "");
+    EXPECT_EQ(clerk.text("未繳金額"), "0");
+    clerk.press("unpaylist").acknowledge("會員代號不可為空白");
     clerk.type("輸入", "A0");
     EXPECT_EQ(clerk.screenId(), "lookctmc");
     clerk.press("確定");
     EXPECT_EQ(clerk.screenId(), "counter");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+    clerk.type("輸入", "A0").press("quitbtn");
     EXPECT_EQ(clerk.text("目前會員代號"), "A01");
 
     // The chooser's buttons move a row, a page or to either end, and stop at the last row.

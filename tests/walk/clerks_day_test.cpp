@@ -5,7 +5,9 @@
 #include "app/main_window.h"
 #include "app/modules.h"
 #include "app/start_up.h"
+#include "framework/controls/theme.h"
 #include "framework/controls/window_prompter.h"
+#include "frontdesk/rules/console.h"
 #include "sample/data/sample.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
@@ -303,6 +305,218 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     key(Qt::Key_Escape);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     alt(Qt::Key_H).tabTo("quit").enter();
+    EXPECT_EQ(screenId(), "fmenu");
+}
+
+/// The front desk's work by letters: every button that opens a screen, and a code that finds nobody after one that
+/// found a member.
+class FrontDeskByKeys : public ClerksDay {
+public:
+    /// The letter opens the screen, and the clerk leaves it again: by the button of that name where there is one,
+    /// else a dialog by Escape and an editor by undoing and its close letter.
+    struct Opening {
+        Qt::Key letter;
+        QString id;
+        QString exit = {};
+    };
+    FrontDeskByKeys& opensAndLeaves(const Opening& opening)
+    {
+        const QString from = screenId();
+        alt(opening.letter);
+        if (screenId() != opening.id)
+            fail(QString("Alt+%1 on %2 opens %3").arg(QChar(opening.letter), from, screenId()));
+        if (!opening.exit.isEmpty())
+            tabTo(opening.exit).enter();
+        if (screenId() == opening.id)
+            key(Qt::Key_Escape);
+        if (screenId() == opening.id && clerk->screen().isEditing())
+            key(Qt::Key_F4);
+        if (screenId() == opening.id)
+            alt(Qt::Key_C);
+        if (screenId() != from)
+            fail(QString("%1 does not let the clerk go back to %2").arg(opening.id, from));
+        return *this;
+    }
+
+    /// What a control of the open screen with that id shows, though a window may stand over it.
+    QWidget& shownOn(const QString& id, const QString& control) const
+    {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (QWidget* shown = widget->objectName() == id && dynamic_cast<Screen*>(widget)
+                                     ? widget->findChild<QWidget*>(control)
+                                     : nullptr)
+                return *shown;
+        }
+        fail(QString("No open %1 shows %2").arg(id, control));
+    }
+    QString textOn(const QString& id, const QString& control) const
+    {
+        return shownOn(id, control).property("text").toString();
+    }
+    QString band() const { return textOn("bchkinout", "kindband"); }
+    bool bandIsRed() const { return shownOn("bchkinout", "kindband").styleSheet().contains(colour::warning.name()); }
+
+    /// A joined member whose card is valid today, and one whose card has run out.
+    QString member(bool expired) const
+    {
+        const Condition valid = expired ? !isEmpty(ctm.atvdate) && ctm.atvdate < site->today()
+                                        : isEmpty(ctm.atvdate) || ctm.atvdate >= site->today();
+        return checks->db.first(from(ctm).where(ctm.chgmode == MemberStatus::Joined && valid).orderBy({ctm.ctmno}))
+            .value()[ctm.ctmno];
+    }
+    QString visitMessage(const QString& code) const
+    {
+        const bool inside =
+            checks->db.count(from(mindata).where(mindata.ctmno == code && mindata.tradedate == site->today() &&
+                                                 isEmpty(mindata.mltime))) > 0;
+        return inside ? "離場成功" : "入場成功";
+    }
+};
+KESTA_ON_BOTH_ENGINES(FrontDeskByKeys);
+
+TEST_P(FrontDeskByKeys, AtTheEntryDeskTheLettersOpenTheMembersScreensAndAWrongCodeLeavesNobodyOnShow)
+{
+    ASSERT_TRUE(started);
+    Database& db = checks->db;
+    const QString member = this->member(false);
+    const QString expired = this->member(true);
+    tabTo("櫃檯").enter();
+    ASSERT_EQ(screenId(), "counter");
+    alt(Qt::Key_E);
+    ASSERT_EQ(screenId(), "bchkinout");
+    const QString said = visitMessage(member);
+    typeIn(member);
+    EXPECT_THAT(band().toStdString(), testing::HasSubstr(said.toStdString()));
+    EXPECT_FALSE(bandIsRed());
+    EXPECT_EQ(clerk->text("會員代號"), member);
+    EXPECT_EQ(db.count(from(mindata).where(mindata.ctmno == member && mindata.tradedate == site->today())) > 0, true);
+    for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb"},
+                                                                 {Qt::Key_C, "charge"},
+                                                                 {Qt::Key_P, "paycharge2"},
+                                                                 {Qt::Key_B, "brcontrol", "exitbtn"},
+                                                                 {Qt::Key_T, "wkmsg"},
+                                                                 {Qt::Key_N, "mebmsg"},
+                                                                 {Qt::Key_K, "msgclose"}})
+        opensAndLeaves(opening);
+    EXPECT_EQ(clerk->focused(), "typed") << "the scanner's next Enter goes to the code box";
+
+    // A code of nobody's: the card-not-found window over nobody on show, and nothing for the member before.
+    typeIn("NOBODY9");
+    ASSERT_EQ(screenId(), "nocrdmsg");
+    EXPECT_EQ(textOn("bchkinout", "ctmno"), "");
+    EXPECT_EQ(band(), "無此會員資料");
+    enter();
+    ASSERT_EQ(screenId(), "bchkinout");
+    EXPECT_EQ(clerk->text("會員代號"), "");
+    EXPECT_EQ(band(), "無此會員資料");
+    EXPECT_TRUE(bandIsRed());
+    alt(Qt::Key_C).answer("請先輸入會員代號", Qt::Key_Return);
+    EXPECT_EQ(screenId(), "bchkinout");
+
+    // Where the site offers to add the member, declining leaves nobody on show as well.
+    typeIn(member);
+    EXPECT_EQ(clerk->text("會員代號"), member);
+    site->settings().set(setting::addUnknownMember, true);
+    typeIn("NOBODY9").answer("無此會員資料,是否即時新增?", Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(clerk->text("會員代號"), "");
+    EXPECT_EQ(band(), "無此會員資料");
+
+    // A member whose card has run out is turned away in red, not in the colour of one let in.
+    const Query visits = from(mindata).where(mindata.ctmno == expired);
+    const qint64 visited = db.count(visits);
+    typeIn(expired);
+    EXPECT_EQ(textOn("bchkinout", "ctmno"), expired) << "the refusal stands over the member it concerns";
+    EXPECT_THAT(band().toStdString(), testing::HasSubstr("已超過有效日"));
+    EXPECT_TRUE(bandIsRed());
+    answer("已超過有效日", Qt::Key_Return);
+    EXPECT_EQ(db.count(visits), visited);
+    alt(Qt::Key_Q);
+    EXPECT_EQ(screenId(), "counter");
+}
+
+TEST_P(FrontDeskByKeys, AtTheConsoleTheLettersWorkAndAWrongCodeLeavesNobodyOnShow)
+{
+    ASSERT_TRUE(started);
+    const QString member = this->member(false);
+    tabTo("櫃檯").enter();
+    ASSERT_EQ(screenId(), "counter");
+    typeIn(member);
+    EXPECT_EQ(clerk->text("目前會員代號"), member);
+    for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb"},
+                                                                 {Qt::Key_N, "mebmsg"},
+                                                                 {Qt::Key_V, "ctmrec"},
+                                                                 {Qt::Key_C, "charge"},
+                                                                 {Qt::Key_R, "classreg"},
+                                                                 {Qt::Key_U, "unpaylist"},
+                                                                 {Qt::Key_P, "paycharge2"},
+                                                                 {Qt::Key_F, "chargeb"},
+                                                                 {Qt::Key_T, "tsalecount", "結束"},
+                                                                 {Qt::Key_L, "paychailist"},
+                                                                 {Qt::Key_I, "paytax"},
+                                                                 {Qt::Key_D, "pdateclass"},
+                                                                 {Qt::Key_G, "goodsm"},
+                                                                 {Qt::Key_E, "bchkinout"},
+                                                                 {Qt::Key_K, "schjob"},
+                                                                 {Qt::Key_W, "tickbackc", "結束"},
+                                                                 {Qt::Key_B, "brcontrol", "exitbtn"},
+                                                                 {Qt::Key_A, "ccall"},
+                                                                 {Qt::Key_Y, "boclassc", "結束作業"}})
+        opensAndLeaves(opening);
+
+    // A lookup, an entry and a class check-in of a code that finds nobody leave nobody on show, already behind the
+    // message, and no button acts on the member before.
+    typeIn("NOBODY9");
+    EXPECT_EQ(textOn("counter", "ctmno"), "");
+    answer("查無資料", Qt::Key_Return);
+    EXPECT_EQ(clerk->text("未繳金額"), "0");
+    alt(Qt::Key_U).answer("會員代號不可為空白", Qt::Key_Return);
+    const QString said = visitMessage(member);
+    alt(Qt::Key_8).typeIn(member);
+    EXPECT_EQ(textOn("counter", "ctmno"), member) << "the member let in stands behind the message";
+    answer(said, Qt::Key_Return);
+    typeIn("NOBODY9");
+    ASSERT_EQ(screenId(), "nocrdmsg");
+    EXPECT_EQ(textOn("counter", "ctmno"), "");
+    enter();
+    alt(Qt::Key_1).typeIn(member);
+    EXPECT_EQ(clerk->text("目前會員代號"), member);
+    alt(Qt::Key_7).answer("是否做上課報到的動作", Qt::Key_N, Qt::AltModifier);
+    typeIn("NOBODY9").answer("查無資料", Qt::Key_Return);
+    EXPECT_EQ(clerk->text("目前會員代號"), "");
+    alt(Qt::Key_Q);
+    EXPECT_EQ(screenId(), "fmenu");
+}
+
+TEST_P(FrontDeskByKeys, AtTheCollectionConsoleAPaymentShowsTheNewBalanceBehindItsMessage)
+{
+    ASSERT_TRUE(started);
+    Database& db = checks->db;
+    const QString payer = db.first(from(chargei).where(chargei.clsmark != 1 && chargei.amount > chargei.payamo &&
+                                                       !isEmpty(chargei.ctmno)))
+                              .value()[chargei.ctmno];
+    const Row first = db.first(chargei2_tv.query(payer)).value();
+    const Decimal paid = Decimal(first[chargei.amount]) - Decimal(first[chargei.payamo]);
+    const Decimal before = getunpaid(db, payer);
+    const int decimals = site->settings()[setting::cashDecimals];
+    site->settings().set(setting::standardConsole, false);
+    tabTo("櫃檯").enter();
+    ASSERT_EQ(screenId(), "counter2");
+    typeIn(payer);
+    EXPECT_EQ(textOn("counter2", "unpaid"), before.toGrouped(decimals));
+    alt(Qt::Key_P).tabTo("chmk_cell").key(Qt::Key_Space);
+    EXPECT_EQ(clerk->text("現　　金"), paid.toGrouped(decimals));
+    alt(Qt::Key_K);
+    EXPECT_EQ(getunpaid(db, payer), before - paid);
+    EXPECT_EQ(textOn("counter2", "unpaid"), (before - paid).toGrouped(decimals));
+    answer("繳費作業完成", Qt::Key_Return);
+    EXPECT_EQ(clerk->text("未繳金額"), (before - paid).toGrouped(decimals));
+    EXPECT_EQ(clerk->text("現　　金"), "0");
+
+    // A code of nobody's after the payer's: no payer on show, and the roll call has no member to open for.
+    alt(Qt::Key_1).typeIn("NOBODY9").answer("查無資料", Qt::Key_Return);
+    EXPECT_EQ(clerk->text("目前會員代號"), "");
+    alt(Qt::Key_A).answer("未指定會員", Qt::Key_Return);
+    alt(Qt::Key_Q);
     EXPECT_EQ(screenId(), "fmenu");
 }
 

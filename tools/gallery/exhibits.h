@@ -24,6 +24,9 @@ struct Exhibits {
     std::map<QString, std::function<ReportJob()>> layouts = {};
 };
 
+/// As a scanner gives a code to the box of that name: typed, and Enter.
+void scanInto(Screen& screen, const QString& box, const QString& code);
+
 void addMasterDataExhibits(Exhibits& exhibits);
 void addMemberExhibits(Exhibits& exhibits);
 void addMemberGroupExhibits(Exhibits& exhibits);

@@ -207,4 +207,16 @@ void Gallery::print(const ReportJob& job)
     printed_.insert(job.layout);
 }
 
+void scanInto(Screen& screen, const QString& box, const QString& code)
+{
+    for (const auto& control : screen.controls()) {
+        auto* input = dynamic_cast<Input*>(control.get());
+        if (!input || input->widget().objectName() != box || !screen.takeOver(*input))
+            continue;
+        screen.set(*input->field()->column, code);
+        screen.finishEditing();
+        return;
+    }
+}
+
 } // namespace kesta

@@ -6,6 +6,7 @@
 #include "attendance/screens/attendance_screens.h"
 #include "fees/charges/rules/charge_lines.h"
 #include "framework/controls/pick_list.h"
+#include "framework/controls/theme.h"
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "requisition/reports/check_in_slip.h"
@@ -32,6 +33,27 @@ const IntegerColumn kindColour{"kindcolour"};
 const NumberColumn paidTotal{"paidtotal", 14, 2};
 const NumberColumn unpaidTotal{"unpaidtotal", 14, 2};
 const TextColumn lastOutcome{"outcome", 60};
+/// 1 while the band tells of a code refused, or of one that found nobody.
+const IntegerColumn outcomeRefused{"refused"};
+
+/// What the band says after a code, in red when the member was not let in or out.
+void tell(Screen& screen, const QString& outcome, bool refused = false)
+{
+    screen[lastOutcome] = outcome;
+    screen[outcomeRefused] = refused ? 1 : 0;
+}
+
+/// Leaves the refusal in the band, and shows its message over the member it concerns.
+template <typename Refusable>
+bool refuses(Screen& screen, const Refusable& outcome)
+{
+    if (!outcome.refused())
+        return false;
+    tell(screen, outcome.message().mid(1).trimmed(), true);
+    screen.refresh();
+    screen.msgbox(outcome.message());
+    return true;
+}
 
 /// What the desk's lists show, read again at each member action.
 struct DeskLists {
@@ -96,7 +118,8 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
     return &list.widget();
 }
 
-/// What showMember leaves to the caller: the member's visits, which a visit at the desk reads again anyway.
+/// What showMember leaves to the caller: the member's visits, which a visit at the desk reads again anyway. Until then
+/// none are shown, rather than those of the member before.
 enum class Visits { Read, Left };
 
 /// Puts the member on display with all that hangs on the member.
@@ -113,8 +136,27 @@ void showMember(Screen& screen, DeskLists& lists, const Row& member, Visits visi
     screen[unpaidTotal] = totals.unpaid;
     if (visits == Visits::Read)
         *lists.history = visitHistory(screen.db(), code);
+    else
+        lists.history->clear();
     *lists.charges = deskCharges(screen.db(), code, screen.site().clock().today());
     *lists.payments = deskPayments(screen.db(), code);
+    for (int i = 1; i <= 10; ++i)
+        screen[mindata.rmark(i)] = 0;
+    screen[mindata.rrem].clear();
+}
+
+/// Nobody on display: what a code that found no member leaves, so that no button acts on the member before.
+void clearMember(Screen& screen, DeskLists& lists)
+{
+    screen.record().copyFrom(Row(ctm));
+    screen[statusName].clear();
+    screen[kindColour] = 0;
+    screen[notes].clear();
+    screen[paidTotal] = 0;
+    screen[unpaidTotal] = 0;
+    lists.history->clear();
+    lists.charges->clear();
+    lists.payments->clear();
     for (int i = 1; i <= 10; ++i)
         screen[mindata.rmark(i)] = 0;
     screen[mindata.rrem].clear();
@@ -138,14 +180,22 @@ void rereadMember(Screen& screen, DeskLists& lists)
     readInside(screen, lists);
 }
 
-/// A code that finds no member: offered to be added at once where the site wants it.
+/// The words of the desk's offer, which the band keeps when the member is not added.
+const QString noSuchMember = "無此會員資料";
+
+/// A code that finds no member: nobody stays on display, and the member is offered to be added at once where the
+/// site wants it.
 void offerNewMember(Screen& screen, DeskLists& lists, const QString& code)
 {
+    clearMember(screen, lists);
+    tell(screen, noSuchMember, true);
+    // The window and the question stand over nobody, not over the member before.
+    screen.refresh();
     if (!screen.settings()[setting::addUnknownMember]) {
         screen.open("nocrdmsg");
         return;
     }
-    if (!screen.ask("Y 無此會員資料,是否即時新增?"))
+    if (!screen.ask("Y " + noSuchMember + ",是否即時新增?"))
         return;
     if (!screen.settings()[setting::quickMemberAdd]) {
         screen.open("meb", {.cell = {1, 1}, .startNew = true});
@@ -154,26 +204,36 @@ void offerNewMember(Screen& screen, DeskLists& lists, const QString& code)
     const auto added = screen.open("newmeb", {.key = code});
     if (!added || added->key.isEmpty())
         return;
-    if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == added->key)))
+    if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == added->key))) {
         showMember(screen, lists, *member);
+        tell(screen, {});
+    }
     readInside(screen, lists);
 }
 
-std::optional<Row> findMember(Screen& screen, const QString& code)
+/// What a code found: a member, nobody, or several of whom the clerk chose none.
+struct Found {
+    std::optional<Row> member;
+    bool chooserQuit = false;
+};
+
+Found findMember(Screen& screen, const QString& code)
 {
     if (auto member = findVisitor(screen.db(), code))
-        return member;
+        return {member};
     const auto chosen = chooseAmong(screen, membersLike(screen.db(), code), ctm.ctmno, "lookctm", true);
-    if (!chosen || chosen->key.isEmpty())
+    if (!chosen)
+        return {.chooserQuit = true};
+    if (chosen->key.isEmpty())
         return {};
-    return screen.db().first(from(ctm).where(ctm.ctmno == chosen->key));
+    return {screen.db().first(from(ctm).where(ctm.ctmno == chosen->key))};
 }
 
 void letInOrOut(Screen& screen, const Row& member)
 {
     Site& site = screen.site();
     const QString code = member[ctm.ctmno];
-    if (screen.refuses(checkAdmission(member, site.clock().today(), EntryDesk::BackOffice)))
+    if (refuses(screen, checkAdmission(member, site.clock().today(), EntryDesk::BackOffice)))
         return;
     const bool entering = !openVisitToday(screen.db(), code, site.clock().today());
     const auto lesson = entering ? chooseClassLesson(screen, code) : std::nullopt;
@@ -182,26 +242,32 @@ void letInOrOut(Screen& screen, const Row& member)
         return;
     const auto done = togglevisit(
         site, {.member = code, .group = screen[taskGroup], .desk = EntryDesk::BackOffice, .lesson = lesson});
-    if (screen.refuses(done))
+    if (refuses(screen, done))
         return;
     if (!done->notice.isEmpty())
         screen.msgbox(done->notice);
-    screen[lastOutcome] = visitMessage(done->kind).mid(1);
+    tell(screen, visitMessage(done->kind).mid(1));
     if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)
-        screen[lastOutcome] = "已加入編組 " + screen[taskGroup];
+        tell(screen, "已加入編組 " + screen[taskGroup]);
 }
 
 void act(Screen& screen, DeskLists& lists, const QString& code)
 {
-    if (screen.refuses(checkGroupCode(screen.settings(), screen[taskGroup])))
+    if (const Verdict grouped = checkGroupCode(screen.settings(), screen[taskGroup]); grouped.refused()) {
+        clearMember(screen, lists);
+        refuses(screen, grouped);
         return;
-    screen[lastOutcome].clear();
-    const auto member = findMember(screen, code);
-    if (!member)
+    }
+    const Found found = findMember(screen, code);
+    if (found.chooserQuit)
+        return;
+    if (!found.member)
         return offerNewMember(screen, lists, code);
-    showMember(screen, lists, *member, Visits::Left);
+    tell(screen, {});
+    showMember(screen, lists, *found.member, Visits::Left);
+    screen.refresh();
     if (screen[deskMode] == LetInOrOut)
-        letInOrOut(screen, *member);
+        letInOrOut(screen, *found.member);
     rereadVisits(screen, lists);
 }
 
@@ -218,11 +284,13 @@ void updateMarks(Screen& screen)
         screen.msgbox("S 註記更新完畢");
 }
 
-/// The band at the head of the member panel, in the colour of the member's kind.
+/// The band at the head of the member panel, in the colour of the member's kind; red when the code was refused, so
+/// that a member turned away never looks like one let in.
 QWidget* kindBand(Screen& screen)
 {
     screen.provide(kindColour);
     screen.provide(lastOutcome);
+    screen.provide(outcomeRefused);
     screen.provide(ctm.ckindno);
     auto* band = new QLabel;
     band->setObjectName("kindband");
@@ -235,16 +303,20 @@ QWidget* kindBand(Screen& screen)
     band->setFont(font);
     screen.onRefresh([&screen, band] {
         const int rgb = screen[kindColour].toInt();
-        const QColor colour = rgb > 0 ? QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff) : QColor("#e8eaed");
+        QColor colour = rgb > 0 ? QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff) : QColor("#e8eaed");
+        if (screen[outcomeRefused] == 1)
+            colour = colour::warning;
         const bool dark = colour.lightness() < 128;
         band->setStyleSheet(
             QString("background: %1; color: %2; border-radius: 3px;").arg(colour.name(), dark ? "white" : "black"));
-        band->setText(QString("%1 %2  %3").arg(screen[ctm.ctmname], screen[ctm.ckindno], screen[lastOutcome]));
+        band->setText(
+            QString("%1 %2  %3").arg(screen[ctm.ctmname], screen[ctm.ckindno], screen[lastOutcome]).trimmed());
     });
     return band;
 }
 
-/// A screen that the desk opens for the member shown, with its own cell.
+/// A screen that the desk opens for the member shown, with its own cell. Tab passes it by, so that a scanner's Enter
+/// stays in the code box; its letter opens it.
 Button opener(const QString& caption, const QString& id, const QString& icon, bool withMember,
               const std::shared_ptr<DeskLists>& lists)
 {
@@ -271,6 +343,7 @@ Dialog entryDesk(const Opening& opening)
     const auto scanned = [lists](Screen& screen, const QString& code) { act(screen, *lists, code); };
     const auto fromInside = [lists](Screen& screen, const Row& row) {
         screen[deskMode] = ShowOnly;
+        tell(screen, {});
         if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == row[mindata.ctmno])))
             showMember(screen, *lists, *member);
         screen[inside] = lists->inside->rowCount();
@@ -332,13 +405,13 @@ Dialog entryDesk(const Opening& opening)
         .foot = Dialog::Foot::Quit,
         .quitCaption = "離開\\<Q",
         .buttons = {
-            opener("會員資料", "meb", "person", false, lists),
-            opener("收費單", "charge", "receipt_long", true, lists),
-            opener("繳費單", "paycharge2", "payments", true, lists),
-            opener("借還單", "brcontrol", "inventory_2", false, lists),
-            opener("待辦事項", "wkmsg", "task", false, lists),
-            opener("留言", "mebmsg", "add_comment", true, lists),
-            opener("留言結案", "msgclose", "mark_chat_read", true, lists),
+            opener("會員資料\\<M", "meb", "person", false, lists),
+            opener("收費單\\<C", "charge", "receipt_long", true, lists),
+            opener("繳費單\\<P", "paycharge2", "payments", true, lists),
+            opener("借還單\\<B", "brcontrol", "inventory_2", false, lists),
+            opener("待辦事項\\<T", "wkmsg", "task", false, lists),
+            opener("留言\\<N", "mebmsg", "add_comment", true, lists),
+            opener("留言結案\\<K", "msgclose", "mark_chat_read", true, lists),
         },
         .opened = [lists](Screen& screen) {
             screen[deskMode] = LetInOrOut;

@@ -130,11 +130,32 @@ Hook withConsole(const ConsolePtr& console, std::function<void(Screen&, Console&
     };
 }
 
+/// Shows the boxes as the console has them now, so that a message or a window that follows stands over the member it
+/// concerns and the figures after it, not over those before.
+void bringIntoView(Screen& screen, const Console& console)
+{
+    push(screen, console);
+    screen.refresh();
+}
+
+void say(Screen& screen, const Console& console, const QString& message)
+{
+    bringIntoView(screen, console);
+    screen.msgbox(message);
+}
+
 void showChosen(Screen& screen, Console& console, const QString& code)
 {
     const QString warning = console.show(code);
     if (!warning.isEmpty())
-        screen.msgbox(warning);
+        say(screen, console, warning);
+}
+
+/// A code that found no member leaves nobody on display, so that no button acts on the member shown before.
+void showNobody(Console& console)
+{
+    console.member = {};
+    console.openLines.clear();
 }
 
 void lookUp(Screen& screen, Console& console, const QString& text)
@@ -150,7 +171,8 @@ void lookUp(Screen& screen, Console& console, const QString& text)
     const Query hits = memberLookup(screen.db(), console.kind, text, birthday.value_or(Date()));
     const qint64 count = screen.db().count(hits);
     if (count == 0) {
-        screen.msgbox("S查無資料");
+        showNobody(console);
+        say(screen, console, "S查無資料");
     } else if (count == 1) {
         showChosen(screen, console, screen.db().first(hits)->value(ctm.ctmno).toString());
     } else if (const auto chosen = screen.open("lookctmc", {.query = hits}); chosen && !chosen->key.isEmpty()) {
@@ -184,22 +206,35 @@ void checkInToClass(Screen& screen, const QString& member)
 void checkInByCode(Screen& screen, Console& console, const QString& text)
 {
     const QString code = text.trimmed();
-    if (code.isEmpty() || !screen.db().find(ctm.ctmno, code))
+    if (code.isEmpty())
         return;
+    if (!screen.db().find(ctm.ctmno, code)) {
+        showNobody(console);
+        say(screen, console, "S查無資料");
+        return;
+    }
     console.show(code, false);
+    bringIntoView(screen, console);
     checkInToClass(screen, code);
 }
 
 void letInOrOut(Screen& screen, Console& console, const QString& text)
 {
-    if (screen.refuses(checkGroupCode(screen.settings(), screen[taskGroup])))
+    if (text.trimmed().isEmpty())
         return;
+    if (const Verdict grouped = checkGroupCode(screen.settings(), screen[taskGroup]); grouped.refused()) {
+        showNobody(console);
+        return say(screen, console, grouped.message());
+    }
     const auto member = findVisitor(screen.db(), text.trimmed());
     if (!member) {
+        showNobody(console);
+        bringIntoView(screen, console);
         screen.open("nocrdmsg");
         return;
     }
     console.show((*member)[ctm.ctmno], false);
+    bringIntoView(screen, console);
     const Verdict admitted = checkAdmission(*member, screen.site().clock().today(), EntryDesk::Console);
     if (admitted.refused()) {
         if (hasExpired(*member, screen.site().clock().today()) && screen.settings()[setting::expirySound])
@@ -237,7 +272,7 @@ bool scanIntoSale(Screen& screen, Console& console, const QString& text)
         return false;
     const int before = console.sale.lines.size();
     for (const QString& message : console.scan(text))
-        screen.msgbox(message);
+        say(screen, console, message);
     return console.sale.lines.size() != before;
 }
 
@@ -268,12 +303,14 @@ void confirmTyped(Screen& screen, Console& console, const QString& text)
     screen[typed].clear();
 }
 
-/// A mode button of the input box. In the standard console only "會員查詢" goes back to the lookup.
-Button modeButton(const QString& caption, const ConsolePtr& console, LookupKind kind, bool standard,
+/// A mode button of the input box, pressed by Alt and its digit. In the standard console only "會員查詢" goes back to
+/// the lookup.
+Button modeButton(const QString& name, QChar digit, const ConsolePtr& console, LookupKind kind, bool standard,
                   bool visible = true)
 {
     const bool search = kind != LookupKind::Code && kind != LookupKind::Ticket;
     const bool backToLookup = !standard || kind == LookupKind::Code;
+    const QString caption = name + "\\<" + digit;
     return Button{caption, withConsole(console,
                                        [kind, backToLookup](Screen& screen, Console& c) {
                                            const ConsoleState was = c.state;
@@ -287,11 +324,24 @@ Button modeButton(const QString& caption, const ConsolePtr& console, LookupKind 
                                            screen[typed].clear();
                                            screen.focus(typed);
                                        })}
-        .name(caption)
+        .name(name)
         .visibleIf(visible)
         .enabledIf([search](Screen& screen) {
             return !search || !screen.record().has(searchesOff) || screen[searchesOff] == 0;
         });
+}
+
+/// "會員入場" and "票券回收": the box takes codes in that state, and the searches wait for "會員查詢".
+Button stateButton(const QString& caption, const QString& name, ConsoleState state, const ConsolePtr& console)
+{
+    return Button{caption, withConsole(console,
+                                       [state](Screen& screen, Console& c) {
+                                           c.state = state;
+                                           screen[searchesOff] = 1;
+                                           screen[typed].clear();
+                                           screen.focus(typed);
+                                       })}
+        .name(name);
 }
 
 void classCheckInButton(Screen& screen, Console& console)
@@ -390,13 +440,13 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
     };
     Elements buttons;
     const auto add = [&](const Command& command) { buttons.push_back(commandButton(command, console)); };
-    add({standard ? "會員檔" : "會員資料", "meb", {1, 1}, true, nullptr, {}, "person"});
+    add({standard ? "會員檔\\<M" : "會員資料\\<M", "meb", {1, 1}, true, nullptr, {}, "person"});
     if (standard) {
-        add({"留言板", "mebmsg", {8, 14}, true, &setting::arrivalModule, "S請先啟動到場精靈", "add_comment"});
-        add({"洽談紀錄", "ctmrec", {2, 1}, true, nullptr, {}, "forum"});
+        add({"留言板\\<N", "mebmsg", {8, 14}, true, &setting::arrivalModule, "S請先啟動到場精靈", "add_comment"});
+        add({"洽談紀錄\\<V", "ctmrec", {2, 1}, true, nullptr, {}, "forum"});
     }
-    add({standard ? " 收費單" : "收費作業", "charge", {3, 2}, true, nullptr, {}, "receipt_long"});
-    add({standard ? " 報名檔" : "報名作業",
+    add({standard ? " 收費單\\<C" : "收費作業\\<C", "charge", {3, 2}, true, nullptr, {}, "receipt_long"});
+    add({standard ? " 報名檔\\<R" : "報名作業\\<R",
          "classreg",
          {9, 9},
          false,
@@ -405,48 +455,50 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
          "how_to_reg"});
     if (standard) {
         const auto unpaid = withMember("S 會員代號不可為空白");
-        buttons.push_back(Button{
-            "未繳明細", [console, unpaid](Screen& screen) { unpaid(screen, "unpaylist", {}, console->member.member); }}
-                              .name("unpaylist")
-                              .icon("pending_actions")
-                              .look(Button::Look::Bar));
-        add({"繳費單", "paycharge2", {3, 6}, true, nullptr, {}, "payments"});
+        buttons.push_back(
+            Button{"未繳明細\\<U",
+                   [console, unpaid](Screen& screen) { unpaid(screen, "unpaylist", {}, console->member.member); }}
+                .name("unpaylist")
+                .icon("pending_actions")
+                .look(Button::Look::Bar));
+        add({"繳費單\\<P", "paycharge2", {3, 6}, true, nullptr, {}, "payments"});
     } else {
-        buttons.push_back(Button{"繳費作業", withConsole(console,
-                                                         [](Screen& screen, Console& c) {
-                                                             closeTiles(screen);
-                                                             c.enterPayment();
-                                                         })}
+        buttons.push_back(Button{"繳費作業\\<P", withConsole(console,
+                                                             [](Screen& screen, Console& c) {
+                                                                 closeTiles(screen);
+                                                                 c.enterPayment();
+                                                             })}
                               .name("payment")
                               .icon("payments")
                               .look(Button::Look::Bar));
     }
-    buttons.push_back(Button{"換班作業", changeShift}.name("shift").icon("badge").look(Button::Look::Bar));
-    add({standard ? " 退費單" : "退費作業", "chargeb", {3, 3}, true, nullptr, {}, "undo"});
+    buttons.push_back(Button{"換班作業\\<S", changeShift}.name("shift").icon("badge").look(Button::Look::Bar));
+    add({standard ? " 退費單\\<F" : "退費作業\\<F", "chargeb", {3, 3}, true, nullptr, {}, "undo"});
     if (!standard)
-        buttons.push_back(Button{"票券銷售", withConsole(console,
-                                                         [](Screen& screen, Console& c) {
-                                                             closeTiles(screen);
-                                                             c.enterSale();
-                                                             screen.focus(typed);
-                                                         })}
+        buttons.push_back(Button{"票券銷售\\<T", withConsole(console,
+                                                             [](Screen& screen, Console& c) {
+                                                                 closeTiles(screen);
+                                                                 c.enterSale();
+                                                                 screen.focus(typed);
+                                                             })}
                               .name("ticketsale")
                               .icon("confirmation_number")
                               .look(Button::Look::Bar));
     if (standard) {
+        buttons.push_back(
+            Button{"票券銷售\\<T",
+                   [console](Screen& screen) { screen.open("tsalecount", {.member = console->member.member}); }}
+                .name("tsalecount")
+                .icon("confirmation_number")
+                .look(Button::Look::Bar));
         buttons.push_back(Button{
-            "票券銷售", [console](Screen& screen) { screen.open("tsalecount", {.member = console->member.member}); }}
-                              .name("tsalecount")
-                              .icon("confirmation_number")
-                              .look(Button::Look::Bar));
-        buttons.push_back(Button{
-            "繳費紀錄", [console](Screen& screen) { screen.open("paychailist", {.key = console->member.member}); }}
+            "繳費紀錄\\<L", [console](Screen& screen) { screen.open("paychailist", {.key = console->member.member}); }}
                               .name("paychailist")
                               .icon("history")
                               .look(Button::Look::Bar));
-        add({"發票列印", "paytax", {8, 7}, false, &setting::invoiceModule, "S請先啟動發票精靈", "print"});
+        add({"發票列印\\<I", "paytax", {8, 7}, false, &setting::invoiceModule, "S請先啟動發票精靈", "print"});
     }
-    buttons.push_back(Button{"交班日報",
+    buttons.push_back(Button{"交班日報\\<D",
                              [](Screen& screen) {
                                  closeTiles(screen);
                                  screen.open("pdateclass", {.cell = {3, 13}, .freely = true});
@@ -455,28 +507,28 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
                           .icon("summarize")
                           .look(Button::Look::Bar));
     if (standard)
-        buttons.push_back(Button{"貨品查詢", openGoods}.name("goods").icon("inventory").look(Button::Look::Bar));
+        buttons.push_back(Button{"貨品查詢\\<G", openGoods}.name("goods").icon("inventory").look(Button::Look::Bar));
     if (!standard || !settings[setting::bookingModule])
         buttons.push_back(
-            Button{"零售收銀", startStockProgram}.name("dorvan").icon("point_of_sale").look(Button::Look::Bar));
+            Button{"零售收銀\\<O", startStockProgram}.name("dorvan").icon("point_of_sale").look(Button::Look::Bar));
     if (standard) {
-        add({"入場後檯", "bchkinout", {8, 12}, false, &setting::arrivalModule, "S請先啟動到場精靈", "door_front"});
-        add({" 課程檔", "schjob", {9, 7}, false, &setting::courseModule, "S請先啟動課程精靈", "school"});
+        add({"入場後檯\\<E", "bchkinout", {8, 12}, false, &setting::arrivalModule, "S請先啟動到場精靈", "door_front"});
+        add({" 課程檔\\<K", "schjob", {9, 7}, false, &setting::courseModule, "S請先啟動課程精靈", "school"});
     }
-    add({"票券回收", "tickbackc", {9, 30}, true, &setting::ticketModule, "S請先啟動票券精靈", "recycling"});
+    add({"票券回收\\<W", "tickbackc", {9, 30}, true, &setting::ticketModule, "S請先啟動票券精靈", "recycling"});
     if (standard) {
         if (settings[setting::rentalDeskModule])
-            add({"借還作業", "brcontrol", {8, 25}, false, nullptr, {}, "inventory_2"});
+            add({"借還作業\\<B", "brcontrol", {8, 25}, false, nullptr, {}, "inventory_2"});
         else
-            add({"借還作業", "borrow", {6, 1}, true, nullptr, {}, "inventory_2"});
-        add({"點名檔", "ccall", {9, 10}, false, &setting::courseModule, "S請先啟動課程精靈", "fact_check"});
+            add({"借還作業\\<B", "borrow", {6, 1}, true, nullptr, {}, "inventory_2"});
+        add({"點名檔\\<A", "ccall", {9, 10}, false, &setting::courseModule, "S請先啟動課程精靈", "fact_check"});
         if (!settings.isOff(setting::bookingModule))
-            buttons.push_back(Button{"課程預約", [](Screen& screen) { screen.open("boclassc"); }}
+            buttons.push_back(Button{"課程預約\\<Y", [](Screen& screen) { screen.open("boclassc"); }}
                                   .name("boclassc")
                                   .icon("event")
                                   .look(Button::Look::Bar));
     } else {
-        buttons.push_back(Button{"點名作業",
+        buttons.push_back(Button{"點名作業\\<A",
                                  [console](Screen& screen) {
                                      closeTiles(screen);
                                      if (screen.settings().isOff(setting::courseModule)) {
@@ -493,8 +545,8 @@ Elements commands(const Opening& opening, Variant variant, const ConsolePtr& con
                               .icon("fact_check")
                               .look(Button::Look::Bar));
     }
-    buttons.push_back(
-        Button{"結束作業", [](Screen& screen) { screen.quit(); }}.name("quit").icon("logout").look(Button::Look::Bar));
+    buttons.push_back(Button{"結束作業\\<Q", [](Screen& screen) { screen.quit(); }}.name("quit").icon("logout").look(
+        Button::Look::Bar));
     return buttons;
 }
 
@@ -596,10 +648,10 @@ Element inputArea(Variant variant, const ConsolePtr& console)
     };
     const auto inEntry = [](Screen& screen) { return screen[stateBox] == stateText(ConsoleState::Entry); };
     Elements modes{
-        modeButton(standard ? "會員查詢" : "代  號", console, LookupKind::Code, standard),
-        modeButton(standard ? "輸入姓名" : "姓  名", console, LookupKind::Name, standard),
-        modeButton(standard ? "輸入電話" : "電  話", console, LookupKind::Phone, standard),
-        modeButton(standard ? "輸入生日" : "生  日", console, LookupKind::Birthday, standard),
+        modeButton(standard ? "會員查詢" : "代  號", '1', console, LookupKind::Code, standard),
+        modeButton(standard ? "輸入姓名" : "姓  名", '2', console, LookupKind::Name, standard),
+        modeButton(standard ? "輸入電話" : "電  話", '3', console, LookupKind::Phone, standard),
+        modeButton(standard ? "輸入生日" : "生  日", '4', console, LookupKind::Birthday, standard),
     };
     // clang-format off
     return Group{"查詢視窗", Vertical{
@@ -626,6 +678,8 @@ void settle(Screen& screen, Console& console, bool inCash)
         return;
     const bool paying = console.state == ConsoleState::Payment;
     const auto done = inCash ? console.payInCash() : console.confirm();
+    // The member's new balance and the cleared panel stand behind the message that the payment is done.
+    bringIntoView(screen, console);
     if (!screen.refuses(done) && paying)
         screen.msgbox("S繳費作業完成");
 }
@@ -713,29 +767,13 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
     const bool standard = variant == Variant::Standard;
     const Settings& settings = opening.site.settings();
     Elements modes{
-        modeButton(standard ? "輸入地址" : "會員地址", console, standard ? LookupKind::Address : LookupKind::Code,
+        modeButton(standard ? "輸入地址" : "會員地址", '5', console, standard ? LookupKind::Address : LookupKind::Code,
                    standard, standard && !settings[setting::ticketModule]),
-        modeButton(standard ? "輸入票號" : "票  號", console, LookupKind::Ticket, standard,
+        modeButton(standard ? "輸入票號" : "票  號", '6', console, LookupKind::Ticket, standard,
                    !standard || !settings.isOff(setting::ticketModule)),
-        Button{"上課報到", withConsole(console, classCheckInButton)}.name("checkinmode").visibleIf(standard),
-        Button{"會員入場", withConsole(console,
-                                       [](Screen& screen, Console& c) {
-                                           c.state = ConsoleState::Entry;
-                                           screen[searchesOff] = 1;
-                                           screen[typed].clear();
-                                           screen.focus(typed);
-                                       })}
-            .name("entrymode")
-            .visibleIf(standard),
-        Button{"票券回收", withConsole(console,
-                                       [](Screen& screen, Console& c) {
-                                           c.state = ConsoleState::Collection;
-                                           screen[searchesOff] = 1;
-                                           screen[typed].clear();
-                                           screen.focus(typed);
-                                       })}
-            .name("collectmode")
-            .visibleIf(standard),
+        Button{"上課報到\\<7", withConsole(console, classCheckInButton)}.name("checkinmode").visibleIf(standard),
+        stateButton("會員入場\\<8", "entrymode", ConsoleState::Entry, console).visibleIf(standard),
+        stateButton("票券回收\\<9", "collectmode", ConsoleState::Collection, console).visibleIf(standard),
         Button{standard ? "確認" : "...",
                [](Screen& screen) {
                    screen[typed].clear();
@@ -745,7 +783,7 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
     };
     if (!standard)
         modes.push_back(Button{
-            "清除", withConsole(console, [](Screen& screen, Console& c) {
+            "清除\\<X", withConsole(console, [](Screen& screen, Console& c) {
                 if (c.state == ConsoleState::Sale && !c.sale.lines.empty() &&
                     !screen.ask("Y 票卷銷售明細已有資料是否清除？"))
                     return;
@@ -804,14 +842,19 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
                 Field{"簽　　帳", creditBox}.amount().enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
                 Field{"找零金額", changeBox}.amount(),
             }},
-            Horizontal{Button{"票據資訊", chequeWindow(console)}.name("chequewindow").icon("edit_note").tip("應付票據輸入視窗"), Stretch{}},
+            // Two rows, so that the buttons with their letters leave the panel as narrow as its boxes.
             Horizontal{
-                Button{"現金結帳", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, true); })}.name("cashpay").icon("payments"),
-                Button{"確定", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, false); })}.name("ok").icon("done").look(Button::Look::Primary),
-                Button{"結束", withConsole(console, [](Screen& screen, Console& c) {
+                Button{"票據資訊\\<N", chequeWindow(console)}.name("chequewindow").icon("edit_note").tip("應付票據輸入視窗"),
+                Stretch{},
+                Button{"結束\\<Z", withConsole(console, [](Screen& screen, Console& c) {
                     closeTiles(screen);
                     c.clearTenders();
                 })}.name("endpay").icon("close"),
+            },
+            Horizontal{
+                Stretch{},
+                Button{"現金結帳\\<H", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, true); })}.name("cashpay").icon("payments"),
+                Button{"確定\\<K", withConsole(console, [](Screen& screen, Console& c) { settle(screen, c, false); })}.name("ok").icon("done").look(Button::Look::Primary),
             },
         };
         // clang-format on

@@ -20,6 +20,11 @@ void addAttendanceExhibits(Exhibits& exhibits)
     exhibits.screens["msgclose"].arguments = [&site] {
         return Arguments{.member = site.db().lookUp(svevent.ctmno, svevent.clsmark == 0)};
     };
+    // The desk after a code of nobody's that followed a member's: nobody on show, and the band says so.
+    exhibits.screens["bchkinout"].prepare = [&site](Screen& screen) {
+        scanInto(screen, "typed", site.db().lowest(ctm.ctmno).toString());
+        scanInto(screen, "typed", "NOBODY");
+    };
     exhibits.screens["ascon"].prepare = [](Screen& screen) { screen.press("expired"); };
     exhibits.screens["inmonitor"].prepare = [readers](Screen& screen) {
         const Rows cards = screen.db().rows(from(ctm).where(!isEmpty(ctm.cardno)).orderBy({ctm.ctmno}).limit(3));

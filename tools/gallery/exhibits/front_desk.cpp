@@ -25,6 +25,11 @@ void addFrontDeskExhibits(Exhibits& exhibits)
         // The input box would close the page as it takes the focus, so the lines hold it here.
         screen.focus("salelines");
     };
+    // The standard console after a code of nobody's that followed a member's: nobody on show.
+    exhibits.screens["counter"].prepare = [&site = exhibits.site](Screen& screen) {
+        scanInto(screen, "typed", site.db().lowest(chargei.ctmno, !isEmpty(chargei.ctmno)).toString());
+        scanInto(screen, "typed", "NOBODY");
+    };
     // The console's lists of its member: one who still owes, and one who has paid.
     exhibits.screens["unpaylist"].arguments = [&site = exhibits.site] {
         return Arguments{.key = site.db().lookUp(chargei.ctmno, chargei.clsmark != 1 && !isEmpty(chargei.ctmno))};
