@@ -520,5 +520,41 @@ TEST_P(FrontDeskByKeys, AtTheCollectionConsoleAPaymentShowsTheNewBalanceBehindIt
     EXPECT_EQ(screenId(), "fmenu");
 }
 
+// What is typed into the cash box after the unpaid lines are brought in is what is stored, however the caret came
+// to the box: back from the lines' dialog, by Tab, by Enter, or sent there by the slip's barcode.
+TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
+{
+    ASSERT_TRUE(started);
+    Database& db = checks->db;
+    const Row unpaid = db.first(from(chargei)
+                                    .where(chargei.clsmark == 0 && chargei.exdate <= site->today())
+                                    .orderBy({chargei.exdate, chargei.ctmno}))
+                           .value();
+    const QString member = unpaid[chargei.ctmno];
+    const std::vector<std::pair<QString, std::function<void()>>> arrivals{
+        {"back from the dialog", [] {}},
+        {"by Tab", [this] { key(Qt::Key_Backtab).key(Qt::Key_Tab); }},
+        {"by Enter", [this] { key(Qt::Key_Backtab).key(Qt::Key_Backtab).enter(); }},
+        {"sent by the barcode", [&] { alt(Qt::Key_B).typeIn(unpaid[chargei.tradeno]); }},
+    };
+    menu({"收費管理", "繳費資料建立系統"});
+    ASSERT_EQ(screenId(), "paycharge2");
+    for (const auto& [way, arrive] : arrivals) {
+        SCOPED_TRACE(way.toStdString());
+        alt(Qt::Key_A).enter().typeIn(member);
+        alt(Qt::Key_G).typeIn(unpaid.value(chargei.exdate).toDate().toString(site->dateStyle()));
+        enter().enter().enter().enter();
+        arrive();
+        const auto* cash = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_EQ(describe(cash).section(' ', 1, 1), "cashpay");
+        type("500");
+        EXPECT_EQ(cash->text(), "500");
+        key(Qt::Key_F3).answer("沖帳總計不等於應收總計", Qt::Key_Y, Qt::AltModifier).noFurther();
+        const Row stored =
+            db.first(from(paycharge).where(paycharge.ctmno == member).orderBy({descending(paycharge.cashino)})).value();
+        EXPECT_EQ(stored[paycharge.cashpay], Decimal(500));
+    }
+}
+
 } // namespace
 } // namespace kesta

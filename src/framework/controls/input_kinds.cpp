@@ -125,9 +125,15 @@ private:
         if (text == box_->text() ||
             (text.isEmpty() && !field_->mask.isEmpty() && !box_->text().contains(QRegularExpression("\\w"))))
             return;
+        // What the program puts into a box whose whole content was selected is selected in turn, so that typing
+        // still replaces it.
+        const bool replaced =
+            box_->hasFocus() && !box_->isReadOnly() && (box_->text().isEmpty() || box_->selectedText() == box_->text());
         const QSignalBlocker quiet(box_);
         box_->setText(text);
-        if (!box_->hasFocus())
+        if (replaced)
+            box_->selectAll();
+        else if (!box_->hasFocus())
             box_->setCursorPosition(0);
     }
     Outcome<Value> read() const override { return parseValue(screen_.site(), field_, box_->text()); }

@@ -211,6 +211,8 @@ private:
     bool handleScreenKey(QWidget& target, const QKeyEvent& event);
     void turnPage(bool forward);
     void queueFollowFocus();
+    void caretArrived(QWidget& widget, Qt::FocusReason reason);
+    void caretLeft(QWidget& widget, Qt::FocusReason reason);
 
     Opening opening_;
     QString caption_;
@@ -234,6 +236,8 @@ private:
     Input* editing_ = nullptr;
     QPointer<QWidget> wantedFocus_;
     Caret wantedCaret_ = Caret::SelectsAll;
+    /// The box that had the focus when another window took the keyboard; it gets its caret back as it was.
+    QPointer<QWidget> leftForWindow_;
     int actions_ = 0;
 };
 

@@ -131,6 +131,28 @@ void Screen::queueFollowFocus()
     });
 }
 
+void Screen::caretArrived(QWidget& widget, Qt::FocusReason reason)
+{
+    // Qt selects a box's text only when Tab brings the caret. A click places the caret, and a drop-down or menu that
+    // closes gives it back where it was; every other arrival, such as the focus that comes back to a screen after a
+    // dialog or that moved while a message was open, selects all, so that what is typed replaces what stands there.
+    const bool returns = std::exchange(leftForWindow_, nullptr) == &widget && reason == Qt::ActiveWindowFocusReason;
+    if (returns || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    const Control* control = controlOf(&widget);
+    if (!control || &control->widget() != &widget || !dynamic_cast<const Input*>(control))
+        return;
+    if (auto* box = qobject_cast<QLineEdit*>(&widget); box && !box->isReadOnly())
+        box->selectAll();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget); memo && !memo->isReadOnly())
+        memo->moveCursor(QTextCursor::End);
+}
+
+void Screen::caretLeft(QWidget& widget, Qt::FocusReason reason)
+{
+    leftForWindow_ = reason == Qt::ActiveWindowFocusReason ? &widget : nullptr;
+}
+
 // Moving the focus
 
 void Screen::focus(const QString& controlName, Caret caret)

@@ -256,7 +256,7 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn &&
-        type != QEvent::MouseButtonPress)
+        type != QEvent::FocusOut && type != QEvent::MouseButtonPress)
         return false;
     Screen* screen = screenOf(watched);
     if (!screen)
@@ -271,7 +271,11 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
             event->accept();
         return false;
     case QEvent::FocusIn:
+        screen->caretArrived(*widget, static_cast<QFocusEvent*>(event)->reason());
         screen->queueFollowFocus();
+        return false;
+    case QEvent::FocusOut:
+        screen->caretLeft(*widget, static_cast<QFocusEvent*>(event)->reason());
         return false;
     default:
         if (screen->placement_ != Placement::Backdrop && screen->actions_ > 0)

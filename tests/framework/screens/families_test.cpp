@@ -83,6 +83,21 @@ void addScreens(Registry& registry)
                                 return Value("Y 刪除" + staff[sales.salesno] + "，是否繼續？");
                             }};
     });
+    // A cash box that the caret comes to back from a dialog, by Enter after a hook has filled it, and from a button.
+    registry.add("tender", [] {
+        return Dialog{.caption = "收款",
+                      .form = Form{Field{"會員", charge.ctmno}.left([](Screen& screen) {
+                                       screen[charge.tamount] = Decimal(24000);
+                                       screen[charge.score] = "摘要";
+                                   }),
+                                   Field{"收現", charge.tamount}.amount(), Field{"備註", charge.score}.lines(2),
+                                   Button{"帶入\\<G", [](Screen& screen) { screen.open("ranges"); }},
+                                   Button{"回收現\\<H", [](Screen& screen) { screen.focus(charge.tamount); }}},
+                      .foot = Dialog::Foot::Quit};
+    });
+    registry.add("ranges", [] {
+        return Dialog{.caption = "範圍", .form = Form{Field{"從", scanned}}, .foot = Dialog::Foot::Ok};
+    });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
         return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}};
@@ -175,6 +190,25 @@ TEST_P(Families, SlipByKeyboardAlone)
 
     alt(Qt::Key_D).answer("是否確定刪除", Answer::Yes);
     EXPECT_EQ(db.count(from(charge)) + db.count(from(chargei)), 0);
+}
+
+TEST_P(Families, WhatIsTypedReplacesWhatTheCaretComesTo)
+{
+    clerk.open("tender").enter({"M1"});
+    EXPECT_EQ(clerk.focused(), "tamount");
+    clerk.keys("500");
+    EXPECT_EQ(clerk.text("收現"), "500");
+    alt(Qt::Key_G).enter({"A", ""});
+    EXPECT_EQ(clerk.focused(), "tamount");
+    clerk.keys("600");
+    EXPECT_EQ(clerk.text("收現"), "600");
+    // A remark keeps what stands in it, and the caret goes to its end.
+    clerk.key(Qt::Key_Tab).keys("七");
+    EXPECT_EQ(clerk.text("備註"), "摘要七");
+    clerk.key(Qt::Key_Backtab).keys("7");
+    EXPECT_EQ(clerk.text("收現"), "7");
+    alt(Qt::Key_H).keys("8");
+    EXPECT_EQ(clerk.text("收現"), "8");
 }
 
 TEST_P(Families, LinesAreInsertedAndDeletedInPlace)
