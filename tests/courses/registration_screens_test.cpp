@@ -10,9 +10,7 @@
 #include "support/clerk/clerk.h"
 #include "support/money/money_checks.h"
 
-#include <QHeaderView>
 #include <QTableView>
-#include <QTest>
 
 namespace kesta {
 namespace {
@@ -66,21 +64,11 @@ protected:
         return rows;
     }
 
-    /// Clicks the cell button of the sundry fee on that line.
-    void editInstalments(int line)
+    /// Goes to the sundry fee's total on that line, the arrow to its instalment button, and the key presses it.
+    void editInstalments(int line, Qt::Key key)
     {
-        for (QTableView* view : clerk.front().findChildren<QTableView*>()) {
-            if (!view->isVisible())
-                continue;
-            for (int column = 0; column < view->model()->columnCount(); ++column) {
-                if (view->model()->headerData(column, Qt::Horizontal).toString().trimmed() != "分期明細")
-                    continue;
-                const QPoint at = view->visualRect(view->model()->index(line, column)).center();
-                clerk.run([view, at] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); });
-                return;
-            }
-        }
-        FAIL() << "no instalment button";
+        clerk.goToCell(line, "金額合計").key(Qt::Key_Right).key(key);
+        EXPECT_EQ(clerk.screenId(), "critemo2");
     }
 
     Clerk clerk{*this, {addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};
@@ -108,7 +96,7 @@ TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
     // The sundry fee in two instalments, a month apart.
     clerk.turnTo("雜費明細");
     EXPECT_THAT(clerk.column("金額合計"), ElementsAre("300"));
-    editInstalments(0);
+    editInstalments(0, Qt::Key_Space);
     clerk.press("產生分期");
     clerk.type("開始日期", "2026/03/10").choose("計算方式", "期數").type("期　　數", "2").press("計算");
     EXPECT_THAT(clerk.column("預計收款日"), ElementsAre("2026/03/10", "2026/04/10"));
@@ -146,7 +134,7 @@ TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
 
     // An instalment ticked, the member changed: the slips follow.
     clerk.press("修改").type("會員代號", "M2").turnTo("雜費明細");
-    editInstalments(0);
+    editInstalments(0, Qt::Key_Return);
     // An instalment cannot be removed in its editor, only ticked.
     EXPECT_FALSE(clerk.isShown("critemo2_delete"));
     EXPECT_TRUE(clerk.isShown("產生分期"));

@@ -88,6 +88,11 @@ bool Grid::canEdit(int column) const
     return inputs_[column] && !view().isColumnHidden(column) && inputs_[column]->isEditable();
 }
 
+bool Grid::isButtonCell(int column) const
+{
+    return column >= 0 && column < int(fields_.size()) && fields_[column]->clicked && !view().isColumnHidden(column);
+}
+
 int Grid::nextStop(int column, int direction) const
 {
     for (column += direction; column >= 0 && column < int(inputs_.size()); column += direction) {
@@ -107,8 +112,26 @@ void Grid::closeCell()
     input->widget().hide();
 }
 
+void Grid::standOnButton(int column)
+{
+    closeCell();
+    column_ = column;
+    const QModelIndex cell = view().model()->index(currentRow(), column);
+    view().selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    view().scrollTo(cell);
+    view().setFocus();
+}
+
+void Grid::pressButton(int column)
+{
+    if (currentLine() && screen_.finishEditing())
+        run(fields_[column]->clicked, currentLine());
+}
+
 void Grid::openCell(int column)
 {
+    if (isButtonCell(column) && currentLine())
+        return standOnButton(column);
     if (column < 0 || !canEdit(column)) {
         const int following = nextStop(column, 1);
         column = following >= 0 ? following : nextStop(column, -1);
@@ -272,7 +295,7 @@ void Grid::step(int direction, bool byEnter)
     const int row = currentRow() + direction;
     const bool atEnd = row >= rowCount() && (declared_.fixedRows || isUntouched(currentRow()));
     if (row >= 0 && !atEnd) {
-        goTo(row, direction > 0 ? -1 : int(fields_.size()) - 1);
+        goTo(row, direction > 0 ? -1 : nextStop(int(fields_.size()), -1));
         return;
     }
     closeCell();
@@ -283,7 +306,7 @@ void Grid::step(int direction, bool byEnter)
 bool Grid::moveByArrow(const QKeyEvent& event)
 {
     const int page = std::max(view().viewport()->height() / view().verticalHeader()->defaultSectionSize() - 1, 1);
-    const auto* box = qobject_cast<QLineEdit*>(&open_->widget());
+    const auto* box = open_ ? qobject_cast<QLineEdit*>(&open_->widget()) : nullptr;
     const auto caretAt = [box](int place) {
         return !box || box->selectedText() == box->text() || box->cursorPosition() == place;
     };
@@ -306,7 +329,7 @@ bool Grid::moveByArrow(const QKeyEvent& event)
         int next = column_;
         do
             next += right ? 1 : -1;
-        while (next >= 0 && next < int(fields_.size()) && !canEdit(next));
+        while (next >= 0 && next < int(fields_.size()) && !canEdit(next) && !isButtonCell(next));
         if (next >= 0 && next < int(fields_.size()))
             goTo(currentRow(), next);
         return true;
@@ -320,6 +343,13 @@ bool Grid::handleKey(const QKeyEvent& event)
 {
     const int key = event.key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool plain = !(event.modifiers() & ~Qt::KeypadModifier);
+    // Where no cell is open, the cursor is the view's own; the arrows put it on a button cell.
+    if (const int at = open_ ? -1 : view().currentIndex().column();
+        plain && (enter || key == Qt::Key_Space) && isButtonCell(at)) {
+        pressButton(at);
+        return true;
+    }
     if (!isEditable()) {
         if (enter && declared_.activated)
             run(declared_.activated, currentLine());
@@ -332,13 +362,13 @@ bool Grid::handleKey(const QKeyEvent& event)
             screen_.press(view().objectName() + tools.at(key));
         return tools.contains(key);
     }
-    if (!open_)
+    if (!open_ && !isButtonCell(column_))
         return false;
     if (enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         step(key == Qt::Key_Backtab || event.modifiers().testFlag(Qt::ShiftModifier) ? -1 : 1, enter);
         return true;
     }
-    return !(event.modifiers() & ~Qt::KeypadModifier) && moveByArrow(event);
+    return plain && moveByArrow(event);
 }
 
 bool Grid::pressed(int row, int column)

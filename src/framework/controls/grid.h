@@ -39,6 +39,10 @@ private:
     void cellsMoved() override;
 
     bool canEdit(int column) const;
+    /// A column of buttons, which the arrows stand on and Space or Enter presses.
+    bool isButtonCell(int column) const;
+    void standOnButton(int column);
+    void pressButton(int column);
     /// The next column in that direction that Enter and Tab stop at, or -1.
     int nextStop(int column, int direction) const;
     void openCell(int column);

@@ -10,6 +10,8 @@ namespace {
 using testing::ElementsAre;
 
 const TextColumn scanned{"scanned", 20};
+/// The items of the lines whose button was pressed.
+QStringList pressedLines;
 
 void addUp(Screen& screen)
 {
@@ -33,7 +35,10 @@ RecordScreen slip()
             Form{Key{"單號", charge.tradeno}, Field{"日期", charge.datadate}.initialFrom(workingDate), br,
                  Code{"會員", charge.ctmno, reference::member()}.withName(), Field{"合計", charge.tamount}.amount().readOnly()},
             Lines{chargei_v, {LineNumber{chargei.line_no}, Field{"科目", chargei.itemno}, Field{"金額", chargei.amount}.amount(),
-                              Tick{"結案", chargei.clsmark}}}.changed(addUp),
+                              Tick{"結案", chargei.clsmark},
+                              CellButton{"明細", [](Screen&) { return Value("編輯"); },
+                                         [](Screen&, Row& line) { pressedLines << line[chargei.itemno]; }}}}
+                .changed(addUp),
             Scan{"條碼", scanned, scan},
         },
     };
@@ -209,6 +214,28 @@ TEST_P(Families, WhatIsTypedReplacesWhatTheCaretComesTo)
     EXPECT_EQ(clerk.text("收現"), "7");
     alt(Qt::Key_H).keys("8");
     EXPECT_EQ(clerk.text("收現"), "8");
+}
+
+TEST_P(Families, TheArrowsStandOnAButtonCellWhichSpaceAndEnterPress)
+{
+    pressedLines.clear();
+    clerk.open("slip").press("新增").typeCell(0, "科目", "月費").typeCell(1, "科目", "水費");
+    clerk.goToCell(0, "結案").key(Qt::Key_Right).key(Qt::Key_Space);
+    clerk.key(Qt::Key_Down).key(Qt::Key_Return);
+    EXPECT_THAT(pressedLines, ElementsAre("月費", "水費"));
+    clerk.key(Qt::Key_Left);
+    EXPECT_EQ(clerk.focused(), "clsmark_cell");
+    // Tab passes it by.
+    clerk.key(Qt::Key_Tab);
+    EXPECT_EQ(clerk.focused(), "itemno_cell");
+    clerk.key(Qt::Key_Backtab);
+    EXPECT_EQ(clerk.focused(), "clsmark_cell");
+    // A grid that cannot be edited has the view's own cursor, which the arrows move.
+    clerk.key(Qt::Key_F3).answer("存檔完畢", Answer::No).key(Qt::Key_F6);
+    for (int column = 0; column < 4; ++column)
+        clerk.key(Qt::Key_Right);
+    clerk.key(Qt::Key_Return);
+    EXPECT_THAT(pressedLines, ElementsAre("月費", "水費", "月費"));
 }
 
 TEST_P(Families, LinesAreInsertedAndDeletedInPlace)
