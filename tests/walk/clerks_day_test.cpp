@@ -99,14 +99,16 @@ public:
     /// Types and presses Enter.
     ClerksDay& typeIn(const QString& text) { return type(text).enter(); }
 
-    /// Tab alone, until the control of that name or text, or whose text begins with that line, has the focus.
+    /// Tab alone, until the control of that name or text, or whose text begins with that line or with that caption
+    /// before its access key, has the focus.
     ClerksDay& tabTo(const QString& name, int mostTabs = 80)
     {
         QStringList passed;
         const auto there = [&] {
             const QWidget* widget = QApplication::focusWidget();
             const QString text = widget ? widget->property("text").toString() : QString();
-            return widget && (widget->objectName() == name || text == name || text.startsWith(name + '\n'));
+            return widget && (widget->objectName() == name || text == name || text.startsWith(name + '\n') ||
+                              text.startsWith(name + '('));
         };
         for (int tab = 0; tab < mostTabs && !there(); ++tab) {
             passed << describe(QApplication::focusWidget());
@@ -255,7 +257,7 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     const QString numbered =
         db.first(from(tpubitem).where(isEmpty(tpubitem.stradeno)).orderBy({tpubitem.tnum})).value()[tpubitem.tnum];
     const QString childTicket = db.lookUp(ticket.tickname, ticket.ticketno == "TK02");
-    tabTo("scanned").typeIn(numbered).tabTo(childTicket).enter().tabTo("存檔").enter();
+    tabTo("scanned").typeIn(numbered).tabTo(childTicket).enter().key(Qt::Key_F3);
     ASSERT_EQ(screenId(), "getmoney2");
     typeIn("1000").tabTo("okbtn").enter().answer("存檔完成", Qt::Key_Return);
     const QString sale = db.lookUp(tpubitem.stradeno, tpubitem.tnum == numbered);
@@ -554,6 +556,74 @@ TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
             db.first(from(paycharge).where(paycharge.ctmno == member).orderBy({descending(paycharge.cashino)})).value();
         EXPECT_EQ(stored[paycharge.cashpay], Decimal(500));
     }
+}
+
+// At the desk's ticket sale each button answers its letter, F3 saves and Escape closes.
+TEST_P(ClerksDay, TheDeskSaleAnswersItsLettersAndSavesByF3)
+{
+    ASSERT_TRUE(started);
+    Database& db = checks->db;
+    const QString numbered =
+        db.first(from(tpubitem).where(isEmpty(tpubitem.stradeno)).orderBy({tpubitem.tnum})).value()[tpubitem.tnum];
+    tabTo("櫃檯").enter().tabTo("tsalecount").enter();
+    ASSERT_EQ(screenId(), "tsalecount");
+    const auto lines = [this] { return clerk->screen().findChild<QTableView*>("tsitem_tv")->model()->rowCount(); };
+    const auto shown = [this](const char* name) { return clerk->screen().findChild<QWidget*>(name)->isVisible(); };
+
+    tabTo("scanned").typeIn(numbered);
+    ASSERT_EQ(lines(), 1);
+    alt(Qt::Key_E);
+    EXPECT_TRUE(shown("修改確定"));
+    alt(Qt::Key_O);
+    EXPECT_FALSE(shown("修改確定"));
+    alt(Qt::Key_D);
+    EXPECT_EQ(lines(), 0);
+    tabTo("scanned").typeIn(numbered).alt(Qt::Key_U);
+    EXPECT_EQ(lines(), 0);
+    alt(Qt::Key_B);
+    EXPECT_EQ(screenId(), "tsaleadd2");
+    key(Qt::Key_Escape);
+    alt(Qt::Key_M);
+    EXPECT_EQ(screenId(), "meb");
+    alt(Qt::Key_C);
+
+    ASSERT_EQ(screenId(), "tsalecount");
+    tabTo("scanned").typeIn(numbered).key(Qt::Key_F3);
+    ASSERT_EQ(screenId(), "getmoney2");
+    typeIn("1000").tabTo("okbtn").enter().answer("存檔完成", Qt::Key_Return);
+    const QString sale = db.lookUp(tpubitem.stradeno, tpubitem.tnum == numbered);
+    EXPECT_EQ(db.count(from(tsale).where(tsale.tradeno == sale && !isEmpty(tsale.tradeno))), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(screenId(), "counter");
+}
+
+// The booking board answers its letters, and the booking and rental boards close on Escape.
+TEST_P(ClerksDay, TheBoardsAnswerTheirLettersAndCloseOnEscape)
+{
+    ASSERT_TRUE(started);
+    Database& db = checks->db;
+    const QString member = db.first(from(ctm).orderBy({ctm.ctmno})).value()[ctm.ctmno];
+    tabTo("櫃檯").enter().tabTo("boclassc").enter();
+    ASSERT_EQ(screenId(), "boclassc");
+    const auto typed = [this](const char* name) { return clerk->screen().findChild<QLineEdit*>(name)->text(); };
+
+    tabTo("ctmno").typeIn(member).alt(Qt::Key_U);
+    EXPECT_EQ(typed("ctmno"), "");
+    tabTo("ctmno").typeIn(member).tabTo("quickdate").typeIn(today()).tabTo("quickslot").typeIn("PM1");
+    tabTo("quickteacher").typeIn("S01").alt(Qt::Key_S).answer("存檔成功", Qt::Key_Return);
+    EXPECT_EQ(db.count(from(boclass).where(boclass.ctmno == member && boclass.bodate == site->today())), 1);
+    alt(Qt::Key_R).alt(Qt::Key_T).tabTo("bookings").downTo(member);
+    alt(Qt::Key_N);
+    EXPECT_EQ(screenId(), "inclass");
+    alt(Qt::Key_C);
+    ASSERT_EQ(screenId(), "boclassc");
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screenId(), "counter");
+
+    tabTo("brcontrol").enter();
+    ASSERT_EQ(screenId(), "brcontrol");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(screenId(), "counter");
 }
 
 } // namespace

@@ -142,11 +142,11 @@ Dialog bookingBoard(const Opening& opening)
                     Code{"建檔人員", creator, reference::staff()},
                 },
                 Vertical{
-                    Button{"查詢資料", on(query)}.icon("search"),
-                    Button{"教師排序", sorting(BoardOrder::Teacher)}.icon("sort"),
-                    Button{"時段排序", sorting(BoardOrder::Slot)}.icon("sort"),
-                    Button{"課程排序", sorting(BoardOrder::Course)}.icon("sort"),
-                    Button{"設備排序", sorting(BoardOrder::Equipment)}.icon("sort"),
+                    Button{"查詢資料\\<R", on(query)}.icon("search"),
+                    Button{"教師排序\\<T", sorting(BoardOrder::Teacher)}.icon("sort"),
+                    Button{"時段排序\\<I", sorting(BoardOrder::Slot)}.icon("sort"),
+                    Button{"課程排序\\<K", sorting(BoardOrder::Course)}.icon("sort"),
+                    Button{"設備排序\\<G", sorting(BoardOrder::Equipment)}.icon("sort"),
                 },
                 Group{"快速預約", Form{
                     Code{"會員代號", boclass.ctmno, reference::member()}.withName(),
@@ -169,7 +169,7 @@ Dialog bookingBoard(const Opening& opening)
                     Code{"課程代號", boclass.schjno, reference::course()}.withName().name("quickcourse"),
                     Button{"課程", [](Screen& screen) { pickInto(screen, "schjobsfmt", boclass.schjno); }}.mouseOnly(), br,
                     Field{"預約說明", boclass.borem}.lines(2).span(2), br,
-                    Horizontal{Button{"預約存檔", storeBooking}.icon("save"), Button{"清除預約", clearBooking}.icon("clear")},
+                    Horizontal{Button{"預約存檔\\<S", storeBooking}.icon("save"), Button{"清除預約\\<U", clearBooking}.icon("clear")},
                 }},
             },
             Lines{board->rows, {
@@ -183,8 +183,8 @@ Dialog bookingBoard(const Opening& opening)
                 Field{"設備名稱", kd::goods.goodname},
                 Field{"課程名稱", schjob.schjname},
             }}.name("bookings").readOnly().height(7).activated(on(checkIn)),
-            Horizontal{Button{"上課報到", openAttendances}.icon("how_to_reg"), Stretch{},
-                       Button{"結束作業", [](Screen& screen) { screen.quit(); }}.icon("logout")},
+            Horizontal{Button{"上課報到\\<N", openAttendances}.icon("how_to_reg"), Stretch{},
+                       Button{"結束作業\\<C", [](Screen& screen) { screen.quit(); }}.name("quitbtn").icon("logout")},
         },
         .foot = Dialog::Foot::None,
         .opened = [board](Screen& screen) {

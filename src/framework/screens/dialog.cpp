@@ -18,6 +18,9 @@ public:
         mainButton_ = hasOk() ? "okbtn" : "quitbtn";
         escapeButton_ = declared_.foot == Dialog::Foot::Ok ? "okbtn" : "quitbtn";
         compose({}, declared_.form, foot());
+        // Without a foot of ours, Escape presses the form's own button that ends the dialog.
+        if (escapeButton_ == "quitbtn" && !findChild<QAbstractButton*>("quitbtn"))
+            escapeButton_ = "exitbtn";
     }
 
 private:

@@ -321,6 +321,8 @@ bool Screen::handleScreenKey(QWidget& target, const QKeyEvent& event)
                (inBox && (key == Qt::Key_Up || key == Qt::Key_Down))) {
         if (finishEditing() && !wantedFocus_)
             moveFocus(&target, !backwards, !isTab);
+    } else if (event.modifiers() == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        // A letter that no button of the screen answers types nothing either.
     } else if (event.modifiers() != Qt::NoModifier) {
         return false;
     } else if (key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_Escape) {

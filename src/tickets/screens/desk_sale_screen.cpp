@@ -297,29 +297,29 @@ Dialog saleDesk(const Opening& opening)
                         Horizontal{Field{"數　　量", editQuantity}.quantity().changed(recomputeEdited).picked(openKeypad),
                                    Button{"", openKeypad}.name("數量鍵盤").icon("dialpad").tip("數量鍵盤")},
                         Field{"小　　計", editTotal}.amount().readOnly(), br,
-                        Button{"確定", with(takeEdit)}.name("修改確定"),
-                        Button{"單筆刪除", [desk](Screen&) { desk->editing = false; }}.name("修改取消"),
+                        Button{"確定\\<O", with(takeEdit)}.name("修改確定"),
+                        Button{"單筆刪除\\<X", [desk](Screen&) { desk->editing = false; }}.name("修改取消"),
                     }}},
                 },
             },
             Horizontal{
-                tileButton("整批產生", "playlist_add", with(addBatch)),
-                tileButton("項目修改", "edit", with(openEditPanel)),
-                tileButton("單筆刪除", "delete", with(deleteLine)),
-                tileButton("會員檔", "person", [](Screen& screen) { openGuarded(screen, "meb", {1, 1}); }),
-                tileButton("票卷檔", "confirmation_number", [](Screen& screen) {
+                tileButton("整批產生\\<B", "playlist_add", with(addBatch)),
+                tileButton("項目修改\\<E", "edit", with(openEditPanel)),
+                tileButton("單筆刪除\\<D", "delete", with(deleteLine)),
+                tileButton("會員檔\\<M", "person", [](Screen& screen) { openGuarded(screen, "meb", {1, 1}); }),
+                tileButton("票卷檔\\<K", "confirmation_number", [](Screen& screen) {
                     openGuarded(screen, "ticket", {9, 26});
                 }),
-                tileButton("取   消", "undo", with(cancel)),
-                tileButton("存   檔", "save", with(save)),
-                tileButton("列 發 票", "receipt_long", [](Screen& screen) {
+                tileButton("取   消\\<U", "undo", with(cancel)),
+                tileButton("存   檔\\<S", "save", with(save)).name("savebtn"),
+                tileButton("列 發 票\\<T", "receipt_long", [](Screen& screen) {
                     screen.open("paytax", {.cell = {8, 4}, .key = screen[lastPayment]});
                 }),
-                tileButton("列 收 據", "print", [](Screen& screen) {
+                tileButton("列 收 據\\<P", "print", [](Screen& screen) {
                     screen.open("preceipt", {.cell = {3, 7}, .key = screen[lastPayment]});
                 }),
                 Stretch{},
-                tileButton("結   束", "logout", [](Screen& screen) { screen.quit(); }).unchecked(),
+                tileButton("結   束\\<C", "logout", [](Screen& screen) { screen.quit(); }).name("quitbtn").unchecked(),
             },
         },
         .foot = Dialog::Foot::None,
