@@ -41,6 +41,11 @@ void PageView::setZoom(int zoom)
     arrange();
 }
 
+int PageView::shownPercent() const
+{
+    return qRound(scale_ * millimetresPerInch / logicalDpiX() * 100);
+}
+
 void PageView::arrange()
 {
     constexpr double smallestScale = 0.2;

@@ -23,6 +23,8 @@ public:
     int currentPage() const { return current_ + 1; }
     void showPage(int number);
     void setZoom(int zoom);
+    /// The size shown as a percentage of the paper's, whatever the zoom.
+    int shownPercent() const;
     /// Shows and marks the next text that holds these words, starting again at the top if need be.
     bool findNext(const QString& words);
 

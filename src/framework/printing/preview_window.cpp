@@ -130,21 +130,36 @@ private:
 
     void addZoom()
     {
-        constexpr int usualZoom = 125;
         addDivider();
         auto* zoom = new QComboBox;
         zoom->setObjectName("zoom");
         zoom->addItem(site_.text("整頁", "Page"), int(PageView::fitPage));
-        for (const int percent : {75, 100, usualZoom, 150, 200, 300})
+        for (const int percent : {75, 100, 125, 150, 200, 300})
             zoom->addItem(QString("%1%").arg(percent), percent);
-        const int closest = zoom->count() - 1;
+        const int largest = zoom->count() - 1;
         zoom->addItem(site_.text("頁寬", "Width"), int(PageView::fitWidth));
         connect(zoom, &QComboBox::currentIndexChanged, this,
                 [this, zoom] { view_->setZoom(zoom->currentData().toInt()); });
-        zoom->setCurrentIndex(zoom->findData(usualZoom));
+        // A page opens as wide as the window, so that no column of a wide list is cut off at the right.
+        zoom->setCurrentIndex(zoom->findData(int(PageView::fitWidth)));
 
-        view_->onZoomStep = [zoom, closest](int step) {
-            zoom->setCurrentIndex(std::clamp(zoom->currentIndex() + step, 0, closest));
+        view_->onZoomStep = [this, zoom, largest](int step) {
+            int index = zoom->currentIndex();
+            if (zoom->currentData().toInt() > 0) {
+                index += step;
+            } else {
+                // From a fit, the step goes to the next percentage beyond the size shown.
+                const int shown = view_->shownPercent();
+                index = step > 0 ? largest : 1;
+                for (int at = 1; at <= largest; ++at) {
+                    const int percent = zoom->itemData(at).toInt();
+                    if (step > 0 && percent > shown)
+                        return zoom->setCurrentIndex(at);
+                    if (step < 0 && percent < shown)
+                        index = at;
+                }
+            }
+            zoom->setCurrentIndex(std::clamp(index, 0, largest));
         };
         addTool({"cmdZoomOut", "zoom_out", {}, "縮小", QKeySequence::ZoomOut}, [this] { view_->onZoomStep(-1); });
         bar_->addWidget(zoom);

@@ -5,7 +5,9 @@
 #include "framework/printing/page_view.h"
 #include "framework/printing/printer_setup.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace kesta {
@@ -135,6 +137,21 @@ TEST_F(PrintWindows, ThePreviewPagesFindsAndPrintsButDoesNotExport)
     ASSERT_EQ(output.outputs.size(), 2);
     EXPECT_EQ(output.outputs[0].report.pages.size(), 1);
     EXPECT_EQ(output.outputs[1].report.pages.size(), 2);
+}
+
+TEST_F(PrintWindows, APreviewOpensAsWideAsItsWindowAndZoomsFromThere)
+{
+    inPreviewer({threePages}, [&] {
+        EXPECT_EQ(control<QComboBox>("zoom").currentText(), "頁寬");
+        EXPECT_EQ(view().horizontalScrollBar()->maximum(), 0);
+        const int opened = view().shownPercent();
+        press("cmdZoomIn");
+        EXPECT_GT(view().shownPercent(), opened);
+        control<QComboBox>("zoom").setCurrentText("頁寬");
+        press("cmdZoomOut");
+        EXPECT_LT(view().shownPercent(), opened);
+        press("cmdQuit");
+    });
 }
 
 TEST_F(PrintWindows, EachExportWritesItsFile)
