@@ -558,7 +558,7 @@ TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
     }
 }
 
-// At the desk's ticket sale each button answers its letter, F3 saves and Escape closes.
+// At the desk's ticket sale each button answers its letter, F3 saves and Escape closes it.
 TEST_P(ClerksDay, TheDeskSaleAnswersItsLettersAndSavesByF3)
 {
     ASSERT_TRUE(started);
@@ -593,6 +593,11 @@ TEST_P(ClerksDay, TheDeskSaleAnswersItsLettersAndSavesByF3)
     typeIn("1000").tabTo("okbtn").enter().answer("存檔完成", Qt::Key_Return);
     const QString sale = db.lookUp(tpubitem.stradeno, tpubitem.tnum == numbered);
     EXPECT_EQ(db.count(from(tsale).where(tsale.tradeno == sale && !isEmpty(tsale.tradeno))), 1);
+    key(Qt::Key_Escape);
+    ASSERT_EQ(screenId(), "counter");
+    // So does the desk's collection of tickets.
+    tabTo("tickbackc").enter();
+    ASSERT_EQ(screenId(), "tickbackc");
     key(Qt::Key_Escape);
     EXPECT_EQ(screenId(), "counter");
 }

@@ -309,7 +309,7 @@ Dialog collectionDesk(const Opening& opening)
                     screen.open("paycharge2", {.cell = {3, 6}, .member = screen[tbitem.ctmno].trimmed()});
                 }),
                 Stretch{},
-                deskButton("結   束", "logout", [](Screen& screen) { screen.quit(); }).unchecked(),
+                deskButton("結   束", "logout", [](Screen& screen) { screen.quit(); }).name("quitbtn").unchecked(),
             },
         },
         .foot = Dialog::Foot::None,
