@@ -65,7 +65,7 @@ protected:
     }
 
     /// Goes to the sundry fee's total on that line, the arrow to its instalment button, and the key presses it.
-    void editInstalments(int line, Qt::Key key)
+    void editInstalments(int line, Qt::Key key = Qt::Key_Space)
     {
         clerk.goToCell(line, "金額合計").key(Qt::Key_Right).key(key);
         EXPECT_EQ(clerk.screenId(), "critemo2");
