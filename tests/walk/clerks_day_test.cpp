@@ -558,6 +558,15 @@ TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
     }
 }
 
+/// From the console, its button of that name opens the screen of that id, and Escape brings the console back.
+void closesOnEscape(ClerksDay& day, const QString& id)
+{
+    day.tabTo(id).enter();
+    ASSERT_EQ(day.screenId(), id);
+    day.key(Qt::Key_Escape);
+    EXPECT_EQ(day.screenId(), "counter");
+}
+
 // At the desk's ticket sale each button answers its letter, F3 saves and Escape closes it.
 TEST_P(ClerksDay, TheDeskSaleAnswersItsLettersAndSavesByF3)
 {
@@ -596,10 +605,7 @@ TEST_P(ClerksDay, TheDeskSaleAnswersItsLettersAndSavesByF3)
     key(Qt::Key_Escape);
     ASSERT_EQ(screenId(), "counter");
     // So does the desk's collection of tickets.
-    tabTo("tickbackc").enter();
-    ASSERT_EQ(screenId(), "tickbackc");
-    key(Qt::Key_Escape);
-    EXPECT_EQ(screenId(), "counter");
+    closesOnEscape(*this, "tickbackc");
 }
 
 // The booking board answers its letters, and the booking and rental boards close on Escape.
@@ -624,11 +630,7 @@ TEST_P(ClerksDay, TheBoardsAnswerTheirLettersAndCloseOnEscape)
     ASSERT_EQ(screenId(), "boclassc");
     key(Qt::Key_Escape);
     ASSERT_EQ(screenId(), "counter");
-
-    tabTo("brcontrol").enter();
-    ASSERT_EQ(screenId(), "brcontrol");
-    key(Qt::Key_Escape);
-    EXPECT_EQ(screenId(), "counter");
+    closesOnEscape(*this, "brcontrol");
 }
 
 } // namespace
