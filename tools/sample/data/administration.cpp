@@ -73,8 +73,6 @@ void addBulletins(Transaction& tx, Date today)
     tx.save(board);
 }
 
-} // namespace
-
 void addAdministration(Sample& sample)
 {
     describeCompany(sample.site.settings());
@@ -86,5 +84,9 @@ void addAdministration(Sample& sample)
     addBulletins(tx, sample.site.today());
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"administration", {"master data", "cash book"}, addAdministration});
 
 } // namespace kesta

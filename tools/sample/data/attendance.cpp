@@ -78,8 +78,6 @@ void addShifts(Transaction& tx)
                 {possch.scedate, to}});
 }
 
-} // namespace
-
 void addAttendance(Sample& sample)
 {
     Transaction tx(sample.site.db());
@@ -97,5 +95,9 @@ void addAttendance(Sample& sample)
     sample.site.settings().set(setting::expiryNoticeDays, 7);
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"attendance", {"member groups", "tickets"}, addAttendance});
 
 } // namespace kesta

@@ -90,8 +90,6 @@ void book(Sample& sample, const QString& member, Date day)
     }
 }
 
-} // namespace
-
 void addBookings(Sample& sample)
 {
     {
@@ -111,5 +109,9 @@ void addBookings(Sample& sample)
     for (int n = 0; n < 6; ++n)
         book(sample, members[n % members.size()][ctm.ctmno], sample.site.today());
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"bookings", {"courses", "registrations"}, addBookings});
 
 } // namespace kesta

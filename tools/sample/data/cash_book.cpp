@@ -40,8 +40,6 @@ void addMonth(Sample& sample, Transaction& tx, Date date)
     writeVoucher(tx, header, lines);
 }
 
-} // namespace
-
 void addCashBook(Sample& sample)
 {
     Transaction tx(sample.site.db());
@@ -51,5 +49,9 @@ void addCashBook(Sample& sample)
         addMonth(sample, tx, sample.site.today().addMonths(-ago).firstOfMonth());
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"cash book", {"invoices"}, addCashBook});
 
 } // namespace kesta

@@ -117,8 +117,6 @@ private:
     int slips_ = 0;
 };
 
-} // namespace
-
 void addCharges(Sample& sample)
 {
     Transaction tx(sample.site.db());
@@ -137,5 +135,9 @@ void addCharges(Sample& sample)
     }
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"charges", {"members", "member values"}, addCharges});
 
 } // namespace kesta

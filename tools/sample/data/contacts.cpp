@@ -206,8 +206,6 @@ void addQuestions(Transaction& tx)
     }
 }
 
-} // namespace
-
 void addContacts(Sample& sample)
 {
     Transaction tx(sample.site.db());
@@ -218,5 +216,9 @@ void addContacts(Sample& sample)
     addQuestions(tx);
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"contacts", {"members", "monthly runs"}, addContacts});
 
 } // namespace kesta

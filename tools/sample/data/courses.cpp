@@ -222,4 +222,6 @@ void addCourses(Sample& sample)
     tx.commit();
 }
 
+const SampleStepRegistration registration({"courses", {"members", "requisitions"}, addCourses});
+
 } // namespace kesta

@@ -46,4 +46,6 @@ void addFeeItems(Sample& sample)
     sample.site.settings().set(setting::defaultRefundRate, 50);
 }
 
+const SampleStepRegistration registration({"fee items", {"master data"}, addFeeItems});
+
 } // namespace kesta

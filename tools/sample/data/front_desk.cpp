@@ -2,6 +2,8 @@
 
 namespace kesta {
 
+namespace {
+
 void addFrontDesk(Sample& sample)
 {
     const struct {
@@ -22,5 +24,10 @@ void addFrontDesk(Sample& sample)
                   paycharge.cashino == payment[paycharge.cashino]);
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration
+    registration({"front desk", {"payments", "tickets", "attendance", "bookings"}, addFrontDesk});
 
 } // namespace kesta

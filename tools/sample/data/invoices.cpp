@@ -94,8 +94,6 @@ void invoicePeriod(Sample& sample, Transaction& tx, Date first)
     markInvoicesPrinted(sample.site.db(), issued);
 }
 
-} // namespace
-
 void addInvoices(Sample& sample)
 {
     const Date today = sample.site.today();
@@ -106,5 +104,9 @@ void addInvoices(Sample& sample)
         invoicePeriod(sample, tx, present.addMonths(-back * monthsInPeriod));
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"invoices", {"payments"}, addInvoices});
 
 } // namespace kesta

@@ -145,4 +145,6 @@ void addMasterData(Sample& sample)
     tx.commit();
 }
 
+const SampleStepRegistration registration({"master data", {}, addMasterData});
+
 } // namespace kesta

@@ -136,8 +136,6 @@ void addAddressTree(const Site& site)
         throw Error("The address tree could not be built.");
 }
 
-} // namespace
-
 void addMemberGroups(Sample& sample)
 {
     addAddressTree(sample.site);
@@ -146,5 +144,9 @@ void addMemberGroups(Sample& sample)
     changeOneCode(sample, tx);
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"member groups", {"members"}, addMemberGroups});
 
 } // namespace kesta

@@ -243,4 +243,6 @@ void addMembers(Sample& sample)
     tx.commit();
 }
 
+const SampleStepRegistration registration({"members", {"master data", "fee items"}, addMembers});
+
 } // namespace kesta

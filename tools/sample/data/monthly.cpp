@@ -17,8 +17,6 @@ Row& tick(Row& setting, const std::vector<int>& months, const std::vector<int>& 
     return setting;
 }
 
-} // namespace
-
 void addMonthlyRuns(Sample& sample)
 {
     Site& site = sample.site;
@@ -75,5 +73,9 @@ void addMonthlyRuns(Sample& sample)
     }
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"monthly runs", {"members", "rentals"}, addMonthlyRuns});
 
 } // namespace kesta

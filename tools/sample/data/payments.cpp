@@ -123,8 +123,6 @@ void settleSomeInBatch(Sample& sample)
         throw Error(numbers.message());
 }
 
-} // namespace
-
 void addPayments(Sample& sample)
 {
     sample.site.settings().set(setting::paymentWritesVoucher, true);
@@ -136,5 +134,9 @@ void addPayments(Sample& sample)
     tx.commit();
     settleSomeInBatch(sample);
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"payments", {"charges"}, addPayments});
 
 } // namespace kesta

@@ -65,6 +65,8 @@ void addRegistrations(Sample& sample, int perMember)
 }
 
 /// Three lessons of the first class, called by roll, and two of its students' check-ins at the entry.
+namespace {
+
 void addLessonsHeld(Sample& sample)
 {
     Site& site = sample.site;
@@ -138,5 +140,9 @@ void addRegistrationFees(Sample& sample)
         chargeFees(sample, stored, registration, serial++, stored[classreg.datadate].addDays(7));
     }
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"registrations", {"courses", "attendance"}, addRegistrationFees});
 
 } // namespace kesta

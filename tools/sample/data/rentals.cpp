@@ -93,8 +93,6 @@ void addGifts(Sample& sample, Transaction& tx, const QStringList& members)
     }
 }
 
-} // namespace
-
 void addRentals(Sample& sample)
 {
     Transaction tx(sample.site.db());
@@ -108,5 +106,9 @@ void addRentals(Sample& sample)
     }
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"rentals", {"members", "courses"}, addRentals});
 
 } // namespace kesta

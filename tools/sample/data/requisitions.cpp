@@ -49,8 +49,6 @@ void requestGroupGoods(Sample& sample, Transaction& tx, const Row& group)
     }
 }
 
-} // namespace
-
 void addRequisitions(Sample& sample)
 {
     // The slips carry member, requisition and check-in order, and the desks read them back.
@@ -91,5 +89,9 @@ void addRequisitions(Sample& sample)
     }
     tx.commit();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"requisitions", {"member groups", "administration"}, addRequisitions});
 
 } // namespace kesta

@@ -55,15 +55,57 @@ void setUpSampleSite(Site& site)
     site.settings().set(companyTel, "02-2700-1234");
 }
 
+namespace {
+
+std::vector<SampleStep>& registeredSteps()
+{
+    static std::vector<SampleStep> steps;
+    return steps;
+}
+
+} // namespace
+
+SampleStepRegistration::SampleStepRegistration(SampleStep step)
+{
+    registeredSteps().push_back(std::move(step));
+}
+
+std::vector<SampleStep> sampleSteps()
+{
+    std::vector<SampleStep> waiting = registeredSteps();
+    std::ranges::sort(waiting, {}, &SampleStep::name);
+    if (const auto twice = std::ranges::adjacent_find(waiting, {}, &SampleStep::name); twice != waiting.end())
+        throw Error("Two of the sample's steps are called " + twice->name);
+    for (const SampleStep& step : waiting) {
+        for (const QString& before : step.after) {
+            if (std::ranges::find(waiting, before, &SampleStep::name) == waiting.end())
+                throw Error(QString("The sample's step %1 comes after %2, which is no step").arg(step.name, before));
+        }
+    }
+    std::vector<SampleStep> ordered;
+    while (!waiting.empty()) {
+        const auto free = std::ranges::find_if(waiting, [&](const SampleStep& step) {
+            return std::ranges::all_of(step.after, [&](const QString& before) {
+                return std::ranges::find(ordered, before, &SampleStep::name) != ordered.end();
+            });
+        });
+        if (free == waiting.end()) {
+            QStringList names;
+            std::ranges::transform(waiting, std::back_inserter(names), &SampleStep::name);
+            throw Error("The sample's steps " + names.join(", ") + " wait for each other");
+        }
+        ordered.push_back(*free);
+        waiting.erase(free);
+    }
+    return ordered;
+}
+
 void fillSample(Site& site, int members)
 {
     setUpSampleSite(site);
     Sample sample(site, members);
-    for (const auto step : {addMasterData,   addFeeItems,   addMembers,          addMemberGroups, addMemberValues,
-                            addCharges,      addPayments,   addInvoices,         addCashBook,     addAdministration,
-                            addRequisitions, addCourses,    addRentals,          addMonthlyRuns,  addContacts,
-                            addTickets,      addAttendance, addRegistrationFees, addBookings,     addFrontDesk})
-        step(sample);
+    for (const SampleStep& step : sampleSteps())
+        step.add(sample);
     site.settings().save();
 }
 

@@ -36,31 +36,36 @@ Row addRow(Transaction& tx, const Table& table, const std::vector<Assignment>& v
 
 /// Sets a new site up and switches every module on.
 void setUpSampleSite(Site& site);
-/// That, and then the steps below in their order.
+/// That, and then every module's step in their order.
 void fillSample(Site& site, int members);
 
+/// One module's part of the sample.
+struct SampleStep {
+    QString name;
+    /// The steps that run before it: those whose rows it reads, and the one whose random draws it continues, since a
+    /// seed makes the same club only in the same order. Steps that are free to run at once run in the order of their
+    /// names.
+    QStringList after;
+    void (*add)(Sample&);
+};
+
+/// Adds a step at start-up. A module's sample file holds one, at namespace scope:
+/// `const SampleStepRegistration registration({"rentals", {"members", "courses"}, addRentals});`
+struct SampleStepRegistration {
+    explicit SampleStepRegistration(SampleStep step);
+};
+
+/// The steps in the order in which they run.
+std::vector<SampleStep> sampleSteps();
+
+/// Steps that the benchmark runs alone, on a site of its own.
 void addMasterData(Sample& sample);
 void addFeeItems(Sample& sample);
 void addMembers(Sample& sample);
-void addMemberGroups(Sample& sample);
-void addRequisitions(Sample& sample);
 void addMemberValues(Sample& sample);
-void addCharges(Sample& sample);
-void addPayments(Sample& sample);
-void addInvoices(Sample& sample);
-void addCashBook(Sample& sample);
-void addAdministration(Sample& sample);
-void addContacts(Sample& sample);
-void addMonthlyRuns(Sample& sample);
-void addRentals(Sample& sample);
 void addCourses(Sample& sample);
-void addTickets(Sample& sample);
-void addAttendance(Sample& sample);
-void addRegistrationFees(Sample& sample);
 /// That many registrations of each member, in the classes in turn, with their fees charged and due from 20 days on.
 void addRegistrations(Sample& sample, int perMember);
-void addBookings(Sample& sample);
-void addFrontDesk(Sample& sample);
 
 /// The member of the first line pays those charge lines at the desk on that date, in one of the usual ways.
 void payAtDesk(Sample& sample, Transaction& tx, Date date, const Rows& due, const QString& number);

@@ -171,8 +171,6 @@ void takeOut(Sample& sample, const QStringList& numbers, Date date)
     tx.commit();
 }
 
-} // namespace
-
 void addTickets(Sample& sample)
 {
     const Date today = sample.site.today();
@@ -200,5 +198,9 @@ void addTickets(Sample& sample)
     collect(sample, {"A2026009", "A2026010", "C2026001"}, today.addDays(-2), "B");
     sample.site.session().shift.clear();
 }
+
+} // namespace
+
+const SampleStepRegistration registration({"tickets", {"payments", "contacts"}, addTickets});
 
 } // namespace kesta
