@@ -27,25 +27,13 @@ struct Exhibits {
 /// As a scanner gives a code to the box of that name: typed, and Enter.
 void scanInto(Screen& screen, const QString& box, const QString& code);
 
-void addMasterDataExhibits(Exhibits& exhibits);
-void addMemberExhibits(Exhibits& exhibits);
-void addMemberGroupExhibits(Exhibits& exhibits);
-void addRequisitionExhibits(Exhibits& exhibits);
-void addChargeExhibits(Exhibits& exhibits);
-void addPaymentExhibits(Exhibits& exhibits);
-void addFeeReportExhibits(Exhibits& exhibits);
-void addInvoiceExhibits(Exhibits& exhibits);
-void addCashBookExhibits(Exhibits& exhibits);
-void addAdminExhibits(Exhibits& exhibits);
-void addMaintenanceExhibits(Exhibits& exhibits);
-void addContactExhibits(Exhibits& exhibits);
-void addMonthlyExhibits(Exhibits& exhibits);
-void addRentalExhibits(Exhibits& exhibits);
-void addCourseExhibits(Exhibits& exhibits);
-void addTicketExhibits(Exhibits& exhibits);
-void addAttendanceExhibits(Exhibits& exhibits);
-void addRegistrationExhibits(Exhibits& exhibits);
-void addBookingExhibits(Exhibits& exhibits);
-void addFrontDeskExhibits(Exhibits& exhibits);
+/// Adds a module's exhibits at start-up. A module's gallery file holds one, at namespace scope:
+/// `const ExhibitRegistration registration(addRentalExhibits);`
+struct ExhibitRegistration {
+    explicit ExhibitRegistration(void (*add)(Exhibits&));
+};
+
+/// What every module says.
+Exhibits allExhibits(Site& site);
 
 } // namespace kesta

@@ -29,19 +29,6 @@ void copySite(const QDir& from, const QString& to)
     }
 }
 
-Exhibits allExhibits(Site& site)
-{
-    Exhibits exhibits{site};
-    for (const auto add :
-         {addMasterDataExhibits, addMemberExhibits, addMemberGroupExhibits, addRequisitionExhibits, addChargeExhibits,
-          addPaymentExhibits, addFeeReportExhibits, addInvoiceExhibits, addCashBookExhibits, addAdminExhibits,
-          addMaintenanceExhibits, addCourseExhibits, addRentalExhibits, addMonthlyExhibits, addContactExhibits,
-          addTicketExhibits, addAttendanceExhibits, addRegistrationExhibits, addFrontDeskExhibits})
-        add(exhibits);
-    addBookingExhibits(exhibits);
-    return exhibits;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

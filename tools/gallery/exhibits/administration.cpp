@@ -19,4 +19,6 @@ void addAdminExhibits(Exhibits& exhibits)
     exhibits.screens["pusermark"] = {[&db] { return Arguments{.key = db.highest(usermark.logno).toString()}; }};
 }
 
+const ExhibitRegistration registration(addAdminExhibits);
+
 } // namespace kesta

@@ -36,4 +36,6 @@ void addAttendanceExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addAttendanceExhibits);
+
 } // namespace kesta

@@ -18,4 +18,6 @@ void addBookingExhibits(Exhibits& exhibits)
     exhibits.screens["calendar"] = {[&exhibits] { return Arguments{.more = exhibits.site.today()}; }};
 }
 
+const ExhibitRegistration registration(addBookingExhibits);
+
 } // namespace kesta

@@ -10,4 +10,6 @@ void addCashBookExhibits(Exhibits& exhibits)
     exhibits.screens["pchksign"].prepare = [=](Screen& screen) { screen[cash.tradeno] = withCheque(); };
 }
 
+const ExhibitRegistration registration(addCashBookExhibits);
+
 } // namespace kesta

@@ -32,4 +32,6 @@ void addChargeExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addChargeExhibits);
+
 } // namespace kesta

@@ -15,4 +15,6 @@ void addContactExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addContactExhibits);
+
 } // namespace kesta

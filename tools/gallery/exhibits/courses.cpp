@@ -18,4 +18,6 @@ void addCourseExhibits(Exhibits& exhibits)
     exhibits.screens["pccall"] = {[&db] { return Arguments{.key = db.lowest(ccall.tradeno).toString()}; }};
 }
 
+const ExhibitRegistration registration(addCourseExhibits);
+
 } // namespace kesta

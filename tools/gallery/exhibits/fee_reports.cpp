@@ -20,4 +20,6 @@ void addFeeReportExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addFeeReportExhibits);
+
 } // namespace kesta

@@ -41,4 +41,6 @@ void addFrontDeskExhibits(Exhibits& exhibits)
     exhibits.layouts["rpdateclass3"] = lastDay(false, true);
 }
 
+const ExhibitRegistration registration(addFrontDeskExhibits);
+
 } // namespace kesta

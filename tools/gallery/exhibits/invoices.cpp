@@ -38,4 +38,6 @@ void addInvoiceExhibits(Exhibits& exhibits)
     }
 }
 
+const ExhibitRegistration registration(addInvoiceExhibits);
+
 } // namespace kesta

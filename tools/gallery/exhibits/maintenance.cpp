@@ -8,4 +8,6 @@ void addMaintenanceExhibits(Exhibits& exhibits)
     exhibits.screens["autondx"] = {.arguments = [] { return Arguments{.cell = cellOfScreen("autondx")}; }};
 }
 
+const ExhibitRegistration registration(addMaintenanceExhibits);
+
 } // namespace kesta

@@ -14,4 +14,6 @@ void addMasterDataExhibits(Exhibits& exhibits)
     exhibits.layouts["lplabelg2"] = [&site, labels] { return labelSheet(*finishLabels(site, labels())); };
 }
 
+const ExhibitRegistration registration(addMasterDataExhibits);
+
 } // namespace kesta

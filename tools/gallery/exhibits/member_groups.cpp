@@ -19,4 +19,6 @@ void addMemberGroupExhibits(Exhibits& exhibits)
     exhibits.screens["addredit"].prepare = [](Screen& screen) { screen.press("代入資料"); };
 }
 
+const ExhibitRegistration registration(addMemberGroupExhibits);
+
 } // namespace kesta

@@ -38,4 +38,6 @@ void addMemberExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addMemberExhibits);
+
 } // namespace kesta

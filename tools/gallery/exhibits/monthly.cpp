@@ -22,4 +22,6 @@ void addMonthlyExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addMonthlyExhibits);
+
 } // namespace kesta

@@ -28,4 +28,6 @@ void addPaymentExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addPaymentExhibits);
+
 } // namespace kesta

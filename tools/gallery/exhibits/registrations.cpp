@@ -45,4 +45,6 @@ void addRegistrationExhibits(Exhibits& exhibits)
         [&db] { return Arguments{.row = db.first(from(critemo).orderBy({critemo.regidno}))}; }};
 }
 
+const ExhibitRegistration registration(addRegistrationExhibits);
+
 } // namespace kesta

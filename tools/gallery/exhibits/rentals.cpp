@@ -28,4 +28,6 @@ void addRentalExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addRentalExhibits);
+
 } // namespace kesta

@@ -22,4 +22,6 @@ void addRequisitionExhibits(Exhibits& exhibits)
     };
 }
 
+const ExhibitRegistration registration(addRequisitionExhibits);
+
 } // namespace kesta

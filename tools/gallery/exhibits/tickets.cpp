@@ -46,4 +46,6 @@ void addTicketExhibits(Exhibits& exhibits)
         };
 }
 
+const ExhibitRegistration registration(addTicketExhibits);
+
 } // namespace kesta
