@@ -1,7 +1,6 @@
 #include "framework/screens/screens.h"
 #include "tickets/rules/collection.h"
 #include "tickets/screens/scan_panel.h"
-#include "tickets/screens/ticket_batch.h"
 #include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
@@ -25,26 +24,6 @@ Verdict checkBeforeNumber(Screen& screen)
     for (const QString& number : *tested)
         screen.msgbox(expiredWarning(number));
     return {};
-}
-
-void scan(Screen& screen, const QString& number)
-{
-    if (!screen.isEditing())
-        return;
-    screen.refuses(addScannedTicket(screen.db(), screen.document(), number));
-    addUp(screen);
-    screen.focus(scanned);
-}
-
-void addBatch(Screen& screen)
-{
-    const TicketBatch request{.byType = ticketsKeyedByType(screen.settings())};
-    const std::optional<TicketBatch> batch = askForBatch(screen, "tbackadd", request);
-    if (!batch)
-        return;
-    addBatchTickets(screen.db(), screen.document(), batch->numbers, batch->type);
-    addUp(screen);
-    screen.rewind(screen.lines(tbitem));
 }
 
 bool withBookings(const Opening& opening)
@@ -85,6 +64,18 @@ RecordScreen collections(const Opening& opening)
 {
     const ScanPanel scanPanel{[](Screen& screen) { screen.focus(scanned); },
                               [](Screen& screen) { screen.rewind(screen.lines(tbitem), tbitem.tnum); }};
+    const TicketEntry entry{
+        .box = scanned,
+        .batchDialog = "tbackadd",
+        .lines = tbitem,
+        .addNumber = [](Screen& screen, const QString& number) {
+            return addScannedTicket(screen.db(), screen.document(), number);
+        },
+        .addRun = [](Screen& screen, const QStringList& numbers, const QString& type) {
+            addBatchTickets(screen.db(), screen.document(), numbers, type);
+        },
+        .addUp = addUp,
+    };
     return {
         .caption = "票券回收管理系統",
         .master = tickback_v,
@@ -107,11 +98,11 @@ RecordScreen collections(const Opening& opening)
                 Stretch{},
                 Vertical{
                     scanPanel.button(),
-                    Button{"整批建立\\<A", addBatch}.name("整批建立").icon("playlist_add").whileEditing(),
+                    batchButton(entry),
                     Stretch{},
                 },
             },
-            scanPanel.panel(Form{Scan{"條碼編號", scanned, scan}.width(24)}),
+            scanPanel.panel(Form{scanBox(entry)}),
             collectionLines(opening),
         },
         .check = checkBeforeNumber,

@@ -22,4 +22,23 @@ private:
     Hook opened_, closed_;
 };
 
+/// How a collection or a take-out gets its tickets, which its scan box and "整批建立" share: one number at a time,
+/// which the rules may refuse, or a run of the batch dialog.
+struct TicketEntry {
+    const TextColumn& box; ///< the scan box, which keeps the focus
+    QString batchDialog;
+    const Table& lines;
+    /// Where the lines start again after a run.
+    ColumnRef rewindTo = {};
+    std::function<Verdict(Screen&, const QString& number)> addNumber;
+    std::function<void(Screen&, const QStringList& numbers, const QString& type)> addRun;
+    /// The document's totals, after either.
+    std::function<void(Screen&)> addUp;
+};
+
+/// The scan box "條碼編號": in new and edit mode its number goes onto the document, or its refusal is shown.
+Field scanBox(const TicketEntry& entry);
+/// "整批建立": the run that the batch dialog makes goes onto the document.
+Button batchButton(const TicketEntry& entry);
+
 } // namespace kesta

@@ -2,7 +2,6 @@
 #include "tickets/rules/take_out.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/screens/scan_panel.h"
-#include "tickets/screens/ticket_batch.h"
 #include "tickets/screens/tickets_screens.h"
 
 namespace kesta {
@@ -16,31 +15,24 @@ void count(Screen& screen)
     screen[tickrec.tickcount] = screen.lines(tritem).size();
 }
 
-void scan(Screen& screen, const QString& number)
-{
-    if (!screen.isEditing())
-        return;
-    screen.refuses(addScannedTakeOut(screen.db(), screen.document(), number));
-    count(screen);
-    screen.focus(scanned);
-}
-
-void addBatch(Screen& screen)
-{
-    const TicketBatch request{.byType = ticketsKeyedByType(screen.settings())};
-    const std::optional<TicketBatch> batch = askForBatch(screen, "trecadd", request);
-    if (!batch)
-        return;
-    addTakeOutRun(screen.document(), batch->numbers, batch->type);
-    count(screen);
-    screen.rewind(screen.lines(tritem), tritem.tnum);
-}
-
 // clang-format off
 RecordScreen takeOuts(const Opening& opening)
 {
     const ScanPanel scanPanel{[](Screen& screen) { screen.focus(scanned); },
                               [](Screen& screen) { screen.rewind(screen.lines(tritem), tritem.line_no); }};
+    const TicketEntry entry{
+        .box = scanned,
+        .batchDialog = "trecadd",
+        .lines = tritem,
+        .rewindTo = tritem.tnum,
+        .addNumber = [](Screen& screen, const QString& number) {
+            return addScannedTakeOut(screen.db(), screen.document(), number);
+        },
+        .addRun = [](Screen& screen, const QStringList& numbers, const QString& type) {
+            addTakeOutRun(screen.document(), numbers, type);
+        },
+        .addUp = count,
+    };
     const bool staffLocked = staffIsTheUser(opening.site.settings());
     return {
         .caption = "票券領用管理系統",
@@ -66,11 +58,11 @@ RecordScreen takeOuts(const Opening& opening)
                 Stretch{},
                 Vertical{
                     scanPanel.button(),
-                    Button{"整批建立\\<A", addBatch}.name("整批建立").icon("playlist_add").whileEditing(),
+                    batchButton(entry),
                     Stretch{},
                 },
             },
-            scanPanel.panel(Form{Scan{"條碼編號", scanned, scan}.width(24)}),
+            scanPanel.panel(Form{scanBox(entry)}),
             Lines{tritem_v, {
                 LineNumber{tritem.line_no},
                 Code{"票券號碼", tritem.tnum, Reference{tpubitem.tnum, "seektpubitem"}}.width(16)
