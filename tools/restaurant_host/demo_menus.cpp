@@ -231,6 +231,16 @@ void stockDemoOptions(Database& db)
     tx.commit();
 }
 
+void putDemoMenus(ButtonGrid& grid, int background)
+{
+    for (const auto& [n, code, name] : {std::tuple(1, "D1", "麵飯類"), {2, "D2", "飲料"}}) {
+        grid.button(n).pvxmenuno = code;
+        grid.button(n).caption = name;
+        grid.button(n).visible = true;
+        grid.button(n).background = background;
+    }
+}
+
 Ordering::Ordering(Site& site, const GridSizes& sizes)
     : host(nullptr, sizes), outside(host, site.folder().resolve("temp"))
 {

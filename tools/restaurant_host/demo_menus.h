@@ -28,6 +28,9 @@ void stockDemoMenus(Database& db);
 /// (kind 1, item 4).
 void stockDemoOptions(Database& db);
 
+/// The two menus on the grid's first page, as a host puts them there.
+void putDemoMenus(ButtonGrid& grid, int background);
+
 /// A host of that many buttons in each grid, in the house colours, and the forms that choose a set meal's parts.
 struct Ordering {
     explicit Ordering(Site& site, const GridSizes& sizes = {.menus = 5, .kinds = 4, .goods = 9});

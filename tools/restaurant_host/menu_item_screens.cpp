@@ -43,12 +43,7 @@ QWidget* twoLevelLayout(Screen& screen)
     auto ordering = std::make_shared<Ordering>(site);
     TestRestaurantHost& host = ordering->host;
     ButtonGrid& menus = host.grid(Grid::Kind);
-    for (const auto& [n, code, name] : {std::tuple(1, "D1", "麵飯類"), {2, "D2", "飲料"}}) {
-        menus.button(n).pvxmenuno = code;
-        menus.button(n).caption = name;
-        menus.button(n).visible = true;
-        menus.button(n).background = host.state.lnTkbtn_default_color;
-    }
+    putDemoMenus(menus, host.state.lnTkbtn_default_color);
     touchTwoLevelMenu(site, host, 1);
     host.grid(Grid::Menu).page = 0;
     host.grid(Grid::Menu).pages = 1;

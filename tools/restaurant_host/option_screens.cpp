@@ -63,56 +63,47 @@ struct ItemOptions {
         touchCaption(host.grid(family == Options::Tastes ? Grid::TasteGroup : Grid::SetMealGroup).button(n));
     }
 
-    /// The boxes that the touches filled, and those they did not as blanks.
-    QWidget* boxes(const QStringList& captions, const std::vector<Box>& shown)
-    {
-        QStringList texts;
-        for (int n = 0; n < captions.size(); ++n)
-            texts << captions[n] + ": " +
-                         (host.boxes.contains(shown[size_t(n)]) ? host.box(shown[size_t(n)]).toString() : QString());
-        return new QLabel(texts.join("    "));
-    }
-
     Site& site;
     TestRestaurantHost host;
 };
 
-/// The screen that chooses a size and tastes, after `touches`.
-QWidget* sizesAndTastes(Screen& screen, const std::function<void(ItemOptions&)>& touches)
-{
-    ItemOptions options(screen.site());
-    touches(options);
-    TestRestaurantHost& host = options.host;
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->addWidget(new QLabel("排骨飯"));
-    layout->addWidget(gridPicture("份量", host.grid(Grid::Size), 4));
-    layout->addWidget(gridPicture("口味類別", host.grid(Grid::TasteGroup), 4));
-    layout->addWidget(gridPicture("口味", host.grid(Grid::TasteItem), 6));
-    layout->addWidget(options.boxes({"份量", "價格", "口味", "加價"},
-                                    {Box::ChoiceName, Box::ChoicePrice, Box::TasteNames, Box::TastePrice}));
-    return body;
-}
+/// What an item-option screen shows: its grids, with their titles and columns, and its boxes.
+struct OptionForm {
+    QString title;
+    std::vector<std::tuple<QString, Grid, int>> grids;
+    std::vector<std::pair<QString, Box>> boxes;
+};
 
-/// The screen that chooses a set meal's parts, after `touches`.
-QWidget* setMeal(Screen& screen, const std::function<void(ItemOptions&)>& touches)
+const OptionForm sizesAndTastes{
+    "排骨飯",
+    {{"份量", Grid::Size, 4}, {"口味類別", Grid::TasteGroup, 4}, {"口味", Grid::TasteItem, 6}},
+    {{"份量", Box::ChoiceName}, {"價格", Box::ChoicePrice}, {"口味", Box::TasteNames}, {"加價", Box::TastePrice}}};
+const OptionForm setMeal{"排骨飯 套餐",
+                         {{"套餐類別", Grid::SetMealGroup, 4}, {"套餐內容", Grid::SetMealItem, 4}},
+                         {{"套餐", Box::ChoiceName}, {"加價", Box::ChoicePrice}}};
+
+/// The screen of that form after `touches`, with the boxes that they filled and blanks for the others.
+QWidget* optionScreen(Screen& screen, const OptionForm& form, const std::function<void(ItemOptions&)>& touches)
 {
     ItemOptions options(screen.site());
     touches(options);
     TestRestaurantHost& host = options.host;
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
-    layout->addWidget(new QLabel("排骨飯 套餐"));
-    layout->addWidget(gridPicture("套餐類別", host.grid(Grid::SetMealGroup), 4));
-    layout->addWidget(gridPicture("套餐內容", host.grid(Grid::SetMealItem), 4));
-    layout->addWidget(options.boxes({"套餐", "加價"}, {Box::ChoiceName, Box::ChoicePrice}));
+    layout->addWidget(new QLabel(form.title));
+    for (const auto& [title, grid, columns] : form.grids)
+        layout->addWidget(gridPicture(title, host.grid(grid), columns));
+    QStringList texts;
+    for (const auto& [caption, box] : form.boxes)
+        texts << caption + ": " + (host.boxes.contains(box) ? host.box(box).toString() : QString());
+    layout->addWidget(new QLabel(texts.join("    ")));
     return body;
 }
 
 /// The middle size, mildly hot, with an egg.
 QWidget* choiceButton(Screen& screen)
 {
-    return sizesAndTastes(screen, [](ItemOptions& options) {
+    return optionScreen(screen, sizesAndTastes, [](ItemOptions& options) {
         touchChoice(options.site, options.host, Grid::Size, 2);
         options.touchGroupButton(Options::Tastes, 1);
         touchChoice(options.site, options.host, Grid::TasteItem, 2);
@@ -124,13 +115,14 @@ QWidget* choiceButton(Screen& screen)
 /// A touch on the group of heat shows its tastes.
 QWidget* tasteGroupButton(Screen& screen)
 {
-    return sizesAndTastes(screen, [](ItemOptions& options) { options.touchGroupButton(Options::Tastes, 1); });
+    return optionScreen(screen, sizesAndTastes,
+                        [](ItemOptions& options) { options.touchGroupButton(Options::Tastes, 1); });
 }
 
 /// Nine extras on pages of five: the second page, with one of it chosen.
 QWidget* tastePaging(Screen& screen)
 {
-    return sizesAndTastes(screen, [](ItemOptions& options) {
+    return optionScreen(screen, sizesAndTastes, [](ItemOptions& options) {
         options.touchGroupButton(Options::Tastes, 2);
         pageNext(options.site, options.host, Options::Tastes, 3);
         touchChoice(options.site, options.host, Grid::TasteItem, 4);
@@ -140,7 +132,7 @@ QWidget* tastePaging(Screen& screen)
 /// A touch on the desserts shows their first page, and the grass jelly is chosen.
 QWidget* setMealGroupButton(Screen& screen)
 {
-    return setMeal(screen, [](ItemOptions& options) {
+    return optionScreen(screen, setMeal, [](ItemOptions& options) {
         options.touchGroupButton(Options::SetMeals, 2);
         touchChoice(options.site, options.host, Grid::SetMealItem, 2);
     });
@@ -149,7 +141,7 @@ QWidget* setMealGroupButton(Screen& screen)
 /// Seven drinks on pages of three: the second page, with the coffee chosen.
 QWidget* setMealPaging(Screen& screen)
 {
-    return setMeal(screen, [](ItemOptions& options) {
+    return optionScreen(screen, setMeal, [](ItemOptions& options) {
         options.touchGroupButton(Options::SetMeals, 1);
         pageNext(options.site, options.host, Options::SetMeals, 3);
         touchChoice(options.site, options.host, Grid::SetMealItem, 1);

@@ -18,12 +18,7 @@ QWidget* orderingGrids(Screen& screen, const GridSizes& sizes,
     Ordering ordering(site, sizes);
     TestRestaurantHost& host = ordering.host;
     ButtonGrid& menus = host.grid(Grid::Menu);
-    for (const auto& [n, code, name] : {std::tuple(1, "D1", "麵飯類"), {2, "D2", "飲料"}}) {
-        menus.button(n).pvxmenuno = code;
-        menus.button(n).caption = name;
-        menus.button(n).visible = true;
-        menus.button(n).background = host.state.lnTmbtn_default_color;
-    }
+    putDemoMenus(menus, host.state.lnTmbtn_default_color);
     touches(site, host);
     // As the host form set's Refresh at the end of a touch, which refreshes every button.
     ButtonGrid& goods = host.grid(Grid::Goods);

@@ -21,12 +21,7 @@ QWidget* twoLevel(Screen& screen, const GridSizes& sizes, bool lines,
     Ordering ordering(site, sizes);
     TestRestaurantHost& host = ordering.host;
     ButtonGrid& menus = host.grid(Grid::Kind);
-    for (const auto& [n, code, name] : {std::tuple(1, "D1", "麵飯類"), {2, "D2", "飲料"}}) {
-        menus.button(n).pvxmenuno = code;
-        menus.button(n).caption = name;
-        menus.button(n).visible = true;
-        menus.button(n).background = host.state.lnTkbtn_default_color;
-    }
+    putDemoMenus(menus, host.state.lnTkbtn_default_color);
     for (const Grid grid : {Grid::Kind, Grid::Goods, Grid::Menu})
         refreshTwoLevelPaging(site, host.grid(grid).point1);
     touches(site, ordering);
