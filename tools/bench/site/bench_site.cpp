@@ -402,12 +402,18 @@ SitePlace BenchSites::small(int members)
         upgradeIfDue(place);
         return place;
     }
+    QElapsedTimer timer;
+    timer.start();
     makeEmpty(place);
     {
         Workstation desk(place.folder);
         fillSmallSite(desk.site, members);
     }
+    // The large site starts as a copy of this one and grows in one transaction, in which the server never gathers
+    // statistics: without them it plans the triggers' lookup of each row's member as a walk of every member.
+    analyse(place);
     markComplete(place);
+    std::fprintf(stderr, "The site of %d members made in %.1f s\n", members, timer.elapsed() / 1000.0);
     return place;
 }
 
@@ -419,18 +425,20 @@ SitePlace BenchSites::large(int small, int members)
         return place;
     }
     const SitePlace pattern = this->small(small);
+    QElapsedTimer timer;
+    timer.start();
     const SitePlace made = copy(pattern, QString::number(members));
     QFile::remove(completeMark(made));
     {
         Workstation desk(made.folder);
-        QElapsedTimer timer;
-        timer.start();
         repeatMembers(desk.site, members,
                       [&](int done) { std::fprintf(stderr, "\r%d members, %lld s", done, timer.elapsed() / 1000); });
         std::fprintf(stderr, "\n");
     }
     analyse(made);
     markComplete(made);
+    std::fprintf(stderr, "The site of %d members made from the site of %d in %.1f s\n", members, small,
+                 timer.elapsed() / 1000.0);
     return made;
 }
 
