@@ -28,10 +28,13 @@ struct BenchCase {
     std::function<Repetition(BenchContext&)> ours, floor;
 };
 
+/// Every module's cases, in the registry's order.
 const std::vector<BenchCase>& benchCases();
 /// The cases handle fewer members than they would on a site of 100,000.
 void sizeCasesFor(int small, int members);
 
+/// A process that the start case started needed that much memory at its peak.
+void noteStartedPeak(long kib);
 /// The peak memory of this process, or of a process that it started for the start case, whichever is larger.
 long peakMemoryKib();
 

@@ -50,10 +50,10 @@ private:
     QString prefix_;
 };
 
-/// The data maker behind `BenchSites::small`, on a site whose folder has its settings.
+/// The data maker behind `BenchSites::small`, on a site whose folder has its settings: every module's steps.
 void fillSmallSite(Site& site, int members);
 
-/// Adds copies of every member of the site, with their charges, payments and vouchers, until it has `members`.
+/// Adds copies of every member of the site, with the rows of every step's copied tables, until it has `members`.
 /// The copies get typed-style codes and numbers, so the counters stay where the small site left them.
 void repeatMembers(Site& site, int members, const std::function<void(int done)>& progress);
 

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/modules.h"
+#include "bench/bare/bare.h"
+#include "bench/cases/cases.h"
+#include "framework/controls/theme.h"
+#include "platform/core/text.h"
+#include "schema/schema.h"
+#include "support/clerk/clerk.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace kesta {
+
+/// The code of the copied member of that number.
+QString memberCode(int number);
+
+/// How much each case handles: the full amounts on a large site, less on a site too small for them.
+struct Amounts {
+    /// The copies of the small site's members are numbered on from its size.
+    int firstCopied = 1001;
+    int copied = 99'000;
+    int batchMembers = 10'000;
+    /// With five overdue lines each, the unpaid report of these many members has 10,000 lines.
+    int reportedMembers = 2'000;
+    int importedMembers = 100'000;
+    /// The goods and stored sales lines behind a touch on a sale tile.
+    int tileGoods = 100'000;
+    int storedSaleLines = 1'000'000;
+    /// Issued on the large site, each on a sale line, and half of them on a collection line too.
+    int tickets = 300'000;
+    /// Bookings and attendances on the large site, half each, over the year before the working date.
+    int bookings = 500'000;
+};
+
+/// As `sizeCasesFor` set them.
+extern Amounts amounts;
+
+/// The name that the searches by name look for, and which 269 members of the large site have.
+extern const QString searchedName;
+
+/// Kept out of line, so that callgrind's `--toggle-collect='*timed<*'` counts only what is timed.
+template <class Work>
+[[gnu::noinline]] double timed(Work&& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+/// A clerk at the whole program's screens.
+struct Desk {
+    explicit Desk(const SitePlace& place) : workstation(place.folder), workspace(workstation.site, themed())
+    {
+        workspace.resize(1366, 700);
+    }
+
+    static Registry themed()
+    {
+        installTheme();
+        return allScreens();
+    }
+
+    /// Until whatever the clerk looks at has been drawn.
+    void paint()
+    {
+        QApplication::processEvents();
+        clerk.front().window()->repaint();
+    }
+
+    void closeScreen()
+    {
+        clerk.run([this] { clerk.screen().quit(); });
+    }
+
+    Workstation workstation;
+    Workspace workspace;
+    Clerk clerk{workstation, workspace};
+};
+
+/// On that site, with one desk for all repetitions.
+Repetition atDesk(const SitePlace& place, std::function<double(Desk&, int)> body);
+/// A copy of the site for each repetition, made before the clock starts.
+Repetition onFreshCopies(BenchContext& context, std::function<double(const SitePlace&, int)> body);
+/// A backup only reads the site. On a server it runs on the large site itself, since a copy of that database cannot be
+/// made while anybody else is connected to it; the backups are removed after each repetition.
+Repetition onTheSiteIfServed(BenchContext& context, std::function<double(const SitePlace&, int)> body);
+/// Through the engine's library alone, on one connection for all repetitions.
+Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body);
+
+/// Until the screen is drawn on its first record.
+double openAndDraw(Desk& desk, const QString& screenId);
+/// On to the next record, with all that the screen shows of it.
+double stepOn(Desk& desk, const QString& screenId, int repetition);
+
+/// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.
+double bareBatchCharge(const SitePlace& place, int);
+
+} // namespace kesta

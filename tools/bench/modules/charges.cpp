@@ -1,0 +1,141 @@
+#include "bench/modules/bench_module.h"
+
+#include "bench/cases/desk.h"
+#include "bench/modules/member_fees.h"
+#include "fees/charges/rules/charge_slips.h"
+#include "framework/library/numbering.h"
+#include "framework/printing/site_reports.h"
+#include "framework/screens/report_dialog.h"
+#include "sample/data/sample.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace kesta {
+
+namespace {
+
+/// A slip of monthly fees for each member.
+void chargeMonthlyFees(Sample& sample)
+{
+    Transaction tx(sample.site.db());
+    const Date first = sample.site.today().firstOfMonth().addMonths(monthsAhead + 1 - linesPerMember).addDays(9);
+    const Decimal fee = tx.lookUp(costi.eamt, costi.itemno == "A01");
+    for (const Row& member : tx.rows(from(ctm).select({ctm.ctmno, ctm.groupno}))) {
+        Row header(charge);
+        header[charge.tradeno] = *takeNumber(tx, sample.site, numbering::charge());
+        header[charge.datadate] = first.addMonths(-1);
+        header[charge.ctmno] = member[ctm.ctmno];
+        header[charge.score] = "月費";
+        Rows lines(chargei);
+        for (int month = 0; month < linesPerMember; ++month) {
+            Row& line = lines.add();
+            line[chargei.itemno] = "A01";
+            line[chargei.amount] = fee;
+            line[chargei.exdate] = first.addMonths(month);
+            line[chargei.rem] = QString("%1月份").arg(first.addMonths(month).month());
+            line[chargei.groupno] = member[ctm.groupno];
+        }
+        createChargeSlip(tx, header, lines);
+    }
+    tx.commit();
+}
+
+double batchCharge(const SitePlace& place, int)
+{
+    Desk desk(place);
+    Clerk& clerk = desk.clerk;
+    clerk.open("chargeall")
+        .type("ctmno_from", memberCode(amounts.firstCopied))
+        .type("ctmno_to", memberCode(amounts.firstCopied + amounts.batchMembers - 1))
+        .type("預計收款日", "2026/04/10");
+    const double ms = timed([&] { clerk.press("帶入資料").press("全選").press("存檔"); });
+    clerk.answer("存檔完成", Answer::No);
+    return ms;
+}
+
+double unpaidPdf(Desk& desk, int)
+{
+    Clerk& clerk = desk.clerk;
+    clerk.open("punpaid")
+        .type("ctmno_from", memberCode(amounts.firstCopied))
+        .type("ctmno_to", memberCode(amounts.firstCopied + amounts.reportedMembers - 1))
+        .type("exdate_to", "2026/03/16")
+        .choose("型       態", "未結")
+        .choose("報表格式", "未繳");
+    const QString file = desk.workstation.site.folder().temporary() + "/unpaid.pdf";
+    int lines = 0;
+    const double ms = timed([&] {
+        clerk.run([&] {
+            const auto printout = printoutOf(clerk.screen(), {OutputKind::Preview});
+            if (!printout || printout->refused())
+                throw Error("The unpaid report printed nothing");
+            for (const ReportJob& job : (*printout)->jobs)
+                lines += job.rows.size();
+            writePdf(desk.workstation.site, (*printout)->jobs, file);
+        });
+    });
+    if (lines < 5 * amounts.reportedMembers)
+        throw Error(QString("The unpaid report has %1 lines").arg(lines));
+    desk.closeScreen();
+    return ms;
+}
+
+double bareUnpaidPdf(Bare& bare, const QString& file)
+{
+    return timed([&] {
+        // The codes are compared as the indexes hold them.
+        const auto lines =
+            bare.query(QString("SELECT l.ctmno, m.ctmname, l.tradeno, l.itemno, l.exdate, l.amount, l.payamo, "
+                               "l.amount - l.payamo FROM mq.chargei l JOIN kd.ctm m ON %1 = %2 "
+                               "WHERE %2 BETWEEN ? AND ? AND l.exdate <= ? AND l.clsmark = 0 AND l.payamo < l.amount "
+                               "ORDER BY %2, l.exdate")
+                           .arg(bare.sortKey("m.ctmno"), bare.sortKey("l.ctmno")),
+                       {memberCode(amounts.firstCopied), memberCode(amounts.firstCopied + amounts.reportedMembers - 1),
+                        "2026-03-16"});
+        QPdfWriter pdf(file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        QPainter painter(&pdf);
+        painter.setFont(QFont("Noto Sans CJK TC", 9));
+        constexpr int linesOnPage = 50;
+        for (int index = 0; index < int(lines.size()); ++index) {
+            if (index > 0 && index % linesOnPage == 0)
+                pdf.newPage();
+            const int y = 200 + (index % linesOnPage) * 60;
+            painter.drawText(100, 120, "期間未繳明細表");
+            for (int field = 0; field < lines[index].size(); ++field)
+                painter.drawText(100 + field * 280, y, lines[index][field]);
+        }
+    });
+}
+
+} // namespace
+
+/// Charge slips, refunds and fee plans; the batch charge and the unpaid report.
+BenchModule chargeBench()
+{
+    using Context = BenchContext;
+    return {
+        .steps =
+            {
+                {.name = "charges",
+                 .after = {"master-data", "members"},
+                 .fill = chargeMonthlyFees,
+                 .copied = {{&mebplani}, {&charge}, {&chargei}, {&chargeb}, {&chargebi}},
+                 .renumbered = {{&charge.tradeno, u'Y'}, {&chargeb.tradeno, u'U'}}},
+            },
+        .cases =
+            {
+                {"batch-charge", 3, [](Context& c) { return onFreshCopies(c, batchCharge); },
+                 [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
+                {"unpaid-pdf", 3, [](Context& c) { return atDesk(c.large, unpaidPdf); },
+                 [](Context& c) {
+                     const QString file = c.large.folder + "/temp/bare-unpaid.pdf";
+                     return bare(c.large, [file](Bare& b, int) { return bareUnpaidPdf(b, file); });
+                 }},
+            },
+    };
+}
+
+} // namespace kesta

@@ -1,0 +1,217 @@
+#include "bench/modules/bench_module.h"
+
+#include "bench/cases/desk.h"
+#include "framework/library/numbering.h"
+#include "sample/data/sample.h"
+
+namespace kesta {
+
+namespace {
+
+/// A class for each ten members, three registrations a member, thirty students a class, and a roll call of its
+/// students for each three members: ten roll-call lines a member.
+void openClasses(Sample& sample)
+{
+    Transaction tx(sample.site.db());
+    Site& site = sample.site;
+    const Rows members = tx.rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}));
+    const int classes = std::max(1, int(members.size()) / 10);
+    addRow(tx, schjob, {{schjob.schjno, "B1"}, {schjob.schjname, "游泳課程"}});
+    const QStringList classNumbers = *takeNumbers(tx, site, numbering::classOpening(), site.today(), classes);
+    for (const QString& number : classNumbers)
+        addRow(tx, sclass,
+               {{sclass.sclassno, number},
+                {sclass.scname, "游泳班 " + number},
+                {sclass.schjno, "B1"},
+                {sclass.datadate, site.today()},
+                {sclass.times, 24},
+                {sclass.atimes, 24},
+                {sclass.stype, ClassStatus::Running}});
+
+    const QStringList registrations =
+        *takeNumbers(tx, site, numbering::registration(), site.today(), 3 * int(members.size()));
+    std::vector<std::vector<std::pair<QString, QString>>> students(classes);
+    for (int index = 0; index < members.size(); ++index) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int opened = (index + turn * classes / 3) % classes;
+            const QString& number = registrations[3 * index + turn];
+            addRow(tx, classreg,
+                   {{classreg.regidno, number},
+                    {classreg.ctmno, members[index][ctm.ctmno]},
+                    {classreg.sclassno, classNumbers[opened]},
+                    {classreg.schjno, "B1"},
+                    {classreg.datadate, site.today()},
+                    {classreg.times, 24},
+                    {classreg.atimes, 24}});
+            students[opened].push_back({members[index][ctm.ctmno], number});
+        }
+    }
+
+    const int rollCalls = int(members.size()) / 3 + 1;
+    const QStringList numbers = *takeNumbers(tx, site, numbering::rollCall(), {}, rollCalls);
+    for (int call = 0; call < rollCalls; ++call) {
+        const int opened = call % classes;
+        const Date date = site.today().addDays(-call / classes);
+        const auto& list = students[opened];
+        addRow(tx, ccall,
+               {{ccall.tradeno, numbers[call]},
+                {ccall.sclassno, classNumbers[opened]},
+                {ccall.schjno, "B1"},
+                {ccall.datadate, date},
+                {ccall.tpqty, int(list.size())},
+                {ccall.tinqty, int(list.size())},
+                {ccall.imaxno, int(list.size())}});
+        for (int line = 0; line < int(list.size()); ++line)
+            addRow(tx, ccitem,
+                   {{ccitem.tradeno, numbers[call]},
+                    {ccitem.line_no, line + 1},
+                    {ccitem.pkno, line + 1},
+                    {ccitem.ctmno, list[line].first},
+                    {ccitem.regidno, list[line].second},
+                    {ccitem.inmark2, 1},
+                    {ccitem.sclassno, classNumbers[opened]},
+                    {ccitem.schjno, "B1"},
+                    {ccitem.datadate, date},
+                    {ccitem.rtdate, date}});
+    }
+    tx.commit();
+}
+
+double openRollCall(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("ccall");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double nextRollCall(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("ccall");
+    return timed([&] {
+        desk.clerk.press("nextbtn");
+        desk.paint();
+    });
+}
+
+/// Into a new roll call of the class with the highest number, which on a large site is one of the copies'.
+double loadClassStudents(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    if (repetition == 0)
+        clerk.open("ccall");
+    clerk.press("新增").type("班別代號", desk.workstation.db.highest(sclass.sclassno).toString());
+    const double ms = timed([&] {
+        clerk.press("學員代入");
+        desk.paint();
+    });
+    if (clerk.column("會員代號").size() < 3)
+        throw Error("The class has the students " + clerk.column("會員代號").join(" "));
+    clerk.press("還原");
+    return ms;
+}
+
+double pickRollCall(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("seekccall");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
+double openRegistration(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("classreg");
+        desk.paint();
+    });
+    desk.closeScreen();
+    return ms;
+}
+
+double nextRegistration(Desk& desk, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open("classreg");
+    return timed([&] {
+        desk.clerk.press("nextbtn");
+        desk.paint();
+    });
+}
+
+double pickRegistration(Desk& desk, int)
+{
+    const double ms = timed([&] {
+        desk.clerk.open("seekclassreg");
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
+/// A new registration from its class's fees, whose sundry fee is charged as an instalment of its own.
+double saveRegistration(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    const Database& db = desk.workstation.db;
+    const QString sclassno = db.lowest(sclass.sclassno).toString();
+    const QString member =
+        (*db.first(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).offset(repetition)))[ctm.ctmno];
+    clerk.open("classreg").press("新增").type("會員代號", member).type("班別代號", sclassno);
+    clerk.press("代班別資料");
+    const double ms = timed([&] { clerk.press("存檔"); });
+    clerk.answer("是否繼續", Answer::No);
+    desk.closeScreen();
+    return ms;
+}
+
+} // namespace
+
+/// Classes, their roll calls and registrations.
+BenchModule courseBench()
+{
+    using Context = BenchContext;
+    return {
+        .steps =
+            {
+                {.name = "courses",
+                 .after = {"members"},
+                 .fill =
+                     [](Sample& sample) {
+                         openClasses(sample);
+                         // The sample's courses, and three registrations of each member in them.
+                         addCourses(sample);
+                         addRegistrations(sample, 3);
+                     },
+                 .copied = {{&sclass}, {&classreg}, {&ccall}, {&ccitem}, {&critems}, {&critemo}, {&critemo2}},
+                 .renumbered = {{&sclass.sclassno, u'P'}, {&classreg.regidno, u'R'}, {&ccall.tradeno, u'Q'}}},
+            },
+        .cases =
+            {
+                {"open-rollcall", 7, [](Context& c) { return atDesk(c.large, openRollCall); },
+                 [](Context& c) { return atDesk(c.small, openRollCall); }},
+                {"next-rollcall", 21, [](Context& c) { return atDesk(c.large, nextRollCall); },
+                 [](Context& c) { return atDesk(c.small, nextRollCall); }},
+                {"load-students", 7, [](Context& c) { return atDesk(c.large, loadClassStudents); },
+                 [](Context& c) { return atDesk(c.small, loadClassStudents); }},
+                {"pick-rollcall", 7, [](Context& c) { return atDesk(c.large, pickRollCall); },
+                 [](Context& c) { return atDesk(c.small, pickRollCall); }},
+                {"open-registration", 7, [](Context& c) { return atDesk(c.large, openRegistration); },
+                 [](Context& c) { return atDesk(c.small, openRegistration); }},
+                {"next-registration", 21, [](Context& c) { return atDesk(c.large, nextRegistration); },
+                 [](Context& c) { return atDesk(c.small, nextRegistration); }},
+                {"pick-registration", 7, [](Context& c) { return atDesk(c.large, pickRegistration); },
+                 [](Context& c) { return atDesk(c.small, pickRegistration); }},
+                {"save-registration", 5,
+                 [](Context& c) { return atDesk(c.sites.copy(c.large, "copy"), saveRegistration); },
+                 [](Context& c) { return atDesk(c.sites.copy(c.small, "copy"), saveRegistration); }},
+            },
+    };
+}
+
+} // namespace kesta

@@ -1,0 +1,166 @@
+#include "bench/modules/bench_module.h"
+
+#include "bench/bare/bare.h"
+#include "bench/cases/desk.h"
+
+#include <QtWidgets>
+
+namespace kesta {
+
+namespace {
+
+/// What the console is given: a member's code, card number or the part of the name after the family name.
+enum class ConsoleTyped { Code, Card, Name };
+
+/// The member at that step, each step another, with the text that the clerk types for it.
+std::pair<QString, QString> consoleMember(const Database& db, int repetition, ConsoleTyped typed)
+{
+    const qint64 members = db.count(from(ctm));
+    const Row member = db.first(from(ctm)
+                                    .select({ctm.ctmno, ctm.cardno, ctm.ctmname})
+                                    .orderBy({ctm.ctmno})
+                                    .offset((97 * repetition + 13) % members))
+                           .value();
+    const QString text = typed == ConsoleTyped::Code   ? member[ctm.ctmno]
+                         : typed == ConsoleTyped::Card ? member[ctm.cardno]
+                                                       : QString(member[ctm.ctmname]).mid(1);
+    return {member[ctm.ctmno], text};
+}
+
+/// From the key that ends what was typed to the member panel with its unpaid total painted. A part of a name finds
+/// many members, so the chooser comes up and the clerk takes the first of them.
+double typeAtConsole(Desk& desk, int repetition, ConsoleTyped typed)
+{
+    Clerk& clerk = desk.clerk;
+    const auto [member, text] = consoleMember(desk.workstation.db, repetition, typed);
+    if (clerk.screenId() != "counter")
+        clerk.open("counter");
+    if (typed == ConsoleTyped::Name)
+        clerk.press("輸入姓名");
+    // The text is in the box before the clock starts, as a card reader or the clerk's fingers put it there; the
+    // key that ends it starts the clock.
+    clerk.choose("輸入", text);
+    const double ms = timed([&] {
+        clerk.key(Qt::Key_Return);
+        if (clerk.screenId() == "lookctmc")
+            clerk.press("確定");
+        desk.paint();
+    });
+    const bool shown =
+        typed == ConsoleTyped::Name ? clerk.text("名　　稱").contains(text) : clerk.text("目前會員代號") == member;
+    if (clerk.screenId() != "counter" || !shown || clerk.text("未繳金額").isEmpty())
+        throw Error("The console shows " + clerk.text("目前會員代號") + " for " + text);
+    return ms;
+}
+
+/// A window of the fields that the console's member panel shows, laid out as plain labelled boxes.
+struct BarePanel {
+    BarePanel()
+    {
+        installTheme();
+        window.resize(1366, 700);
+        auto* form = new QFormLayout(&window);
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        for (const char* label : {"目前會員代號", "名　　稱", "電　　話", "行動電話", "會員卡號", "地　　址",
+                                  "加入日期", "有效止日", "異動日期", "異動狀況", "未繳金額", "照片檔名"}) {
+            boxes.push_back(new QLineEdit);
+            boxes.back()->setReadOnly(true);
+            form->addRow(QString::fromUtf8(label), boxes.back());
+        }
+        window.show();
+        QApplication::processEvents();
+    }
+
+    void show(const QStringList& texts)
+    {
+        for (int box = 0; box < boxes.size(); ++box)
+            boxes[box]->setText(texts.value(box));
+        QApplication::processEvents();
+        window.repaint();
+    }
+
+    QWidget window;
+    QList<QLineEdit*> boxes;
+};
+
+/// The same look-up by the engine's library alone, on the index of the code or the card number (a part of a name
+/// has none, so the hits are read as the console reads them), the member's unpaid total summed on the index of
+/// the member, and the panel's fields painted.
+Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
+{
+    auto panel = std::make_shared<BarePanel>();
+    auto desk = std::make_shared<Workstation>(place.folder);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [panel, desk, connection, typed](int repetition) {
+        Bare& bare = *connection;
+        const auto [member, text] = consoleMember(desk->db, repetition, typed);
+        const QString fields =
+            "ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, chgmode, cphoto";
+        return timed([&] {
+            const QString where = typed == ConsoleTyped::Code   ? bare.sortKey("ctmno") + " = ?"
+                                  : typed == ConsoleTyped::Card ? bare.sortKey("cardno") + " = ?"
+                                                                : bare.contains("ctmname");
+            const auto hits = bare.query(
+                QString("SELECT %1 FROM kd.ctm WHERE %2 ORDER BY %3").arg(fields, where, bare.sortKey("ctmno")),
+                {typed == ConsoleTyped::Name ? bare.containsParameter(text) : text});
+            if (hits.empty())
+                throw Error("No member for " + text);
+            QStringList shown = hits.front();
+            const auto unpaid =
+                bare.query("SELECT sum(amount) - sum(payamo) FROM mq.chargei WHERE " + bare.sortKey("ctmno") + " = ?",
+                           {shown.value(0)});
+            static const QStringList statuses{"", "入會", "休會", "退會", "復會"};
+            shown.replace(9, statuses.value(shown.value(9).toInt()));
+            shown.insert(10, unpaid.front().value(0));
+            panel->show(shown);
+        });
+    };
+}
+
+/// A code, a card number and a part of a name, by turns.
+ConsoleTyped consoleTurn(int repetition)
+{
+    return std::array{ConsoleTyped::Code, ConsoleTyped::Card, ConsoleTyped::Name}[size_t(repetition % 3)];
+}
+
+Repetition bareConsoleTurns(const SitePlace& place)
+{
+    const std::array turns{bareConsoleLookUp(place, ConsoleTyped::Code), bareConsoleLookUp(place, ConsoleTyped::Card),
+                           bareConsoleLookUp(place, ConsoleTyped::Name)};
+    return [turns](int repetition) { return turns[size_t(repetition % 3)](repetition); };
+}
+
+} // namespace
+
+/// The front-desk console.
+BenchModule frontDeskBench()
+{
+    using Context = BenchContext;
+    return {
+        .cases =
+            {
+                {"console-lookup", 9,
+                 [](Context& c) {
+                     return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, consoleTurn(r)); });
+                 },
+                 [](Context& c) { return bareConsoleTurns(c.large); }},
+                {"console-code", 15,
+                 [](Context& c) {
+                     return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Code); });
+                 },
+                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Code); }},
+                {"console-card", 15,
+                 [](Context& c) {
+                     return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Card); });
+                 },
+                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Card); }},
+                {"console-name", 15,
+                 [](Context& c) {
+                     return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Name); });
+                 },
+                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Name); }},
+            },
+    };
+}
+
+} // namespace kesta

@@ -1,0 +1,83 @@
+#include "bench/modules/bench_module.h"
+
+#include "bench/cases/desk.h"
+#include "sample/data/sample.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace kesta {
+
+namespace {
+
+std::vector<QStringList> importedRows(const SitePlace& place)
+{
+    Workstation desk(place.folder);
+    Sample sample(desk.site, amounts.importedMembers);
+    std::vector<QStringList> rows;
+    for (int member = 1; member <= amounts.importedMembers; ++member)
+        rows.push_back({"N" + zeroFilled(member, 7), sample.personName(), "02-2" + sample.digits(7), sample.address(),
+                        "09" + sample.digits(8)});
+    return rows;
+}
+
+double importMembers(const SitePlace& place, int)
+{
+    const QString file = place.folder + "/temp/members.csv";
+    {
+        QFile csv(file);
+        if (!csv.open(QIODevice::WriteOnly))
+            throw Error("Cannot write " + file);
+        QTextStream out(&csv);
+        out << "ctmno,ctmname,tel1,addressc,motel2\n";
+        for (const QStringList& row : importedRows(place))
+            out << row.join(',') << '\n';
+    }
+    Desk desk(place);
+    Clerk& clerk = desk.clerk;
+    clerk.open("ctmind").choose("標準型態", "CSV").type("匯入檔案名稱", file);
+    for (int line = 1; const char* name : {"ctmname", "tel1", "addressc", "motel2"})
+        clerk.typeCell(line++, "欄位名稱", name);
+    const double ms = timed([&] { clerk.press("匯入"); });
+    clerk.acknowledge("更新完成");
+    return ms;
+}
+
+double bareImportMembers(const SitePlace& place, int)
+{
+    const std::vector<QStringList> rows = importedRows(place);
+    const auto bare = Bare::open(place);
+    return timed([&] {
+        bare->run("BEGIN");
+        bare->insert("INSERT INTO kd.ctm (ctmno, ctmname, tel1, addressc, motel2) VALUES (?, ?, ?, ?, ?)", rows);
+        bare->run("COMMIT");
+    });
+}
+
+} // namespace
+
+/// Staff, goods and fee items, and members imported from a file.
+BenchModule masterDataBench()
+{
+    using Context = BenchContext;
+    return {
+        .steps =
+            {
+                {.name = "master-data",
+                 .fill =
+                     [](Sample& sample) {
+                         addMasterData(sample);
+                         addFeeItems(sample);
+                     },
+                 .copied = {{&goods}, {&dgoods}},
+                 .renumbered = {{&goods.goodno, u'N'}}},
+            },
+        .cases =
+            {
+                {"import-members", 3, [](Context& c) { return onFreshCopies(c, importMembers); },
+                 [](Context& c) { return onFreshCopies(c, bareImportMembers); }},
+            },
+    };
+}
+
+} // namespace kesta

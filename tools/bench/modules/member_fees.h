@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kesta {
+
+/// Monthly fees from eight months ago to two months ahead; the first three are paid, one at each visit, so that
+/// five are overdue.
+constexpr int linesPerMember = 10;
+constexpr int monthsAhead = 2;
+constexpr int paymentsPerMember = 3;
+constexpr int linesPerPayment = 1;
+
+} // namespace kesta

@@ -1,0 +1,112 @@
+#include "bench/modules/bench_module.h"
+
+#include "bench/cases/desk.h"
+#include "requisition/rules/group_requisition.h"
+#include "sample/data/sample.h"
+
+namespace kesta {
+
+namespace {
+
+/// Ten items asked for by each member, half of them handed out.
+void askForTenItems(Sample& sample)
+{
+    Transaction tx(sample.site.db());
+    const Rows goodsOnFile = tx.rows(from(goods).orderBy({goods.goodno}));
+    Rows items(gpreqi);
+    for (int index = 0; index < 10 && !goodsOnFile.empty(); ++index) {
+        const Row& item = goodsOnFile[index % goodsOnFile.size()];
+        Row& line = items.add();
+        line[gpreqi.goodno] = item[goods.goodno];
+        line[gpreqi.tradeqty] = 2;
+        line[gpreqi.saleprice] = item[goods.listprice];
+    }
+    for (int number = 0; const Row& member : tx.rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}))) {
+        const QString code = "Q" + zeroFilled(++number, 5);
+        addGroupRequisition(tx, {.number = code, .member = member[ctm.ctmno], .items = items}, Date(2026, 3, 1));
+        tx.update(gpreqi, {{gpreqi.shipqty, 2}}, gpreqi.tradeno == code && gpreqi.pkno <= 5);
+    }
+    tx.commit();
+}
+
+/// A scan at the front desk lists the member's open requisition lines.
+double scanAtDesk(Desk& desk, int repetition)
+{
+    Clerk& clerk = desk.clerk;
+    const Database& db = desk.workstation.db;
+    const qint64 members = db.count(from(ctm));
+    const QString member =
+        db.first(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).offset(97 * repetition % members))
+            .value()[ctm.ctmno];
+    clerk.open("gmop2");
+    const double ms = timed([&] {
+        clerk.type("會員編號", member);
+        desk.paint();
+    });
+    if (clerk.column("申請單號").isEmpty() || clerk.column("申請單號").size() > 5)
+        throw Error("The desk lists the lines " + clerk.column("申請單號").join(" "));
+    desk.closeScreen();
+    return ms;
+}
+
+double batchRequisitions(const SitePlace& place, int)
+{
+    Desk desk(place);
+    Clerk& clerk = desk.clerk;
+    clerk.open("gpreqall")
+        .type("ctmno_from", memberCode(amounts.firstCopied))
+        .type("ctmno_to", memberCode(amounts.firstCopied + amounts.batchMembers - 1))
+        .press("帶入會員")
+        .turnTo("品項名細")
+        .typeCell(0, "品項代號", desk.workstation.db.lowest(goods.goodno).toString())
+        .typeCell(0, "數量", "1");
+    const double ms = timed([&] { clerk.press("存檔"); });
+    clerk.answer("存檔完成", Answer::No);
+    return ms;
+}
+
+double bareBatchRequisitions(const SitePlace& place, int)
+{
+    const auto bare = Bare::open(place);
+    std::vector<QStringList> headers, lines;
+    for (int member = 0; member < amounts.batchMembers; ++member) {
+        const QString number = "F" + zeroFilled(member, 7), code = memberCode(amounts.firstCopied + member);
+        headers.push_back({number, "2026-03-16", code, "1", "100"});
+        lines.push_back({number, "1", "1", "G001", "2026-03-16", code, "1", "100"});
+    }
+    return timed([&] {
+        bare->run("BEGIN");
+        bare->insert("INSERT INTO mq.gpreq (tradeno, datadate, ctmno, imaxno, amount) VALUES (?, ?, ?, ?, ?)", headers);
+        bare->insert("INSERT INTO mq.gpreqi (tradeno, line_no, pkno, goodno, datadate, ctmno, tradeqty, saleprice) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     lines);
+        bare->run("COMMIT");
+    });
+}
+
+} // namespace
+
+/// Requisitions, and their lines at the front desk.
+BenchModule requisitionBench()
+{
+    using Context = BenchContext;
+    return {
+        .steps =
+            {
+                {.name = "requisitions",
+                 .after = {"master-data", "members"},
+                 .fill = askForTenItems,
+                 .copied = {{&gpreq}, {&gpreqi}},
+                 .renumbered = {{&gpreq.tradeno, u'T'}}},
+            },
+        .cases =
+            {
+                {"scan-at-desk", 7, [](Context& c) { return atDesk(c.large, scanAtDesk); },
+                 [](Context& c) { return atDesk(c.small, scanAtDesk); }},
+                {"batch-requisitions", 3, [](Context& c) { return onFreshCopies(c, batchRequisitions); },
+                 [](Context& c) { return onFreshCopies(c, bareBatchRequisitions); }},
+            },
+    };
+}
+
+} // namespace kesta
