@@ -3,6 +3,8 @@
 #include "platform/core/text.h"
 #include "schema/schema.h"
 
+#include <array>
+
 namespace kesta {
 
 QString sexName(Decimal code)
@@ -19,14 +21,31 @@ QString getudf(const Row& row)
 {
     constexpr int fieldCount = 20;
     constexpr int width = 100;
-    const auto field = [&](const char* stem, int number) {
-        const int index = row.shape()->indexOf(QString(stem) + QString::number(number));
-        return index < 0 ? QString() : trimBlanks(row.value(index).toString());
-    };
+    // The columns are found in one pass, not by name for each field: a list that shows this asks it of every row
+    // that it paints. As by name, the first column of a name counts.
+    std::array<int, fieldCount> captions, fields;
+    captions.fill(-1);
+    fields.fill(-1);
+    const Columns& columns = row.shape()->columns();
+    for (int index = 0; index < int(columns.size()); ++index) {
+        const QString& name = columns[index]->name();
+        const bool caption = name.startsWith(u"udfcap", Qt::CaseInsensitive);
+        if (!caption && !name.startsWith(u"udffld", Qt::CaseInsensitive))
+            continue;
+        const QStringView digits = QStringView(name).sliced(6);
+        bool isNumber = false;
+        const int number = digits.toInt(&isNumber);
+        if (!isNumber || number < 1 || number > fieldCount || digits != QString::number(number))
+            continue;
+        int& found = (caption ? captions : fields)[number - 1];
+        if (found < 0)
+            found = index;
+    }
+    const auto field = [&](int index) { return index < 0 ? QString() : trimBlanks(row.value(index).toString()); };
     QStringList pairs;
-    for (int number = 1; number <= fieldCount; ++number)
-        if (const QString caption = field("udfcap", number); !caption.isEmpty())
-            pairs += caption + u'=' + field("udffld", number);
+    for (int number = 0; number < fieldCount; ++number)
+        if (const QString caption = field(captions[number]); !caption.isEmpty())
+            pairs += caption + u'=' + field(fields[number]);
     return cutToWidth(pairs.join("／"), width);
 }
 

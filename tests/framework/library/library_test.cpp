@@ -224,6 +224,8 @@ TEST_P(LibraryTest, LooksUpMembers)
                  {ctm.udffld2, "no caption"},
                  {ctm.udfcap20, "興趣"}});
     EXPECT_EQ(getudf(db, "A01"), "血型=A／興趣=");
+    // A row of some of the columns, in another order, as a list reads them.
+    EXPECT_EQ(getudf(*db.first(from(ctm).select({ctm.udfcap20, ctm.udffld1, ctm.udfcap1}))), "血型=A／興趣=");
     EXPECT_EQ(getsex(db, "A01"), "女");
     EXPECT_EQ(getudf(db, "A0") + getsex(db, "A0"), "");
     EXPECT_EQ(getbfldname(db, ctm.sex, 2, {ctm.ctmno, ctm.ctmname}, 5), "A01王小明,");
