@@ -3,6 +3,8 @@
 #include "platform/core/text.h"
 
 #include <QDir>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace kesta {
 
@@ -68,6 +70,31 @@ double stepOn(Desk& desk, const QString& screenId, int repetition)
         desk.clerk.press("nextbtn");
         desk.paint();
     });
+}
+
+BareList::BareList(const QStringList& heads) : window_(std::make_unique<QWidget>())
+{
+    installTheme();
+    window_->resize(1366, 700);
+    table_ = new QTableWidget(0, int(heads.size()));
+    table_->setHorizontalHeaderLabels(heads);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    (new QVBoxLayout(window_.get()))->addWidget(table_);
+    window_->show();
+    QApplication::processEvents();
+}
+
+BareList::~BareList() = default;
+
+void BareList::show(const std::vector<QStringList>& rows)
+{
+    table_->setRowCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+        for (int column = 0; column < table_->columnCount(); ++column)
+            table_->setItem(row, column, new QTableWidgetItem(rows[size_t(row)].value(column)));
+    }
+    QApplication::processEvents();
+    window_->repaint();
 }
 
 double bareBatchCharge(const SitePlace& place, int)

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 
 namespace kesta {
 
@@ -96,6 +97,19 @@ Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body);
 double openAndDraw(Desk& desk, const QString& screenId);
 /// On to the next record, with all that the screen shows of it.
 double stepOn(Desk& desk, const QString& screenId, int repetition);
+
+/// A window of one plain table of the list's columns, in the program's theme, for the floors of the searches: the
+/// rows are put in and the window painted.
+class BareList {
+public:
+    explicit BareList(const QStringList& heads);
+    ~BareList();
+    void show(const std::vector<QStringList>& rows);
+
+private:
+    std::unique_ptr<QWidget> window_;
+    class QTableWidget* table_;
+};
 
 /// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.
 double bareBatchCharge(const SitePlace& place, int);

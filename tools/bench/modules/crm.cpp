@@ -56,17 +56,19 @@ double findVisitFile(Desk& desk, int)
 
 /// The plain join of the visit files and the members whose name holds the part, in the list's order, up to the list's
 /// first page: a part of a name can be anywhere in it, so no index serves it, and the floor reads every name too. The
-/// codes are joined by the key that their indexes hold.
-double bareFindVisitFile(Bare& bare)
+/// codes are joined by the key that their indexes hold. The page is put in a plain table of the list's columns and
+/// painted.
+double bareFindVisitFile(Bare& bare, BareList& list)
 {
     constexpr int firstPage = 60;
     return timed([&] {
-        bare.query(QString("SELECT f.ctmno, f.mcontact, f.salesno, m.ctmname, m.tel1, m.fax1, m.ctmname2, m.addressc "
-                           "FROM mq.ctmrec f JOIN kd.ctm m ON %1 = %2 WHERE %3 ORDER BY %4, f.ctmno LIMIT %5")
-                       .arg(bare.sortKey("m.ctmno"), bare.sortKey("f.ctmno"), bare.contains("m.ctmname"),
-                            bare.sortKey("m.ctmname"))
-                       .arg(firstPage),
-                   {bare.containsParameter(searchedName)});
+        list.show(bare.query(
+            QString("SELECT f.ctmno, m.ctmname, f.mcontact, m.tel1, m.fax1, m.ctmname2, m.addressc, f.salesno "
+                    "FROM mq.ctmrec f JOIN kd.ctm m ON %1 = %2 WHERE %3 ORDER BY %4, f.ctmno LIMIT %5")
+                .arg(bare.sortKey("m.ctmno"), bare.sortKey("f.ctmno"), bare.contains("m.ctmname"),
+                     bare.sortKey("m.ctmname"))
+                .arg(firstPage),
+            {bare.containsParameter(searchedName)}));
     });
 }
 
@@ -111,7 +113,12 @@ BenchModule crmBench()
                 {"open-visits", 7, [](Context& c) { return atDesk(c.large, openVisitFiles); },
                  [](Context& c) { return atDesk(c.small, openVisitFiles); }},
                 {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
-                 [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareFindVisitFile(b); }); }},
+                 [](Context& c) {
+                     auto list =
+                         std::make_shared<BareList>(QStringList{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話",
+                                                                "傳真", "公司名稱", "公司住址", "主要業務"});
+                     return bare(c.large, [list](Bare& b, int) { return bareFindVisitFile(b, *list); });
+                 }},
                 {"browse-visits-by-name", 5, [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
                  [](Context& c) { return atDesk(c.small, browseVisitFilesByName); }},
                 {"open-todo-list", 7, [](Context& c) { return atDesk(c.large, openTodoList); },

@@ -77,12 +77,21 @@ double searchName(Desk& desk, int)
     return ms;
 }
 
-double bareSearchName(Bare& bare)
+/// Every hit by the bare query, and the list's columns of them put in a plain table and painted.
+double bareSearchName(Bare& bare, BareList& list)
 {
     return timed([&] {
-        bare.query(
+        const auto hits = bare.query(
             QString("SELECT * FROM kd.ctm WHERE %1 ORDER BY %2").arg(bare.contains("ctmname"), bare.sortKey("ctmname")),
             {bare.containsParameter(searchedName)});
+        std::vector<QStringList> shown;
+        for (const QStringList& hit : hits) {
+            QStringList& row = shown.emplace_back();
+            for (const TextColumn* column :
+                 {&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno, &ctm.addressc, &ctm.addressc2, &ctm.addressr})
+                row << hit.value(column->position());
+        }
+        list.show(shown);
     });
 }
 
@@ -136,7 +145,12 @@ BenchModule memberBench()
                 {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
                  [](Context& c) { return atDesk(c.small, pickMember); }},
                 {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
-                 [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
+                 [](Context& c) {
+                     auto list =
+                         std::make_shared<BareList>(QStringList{"客戶會員代號", "客戶會員名稱", "電話", "身份證號",
+                                                                "通訊地址", "戶籍地址", "發票地址", "專屬欄位"});
+                     return bare(c.large, [list](Bare& b, int) { return bareSearchName(b, *list); });
+                 }},
                 {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
                  [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareBrowseByName(b); }); }},
             },
