@@ -62,6 +62,40 @@ double openAndDraw(Desk& desk, const QString& screenId)
     return ms;
 }
 
+double openAndQuit(Desk& desk, const QString& screenId)
+{
+    const double ms = timed([&] {
+        desk.clerk.open(screenId);
+        desk.paint();
+    });
+    desk.clerk.press("quitbtn");
+    return ms;
+}
+
+double searchByName(Desk& desk, const QString& screenId)
+{
+    desk.clerk.open(screenId);
+    const double ms = timed([&] {
+        desk.clerk.type("客戶會員名稱", searchedName).press("確定");
+        desk.paint();
+    });
+    // A small site may have that name only once, which the search takes without a list.
+    if (!desk.clerk.screenId().isEmpty())
+        desk.clerk.press("quitbtn");
+    return ms;
+}
+
+double resort(Desk& desk, const QString& screenId, const QString& first, const QString& second, int repetition)
+{
+    if (repetition == 0)
+        desk.clerk.open(screenId);
+    desk.clerk.choose("排序欄位", first);
+    return timed([&] {
+        desk.clerk.choose("排序欄位", second);
+        desk.paint();
+    });
+}
+
 double stepOn(Desk& desk, const QString& screenId, int repetition)
 {
     if (repetition == 0)

@@ -95,6 +95,12 @@ Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body);
 
 /// Until the screen is drawn on its first record.
 double openAndDraw(Desk& desk, const QString& screenId);
+/// Until the list is drawn; then it is quit.
+double openAndQuit(Desk& desk, const QString& screenId);
+/// The searched name typed in that search dialog, to the list of its hits painted.
+double searchByName(Desk& desk, const QString& screenId);
+/// The browse list re-sorted from the first order to the second, painted.
+double resort(Desk& desk, const QString& screenId, const QString& first, const QString& second, int repetition);
 /// On to the next record, with all that the screen shows of it.
 double stepOn(Desk& desk, const QString& screenId, int repetition);
 

@@ -79,22 +79,12 @@ void openClasses(Sample& sample)
 
 double openRollCall(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("ccall");
-        desk.paint();
-    });
-    desk.closeScreen();
-    return ms;
+    return openAndDraw(desk, "ccall");
 }
 
 double nextRollCall(Desk& desk, int repetition)
 {
-    if (repetition == 0)
-        desk.clerk.open("ccall");
-    return timed([&] {
-        desk.clerk.press("nextbtn");
-        desk.paint();
-    });
+    return stepOn(desk, "ccall", repetition);
 }
 
 /// Into a new roll call of the class with the highest number, which on a large site is one of the copies'.
@@ -116,42 +106,22 @@ double loadClassStudents(Desk& desk, int repetition)
 
 double pickRollCall(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("seekccall");
-        desk.paint();
-    });
-    desk.clerk.press("quitbtn");
-    return ms;
+    return openAndQuit(desk, "seekccall");
 }
 
 double openRegistration(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("classreg");
-        desk.paint();
-    });
-    desk.closeScreen();
-    return ms;
+    return openAndDraw(desk, "classreg");
 }
 
 double nextRegistration(Desk& desk, int repetition)
 {
-    if (repetition == 0)
-        desk.clerk.open("classreg");
-    return timed([&] {
-        desk.clerk.press("nextbtn");
-        desk.paint();
-    });
+    return stepOn(desk, "classreg", repetition);
 }
 
 double pickRegistration(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("seekclassreg");
-        desk.paint();
-    });
-    desk.clerk.press("quitbtn");
-    return ms;
+    return openAndQuit(desk, "seekclassreg");
 }
 
 /// A new registration from its class's fees, whose sundry fee is charged as an instalment of its own.

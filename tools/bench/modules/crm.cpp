@@ -34,24 +34,12 @@ void addVisitFilesAndTodos(Sample& sample)
 
 double openVisitFiles(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("ctmrec");
-        desk.paint();
-    });
-    desk.closeScreen();
-    return ms;
+    return openAndDraw(desk, "ctmrec");
 }
 
 double findVisitFile(Desk& desk, int)
 {
-    desk.clerk.open("recsfmt");
-    const double ms = timed([&] {
-        desk.clerk.type("客戶會員名稱", searchedName).press("確定");
-        desk.paint();
-    });
-    if (!desk.clerk.screenId().isEmpty())
-        desk.clerk.press("quitbtn");
-    return ms;
+    return searchByName(desk, "recsfmt");
 }
 
 /// The plain join of the visit files and the members whose name holds the part, in the list's order, up to the list's
@@ -74,23 +62,12 @@ double bareFindVisitFile(Bare& bare, BareList& list)
 
 double browseVisitFilesByName(Desk& desk, int repetition)
 {
-    if (repetition == 0)
-        desk.clerk.open("lookctmrecbrs");
-    desk.clerk.choose("排序欄位", "客戶會員代號");
-    return timed([&] {
-        desk.clerk.choose("排序欄位", "客戶會員名稱");
-        desk.paint();
-    });
+    return resort(desk, "lookctmrecbrs", "客戶會員代號", "客戶會員名稱", repetition);
 }
 
 double openTodoList(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("wkregistry");
-        desk.paint();
-    });
-    desk.clerk.press("quitbtn");
-    return ms;
+    return openAndQuit(desk, "wkregistry");
 }
 
 } // namespace

@@ -56,25 +56,12 @@ double loadValueTemplate(Desk& desk, int repetition)
 
 double pickMember(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("seekctm");
-        desk.paint();
-    });
-    desk.clerk.press("quitbtn");
-    return ms;
+    return openAndQuit(desk, "seekctm");
 }
 
 double searchName(Desk& desk, int)
 {
-    desk.clerk.open("ctmsfmt");
-    const double ms = timed([&] {
-        desk.clerk.type("客戶會員名稱", searchedName).press("確定");
-        desk.paint();
-    });
-    // A small site may have that name only once, which the search takes without a list.
-    if (!desk.clerk.screenId().isEmpty())
-        desk.clerk.press("quitbtn");
-    return ms;
+    return searchByName(desk, "ctmsfmt");
 }
 
 /// Every hit by the bare query, and the list's columns of them put in a plain table and painted.
@@ -97,13 +84,7 @@ double bareSearchName(Bare& bare, BareList& list)
 
 double browseByName(Desk& desk, int repetition)
 {
-    if (repetition == 0)
-        desk.clerk.open("lookmebbrs");
-    desk.clerk.choose("排序欄位", "會員代號");
-    return timed([&] {
-        desk.clerk.choose("排序欄位", "會員名稱");
-        desk.paint();
-    });
+    return resort(desk, "lookmebbrs", "會員代號", "會員名稱", repetition);
 }
 
 double bareBrowseByName(Bare& bare)

@@ -50,23 +50,12 @@ double pageBoard(Desk& desk, int repetition)
 
 double openRentals(Desk& desk, int)
 {
-    const double ms = timed([&] {
-        desk.clerk.open("borrow");
-        desk.paint();
-    });
-    desk.closeScreen();
-    return ms;
+    return openAndDraw(desk, "borrow");
 }
 
 double browseRentalsByName(Desk& desk, int repetition)
 {
-    if (repetition == 0)
-        desk.clerk.open("lookbrwbrs");
-    desk.clerk.choose("排序欄位", "借貨單號");
-    return timed([&] {
-        desk.clerk.choose("排序欄位", "會員名稱");
-        desk.paint();
-    });
+    return resort(desk, "lookbrwbrs", "借貨單號", "會員名稱", repetition);
 }
 
 } // namespace
