@@ -6,18 +6,35 @@
 
 namespace kesta {
 
-// Each module's part is in its own file beside this one.
-BenchModule startBench(), masterDataBench(), memberBench(), chargeBench(), paymentBench(), cashBookBench(),
-    requisitionBench(), rentalBench(), crmBench(), attendanceBench(), courseBench(), monthlyBench(), frontDeskBench(),
-    ticketBench(), bookingBench(), controlsBench(), adminBench();
+// Each module's part, from its own file beside this one: a line for each, in the order in which they run.
+// clang-format off
+#define KESTA_BENCH_MODULES(module) \
+    module(startBench) \
+    module(masterDataBench) \
+    module(memberBench) \
+    module(chargeBench) \
+    module(paymentBench) \
+    module(cashBookBench) \
+    module(requisitionBench) \
+    module(rentalBench) \
+    module(crmBench) \
+    module(attendanceBench) \
+    module(courseBench) \
+    module(monthlyBench) \
+    module(frontDeskBench) \
+    module(ticketBench) \
+    module(bookingBench) \
+    module(controlsBench) \
+    module(adminBench)
+// clang-format on
+
+#define KESTA_DECLARE(part) BenchModule part();
+KESTA_BENCH_MODULES(KESTA_DECLARE)
 
 const std::vector<BenchModule>& benchModules()
 {
-    static const std::vector<BenchModule> modules{
-        startBench(),       masterDataBench(), memberBench(),  chargeBench(),     paymentBench(), cashBookBench(),
-        requisitionBench(), rentalBench(),     crmBench(),     attendanceBench(), courseBench(),  monthlyBench(),
-        frontDeskBench(),   ticketBench(),     bookingBench(), controlsBench(),   adminBench(),
-    };
+#define KESTA_MAKE(part) part(),
+    static const std::vector<BenchModule> modules{KESTA_BENCH_MODULES(KESTA_MAKE)};
     return modules;
 }
 
