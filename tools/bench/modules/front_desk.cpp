@@ -84,18 +84,24 @@ struct BarePanel {
 };
 
 /// The same look-up by the engine's library alone, on the index of the code or the card number (a part of a name
-/// has none, so the hits are read as the console reads them), the member's unpaid total summed on the index of
-/// the member, and the panel's fields painted.
+/// has none, so the hits are read as the console reads them, and their first page painted in a plain table of the
+/// chooser's columns as the chooser comes up), the member's unpaid total summed on the index of the member, and the
+/// panel's fields painted.
 Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
 {
     auto panel = std::make_shared<BarePanel>();
+    std::shared_ptr<BareList> chooser;
+    if (typed == ConsoleTyped::Name)
+        chooser = std::make_shared<BareList>(QStringList{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"});
     auto desk = std::make_shared<Workstation>(place.folder);
     std::shared_ptr<Bare> connection = Bare::open(place);
-    return [panel, desk, connection, typed](int repetition) {
+    return [panel, chooser, desk, connection, typed](int repetition) {
         Bare& bare = *connection;
         const auto [member, text] = consoleMember(desk->db, repetition, typed);
-        const QString fields =
-            "ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, chgmode, cphoto";
+        // The chooser's identity number comes last, after the panel's fields.
+        const QString fields = QString("ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, "
+                                       "chgmode, cphoto") +
+                               (chooser ? ", idno" : "");
         return timed([&] {
             const QString where = typed == ConsoleTyped::Code   ? bare.sortKey("ctmno") + " = ?"
                                   : typed == ConsoleTyped::Card ? bare.sortKey("cardno") + " = ?"
@@ -105,6 +111,16 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
                 {typed == ConsoleTyped::Name ? bare.containsParameter(text) : text});
             if (hits.empty())
                 throw Error("No member for " + text);
+            if (chooser) {
+                // Its first page, as the chooser reads on only as it scrolls.
+                constexpr size_t firstPage = 60;
+                std::vector<QStringList> listed;
+                for (size_t hit = 0; hit < std::min(hits.size(), firstPage); ++hit) {
+                    const QStringList& found = hits[hit];
+                    listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
+                }
+                chooser->show(listed);
+            }
             QStringList shown = hits.front();
             const auto unpaid =
                 bare.query("SELECT sum(amount) - sum(payamo) FROM mq.chargei WHERE " + bare.sortKey("ctmno") + " = ?",
