@@ -272,20 +272,20 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     EXPECT_FALSE(db.lookUp(tpubitem.btradeno, tpubitem.tnum == numbered).isEmpty());
     tabTo("結束").enter();
 
-    // She borrows an item at the rental board and brings it back.
+    // She borrows an item at the rental board, one that the sample lends to nobody, and brings it back.
     ASSERT_EQ(screenId(), "counter");
-    tabTo("brcontrol").enter().tabTo("貨號:R006").enter();
+    tabTo("brcontrol").enter().tabTo("貨號:R050").enter();
     ASSERT_EQ(screenId(), "borrowadd");
     typeIn(member).tabTo("pretdate").typeIn(today(7)).tabTo("okbtn").enter();
     const Row lent = db.first(from(britem).where(britem.ctmno == member)).value();
-    EXPECT_EQ(lent[britem.goodno], "R006");
+    EXPECT_EQ(lent[britem.goodno], "R050");
     EXPECT_EQ(lent[britem.tradeqty], Decimal(1));
-    tabTo("貨號:R006").enter();
+    tabTo("貨號:R050").enter();
     ASSERT_EQ(screenId(), "retboradd");
     tabTo("okbtn").enter();
     EXPECT_EQ(db.lookUp(britem.closemark, britem.tradeno == lent[britem.tradeno]), "Y");
     const QString giveBack = db.lookUp(retbor.tradeno, retbor.otradeno == lent[britem.tradeno]);
-    EXPECT_EQ(db.lookUp(retitem.returqty, retitem.tradeno == giveBack && retitem.goodno == "R006"), Decimal(1));
+    EXPECT_EQ(db.lookUp(retitem.returqty, retitem.tradeno == giveBack && retitem.goodno == "R050"), Decimal(1));
     tabTo("exitbtn").enter();
 
     // The shift is handed over, and its report shows her ticket.
@@ -620,9 +620,13 @@ TEST_P(ClerksDay, TheBoardsAnswerTheirLettersAndCloseOnEscape)
 
     tabTo("ctmno").typeIn(member).alt(Qt::Key_U);
     EXPECT_EQ(typed("ctmno"), "");
+    const auto booked = [&] {
+        return db.count(from(boclass).where(boclass.ctmno == member && boclass.bodate == site->today()));
+    };
+    const auto before = booked();
     tabTo("ctmno").typeIn(member).tabTo("quickdate").typeIn(today()).tabTo("quickslot").typeIn("PM1");
     tabTo("quickteacher").typeIn("S01").alt(Qt::Key_S).answer("存檔成功", Qt::Key_Return);
-    EXPECT_EQ(db.count(from(boclass).where(boclass.ctmno == member && boclass.bodate == site->today())), 1);
+    EXPECT_EQ(booked(), before + 1);
     alt(Qt::Key_R).alt(Qt::Key_T).tabTo("bookings").downTo(member);
     alt(Qt::Key_N);
     EXPECT_EQ(screenId(), "inclass");

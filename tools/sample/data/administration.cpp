@@ -87,6 +87,6 @@ void addAdministration(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"administration", {"master data", "cash book"}, addAdministration});
+const SampleStepRegistration registration({"administration", {"master data"}, addAdministration});
 
 } // namespace kesta

@@ -98,6 +98,6 @@ void addAttendance(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"attendance", {"member groups", "tickets"}, addAttendance});
+const SampleStepRegistration registration({"attendance", {"members", "member groups"}, addAttendance});
 
 } // namespace kesta

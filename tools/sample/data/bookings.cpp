@@ -112,6 +112,8 @@ void addBookings(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"bookings", {"courses", "registrations"}, addBookings});
+// Its charge slips are numbered after those of the registrations.
+const SampleStepRegistration
+    registration({"bookings", {"fee items", "members", "courses", "registrations"}, addBookings});
 
 } // namespace kesta

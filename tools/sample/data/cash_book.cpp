@@ -52,6 +52,7 @@ void addCashBook(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"cash book", {"invoices"}, addCashBook});
+// Its vouchers are numbered after those that the payments wrote.
+const SampleStepRegistration registration({"cash book", {"payments"}, addCashBook});
 
 } // namespace kesta

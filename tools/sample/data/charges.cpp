@@ -138,6 +138,6 @@ void addCharges(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"charges", {"members", "member values"}, addCharges});
+const SampleStepRegistration registration({"charges", {"fee items", "members", "member groups"}, addCharges});
 
 } // namespace kesta

@@ -219,6 +219,6 @@ void addContacts(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"contacts", {"members", "monthly runs"}, addContacts});
+const SampleStepRegistration registration({"contacts", {"master data", "members"}, addContacts});
 
 } // namespace kesta

@@ -222,6 +222,6 @@ void addCourses(Sample& sample)
     tx.commit();
 }
 
-const SampleStepRegistration registration({"courses", {"members", "requisitions"}, addCourses});
+const SampleStepRegistration registration({"courses", {"fee items", "members"}, addCourses});
 
 } // namespace kesta

@@ -46,6 +46,6 @@ void addFeeItems(Sample& sample)
     sample.site.settings().set(setting::defaultRefundRate, 50);
 }
 
-const SampleStepRegistration registration({"fee items", {"master data"}, addFeeItems});
+const SampleStepRegistration registration({"fee items", {}, addFeeItems});
 
 } // namespace kesta

@@ -27,7 +27,6 @@ void addFrontDesk(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration
-    registration({"front desk", {"payments", "tickets", "attendance", "bookings"}, addFrontDesk});
+const SampleStepRegistration registration({"front desk", {"payments", "bookings", "tickets"}, addFrontDesk});
 
 } // namespace kesta

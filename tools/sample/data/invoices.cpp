@@ -107,6 +107,6 @@ void addInvoices(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"invoices", {"payments"}, addInvoices});
+const SampleStepRegistration registration({"invoices", {"payments", "bookings", "tickets"}, addInvoices});
 
 } // namespace kesta

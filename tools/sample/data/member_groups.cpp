@@ -2,7 +2,6 @@
 
 #include "framework/library/numbering.h"
 #include "members/rules/address_tree.h"
-#include "members/rules/code_change.h"
 #include "members/rules/member_groups.h"
 #include "platform/files/dbf.h"
 
@@ -83,25 +82,6 @@ void addGroups(Sample& sample, Transaction& tx)
     }
 }
 
-/// The newest member is given a code of her own choosing.
-void changeOneCode(Sample& sample, Transaction& tx)
-{
-    const auto member = tx.first(ctm_v.query().reversed());
-    if (!member)
-        return;
-    Document change = readDocument(tx, Row(chgdatac), codeChangeDetails());
-    change.header[chgdatac.tradeno] = "C00001";
-    change.header[chgdatac.datadate] = sample.site.today().addDays(-150);
-    change.header[chgdatac.chgtype] = CodeChange::Everywhere;
-    Row& line = change[chgitemc].add();
-    line[chgitemc.ctmno] = (*member)[ctm.ctmno];
-    line[chgitemc.octmname] = (*member)[ctm.ctmname];
-    line[chgitemc.nctmno] = "VIP888";
-    tidyLines(change, codeChangeDetails());
-    if (const Verdict verdict = applyCodeChange(tx, change); verdict.refused())
-        throw Error(verdict.message());
-}
-
 /// Leaves a small national table and the exchange table in the folder, where the address editor looks for them.
 void addAddressTree(const Site& site)
 {
@@ -141,12 +121,11 @@ void addMemberGroups(Sample& sample)
     addAddressTree(sample.site);
     Transaction tx(sample.site.db());
     addGroups(sample, tx);
-    changeOneCode(sample, tx);
     tx.commit();
 }
 
 } // namespace
 
-const SampleStepRegistration registration({"member groups", {"members"}, addMemberGroups});
+const SampleStepRegistration registration({"member groups", {"master data", "members"}, addMemberGroups});
 
 } // namespace kesta

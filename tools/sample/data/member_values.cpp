@@ -57,6 +57,6 @@ void addMemberValues(Sample& sample)
     tx.commit();
 }
 
-const SampleStepRegistration registration({"member values", {"members", "member groups"}, addMemberValues});
+const SampleStepRegistration registration({"member values", {"members"}, addMemberValues});
 
 } // namespace kesta

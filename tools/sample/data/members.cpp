@@ -3,6 +3,7 @@
 #include "framework/library/id_numbers.h"
 #include "framework/library/numbering.h"
 #include "members/rules/billing_months.h"
+#include "members/rules/code_change.h"
 #include "members/rules/field_templates.h"
 #include "members/rules/member_record.h"
 #include "platform/core/text.h"
@@ -200,6 +201,25 @@ QString codeOf(const QStringList& serials, int index)
     return index < serials.size() ? serials[index] : "Z" + zeroFilled(index, 7);
 }
 
+/// The newest member is given a code of her own choosing.
+void changeOneCode(Sample& sample, Transaction& tx)
+{
+    const auto member = tx.first(ctm_v.query().reversed());
+    if (!member)
+        return;
+    Document change = readDocument(tx, Row(chgdatac), codeChangeDetails());
+    change.header[chgdatac.tradeno] = "C00001";
+    change.header[chgdatac.datadate] = sample.site.today().addDays(-150);
+    change.header[chgdatac.chgtype] = CodeChange::Everywhere;
+    Row& line = change[chgitemc].add();
+    line[chgitemc.ctmno] = (*member)[ctm.ctmno];
+    line[chgitemc.octmname] = (*member)[ctm.ctmname];
+    line[chgitemc.nctmno] = "VIP888";
+    tidyLines(change, codeChangeDetails());
+    if (const Verdict verdict = applyCodeChange(tx, change); verdict.refused())
+        throw Error(verdict.message());
+}
+
 } // namespace
 
 void addMembers(Sample& sample)
@@ -243,6 +263,19 @@ void addMembers(Sample& sample)
     tx.commit();
 }
 
-const SampleStepRegistration registration({"members", {"master data", "fee items"}, addMembers});
+namespace {
+
+/// Before any other step names the members, so that each finds the code that stays.
+void addMembersWithChangedCode(Sample& sample)
+{
+    addMembers(sample);
+    Transaction tx(sample.site.db());
+    changeOneCode(sample, tx);
+    tx.commit();
+}
+
+} // namespace
+
+const SampleStepRegistration registration({"members", {"master data", "fee items"}, addMembersWithChangedCode});
 
 } // namespace kesta

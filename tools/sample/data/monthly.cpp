@@ -76,6 +76,6 @@ void addMonthlyRuns(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"monthly runs", {"members", "rentals"}, addMonthlyRuns});
+const SampleStepRegistration registration({"monthly runs", {"fee items", "members"}, addMonthlyRuns});
 
 } // namespace kesta

@@ -137,6 +137,7 @@ void addPayments(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"payments", {"charges"}, addPayments});
+// The desk takes whatever has fallen due, whichever step charged it.
+const SampleStepRegistration registration({"payments", {"charges", "registrations", "bookings"}, addPayments});
 
 } // namespace kesta

@@ -143,6 +143,7 @@ void addRegistrationFees(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"registrations", {"courses", "attendance"}, addRegistrationFees});
+// Its charge slips are numbered after those of the charges.
+const SampleStepRegistration registration({"registrations", {"courses", "charges"}, addRegistrationFees});
 
 } // namespace kesta

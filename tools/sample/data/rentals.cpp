@@ -109,6 +109,6 @@ void addRentals(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"rentals", {"members", "courses"}, addRentals});
+const SampleStepRegistration registration({"rentals", {"master data", "members"}, addRentals});
 
 } // namespace kesta

@@ -65,7 +65,9 @@ void addRequisitions(Sample& sample)
         requestGroupGoods(sample, tx, group);
     // A few asked for by hand, not yet picked, with a planned date.
     const Rows members = tx.rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).limit(6));
-    const Rows goodsOnFile = tx.rows(from(goods).orderBy({goods.goodno}).limit(8));
+    // Goods for sale, which the master data hold; other steps add equipment and things to lend.
+    const Rows goodsOnFile =
+        tx.rows(from(goods).where(goods.omark == 0 && goods.equipment == 0).orderBy({goods.goodno}).limit(8));
     for (const Row& member : members) {
         if (goodsOnFile.empty())
             break;
@@ -92,6 +94,7 @@ void addRequisitions(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"requisitions", {"member groups", "administration"}, addRequisitions});
+const SampleStepRegistration
+    registration({"requisitions", {"master data", "members", "member groups"}, addRequisitions});
 
 } // namespace kesta

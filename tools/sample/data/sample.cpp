@@ -4,6 +4,31 @@
 
 namespace kesta {
 
+namespace {
+
+/// FNV-1a over the name's UTF-8: std::hash may change with the library, and with it the club.
+std::uint32_t hashOf(const QString& name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char byte : name.toUtf8())
+        hash = (hash ^ std::uint8_t(byte)) * 16777619u;
+    return hash;
+}
+
+std::mt19937 streamNamed(const QString& name)
+{
+    constexpr std::uint32_t seed = 20260316;
+    std::seed_seq mixed{seed, hashOf(name)};
+    return std::mt19937(mixed);
+}
+
+} // namespace
+
+Sample::Sample(Site& site, int members, const QString& stream)
+    : site(site), members(members), random_(streamNamed(stream))
+{
+}
+
 QString Sample::personName()
 {
     static const QString surnames = "陳陳林林黃張李王吳劉蔡楊許鄭謝洪郭邱曾廖賴徐周葉蘇莊呂江何蕭羅高";
@@ -103,9 +128,10 @@ std::vector<SampleStep> sampleSteps()
 void fillSample(Site& site, int members)
 {
     setUpSampleSite(site);
-    Sample sample(site, members);
-    for (const SampleStep& step : sampleSteps())
+    for (const SampleStep& step : sampleSteps()) {
+        Sample sample(site, members, step.name);
         step.add(sample);
+    }
     site.settings().save();
 }
 

@@ -10,7 +10,8 @@ namespace kesta {
 /// A believable club in the making. The same member count gives the same data, with dates counted from today.
 class Sample {
 public:
-    Sample(Site& site, int members) : site(site), members(members) {}
+    /// Draws from the stream of that name, which is the same whichever other streams have been drawn from before.
+    Sample(Site& site, int members, const QString& stream = {});
 
     /// Both ends included.
     int between(int lowest, int highest) { return lowest + int(random_() % unsigned(highest - lowest + 1)); }
@@ -28,7 +29,7 @@ public:
     const int members;
 
 private:
-    std::mt19937 random_{20260316};
+    std::mt19937 random_;
 };
 
 /// Stores one row with those values.
@@ -36,15 +37,15 @@ Row addRow(Transaction& tx, const Table& table, const std::vector<Assignment>& v
 
 /// Sets a new site up and switches every module on.
 void setUpSampleSite(Site& site);
-/// That, and then every module's step in their order.
+/// That, and then every module's step in their order, each drawing from a stream of its own.
 void fillSample(Site& site, int members);
 
 /// One module's part of the sample.
 struct SampleStep {
     QString name;
-    /// The steps that run before it: those whose rows it reads, and the one whose random draws it continues, since a
-    /// seed makes the same club only in the same order. Steps that are free to run at once run in the order of their
-    /// names.
+    /// The steps that run before it: those whose rows it reads, among them one that numbers the same kind of slip,
+    /// whose numbers its own continue. Each step draws from a random stream of its own, so the steps that it does not
+    /// name leave its data alone. Steps that are free to run at once run in the order of their names.
     QStringList after;
     void (*add)(Sample&);
 };

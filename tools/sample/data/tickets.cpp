@@ -201,6 +201,7 @@ void addTickets(Sample& sample)
 
 } // namespace
 
-const SampleStepRegistration registration({"tickets", {"payments", "contacts"}, addTickets});
+// Its payments are numbered after those taken at the desk.
+const SampleStepRegistration registration({"tickets", {"members", "payments"}, addTickets});
 
 } // namespace kesta
