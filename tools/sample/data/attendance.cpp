@@ -64,12 +64,12 @@ void addMessages(Sample& sample, Transaction& tx, const Rows& members)
     }
 }
 
+/// The shifts of the desk, which the ticket collections and the desk's payments name.
 void addShifts(Transaction& tx)
 {
     int line = 0;
-    for (const auto& [code, name, from, to] : {std::tuple{"AM", "早班", "06:00", "14:00"},
-                                               {"PM", "午班", "14:00", "22:00"},
-                                               {"NT", "夜班", "22:00", "06:00"}})
+    for (const auto& [code, name, from, to] :
+         {std::tuple{"A", "早班", "08:00", "14:00"}, {"B", "午班", "14:00", "20:00"}, {"C", "晚班", "20:00", "23:00"}})
         addRow(tx, possch,
                {{possch.line_no, ++line},
                 {possch.schno, code},

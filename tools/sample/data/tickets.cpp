@@ -51,18 +51,6 @@ void addTypes(Sample& sample, Transaction& tx, Date today)
            {{goods.goodno, "EQ01"}, {goods.goodname, "室內溫水游泳池"}, {goods.unit, "場"}, {goods.equipment, 1}});
     addRow(tx, goods,
            {{goods.goodno, "EQ02"}, {goods.goodname, "健身房跑步機"}, {goods.unit, "台"}, {goods.equipment, 1}});
-    addRow(tx, possch,
-           {{possch.line_no, 1},
-            {possch.schno, "A"},
-            {possch.schname, "早班"},
-            {possch.scbdate, "07:00"},
-            {possch.scedate, "15:00"}});
-    addRow(tx, possch,
-           {{possch.line_no, 2},
-            {possch.schno, "B"},
-            {possch.schname, "晚班"},
-            {possch.scbdate, "15:00"},
-            {possch.scedate, "22:00"}});
     addRow(tx, case_,
            {{case_.caseno, "P2026S"},
             {case_.casename, "暑期游泳推廣"},
@@ -202,6 +190,6 @@ void addTickets(Sample& sample)
 } // namespace
 
 // Its payments are numbered after those taken at the desk.
-const SampleStepRegistration registration({"tickets", {"members", "payments"}, addTickets});
+const SampleStepRegistration registration({"tickets", {"members", "payments", "attendance"}, addTickets});
 
 } // namespace kesta
