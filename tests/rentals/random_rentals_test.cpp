@@ -29,7 +29,13 @@ protected:
         std::vector<Line> lines;
         for (int n = pick(1, 3); n > 0; --n)
             lines.push_back({item(), pick(0, 3)});
-        lend(QString("B%1").arg(++made), oneOf(QStringList{"A", "B"}), lines, oneOf(QStringList{"M1", "M2"}));
+        // Now and then under the typed number of a deleted rental that returns still name.
+        QString number = QString("B%1").arg(++made);
+        for (const QString& named : numbers(retbor.otradeno)) {
+            if (!db.exists(from(borrow).where(borrow.tradeno == named)) && pick(0, 1) == 0)
+                number = named;
+        }
+        lend(number, oneOf(QStringList{"A", "B"}), lines, oneOf(QStringList{"M1", "M2"}));
     }
     void editRental(const QString& number)
     {
@@ -50,8 +56,7 @@ protected:
             lines[lines.size() - 1][britem.tradeqty] = pick(1, 2);
             break;
         default:
-            // A line that returns name stays, so that every return acts on a line of its rental.
-            if (!lines.empty() && lines[0][britem.retqty] == 0)
+            if (!lines.empty())
                 lines.removeAt(0);
         }
         post(rental, rentalDetails(), saveRental);
@@ -62,8 +67,11 @@ protected:
         if (lines.empty())
             return;
         const Row& line = lines[pick(0, lines.size() - 1)];
-        giveBack(QString("R%1").arg(++made), rental, db.lookUp(borrow.stno, borrow.tradeno == rental),
-                 {{line[britem.goodno], pick(1, 2), pick(0, 1) ? line[britem.pkno].toInt() : 0}});
+        std::vector<Line> back{{line[britem.goodno], pick(1, 2), pick(0, 1) ? line[britem.pkno].toInt() : 0}};
+        // Now and then a line typed by hand, of goods that the rental may not hold.
+        if (pick(0, 2) == 0)
+            back.push_back({item(), 1});
+        giveBack(QString("R%1").arg(++made), rental, db.lookUp(borrow.stno, borrow.tradeno == rental), back);
     }
     void editReturn(const QString& number)
     {
@@ -83,11 +91,7 @@ TEST_P(RandomRentals, KeepStockReturnsAndRentersInStep)
     for (int step = 0; step < 120 && !HasFailure(); ++step) {
         SCOPED_TRACE(step);
         const QStringList rentals = numbers(borrow.tradeno);
-        // The returns of a deleted rental have settled with it; they are left alone.
-        QStringList returns = numbers(retbor.tradeno);
-        returns.removeIf([&](const QString& number) {
-            return !rentals.contains(db.lookUp(retbor.otradeno, retbor.tradeno == number));
-        });
+        const QStringList returns = numbers(retbor.tradeno);
         const int action = rentals.empty() ? 0 : pick(0, 9);
         if (action <= 2)
             newRental();

@@ -161,8 +161,36 @@ TEST_P(RentalPosting, AReturnWhoseLineWasDroppedTakesNothingFromAnother)
     post(rental, rentalDetails(), saveRental);
     remove(retbor_v, returnDetails(), "R1", deleteReturn);
     EXPECT_THAT(rentalLines(), ElementsAre("B1 G1 2 0"));
-    // The dropped line gave back only what was still out; the return takes back what it brought.
+    // The dropped line gave back what was still out, and so settled what had come back on it.
+    EXPECT_EQ(quantityOf("G1"), 8);
+    expectInStep();
+}
+
+TEST_P(RentalPosting, LinesStoredBeforeTheirReachWasKeptAreTakenAsTheyNameTheirLine)
+{
+    lend("B1", "A", {{"G1", 3}, {"G2", 2}});
+    giveBack("R1", "B1", "A", {{"G1", 1}, {"G3", 1}});
+    giveBack("R2", "B1", "A", {{"G2", 1}});
+    giveBack("R3", "B1", "A", {{"G2", 1}});
+    {
+        Transaction tx(db);
+        tx.update(retitem, {{retitem.reached, ReturnReach::Unknown}}, Condition());
+        tx.commit();
+    }
+    // A deleted line takes the returns that name it along; the typed line of R1 was on none.
+    remove(retbor_v, returnDetails(), "R3", deleteReturn);
+    Document rental = stored(borrow_v, rentalDetails(), "B1");
+    rental[britem].removeAt(1);
+    post(rental, rentalDetails(), saveRental);
+    EXPECT_EQ(db.lookUp(retitem.reached, retitem.tradeno == "R2"), ReturnReach::LineGone);
+    EXPECT_EQ(quantityOf("G2"), 10);
+    remove(retbor_v, returnDetails(), "R2", deleteReturn);
+    EXPECT_EQ(quantityOf("G2"), 10);
+    remove(retbor_v, returnDetails(), "R1", deleteReturn);
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G1 3 0 N"));
     EXPECT_EQ(quantityOf("G1"), 7);
+    EXPECT_EQ(quantityOf("G3"), 10);
+    expectInStep();
 }
 
 } // namespace

@@ -176,3 +176,66 @@ TEST_P(RentalScreens, TheBringInHandsBackTheTickedLines)
 
 } // namespace
 } // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST_P(RentalScreens, GoodsReturnedOnAnotherRentalStayWithTheirRenter)
+{
+    lend("B1", "A", {{"G1", 1}});
+    lend("B2", "A", {{"G2", 1}}, "M2");
+    clerk.open("retbor").press("新增").type("租借單號", "B2").press("bringin");
+    clerk.typeCell(0, "本次還貨", "1").typeCell(1, "品項代號", "G1").typeCell(1, "本次還貨", "1");
+    save();
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G1 1 0", "B2 G2 1 1 Y"));
+    EXPECT_THAT(clerk.column("未還數量"), ElementsAre("0", "0"));
+    EXPECT_THAT(clerk.column("借出數量"), ElementsAre("1", "0"));
+    EXPECT_EQ(quantityOf("G1"), 10);
+    EXPECT_EQ(renterOf("G1"), "M1 B1 2026/03/16 2026/03/23");
+    EXPECT_EQ(renterOf("G2"), "");
+    EXPECT_TRUE(isStillFree(db, "G1").refused());
+    expectInStep();
+}
+
+TEST_P(RentalScreens, ADeletedReturnTakesBackOnlyFromTheLineItReached)
+{
+    lend("B1", "A", {{"G2", 1}});
+    clerk.open("retbor").press("新增").type("租借單號", "B1").press("bringin");
+    clerk.typeCell(0, "本次還貨", "1").typeCell(1, "品項代號", "G1").typeCell(1, "本次還貨", "1");
+    save();
+    clerk.open("borrow").press("修改").typeCell(1, "品項代號", "G1").typeCell(1, "借出數量", "2").press("存檔");
+    clerk.open("retbor").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G2 1 0 N", "B1 G1 2 0"));
+    EXPECT_EQ(quantityOf("G1"), 8);
+    expectInStep();
+}
+
+TEST_P(RentalScreens, TheReturnsOfADeletedRentalMoveNothingMoreAndReachNoLineUnderItsNumberGivenAgain)
+{
+    site.settings().set(setting::rentalNumbers.mode, '1');
+    const auto rentOut = [&](Decimal quantity) {
+        clerk.open("borrow").press("新增").type("租借單號", "X1").type("會員代號", "M1").choose("庫別代號", "A");
+        clerk.typeCell(0, "品項代號", "G1").typeCell(0, "借出數量", quantity.toString());
+        save();
+    };
+    rentOut(3);
+    clerk.open("retbor").press("新增").type("租借單號", "X1").press("bringin").typeCell(0, "本次還貨", "2");
+    save();
+    clerk.open("borrow").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(quantityOf("G1"), 10);
+    expectInStep();
+
+    clerk.open("retbor").press("修改").typeCell(0, "本次還貨", "1").press("存檔");
+    EXPECT_THAT(clerk.column("借出數量"), ElementsAre("0"));
+    EXPECT_EQ(quantityOf("G1"), 10);
+    expectInStep();
+
+    rentOut(2);
+    clerk.open("retbor").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_THAT(rentalLines(), ElementsAre("X1 G1 2 0"));
+    EXPECT_EQ(quantityOf("G1"), 8);
+    expectInStep();
+}
+
+} // namespace
+} // namespace kesta

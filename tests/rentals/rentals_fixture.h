@@ -139,9 +139,33 @@ protected:
         return all;
     }
 
-    /// What every step must leave behind, for stock that started at 10 of each item in store A.
+    /// What every step must leave behind, for stock that started at 10 of each item in store A: the open quantities
+    /// of the rental lines are out, and the return lines on no rental line are back in; each return line is on a line
+    /// of its rental and its goods or on none, and each rental line has back what the lines on it bring.
     void expectInStep()
     {
+        std::map<std::pair<QString, QString>, Decimal> back; // by store and goods
+        std::map<std::pair<QString, int>, Decimal> returned; // by rental slip and line
+        for (const Row& line : db.rows(from(retitem))) {
+            const Row header = *db.first(from(retbor).where(retbor.tradeno == line[retitem.tradeno]));
+            const QString rental = header[retbor.otradeno];
+            switch (line[retitem.reached].toInt()) {
+            case ReturnReach::Line:
+                EXPECT_TRUE(
+                    db.exists(from(britem).where(britem.tradeno == rental && britem.pkno == line[retitem.bpkno] &&
+                                                 britem.goodno == line[retitem.goodno])))
+                    << line[retitem.tradeno].toStdString() << " names a line that is not there";
+                returned[{rental, line[retitem.bpkno].toInt()}] += line[retitem.returqty];
+                break;
+            case ReturnReach::NoLine:
+                back[{header[retbor.stno], line[retitem.goodno]}] += line[retitem.returqty];
+                break;
+            case ReturnReach::LineGone:
+                break;
+            default:
+                ADD_FAILURE() << line[retitem.tradeno].toStdString() << " does not say where it went";
+            }
+        }
         for (const Row& item : db.rows(from(goods))) {
             const QString code = item[goods.goodno];
             Decimal open;
@@ -150,10 +174,16 @@ protected:
                 open += openRentalQuantity(line);
                 openAt[db.lookUp(borrow.stno, borrow.tradeno == line[britem.tradeno])] += openRentalQuantity(line);
             }
-            EXPECT_EQ(item[goods.quantity], 10 - open) << code.toStdString();
-            for (const Row& place : db.rows(from(dgoods).where(dgoods.goodno == code)))
-                EXPECT_EQ(place[dgoods.quantity], (place[dgoods.stno] == "A" ? 10 : 0) - openAt[place[dgoods.stno]])
-                    << code.toStdString() << " at " << place[dgoods.stno].toStdString();
+            Decimal in;
+            for (const auto& [place, quantity] : back)
+                in += place.second == code ? quantity : Decimal();
+            EXPECT_EQ(item[goods.quantity], 10 - open + in) << code.toStdString();
+            for (const Row& place : db.rows(from(dgoods).where(dgoods.goodno == code))) {
+                const QString store = place[dgoods.stno];
+                const Decimal start = store == "A" ? 10 : 0;
+                EXPECT_EQ(place[dgoods.quantity], start - openAt[store] + back[std::pair(store, code)])
+                    << code.toStdString() << " at " << store.toStdString();
+            }
             if (const QString slip = item[goods.btradeno]; !slip.isEmpty()) {
                 EXPECT_TRUE(db.exists(from(britem).where(britem.tradeno == slip && britem.goodno == code &&
                                                          britem.tradeqty > britem.retqty)))
@@ -162,13 +192,9 @@ protected:
             }
         }
         for (const Row& line : db.rows(from(britem))) {
-            Decimal returned;
-            for (const Row& back : db.rows(from(retitem).where(retitem.bpkno == line[britem.pkno] &&
-                                                               retitem.goodno == line[britem.goodno]))) {
-                if (db.lookUp(retbor.otradeno, retbor.tradeno == back[retitem.tradeno]) == line[britem.tradeno])
-                    returned += back[retitem.returqty];
-            }
-            EXPECT_EQ(line[britem.retqty], returned) << line[britem.tradeno].toStdString();
+            EXPECT_EQ(line[britem.retqty], (returned[{line[britem.tradeno], line[britem.pkno].toInt()}]))
+                << line[britem.tradeno].toStdString();
+            EXPECT_GE(line[britem.retqty], 0) << line[britem.tradeno].toStdString();
         }
     }
 

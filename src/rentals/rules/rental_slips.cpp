@@ -105,8 +105,11 @@ void saveRental(Transaction& tx, Document& slip)
     markClosing(lines);
 
     const QString storedStore = stored ? (*stored)[borrow.stno] : QString();
-    for (const Row& line : before)
+    for (const Row& line : before) {
         lendReversal(tx, storedStore, line[britem.goodno], openRentalQuantity(line));
+        if (std::ranges::find(lines, line.id(), &Row::id) == lines.end())
+            detachReturns(tx, line);
+    }
     for (const Row& line : lines)
         lendPosting(tx, slip.header[borrow.stno], line[britem.goodno], openRentalQuantity(line));
     write(tx, slip);
@@ -118,8 +121,10 @@ void deleteRental(Transaction& tx, const Document& slip)
     const QString number = slip.header[borrow.tradeno];
     const auto stored = tx.first(from(borrow).where(borrow.tradeno == number));
     const QString store = stored ? (*stored)[borrow.stno] : slip.header[borrow.stno];
-    for (const Row& line : storedLines(tx, britem.tradeno, number))
+    for (const Row& line : storedLines(tx, britem.tradeno, number)) {
         lendReversal(tx, store, line[britem.goodno], openRentalQuantity(line));
+        detachReturns(tx, line);
+    }
     tx.remove(britem, britem.tradeno == number);
     tx.remove(borrow, borrow.tradeno == number);
     stampOpenLines(tx, number, Stamping::None);
@@ -129,26 +134,32 @@ void saveReturn(Transaction& tx, Document& slip)
 {
     const Row& header = slip.header;
     const QString number = header[retbor.tradeno];
+    const QString rental = header[retbor.otradeno];
     const auto stored = tx.first(from(retbor).where(retbor.tradeno == number));
     takeAsStoredNow(tx, slip, stored, returnDetails());
+    // Lines on a rental line deleted since their save stay so, whatever the edit: the delete settled their stock.
+    std::set<RowId> settled;
     if (stored) {
-        for (const Row& line : storedLines(tx, retitem.tradeno, number))
-            returnReversal(tx, (*stored)[retbor.stno], (*stored)[retbor.otradeno], line[retitem.goodno],
-                           line[retitem.bpkno].toInt(), line[retitem.returqty]);
+        for (const Row& line : storedLines(tx, retitem.tradeno, number)) {
+            if (!returnReversal(tx, (*stored)[retbor.stno], (*stored)[retbor.otradeno], line))
+                settled.insert(line.id());
+        }
     }
     for (Row& line : slip[retitem]) {
-        const int reached = returnPosting(tx, header[retbor.stno], header[retbor.otradeno], line[retitem.goodno],
-                                          line[retitem.bpkno].toInt(), line[retitem.returqty], header[retbor.pretdate]);
-        if (reached != 0)
-            line[retitem.bpkno] = reached;
-        if (!stored)
+        if (!line.isNew() && settled.contains(line.id())) {
+            line[retitem.reached] = ReturnReach::LineGone;
+            continue;
+        }
+        returnPosting(tx, header[retbor.stno], rental, line, header[retbor.pretdate]);
+        // Goods that came back on another's rental stay with their renter.
+        if (!stored && tx.lookUp(goods.btradeno, goods.goodno == line[retitem.goodno]) == rental)
             clearRenter(tx, line[retitem.goodno]);
     }
     write(tx, slip);
     // An edit may have closed lines whose goods still carry the rental.
     if (stored)
         stampOpenLines(tx, (*stored)[retbor.otradeno], Stamping::None);
-    stampOpenLines(tx, header[retbor.otradeno], Stamping::None);
+    stampOpenLines(tx, rental, Stamping::None);
 }
 
 void deleteReturn(Transaction& tx, const Document& slip)
@@ -158,8 +169,7 @@ void deleteReturn(Transaction& tx, const Document& slip)
     if (!stored)
         return;
     for (const Row& line : storedLines(tx, retitem.tradeno, number))
-        returnReversal(tx, (*stored)[retbor.stno], (*stored)[retbor.otradeno], line[retitem.goodno],
-                       line[retitem.bpkno].toInt(), line[retitem.returqty]);
+        returnReversal(tx, (*stored)[retbor.stno], (*stored)[retbor.otradeno], line);
     tx.remove(retitem, retitem.tradeno == number);
     tx.remove(retbor, retbor.tradeno == number);
     stampOpenLines(tx, (*stored)[retbor.otradeno], Stamping::Free);

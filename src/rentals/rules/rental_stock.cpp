@@ -60,30 +60,79 @@ std::optional<Row> rentalLineFor(const Reader& db, const QString& rentalSlip, co
     return db.first(lines);
 }
 
-int returnPosting(Transaction& tx, const QString& store, const QString& rentalSlip, const QString& item, int lineNumber,
-                  Decimal quantity, Date date)
+namespace {
+
+std::optional<Row> namedLine(const Reader& db, const QString& rentalSlip, const Row& returnLine)
 {
-    moveStock(tx, store, item, quantity, true);
-    auto line = rentalLineFor(tx, rentalSlip, item, lineNumber);
-    if (!line)
-        return 0;
+    return db.first(from(britem).where(britem.tradeno == rentalSlip && britem.pkno == returnLine[retitem.bpkno] &&
+                                       britem.goodno == returnLine[retitem.goodno]));
+}
+
+} // namespace
+
+ReturnReach::Code reachOf(const Reader& db, const QString& rentalSlip, const Row& returnLine)
+{
+    const auto reached = ReturnReach::Code(returnLine[retitem.reached].toInt());
+    if (reached != ReturnReach::Line && reached != ReturnReach::Unknown)
+        return reached;
+    if (namedLine(db, rentalSlip, returnLine))
+        return ReturnReach::Line;
+    // A line that its rental line's delete did not find, written by hand or by another program.
+    if (reached == ReturnReach::Line)
+        return ReturnReach::LineGone;
+    return returnLine[retitem.bpkno] != 0 && !rentalSlip.isEmpty() ? ReturnReach::LineGone : ReturnReach::NoLine;
+}
+
+std::optional<Row> reachedLine(const Reader& db, const QString& rentalSlip, const Row& returnLine)
+{
+    if (reachOf(db, rentalSlip, returnLine) != ReturnReach::Line)
+        return std::nullopt;
+    return namedLine(db, rentalSlip, returnLine);
+}
+
+void returnPosting(Transaction& tx, const QString& store, const QString& rentalSlip, Row& returnLine, Date date)
+{
+    const Decimal quantity = returnLine[retitem.returqty];
+    moveStock(tx, store, returnLine[retitem.goodno], quantity, true);
+    auto line = rentalLineFor(tx, rentalSlip, returnLine[retitem.goodno], returnLine[retitem.bpkno].toInt());
+    if (!line) {
+        returnLine[retitem.reached] = ReturnReach::NoLine;
+        return;
+    }
     (*line)[britem.retqty] += quantity;
     (*line)[britem.retdate] = date;
     (*line)[britem.closemark] = closingMark(*line);
     tx.save(*line);
-    return (*line)[britem.pkno].toInt();
+    returnLine[retitem.bpkno] = (*line)[britem.pkno];
+    returnLine[retitem.reached] = ReturnReach::Line;
 }
 
-void returnReversal(Transaction& tx, const QString& store, const QString& rentalSlip, const QString& item,
-                    int lineNumber, Decimal quantity)
+bool returnReversal(Transaction& tx, const QString& store, const QString& rentalSlip, const Row& returnLine)
 {
-    moveStock(tx, store, item, -quantity, false);
-    // A posted return names the line that it reached; if that line has gone from the rental, no other took it.
-    const Query lines = from(britem).where(britem.tradeno == rentalSlip && britem.goodno == item);
-    if (auto line = tx.first(lineNumber == 0 ? lines : lines.where(britem.pkno == lineNumber))) {
+    auto line = reachedLine(tx, rentalSlip, returnLine);
+    if (!line && reachOf(tx, rentalSlip, returnLine) == ReturnReach::LineGone)
+        return false;
+    const Decimal quantity = returnLine[retitem.returqty];
+    moveStock(tx, store, returnLine[retitem.goodno], -quantity, false);
+    if (line) {
         (*line)[britem.retqty] -= quantity;
         (*line)[britem.closemark] = closingMark(*line);
         tx.save(*line);
+    }
+    return true;
+}
+
+void detachReturns(Transaction& tx, const Row& rentalLine)
+{
+    const QString rentalSlip = rentalLine[britem.tradeno];
+    const Query returns = from(retbor).select({retbor.tradeno}).where(retbor.otradeno == rentalSlip);
+    for (Row& line :
+         tx.rows(from(retitem).where(oneOf(retitem.tradeno, returns) && retitem.bpkno == rentalLine[britem.pkno] &&
+                                     retitem.goodno == rentalLine[britem.goodno]))) {
+        if (reachOf(tx, rentalSlip, line) == ReturnReach::Line) {
+            line[retitem.reached] = ReturnReach::LineGone;
+            tx.save(line);
+        }
     }
 }
 

@@ -17,17 +17,25 @@ void lendPosting(Transaction& tx, const QString& store, const QString& item, Dec
 /// Puts it back where rows exist; none is made.
 void lendReversal(Transaction& tx, const QString& store, const QString& item, Decimal quantity);
 
-/// The rental line that a return line acts on: that with the rental slip's number and `bpkno`, when it is a line of
-/// the item; else the item's first line on that slip.
+/// The rental line that a return line being posted acts on: that with the rental slip's number and `bpkno`, when it
+/// is a line of the item; else the item's first line on that slip.
 std::optional<Row> rentalLineFor(const Reader& db, const QString& rentalSlip, const QString& item, int lineNumber);
 
-/// Puts the returned quantity back in stock, and raises the rental line's returned quantity. Returns the `pkno` of the
-/// rental line that it reached, or 0 when the slip has no line of the item.
-int returnPosting(Transaction& tx, const QString& store, const QString& rentalSlip, const QString& item, int lineNumber,
-                  Decimal quantity, Date date);
-/// Takes a stored return back off stock and off the rental line that it names, if that is still there.
-void returnReversal(Transaction& tx, const QString& store, const QString& rentalSlip, const QString& item,
-                    int lineNumber, Decimal quantity);
+/// Where a stored return line's quantity went. A line stored before that was kept is on the line that it names, the
+/// return's rental slip, its `bpkno` and its goods, if that stands; if not, a line brought in from a rental line
+/// (`bpkno` not 0) is taken as on one deleted since, and one typed by hand as on none.
+ReturnReach::Code reachOf(const Reader& db, const QString& rentalSlip, const Row& returnLine);
+/// The rental line that a stored return line is on, while it stands.
+std::optional<Row> reachedLine(const Reader& db, const QString& rentalSlip, const Row& returnLine);
+
+/// Puts the returned quantity back in stock, and raises that of the rental line that the return line reaches; the
+/// line is marked with where its quantity went.
+void returnPosting(Transaction& tx, const QString& store, const QString& rentalSlip, Row& returnLine, Date date);
+/// Takes a stored return line back: off the very rental line that it is on, if any, and off stock, unless that rental
+/// line has gone since, taking the line's quantity with it. False in that case, where nothing moves.
+bool returnReversal(Transaction& tx, const QString& store, const QString& rentalSlip, const Row& returnLine);
+/// Before a rental line goes: the return lines on it are on a deleted line from now on.
+void detachReturns(Transaction& tx, const Row& rentalLine);
 
 /// Marks the item as lent on that rental slip.
 void stampRenter(Transaction& tx, const QString& item, const Row& rental);

@@ -158,8 +158,11 @@ RecordScreen rentalSlips(const Opening& opening)
 
 Decimal ofRentalLine(Screen& screen, Row& line, Decimal (*figure)(const Row&))
 {
-    const auto rentalLine = rentalLineFor(screen.db(), screen[retbor.otradeno], line[retitem.goodno],
-                                          line[retitem.bpkno].toInt());
+    // A stored line shows the rental line that it is on; a new one that which its save would reach.
+    const QString rental = screen[retbor.otradeno];
+    const auto rentalLine = line.isNew()
+                                ? rentalLineFor(screen.db(), rental, line[retitem.goodno], line[retitem.bpkno].toInt())
+                                : reachedLine(screen.db(), rental, line);
     return rentalLine ? figure(*rentalLine) : Decimal();
 }
 

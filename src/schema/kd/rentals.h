@@ -52,6 +52,16 @@ struct RetborTable : Table {
 };
 extern const RetborTable retbor;
 
+/// Where a stored return line's quantity went, in `retitem.reached`.
+namespace ReturnReach {
+enum Code : int {
+    Unknown = 0, ///< stored before this was kept: decided from what stands (`reachOf`)
+    Line,        ///< on the rental line of the return's rental slip and `bpkno`
+    NoLine,      ///< on none: the goods came back into stock alone
+    LineGone,    ///< on a rental line deleted since, which gave back what was still out when it went
+};
+}
+
 /// One item given back.
 struct RetitemTable : Table {
     RetitemTable();
@@ -67,6 +77,7 @@ struct RetitemTable : Table {
     KESTA_NUMBER(saleprice, 14, 4);
     KESTA_TEXT(otradeno, 10); // the rental slip
     KESTA_INTEGER(bpkno);     // pkno of the rental line
+    KESTA_INTEGER(reached);   // ReturnReach
 };
 extern const RetitemTable retitem;
 

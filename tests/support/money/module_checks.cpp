@@ -135,25 +135,43 @@ QStringList rentalFaults(const Reader& db, Decimal startingStock)
     for (const Row& line : db.rows(from(britem))) {
         out[line[britem.goodno]] += line[britem.tradeqty] - line[britem.retqty];
         rentalLines.emplace(std::pair(line[britem.tradeno], line[britem.pkno].toInt()), line);
-    }
-    for (const Row& item : db.rows(from(goods))) {
-        if (item[goods.quantity] != startingStock - out[item[goods.goodno]])
-            faults += QString("%1 has %2 in stock, %3 out on rentals")
-                          .arg(item[goods.goodno], item[goods.quantity].toString(), out[item[goods.goodno]].toString());
+        if (line[britem.retqty] < 0)
+            faults += QString("line %1 of %2 has %3 returned")
+                          .arg(line[britem.pkno].toInt())
+                          .arg(line[britem.tradeno], line[britem.retqty].toString());
     }
     std::map<QString, QString> rentalOfReturn;
     for (const Row& header : db.rows(from(retbor)))
         rentalOfReturn[header[retbor.tradeno]] = header[retbor.otradeno];
     std::map<std::pair<QString, int>, Decimal> returned;
+    std::map<QString, Decimal> broughtAlone;
     for (const Row& line : db.rows(from(retitem))) {
         const std::pair key(rentalOfReturn[line[retitem.tradeno]], line[retitem.bpkno].toInt());
-        const auto lent = rentalLines.find(key);
-        if (lent == rentalLines.end() || lent->second[britem.goodno] != line[retitem.goodno])
-            faults += QString("%1 returns %2 on line %3 of %4, which lacks it")
-                          .arg(line[retitem.tradeno], line[retitem.goodno])
-                          .arg(key.second)
-                          .arg(key.first);
-        returned[key] += line[retitem.returqty];
+        switch (line[retitem.reached].toInt()) {
+        case ReturnReach::Line:
+            if (const auto lent = rentalLines.find(key);
+                lent == rentalLines.end() || lent->second[britem.goodno] != line[retitem.goodno])
+                faults += QString("%1 returns %2 on line %3 of %4, which lacks it")
+                              .arg(line[retitem.tradeno], line[retitem.goodno])
+                              .arg(key.second)
+                              .arg(key.first);
+            returned[key] += line[retitem.returqty];
+            break;
+        case ReturnReach::NoLine:
+            broughtAlone[line[retitem.goodno]] += line[retitem.returqty];
+            break;
+        case ReturnReach::LineGone:
+            break;
+        default:
+            faults += QString("%1 returns %2 on no known line").arg(line[retitem.tradeno], line[retitem.goodno]);
+        }
+    }
+    for (const Row& item : db.rows(from(goods))) {
+        const QString code = item[goods.goodno];
+        if (item[goods.quantity] != startingStock - out[code] + broughtAlone[code])
+            faults +=
+                QString("%1 has %2 in stock, %3 out on rentals, %4 back on no rental line")
+                    .arg(code, item[goods.quantity].toString(), out[code].toString(), broughtAlone[code].toString());
     }
     for (const auto& [key, line] : rentalLines) {
         if (line[britem.retqty] != returned[key])

@@ -23,8 +23,9 @@ QStringList bookingFaults(const Reader& db);
 /// marked present.
 QStringList lessonFaults(const Reader& db);
 
-/// Each of the goods has its starting stock less what its rental lines still hold out; each return line is on a
-/// line of its rental, of its goods, and each rental line's returned quantity is the sum of its return lines.
+/// Each of the goods has its starting stock less what its rental lines still hold out, and more what return lines on
+/// no rental line brought; each return line is on a line of its rental, of its goods, or on none; each rental line's
+/// returned quantity is the sum of the return lines on it, and none is below 0.
 QStringList rentalFaults(const Reader& db, Decimal startingStock);
 
 /// Each requisition line's picked quantity is the sum of the picking lines that draw on it.

@@ -484,13 +484,18 @@ Result RentalClerk::rent(QRandomGenerator& random)
         line[britem.goodno] = goodsCode(random.bounded(goodsCount));
         line[britem.tradeqty] = random.bounded(1, 3);
     }
-    const auto number = newNumber(site_, numbering::rental());
+    auto number = deletedNumber();
+    if (!number)
+        number = newNumber(site_, numbering::rental());
     if (!number)
         return Result::Refused;
     header[borrow.tradeno] = *number;
     tidyLines(slip, rentalDetails());
     givePermanentNumbers(slip, rentalDetails());
     return inTransaction(site_, [&](Transaction& tx) {
+        // A typed number that another desk has given meanwhile is refused.
+        if (const Verdict fresh = checkNewNumber(tx, borrow.tradeno, *number); fresh.refused())
+            return fresh;
         saveRental(tx, slip);
         return Verdict();
     });
@@ -513,20 +518,12 @@ Result RentalClerk::editRental(QRandomGenerator& random)
     }
     if (oneIn(random, 4))
         slip->header[borrow.stno] = anyStore(random);
-    // Lines that something was returned on stay, as the screen keeps them.
-    if (!lines.empty() && oneIn(random, 4)) {
-        const int at = random.bounded(lines.size());
-        if (lines[at][britem.retqty].isZero())
-            lines.removeAt(at);
-    }
+    // Also a line that something was returned on.
+    if (!lines.empty() && oneIn(random, 4))
+        lines.removeAt(random.bounded(lines.size()));
     tidyLines(*slip, rentalDetails());
     givePermanentNumbers(*slip, rentalDetails());
     return inTransaction(site_, [&](Transaction& tx) {
-        // Nor is a line dropped that another desk has taken something back on since.
-        for (const Row& line : tx.rows(from(britem).where(britem.tradeno == slip->header[borrow.tradeno]))) {
-            if (!line[britem.retqty].isZero() && std::ranges::find(lines, line.id(), &Row::id) == lines.end())
-                return Verdict(Refusal{"S returns name a dropped line"});
-        }
         kesta::saveRental(tx, *slip);
         return Verdict();
     });
@@ -553,18 +550,14 @@ Result RentalClerk::takeBack(QRandomGenerator& random)
         line[retitem.tradeqty] = lent[britem.tradeqty];
         line[retitem.returqty] = oneIn(random, 2) ? openRentalQuantity(lent) : Decimal(1);
     }
+    typeReturnLine(slip);
     const auto number = newNumber(site_, numbering::rentalReturn());
     if (!number)
         return Result::Refused;
     header[retbor.tradeno] = *number;
     tidyLines(slip, returnDetails());
+    // The rental, or a line of it, may have been deleted at another desk since its lines were brought in.
     return inTransaction(site_, [&](Transaction& tx) {
-        // The rental, or a line of it, may have been deleted at another desk since its lines were brought in.
-        for (const Row& line : slip[retitem]) {
-            if (!tx.exists(from(britem).where(britem.tradeno == rental && britem.pkno == line[retitem.bpkno] &&
-                                              britem.goodno == line[retitem.goodno])))
-                return Verdict(Refusal{"S the rental line is gone"});
-        }
         saveReturn(tx, slip);
         return Verdict();
     });
@@ -580,6 +573,7 @@ Result RentalClerk::editReturn(QRandomGenerator& random)
         lines[random.bounded(lines.size())][retitem.returqty] = 1;
     if (!lines.empty() && oneIn(random, 3))
         lines.removeAt(random.bounded(lines.size()));
+    typeReturnLine(*slip);
     tidyLines(*slip, returnDetails());
     return inTransaction(site_, [&](Transaction& tx) {
         saveReturn(tx, *slip);
@@ -593,12 +587,31 @@ Result RentalClerk::deleteRental(QRandomGenerator& random)
     if (!slip)
         return Result::Idle;
     return inTransaction(site_, [&](Transaction& tx) {
-        // A rental that returns name has settled with them: deleting it would leave their lines on no line of it.
-        if (tx.exists(from(retbor).where(retbor.otradeno == slip->header[borrow.tradeno])))
-            return Verdict(Refusal{"S returns name it"});
         kesta::deleteRental(tx, *slip);
         return Verdict();
     });
+}
+
+void RentalClerk::typeReturnLine(Document& itemReturn)
+{
+    QRandomGenerator& random = ownDraws_;
+    if (!oneIn(random, 3))
+        return;
+    Row& line = itemReturn[retitem].add();
+    line[retitem.goodno] = goodsCode(random.bounded(goodsCount));
+    line[retitem.returqty] = 1;
+}
+
+std::optional<QString> RentalClerk::deletedNumber()
+{
+    QRandomGenerator& random = ownDraws_;
+    if (!oneIn(random, 3))
+        return std::nullopt;
+    const Rows named = site_.db().rows(from(retbor).where(
+        !isEmpty(retbor.otradeno) && !oneOf(retbor.otradeno, from(borrow).select({borrow.tradeno}))));
+    if (named.empty())
+        return std::nullopt;
+    return named[random.bounded(named.size())][retbor.otradeno];
 }
 
 Result RentalClerk::deleteReturn(QRandomGenerator& random)

@@ -75,7 +75,8 @@ private:
     Site& site_;
 };
 
-/// Lends and takes back goods on the rental board and by slips, and edits and deletes those slips.
+/// Lends and takes back goods on the rental board and by slips, and edits and deletes those slips, also rentals that
+/// returns were made on.
 class RentalClerk {
 public:
     using Result = RandomCashier::Result;
@@ -95,7 +96,13 @@ public:
     Result deleteReturn(QRandomGenerator& random);
 
 private:
+    // These draw from the clerk's own sequence, so that the steps' shared one runs as it did before they were added.
+    /// Now and then the number of a deleted rental that returns still name, to be typed for a new one.
+    std::optional<QString> deletedNumber();
+    /// Now and then a return line typed by hand, of goods that its rental may not hold.
+    void typeReturnLine(Document& itemReturn);
     Site& site_;
+    QRandomGenerator ownDraws_{20261229};
 };
 
 /// Asks for a group's goods, hands them out at the desk, and edits and deletes the picking slips.
