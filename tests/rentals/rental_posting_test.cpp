@@ -1,3 +1,5 @@
+#include "admin/rules/data_maintenance.h"
+#include "platform/db/typed_sql.h"
 #include "rentals/rentals_fixture.h"
 
 namespace kesta {
@@ -172,11 +174,10 @@ TEST_P(RentalPosting, LinesStoredBeforeTheirReachWasKeptAreTakenAsTheyNameTheirL
     giveBack("R1", "B1", "A", {{"G1", 1}, {"G3", 1}});
     giveBack("R2", "B1", "A", {{"G2", 1}});
     giveBack("R3", "B1", "A", {{"G2", 1}});
-    {
-        Transaction tx(db);
-        tx.update(retitem, {{retitem.reached, ReturnReach::Unknown}}, Condition());
-        tx.commit();
-    }
+    // As an older version stored them, without the column: the structure update adds it, as not known.
+    runSql(db, "ALTER TABLE kd.retitem DROP COLUMN reached");
+    ASSERT_FALSE(updateStructure(site, {.keepsData = true}).refused());
+    EXPECT_EQ(db.count(from(retitem).where(retitem.reached == ReturnReach::Unknown)), 4);
     // A deleted line takes the returns that name it along; the typed line of R1 was on none.
     remove(retbor_v, returnDetails(), "R3", deleteReturn);
     Document rental = stored(borrow_v, rentalDetails(), "B1");
