@@ -41,7 +41,7 @@ protected:
     {
         Document rental = stored(borrow_v, rentalDetails(), number);
         Rows& lines = rental[britem];
-        switch (pick(0, 3)) {
+        switch (pick(0, 4)) {
         case 0:
             // Goods come back to the store of their return, which is that of the rental only until it moves.
             if (!db.exists(from(retbor).where(retbor.otradeno == number)))
@@ -55,9 +55,13 @@ protected:
             lines.add()[britem.goodno] = item();
             lines[lines.size() - 1][britem.tradeqty] = pick(1, 2);
             break;
-        default:
+        case 3:
             if (!lines.empty())
                 lines.removeAt(0);
+            break;
+        default:
+            if (!lines.empty())
+                lines[pick(0, lines.size() - 1)][britem.goodno] = item();
         }
         post(rental, rentalDetails(), saveRental);
     }

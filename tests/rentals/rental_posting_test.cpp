@@ -168,6 +168,21 @@ TEST_P(RentalPosting, AReturnWhoseLineWasDroppedTakesNothingFromAnother)
     expectInStep();
 }
 
+TEST_P(RentalPosting, ALineGivenOtherGoodsLendsThemAnew)
+{
+    lend("B1", "A", {{"G1", 5}});
+    giveBack("R1", "B1", "A", {{"G1", 2}});
+    Document rental = stored(borrow_v, rentalDetails(), "B1");
+    rental[britem][0][britem.goodno] = "G2";
+    post(rental, rentalDetails(), saveRental);
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G2 5 0"));
+    EXPECT_EQ(quantityOf("G1"), 10);
+    EXPECT_EQ(quantityOf("G2"), 5);
+    remove(retbor_v, returnDetails(), "R1", deleteReturn);
+    EXPECT_EQ(quantityOf("G1"), 10);
+    expectInStep();
+}
+
 TEST_P(RentalPosting, LinesStoredBeforeTheirReachWasKeptAreTakenAsTheyNameTheirLine)
 {
     lend("B1", "A", {{"G1", 3}, {"G2", 2}});

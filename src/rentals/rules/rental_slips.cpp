@@ -30,6 +30,21 @@ void markClosing(Rows& lines)
     }
 }
 
+/// A line given other goods lends them anew: what came back on it came back on the goods that it lent before, whose
+/// open quantity its save gives back.
+void lendAnewWhereGoodsChanged(Transaction& tx, Rows& lines, const Rows& before)
+{
+    for (Row& line : lines) {
+        const auto was = std::ranges::find(before, line.id(), &Row::id);
+        if (line.isNew() || was == before.end() || (*was)[britem.goodno] == line[britem.goodno])
+            continue;
+        detachReturns(tx, *was);
+        line[britem.retqty] = 0;
+        line[britem.retdate] = Date();
+        line[britem.closemark].clear();
+    }
+}
+
 /// Which goods a rental that has changed marks as lent on it.
 enum class Stamping {
     All,  ///< those of its open lines, from whomever else has them
@@ -102,6 +117,7 @@ void saveRental(Transaction& tx, Document& slip)
     takeAsStoredNow(tx, slip, stored, rentalDetails());
     const Rows before = storedLines(tx, britem.tradeno, number);
     Rows& lines = slip[britem];
+    lendAnewWhereGoodsChanged(tx, lines, before);
     markClosing(lines);
 
     const QString storedStore = stored ? (*stored)[borrow.stno] : QString();

@@ -521,6 +521,7 @@ Result RentalClerk::editRental(QRandomGenerator& random)
     // Also a line that something was returned on.
     if (!lines.empty() && oneIn(random, 4))
         lines.removeAt(random.bounded(lines.size()));
+    giveOtherGoods(lines);
     tidyLines(*slip, rentalDetails());
     givePermanentNumbers(*slip, rentalDetails());
     return inTransaction(site_, [&](Transaction& tx) {
@@ -600,6 +601,13 @@ void RentalClerk::typeReturnLine(Document& itemReturn)
     Row& line = itemReturn[retitem].add();
     line[retitem.goodno] = goodsCode(random.bounded(goodsCount));
     line[retitem.returqty] = 1;
+}
+
+void RentalClerk::giveOtherGoods(Rows& rentalLines)
+{
+    QRandomGenerator& random = ownDraws_;
+    if (!rentalLines.empty() && oneIn(random, 6))
+        rentalLines[random.bounded(rentalLines.size())][britem.goodno] = goodsCode(random.bounded(goodsCount));
 }
 
 std::optional<QString> RentalClerk::deletedNumber()

@@ -101,6 +101,8 @@ private:
     std::optional<QString> deletedNumber();
     /// Now and then a return line typed by hand, of goods that its rental may not hold.
     void typeReturnLine(Document& itemReturn);
+    /// Now and then one of the lines lends other goods, whether or not something came back on it.
+    void giveOtherGoods(Rows& rentalLines);
     Site& site_;
     QRandomGenerator ownDraws_{20261229};
 };
