@@ -439,8 +439,9 @@ QString anyStore(QRandomGenerator& random)
 
 } // namespace
 
-Result RentalClerk::lendOnBoard(QRandomGenerator& random)
+Result RentalClerk::lendOnBoard(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     const auto number = newNumber(site_, numbering::rental());
     if (!number)
         return Result::Refused;
@@ -453,8 +454,9 @@ Result RentalClerk::lendOnBoard(QRandomGenerator& random)
     return inTransaction(site_, [&](Transaction& tx) { return lendOneItem(tx, rental); });
 }
 
-Result RentalClerk::takeBackOnBoard(QRandomGenerator& random)
+Result RentalClerk::takeBackOnBoard(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     const Rows lent = site_.db().rows(from(goods).where(!isEmpty(goods.btradeno)));
     if (lent.empty())
         return Result::Idle;
@@ -471,8 +473,9 @@ Result RentalClerk::takeBackOnBoard(QRandomGenerator& random)
     return inTransaction(site_, [&](Transaction& tx) { return takeBackOneItem(tx, itemReturn); });
 }
 
-Result RentalClerk::rent(QRandomGenerator& random)
+Result RentalClerk::rent(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     Document slip = readDocument(site_.db(), Row(borrow), rentalDetails());
     Row& header = slip.header;
     header[borrow.tradedate] = site_.today();
@@ -501,8 +504,9 @@ Result RentalClerk::rent(QRandomGenerator& random)
     });
 }
 
-Result RentalClerk::editRental(QRandomGenerator& random)
+Result RentalClerk::editRental(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     std::optional<Document> slip = anyDocument(site_.db(), random, borrow, rentalDetails());
     if (!slip)
         return Result::Idle;
@@ -530,8 +534,9 @@ Result RentalClerk::editRental(QRandomGenerator& random)
     });
 }
 
-Result RentalClerk::takeBack(QRandomGenerator& random)
+Result RentalClerk::takeBack(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     const Rows open = site_.db().rows(from(britem).where(britem.tradeqty > britem.retqty));
     if (open.empty())
         return Result::Idle;
@@ -564,8 +569,9 @@ Result RentalClerk::takeBack(QRandomGenerator& random)
     });
 }
 
-Result RentalClerk::editReturn(QRandomGenerator& random)
+Result RentalClerk::editReturn(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     std::optional<Document> slip = anyDocument(site_.db(), random, retbor, returnDetails());
     if (!slip)
         return Result::Idle;
@@ -582,8 +588,9 @@ Result RentalClerk::editReturn(QRandomGenerator& random)
     });
 }
 
-Result RentalClerk::deleteRental(QRandomGenerator& random)
+Result RentalClerk::deleteRental(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     std::optional<Document> slip = anyDocument(site_.db(), random, borrow, rentalDetails());
     if (!slip)
         return Result::Idle;
@@ -591,6 +598,15 @@ Result RentalClerk::deleteRental(QRandomGenerator& random)
         kesta::deleteRental(tx, *slip);
         return Verdict();
     });
+}
+
+QRandomGenerator& RentalClerk::draws(QRandomGenerator& shared)
+{
+    if (!seeded_) {
+        ownDraws_.seed(shared.generate());
+        seeded_ = true;
+    }
+    return ownDraws_;
 }
 
 void RentalClerk::typeReturnLine(Document& itemReturn)
@@ -622,8 +638,9 @@ std::optional<QString> RentalClerk::deletedNumber()
     return named[random.bounded(named.size())][retbor.otradeno];
 }
 
-Result RentalClerk::deleteReturn(QRandomGenerator& random)
+Result RentalClerk::deleteReturn(QRandomGenerator& shared)
 {
+    QRandomGenerator& random = draws(shared);
     std::optional<Document> slip = anyDocument(site_.db(), random, retbor, returnDetails());
     if (!slip)
         return Result::Idle;

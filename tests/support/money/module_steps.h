@@ -96,7 +96,9 @@ public:
     Result deleteReturn(QRandomGenerator& random);
 
 private:
-    // These draw from the clerk's own sequence, so that the steps' shared one runs as it did before they were added.
+    /// The clerk draws from a sequence of its own, seeded once from the steps' shared one, so that what rentals meet
+    /// does not change what the other modules draw.
+    QRandomGenerator& draws(QRandomGenerator& shared);
     /// Now and then the number of a deleted rental that returns still name, to be typed for a new one.
     std::optional<QString> deletedNumber();
     /// Now and then a return line typed by hand, of goods that its rental may not hold.
@@ -104,7 +106,8 @@ private:
     /// Now and then one of the lines lends other goods, whether or not something came back on it.
     void giveOtherGoods(Rows& rentalLines);
     Site& site_;
-    QRandomGenerator ownDraws_{20261229};
+    QRandomGenerator ownDraws_;
+    bool seeded_ = false;
 };
 
 /// Asks for a group's goods, hands them out at the desk, and edits and deletes the picking slips.
