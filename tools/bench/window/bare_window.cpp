@@ -209,7 +209,7 @@ private:
     void paintCredits(QPainter& painter)
     {
         const std::pair<QString, QString> credits[] = {
-            {"系統:", "客戶會員管理系統"}, {"版序:", "Ver 06.00.0204"}, {"設計:", "Rendal科技有限公司"}};
+            {"系統:", "客戶會員管理系統"}, {"版序:", "Ver 06.00.0205"}, {"設計:", "Rendal科技有限公司"}};
         qreal right = width() - 16;
         for (auto each = std::rbegin(credits); each != std::rend(credits); ++each) {
             QFont font = painter.font();
