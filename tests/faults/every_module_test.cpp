@@ -64,7 +64,8 @@ KESTA_ON_BOTH_ENGINES(EveryModule);
 
 TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
 {
-    const int seeds = configured("KESTA_SEQUENCE_SEEDS", 1);
+    // Small runs take three seeds, so that whether every module's saves are reached does not hang on one seed's draws.
+    const int seeds = configured("KESTA_SEQUENCE_SEEDS", 3);
     const int steps = configured("KESTA_SEQUENCE_STEPS", 400);
     // Seeds run side by side, each in a process and on a site of its own.
     constexpr int atOnce = 6;

@@ -119,6 +119,30 @@ TEST_P(ConsoleSaleTest, GivesChangeFromTheCashOnly)
     EXPECT_EQ(console->sale.lines.size(), 1); // refused: the sale waits to be put right
 }
 
+TEST_P(ConsoleSaleTest, AddsUpInTheConsolesDecimalsWhereTheSitesTotalsHaveMore)
+{
+    site.settings().set(setting::amountDecimals, 2);
+    site.settings().set(setting::olderPriceDecimals, 2);
+    site.settings().set(setting::cashDecimals, 0);
+    addRow(ticket,
+           {{ticket.ticketno, "T3"}, {ticket.tickname, "早鳥票"}, {ticket.listprice, Decimal::fromScaled(754, 1)}});
+    auto console = selling(site, {});
+    console->addTile("T3", false, false); // a tile adds up each line in the console's decimals
+    console->addTile("T3", false, false);
+    EXPECT_EQ(console->panel.due, Decimal(150));
+    console->panel.cash = 150;
+    console->leave(Tender::Cash);
+    ASSERT_FALSE(console->confirm().refused());
+
+    const Row sale = db.first(from(tsale)).value();
+    EXPECT_EQ(sale[tsale.tamount], Decimal(150)); // 75 and 75, each line rounded to whole units
+    EXPECT_EQ(sale[tsale.moneypay], Decimal(150));
+    const Row payment = db.first(from(paycharge)).value();
+    EXPECT_EQ(payment[paycharge.totpay], Decimal(150));
+    EXPECT_EQ(payment[paycharge.totamo], payment[paycharge.amount] + payment[paycharge.tax]);
+    EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+}
+
 TEST_P(ConsoleSaleTest, RefusesBeforeWritingAnything)
 {
     const struct {

@@ -43,7 +43,7 @@ protected:
         sale.header[tsale.tradeno] = *takeNumber(site, numbering::ticketSale());
         sale.header[tsale.datadate] = site.today();
         Transaction tx(db);
-        const Verdict saved = saveDeskSale(tx, site, sale, member);
+        const Verdict saved = saveDeskSale(tx, site, sale, member, site.decimals());
         if (!saved.refused())
             tx.commit();
         return saved;
@@ -194,7 +194,7 @@ TEST_P(DeskRules, OfTwoDesksSellingOneTicketTheSecondIsRefused)
     ASSERT_FALSE(store(first, "").refused());
     second.header[tsale.tradeno] = "X2";
     Transaction tx(db);
-    const Verdict refused = saveDeskSale(tx, site, second, "");
+    const Verdict refused = saveDeskSale(tx, site, second, "", site.decimals());
     ASSERT_TRUE(refused.refused());
     EXPECT_EQ(refused.refusal().message, "S 票卷號碼「T1」已重覆銷售");
 }

@@ -88,6 +88,13 @@ Outcome<QString> collectTypedTicket(Site& site, const QString& typed)
 
 namespace {
 
+/// The consoles keep decimals of their own, for quantities, prices and amounts alike: the sale adds up in them too.
+Decimals consoleDecimals(const Settings& settings)
+{
+    return {int(settings[setting::olderQuantityDecimals]), int(settings[setting::olderPriceDecimals]),
+            int(settings[setting::cashDecimals])};
+}
+
 struct Series {
     Numbering numbering;
     const char* refusal;
@@ -135,7 +142,7 @@ Document saleDocument(const Site& site, const ConsoleSale& request)
     // The drawer keeps the cash less the change it gave.
     header[tsale.cashpay] = std::max(request.panel.cash - request.panel.change, Decimal());
     // The credit is collected as a charge slip, so the back office counts the whole sale as paid.
-    header[tsale.moneypay] = saleTotals(sale, site.decimals().amount).amount - request.panel.discount;
+    header[tsale.moneypay] = saleTotals(sale, consoleDecimals(site.settings()).amount).amount - request.panel.discount;
     return sale;
 }
 
@@ -172,7 +179,7 @@ Outcome<Document> paymentSlip(const Site& site, const ConsoleSale& request)
 void addPaymentLines(const Reader& tx, const Site& site, Document& slip, const Row& sale)
 {
     Row& header = slip.header;
-    const int decimals = site.decimals().amount;
+    const int decimals = consoleDecimals(site.settings()).amount;
     Decimal rest = header[paycharge.totpay];
     for (const TicketGroup& group : saleGroups(tx, site.settings(), sale[tsale.tradeno], decimals)) {
         if (rest <= Decimal())
@@ -293,7 +300,8 @@ Outcome<ConsoleSaleNumbers> sellAtConsole(Site& site, const ConsoleSale& request
     collection.header[tickback.tbackno] = numbers.collection;
 
     Transaction tx(site.db());
-    if (const Verdict sold = saveDeskSale(tx, site, sale, request.member); sold.refused())
+    if (const Verdict sold = saveDeskSale(tx, site, sale, request.member, consoleDecimals(site.settings()));
+        sold.refused())
         return sold.refusal();
     slip->header[paycharge.tunpay] = request.panel.credit;
     addPaymentLines(tx, site, *slip, sale.header);

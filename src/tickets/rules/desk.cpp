@@ -204,7 +204,7 @@ Verdict checkDeskSale(const Reader& db, const Site& site, Document& sale)
     return checkSale(db, site, sale, site.clock().today());
 }
 
-Verdict saveDeskSale(Transaction& tx, const Site& site, Document& sale, const QString& member)
+Verdict saveDeskSale(Transaction& tx, const Site& site, Document& sale, const QString& member, const Decimals& decimals)
 {
     Row& header = sale.header;
     const QString number = header[tsale.tradeno].trimmed();
@@ -220,7 +220,7 @@ Verdict saveDeskSale(Transaction& tx, const Site& site, Document& sale, const QS
     }
     header[tsale.imaxno] = lines.size();
     tidyLines(sale, deskSaleDetails());
-    addUpDeskSale(site.settings(), sale, site.decimals().amount, site.decimals().quantity);
+    addUpDeskSale(site.settings(), sale, decimals.amount, decimals.quantity);
     stampSoldTickets(tx, site.settings(), sale);
     write(tx, sale);
     return {};

@@ -78,7 +78,9 @@ void addUpDeskSale(const Settings& settings, Document& sale, int amountDecimals,
 /// tickets never expire, tickets twice on the sale or on another sale, and expired tickets.
 Verdict checkDeskSale(const Reader& db, const Site& site, Document& sale);
 /// Stores the desk's sale, which has its number, for the desk's member and staff: the tests once more under the
-/// writer lock, then the lines numbered, the totals added up and the tickets stamped sold.
-Verdict saveDeskSale(Transaction& tx, const Site& site, Document& sale, const QString& member);
+/// writer lock, then the lines numbered, the totals added up at the decimals of the screen that sells (the consoles
+/// keep their own) and the tickets stamped sold.
+Verdict saveDeskSale(Transaction& tx, const Site& site, Document& sale, const QString& member,
+                     const Decimals& decimals);
 
 } // namespace kesta

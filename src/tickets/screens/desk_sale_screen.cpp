@@ -171,7 +171,7 @@ void save(Screen& screen, Desk& desk)
     Verdict saved;
     try {
         Transaction tx(screen.db());
-        saved = saveDeskSale(tx, site, stored, member(screen));
+        saved = saveDeskSale(tx, site, stored, member(screen), site.decimals());
         if (!saved.refused())
             tx.commit();
     } catch (const Error&) {

@@ -166,9 +166,10 @@ Result TicketClerk::sellAtDesk(QRandomGenerator& random)
     sale.header[tsale.datadate] = site_.clock().today();
     if (checkDeskSale(site_.db(), site_, sale).refused())
         return Result::Refused;
-    return storeTicketDocument(
-        site_, sale, numbering::ticketSale(), tsale.tradeno,
-        [this, member](Transaction& tx, Document& document) { return saveDeskSale(tx, site_, document, member); });
+    return storeTicketDocument(site_, sale, numbering::ticketSale(), tsale.tradeno,
+                               [this, member](Transaction& tx, Document& document) {
+                                   return saveDeskSale(tx, site_, document, member, site_.decimals());
+                               });
 }
 
 Result TicketClerk::collectAtDesk(QRandomGenerator& random)
