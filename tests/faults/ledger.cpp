@@ -43,6 +43,11 @@ QString keyOf(const Row& header)
     return header.shape()->table()->name() + u'#' + QString::number(header.id());
 }
 
+QByteArray savingLine(qint64 time, const QString& key, const QString& state)
+{
+    return QString("saving\t%1\t%2\t%3\n").arg(time).arg(key, state).toUtf8();
+}
+
 /// A slip's state as one workstation left it: from just before its commit until the commit is known to be over.
 struct Event {
     qint64 before = 0;
@@ -78,6 +83,16 @@ void readLog(const QString& path, std::map<QString, std::vector<Event>>& events)
         events[key].push_back(event);
 }
 
+/// The state of each charge and payment slip, by its key.
+std::map<QString, QString> storedSlips(const Reader& db)
+{
+    std::map<QString, QString> stored;
+    for (const Table* table : {static_cast<const Table*>(&charge), static_cast<const Table*>(&paycharge)})
+        for (const Row& header : db.rows(from(*table)))
+            stored[keyOf(header)] = slipState(db, header);
+    return stored;
+}
+
 } // namespace
 
 SaveLog::SaveLog(const QString& path)
@@ -98,8 +113,7 @@ void SaveLog::follow(RandomCashier& cashier, const Reader& db)
     cashier.beforeCommit = [this](const Reader& tx, const Row& header, bool deleting) {
         if (header.isNew())
             throw Error("a slip about to be committed has no row id");
-        const QString state = deleting ? QString() : slipState(tx, header);
-        write(QString("saving\t%1\t%2\t%3\n").arg(now()).arg(keyOf(header), state).toUtf8());
+        write(savingLine(now(), keyOf(header), deleting ? QString() : slipState(tx, header)));
     };
     cashier.afterBatch = [this, &db](const QStringList& numbers) {
         for (const QString& number : numbers) {
@@ -108,10 +122,7 @@ void SaveLog::follow(RandomCashier& cashier, const Reader& db)
             if (!header)
                 header = db.find(charge.tradeno, number);
             if (header)
-                write(QString("saving\t%1\t%2\t%3\n")
-                          .arg(stepBegan_)
-                          .arg(keyOf(*header), slipState(db, *header))
-                          .toUtf8());
+                write(savingLine(stepBegan_, keyOf(*header), slipState(db, *header)));
         }
     };
 }
@@ -120,6 +131,19 @@ void SaveLog::stepEnded(bool stored)
 {
     stepBegan_ = now();
     write(QString("%1\t%2\n").arg(stored ? "stored" : "failed").arg(stepBegan_).toUtf8());
+}
+
+void SaveLog::noteUntold(const Reader& db, const QStringList& logPaths)
+{
+    std::map<QString, std::vector<Event>> events;
+    for (const QString& path : logPaths)
+        readLog(path, events);
+    const qint64 time = now();
+    for (const auto& [key, state] : storedSlips(db)) {
+        if (!events.contains(key))
+            write(savingLine(time, key, state));
+    }
+    stepEnded(true);
 }
 
 void SaveLog::write(const QByteArray& line)
@@ -151,11 +175,7 @@ QStringList unaccountedSlips(const Reader& db, const QStringList& logPaths)
     for (const QString& path : logPaths)
         readLog(path, events);
 
-    std::map<QString, QString> stored;
-    for (const Table* table : {static_cast<const Table*>(&charge), static_cast<const Table*>(&paycharge)})
-        for (const Row& header : db.rows(from(*table)))
-            stored[keyOf(header)] = slipState(db, header);
-
+    std::map<QString, QString> stored = storedSlips(db);
     QStringList faults;
     for (const auto& [key, history] : events) {
         const QString actual = stored.contains(key) ? stored[key] : QString();

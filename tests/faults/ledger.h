@@ -23,6 +23,10 @@ public:
     void follow(RandomCashier& cashier, const Reader& db);
     /// Call after each step: the slips written down since the last call are stored, or they are not.
     void stepEnded(bool stored);
+    /// Writes down as stored the slips that none of those logs tells of. A workstation that is killed after a batch
+    /// run's commit and before it wrote the run's slips down leaves such slips, and a later save of one that is cut off
+    /// in its turn may have left it as the batch run did.
+    void noteUntold(const Reader& db, const QStringList& logPaths);
 
 private:
     void write(const QByteArray& line);

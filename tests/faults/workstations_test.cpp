@@ -127,9 +127,11 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
             child.kill();
         }
         // The next start, in a process of its own like a workstation started again.
+        const QString found = site.folder().temporary() + QString("/found-%1.log").arg(round);
         ChildProcess restart([&](const ChildProcess::Say& say) {
             Workstation again(siteFolder());
             Transaction tx(again.db);
+            SaveLog(found).noteUntold(tx, logs);
             say(moneyFaults(tx).join(u'\n').toStdString());
             say(moduleFaults(tx).join(u'\n').toStdString());
             say(unaccountedSlips(tx, logs).join(u'\n').toStdString());
@@ -137,6 +139,7 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
         ASSERT_EQ(restart.hear(), "");
         ASSERT_EQ(restart.hear(), "");
         ASSERT_EQ(restart.hear(), "");
+        logs << found;
     }
     site.reopenDatabase();
     expectSoundBooks(logs);
