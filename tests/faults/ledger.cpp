@@ -38,9 +38,12 @@ QString linesOf(const Reader& db, const Query& query, const std::vector<const Co
     return lines.join(u';');
 }
 
+/// A slip's row id and number. SQLite gives the row id of a new slip whose save was cut off to the next one again.
 QString keyOf(const Row& header)
 {
-    return header.shape()->table()->name() + u'#' + QString::number(header.id());
+    const Table* table = header.shape()->table();
+    const QString number = table == &charge ? header[charge.tradeno] : header[paycharge.cashino];
+    return table->name() + u'#' + QString::number(header.id()) + u'/' + number;
 }
 
 QByteArray savingLine(qint64 time, const QString& key, const QString& state)
@@ -179,8 +182,8 @@ QStringList unaccountedSlips(const Reader& db, const QStringList& logPaths)
     QStringList faults;
     for (const auto& [key, history] : events) {
         const QString actual = stored.contains(key) ? stored[key] : QString();
-        // Unlogged slips are made only by batch runs, whose slips are logged once they are stored: so a slip of which
-        // nothing is surely known was new to the save that was cut off.
+        // Unlogged slips are made only by batch runs, whose slips are logged once they are stored or else at the next
+        // start: so a slip of which nothing is surely known was new to the save that was cut off.
         const bool nothingSure = std::ranges::all_of(
             history, [](const Event& event) { return event.after == std::numeric_limits<qint64>::max(); });
         const bool allowed =
