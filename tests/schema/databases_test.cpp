@@ -1,3 +1,4 @@
+#include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
@@ -169,6 +170,43 @@ TEST_P(Databases, ThePickersShortNameIsCutToTenBytesWithoutHalvingACharacter)
     EXPECT_EQ(list(ctm_v.query(), {ctm.shortname}), whole);
     // The function is the engine's own, as typed at the support console.
     EXPECT_EQ(runSql(db, "SELECT cut_to_width(?, 10)", {"A台北市中正區"}).rows.at(0).at(0).toString(), "A台北市中");
+}
+
+// A width written, bound or of a narrower integer type, also on a server whose function an older program made for
+// written widths only, once the structure is updated.
+TEST_P(Databases, TheEnginesCutTakesAnyIntegerWidth)
+{
+    const auto cuts = [&] {
+        QStringList shown;
+        for (const char* sql :
+             {"SELECT cut_to_width(?, 10)", "SELECT cut_to_width(?, ?)", "SELECT cut_to_width(?, CAST(? AS smallint))",
+              "SELECT cut_to_width(?, CAST(? AS int))"}) {
+            std::vector<Value> values{"A台北市中正區"};
+            if (QString(sql).count('?') == 2)
+                values.push_back(Decimal(10));
+            try {
+                shown << runSql(db, sql, values).rows.at(0).at(0).toString();
+            } catch (const Error& error) {
+                shown << error.what();
+            }
+        }
+        return shown;
+    };
+    EXPECT_THAT(cuts(), testing::Each(QString("A台北市中")));
+    EXPECT_THAT(missingServerFunctions(db), IsEmpty());
+    if (GetParam() != Engine::Postgres)
+        return;
+    runSql(db, "DROP FUNCTION kesta.cut_to_width(text, bigint)");
+    runSql(db, "CREATE FUNCTION kesta.cut_to_width(source text, width integer) RETURNS text LANGUAGE sql "
+               "AS $$ SELECT left(source, width / 2) $$");
+    EXPECT_TRUE(cuts().join('\n').contains("does not exist"));
+    // So the structure is not current, and the update is offered.
+    EXPECT_THAT(missingServerFunctions(db), ElementsAre("kesta.cut_to_width(text, bigint)"));
+    const QString backup = place.folder() + "/backup";
+    backUpContainers(db, backup);
+    rebuildContainers(db, {.source = backup});
+    EXPECT_THAT(cuts(), testing::Each(QString("A台北市中")));
+    EXPECT_THAT(missingServerFunctions(db), IsEmpty());
 }
 
 TEST_P(Databases, ABookingIsListedOnceWhetherItsCourseStandsTwiceOrNotAtAll)

@@ -4,6 +4,7 @@
 #include "platform/db/engine/building.h"
 #include "platform/db/engine/connection.h"
 #include "platform/db/sqlite/container_files.h"
+#include "platform/db/sqlite/file_system.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/table_file.h"
 
@@ -521,6 +522,28 @@ Database containerFilesIn(const QString& folder, const std::vector<const Contain
 bool isDataFolder(const QString& folder)
 {
     return QFile::exists(lockPath(folder));
+}
+
+bool holdsContainerFiles(const QString& folder, const std::vector<const Container*>& containers)
+{
+    return std::ranges::any_of(
+        containers, [&](const Container* container) { return QFile::exists(containerFile(folder, *container)); });
+}
+
+void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers)
+{
+    for (const Container* container : containers) {
+        const QString file = containerFile(folder, *container);
+        if (!QFile::exists(file))
+            continue;
+        // A journal left by a write that was cut short belongs to its file, which is not whole without it.
+        for (const QString& path : {file, file + "-journal"}) {
+            if (QFile::exists(path))
+                moveOver(path, QDir(target).filePath(QFileInfo(path).fileName()));
+        }
+    }
+    syncFolder(target);
+    syncFolder(folder);
 }
 
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers)

@@ -30,6 +30,11 @@ std::vector<const Container*> soundContainersIn(const QString& folder, const std
 Database containerFilesIn(const QString& folder, const std::vector<const Container*>& containers);
 /// Whether the folder is some site's data folder rather than a backup.
 bool isDataFolder(const QString& folder);
+/// Whether the folder holds the file of any of the containers.
+bool holdsContainerFiles(const QString& folder, const std::vector<const Container*>& containers);
+/// Moves the files of the containers that the folder holds, each with its journal, into the target folder. No database
+/// may have them attached. Throws if one cannot be moved; those moved until then stay in the target.
+void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers);
 /// After a Database could not be opened: the files of the data folder that are too damaged for that.
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers);
 

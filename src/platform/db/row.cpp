@@ -165,4 +165,11 @@ void Row::markStored(RowId id)
     original_ = values_;
 }
 
+void Row::takeStored(const Column& column, const Value& stored)
+{
+    const int index = indexOf(column);
+    values_[index] = column.typed(stored);
+    original_[index] = values_[index];
+}
+
 } // namespace kesta

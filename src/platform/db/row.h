@@ -85,6 +85,9 @@ public:
     Row asNew() const;
     /// The present values now stand in storage under this id.
     void markStored(RowId id);
+    /// The column's value as it stands in storage now, read again: the row holds it, unchanged, so that a write sends
+    /// it only if it is changed after this.
+    void takeStored(const Column& column, const Value& stored);
 
 private:
     friend class Rows;

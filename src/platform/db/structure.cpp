@@ -229,6 +229,16 @@ QStringList structureDifferences(const Reader& reader, const Container& containe
     return differences;
 }
 
+QStringList missingServerFunctions(const Reader& reader)
+{
+    Connection& connection = *reader.connection();
+    const auto ask = connection.dialect().missingFunctions();
+    QStringList missing;
+    if (ask)
+        connection.select(*ask, [&](const Fields& fields) { missing << fields.text(0); });
+    return missing;
+}
+
 void createTable(Transaction& tx, const Table& table, const std::function<void()>& fill)
 {
     Connection& connection = *tx.connection();

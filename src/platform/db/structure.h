@@ -47,5 +47,7 @@ void keepCopies(Transaction& tx, const Table* only = nullptr);
 /// One sentence for each way in which the stored container departs from the catalogue; none if it matches.
 /// A linked container need only have our tables and columns among its own.
 QStringList structureDifferences(const Reader& reader, const Container& container);
+/// The functions of ours that the server should keep and lacks, such as those of an older program's structure.
+QStringList missingServerFunctions(const Reader& reader);
 
 } // namespace kesta

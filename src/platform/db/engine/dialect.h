@@ -99,6 +99,9 @@ public:
     virtual Sql storedColumns(const QString& container) const = 0;
     /// Asks for table, index and whether it is unique.
     virtual Sql storedIndexes(const QString& container) const = 0;
+    /// Asks for the signature of each function of ours that the server should have and lacks; nothing where the
+    /// engine has no functions of ours on the server.
+    virtual std::optional<Sql> missingFunctions() const { return std::nullopt; }
     /// Asks for the statements that the engine keeps for each table and index of the container, as written by
     /// `keptDefinitionOf`; nothing if it keeps none.
     virtual std::optional<Sql> keptDefinitions(const QString& /*container*/) const { return std::nullopt; }

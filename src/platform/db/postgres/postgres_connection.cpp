@@ -108,8 +108,11 @@ public:
         for (const QString& name : {QString(), container})
             session_->sendOnce({"CREATE SCHEMA IF NOT EXISTS " + quotedName(dialect_.schemaOf(name))});
         for (const PostgresDialect::ServerFunction& function : PostgresDialect::ownFunctions()) {
-            if (session_->run(PostgresDialect::findFunction(function)).rowCount() == 0)
-                session_->runOnce({function.definition()});
+            if (session_->run(PostgresDialect::findFunction(function)).rowCount() > 0)
+                continue;
+            if (function.replaces)
+                session_->runOnce({QString("DROP FUNCTION IF EXISTS %1").arg(function.replaces)});
+            session_->runOnce({function.definition()});
         }
     }
 

@@ -244,9 +244,10 @@ END $$)")
 }
 
 // The server's twin of a text column's cut: every character outside ASCII is two bytes wide, one beyond 65535 too.
+// The width is a bigint, which every integer that a statement writes or binds becomes without a cast.
 QString cutToWidthFunction()
 {
-    return R"(CREATE FUNCTION kesta.cut_to_width(source text, width integer) RETURNS text
+    return R"(CREATE FUNCTION kesta.cut_to_width(source text, width bigint) RETURNS text
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE COST 5 AS $$
 DECLARE
     used integer := 0;
@@ -269,9 +270,26 @@ END $$)";
 
 const std::vector<PostgresDialect::ServerFunction>& PostgresDialect::ownFunctions()
 {
-    static const std::vector<ServerFunction> functions{{"kesta.sort_key(text)", sortKeyFunction},
-                                                       {"kesta.cut_to_width(text, integer)", cutToWidthFunction}};
+    static const std::vector<ServerFunction> functions{
+        {"kesta.sort_key(text)", sortKeyFunction},
+        // Older sites made it for an integer width only, which a bound width is not; two would leave a smallint
+        // width undecided between them.
+        {"kesta.cut_to_width(text, bigint)", cutToWidthFunction, "kesta.cut_to_width(text, integer)"}};
     return functions;
+}
+
+std::optional<Sql> PostgresDialect::missingFunctions() const
+{
+    QStringList names;
+    std::vector<Value> signatures;
+    for (const ServerFunction& function : ownFunctions()) {
+        names << "(?)";
+        signatures.emplace_back(QString(function.signature));
+    }
+    return withPlaceholders(
+        {QString("SELECT own.name FROM (VALUES %1) AS own(name) WHERE to_regprocedure(own.name) IS NULL")
+             .arg(names.join(", ")),
+         signatures});
 }
 
 Sql PostgresDialect::findFunction(const ServerFunction& function)

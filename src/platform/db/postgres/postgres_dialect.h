@@ -27,6 +27,7 @@ public:
     QString joinFirstMatch(const Table& table, const QString& on) const override;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     std::optional<Sql> storedTriggers(const QString& container) const override;
+    std::optional<Sql> missingFunctions() const override;
     QStringList definitionOf(const Table& table) const override;
     QString definitionOf(const Column& column) const override { return columnDefinition(column, " COLLATE \"C\""); }
     Sql anyTable(const QString& container) const override;
@@ -38,6 +39,8 @@ public:
         /// Its name and argument types: "kesta.sort_key(text)".
         const char* signature;
         QString (*definition)();
+        /// An earlier form of it that it takes the place of, dropped where it stands.
+        const char* replaces = nullptr;
     };
     /// Those that each build of the structure makes where they are missing.
     static const std::vector<ServerFunction>& ownFunctions();
