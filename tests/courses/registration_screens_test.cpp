@@ -182,6 +182,38 @@ TEST_P(RegistrationScreens, AnInstalmentIsNumberedWhenTheCursorReachesIt)
     EXPECT_THAT(stored(from(critemo), {critemo.omaxno2}), ElementsAre("4"));
 }
 
+TEST_P(RegistrationScreens, TheInstalmentEditorAnswersItsLettersAndF3EndsIt)
+{
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").turnTo("雜費明細");
+    clerk.typeCell(0, "科目代號", "B").typeCell(0, "期數", "2").typeCell(0, "單位金額", "200");
+    editInstalments(0);
+    clerk.key(Qt::Key_G, Qt::AltModifier);
+    ASSERT_EQ(clerk.screenId(), "critemo2pay");
+    clerk.type("開始日期", "2026/03/31").choose("計算方式", "期數").press("計算");
+    EXPECT_THAT(clerk.column("預計收款日"), ElementsAre("2026/03/31", "2026/04/30"));
+    clerk.key(Qt::Key_F3);
+    EXPECT_EQ(clerk.screenId(), "classreg");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const auto instalments = [&] { return stored(from(critemo2).orderBy({critemo2.pkno}), {critemo2.amount}); };
+    EXPECT_THAT(instalments(), ElementsAre("200", "200"));
+
+    // Only looked at, it closes by F3 and by its letter.
+    for (const auto& [key, modifiers] :
+         {std::pair(Qt::Key_F3, Qt::NoModifier), std::pair(Qt::Key_C, Qt::AltModifier)}) {
+        clerk.goToCell(0, "分期明細").key(Qt::Key_Return);
+        ASSERT_EQ(clerk.screenId(), "critemo2");
+        clerk.key(key, modifiers);
+        EXPECT_EQ(clerk.screenId(), "classreg");
+    }
+    // While editing, the letter ends it as F3 does, taking what was typed.
+    clerk.press("修改").turnTo("雜費明細");
+    editInstalments(0);
+    clerk.typeCell(1, "金額", "250").key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(clerk.screenId(), "classreg");
+    clerk.press("存檔");
+    EXPECT_THAT(instalments(), ElementsAre("200", "250"));
+}
+
 TEST_P(RegistrationScreens, AnInstalmentTypedWhereTheCursorNeverMovedIsNumberedAtTheEnd)
 {
     clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").turnTo("雜費明細");

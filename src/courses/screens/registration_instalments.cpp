@@ -144,9 +144,9 @@ Dialog sundryInstalmentEditor(const Opening& opening)
             return {};
         },
         .foot = editing ? Dialog::Foot::OkAndQuit : Dialog::Foot::Quit,
-        .okCaption = "結　　束",
-        .quitCaption = editing ? "取消" : "結　　束",
-        .buttons = {Button{"產生分期", [rows, editing](Screen& screen) {
+        .okCaption = "結　　束\\<C",
+        .quitCaption = editing ? "取消" : "結　　束\\<C",
+        .buttons = {Button{"產生分期\\<G", [rows, editing](Screen& screen) {
             if (!editing)
                 return;
             const auto asked = screen.open("critemo2pay", {.row = screen.record()});
@@ -163,6 +163,7 @@ Dialog sundryInstalmentEditor(const Opening& opening)
                     rows->add(instalment);
             screen.rewind(*rows);
         }}.icon("date_range").whileEditing()},
+        .endsByF3 = true,
     };
 }
 

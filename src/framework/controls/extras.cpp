@@ -170,10 +170,29 @@ Element pchoice_p(const NumberColumn& device, Hook confirmed)
     };
 }
 
+namespace {
+
+/// A tile of the board that Tab has come to is framed, whatever its colour says of the item.
+class TileFace : public QToolButton {
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(colour::accent, 3));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    }
+};
+
+} // namespace
+
 Element gobj(std::shared_ptr<RentalTile> tile)
 {
     return Custom{[tile](Screen& screen) {
-        auto* face = new QToolButton;
+        auto* face = new TileFace;
         face->setObjectName("gobj");
         face->setAutoRaise(true);
         face->setFixedSize(160, 84);

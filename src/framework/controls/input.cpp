@@ -127,9 +127,17 @@ void Input::pick()
         return;
     if (field_->picked)
         return run(field_->picked);
+    // A phrase is added to what the clerk typed, who goes on typing after it, however the focus comes back.
+    const bool appends = field_->pick == Field::Pick::Phrase && field_->reference.picker.isEmpty();
+    if (appends)
+        screen_.keepCaretAtEnd(widget());
     if (const auto picked = pickValue(screen_, field_, value()); picked && row_()) {
         typing_ = false;
         row_()->set(*field_->column, *picked);
+    }
+    if (appends && widget().hasFocus()) {
+        refresh();
+        caretToEnd();
     }
 }
 

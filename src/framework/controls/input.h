@@ -23,6 +23,9 @@ public:
     bool handleKey(const QKeyEvent& event) override;
     void focused() override;
 
+    /// Puts the caret after the whole text, nothing selected.
+    virtual void caretToEnd() {}
+
     // The screen calls these on the one input that is being edited.
     void begin();
     bool leave();

@@ -143,6 +143,7 @@ private:
         box_->deselect();
     }
     void selectAll() override { box_->selectAll(); }
+    void caretToEnd() override { box_->end(false); }
 
     PickBox* box_ = new PickBox;
 };
@@ -187,6 +188,8 @@ private:
         palette.setColor(QPalette::Base, editable ? QColor(Qt::white) : colour::readOnly);
         box_->setPalette(palette);
     }
+
+    void caretToEnd() override { box_->moveCursor(QTextCursor::End); }
 
     Box* box_ = new Box;
     QString shown_;

@@ -21,6 +21,8 @@ constexpr int widestText = 44;
 /// What a display 1366 pixels wide leaves a table beside a screen's margins and a grid's buttons.
 constexpr int widestTable = 1280;
 const QColor markedColumn{0xef, 0xf8, 0xef};
+/// Whether the cell is a button.
+constexpr int buttonRole = Qt::UserRole + 1;
 
 /// Ticks stand in the middle of their cells.
 class CellPainter : public QStyledItemDelegate {
@@ -33,6 +35,16 @@ public:
         const QVariant background = index.data(Qt::BackgroundRole);
         if (selected || background.isValid())
             painter->fillRect(option.rect, selected ? colour::accentLight : background.value<QColor>());
+
+        // A button cell that the keys have come to is drawn as a button that has the focus.
+        if (option.state.testFlag(QStyle::State_HasFocus) && index.data(buttonRole).toBool()) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(colour::accent, 2));
+            painter->setBrush(Qt::white);
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -2), 4, 4);
+            painter->restore();
+        }
 
         QRect room = option.rect.adjusted(6, 0, -6, 0);
         if (const QVariant swatch = index.data(Qt::DecorationRole); swatch.isValid())
@@ -123,6 +135,8 @@ private:
             if (Row* line = table_.rowAt(row); line && field->highlighted && field->highlighted(table_.screen_, *line))
                 return colour::warning;
             return field->clicked ? colour::accent : QVariant();
+        case buttonRole:
+            return bool(field->clicked);
         case Qt::DecorationRole:
             if (field->pick == Field::Pick::Colour && !table_.cellValue(row, column).isEmpty())
                 return colourOf(table_.cellValue(row, column).toNumber());

@@ -51,8 +51,8 @@ Outcome<Value> parseNumber(const Site& site, const Field& field, const QString& 
     if (!typed)
         return Refusal{site.text("W請輸入數字", "WPlease enter a number")};
     const int stored = field->column->table() ? field->column->decimals() : Decimal::places;
-    const Decimal number =
-        typed->rounded(std::min(decimalsOf(site, field).value_or(field->column->decimals()), stored));
+    const int places = std::min(decimalsOf(site, field).value_or(field->column->decimals()), stored);
+    const Decimal number = field->cutsDown ? typed->truncated(places) : typed->rounded(places);
     if (!field->column->fits(number))
         return Refusal{site.text("W%1的數值太大", "WThe number is too large for %1").arg(shownCaption(field->caption))};
     return Value(number);

@@ -114,12 +114,14 @@ namespace {
     throw ConflictError(QString("資料表 %1 的這筆資料已被其他使用者刪除").arg(table.name()), &table);
 }
 
+/// A column taken as stored counts as unchanged from then on: a rule that sets it back to the value first read writes
+/// that value, over what the other desk stored.
 void takeStoredWhereUnchanged(Row& edited, const Row& stored)
 {
     const Columns& columns = edited.columns();
     for (int index = 0; index < std::ssize(columns); ++index) {
         if (!edited.isChanged(index) && stored.has(*columns[index]))
-            edited.set(*columns[index], stored.value(*columns[index]));
+            edited.takeStored(*columns[index], stored.value(*columns[index]));
     }
 }
 

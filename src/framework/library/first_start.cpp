@@ -124,9 +124,10 @@ void createMissingContainers(const Site& site)
 
 bool isStructureCurrent(const Site& site)
 {
-    return std::ranges::all_of(site.db().ownContainers(), [&](const Container* container) {
-        return structureDifferences(site.db(), *container).empty();
-    });
+    return std::ranges::all_of(
+               site.db().ownContainers(),
+               [&](const Container* container) { return structureDifferences(site.db(), *container).empty(); }) &&
+           missingServerFunctions(site.db()).isEmpty();
 }
 
 void setUpSite(Site& site)

@@ -150,6 +150,21 @@ void exportPictures(const Site& site, std::span<const Report> reports, const QSt
         site.prompter().msgbox(QString("S轉檔完成,共轉%1張,主檔名為:").arg(files.size(), places) + stem + "1.JPG....");
 }
 
+/// The folder, and the names of the files in it, since the clerk is to find all of them. A run of many files, such as a
+/// month's invoices, is named by its beginning and its end, so that the message still fits the screen.
+QString written(const Site& site, const std::vector<OutputFile>& files)
+{
+    constexpr qsizetype allNamed = 60, first = 40, last = 5;
+    QStringList names;
+    for (const OutputFile& file : files)
+        names << QFileInfo(file.path).fileName();
+    if (names.size() > allNamed)
+        names = names.first(first) + QStringList{"…"} + names.last(last);
+    return site.text("S轉檔完成，共 %1 個檔案，存於 %2：\n%3", "SConversion complete, %1 file(s) in %2:\n%3")
+        .arg(files.size())
+        .arg(QDir::toNativeSeparators(QFileInfo(files.front().path).absolutePath()), names.join(site.text("、", ", ")));
+}
+
 /// "output.PDF" becomes "output-2.PDF".
 QString numbered(const QString& path, size_t number)
 {
@@ -201,9 +216,7 @@ void exportReports(Site& site, QWidget* parent, ExportFormat format, std::span<c
     if (files.size() == 1 && format != ExportFormat::Xff)
         handToDesktop(site, files.front().path);
     else
-        site.prompter().msgbox(
-            site.text("S轉檔完成，共 %1 個檔案：\n", "SConversion complete, %1 file(s):\n").arg(files.size()) +
-            QDir::toNativeSeparators(files.front().path) + (files.size() > 1 ? " ..." : ""));
+        site.prompter().msgbox(written(site, files));
 }
 
 } // namespace kesta

@@ -16,6 +16,8 @@ public:
         if (arguments().row)
             record() = *arguments().row;
         mainButton_ = hasOk() ? "okbtn" : "quitbtn";
+        if (declared_.endsByF3)
+            saveButton_ = mainButton_;
         escapeButton_ = declared_.foot == Dialog::Foot::Ok ? "okbtn" : "quitbtn";
         compose({}, declared_.form, foot());
         // Without a foot of ours, Escape presses the form's own button that ends the dialog.

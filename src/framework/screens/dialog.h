@@ -22,6 +22,8 @@ struct Dialog {
     QString quitCaption;
     /// More buttons, at the left of the foot.
     Elements buttons;
+    /// F3 ends it as it saves a document: by OK, or by quitting where there is no OK.
+    bool endsByF3 = false;
     /// Before it shows.
     Hook opened;
     WindowOptions window;

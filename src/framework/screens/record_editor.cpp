@@ -4,6 +4,7 @@
 #include "framework/controls/layout.h"
 #include "framework/screens/bars.h"
 #include "platform/devices/desktop.h"
+#include "schema/kd/members.h"
 
 namespace kesta {
 
@@ -54,9 +55,19 @@ Element RecordEditor::commandBar()
     });
 }
 
+/// The record that the opener asked for: its key, or, where the records are one to a member, the member that the
+/// screen is opened for, which the desks and consoles hand over for every screen alike.
+QString RecordEditor::askedFor()
+{
+    if (!arguments().key.trimmed().isEmpty())
+        return arguments().key;
+    return keyColumn().name() == ctm.ctmno.name() ? arguments().member.trimmed() : QString();
+}
+
 void RecordEditor::opened()
 {
-    arguments().key.trimmed().isEmpty() ? show(firstOf(declared_.master.query)) : showKey(arguments().key);
+    const QString asked = askedFor();
+    asked.trimmed().isEmpty() ? show(firstOf(declared_.master.query)) : showKey(asked);
     if (arguments().startNew || declared_.desk)
         startNewIfAllowed();
     run(declared_.opened);

@@ -18,6 +18,7 @@ public:
 private:
     enum class Position { Unknown, First, Last };
 
+    QString askedFor();
     void opened() override;
     void linesEdited() override;
     Element commandBar();

@@ -34,8 +34,9 @@ enum class Wording { CommandBar, OwnSave };
 
 /// One record at a time, with or without lines, under the command bar and the navigator.
 ///
-/// It reads `arguments.key` (the record to show) and `arguments.startNew`, and hands back the key of the record last
-/// shown; after `startNew`, that of the record last saved.
+/// It reads `arguments.key` (the record to show; where the records are one to a member, `arguments.member` when no key
+/// is given) and `arguments.startNew`, and hands back the key of the record last shown; after `startNew`, that of the
+/// record last saved.
 ///
 /// A save runs these steps, and a refusal at any of them keeps what was typed:
 ///  1. the field being edited is finished, and `check` runs;

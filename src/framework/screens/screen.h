@@ -119,6 +119,8 @@ public:
     /// Moves the focus to a control once the present action is over.
     void focus(const QString& controlName, Caret caret = Caret::SelectsAll);
     void focus(const Column& column) { focus(column.name()); }
+    /// The box gets the caret after its whole text when the focus next comes to it, by whatever way.
+    void keepCaretAtEnd(QWidget& box) { caretAtEnd_ = &box; }
     /// Presses a button by name, as the user would; nothing happens if it is hidden or disabled.
     void press(const QString& buttonName);
     /// A record in the operation log under this screen's caption.
@@ -187,6 +189,8 @@ protected:
 
     /// The buttons that Enter ends on and that Escape presses, by name.
     QString mainButton_, escapeButton_;
+    /// The one that F3 presses.
+    QString saveButton_ = "savebtn";
     /// The tables of the extension rows.
     std::vector<const Table*> extensions_;
 
@@ -238,6 +242,7 @@ private:
     Caret wantedCaret_ = Caret::SelectsAll;
     /// The box that had the focus when another window took the keyboard; it gets its caret back as it was.
     QPointer<QWidget> leftForWindow_;
+    QPointer<QWidget> caretAtEnd_;
     int actions_ = 0;
 };
 

@@ -136,11 +136,16 @@ void Screen::caretArrived(QWidget& widget, Qt::FocusReason reason)
     // Qt selects a box's text only when Tab brings the caret. A click places the caret, and a drop-down or menu that
     // closes gives it back where it was; every other arrival, such as the focus that comes back to a screen after a
     // dialog or that moved while a message was open, selects all, so that what is typed replaces what stands there.
+    // A box that a pick has added to gets the caret after what it put in.
     const bool returns = std::exchange(leftForWindow_, nullptr) == &widget && reason == Qt::ActiveWindowFocusReason;
-    if (returns || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
+    const bool atEnd = std::exchange(caretAtEnd_, nullptr) == &widget;
+    Control* control = controlOf(&widget);
+    auto* input = dynamic_cast<Input*>(control);
+    if (!input || &control->widget() != &widget)
         return;
-    const Control* control = controlOf(&widget);
-    if (!control || &control->widget() != &widget || !dynamic_cast<const Input*>(control))
+    if (atEnd)
+        return input->caretToEnd();
+    if (returns || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
         return;
     if (auto* box = qobject_cast<QLineEdit*>(&widget); box && !box->isReadOnly())
         box->selectAll();
@@ -326,7 +331,7 @@ bool Screen::handleScreenKey(QWidget& target, const QKeyEvent& event)
     } else if (event.modifiers() != Qt::NoModifier) {
         return false;
     } else if (key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_Escape) {
-        press(key == Qt::Key_F3 ? "savebtn" : (key == Qt::Key_F4 ? "abortbtn" : escapeButton_));
+        press(key == Qt::Key_F3 ? saveButton_ : (key == Qt::Key_F4 ? "abortbtn" : escapeButton_));
     } else if (key >= Qt::Key_F5 && key <= Qt::Key_F12) {
         if (QWidget* wanted = focusKeyTarget(key); wanted && wanted->focusPolicy() != Qt::NoFocus && finishEditing())
             wantedFocus_ = wanted;

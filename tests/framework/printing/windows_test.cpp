@@ -197,6 +197,15 @@ TEST_F(PrintWindows, EachJobGetsAFileAndAGoodFileSurvivesAFailure)
     });
     EXPECT_EQ(outputFiles(), QStringList({"output-1.PDF", "output-2.PDF"}));
 
+    // A month's invoices: the message names the run by its beginning and its end, and still fits the screen.
+    inPreviewer(std::vector<ReportJob>(70, threePages), [&] {
+        expectMessage("共 70 個檔案");
+        exportBy("Command3", {}, "many.PDF");
+    });
+    EXPECT_EQ(QDir(site.folder().path()).entryList({"many-*"}, QDir::Files).size(), 70);
+    EXPECT_TRUE(prompter.messages.back().text.contains("many-40.PDF、…、many-66.PDF"));
+    EXPECT_FALSE(prompter.messages.back().text.contains("many-41.PDF"));
+
     inPreviewer({threePages}, [&] {
         expectMessage("a.PDF");
         exportBy("Command3", {}, "no/such/a.PDF");

@@ -1,5 +1,6 @@
 // The families, through their real widgets, on screens declared here.
 
+#include "framework/controls/theme.h"
 #include "framework/screens/screens.h"
 #include "platform/core/paths.h"
 #include "support/clerk/clerk.h"
@@ -10,6 +11,7 @@ namespace {
 using testing::ElementsAre;
 
 const TextColumn scanned{"scanned", 20};
+const TextColumn remark{"remark", 60};
 /// The items of the lines whose button was pressed.
 QStringList pressedLines;
 
@@ -78,6 +80,9 @@ void addScreens(Registry& registry)
                             .deleteQuestion = "Y 是否確定刪除",
                             .deleteFailed = "S刪除不成功,請重新刪除!"};
     });
+    registry.add("members", [] {
+        return RecordScreen{.master = ctm_v, .form = Form{Key{"代號", ctm.ctmno}, Field{"姓名", ctm.ctmname}}};
+    });
     registry.add("kiosk", [] {
         return Dialog{.caption = "入出場", .form = Form{Field{"代號", scanned}}, .window = {.fullScreen = true}};
     });
@@ -102,6 +107,24 @@ void addScreens(Registry& registry)
     });
     registry.add("ranges", [] {
         return Dialog{.caption = "範圍", .form = Form{Field{"從", scanned}}, .foot = Dialog::Foot::Ok};
+    });
+    // Boxes of each kind that a pick fills: a phrase added to a line and to a remark, a date and a code replaced.
+    registry.add("notes", [] {
+        return Dialog{.caption = "備註",
+                      .form = Form{Field{"摘要", charge.score}.phrase(), Field{"備註", remark}.lines(2).phrase(),
+                                   Field{"日期", charge.datadate}, Code{"會員", charge.ctmno, reference::member()}},
+                      .foot = Dialog::Foot::Quit};
+    });
+    registry.add("noted", [] {
+        return RecordScreen{
+            .master = charge_v,
+            .details = {{.view = chargei_v}},
+            .form =
+                Vertical{Form{Key{"單號", charge.tradeno}},
+                         Lines{chargei_v, {Field{"科目", chargei.itemno}, Field{"說明", chargei.clsnote}.phrase()}}}};
+    });
+    addLookups(registry, {.picker = "seekphra", .chooser = "lookphrase"}, [](const Opening&) {
+        return Lookups{.key = phrase.phrasename, .columns = {Field{"片語", phrase.phrasename}}};
     });
     addLookups(registry, {"seekcharge", "chooser", "browse", "find"}, slipLookups);
     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
@@ -220,7 +243,17 @@ TEST_P(Families, TheArrowsStandOnAButtonCellWhichSpaceAndEnterPress)
 {
     pressedLines.clear();
     clerk.open("slip").press("新增").typeCell(0, "科目", "月費").typeCell(1, "科目", "水費");
-    clerk.goToCell(0, "結案").key(Qt::Key_Right).key(Qt::Key_Space);
+    clerk.goToCell(0, "結案").key(Qt::Key_Right);
+    // The cell that the arrows stand on is framed as a button with the focus; the others are not.
+    const auto framed = [this](int row) {
+        auto* grid = clerk.screen().findChild<QTableView*>("chargei");
+        const QRect cell = grid->visualRect(grid->model()->index(row, 4));
+        const QImage picture = grid->viewport()->grab(cell).toImage();
+        return picture.pixelColor(2, picture.height() / 2) == colour::accent;
+    };
+    EXPECT_TRUE(framed(0));
+    EXPECT_FALSE(framed(1));
+    clerk.key(Qt::Key_Space);
     clerk.key(Qt::Key_Down).key(Qt::Key_Return);
     EXPECT_THAT(pressedLines, ElementsAre("月費", "水費"));
     clerk.key(Qt::Key_Left);
@@ -236,6 +269,34 @@ TEST_P(Families, TheArrowsStandOnAButtonCellWhichSpaceAndEnterPress)
         clerk.key(Qt::Key_Right);
     clerk.key(Qt::Key_Return);
     EXPECT_THAT(pressedLines, ElementsAre("月費", "水費", "月費"));
+}
+
+// A phrase is added to what the clerk typed, and typing goes on after it; a pick that replaces the value leaves it
+// selected, so that typing replaces it in turn.
+TEST_P(Families, APickedPhraseKeepsWhatWasTypedAndTheCaretAfterIt)
+{
+    addRow(phrase, {{phrase.phrasename, "請假"}});
+    clerk.open("notes").keys("腳傷").key(Qt::Key_F2).pick("請假");
+    EXPECT_EQ(clerk.focused(), "score");
+    EXPECT_EQ(clerk.text("摘要"), "腳傷請假");
+    clerk.keys("三天");
+    EXPECT_EQ(clerk.text("摘要"), "腳傷請假三天");
+    // The caret that Tab brings selects what stands there, and the phrase is still added to it.
+    clerk.key(Qt::Key_Tab).key(Qt::Key_Backtab).key(Qt::Key_F2).pick("請假").keys("。");
+    EXPECT_EQ(clerk.text("摘要"), "腳傷請假三天請假。");
+    clerk.key(Qt::Key_Tab).keys("左腳").key(Qt::Key_F2).pick("請假").keys("中");
+    EXPECT_EQ(clerk.text("備註"), "左腳請假中");
+    // A code that its picker replaces is selected, as the caret that Tab brings leaves it.
+    clerk.key(Qt::Key_Tab).key(Qt::Key_Tab).key(Qt::Key_F2).pick("M1");
+    EXPECT_EQ(clerk.focused(), "ctmno");
+    clerk.keys("M2");
+    EXPECT_EQ(clerk.text("會員"), "M2");
+
+    clerk.key(Qt::Key_Escape).open("noted").press("新增").type("單號", "C1");
+    clerk.goToCell(0, "說明").keys("腳傷").key(Qt::Key_F2).pick("請假").keys("三天");
+    EXPECT_EQ(clerk.focused(), "clsnote_cell");
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(clerk.column("說明").value(0), "腳傷請假三天");
 }
 
 TEST_P(Families, LinesAreInsertedAndDeletedInPlace)
@@ -320,6 +381,31 @@ TEST_P(Families, ChangesOfAnotherDesk)
     EXPECT_EQ(clerk.text("代號"), "S1");
     EXPECT_FALSE(clerk.isUsable("下筆") || clerk.isUsable("尾筆"));
     EXPECT_TRUE(clerk.isUsable("上筆"));
+}
+
+// A desk hands every screen the member on show alike: a screen of members stands on that member, one of other records
+// is not moved by it, and a key given as well wins.
+TEST_P(Families, AScreenOfMembersOpensOnTheMemberItIsOpenedFor)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
+    addSlips({"C1", "C2"});
+    const struct {
+        const char* id;
+        Arguments arguments;
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        {"members", {.member = "M2"}, "代號", "M2"}, {"members", {.member = "M2  "}, "代號", "M2"},
+        {"members", {.member = "M9"}, "代號", "M1"}, {"members", {.key = "M1", .member = "M2"}, "代號", "M1"},
+        {"slip", {.member = "C2"}, "單號", "C1"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.arguments.member.toStdString());
+        clerk.open(each.id, each.arguments);
+        EXPECT_EQ(clerk.text(each.field), each.shown);
+        EXPECT_FALSE(clerk.screen().isEditing());
+        clerk.press("closebtn");
+    }
 }
 
 TEST_P(Families, AScreenWordsItsOwnDelete)
