@@ -143,6 +143,44 @@ TEST_P(ConsoleSaleTest, AddsUpInTheConsolesDecimalsWhereTheSitesTotalsHaveMore)
     EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
 }
 
+TEST_P(ConsoleSaleTest, ScannedTicketsFinerThanTheConsoleAreAskedAsTheSaleStoresThemWithTheRestOnAccount)
+{
+    site.settings().set(setting::amountDecimals, 2);
+    site.settings().set(setting::olderPriceDecimals, 2);
+    addRow(ticket,
+           {{ticket.ticketno, "T4"}, {ticket.tickname, "團體票"}, {ticket.listprice, Decimal::fromScaled(3333, 2)}});
+    for (const char* number : {"G1", "G2", "G3", "G4", "G5", "G6"})
+        addRow(tpubitem, {{tpubitem.tnum, number}, {tpubitem.ticketno, "T4"}, {tpubitem.tradeqty, 1}});
+    const struct {
+        int decimals;
+        QStringList numbers;
+        Decimal due;
+    } cases[]{{0, {"G1", "G2", "G3"}, 99}, {1, {"G4", "G5", "G6"}, Decimal::fromScaled(999, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        site.settings().set(setting::cashDecimals, c.decimals);
+        auto console = selling(site, c.numbers);
+        EXPECT_EQ(console->panel.due, c.due); // each line rounded, as the sale is stored
+        console->panel.cash = 50;
+        console->leave(Tender::Cash);
+        EXPECT_EQ(console->panel.credit, c.due - 50);
+        const Outcome<QString> paid = console->confirm();
+        ASSERT_FALSE(paid.refused()) << paid.message().toStdString();
+
+        const Row payment = db.first(from(paycharge).where(paycharge.cashino == *paid)).value();
+        const Row sale =
+            db.first(from(tsale).where(tsale.tradeno == db.lookUp(tsitem.tradeno, tsitem.tnum == c.numbers[0])))
+                .value();
+        EXPECT_EQ(payment[paycharge.totpay], Decimal(50));
+        EXPECT_EQ(db.sum(paychai.tpay, paychai.cashino == *paid), Decimal(50));
+        EXPECT_EQ(payment[paycharge.tunpay], c.due - 50);
+        EXPECT_EQ(sale[tsale.tamount], c.due);
+        EXPECT_EQ(db.sum(chargei.amount, chargei.rem == "櫃檯簽帳銷售單號" + sale[tsale.tradeno].trimmed()),
+                  c.due - 50);
+    }
+    EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+}
+
 TEST_P(ConsoleSaleTest, RefusesBeforeWritingAnything)
 {
     const struct {

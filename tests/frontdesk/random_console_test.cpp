@@ -60,7 +60,7 @@ TEST_P(RandomConsoleSales, NoTicketIsSoldTwiceAndNoDollarGoesMissing)
         addRow(tpubitem, {{tpubitem.tnum, QString("N%1").arg(index, 3, 10, QChar('0'))},
                           {tpubitem.ticketno, index % 3 ? "T1" : "T2"},
                           {tpubitem.tradeqty, 1}});
-    RandomCashier cashier(site, 2028);
+    RandomCashier cashier(site, 2029);
     cashier.sellsTickets = true;
     cashier.foreignSources = {"票卷"};
     std::set<std::pair<QString, Result>> met;
@@ -71,7 +71,7 @@ TEST_P(RandomConsoleSales, NoTicketIsSoldTwiceAndNoDollarGoesMissing)
         SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
         const QStringList after = moneySnapshot(db);
         ASSERT_TRUE(result == Result::Stored || after == before);
-        ASSERT_THAT(moneyFaults(db), IsEmpty());
+        ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
         ASSERT_THAT(consoleSaleFaults(db), IsEmpty());
         before = after;
     }

@@ -141,6 +141,59 @@ TEST_P(SaleRules, ASaleStampsItsTicketsAndAnEditOrADeleteReleasesThem)
     EXPECT_FALSE(db.exists(from(tsitem)));
 }
 
+TEST_P(SaleRules, ASaleReadBeforeAnotherDeskChangedItStampsTheTicketsOfTheLinesItLeavesStored)
+{
+    Document first = sale("S1", {{"001", ""}});
+    ASSERT_FALSE(save(first).refused());
+    const auto read = [&] { return readDocument(db, *db.find(tsale.tradeno, "S1"), saleDetails()); };
+    const auto add = [&](Document& document, const QString& number) {
+        Row& line = appendTicketLine(document, ticketDocumentKind(TicketDocument::Sale), tsale.imaxno);
+        line[tsitem.tnum] = number;
+        takeSaleLineDefaults(db, site.settings(), line, site.today());
+    };
+    const auto stampedOn = [&](const QString& number) { return ticketRow(number)[tpubitem.stradeno]; };
+    const auto lines = [&] {
+        QStringList held;
+        for (const Row& line : db.rows(from(tsitem).orderBy({tsitem.pkno})))
+            held += line[tsitem.tradeno] + " " + line[tsitem.tnum] + " " + line[tsitem.pkno].toString();
+        return held;
+    };
+
+    // Two desks add a ticket each to the sale that both have open.
+    Document here = read();
+    Document there = read();
+    add(there, "002");
+    ASSERT_FALSE(save(there).refused());
+    add(here, "003");
+    ASSERT_FALSE(save(here).refused());
+    EXPECT_THAT(lines(), testing::ElementsAre("S1 001 1", "S1 002 2", "S1 003 3"));
+    for (const char* number : {"001", "002", "003"})
+        EXPECT_EQ(stampedOn(number), "S1") << number;
+    EXPECT_EQ(db.lookUp(tsale.tamount, tsale.tradeno == "S1"), Decimal(450));
+
+    // A line that another desk took off is not written back by a save that still shows it.
+    here = read();
+    there = read();
+    there[tsitem].removeAt(0);
+    ASSERT_FALSE(save(there).refused());
+    add(here, "B01");
+    EXPECT_THROW(std::ignore = save(here), ConflictError);
+    EXPECT_EQ(stampedOn("001"), "");
+    EXPECT_EQ(stampedOn("B01"), "");
+
+    // A delete takes the lines that another desk added since the sale was read.
+    here = read();
+    there = read();
+    add(there, "B01");
+    ASSERT_FALSE(save(there).refused());
+    Transaction tx(db);
+    deleteSale(tx, site, here);
+    tx.commit();
+    EXPECT_THAT(lines(), testing::IsEmpty());
+    for (const char* number : {"002", "003", "B01"})
+        EXPECT_EQ(stampedOn(number), "") << number;
+}
+
 TEST_P(SaleRules, MembersWhoPayByChargeModeOneOrFourBuyTicketsWithoutLimit)
 {
     site.settings().set(setting::ticketValidFromSale, true);

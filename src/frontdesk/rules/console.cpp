@@ -143,6 +143,14 @@ QString inactiveWarning(const Settings& settings, const Row& member)
     return "S 會員" + QString(member[ctm.ctmno]).trimmed() + "已" + statusText(status);
 }
 
+Decimal appliedToLines(const Rows& lines)
+{
+    Decimal applied;
+    for (const Row& line : lines)
+        applied += line[amount2];
+    return applied;
+}
+
 Console::Console(Site& site) : openLines(chargei), site_(site)
 {
     openLines.addColumns({chmk, amount2});
@@ -181,7 +189,7 @@ QStringList Console::scan(const QString& number)
     const int before = sale.lines.size();
     const QStringList messages = sale.scan(site_, number, member.member, status);
     if (sale.lines.size() != before) {
-        panel.due = sale.total();
+        retotalSale();
         panel.credit = panel.due;
     }
     return messages;
@@ -190,7 +198,7 @@ QStringList Console::scan(const QString& number)
 void Console::addTile(const QString& ticketType, bool collect, bool gift)
 {
     sale.addTile(site_, ticketType, member.member, collect, gift);
-    retotalSale(true);
+    retotalSale();
 }
 
 void Console::followGift(int line)
@@ -203,18 +211,24 @@ void Console::followGift(int line)
         row[sendmk] = gift ? 0 : 1;
         sale.setGift(line, gift);
     }
-    retotalSale(true);
+    retotalSale();
 }
 
 void Console::removeSaleLine(int line)
 {
     sale.remove(line);
-    retotalSale(false);
+    retotalSale();
 }
 
-void Console::retotalSale(bool rounded)
+int Console::decimals() const
 {
-    panel.due = sale.total(rounded ? int(site_.settings()[setting::cashDecimals]) : -1);
+    return site_.settings()[setting::cashDecimals];
+}
+
+void Console::retotalSale()
+{
+    // The sale is stored, and its payment's lines drawn, with each line rounded: the till asks no other sum.
+    panel.due = sale.total(decimals());
 }
 
 void Console::arrangeForLookup()
@@ -260,9 +274,15 @@ void Console::enterPayment()
     panel.credit = 0;
     readOpenLines();
     panel.settled = 0;
-    panel.due = 0;
+    panel.due = dueAtTill(openBalance(), decimals());
+}
+
+Decimal Console::openBalance() const
+{
+    Decimal open;
     for (const Row& line : openLines)
-        panel.due += balanceOf(line);
+        open += balanceOf(line);
+    return open;
 }
 
 void Console::leave(Tender box)
@@ -284,14 +304,9 @@ void Console::leave(Tender box)
 
 void Console::retotal()
 {
-    const int decimals = site_.settings()[setting::cashDecimals];
-    Decimal sum;
-    panel.settled = 0;
-    for (const Row& line : openLines) {
-        sum += line[amount2];
-        panel.settled += Decimal(line[amount2]).rounded(decimals);
-    }
-    const Decimal rest = sum - panel.card - panel.cheque - panel.discount;
+    // The lines may credit finer amounts than the till takes: it asks their sum cut down to its decimals.
+    panel.settled = dueAtTill(appliedToLines(openLines), decimals());
+    const Decimal rest = panel.settled - panel.card - panel.cheque - panel.discount;
     panel.cash = rest > Decimal() ? rest : Decimal();
     panel.change = rest > Decimal() ? Decimal() : rest;
 }
@@ -343,6 +358,8 @@ void Console::autoSpread()
     if (state != ConsoleState::Payment)
         return;
     Decimal rest = panel.settled;
+    // Tenders of the whole listed due, as the till asks it, pay every line in full.
+    rest += tillRounding(openBalance(), rest, decimals());
     for (Row& row : openLines) {
         row[amount2] = 0;
         row[chmk] = 0;
@@ -417,16 +434,14 @@ Decimal consoleTaxRate(const Settings& settings)
     return settings[setting::useCustomTaxRate] ? Decimal(settings[setting::customTaxRate]) : Decimal(standardTaxRate);
 }
 
-/// The panel's totals are rounded to the cash decimals, while a line's balance may hold finer amounts.
+/// What is settled must be what was handed over, and what the lines credit, or that cut down to the till's decimals.
 Verdict checkSettled(const ChargeLinePayment& payment, int decimals)
 {
     const PaymentPanel& p = payment.panel;
-    Decimal applied;
-    for (const Row& line : payment.lines)
-        applied += line[amount2];
-    applied = applied.rounded(decimals);
-    const Decimal handed = (p.cash + p.chequeInfo.face + p.discount + p.card - p.change).rounded(decimals);
-    if (p.settled != handed || applied != p.settled || p.change < Decimal())
+    const Decimal applied = appliedToLines(payment.lines);
+    const Decimal handed = p.cash + p.chequeInfo.face + p.discount + p.card - p.change;
+    const bool credited = p.settled == applied || !tillRounding(applied, p.settled, decimals).isZero();
+    if (p.settled != handed || !credited || p.change < Decimal())
         return Refusal{"S 沖帳金額不等於應收金額，請確認款項後再存檔"};
     return {};
 }
@@ -441,10 +456,12 @@ Document paymentSlip(const Site& site, const QString& number, const ChargeLinePa
     header[paycharge.cashino] = number;
     header[paycharge.ctmno] = payment.member;
     header[paycharge.taxmark] = defaultTaxKind(site.settings());
-    // The drawer keeps the cash less the change it gave.
-    header[paycharge.cashpay] = std::max(p.cash - p.change, Decimal());
+    // The drawer keeps the cash less the change it gave; a payment of lines that add up below nothing pays out of it.
+    header[paycharge.cashpay] = p.cash - p.change;
     header[paycharge.checkpay] = p.chequeInfo.face;
-    header[paycharge.dispay] = p.discount;
+    // What the lines credit finer than the till could take is waived, so that the slip settles what its lines do.
+    const Decimal waived = tillRounding(appliedToLines(payment.lines), p.settled, decimals);
+    header[paycharge.dispay] = p.discount + waived;
     header[paycharge.crdpay] = p.card;
     header[paycharge.crdno] = p.cardNumber;
     header[paycharge.checkno] = p.chequeInfo.number;
@@ -473,7 +490,7 @@ Document paymentSlip(const Site& site, const QString& number, const ChargeLinePa
     }
     splitInWholeUnits(slip, consoleTaxRate(site.settings()), decimals);
     header[paycharge.tunpay] = 0;
-    header[paycharge.totpay] = p.settled;
+    header[paycharge.totpay] = p.settled + waived;
     return slip;
 }
 

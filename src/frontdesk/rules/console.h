@@ -129,8 +129,8 @@ public:
     /// After the gift mark of a line was changed in the grid: the price moves to or from `taxamt`.
     void followGift(int line);
     void removeSaleLine(int line);
-    /// The amount due after the lines were changed in the grid, each line rounded or none.
-    void retotalSale(bool rounded);
+    /// The amount due after the lines were changed in the grid: each line rounded to the console's decimals.
+    void retotalSale();
     /// A mode button: the sale stays in view while it has lines or is in view already; otherwise back to the list
     /// of open lines with nothing due.
     void arrangeForLookup();
@@ -155,11 +155,17 @@ public:
     Outcome<QString> confirm();
 
 private:
+    int decimals() const;
+    /// What the listed lines have open now.
+    Decimal openBalance() const;
     void retotal();
     void afterConfirm();
 
     Site& site_;
 };
+
+/// What the listed lines are applied, `amount2` of each.
+Decimal appliedToLines(const Rows& lines);
 
 /// What the charge-line payment is handed: the panel and the listed lines with what each is applied.
 struct ChargeLinePayment {

@@ -171,7 +171,7 @@ Element saleGrid(const Opening& opening, const ConsolePtr& console)
             }))
             .removed(withConsole(console, [](Screen&, Console& c) {
                 c.sale.lines.renumber(tsitem.line_no);
-                c.retotalSale(false);
+                c.retotalSale();
             })),
         Horizontal{
             Button{"", markAll(true)}.name("collectall").icon("select_all").tip("點此鈕可全選"),
@@ -206,21 +206,23 @@ Element tilePage(const Opening& opening, const ConsolePtr& console)
     }}};
 }
 
-Element paymentPanel(const ConsolePtr& console)
+Element paymentPanel(const Opening& opening, const ConsolePtr& console)
 {
+    // The till takes amounts in the console's decimals; a finer due is asked cut down to them.
+    const int decimals = opening.site.settings()[setting::cashDecimals];
     const auto tender = [console](Tender box) {
         return withConsole(console, [box](Screen&, Console& c) { c.leave(box); });
     };
     return Vertical{
         Group{"收 款 項 目", Form{
-            Field{"應收金額", dueBox}.amount().readOnly(), br,
-            Field{"現　　金", cashBox}.amount().left(tender(Tender::Cash)), br,
-            Field{"刷　　卡", cardBox}.amount().left(tender(Tender::Card)), br,
+            Field{"應收金額", dueBox}.amount().decimals(decimals).readOnly(), br,
+            Field{"現　　金", cashBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Cash)), br,
+            Field{"刷　　卡", cardBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Card)), br,
             Field{"信用卡號", cardNumber}.width(16), br,
-            Field{"期　　票", chequeBox}.amount().left(tender(Tender::Cheque)), br,
-            Field{"折　　讓", discountBox}.amount().left(tender(Tender::Discount)), br,
-            Field{"簽　　帳", creditBox}.amount().enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
-            Field{"找零金額", changeBox}.amount(),
+            Field{"期　　票", chequeBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Cheque)), br,
+            Field{"折　　讓", discountBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Discount)), br,
+            Field{"簽　　帳", creditBox}.amount().decimals(decimals).cutsDown().enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
+            Field{"找零金額", changeBox}.amount().decimals(decimals).cutsDown(),
         }},
         // Two rows, so that the buttons with their letters leave the panel as narrow as its boxes.
         Horizontal{
@@ -239,8 +241,9 @@ Element paymentPanel(const ConsolePtr& console)
     };
 }
 
-Dialog chequeDialog(const Opening&)
+Dialog chequeDialog(const Opening& opening)
 {
+    const int decimals = opening.site.settings()[setting::cashDecimals];
     const auto expected = [](Screen& screen) {
         const Date cash = screen[paycharge.cashdate];
         screen[paycharge.pcashdate] = cash.isEmpty() ? Date() : cash.addDays(screen[paycharge.cashday].toInt());
@@ -249,7 +252,7 @@ Dialog chequeDialog(const Opening&)
         .caption = "票據資訊",
         .form = Form{
             Field{"票據號碼", paycharge.checkno}, br,
-            Field{"票面金額", chequeFace}.amount(), br,
+            Field{"票面金額", chequeFace}.amount().decimals(decimals).cutsDown(), br,
             Field{"兌現日期", paycharge.cashdate}.todayIfEmpty().left(expected), br,
             Field{"付款銀行", paycharge.paybank}, br,
             Field{"收票日期", paycharge.paydate}, br,

@@ -67,7 +67,7 @@ Element openLinesGrid(const ConsolePtr& console);
 Element saleGrid(const Opening& opening, const ConsolePtr& console);
 Element tilePage(const Opening& opening, const ConsolePtr& console);
 /// The collection console's tenders and its buttons that settle.
-Element paymentPanel(const ConsolePtr& console);
+Element paymentPanel(const Opening& opening, const ConsolePtr& console);
 Dialog chequeDialog(const Opening&);
 Dialog photoZoom(const Opening& opening);
 

@@ -45,7 +45,7 @@ Dialog consoleScreen(const Opening& opening, Variant variant)
     Element panel = Vertical{};
     if (!standard) {
         grid = Vertical{openLinesGrid(console), saleGrid(opening, console), tilePage(opening, console)};
-        panel = paymentPanel(console);
+        panel = paymentPanel(opening, console);
     }
     Element desk = Vertical{inputArea(variant, console), Horizontal{modes}, grid,
                             Group{"功能", inRows(commands(opening, variant, console), standard ? 4 : 6)}};

@@ -141,6 +141,7 @@ Verdict saveSale(Transaction& tx, const Site& site, Document& sale, Date checkDa
     const QString number = sale.header[tsale.tradeno].trimmed();
     if (number.isEmpty())
         return Refusal{"S 銷售單號不可為空白"};
+    takeTicketLinesAsStoredNow(tx, sale, saleDetails());
     const Settings& settings = site.settings();
     clearMembersValidity(tx, settings, sale);
     tidyLines(sale, saleDetails());
@@ -170,7 +171,7 @@ void deleteSale(Transaction& tx, const Site& site, const Document& stored)
     const bool byType = ticketsKeyedByType(site.settings());
     for (const Row& line : tx.rows(from(tsitem).where(tsitem.tradeno == number)))
         clearTicketStamp(tx, TicketDocument::Sale, lineTicket(saleKind(), line), byType, number, true);
-    erase(tx, stored);
+    eraseTicketDocument(tx, TicketDocument::Sale, number, stored);
 }
 
 Decimal dueOnSale(const Row& sale)

@@ -62,8 +62,12 @@ Outcome<QString> payTicketSale(const Site& site, const QString& saleNumber, cons
     if (number.refused())
         return number.refusal();
     Transaction tx(site.db());
-    // Read again under the writer lock: another till may have taken a payment of this sale meanwhile.
-    const Row current = *tx.reread(*sale);
+    // Read again under the writer lock: another till may have taken a payment of this sale meanwhile, or another desk
+    // deleted it.
+    const std::optional<Row> stored = tx.reread(*sale);
+    if (!stored)
+        return Refusal{"S 查無此銷售單"};
+    const Row& current = *stored;
     Document slip = emptyPayment();
     Row& header = slip.header;
     header.copyFrom(payment.tenders);

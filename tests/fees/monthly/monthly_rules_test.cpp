@@ -207,6 +207,22 @@ TEST_P(MonthlyRuns, ScannedSlipsArePaidByMemberAtTheStandardRate)
     EXPECT_EQ(stored({charge.pamount}), "970 / 200");
 }
 
+TEST_P(MonthlyRuns, ScannedLinesFinerThanTheTotalsAreCreditedInFullAndTheRestWaived)
+{
+    site.settings().set(setting::amountDecimals, 1);
+    raiseCharge("C9", "M1", {{"A", 157}, {"B", Decimal::fromScaled(3333, 2)}, {"C", Decimal::fromScaled(3333, 2)}});
+    Rows grid = emptyScanGrid();
+    ASSERT_FALSE(scanSlip(site, grid, "C9").refused());
+    spreadOverGrid(grid, Decimal::fromScaled(22366, 2));
+    const auto numbers = payScannedSlips(site, grid, {.taxKind = TaxKind::Apart});
+    ASSERT_FALSE(numbers.refused()) << numbers.message().toStdString();
+    EXPECT_EQ(stored({paycharge.cashpay, paycharge.dispay, paycharge.totpay, paycharge.totamo}),
+              "223.6 0.06 223.66 223.6");
+    EXPECT_EQ(paid(), "157* 33.33* 33.33*");
+    const std::set<QString> noneTypedApart;
+    EXPECT_THAT(moneyFaults(db, &noneTypedApart), IsEmpty());
+}
+
 TEST_P(MonthlyRuns, EachScannedLineSettlesItselfAndAChangeSinceTheScanRefuses)
 {
     furnishCharges();

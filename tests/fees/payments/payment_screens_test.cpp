@@ -153,6 +153,19 @@ TEST_P(PaymentScreens, OpenedForAMemberItBringsWhatIsOwed)
     EXPECT_EQ(stored({paycharge.cashpay}), "600 / 1050");
 }
 
+TEST_P(PaymentScreens, TheQuestionOfUnequalTotalsStandsOverTheTotalsItCompares)
+{
+    site.settings().set(setting::zeroPaidTakesLineSum, true);
+    site.settings().set(setting::taxEditable, true);
+    raiseCharge("C1", "M1", {{"A", 300}});
+    clerk.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    clerk.typeCell(0, "本次沖帳", "300").type("稅金", "20").press("存檔");
+    // Nothing was paid, so the save takes the lines' sum as cash before it compares.
+    EXPECT_EQ(clerk.text("本次收現") + ' ' + clerk.text("沖帳總計") + ' ' + clerk.text("應沖總計"), "300 300 306");
+    clerk.answer("沖帳總計不等於應收總計", Answer::No).acknowledge("放棄存檔");
+    EXPECT_EQ(db.count(from(paycharge)), 0);
+}
+
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 {
     site.settings().set(setting::paymentHasGoods, true);

@@ -1,4 +1,5 @@
 #include "fees/payments/payment_fixture.h"
+#include "fees/payments/rules/batch_settlement.h"
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/tenders.h"
 #include "support/money/money_checks.h"
@@ -339,6 +340,50 @@ TEST_P(PaymentService, ABatchRunsItsCallersCheckInsideItsTransaction)
     const auto numbers = saveBatchOfPayments(site, batch(), {}, markSlip("B", {}));
     EXPECT_EQ(*numbers, QStringList{"P00002"});
     EXPECT_EQ(stored({charge.batchno}) + ' ' + paid(), "B 600*");
+}
+
+TEST_P(PaymentService, ABatchTakesEachLineCutDownToTheDecimalsAndWaivesTheRest)
+{
+    // Instalments and discounts leave lines finer than the totals: 157 + 75.4 + 3 x 33.33 = 332.39.
+    raiseCharge("C1", "M1", {{"A", 157}, {"A", Decimal::fromScaled(754, 1), Date(2026, 4, 16)}});
+    raiseCharge("C2", "M1", {{"B", Decimal::fromScaled(3333, 2)}, {"C", Decimal::fromScaled(3333, 2)}});
+    raiseCharge("C3", "M1", {{"B", Decimal::fromScaled(3333, 2)}});
+    const struct {
+        int decimals;
+        const char *taken, *stored;
+    } cases[]{
+        {0, "331", "265 33 33 1.39 332.39 331"},
+        {1, "332.3", "265.7 33.3 33.3 0.09 332.39 332.3"},
+        {2, "332.39", "265.73 33.33 33.33 0 332.39 332.39"},
+    };
+    for (const auto& [decimals, taken, stored] : cases) {
+        site.settings().set(setting::amountDecimals, decimals);
+        Rows lines =
+            loadBatch(db, {.members = {"M1", "M1"}, .items = {"", "Z"}, .dueDates = {Date(), Date(2026, 12, 31)}});
+        ASSERT_EQ(lines.size(), 5);
+        // In cash, by cheque, by card, and in cash when the clerk took the way's tick off again.
+        selectBatchLine(lines[0], &batch::inCash);
+        selectBatchLine(lines[1], &batch::byCheque);
+        selectBatchLine(lines[2], &batch::inCash);
+        selectBatchLine(lines[3], &batch::byCard);
+        selectBatchLine(lines[4], &batch::inCash);
+        lines[4][batch::inCash] = 0;
+        followBatchWay(lines[4], batch::inCash);
+        EXPECT_EQ(addUpBatch(site, lines).selected.toString(), taken) << decimals;
+        const auto numbers = settleBatch(site, lines, TaxKind::Apart, "B1");
+        ASSERT_FALSE(numbers.refused()) << numbers.message().toStdString();
+        EXPECT_EQ(this->stored({paycharge.cashpay, paycharge.checkpay, paycharge.crdpay, paycharge.dispay,
+                                paycharge.totpay, paycharge.totamo}),
+                  QString(stored))
+            << decimals;
+        const std::set<QString> noneTypedApart;
+        EXPECT_THAT(moneyFaults(db, &noneTypedApart), testing::IsEmpty()) << decimals;
+        EXPECT_EQ(paid(), "157* 75.4* 33.33* 33.33* 33.33*");
+
+        Transaction tx(db);
+        deletePayment(tx, db.find(paycharge.cashino, numbers->first()).value());
+        tx.commit();
+    }
 }
 
 TEST_P(PaymentService, ABatchRefusesALineWhoseChargeLineWentSinceItWasRead)

@@ -29,7 +29,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
         const QStringList after = moneySnapshot(db);
         ASSERT_TRUE(result == Stored || after == before);
-        ASSERT_THAT(moneyFaults(db), IsEmpty());
+        ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
         before = after;
     }
     for (const auto& wanted :

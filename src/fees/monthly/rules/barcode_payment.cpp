@@ -19,13 +19,17 @@ Document slipFor(const Site& site, const Rows& lines, const ScanPayment& payment
     header[paycharge.ctmno] = lines[0][chargei.ctmno];
     header[paycharge.batchno] = payment.batch.trimmed();
     header[paycharge.taxmark] = payment.taxKind;
-    header[paycharge.cashpay] = roundedSum(lines, paychai.tpay, decimals);
     header[paycharge.tunpay] = roundedSum(lines, openBalance, decimals);
+    Decimal credited;
     for (const Row& scanned : lines) {
         Row& line = addPaymentLine(slip[paychai], scanned);
         line[paychai.tpay] = scanned[paychai.tpay];
         line[paychai.clsmark] = int(scanned[paychai.tpay] == scanned[openBalance]);
+        credited += scanned[paychai.tpay];
     }
+    // The cash is what the lines credit as the till takes it, and the part finer than that is waived.
+    header[paycharge.cashpay] = dueAtTill(credited, decimals);
+    waiveTillRounding(header, credited, decimals);
     return slip;
 }
 

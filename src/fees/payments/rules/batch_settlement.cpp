@@ -28,8 +28,27 @@ Query batchQuery()
         .orderBy({chargei.ctmno, chargei.exdate});
 }
 
+/// What the run takes for a line: its amount cut down to the decimals of the totals, as a till asks it, so that no
+/// slip takes more than its lines credit.
+Decimal takenFor(const Row& line, int decimals)
+{
+    return dueAtTill(line[batch::toPay], decimals);
+}
+
+/// The tender that pays a selected line. A line whose way was unticked again still counts in the total selected, and
+/// is paid in cash, as a line is when it is selected.
+const NumberColumn& tenderOf(const Row& line)
+{
+    if (line[batch::inCash] != 1 && line[batch::byCheque] == 1)
+        return paycharge.checkpay;
+    if (line[batch::inCash] != 1 && line[batch::byCard] == 1)
+        return paycharge.crdpay;
+    return paycharge.cashpay;
+}
+
 Document slipFor(const Site& site, const Rows& group)
 {
+    const int decimals = site.decimals().amount;
     Document slip = emptyPayment();
     Row& header = slip.header;
     header[paycharge.datadate] = site.today();
@@ -38,16 +57,14 @@ Document slipFor(const Site& site, const Rows& group)
     header[paycharge.bkaccno] = group[0][ctm.bkaccno];
     header[paycharge.bkname] = group[0][ctm.bkname];
     header[paycharge.crdno] = group[0][ctm.creditno];
-    const auto paid = [&](const NumberColumn& way) {
-        return roundedSum(group.filtered(way == 1), batch::toPay, site.decimals().amount);
-    };
-    header[paycharge.cashpay] = paid(batch::inCash);
-    header[paycharge.checkpay] = paid(batch::byCheque);
-    header[paycharge.crdpay] = paid(batch::byCard);
     for (const Row& charged : group) {
         Row& line = addPaymentLine(slip[paychai], charged);
         line[paychai.tpay] = charged[batch::toPay];
         line[paychai.clsmark] = ChargeLineState::Closed;
+        // The line credits its amount in full: what is finer than the run could take is waived.
+        const Decimal taken = takenFor(charged, decimals);
+        header[tenderOf(charged)] += taken;
+        header[paycharge.dispay] += charged[batch::toPay] - taken;
     }
     return slip;
 }
@@ -96,7 +113,10 @@ BatchTotals addUpBatch(const Site& site, const Rows& lines)
     const int decimals = site.decimals().amount;
     BatchTotals totals;
     for (const Row& line : lines)
-        (line[batch::selected] == 1 ? totals.selected : totals.unselected) += line[batch::toPay].rounded(decimals);
+        if (line[batch::selected] == 1)
+            totals.selected += takenFor(line, decimals);
+        else
+            totals.unselected += line[batch::toPay].rounded(decimals);
     return totals;
 }
 

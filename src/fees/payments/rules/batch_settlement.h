@@ -35,6 +35,7 @@ void selectBatchLine(Row& line, const NumberColumn* way);
 void followBatchWay(Row& line, const NumberColumn& way);
 
 struct BatchTotals {
+    /// What the run takes for the selected lines, each cut down to the decimals of the totals.
     Decimal selected;
     Decimal unselected;
 };

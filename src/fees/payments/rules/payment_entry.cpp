@@ -12,6 +12,12 @@ Decimal amountApplied(const Site& site, const Document& slip)
     return roundedSum(slip[paychai], paychai.tpay, site.decimals().amount);
 }
 
+/// What the lines credit, to the last of their decimals.
+Decimal creditedByLines(const Document& slip)
+{
+    return roundedSum(slip[paychai], paychai.tpay, Decimal::places);
+}
+
 } // namespace
 
 void startPayment(const Site& site, Row& header)
@@ -65,6 +71,8 @@ void followLineAmount(const Site& site, Document& slip, Row& line)
 
 void spreadPayment(const Site& site, Document& slip)
 {
+    // A total of all the lines have open, as the boxes take it, pays them all: the rest is waived.
+    waiveTillRounding(slip.header, sumOfBalances(site.db(), slip[paychai]), site.decimals().amount);
     allocpay(site.db(), slip.header[paycharge.totpay], slip[paychai]);
     for (Row& line : slip[paychai])
         splittax(line, slip.header);
@@ -75,6 +83,25 @@ void followLines(const Site& site, Document& slip)
 {
     completeTotals(site, slip, TaxRule::ByLine);
     slip.header[paycharge.tunpay] = sumOfBalances(site.db(), slip[paychai]);
+}
+
+bool differsOnlyByRounding(const Site& site, const Document& slip)
+{
+    const int decimals = site.decimals().amount;
+    bool finer = false;
+    for (const Row& line : slip[paychai])
+        finer = finer || line[paychai.tpay].rounded(decimals) != line[paychai.tpay];
+    return finer && slip.header[paycharge.totpay] == creditedByLines(slip);
+}
+
+bool asksOverTotals(const Site& site, const Document& slip)
+{
+    const Decimal paid = slip.header[paycharge.totpay];
+    // A total due rounded up from finer lines is more than they credit: paid as it shows, the slip would take what
+    // no line accounts for.
+    if (paid == slip.header[paycharge.totamo] && paid == creditedByLines(slip))
+        return false;
+    return !differsOnlyByRounding(site, slip);
 }
 
 void noteDebt(const Reader& db, Document& slip)
@@ -92,10 +119,12 @@ void preparePayment(const Site& site, Document& slip)
 {
     Row& header = slip.header;
     addUpTenders(header);
+    const int decimals = site.decimals().amount;
     if (site.settings()[setting::zeroPaidTakesLineSum] && header[paycharge.totpay].isZero()) {
-        header[paycharge.cashpay] = amountApplied(site, slip);
+        header[paycharge.cashpay] = dueAtTill(creditedByLines(slip), decimals);
         addUpTenders(header);
     }
+    waiveTillRounding(header, creditedByLines(slip), decimals);
     for (Row& line : slip[paychai]) {
         if (!line[paychai.sclassno].isEmpty() && line[paychai.insource].isEmpty())
             line[paychai.insource] = tuitionSource;

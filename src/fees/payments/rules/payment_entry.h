@@ -26,12 +26,19 @@ void followLineAmount(const Site& site, Document& slip, Row& line);
 void spreadPayment(const Site& site, Document& slip);
 /// After lines have come or gone: the totals, and what is open on them.
 void followLines(const Site& site, Document& slip);
+/// Whether the total paid is what the lines credit, and it differs from the slip's total due only because lines hold
+/// amounts finer than the slip's decimals, which its net and tax round.
+bool differsOnlyByRounding(const Site& site, const Document& slip);
+/// Whether the clerk is asked before the slip is stored: what was paid settles neither its total due nor what its lines
+/// credit, beyond what lines finer than its decimals make of them.
+bool asksOverTotals(const Site& site, const Document& slip);
 /// Notes what was owed on the lines before this payment.
 void noteDebt(const Reader& db, Document& slip);
 
 /// The lines that its save drops.
 Condition idlePaymentLine(const Settings& settings);
-/// Completes a tidied slip; afterwards `totpay` and `totamo` are as they will be stored.
+/// Completes a tidied slip; afterwards `totpay` and `totamo` are as they will be stored. Tenders that fall short of
+/// what the lines credit only by what is finer than the slip's decimals waive that part as the discount.
 void preparePayment(const Site& site, Document& slip);
 inline constexpr PaymentOptions fullPaymentOptions{.posting = Posting::Always};
 

@@ -271,7 +271,8 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
         slip.header[paycharge.cashino] = numbers->at(index);
         tidy(slip);
         completeTotals(site, slip, TaxRule::FromTotal);
-        slip.header[paycharge.totpay] = slip.header[paycharge.totamo];
+        // What the tenders took, with the rounding that they waive: the total due rounds the lines instead.
+        addUpTenders(slip.header);
         write(tx, slip);
         for (const Row& line : slip[paychai])
             ledger.apply(line, marks);

@@ -26,6 +26,25 @@ Outcome<Decimal> giveChangeFromCash(Row& header, Decimal due)
     return change;
 }
 
+Decimal dueAtTill(Decimal due, int decimals)
+{
+    return due > Decimal() ? due.truncated(decimals) : due;
+}
+
+Decimal tillRounding(Decimal credited, Decimal handed, int decimals)
+{
+    return handed != credited && handed == dueAtTill(credited, decimals) ? credited - handed : Decimal();
+}
+
+Decimal waiveTillRounding(Row& header, Decimal credited, int decimals)
+{
+    addUpTenders(header);
+    const Decimal waived = tillRounding(credited, header[paycharge.totpay], decimals);
+    header[paycharge.dispay] += waived;
+    addUpTenders(header);
+    return waived;
+}
+
 void estimateClearingDate(Row& header)
 {
     header[paycharge.pcashdate] = header[paycharge.cashdate].addDays(header[paycharge.cashday].toInt());

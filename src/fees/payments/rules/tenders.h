@@ -15,6 +15,16 @@ Decimal changeFor(Decimal paid, Decimal due);
 /// it: cuts `cashpay` by the change, adds up the tenders and returns the change.
 Outcome<Decimal> giveChangeFromCash(Row& header, Decimal due);
 
+/// What a till that takes amounts in `decimals` asks for an amount due: a due finer than them is cut down to them,
+/// so that the till never takes more than the lines credit. A negative due, paid back, is asked as it stands.
+Decimal dueAtTill(Decimal due, int decimals);
+/// The part of what the lines credit that the till could not take: what they credit beyond the tenders, where the
+/// tenders are just that credit cut down to the till's decimals; else nothing.
+Decimal tillRounding(Decimal credited, Decimal handed, int decimals);
+/// Waives that part as the payment's discount (`dispay`) and adds up the tenders, so that `totpay` is what the lines
+/// credit. Returns what was waived.
+Decimal waiveTillRounding(Row& header, Decimal credited, int decimals);
+
 /// The cheque of the header is expected to clear `cashday` days after it may be cashed.
 void estimateClearingDate(Row& header);
 

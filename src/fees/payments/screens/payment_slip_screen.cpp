@@ -76,8 +76,13 @@ void startForMember(Screen& screen, bool pullsEverything)
 Verdict prepare(Screen& screen, Document& slip)
 {
     preparePayment(screen.site(), slip);
-    if (slip.header[paycharge.totpay] != slip.header[paycharge.totamo] &&
-        !screen.ask("Y 沖帳總計不等於應收總計,是否存檔"))
+    // The question stands over the totals that it compares, as the save has made them.
+    for (const NumberColumn* total :
+         {&paycharge.cashpay, &paycharge.totpay, &paycharge.amount, &paycharge.tax, &paycharge.totamo, &paycharge.amo1,
+          &paycharge.tax1, &paycharge.tamo1, &paycharge.totdebt})
+        screen[*total] = slip.header[*total];
+    screen.refresh();
+    if (asksOverTotals(screen.site(), slip) && !screen.ask("Y 沖帳總計不等於應收總計,是否存檔"))
         return Refusal{"S放棄存檔,請修改沖帳資料!"};
     return checkVoucherNumbering(screen.site());
 }
@@ -145,6 +150,7 @@ Element refundLinks()
     }};
 }
 
+/// The amounts paid are taken as a till takes them: typed finer than the slip's decimals, they are cut down to them.
 Element header(const Site& site)
 {
     const auto openManner = [](Screen& screen) { screen.editRecordIn("cashmore"); };
@@ -157,12 +163,12 @@ Element header(const Site& site)
         Shown{"聯絡電話", ctm.tel1, ctm.ctmno, paycharge.ctmno}.width(16), figure("未繳", paycharge.tunpay), br,
 
         Horizontal{
-            tender("本次收現", paycharge.cashpay),
+            tender("本次收現", paycharge.cashpay).cutsDown(),
             Button{"", openManner}.name("mannerbtn").icon("account_balance").tip("收款方式"), Stretch{},
         },
-        Horizontal{tender("期　　票", paycharge.checkpay), chequeButton(), Stretch{}},
-        tender("折　　讓", paycharge.dispay), tender("退　　款", paycharge.backpay),
-        tender("刷　　卡", paycharge.crdpay), br,
+        Horizontal{tender("期　　票", paycharge.checkpay).cutsDown(), chequeButton(), Stretch{}},
+        tender("折　　讓", paycharge.dispay).cutsDown(), tender("退　　款", paycharge.backpay).cutsDown(),
+        tender("刷　　卡", paycharge.crdpay).cutsDown(), br,
 
         Options{"稅       別", paycharge.taxmark, {"外加", "內含", "免稅"}}.changed(onSlip(followTaxKind)),
         figure("小計", paycharge.amount),
