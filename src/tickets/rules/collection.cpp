@@ -123,6 +123,7 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, 
     const QString number = header[tickback.tbackno].trimmed();
     if (number.isEmpty())
         return Refusal{"S 回收單號不可為空白"};
+    takeTicketLinesAsStoredNow(tx, collection, details);
     const bool byType = ticketsKeyedByType(site.settings());
     tidyLines(collection, details);
     Rows& lines = collection[tbitem];
@@ -142,7 +143,7 @@ void deleteCollection(Transaction& tx, const Site& site, const Document& stored)
 {
     const QString number = stored.header[tickback.tbackno].trimmed();
     releaseTickets(tx, TicketDocument::Collection, number, ticketsKeyedByType(site.settings()));
-    erase(tx, stored);
+    eraseTicketDocument(tx, TicketDocument::Collection, number, stored);
 }
 
 } // namespace kesta

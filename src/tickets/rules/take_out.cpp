@@ -40,6 +40,7 @@ Verdict saveTakeOut(Transaction& tx, const Site& site, Document& takeOut)
     const QString number = takeOut.header[tickrec.tradeno].trimmed();
     if (number.isEmpty())
         return Refusal{"S 領用單號不可為空白"};
+    takeTicketLinesAsStoredNow(tx, takeOut, takeOutDetails());
     const bool byType = ticketsKeyedByType(site.settings());
     tidyLines(takeOut, takeOutDetails());
     Rows& lines = takeOut[tritem];
@@ -54,8 +55,9 @@ Verdict saveTakeOut(Transaction& tx, const Site& site, Document& takeOut)
 
 void deleteTakeOut(Transaction& tx, const Site& site, const Document& stored)
 {
-    releaseTickets(tx, TicketDocument::TakeOut, stored.header[tickrec.tradeno], ticketsKeyedByType(site.settings()));
-    erase(tx, stored);
+    const QString number = stored.header[tickrec.tradeno];
+    releaseTickets(tx, TicketDocument::TakeOut, number, ticketsKeyedByType(site.settings()));
+    eraseTicketDocument(tx, TicketDocument::TakeOut, number, stored);
 }
 
 Verdict addScannedTakeOut(const Reader& db, Document& takeOut, const QString& number)

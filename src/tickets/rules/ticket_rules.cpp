@@ -173,6 +173,22 @@ void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines,
     }
 }
 
+void takeTicketLinesAsStoredNow(const Reader& tx, Document& document, const Details& details)
+{
+    if (document.header.isNew())
+        return;
+    const std::optional<Row> header = tx.reread(document.header);
+    takeStoredWhereUnchanged(document, header ? std::optional(readDocument(tx, *header, details)) : std::nullopt,
+                             details);
+}
+
+void eraseTicketDocument(Transaction& tx, TicketDocument document, const QString& number, const Document& stored)
+{
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    erase(tx, stored);
+    tx.remove(kind.lines, kind.lineDocument == number.trimmed());
+}
+
 void takeTypeOfNumber(const Reader& db, const TicketDocumentKind& kind, Row& line)
 {
     const QString number = line[kind.lineNumber].trimmed();

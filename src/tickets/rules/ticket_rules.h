@@ -83,6 +83,13 @@ void releaseTickets(Transaction& tx, TicketDocument document, const QString& num
 void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
                     const std::function<SaleParticulars(const Row&)>& particulars = {});
 
+/// Before an edited document is written: what another desk did to it since it was read stands, the lines that it added
+/// meanwhile among them, so that the tickets are stamped by the lines that the save leaves stored. A line that another
+/// desk took off meanwhile throws ConflictError.
+void takeTicketLinesAsStoredNow(const Reader& tx, Document& document, const Details& details);
+/// Deletes the document with every line stored under its number, those that another desk added since it was read too.
+void eraseTicketDocument(Transaction& tx, TicketDocument document, const QString& number, const Document& stored);
+
 /// Leaving a line's number: a blank number blanks its type; a number fills a blank type with that of the first
 /// issued ticket with the number.
 void takeTypeOfNumber(const Reader& db, const TicketDocumentKind& kind, Row& line);
