@@ -67,6 +67,25 @@ protected:
         return db.rows(from(chargei).where(chargei.tradeno == slip).orderBy({chargei.line_no}));
     }
 
+    /// A payment slip of the member in cash on the charge line, with the line's closing tick.
+    Verdict payOnScreen(const Row& chargeLine, Decimal amount, const SettlementMarks& marks,
+                        ChargeLineState::Code tick = ChargeLineState::Open)
+    {
+        Document slip = emptyPayment();
+        slip.header[paycharge.cashino] = *takeNumber(site, numbering::payment());
+        slip.header[paycharge.ctmno] = "M1";
+        slip.header[paycharge.cashpay] = amount;
+        slip.header[paycharge.datadate] = site.today();
+        addUpTenders(slip.header);
+        Row& line = addPaymentLine(slip[paychai], chargeLine);
+        line[paychai.tpay] = amount;
+        line[paychai.clsmark] = tick;
+        Transaction tx(db);
+        const Verdict verdict = savePayment(tx, site, slip, {.marks = marks});
+        tx.commit();
+        return verdict;
+    }
+
     Outcome<CheckoutResult> pay(const QString& number, int cash, int card = 0)
     {
         Row tenders(paycharge);
@@ -134,19 +153,7 @@ TEST_P(AttendanceRules, CheckoutPaysInPartsKeepsWhatThePaymentScreenPaidAndAResa
     EXPECT_EQ(db.sum(paychai.tpay, paychai.cashino == first->payment), Decimal(700));
 
     // The payment screen pays 300 on the same line meanwhile: it closes.
-    {
-        Document other = emptyPayment();
-        other.header[paycharge.cashino] = *takeNumber(site, numbering::payment());
-        other.header[paycharge.ctmno] = "M1";
-        other.header[paycharge.cashpay] = 300;
-        other.header[paycharge.datadate] = site.today();
-        addUpTenders(other.header);
-        addPaymentLine(other[paychai], lines[0])[paychai.tpay] = 300;
-        Transaction tx(db);
-        ASSERT_FALSE(
-            savePayment(tx, site, other, {.marks = {.closing = SettlementMarks::Closing::WhenPaid}}).refused());
-        tx.commit();
-    }
+    ASSERT_FALSE(payOnScreen(lines[0], 300, {.closing = SettlementMarks::Closing::WhenPaid}).refused());
     EXPECT_EQ(unpaidOfAttendance(db, document.header), Decimal(1000));
 
     // The rest with 1200 in cash: 200 change, and the second line of the same item and date is the one paid.
@@ -176,6 +183,25 @@ TEST_P(AttendanceRules, CheckoutPaysInPartsKeepsWhatThePaymentScreenPaidAndAResa
     document[initem].removeAt(0);
     EXPECT_TRUE(save(document).refused());
     EXPECT_TRUE(remove(document).refused());
+}
+
+TEST_P(AttendanceRules, CheckoutAsksNothingForALineThatThePaymentScreenClosedWithABalance)
+{
+    Document document = attendance({{"F1", 1000, Date(2026, 5, 10)}, {"F2", 500, Date(2026, 5, 10)}});
+    ASSERT_FALSE(save(document).refused());
+    const QString number = document.header[inclass.tradeno];
+    // The payment screen pays 300 of the first line and closes it: the other 700 is waived.
+    ASSERT_FALSE(
+        payOnScreen(chargeLines(document.header[inclass.gtradeno])[0], 300, {}, ChargeLineState::Closed).refused());
+    EXPECT_EQ(unpaidOfAttendance(db, document.header), Decimal(500));
+
+    // 1000 in cash: 500 change, and the slip takes only what its line credits.
+    const auto paid = pay(number, 1000);
+    ASSERT_FALSE(paid.refused()) << paid.refusal().message.toStdString();
+    EXPECT_EQ(paid->change, Decimal(500));
+    EXPECT_EQ(db.lookUp(paycharge.totpay, paycharge.cashino == paid->payment), Decimal(500));
+    EXPECT_EQ(db.sum(paychai.tpay, paychai.cashino == paid->payment), Decimal(500));
+    EXPECT_EQ(pay(number, 10).refusal().message, "S 此單據已繳費完成，無須再做繳費動作");
 }
 
 TEST_P(AttendanceRules, AnUnpaidAttendanceIsDeletedWithItsSlipAndReleasesItsBooking)
@@ -239,12 +265,23 @@ TEST_P(AttendanceRules, TheBoardListsTheDayFiltersByRangesAndCreatorAndSortsStab
     EXPECT_EQ(bookingToCheckIn(db, "B00010").refusal().message, "S此會員已報到");
 }
 
-TEST_P(AttendanceRules, AQuickBookingIsNumberedFromTheSeriesAndNeedsNoInput)
+TEST_P(AttendanceRules, AQuickBookingNeedsAMemberAndASlotAndIsNumberedFromTheSeries)
 {
     Row inputs(boclass);
     inputs[boclass.psalesno] = "S2";
+    const qint64 before = db.count(from(boclass));
+    for (const auto& [member, refusal] :
+         {std::pair("", "S 會員代號不可為空白"), std::pair("M1", "S 時段代號不可為空白")}) {
+        inputs[boclass.ctmno] = member;
+        EXPECT_EQ(storeQuickBooking(site, inputs).refusal().message, refusal);
+    }
+    EXPECT_EQ(db.count(from(boclass)), before);
+    inputs[boclass.tsecno] = " ";
+    EXPECT_TRUE(storeQuickBooking(site, inputs).refused());
+    inputs[boclass.tsecno] = "T1";
     const auto number = storeQuickBooking(site, inputs);
     ASSERT_FALSE(number.refused());
+    EXPECT_TRUE(number->endsWith("00001")) << "a refused booking takes no number";
     const auto stored = db.find(boclass.tradeno, *number);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)[boclass.psalesno], "S2");

@@ -31,6 +31,20 @@ protected:
 };
 KESTA_ON_BOTH_ENGINES(BookingScreens);
 
+TEST_P(BookingScreens, AQuickBookingWithoutAMemberOrASlotIsRefusedAndKeepsWhatWasTyped)
+{
+    clerk.open("boclassc").press("預約存檔").acknowledge("會員代號不可為空白");
+    EXPECT_EQ(clerk.focused(), "ctmno");
+    clerk.type("會員代號", "M1").type("quickteacher", "S1").press("預約存檔").acknowledge("時段代號不可為空白");
+    EXPECT_EQ(clerk.focused(), "quickslot");
+    EXPECT_EQ(clerk.text("會員代號"), "M1");
+    EXPECT_EQ(clerk.text("quickteacher"), "S1");
+    EXPECT_EQ(db.count(from(boclass)), 0);
+    clerk.type("quickslot", "T1").press("預約存檔").acknowledge("存檔成功");
+    EXPECT_EQ(db.lookUp(boclass.tsecno, boclass.ctmno == "M1"), "T1");
+    EXPECT_EQ(clerk.text("會員代號"), "");
+}
+
 TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenShowsAttended)
 {
     clerk.open("boclassc");
@@ -125,6 +139,26 @@ TEST_P(BookingScreens, ACheckInRereadsTheBookingThatAnotherStationHasJustAttende
     tx.commit();
     clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
     EXPECT_EQ(clerk.screenId(), "boclassc");
+}
+
+// A window that the board opened may have stored bookings: the list is read again as it was last read, and kept in
+// the order that the clerk chose.
+TEST_P(BookingScreens, AfterTheAttendancesTheBoardListsWhatIsStoredNowInTheSameOrder)
+{
+    addRow(sales, {{sales.salesno, "S2"}, {sales.salesname, "王老師"}});
+    const auto book = [this](const QString& number, const QString& teacher) {
+        addRow(boclass, {{boclass.tradeno, number},
+                         {boclass.ctmno, "M1"},
+                         {boclass.tsalesno, teacher},
+                         {boclass.bodate, site.today()}});
+    };
+    book("Y00001", "S1");
+    clerk.open("boclassc").press("教師排序").press("上課報到");
+    ASSERT_EQ(clerk.screenId(), "inclass");
+    book("Y00002", "S2");
+    clerk.run([&] { clerk.screen().quit(); });
+    ASSERT_EQ(clerk.screenId(), "boclassc");
+    EXPECT_EQ(clerk.column("教師名稱", "bookings"), (QStringList{"王老師", "林老師"}));
 }
 
 TEST_P(BookingScreens, TwoDesksCheckingInOneBookingStoreOneAttendanceAndOneSlip)

@@ -1,3 +1,4 @@
+#include "framework/controls/theme.h"
 #include "framework/library/numbering.h"
 #include "rentals/rentals_fixture.h"
 
@@ -35,8 +36,15 @@ KESTA_ON_BOTH_ENGINES(RentalBoard);
 
 TEST_P(RentalBoard, LendsAndTakesBackOneItemAtATime)
 {
-    clerk.open("brcontrol");
+    clerk.open("brcontrol").tabTo("gobj");
     EXPECT_EQ(tiles().size(), 56);
+    // The tile that Tab has come to is framed, the others not.
+    const auto framed = [this](int tile) {
+        const QImage picture = tiles()[tile]->grab().toImage();
+        return picture.pixelColor(1, picture.height() / 2) == colour::accent;
+    };
+    EXPECT_TRUE(framed(0));
+    EXPECT_FALSE(framed(1));
     EXPECT_THAT(shown(), ElementsAre("G1", "G2"));
     EXPECT_EQ(pageLabel(), "目前頁數:1/1");
     clerk.press("下頁").acknowledge("已為最後頁").press("上頁").acknowledge("已為最前頁");
@@ -83,6 +91,12 @@ TEST_P(RentalBoard, PagesByGoodsCodeAndKind)
     clerk.press("下頁").acknowledge("已為最後頁").press("上頁");
     EXPECT_EQ(shown().first(), "G1");
     EXPECT_EQ(pageLabel(), "目前頁數:1/2");
+    // Each button answers its letter.
+    for (const auto& [letter, page] : {std::pair(Qt::Key_L, "2/2"), std::pair(Qt::Key_I, "1/2"),
+                                       std::pair(Qt::Key_K, "2/2"), std::pair(Qt::Key_J, "1/2")}) {
+        clerk.key(letter, Qt::AltModifier);
+        EXPECT_EQ(pageLabel(), QString("目前頁數:") + page);
+    }
     clerk.press("最後");
     EXPECT_THAT(shown(), ElementsAre("P055"));
     clerk.choose("貨品類別", "K1");

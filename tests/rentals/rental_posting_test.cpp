@@ -181,6 +181,17 @@ TEST_P(RentalPosting, ALineGivenOtherGoodsLendsThemAnew)
     remove(retbor_v, returnDetails(), "R1", deleteReturn);
     EXPECT_EQ(quantityOf("G1"), 10);
     expectInStep();
+
+    // The same at a desk that had the rental open while another took all its goods back.
+    lend("B2", "A", {{"G1", 5}});
+    Document early = stored(borrow_v, rentalDetails(), "B2");
+    giveBack("R2", "B2", "A", {{"G1", 5}});
+    early[britem][0][britem.goodno] = "G2";
+    post(early, rentalDetails(), saveRental);
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G2 5 0", "B2 G2 5 0"));
+    EXPECT_EQ(quantityOf("G1"), 10);
+    EXPECT_EQ(quantityOf("G2"), 0);
+    expectInStep();
 }
 
 TEST_P(RentalPosting, LinesStoredBeforeTheirReachWasKeptAreTakenAsTheyNameTheirLine)

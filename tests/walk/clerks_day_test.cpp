@@ -222,8 +222,24 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     menu({"精靈模組2", "課程精靈模組", "報名資料管理系統"});
     ASSERT_EQ(screenId(), "classreg");
     alt(Qt::Key_A).tabTo("ctmno").typeIn(member).tabTo("sclassno").typeIn("L00003");
-    tabTo("代班別資料").enter().key(Qt::Key_F3).noFurther();
+    tabTo("代班別資料").enter();
+    // Its sundry fee is charged twice, a month apart, in the instalment editor that the fee's button opens.
+    key(Qt::Key_Tab, Qt::ControlModifier).tabTo("amount_cell").key(Qt::Key_Right).key(Qt::Key_Space);
+    ASSERT_EQ(screenId(), "critemo2");
+    alt(Qt::Key_G);
+    ASSERT_EQ(screenId(), "critemo2pay");
+    tabTo("fromdate").typeIn(today()).tabTo("method").key(Qt::Key_2).tabTo("periods").type("2").tabTo("okbtn").enter();
+    ASSERT_EQ(screenId(), "critemo2");
+    key(Qt::Key_F3);
+    ASSERT_EQ(screenId(), "classreg");
+    key(Qt::Key_F3).noFurther();
     const Row registration = db.first(from(classreg).where(classreg.ctmno == member)).value();
+    QStringList instalments;
+    for (const Row& instalment :
+         db.rows(from(critemo2).where(critemo2.regidno == registration[classreg.regidno]).orderBy({critemo2.pkno})))
+        instalments << instalment.value(critemo2.exdate).toString() + " " + instalment[critemo2.amount].toString();
+    EXPECT_THAT(instalments, testing::ElementsAre(Value(site->today()).toString() + " 300",
+                                                  Value(site->today().addMonths(1)).toString() + " 300"));
     EXPECT_EQ(registration[classreg.sclassno], "L00003");
     EXPECT_NE(registration[classreg.samount], Decimal(0));
     EXPECT_EQ(db.lookUp(charge.tamount, charge.tradeno == registration[classreg.tradeno] && charge.ctmno == member),
@@ -310,16 +326,20 @@ TEST_P(ClerksDay, JoinsRegistersBooksAttendsBuysUsesBorrowsReturnsAndHandsOver)
     EXPECT_EQ(screenId(), "fmenu");
 }
 
-/// The front desk's work by letters: every button that opens a screen, and a code that finds nobody after one that
-/// found a member.
+/// The front desk's work by letters: every button that opens a screen, those for the member on show on that member,
+/// the balance after a window that charged or paid, and a code that finds nobody after one that found a member.
 class FrontDeskByKeys : public ClerksDay {
 public:
+    /// What a screen opened from the desk shows of the member on show: nothing of it, the member's record, or a new
+    /// record for the member.
+    enum class ForMember { No, Shown, New };
     /// The letter opens the screen, and the clerk leaves it again: by the button of that name where there is one,
     /// else a dialog by Escape and an editor by undoing and its close letter.
     struct Opening {
         Qt::Key letter;
         QString id;
         QString exit = {};
+        ForMember member = ForMember::No;
     };
     FrontDeskByKeys& opensAndLeaves(const Opening& opening)
     {
@@ -327,6 +347,11 @@ public:
         alt(opening.letter);
         if (screenId() != opening.id)
             fail(QString("Alt+%1 on %2 opens %3").arg(QChar(opening.letter), from, screenId()));
+        if (opening.member != ForMember::No) {
+            EXPECT_EQ(textOn(opening.id, "ctmno"), onShow)
+                << opening.id.toStdString() << " opens on the member on show";
+            EXPECT_EQ(clerk->screen().isNew(), opening.member == ForMember::New) << opening.id.toStdString();
+        }
         if (!opening.exit.isEmpty())
             tabTo(opening.exit).enter();
         if (screenId() == opening.id)
@@ -356,6 +381,8 @@ public:
         return shownOn(id, control).property("text").toString();
     }
     QString band() const { return textOn("bchkinout", "kindband"); }
+    /// The member that the desk shows, for whom its letters open the screens.
+    QString onShow;
     bool bandIsRed() const { return shownOn("bchkinout", "kindband").styleSheet().contains(colour::warning.name()); }
 
     /// A joined member whose card is valid today, and one whose card has run out.
@@ -392,12 +419,13 @@ TEST_P(FrontDeskByKeys, AtTheEntryDeskTheLettersOpenTheMembersScreensAndAWrongCo
     EXPECT_FALSE(bandIsRed());
     EXPECT_EQ(clerk->text("會員代號"), member);
     EXPECT_EQ(db.count(from(mindata).where(mindata.ctmno == member && mindata.tradedate == site->today())) > 0, true);
-    for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb"},
-                                                                 {Qt::Key_C, "charge"},
-                                                                 {Qt::Key_P, "paycharge2"},
+    onShow = member;
+    for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb", {}, ForMember::Shown},
+                                                                 {Qt::Key_C, "charge", {}, ForMember::New},
+                                                                 {Qt::Key_P, "paycharge2", {}, ForMember::New},
                                                                  {Qt::Key_B, "brcontrol", "exitbtn"},
                                                                  {Qt::Key_T, "wkmsg"},
-                                                                 {Qt::Key_N, "mebmsg"},
+                                                                 {Qt::Key_N, "mebmsg", {}, ForMember::New},
                                                                  {Qt::Key_K, "msgclose"}})
         opensAndLeaves(opening);
     EXPECT_EQ(clerk->focused(), "typed") << "the scanner's next Enter goes to the code box";
@@ -444,14 +472,15 @@ TEST_P(FrontDeskByKeys, AtTheConsoleTheLettersWorkAndAWrongCodeLeavesNobodyOnSho
     ASSERT_EQ(screenId(), "counter");
     typeIn(member);
     EXPECT_EQ(clerk->text("目前會員代號"), member);
-    for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb"},
-                                                                 {Qt::Key_N, "mebmsg"},
+    onShow = member;
+    for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb", {}, ForMember::Shown},
+                                                                 {Qt::Key_N, "mebmsg", {}, ForMember::New},
                                                                  {Qt::Key_V, "ctmrec"},
-                                                                 {Qt::Key_C, "charge"},
+                                                                 {Qt::Key_C, "charge", {}, ForMember::New},
                                                                  {Qt::Key_R, "classreg"},
                                                                  {Qt::Key_U, "unpaylist"},
-                                                                 {Qt::Key_P, "paycharge2"},
-                                                                 {Qt::Key_F, "chargeb"},
+                                                                 {Qt::Key_P, "paycharge2", {}, ForMember::New},
+                                                                 {Qt::Key_F, "chargeb", {}, ForMember::New},
                                                                  {Qt::Key_T, "tsalecount", "結束"},
                                                                  {Qt::Key_L, "paychailist"},
                                                                  {Qt::Key_I, "paytax"},
@@ -464,6 +493,24 @@ TEST_P(FrontDeskByKeys, AtTheConsoleTheLettersWorkAndAWrongCodeLeavesNobodyOnSho
                                                                  {Qt::Key_A, "ccall"},
                                                                  {Qt::Key_Y, "boclassc", "結束作業"}})
         opensAndLeaves(opening);
+
+    // A slip charged in the window that the letter opened is owed on the console once the window closes.
+    const Decimal owed = getunpaid(checks->db, member);
+    const int decimals = site->settings()[setting::cashDecimals];
+    const QString item = checks->db.first(from(costi).orderBy({costi.itemno})).value()[costi.itemno];
+    alt(Qt::Key_C).tabTo("itemno_cell").type(item).tabTo("amount_cell").type("1000").tabTo("exdate_cell").type(today());
+    key(Qt::Key_F3).noFurther();
+    alt(Qt::Key_C);
+    ASSERT_EQ(screenId(), "counter");
+    ASSERT_EQ(getunpaid(checks->db, member), owed + 1000);
+    EXPECT_EQ(clerk->text("未繳金額"), (owed + 1000).toGrouped(decimals));
+    // And what is paid in the payment window that the letter opened is owed no more.
+    alt(Qt::Key_P).alt(Qt::Key_G).tabTo("okbtn").enter();
+    tabTo("cashpay").type("1000").alt(Qt::Key_F).key(Qt::Key_F3).noFurther();
+    alt(Qt::Key_C);
+    ASSERT_EQ(screenId(), "counter");
+    ASSERT_EQ(getunpaid(checks->db, member), owed);
+    EXPECT_EQ(clerk->text("未繳金額"), owed.toGrouped(decimals));
 
     // A lookup, an entry and a class check-in of a code that finds nobody leave nobody on show, already behind the
     // message, and no button acts on the member before.
@@ -487,6 +534,13 @@ TEST_P(FrontDeskByKeys, AtTheConsoleTheLettersWorkAndAWrongCodeLeavesNobodyOnSho
     EXPECT_EQ(clerk->text("目前會員代號"), "");
     alt(Qt::Key_Q);
     EXPECT_EQ(screenId(), "fmenu");
+
+    // Without the rental board, the letter begins a rental slip for the member.
+    site->settings().set(setting::rentalDeskModule, false);
+    tabTo("櫃檯").enter().typeIn(member);
+    opensAndLeaves({Qt::Key_B, "borrow", {}, ForMember::New});
+    alt(Qt::Key_Q);
+    EXPECT_EQ(screenId(), "fmenu");
 }
 
 TEST_P(FrontDeskByKeys, AtTheCollectionConsoleAPaymentShowsTheNewBalanceBehindItsMessage)
@@ -505,6 +559,10 @@ TEST_P(FrontDeskByKeys, AtTheCollectionConsoleAPaymentShowsTheNewBalanceBehindIt
     ASSERT_EQ(screenId(), "counter2");
     typeIn(payer);
     EXPECT_EQ(textOn("counter2", "unpaid"), before.toGrouped(decimals));
+    onShow = payer;
+    for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb", {}, ForMember::Shown},
+                                                                 {Qt::Key_C, "charge", {}, ForMember::New}})
+        opensAndLeaves(opening);
     alt(Qt::Key_P).tabTo("chmk_cell").key(Qt::Key_Space);
     EXPECT_EQ(clerk->text("現　　金"), paid.toGrouped(decimals));
     alt(Qt::Key_K);
@@ -523,7 +581,8 @@ TEST_P(FrontDeskByKeys, AtTheCollectionConsoleAPaymentShowsTheNewBalanceBehindIt
 }
 
 // What is typed into the cash box after the unpaid lines are brought in is what is stored, however the caret came
-// to the box: back from the lines' dialog, by Tab, by Enter, or sent there by the slip's barcode.
+// to the box: back from the lines' dialog, by Tab, by Enter, or sent there by the slip's barcode. A phrase picked into
+// the batch box then is added to what was typed there, and typing goes on after it.
 TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
 {
     ASSERT_TRUE(started);
@@ -551,10 +610,15 @@ TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
         ASSERT_EQ(describe(cash).section(' ', 1, 1), "cashpay");
         type("500");
         EXPECT_EQ(cash->text(), "500");
+        tabTo("batchno").type("A").key(Qt::Key_F2).downTo("續約優惠").enter().type("3");
+        const auto* batch = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_EQ(describe(batch).section(' ', 1, 1), "batchno");
+        EXPECT_EQ(batch->text(), "A續約優惠3");
         key(Qt::Key_F3).answer("沖帳總計不等於應收總計", Qt::Key_Y, Qt::AltModifier).noFurther();
         const Row stored =
             db.first(from(paycharge).where(paycharge.ctmno == member).orderBy({descending(paycharge.cashino)})).value();
         EXPECT_EQ(stored[paycharge.cashpay], Decimal(500));
+        EXPECT_EQ(stored[paycharge.batchno], "A續約優惠3");
     }
 }
 
@@ -608,7 +672,8 @@ TEST_P(ClerksDay, TheDeskSaleAnswersItsLettersAndSavesByF3)
     closesOnEscape(*this, "tickbackc");
 }
 
-// The booking board answers its letters, and the booking and rental boards close on Escape.
+// The booking and rental boards answer their letters and close on Escape; a quick booking with empty boxes is
+// refused.
 TEST_P(ClerksDay, TheBoardsAnswerTheirLettersAndCloseOnEscape)
 {
     ASSERT_TRUE(started);
@@ -624,6 +689,8 @@ TEST_P(ClerksDay, TheBoardsAnswerTheirLettersAndCloseOnEscape)
         return db.count(from(boclass).where(boclass.ctmno == member && boclass.bodate == site->today()));
     };
     const auto before = booked();
+    alt(Qt::Key_S).answer("會員代號不可為空白", Qt::Key_Return);
+    EXPECT_EQ(booked(), before);
     tabTo("ctmno").typeIn(member).tabTo("quickdate").typeIn(today()).tabTo("quickslot").typeIn("PM1");
     tabTo("quickteacher").typeIn("S01").alt(Qt::Key_S).answer("存檔成功", Qt::Key_Return);
     EXPECT_EQ(booked(), before + 1);
@@ -635,6 +702,22 @@ TEST_P(ClerksDay, TheBoardsAnswerTheirLettersAndCloseOnEscape)
     key(Qt::Key_Escape);
     ASSERT_EQ(screenId(), "counter");
     closesOnEscape(*this, "brcontrol");
+
+    tabTo("brcontrol").enter();
+    const auto page = [this] {
+        for (const QLabel* label : clerk->screen().findChildren<QLabel*>()) {
+            if (label->text().startsWith("目前頁數:"))
+                return label->text().section(':', 1).section('/', 0, 0);
+        }
+        return QString();
+    };
+    for (const auto& [letter, shown] :
+         {std::pair(Qt::Key_L, "2"), std::pair(Qt::Key_I, "1"), std::pair(Qt::Key_K, "2"), std::pair(Qt::Key_J, "1")}) {
+        alt(letter);
+        EXPECT_EQ(page(), shown);
+    }
+    alt(Qt::Key_C);
+    EXPECT_EQ(screenId(), "counter");
 }
 
 } // namespace

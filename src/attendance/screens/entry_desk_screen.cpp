@@ -315,19 +315,19 @@ QWidget* kindBand(Screen& screen)
     return band;
 }
 
-/// A screen that the desk opens for the member shown, with its own cell. Tab passes it by, so that a scanner's Enter
-/// stays in the code box; its letter opens it.
+/// A screen that the desk opens for the member shown, with its own cell; one that `startsNew` begins a new record for
+/// the member at once. Tab passes it by, so that a scanner's Enter stays in the code box; its letter opens it.
 Button opener(const QString& caption, const QString& id, const QString& icon, bool withMember,
-              const std::shared_ptr<DeskLists>& lists)
+              const std::shared_ptr<DeskLists>& lists, bool startsNew = false)
 {
     return Button{caption,
-                  [id, withMember, lists](Screen& screen) {
+                  [id, withMember, lists, startsNew](Screen& screen) {
                       const QString code = screen[ctm.ctmno];
                       if (withMember && code.isEmpty()) {
                           screen.msgbox("S 請先輸入會員代號");
                           return;
                       }
-                      screen.open(id, {.cell = cellOfScreen(id), .member = code});
+                      screen.open(id, {.cell = cellOfScreen(id), .member = code, .startNew = startsNew});
                       rereadMember(screen, *lists);
                   }}
         .name(id)
@@ -406,7 +406,7 @@ Dialog entryDesk(const Opening& opening)
         .quitCaption = "離開\\<Q",
         .buttons = {
             opener("會員資料\\<M", "meb", "person", false, lists),
-            opener("收費單\\<C", "charge", "receipt_long", true, lists),
+            opener("收費單\\<C", "charge", "receipt_long", true, lists, true),
             opener("繳費單\\<P", "paycharge2", "payments", true, lists),
             opener("借還單\\<B", "brcontrol", "inventory_2", false, lists),
             opener("待辦事項\\<T", "wkmsg", "task", false, lists),

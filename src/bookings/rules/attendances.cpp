@@ -193,9 +193,12 @@ Verdict eraseAttendance(Transaction& tx, const Document& stored)
 
 Decimal unpaidOfAttendance(const Reader& db, const Row& attendance)
 {
+    // A line that the payment slips closed with a balance is owed no more, and its checkout could not take it.
     Decimal unpaid;
-    for (const Row& line : chargeLinesOf(db, attendance[inclass.gtradeno]))
-        unpaid += line[chargei.amount] - line[chargei.payamo];
+    for (const Row& line : chargeLinesOf(db, attendance[inclass.gtradeno])) {
+        if (line[chargei.clsmark] != ChargeLineState::Closed)
+            unpaid += line[chargei.amount] - line[chargei.payamo];
+    }
     return unpaid;
 }
 

@@ -32,7 +32,8 @@ Verdict storeAttendance(Transaction& tx, Document& attendance, const QStringList
 /// stay. Refused while a line of its slip carries a payment.
 Verdict eraseAttendance(Transaction& tx, const Document& stored);
 
-/// What the attendance's slip still has open: the sum of its lines' amounts less what is paid on them.
+/// What the attendance's slip still has open: the sum of its lines' amounts less what is paid on them, over the lines
+/// that are not closed.
 Decimal unpaidOfAttendance(const Reader& db, const Row& attendance);
 
 /// Links the collections to the attendance's number, cut to their width.

@@ -71,10 +71,24 @@ Verdict checkQuickBookingNumbering(const Site& site)
     return {};
 }
 
+std::optional<MissingInput> missingQuickBookingInput(const Row& inputs)
+{
+    // Without them the booking is listed for nobody and its attendance has no lesson to count.
+    const std::pair<const TextColumn*, const char*> needed[]{{&boclass.ctmno, "S 會員代號不可為空白"},
+                                                             {&boclass.tsecno, "S 時段代號不可為空白"}};
+    for (const auto& [column, message] : needed) {
+        if (!inputs.has(*column) || inputs[*column].trimmed().isEmpty())
+            return MissingInput{column, Refusal{message}};
+    }
+    return std::nullopt;
+}
+
 Outcome<QString> storeQuickBooking(const Site& site, const Row& inputs)
 {
     if (const Verdict numbering = checkQuickBookingNumbering(site); numbering.refused())
         return numbering.refusal();
+    if (const auto missing = missingQuickBookingInput(inputs))
+        return missing->refusal;
     const Outcome<QString> number = takeNumber(site, numbering::booking());
     if (number.refused())
         return number.refusal();

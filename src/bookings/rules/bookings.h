@@ -31,8 +31,16 @@ QString slotTimes(const Row& booking);
 
 /// Where booking numbers are typed, the quick booking cannot number its own.
 Verdict checkQuickBookingNumbering(const Site& site);
+/// An input that a booking cannot do without and that is empty, with the refusal that names its box.
+struct MissingInput {
+    const TextColumn* column;
+    Refusal refusal;
+};
+/// The first of the member and the slot that the inputs leave empty.
+std::optional<MissingInput> missingQuickBookingInput(const Row& inputs);
 /// Stores a booking from the board's inputs (`ctmno`, `bodate`, `tsecno`, `tsalesno`, `goodno`, `schjno`, `borem`,
-/// `psalesno`), numbered from the series, made now. Returns its number.
+/// `psalesno`), numbered from the series, made now. Returns its number; refuses a booking without a member or a slot,
+/// taking no number.
 Outcome<QString> storeQuickBooking(const Site& site, const Row& inputs);
 
 /// The booking as it is stored now, refused where another station has checked it in meanwhile.

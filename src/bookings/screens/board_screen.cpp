@@ -15,6 +15,9 @@ const TextColumn creator{"psalesno", 10};
 struct Board {
     std::shared_ptr<Rows> rows = std::make_shared<Rows>(boardQuery(Condition::never()).shape());
     Row booking{boclass};
+    /// How the list was last read and ordered: the day's bookings at opening, then the query's.
+    bool queried = false;
+    std::optional<BoardOrder> order;
 };
 
 BoardCriteria criteriaOf(Screen& screen)
@@ -40,13 +43,26 @@ void query(Screen& screen, Board& board)
     Rows rows = bookingsWithin(screen.db(), criteriaOf(screen));
     if (rows.empty())
         screen.msgbox("S 查無資料");
+    board.queried = true;
+    board.order.reset();
     fill(screen, board, std::move(rows));
 }
 
 void sortBy(Screen& screen, Board& board, BoardOrder order)
 {
     sortBoard(*board.rows, order);
+    board.order = order;
     screen.refresh();
+}
+
+/// After a window that the board opened: the list as it was last read and ordered, with what the window stored.
+void readAgain(Screen& screen, Board& board)
+{
+    Rows rows =
+        board.queried ? bookingsWithin(screen.db(), criteriaOf(screen)) : bookingsOfDay(screen.db(), screen.today());
+    if (board.order)
+        sortBoard(rows, *board.order);
+    fill(screen, board, std::move(rows));
 }
 
 bool mayOpen(Screen& screen, MenuCell cell)
@@ -73,11 +89,12 @@ void checkIn(Screen& screen, Board& board)
     query(screen, board);
 }
 
-void openAttendances(Screen& screen)
+void openAttendances(Screen& screen, Board& board)
 {
     if (!mayOpen(screen, attendanceListCell))
         return void(screen.msgbox("S 使用權限不足,不可使用此功能"));
     screen.open("inclass", {.cell = screen.settings()[setting::loginRequired] ? attendanceListCell : MenuCell{}});
+    readAgain(screen, board);
 }
 
 void clearBooking(Screen& screen)
@@ -97,6 +114,11 @@ void storeBooking(Screen& screen)
     inputs[boclass.psalesno] = screen[creator];
     if (const Verdict numbering = checkQuickBookingNumbering(screen.site()); numbering.refused())
         return void(screen.msgbox(numbering.refusal().message));
+    // The inputs stay for the clerk to complete.
+    if (const auto missing = missingQuickBookingInput(inputs)) {
+        screen.msgbox(missing->refusal.message);
+        return screen.focus(missing->column == &boclass.tsecno ? QString("quickslot") : missing->column->name());
+    }
     bool stored = false;
     try {
         stored = !storeQuickBooking(screen.site(), inputs).refused();
@@ -183,7 +205,7 @@ Dialog bookingBoard(const Opening& opening)
                 Field{"設備名稱", kd::goods.goodname},
                 Field{"課程名稱", schjob.schjname},
             }}.name("bookings").readOnly().height(7).activated(on(checkIn)),
-            Horizontal{Button{"上課報到\\<N", openAttendances}.icon("how_to_reg"), Stretch{},
+            Horizontal{Button{"上課報到\\<N", on(openAttendances)}.icon("how_to_reg"), Stretch{},
                        Button{"結束作業\\<C", [](Screen& screen) { screen.quit(); }}.name("quitbtn").icon("logout")},
         },
         .foot = Dialog::Foot::None,

@@ -189,14 +189,6 @@ Element visitFileForm(const Opening& opening, const std::shared_ptr<QString>& co
 }
 // clang-format on
 
-Hook showMember()
-{
-    return [](Screen& screen) {
-        if (const QString member = screen.arguments().member.trimmed(); !member.isEmpty())
-            showRecord(screen, member);
-    };
-}
-
 Placement placementFor(const Opening& opening)
 {
     return opening.arguments.member.isEmpty() ? Placement::Window : Placement::Dialog;
@@ -219,7 +211,6 @@ RecordScreen visitFile(const Opening& opening)
         .search = {"recsfmt", Finder::First},
         .browse = {"lookctmrecbrs", Finder::FirstUnlessQuit},
         .form = visitFileForm(opening, copiedFor),
-        .opened = showMember(),
         .started = [copiedFor](Screen& screen) {
             copiedFor->clear();
             screen[ctmrec.contype] = ContactOutcome::Success;
@@ -236,9 +227,9 @@ RecordScreen visitFile(const Opening& opening)
 void openForMember(Screen& screen)
 {
     const QString member = screen.arguments().member.trimmed();
+    // The screen already stands on the member's file, if there is one.
     if (member.isEmpty())
         return;
-    showRecord(screen, member);
     if (screen[ctmrec.ctmno] == member) {
         screen.press("editbtn");
     } else {

@@ -1,4 +1,5 @@
-// The member screen. It reads `arguments.key`, the member to show, or `arguments.startNew` for a quick add.
+// The member screen. It reads `arguments.key` or `arguments.member`, the member to show, or `arguments.startNew` for a
+// quick add.
 
 #include "members/screens/members_screens.h"
 

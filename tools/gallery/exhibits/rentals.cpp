@@ -1,5 +1,7 @@
 #include "gallery/exhibits.h"
 
+#include <QAbstractButton>
+
 namespace kesta {
 
 void addRentalExhibits(Exhibits& exhibits)
@@ -20,6 +22,11 @@ void addRentalExhibits(Exhibits& exhibits)
         return Arguments{.member = site.db().lookUp(britem.ctmno, britem.tradeqty > britem.retqty)};
     };
     exhibits.screens["gbadd"].prepare = [](Screen& screen) { screen.press("bringin"); };
+    // The tile that has the focus shows it.
+    exhibits.screens["brcontrol"].prepare = [](Screen& screen) {
+        if (const auto tiles = screen.findChildren<QAbstractButton*>("gobj"); tiles.size() > 9)
+            tiles[9]->setFocus(Qt::TabFocusReason);
+    };
     exhibits.screens["pborrow"].arguments = [&site] {
         return Arguments{.key = site.db().highest(borrow.tradeno).toString()};
     };
