@@ -79,6 +79,15 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     Site& site = workspace.site();
     Settings& settings = site.settings();
     const bool moved = address && *address != settings[setting::databaseUrl];
+    // Files that stayed where they were would be opened by a later move back, which would then give the numbers of
+    // the day of the move a second time.
+    std::unique_ptr<FilesLeftBehind> left;
+    if (moved && !address->isEmpty()) {
+        auto held = FilesLeftBehind::hold(site);
+        if (site.prompter().refuses(held))
+            return false;
+        left = std::move(*held);
+    }
     if (moved) {
         settings.set(setting::databaseUrl, *address);
         site.closeDatabase();
@@ -92,6 +101,11 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     // Only now, so that a mistyped address is not remembered.
     if (moved)
         settings.save();
+    if (left) {
+        const QString aside = left->putAside(site);
+        site.prompter().msgbox("S資料已改存於 " + *address + ",原資料目錄中的資料檔已移至 " +
+                               QDir::toNativeSeparators(aside));
+    }
     return true;
 }
 

@@ -1,7 +1,9 @@
+#include "admin/rules/backup.h"
 #include "app/running_program.h"
 #include "framework/library/first_start.h"
 #include "framework/printing/site_reports.h"
 #include "platform/core/paths.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
 
@@ -61,6 +63,95 @@ TEST_P(FirstStart, OffersTheUpgradeForOlderDataWithoutSettings)
     next.prompter.expectMessage("請確認已先作備份", Answer::No);
     next.prompter.expectMessage("請重新確認後再執行本系統");
     EXPECT_FALSE(next.start(line));
+}
+
+/// A site that moves between its folder's files and servers, carrying its data over by a backup and a restore.
+class Moves : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(backup);
+        RunningProgram first(folder);
+        ASSERT_TRUE(first.start({.database = places.front()}));
+        Transaction tx(first.site.db());
+        Row member(ctm);
+        member[ctm.ctmno] = "M00001";
+        tx.insert(member);
+        tx.commit();
+        ASSERT_FALSE(backUp(first.site, {"data", backup}).refused());
+    }
+
+    bool holdsFiles(const QString& at) const { return holdsContainerFiles(at, containers()); }
+    static qint64 members(const Reader& db) { return db.count(from(ctm)); }
+    QString savedUrl() const
+    {
+        Settings saved(WorkingFolder::settingsFileIn(folder));
+        saved.load();
+        return saved[setting::databaseUrl];
+    }
+
+    TestLocation place{GetParam()};
+    TestLocation server{Engine::Postgres};
+    QString folder = place.folder() + "/會館";
+    QString backup = place.folder() + "/備份";
+    /// Files to a server and back; or a server to files, to another server and back to files.
+    QStringList places = GetParam() == Engine::Sqlite
+                             ? QStringList{"", server.location().url, ""}
+                             : QStringList{place.location().url, "", server.location().url, ""};
+};
+KESTA_ON_BOTH_ENGINES(Moves);
+
+TEST_P(Moves, EveryMoveAsksBeforeItOpensAnythingAndLeavesNoFilesToBeOpenedLater)
+{
+    for (qsizetype move = 1; move < places.size(); ++move) {
+        const QString& to = places[move];
+        const bool leavesFiles = places[move - 1].isEmpty();
+        {
+            RunningProgram declined(folder);
+            declined.addScreen("fmenu", Placement::Backdrop);
+            declined.prompter.expectMessage("找不到資料庫", Answer::No);
+            EXPECT_FALSE(declined.start({.database = to}));
+            EXPECT_TRUE(declined.opened.isEmpty());
+            EXPECT_EQ(savedUrl(), places[move - 1]) << move;
+            EXPECT_EQ(holdsFiles(declined.site.folder().data()), leavesFiles) << move;
+        }
+        const QString kept = QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(u',');
+        RunningProgram moved(folder);
+        moved.prompter.expectMessage("找不到資料庫", Answer::Yes);
+        if (leavesFiles)
+            moved.prompter.expectMessage("原資料目錄中的資料檔已移至");
+        ASSERT_TRUE(moved.start({.database = to}));
+        EXPECT_EQ(members(moved.site.db()), 0) << move;
+        ASSERT_FALSE(restore(moved.site, {backup, "data"}).refused());
+        EXPECT_EQ(members(moved.site.db()), 1) << move;
+        EXPECT_EQ(holdsFiles(moved.site.folder().data()), to.isEmpty()) << move;
+        if (!leavesFiles)
+            continue;
+        // The files of the day of the move wait in a dated folder, whole, for a restore.
+        QStringList folders = QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& before : kept.split(u',', Qt::SkipEmptyParts))
+            folders.removeOne(before);
+        ASSERT_EQ(folders.size(), 2) << "the files put aside, and the restore's own safety copy";
+        EXPECT_EQ(members(containerFilesIn(folder + "/bak/" + folders.front(), containers())), 1);
+        EXPECT_TRUE(QFile::exists(folder + "/bak/" + folders.front() + "/sysinit.ovl"));
+    }
+}
+
+TEST(MovesFromFiles, TakeNoFileFromUnderAnotherWorkstation)
+{
+    const TestLocation files(Engine::Sqlite);
+    const TestLocation server(Engine::Postgres);
+    const QString folder = files.folder() + "/會館";
+    ASSERT_TRUE(RunningProgram(folder).start());
+    Workstation other(folder);
+    other.site.db();
+    RunningProgram moving(folder);
+    moving.prompter.expectMessage("使用中");
+    EXPECT_FALSE(moving.start({.database = server.location().url}));
+    EXPECT_TRUE(QFile::exists(moving.site.folder().data() + "/mq.sqlite"));
+    Settings saved(moving.site.settings().path());
+    saved.load();
+    EXPECT_EQ(saved[setting::databaseUrl], "");
 }
 
 class StartUp : public ProgramTest {

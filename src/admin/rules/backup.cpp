@@ -225,6 +225,29 @@ QStringList filesInNeedOfRestore(const Site& site)
     return {};
 }
 
+Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site)
+{
+    const Location location = site.location();
+    if (!location.url.isEmpty() || !holdsContainerFiles(location.folder, containers()))
+        return std::unique_ptr<FilesLeftBehind>();
+    site.closeDatabase();
+    std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(location));
+    auto alone = aloneWithData(site, left->files_);
+    if (alone.refused())
+        return alone.refusal();
+    left->alone_.emplace(std::move(*alone));
+    return left;
+}
+
+QString FilesLeftBehind::putAside(const Site& site)
+{
+    const QString folder = makeDatedFolder(site);
+    // On a server nothing is linked, so each container's file here is one that the server has replaced.
+    moveContainerFiles(files_.location().folder, folder, containers());
+    copySettingsFile(site, folder);
+    return folder;
+}
+
 Verdict linkSiblingDatabases(Site& site)
 {
     QStringList ownCopies;

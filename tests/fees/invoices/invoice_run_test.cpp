@@ -47,21 +47,27 @@ TEST_P(InvoiceRunTest, EachTaxKindTakesItsTrackAndNoSlipASecondNumber)
     addPurchase();
     for (const int kind : {1, 3, 2, 0, 1})
         addSlip(kind);
+    // A zero-rated slip that may not be numbered ends the run there, so that the numbers keep to the slips' order.
+    expectMessage("繳款單:P00002 為零稅率,未勾選「印零稅率」不能配號,發票列印到此停止");
     run();
-    EXPECT_EQ(all(paycharge.recpno), "AB00000100,,CD00000500,,AB00000101");
-    EXPECT_EQ(all(paycharge.rpmark), "1,0,1,0,1");
-    EXPECT_EQ(all(id_recp.tradeno), "P00001,P00003,P00005");
-    EXPECT_EQ(all(recpseq.nowcount3) + all(recpseq.rpdate2), "000001012026-03-16");
+    EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,,,, 1,0,0,0,0");
+    EXPECT_EQ(printed.size(), 1);
+
+    criteria.zeroRatedToo = true;
+    run();
+    EXPECT_EQ(all(paycharge.recpno), "AB00000100,AB00000101,CD00000500,,AB00000102");
+    EXPECT_EQ(all(paycharge.rpmark), "1,1,1,0,1");
+    EXPECT_EQ(all(id_recp.tradeno), "P00001,P00002,P00003,P00005");
+    EXPECT_EQ(all(recpseq.nowcount3) + all(recpseq.rpdate2), "000001022026-03-16");
 
     change({{recpseq.rfixmark, 1}});
     addSlip(Included);
-    criteria.zeroRatedToo = true;
     run();
     EXPECT_EQ(printed.size(), 6);
     criteria.skipPrinted = false;
     run();
     EXPECT_EQ(printed.size(), 12);
-    EXPECT_EQ(all(paycharge.recpno), "AB00000100,AB00000102,CD00000500,AB00000103,AB00000101,AB00000104");
+    EXPECT_EQ(all(paycharge.recpno), "AB00000100,AB00000101,CD00000500,AB00000103,AB00000102,AB00000104");
 }
 
 TEST_P(InvoiceRunTest, TakesOnlyTheChosenSlipsOfThePeriodAndKeepsDatesInOrder)

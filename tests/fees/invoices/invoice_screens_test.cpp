@@ -71,8 +71,8 @@ TEST_P(InvoiceScreens, FromTheCompanyToPrintedInvoices)
     for (const int kind : {Apart, ZeroRated, Included})
         addSlip(kind);
     clerk.open("paytax").press("prtbtn").acknowledge("發票資料設定有誤");
-    clerk.type("發票設定序號", "I00001").press("prtbtn");
-    EXPECT_EQ(all(paycharge.recpno), "AB00000100,,CD00000500");
+    clerk.type("發票設定序號", "I00001").press("prtbtn").acknowledge("P00002 為零稅率,未勾選「印零稅率」不能配號");
+    EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,, 1,0,0");
     const std::string first = paper.outputs.at(0).report.text().toStdString();
     for (const char* text :
          {"康泰運動", "AB00000100", "115 年 3 月 16 日", "王小明", "月費 1 1,000 1,000", "1,050", "壹仟伍拾圓整"})
@@ -168,7 +168,7 @@ TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
     addPurchase();
     for (const int kind : {Apart, Apart, ZeroRated})
         addSlip(kind);
-    openRun().press("prtbtn").press("exitbtn");
+    openRun().press("prtbtn").acknowledge("P00003 為零稅率").press("exitbtn");
 
     site.settings().set(setting::operationLog, true);
     clerk.open("badrecp").press("新增");
@@ -194,13 +194,18 @@ TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
 
     clerk.open("delrecp").press("重置發票號碼").answer("確定重置", Answer::No).acknowledge("放棄重置作業");
     clerk.press("重置發票號碼").answer("確定重置", Answer::Yes).acknowledge("重置完成");
+    // The slip whose invoice was voided still shows it until it is numbered again.
     EXPECT_EQ(all(paycharge.recpno) + all(id_recp.recpno) + all(paycharge.rpmark) + all(paycharge.outmark),
-              ",,0,0,00,0,0");
+              ",,0,0,01,0,0");
     clerk.press("發票購買設定").press("修改").type("nowcount3", "00000099");
     save().press("closebtn").press("結束離開作業");
     clerk.open("precp").press("prvbtn").acknowledge("無資料").press("exitbtn");
 
-    openRun().press("prtbtn").answer("是否重抓? (AB00000100)", Answer::Yes).press("exitbtn");
+    openRun()
+        .press("prtbtn")
+        .answer("是否重抓? (AB00000100)", Answer::Yes)
+        .acknowledge("P00003 為零稅率")
+        .press("exitbtn");
     EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.outmark), "AB00000101,AB00000102, 0,0,0");
     EXPECT_EQ(db.count(from(sysqxlog).where(sysqxlog.sysname == "繳款發票列印處理" && sysqxlog.tradeno == "NOTVALUE" &&
                                             sysqxlog.okmark == "END_EXIT")),

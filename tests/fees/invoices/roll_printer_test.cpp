@@ -143,5 +143,15 @@ TEST_P(RollPrinterTest, StopsWithoutAPortOrWhenTheTrackRunsOut)
     EXPECT_EQ(all(paycharge.recpno), "CD00000500,");
 }
 
+TEST_P(RollPrinterTest, AZeroRatedSlipEndsTheRunAsOnTheForms)
+{
+    for (const int kind : {Included, ZeroRated, Included})
+        addSlip(kind);
+    expectMessage("P00002 為零稅率");
+    run(site);
+    EXPECT_EQ(all(paycharge.recpno), "CD00000500,,");
+    EXPECT_EQ(desktop.serialBytes.count(start), 1);
+}
+
 } // namespace
 } // namespace kesta

@@ -39,11 +39,9 @@ Allotment giveNextNumber(Transaction& tx, const Site& site, Row& purchase, const
     return {Allotment::Given, slip};
 }
 
-std::optional<Track> trackFor(const Row& purchase, const Row& slip, bool zeroRatedToo)
+std::optional<Track> trackFor(const Row& purchase, const Row& slip)
 {
     const Decimal kind = slip[paycharge.taxmark];
-    if (kind == TaxKind::ZeroRated && !zeroRatedToo)
-        return {};
     if (kind == TaxKind::ZeroRated || kind == TaxKind::Apart || hasOneTrack(purchase))
         return Track::triplicate();
     if (kind == TaxKind::Included)
@@ -74,7 +72,11 @@ Allotment allotInvoiceNumber(const Site& site, const QString& purchaseNumber, co
         return {Allotment::PassedOver};
     if (!isBlank((*stored)[paycharge.recpno]))
         return {Allotment::AlreadyNumbered, *stored};
-    const auto track = trackFor(purchase, *stored, zeroRatedToo);
+    if ((*stored)[paycharge.taxmark] == TaxKind::ZeroRated && !zeroRatedToo)
+        return {Allotment::Halted, *stored,
+                "S 繳款單:" + (*stored)[paycharge.cashino] +
+                    " 為零稅率,未勾選「印零稅率」不能配號,發票列印到此停止,其後的繳款單都未處理"};
+    const auto track = trackFor(purchase, *stored);
     if (!track)
         return {Allotment::PassedOver};
     if (const Verdict verdict = checkDateOrder(purchase, *track, *stored); verdict.refused())
@@ -124,7 +126,7 @@ void resetInvoiceNumbers(Database& db, const Range& slipNumbers)
     const Query slips = from(paycharge).where(chosen);
     tx.remove(id_recp, oneOf(id_recp.recpno, slips.select({paycharge.recpno})) ||
                            oneOf(id_recp.tradeno, slips.select({paycharge.cashino})));
-    tx.update(paycharge, {{paycharge.recpno, ""}, {paycharge.rpmark, 0}, {paycharge.outmark, 0}}, chosen);
+    tx.update(paycharge, {{paycharge.recpno, ""}, {paycharge.rpmark, 0}}, chosen);
     tx.commit();
 }
 

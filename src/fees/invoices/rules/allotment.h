@@ -17,7 +17,13 @@ struct Allotment {
         PassedOver, ///< the slip gets no number, but the next one may
         Clash,      ///< the track's next number was in use, and the counter has moved past it
         Refused,    ///< the track gives no more numbers
+        /// The slip may not be numbered in this run, which ends there: the slips after it wait, so that the numbers
+        /// still follow the slips' order once it may.
+        Halted,
     };
+
+    /// Whether the run goes no further.
+    bool endsRun() const { return kind == Refused || kind == Halted; }
 
     Kind kind;
     /// As it is stored now.
@@ -35,7 +41,8 @@ Allotment allotPageNumber(const Site& site, const QString& purchaseNumber, const
 void markInvoicesPrinted(Database& db, const std::vector<Row>& slips);
 
 Verdict checkResetRange(const Range& slipNumbers);
-/// Takes the numbers and marks off these slips, and frees every number they were given. The counters stay.
+/// Takes the numbers and the printed marks off these slips, and frees every number they were given. The counters stay,
+/// and so does the voided mark, which shows that the slip's invoice was voided until its next number replaces it.
 void resetInvoiceNumbers(Database& db, const Range& slipNumbers);
 
 } // namespace kesta

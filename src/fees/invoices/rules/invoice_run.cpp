@@ -99,7 +99,7 @@ private:
     {
         const Allotment allotment = number(selected);
         if (allotment.kind != Allotment::Given && allotment.kind != Allotment::AlreadyNumbered)
-            return allotment.kind == Allotment::PassedOver;
+            return !allotment.endsRun();
         const Row& slip = allotment.slip;
         // Another workstation may have printed it since the slips were selected.
         if (allotment.kind == Allotment::AlreadyNumbered && criteria_.skipPrinted && slip[paycharge.rpmark] == 1)
@@ -125,7 +125,7 @@ private:
         const auto port = openRollPrinter(site_);
         Allotment allotment = number(selected);
         if (allotment.kind != Allotment::Given)
-            return allotment.kind != Allotment::Refused;
+            return !allotment.endsRun();
         try {
             const QByteArrayList pages = recpprinter(readInvoice(site_, allotment.slip), rollStyle(site_));
             port->write(pages.front());

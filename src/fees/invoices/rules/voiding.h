@@ -1,6 +1,7 @@
 #pragma once
 
-// Voided invoice numbers are the rows of `badrecp`. A payment slip's `outmark` says whether its number is among them.
+// Voided invoice numbers are the rows of `badrecp`. A payment slip's `outmark` says whether its number is among them; a
+// slip whose number was reset keeps the mark until it is numbered again.
 
 #include "platform/db/database.h"
 
