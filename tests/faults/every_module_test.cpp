@@ -47,7 +47,7 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
         if (result == Result::Stored && !run.stored.contains(name))
             run.stored << name;
         const QStringList after = moneySnapshot(db);
-        QStringList faults = moneyFaults(db) + moduleFaults(db);
+        QStringList faults = moneyFaults(db, &cashier.typedApart) + moduleFaults(db);
         if (result != Result::Stored && after != before)
             faults.prepend("a step that stored nothing changed the books");
         if (!faults.empty()) {

@@ -295,6 +295,7 @@ std::optional<QString> bookingToAttend(const Site& site, QRandomGenerator& rando
     Row inputs(boclass);
     inputs[boclass.ctmno] = anyMember(random);
     inputs[boclass.bodate] = site.today();
+    inputs[boclass.tsecno] = AttendanceClerk::slot;
     const Outcome<QString> number = storeQuickBooking(site, inputs);
     return number.refused() ? std::nullopt : std::optional(*number);
 }
@@ -711,6 +712,7 @@ void ModuleSteps::furnish(Database& db)
                        {&tpubitem.tnum, TicketClerk::ticketNumber(index)},
                        {&tpubitem.ticketno, index % 3 ? "T1" : "T2"},
                        {&tpubitem.tradeqty, 1}});
+    add(timesec, {{&timesec.tsecno, AttendanceClerk::slot}, {&timesec.begsec, "09:00"}, {&timesec.endsec, "10:00"}});
     add(sclass, {{&sclass.sclassno, RollCallClerk::classNumber}, {&sclass.stype, ClassStatus::Registering}});
     for (int index = 0; index < RentalClerk::goodsCount; ++index)
         add(goods, {{&goods.goodno, RentalClerk::goodsCode(index)}, {&goods.quantity, RentalClerk::startingStock}});

@@ -50,6 +50,9 @@ public:
     /// stored counts as a failure.
     Result checkInTwice(QRandomGenerator& random);
 
+    /// The slot of the quick bookings.
+    static constexpr const char* slot = "T1";
+
     SlipsStored stored = [](auto&&...) {};
     SlipSaving saving = [](auto&&...) {};
 

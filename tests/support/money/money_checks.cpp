@@ -1,6 +1,7 @@
 #include "support/money/money_checks.h"
 
 #include "fees/payments/rules/settlement.h"
+#include "frontdesk/rules/console.h"
 
 namespace kesta {
 
@@ -118,9 +119,45 @@ void checkSlipTotals(const Books& books, QStringList& faults)
     }
 }
 
+/// What a payment took is what its lines credit: no part of it was received that no line accounts for, and no line
+/// credits what nobody paid. The slip screens may store a slip whose tenders the clerk typed apart from its lines.
+void checkPaymentsCredit(const Books& books, const std::set<QString>& typedApart, QStringList& faults)
+{
+    std::map<QString, Decimal> credited;
+    for (const Row& line : books[paychai])
+        credited[line[paychai.cashino]] += line[paychai.tpay];
+    for (const Row& slip : books[paycharge]) {
+        const QString number = slip[paycharge.cashino];
+        if (!typedApart.contains(number) && slip[paycharge.totpay] != credited[number])
+            faults += QString("totpay %1 of %2 is not its lines' tpay %3")
+                          .arg(slip[paycharge.totpay].toString(), number, credited[number].toString());
+    }
+}
+
+/// The balance that the consoles show a member is what the member's charge slips charge less what payment lines
+/// credit on them.
+void checkBalances(const Reader& db, const Books& books, QStringList& faults)
+{
+    std::map<QString, QString> memberOfSlip;
+    for (const Row& slip : books[charge])
+        memberOfSlip[slip[charge.tradeno]] = slip[charge.ctmno];
+    std::map<QString, Decimal> owed;
+    for (const Row& line : books[chargei])
+        owed[memberOfSlip[line[chargei.tradeno]]] += line[chargei.amount];
+    for (const Row& line : books[paychai]) {
+        if (!line[paychai.tradeno].isEmpty())
+            owed[memberOfSlip[line[paychai.tradeno]]] -= line[paychai.tpay];
+    }
+    for (const auto& [member, amount] : owed) {
+        if (const Decimal shown = getunpaid(db, member); !member.isEmpty() && shown != amount)
+            faults += QString("%1 is shown owing %2 where charges less payments leave %3")
+                          .arg(member, shown.toString(), amount.toString());
+    }
+}
+
 } // namespace
 
-QStringList moneyFaults(const Reader& db)
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
 {
     const Books books(db);
     QStringList faults;
@@ -132,6 +169,9 @@ QStringList moneyFaults(const Reader& db)
     checkRefunds(books, faults);
     checkVouchers(books, faults);
     checkSlipTotals(books, faults);
+    if (typedApart)
+        checkPaymentsCredit(books, *typedApart, faults);
+    checkBalances(db, books, faults);
     return faults;
 }
 

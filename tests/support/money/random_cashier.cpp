@@ -61,14 +61,19 @@ RandomCashier::RandomCashier(Site& site, quint32 seed) : site_(site), random_(se
 {
     site.settings().set(setting::cashBookModule, true);
     site.settings().set(setting::paymentWritesVoucher, true);
-    useBoxDecimals(site.settings());
+    drawSiteSettings(site.settings(), seed);
 }
 
-void RandomCashier::useBoxDecimals(Settings& settings)
+void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed)
 {
-    // Cents on the slips, whole amounts at the console: a line that a slip left with cents is paid at the console.
-    settings.set(setting::amountDecimals, 2);
-    settings.set(setting::cashDecimals, 0);
+    // Sites keep the console's amounts and the totals at 0, 1 or 2 decimals, each on its own: a charge line that a
+    // slip left finer than the console is paid there.
+    settings.set(setting::amountDecimals, below(3));
+    settings.set(setting::cashDecimals, below(3));
+    // And the tax kind that a new payment starts with: added, included or zero-rated. It comes from a sequence of its
+    // own, so that the rest of what a seed draws stays as it was.
+    QRandomGenerator taxDraw(seed ^ 0x7a11u);
+    settings.set(setting::defaultTax, DefaultTax(taxDraw.bounded(3)));
 }
 
 RandomCashier::Step RandomCashier::step()
@@ -90,7 +95,7 @@ RandomCashier::Step RandomCashier::step()
         {"monthly", &RandomCashier::runMonthly, 1},
         {"scanned", &RandomCashier::payScanned, 1},
         {"registration", &RandomCashier::registerInClass, 3},
-        {"console", &RandomCashier::payAtConsole, 1},
+        {"console", &RandomCashier::payAtConsole, 2},
         {"console sale", &RandomCashier::sellTicketsAtConsole, 3},
     };
     std::vector<const Operation*> lots;
@@ -128,6 +133,17 @@ Decimal RandomCashier::typedAmount(int decimals)
     return oneIn(5) ? Decimal::fromScaled(below(900'000), 3).rounded(decimals) : Decimal(100 * below(10));
 }
 
+Decimal RandomCashier::chargeLineAmount()
+{
+    // Instalments and percent discounts leave cents on a line whatever the boxes take: a typed amount in two to four
+    // parts, or with 5 to 30 percent off.
+    if (!oneIn(3))
+        return anyAmount();
+    const Decimal typed = typedAmount(2);
+    return oneIn(2) ? (typed / Decimal(2 + below(3))).rounded(2)
+                    : (typed * Decimal(95 - 5 * below(6)) * Decimal::fromScaled(1, 2)).rounded(2);
+}
+
 RandomCashier::Path RandomCashier::anyPath()
 {
     return oneIn(2) ? Path::Full : oneIn(2) ? Path::Checkout : Path::Plain;
@@ -159,7 +175,7 @@ RandomCashier::Result RandomCashier::raiseCharge()
         Row& line = lines.add();
         line[chargei.itemno] = itemCode(below(itemCount));
         line[chargei.exdate] = site_.today().addMonths(below(monthCount));
-        line[chargei.amount] = oneIn(12) ? Decimal(-100) : anyAmount().rounded(2);
+        line[chargei.amount] = oneIn(12) ? Decimal(-100) : chargeLineAmount();
     }
     Transaction tx(site_.db());
     beforeCommit(tx, createChargeSlip(tx, header, lines), false);
@@ -173,7 +189,7 @@ RandomCashier::Result RandomCashier::changeCharge()
     auto line = anyRow(chargei, foreignChargeLines);
     if (!line)
         return Result::Idle;
-    (*line)[chargei.amount] = anyAmount();
+    (*line)[chargei.amount] = chargeLineAmount();
     tx.save(*line);
     recomputeChargeSlip(tx, (*line)[chargei.tradeno]);
     if (const auto slip = tx.find(charge.tradeno, (*line)[chargei.tradeno]))
@@ -263,6 +279,16 @@ RandomCashier::Result RandomCashier::saveDraft()
         slip.header[paycharge.cashino] = used ? (*used)[paycharge.cashino] : *takeNumber(site_, numbering::payment());
     }
     tidyLines(slip, paymentDetails(path == Path::Full ? isEmpty(paychai.itemno) : linePayingNothing()));
+    if (oneIn(2)) {
+        // A careful clerk makes the cash up to the lines, as far as the box's decimals let it.
+        Decimal credited;
+        for (const Row& line : slip[paychai])
+            credited += line[paychai.tpay];
+        Row& header = slip.header;
+        const Decimal others = header[paycharge.checkpay] + header[paycharge.crdpay] + header[paycharge.dispay] +
+                               header[paycharge.backpay];
+        header[paycharge.cashpay] = std::max(credited - others, Decimal()).rounded(site_.decimals().amount);
+    }
     if (path == Path::Full)
         preparePayment(site_, slip);
 
@@ -270,10 +296,25 @@ RandomCashier::Result RandomCashier::saveDraft()
     const Verdict verdict = path == Path::Full       ? savePayment(tx, site_, slip, fullPaymentOptions)
                             : path == Path::Checkout ? saveCheckout(tx, site_, slip)
                                                      : savePlainPayment(tx, site_, slip);
-    if (!verdict.refused())
+    // The screens store tenders apart from the lines when the clerk wants it: the full screen after its question over
+    // the totals as they are stored, the quick checkout and the older screen as they are, which on an edit also keep
+    // the tenders and lines that they do not show. A slip stored without that question takes what its lines credit.
+    bool apart = false;
+    if (!verdict.refused()) {
+        const Document stored = *findPayment(tx, slip.header[paycharge.cashino]);
+        const Row& header = stored.header;
+        const bool asked = path != Path::Full || asksOverTotals(site_, stored);
+        apart = asked && header[paycharge.totpay] != stored[paychai].sum(paychai.tpay);
         beforeCommit(tx, slip.header, false);
+    }
     // Even after a refusal, which must have left nothing behind.
     tx.commit();
+    if (!verdict.refused()) {
+        if (apart)
+            typedApart.insert(slip.header[paycharge.cashino]);
+        else
+            typedApart.erase(slip.header[paycharge.cashino]);
+    }
     return verdict.refused() ? Result::Refused : Result::Stored;
 }
 
@@ -296,7 +337,14 @@ RandomCashier::Result RandomCashier::runBatch()
                                         .items = {itemCode(0), itemCode(itemCount)},
                                         .dueDates = {Date(), site_.today().addMonths(monthCount)}});
     for (Row& line : lines) {
-        selectBatchLine(line, oneIn(2) ? nullptr : oneIn(2) ? &batch::inCash : &batch::byCard);
+        static const NumberColumn* const ways[]{&batch::inCash, &batch::byCheque, &batch::byCard};
+        const NumberColumn* way = oneIn(2) ? nullptr : ways[below(3)];
+        selectBatchLine(line, way);
+        if (way && oneIn(10)) {
+            // The way's tick taken off again: the line stays selected, paid in no way.
+            line[*way] = 0;
+            followBatchWay(line, *way);
+        }
         if (oneIn(5))
             line[batch::toPay] = anyAmount();
         if (oneIn(5))
@@ -425,7 +473,7 @@ RandomCashier::Result RandomCashier::registerInClass()
         fee[critemo.tnum] = 1 + below(2);
         fee[critemo.othprice] = anyAmount();
         fee[critemo.exdate] = site_.today();
-        spreadSundryFee(fee, SundryBox::Each, 2);
+        spreadSundryFee(fee, SundryBox::Each, site_.decimals().amount);
         giveIdentity(header, fee);
         const auto made = sundryInstalments(fee,
                                             {.kind = DateSeries::Kind::Sundry,
@@ -467,8 +515,9 @@ RandomCashier::Result RandomCashier::registerInClass()
             header[classreg.ctmno] = anyMember();
     }
     tidyLines(registration, registrationDetails());
-    completeRegistration(registration, 2);
-    RegistrationSave how{.today = site_.today(), .decimals = 2, .transfers = true};
+    const int decimals = site_.decimals().amount;
+    completeRegistration(registration, decimals);
+    RegistrationSave how{.today = site_.today(), .decimals = decimals, .transfers = true};
     how.chargeNumbers = *takeChargeNumbers(site_, registration);
     Transaction tx(site_.db());
     if (storeRegistration(tx, registration, stored, how).refused())
@@ -483,11 +532,29 @@ RandomCashier::Result RandomCashier::payAtConsole()
     Console console(site_);
     console.show(anyMember());
     console.enterPayment();
-    for (int line = 0; line < console.openLines.size(); ++line) {
-        if (oneIn(2))
-            console.tick(line, true);
-        else if (oneIn(3))
-            console.setApplied(line, consoleAmount());
+    const int decimals = site_.settings()[setting::cashDecimals];
+    const auto typeCash = [&](Decimal amount) {
+        console.panel.cash = amount.rounded(decimals);
+        console.leave(Tender::Cash);
+    };
+    if (oneIn(4)) {
+        // The tenders first, the due or another amount, then spread over the lines in their order.
+        typeCash(oneIn(2) ? console.panel.due : consoleAmount());
+        console.autoSpread();
+    } else {
+        if (oneIn(4)) {
+            console.selectAll();
+        } else {
+            for (int line = 0; line < console.openLines.size(); ++line) {
+                if (oneIn(2))
+                    console.tick(line, true);
+                else if (oneIn(3))
+                    console.setApplied(line, consoleAmount());
+            }
+        }
+        // The cash that the lines put in its box, typed over as the box shows it.
+        if (oneIn(3))
+            typeCash(console.panel.cash);
     }
     if (oneIn(3)) {
         // Too much handed over: the change makes up for it, or the save refuses.
@@ -495,7 +562,7 @@ RandomCashier::Result RandomCashier::payAtConsole()
         console.panel.cash += more;
         console.panel.change = oneIn(2) ? more : Decimal();
     }
-    const auto number = console.confirm();
+    const auto number = oneIn(5) ? console.payInCash() : console.confirm();
     if (number.refused())
         return Result::Refused;
     afterBatch({*number});

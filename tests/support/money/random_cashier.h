@@ -19,7 +19,7 @@ public:
     /// Adds the few members and fee items that all cashiers of a site work on.
     static void furnish(Database& db);
 
-    /// Switches the site's cash-book posting on, and gives it the decimals of `useBoxDecimals`.
+    /// Switches the site's cash-book posting on, and gives it decimals and a tax kind drawn by `drawSiteSettings`.
     RandomCashier(Site& site, quint32 seed);
     Step step();
 
@@ -44,6 +44,10 @@ public:
     /// Whether it also sells the site's unsold tickets at the collection console, with change, credit, gifts and
     /// tickets collected at once. Its payments have the source "票卷", which the caller may keep from the others.
     bool sellsTickets = false;
+    /// The payments that a slip screen last stored with tenders that the clerk typed apart from what the lines credit,
+    /// which the screens allow: the full screen after its question, the quick checkout and the older screen as they
+    /// are. Every other payment takes what its lines credit.
+    std::set<QString> typedApart;
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
@@ -56,12 +60,15 @@ private:
 
     int below(int limit) { return random_.bounded(limit); }
     bool oneIn(int chances) { return below(chances) == 0; }
-    /// The decimals of the boxes that the cashier types amounts in, as a site may set them.
-    static void useBoxDecimals(Settings& settings);
+    /// The decimals of the boxes that the cashier types amounts in, and the tax kind that a payment starts with, as a
+    /// site may set them, drawn from the seed.
+    void drawSiteSettings(Settings& settings, quint32 seed);
     /// An amount as a clerk types it: in a box of a slip, or at the console.
     Decimal anyAmount();
     Decimal consoleAmount();
     Decimal typedAmount(int decimals);
+    /// A charge line's amount: typed, or as the rules that split and discount leave it.
+    Decimal chargeLineAmount();
     Path anyPath();
     QString anyMember();
     std::optional<Row> anyRow(const Table& table, const Condition& unless = Condition::never());
