@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <map>
+
 namespace kesta {
 
 namespace {
@@ -39,12 +41,19 @@ public:
     {
         // Only with a file of its own can the connection commit to several attached files at once.
         const QString main = "kesta.sqlite";
+        // Set as the program sets them: no count of the memory (a lock at each allocation; refused, and so harmless,
+        // once the library is in use), a connection kept to one thread, and each file's cache as large.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3* handle = nullptr;
-        sqlite3_open(atomic ? QDir(folder).filePath(main).toUtf8().constData() : ":memory:", &handle);
+        sqlite3_open_v2(atomic ? QDir(folder).filePath(main).toUtf8().constData() : ":memory:", &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         handle_.reset(handle);
-        for (const QString& file : QDir(folder).entryList({"*.sqlite"}, QDir::Files))
+        for (const QString& file : QDir(folder).entryList({"*.sqlite"}, QDir::Files)) {
+            const QString schema = file.chopped(7);
             if (!atomic || file != main)
-                run(QString("ATTACH '%1' AS %2").arg(QDir(folder).filePath(file), file.chopped(7)));
+                run(QString("ATTACH '%1' AS %2").arg(QDir(folder).filePath(file), schema));
+            run(QString("PRAGMA %1.cache_size = -%2").arg(atomic && file == main ? "main" : schema).arg(cacheKib));
+        }
         sqlite3_create_function(handle, "sort_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKeyOf, nullptr,
                                 nullptr);
         keepCopies();
@@ -54,15 +63,13 @@ public:
     /// a server, where bare inserts fire them too; SQLite keeps them with each connection, so this one makes them.
     void keepCopies()
     {
-        const SqliteDialect dialect([](const Table&, const QString&) { return true; },
-                                    [](const QString&) { return false; });
         std::map<const Table*, std::vector<Keeping>> byLooked;
         for (const Container* container : containers())
             for (const Table* table : container->tables)
                 for (const KeptCopy& copy : table->keptCopies())
                     byLooked[copy.source->table()].push_back({table, &copy});
         for (const auto& [looked, copies] : byLooked)
-            for (const QString& statement : dialect.keepingOf(*looked, copies))
+            for (const QString& statement : dialect_.keepingOf(*looked, copies))
                 run(statement);
     }
 
@@ -78,25 +85,26 @@ public:
 
     std::vector<QStringList> query(const QString& statement, const QStringList& parameters) override
     {
-        const auto prepared = prepare(statement);
-        bind(prepared.get(), parameters);
+        sqlite3_stmt* prepared = kept(statement);
+        bind(prepared, parameters);
         std::vector<QStringList> rows;
-        const int columns = sqlite3_column_count(prepared.get());
-        while (step(prepared.get())) {
+        const int columns = sqlite3_column_count(prepared);
+        while (step(prepared)) {
             QStringList& row = rows.emplace_back();
             for (int column = 0; column < columns; ++column)
-                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prepared.get(), column)));
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prepared, column)));
         }
+        sqlite3_reset(prepared);
         return rows;
     }
 
     void insert(const QString& statement, const std::vector<QStringList>& rows) override
     {
-        const auto prepared = prepare(statement);
+        sqlite3_stmt* prepared = kept(statement);
         for (const QStringList& row : rows) {
-            bind(prepared.get(), row);
-            step(prepared.get());
-            sqlite3_reset(prepared.get());
+            bind(prepared, row);
+            step(prepared);
+            sqlite3_reset(prepared);
         }
     }
 
@@ -111,16 +119,28 @@ public:
     }
 
     QString sortKey(const QString& column) const override { return QString("coalesce(%1__key, %1)").arg(column); }
+    QString keyOf(const QString& alias, const Column& column) const override
+    {
+        // A column without a key column has no index; without its affinity, it meets a key by the key's index.
+        const QString named = alias + '.' + column.name();
+        return dialect_.hasKeyColumn(column) ? sortKey(named) : '+' + named;
+    }
+    QString rowId() const override { return "rowid"; }
     QString contains(const QString& column) const override { return column + " GLOB ?"; }
     QString containsParameter(const QString& part) const override { return '*' + part + '*'; }
 
 private:
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> prepare(const QString& statement)
+    using Prepared = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+    /// Prepared once and kept for the next repetitions, as the program keeps its statements.
+    sqlite3_stmt* kept(const QString& statement)
     {
+        if (const auto found = kept_.find(statement); found != kept_.end())
+            return found->second.get();
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v2(handle_.get(), statement.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK)
             throw Error(statement + ": " + sqlite3_errmsg(handle_.get()));
-        return {prepared, sqlite3_finalize};
+        return kept_.emplace(statement, Prepared(prepared, sqlite3_finalize)).first->second.get();
     }
 
     void bind(sqlite3_stmt* prepared, const QStringList& values)
@@ -139,8 +159,16 @@ private:
         return result == SQLITE_ROW;
     }
 
+    /// As much as the program's connections keep of each file.
+    static constexpr int cacheKib = 16 * 1024;
+
+    /// Of the site's structure, whose every table is stored with its hidden columns.
+    const SqliteDialect dialect_{[](const Table&, const QString&) { return true; },
+                                 [](const QString&) { return false; }};
     QString folder_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+    /// Finalised before the connection closes.
+    std::map<QString, Prepared> kept_;
 };
 
 class BarePostgres : public Bare {
@@ -157,8 +185,8 @@ public:
     {
         const std::vector<QByteArray> texts = textsOf(parameters);
         const std::vector<const char*> values = pointersOf(texts);
-        const Result result = check(PQexecParams(connection_.get(), numbered(statement).toUtf8().constData(),
-                                                 int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+        const Result result = check(PQexecPrepared(connection_.get(), kept(statement).constData(), int(values.size()),
+                                                   values.data(), nullptr, nullptr, 0));
         std::vector<QStringList> rows(PQntuples(result.get()));
         for (int row = 0; row < int(rows.size()); ++row) {
             for (int column = 0; column < PQnfields(result.get()); ++column)
@@ -167,15 +195,40 @@ public:
         return rows;
     }
 
+    /// Sent in a pipeline, as the program sends its writes, with an answer awaited only at the end of each batch.
     void insert(const QString& statement, const std::vector<QStringList>& rows) override
     {
-        const QByteArray name = "bare" + QByteArray::number(++statements_);
-        check(PQprepare(connection_.get(), name.constData(), numbered(statement).toUtf8().constData(), 0, nullptr));
-        for (const QStringList& row : rows) {
-            const std::vector<QByteArray> texts = textsOf(row);
-            const std::vector<const char*> values = pointersOf(texts);
-            check(PQexecPrepared(connection_.get(), name.constData(), int(values.size()), values.data(), nullptr,
-                                 nullptr, 0));
+        PGconn* connection = connection_.get();
+        const QByteArray name = kept(statement);
+        // A batch's answers must fit the socket's buffers while the statements are still being sent.
+        constexpr size_t batch = 500;
+        for (size_t first = 0; first < rows.size(); first += batch) {
+            if (!PQenterPipelineMode(connection))
+                throw Error(PQerrorMessage(connection));
+            const size_t end = std::min(rows.size(), first + batch);
+            for (size_t row = first; row < end; ++row) {
+                const std::vector<QByteArray> texts = textsOf(rows[row]);
+                const std::vector<const char*> values = pointersOf(texts);
+                if (!PQsendQueryPrepared(connection, name.constData(), int(values.size()), values.data(), nullptr,
+                                         nullptr, 0))
+                    throw Error(PQerrorMessage(connection));
+            }
+            if (!PQpipelineSync(connection))
+                throw Error(PQerrorMessage(connection));
+            QString failure;
+            for (size_t row = first; row < end; ++row) {
+                const Result answer(PQgetResult(connection), PQclear);
+                const auto status = PQresultStatus(answer.get());
+                if (status != PGRES_COMMAND_OK && failure.isEmpty())
+                    failure = QString::fromUtf8(PQresultErrorMessage(answer.get()));
+                PQclear(PQgetResult(connection)); // the null that ends each answer
+            }
+            const Result synced(PQgetResult(connection), PQclear);
+            if (PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC)
+                throw Error(PQerrorMessage(connection));
+            PQexitPipelineMode(connection);
+            if (!failure.isEmpty())
+                throw Error(statement + ": " + failure);
         }
     }
 
@@ -206,11 +259,27 @@ public:
         return QString("(CASE WHEN octet_length(%1) = length(%1) THEN %1::text ELSE kesta.sort_key(%1) END)")
             .arg(column);
     }
+    QString keyOf(const QString& alias, const Column& column) const override
+    {
+        return sortKey(alias + '.' + column.name());
+    }
+    QString rowId() const override { return "row_id"; }
     QString contains(const QString& column) const override { return column + " LIKE ?"; }
     QString containsParameter(const QString& part) const override { return '%' + part + '%'; }
 
 private:
     using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+    /// The name of the statement, prepared once and kept for the next repetitions, as the program keeps its own.
+    QByteArray kept(const QString& statement)
+    {
+        if (const auto found = kept_.find(statement); found != kept_.end())
+            return found.value();
+        const QByteArray name = "bare" + QByteArray::number(kept_.size() + 1);
+        check(PQprepare(connection_.get(), name.constData(), numbered(statement).toUtf8().constData(), 0, nullptr));
+        kept_.insert(statement, name);
+        return name;
+    }
 
     Result check(PGresult* raw)
     {
@@ -246,7 +315,7 @@ private:
     }
 
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_;
-    int statements_ = 0;
+    QHash<QString, QByteArray> kept_;
 };
 
 } // namespace

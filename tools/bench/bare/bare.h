@@ -9,6 +9,8 @@
 
 namespace kesta {
 
+class Column;
+
 /// The data of a site reached through the engine's own library alone, for the floors: what the same work costs
 /// without our code. Tables are named with their container, as in "kd.ctm"; parameters are `?` marks.
 class Bare {
@@ -29,6 +31,10 @@ public:
 
     /// The expression by which the indexes order a text column.
     virtual QString sortKey(const QString& column) const = 0;
+    /// The expression by which the indexes order that column of the table named so in the statement.
+    virtual QString keyOf(const QString& alias, const Column& column) const = 0;
+    /// The column that tells rows apart where the indexes' keys are the same, as the lists order them last.
+    virtual QString rowId() const = 0;
     /// A condition that the text column contains the part.
     virtual QString contains(const QString& column) const = 0;
     virtual QString containsParameter(const QString& part) const = 0;

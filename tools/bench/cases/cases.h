@@ -24,8 +24,11 @@ using Repetition = std::function<double(int repetition)>;
 struct BenchCase {
     QString name;
     int runs;
-    /// Each is called once, and gives the repetition to call `runs` times.
+    /// Each is called once, and gives the repetition to call `runs` times. The floor is the least that the
+    /// libraries need for the same work; a case that has none yet is empty there.
     std::function<Repetition(BenchContext&)> ours, floor;
+    /// The same screen on the small site, which shows how the case's cost grows with the site; empty for none.
+    std::function<Repetition(BenchContext&)> growth = {};
 };
 
 /// Every module's cases, in the registry's order.

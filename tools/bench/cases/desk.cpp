@@ -2,8 +2,20 @@
 
 #include "platform/core/text.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
-#include <QTableWidget>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kesta {
@@ -106,13 +118,122 @@ double stepOn(Desk& desk, const QString& screenId, int repetition)
     });
 }
 
-BareList::BareList(const QStringList& heads) : window_(std::make_unique<QWidget>())
+std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const std::vector<const Column*>& columns)
+{
+    std::vector<QStringList> shown;
+    shown.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        QStringList& fields = shown.emplace_back();
+        for (const Column* column : columns)
+            fields << row.value(column->position());
+    }
+    return shown;
+}
+
+void BareRows::setRows(std::vector<QStringList> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int BareRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int BareRows::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(heads_.size());
+}
+
+QVariant BareRows::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    return rows_[size_t(index.row())].value(index.column());
+}
+
+QVariant BareRows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? QVariant(heads_.value(section)) : QVariant(section + 1);
+}
+
+namespace {
+
+/// A cell's text drawn as it stands, cut short where it is wider than its cell.
+class PlainCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect room = option.rect.adjusted(6, 0, -6, 0);
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
+    }
+};
+
+} // namespace
+
+QTableView* bareTable(const QStringList& heads)
+{
+    // Lines as high as the program's lists', so that as many rows are in sight.
+    constexpr int lineHeight = 26;
+    auto* table = new QTableView;
+    table->setModel(new BareRows(heads));
+    table->model()->setParent(table);
+    table->setItemDelegate(new PlainCells(table));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(lineHeight);
+    table->verticalHeader()->setDefaultSectionSize(lineHeight);
+    table->horizontalHeader()->setFixedHeight(lineHeight);
+    return table;
+}
+
+void showRows(QTableView* table, std::vector<QStringList> rows)
+{
+    static_cast<BareRows*>(table->model())->setRows(std::move(rows));
+}
+
+void widenToColumns(QTableView* table, const std::vector<const Column*>& columns)
+{
+    // Each column as wide as a list makes a column of that text; where they do not fit in the window together, the
+    // wide text columns give way down to fourteen characters, as a list's do, so that the same cells are in sight.
+    constexpr int widest = 24, narrowest = 14, room = 1366 - 40;
+    const QFontMetrics metrics = table->fontMetrics();
+    const int narrow = metrics.horizontalAdvance(u'永') / 2 + 1;
+    const auto pixels = [&](int characters) { return characters * narrow + std::min(characters, 10) + 14; };
+    std::vector<int> widths, least;
+    int spare = room;
+    for (int column = 0; column < int(columns.size()); ++column) {
+        const Column& shown = *columns[size_t(column)];
+        const int characters = shown.isText() ? std::min(shown.width(), widest) : 10;
+        const QString head = table->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int fitting = metrics.horizontalAdvance(head) + 16;
+        widths.push_back(std::max(pixels(characters), fitting));
+        least.push_back(shown.isText() ? std::max(std::min(pixels(narrowest), widths.back()), fitting) : widths.back());
+        spare -= widths.back();
+    }
+    for (size_t column = 0; column < widths.size() && spare < 0; ++column) {
+        const int given = std::min(widths[column] - least[column], -spare);
+        widths[column] -= given;
+        spare += given;
+    }
+    for (int column = 0; column < int(widths.size()); ++column)
+        table->setColumnWidth(column, widths[size_t(column)]);
+}
+
+BareList::BareList(const QStringList& heads, const std::vector<const Column*>& columns)
+    : window_(std::make_unique<QWidget>())
 {
     installTheme();
     window_->resize(1366, 700);
-    table_ = new QTableWidget(0, int(heads.size()));
-    table_->setHorizontalHeaderLabels(heads);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_ = bareTable(heads);
+    widenToColumns(table_, columns);
     (new QVBoxLayout(window_.get()))->addWidget(table_);
     window_->show();
     QApplication::processEvents();
@@ -120,15 +241,125 @@ BareList::BareList(const QStringList& heads) : window_(std::make_unique<QWidget>
 
 BareList::~BareList() = default;
 
-void BareList::show(const std::vector<QStringList>& rows)
+void BareList::show(std::vector<QStringList> rows)
 {
-    table_->setRowCount(int(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row) {
-        for (int column = 0; column < table_->columnCount(); ++column)
-            table_->setItem(row, column, new QTableWidgetItem(rows[size_t(row)].value(column)));
-    }
+    showRows(table_, std::move(rows));
     QApplication::processEvents();
     window_->repaint();
+}
+
+BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWidget>())
+{
+    installTheme();
+    window_->resize(1366, 700);
+    auto* column = new QVBoxLayout(window_.get());
+    const QString caption = "會員代號";
+    if (shape.tools > 0) {
+        // Of a fixed size, as the screens' tool bars and tiles are, so that a text put on one moves none of the others.
+        constexpr int perLine = 20;
+        auto* tools = new QGridLayout;
+        for (int tool = 0; tool < shape.tools; ++tool) {
+            tools_ << new QToolButton;
+            tools_.back()->setText("確定");
+            tools_.back()->setFixedSize(64, 48);
+            tools->addWidget(tools_.back(), tool / perLine, tool % perLine);
+        }
+        column->addLayout(tools);
+    }
+    auto* page = new QWidget;
+    auto* form = new QGridLayout(page);
+    // Four labelled fields a line, as the screens lay them out; the labels beyond the fields' stand alone.
+    constexpr int perLine = 4;
+    int place = 0;
+    const auto add = [&](QWidget* field) {
+        form->addWidget(new QLabel(place < shape.labels ? caption : QString()), place / perLine, 2 * (place % perLine));
+        form->addWidget(field, place / perLine, 2 * (place % perLine) + 1);
+        ++place;
+    };
+    for (int box = 0; box < shape.boxes; ++box) {
+        boxes_ << new QLineEdit;
+        boxes_.back()->setReadOnly(true);
+        add(boxes_.back());
+    }
+    for (int choice = 0; choice < shape.choices; ++choice)
+        add(choices_.emplace_back(new QComboBox));
+    for (int memo = 0; memo < shape.memos; ++memo) {
+        memos_ << new QPlainTextEdit;
+        memos_.back()->setReadOnly(true);
+        memos_.back()->setMaximumHeight(50);
+        add(memos_.back());
+    }
+    for (int tick = 0; tick < shape.ticks; ++tick)
+        add(new QCheckBox(caption));
+    for (int radio = 0; radio < shape.radios; ++radio)
+        add(new QRadioButton(caption));
+    for (int label = place; label < shape.labels; ++label)
+        form->addWidget(new QLabel(caption), label / perLine, 2 * (label % perLine));
+    if (shape.tabs > 0) {
+        auto* tabs = new QTabWidget;
+        tabs->addTab(page, caption);
+        for (int tab = 1; tab < shape.tabs; ++tab)
+            tabs->addTab(new QWidget, caption);
+        column->addWidget(tabs);
+    } else {
+        column->addWidget(page);
+    }
+    for (const QStringList& heads : shape.tables) {
+        tables_.push_back(bareTable(heads));
+        if (tables_.size() <= shape.widths.size())
+            widenToColumns(tables_.back(), shape.widths[tables_.size() - 1]);
+        if (shape.tableLines > 0)
+            tables_.back()->setFixedHeight((shape.tableLines + 1) *
+                                               tables_.back()->verticalHeader()->defaultSectionSize() +
+                                           2 * tables_.back()->frameWidth());
+        column->addWidget(tables_.back(), shape.tableLines > 0 ? 0 : 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    for (int button = 0; button < shape.buttons; ++button)
+        buttons->addWidget(new QPushButton("確定"));
+    column->addLayout(buttons);
+    window_->show();
+    QApplication::processEvents();
+}
+
+BareScreen::~BareScreen() = default;
+
+void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows)
+{
+    int text = 0;
+    for (QLineEdit* box : boxes_)
+        box->setText(texts.value(text++));
+    for (QComboBox* choice : choices_) {
+        choice->clear();
+        choice->addItem(texts.value(text++));
+    }
+    for (QPlainTextEdit* memo : memos_)
+        memo->setPlainText(texts.value(text++));
+    for (QToolButton* tool : tools_) {
+        if (text < texts.size())
+            tool->setText(texts[text++]);
+    }
+    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
+        showRows(tables_[table], std::move(rows[table]));
+    QApplication::processEvents();
+    window_->repaint();
+}
+
+Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,
+                      const std::vector<const Column*>& columns)
+{
+    return bare(place, [heads, table, columns](Bare& bare, int) {
+        std::unique_ptr<BareList> list;
+        return timed([&] {
+            list = std::make_unique<BareList>(heads, columns);
+            QStringList named;
+            for (const Column* column : columns)
+                named << "t." + column->name();
+            list->show(bare.query(QString("SELECT %1 FROM %2 t ORDER BY %3, t.%4 LIMIT %5")
+                                      .arg(named.join(", "), table, bare.keyOf("t", *columns.front()), bare.rowId())
+                                      .arg(listPage)));
+        });
+    });
 }
 
 double bareBatchCharge(const SitePlace& place, int)

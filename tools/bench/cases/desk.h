@@ -8,8 +8,10 @@
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -104,18 +106,82 @@ double resort(Desk& desk, const QString& screenId, const QString& first, const Q
 /// On to the next record, with all that the screen shows of it.
 double stepOn(Desk& desk, const QString& screenId, int repetition);
 
+/// How many rows a list reads at a time, and so for its first screen.
+constexpr int listPage = 60;
+
+/// Those columns of whole rows read with `SELECT *`, as a list shows them.
+std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const std::vector<const Column*>& columns);
+
+/// The rows that a floor read, as a plain model for a table view: the view asks only for the cells that it paints.
+class BareRows : public QAbstractTableModel {
+public:
+    explicit BareRows(const QStringList& heads) : heads_(heads) {}
+    void setRows(std::vector<QStringList> rows);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList heads_;
+    std::vector<QStringList> rows_;
+};
+
+/// A read-only table view of those columns over rows of its own, as the floors show a list.
+QTableView* bareTable(const QStringList& heads);
+/// Each column as wide as the list's column of that text is, so that as many cells are in sight.
+void widenToColumns(QTableView* table, const std::vector<const Column*>& columns);
+/// The rows shown in a table that `bareTable` made.
+void showRows(QTableView* table, std::vector<QStringList> rows);
+
 /// A window of one plain table of the list's columns, in the program's theme, for the floors of the searches: the
 /// rows are put in and the window painted.
 class BareList {
 public:
-    explicit BareList(const QStringList& heads);
+    /// With the columns that they show, as wide as the list's.
+    BareList(const QStringList& heads, const std::vector<const Column*>& columns);
     ~BareList();
-    void show(const std::vector<QStringList>& rows);
+    void show(std::vector<QStringList> rows);
 
 private:
     std::unique_ptr<QWidget> window_;
-    class QTableWidget* table_;
+    QTableView* table_;
 };
+
+/// The kinds of widgets of a screen, and how many of each are in sight.
+struct ScreenShape {
+    int boxes = 0, choices = 0, ticks = 0, radios = 0, buttons = 0, tools = 0, labels = 0, tabs = 0, memos = 0;
+    /// The heads of each table.
+    std::vector<QStringList> tables = {};
+    /// The columns that each table shows, as wide as the screen's; a table without them keeps Qt's width.
+    std::vector<std::vector<const Column*>> widths = {};
+    /// How many lines high each table is, as the screen's lists of a fixed height; 0 for the room that is left.
+    int tableLines = 0;
+};
+
+/// A plain window of Qt's own widgets of a screen's shape, in the program's theme, for the bare floors of the
+/// screens: its boxes, choices and tables are filled and the window painted.
+class BareScreen {
+public:
+    explicit BareScreen(const ScreenShape& shape);
+    ~BareScreen();
+    /// The boxes take the first texts, the choices the next, then the memos, and the tool buttons what is left; boxes
+    /// beyond the texts are emptied, tool buttons keep theirs.
+    void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {});
+
+private:
+    std::unique_ptr<QWidget> window_;
+    QList<class QLineEdit*> boxes_;
+    QList<class QComboBox*> choices_;
+    QList<class QPlainTextEdit*> memos_;
+    QList<class QToolButton*> tools_;
+    std::vector<QTableView*> tables_;
+};
+
+/// A picker made and its first page of those two columns read on the code's index, in a plain table, painted; the
+/// columns are those of the table named so in the statement.
+Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,
+                      const std::vector<const Column*>& columns);
 
 /// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.
 double bareBatchCharge(const SitePlace& place, int);

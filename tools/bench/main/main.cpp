@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace kesta;
@@ -25,15 +27,27 @@ const BenchCase& caseNamed(const QString& name)
     return *found;
 }
 
+/// The parts of a case, each run in a process of its own.
+enum class Part { Ours, Floor, Growth };
+
+const QStringList partNames{"ours", "floor", "growth"};
+
+const std::function<Repetition(BenchContext&)>& partOf(const BenchCase& measured, Part part)
+{
+    return part == Part::Ours ? measured.ours : part == Part::Floor ? measured.floor : measured.growth;
+}
+
 /// Runs one part of a case in this process, and prints its median and the peak memory.
-int runPart(const Options& options, const QString& name, bool floor)
+int runPart(const Options& options, const QString& name, Part part)
 {
     BenchSites sites(options.folder, options.database, options.prefix);
     BenchContext context{sites, sites.small(options.small), sites.large(options.small, options.members),
                          QCoreApplication::applicationFilePath()};
     sizeCasesFor(options.small, options.members);
     const BenchCase& measured = caseNamed(name);
-    const Repetition repetition = (floor ? measured.floor : measured.ours)(context);
+    if (!partOf(measured, part))
+        throw Error(name + " has no part " + partNames[int(part)]);
+    const Repetition repetition = partOf(measured, part)(context);
     const int runs = options.runs > 0 ? options.runs : measured.runs;
     std::vector<double> times;
     for (int run = 0; run < runs; ++run)
@@ -50,18 +64,27 @@ struct PartResult {
     long mib;
 };
 
-PartResult measure(const Options& options, const QString& name, bool floor)
+/// Nothing where the case has no such part.
+std::optional<PartResult> measure(const Options& options, const BenchCase& measured, Part part)
 {
-    QProcess part;
-    part.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    part.start(QCoreApplication::applicationFilePath(),
-               {"--folder", options.folder, "--database", options.database, "--prefix", options.prefix, "--members",
-                QString::number(options.members), "--small", QString::number(options.small), "--runs",
-                QString::number(options.runs), "--part", floor ? "floor" : "ours", name});
-    if (!part.waitForFinished(-1) || part.exitCode() != 0)
+    if (!partOf(measured, part))
+        return std::nullopt;
+    const QString& name = measured.name;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--folder", options.folder, "--database", options.database, "--prefix", options.prefix, "--members",
+                   QString::number(options.members), "--small", QString::number(options.small), "--runs",
+                   QString::number(options.runs), "--part", partNames[int(part)], name});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         throw Error(name + " failed");
-    const QStringList fields = QString::fromUtf8(part.readAllStandardOutput()).trimmed().split('\t');
-    return {fields.value(0).toDouble(), fields.value(1).toLong()};
+    const QStringList fields = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split('\t');
+    return PartResult{fields.value(0).toDouble(), fields.value(1).toLong()};
+}
+
+QString shown(const std::optional<PartResult>& result)
+{
+    return result ? QString::number(result->ms, 'f', 1) : "-";
 }
 
 } // namespace
@@ -74,7 +97,8 @@ int main(int argc, char** argv)
         QCommandLineParser parser;
         parser.setApplicationDescription(
             "Times the main road of a large club, and the least that the libraries need for the same work.\n"
-            "Prints a line for each case: its name, its median milliseconds and those of its floor.");
+            "Prints a line for each case: its name, its median milliseconds, those of its floor and those of the same\n"
+            "screen on the small site; a dash where the case has no such part.");
         parser.addHelpOption();
         parser.addOptions({{"database", "A PostgreSQL URL; without it the sites keep their data in files.", "URL"},
                            {"folder", "Where the sites are made, or found from an earlier run.", "DIR",
@@ -86,7 +110,7 @@ int main(int argc, char** argv)
                            {"members", "How many members the large site has.", "N", "100000"},
                            {"small", "How many members the small site has.", "N", "1000"},
                            {"runs", "How often each case is repeated; 0 for its own number.", "N", "0"},
-                           {"part", "Runs only that part of one case here: ours or floor.", "PART"}});
+                           {"part", "Runs only that part of one case here: ours, floor or growth.", "PART"}});
         parser.addPositionalArgument("CASE", "Only these cases.", "[CASE...]");
         parser.process(QCoreApplication::arguments());
         const Options options{parser.value("folder"),        parser.value("database"),
@@ -95,8 +119,12 @@ int main(int argc, char** argv)
         if (options.members < options.small || options.small < 1)
             parser.showHelp(2);
         QStringList names = parser.positionalArguments();
-        if (parser.isSet("part"))
-            return runPart(options, names.value(0), parser.value("part") == "floor");
+        if (parser.isSet("part")) {
+            const auto part = partNames.indexOf(parser.value("part"));
+            if (part < 0)
+                parser.showHelp(2);
+            return runPart(options, names.value(0), Part(part));
+        }
 
         BenchSites sites(options.folder, options.database, options.prefix);
         sites.large(options.small, options.members);
@@ -105,11 +133,19 @@ int main(int argc, char** argv)
                 names << each.name;
         }
         for (const QString& name : names) {
-            const PartResult ours = measure(options, name, false), floor = measure(options, name, true);
-            std::printf("%s\t%.1f\t%.1f\n", qUtf8Printable(name), ours.ms, floor.ms);
+            const BenchCase& measured = caseNamed(name);
+            const auto ours = measure(options, measured, Part::Ours), floor = measure(options, measured, Part::Floor),
+                       growth = measure(options, measured, Part::Growth);
+            std::printf("%s\t%s\t%s\t%s\n", qUtf8Printable(name), qUtf8Printable(shown(ours)),
+                        qUtf8Printable(shown(floor)), qUtf8Printable(shown(growth)));
             std::fflush(stdout);
-            std::fprintf(stderr, "%s: %.2f times its floor, at most %ld MiB\n", qUtf8Printable(name),
-                         ours.ms / std::max(floor.ms, 0.1), ours.mib);
+            QStringList ratios;
+            if (floor)
+                ratios << QString("%1 times its floor").arg(ours->ms / std::max(floor->ms, 0.1), 0, 'f', 2);
+            if (growth)
+                ratios << QString("%1 times the small site").arg(ours->ms / std::max(growth->ms, 0.1), 0, 'f', 2);
+            std::fprintf(stderr, "%s: %s, at most %ld MiB\n", qUtf8Printable(name), qUtf8Printable(ratios.join(", ")),
+                         ours->mib);
         }
         return 0;
     });

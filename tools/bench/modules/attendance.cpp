@@ -177,9 +177,7 @@ struct BareEntryDesk {
         left->addLayout(form);
         auto* right = new QVBoxLayout;
         const auto addTable = [&](QVBoxLayout* side, const QStringList& heads) {
-            auto* table = new QTableWidget(0, int(heads.size()));
-            table->setHorizontalHeaderLabels(heads);
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            QTableView* table = bareTable(heads);
             side->addWidget(table);
             return table;
         };
@@ -193,19 +191,11 @@ struct BareEntryDesk {
         QApplication::processEvents();
     }
 
-    static void fill(QTableWidget* table, const std::vector<QStringList>& rows)
-    {
-        table->setRowCount(int(rows.size()));
-        for (int row = 0; row < int(rows.size()); ++row)
-            for (int column = 0; column < table->columnCount(); ++column)
-                table->setItem(row, column, new QTableWidgetItem(rows[size_t(row)].value(column)));
-    }
-
     QWidget window;
     QLabel* band;
     QList<QLineEdit*> boxes;
     QPlainTextEdit* notes;
-    QTableWidget *payments, *inside, *history, *charges;
+    QTableView *payments, *inside, *history, *charges;
 };
 
 /// The entry desk's work by the engine's library alone: the visit, then the member's kind colour, messages, closed
@@ -232,9 +222,9 @@ Repetition bareEntryDesk(const SitePlace& place)
             const auto messages = bare.query("SELECT askmemo FROM cr.svevent WHERE " + byCode +
                                                  " AND clsmark <> 1 ORDER BY tradedate DESC, tradeno DESC",
                                              {member});
-            const auto history = bare.query("SELECT tradedate, mtime, mltime, ttime, overtime FROM mq.mindata WHERE " +
-                                                byCode + " AND mtime <> '' AND mltime <> '' ORDER BY tradedate",
-                                            {member});
+            auto history = bare.query("SELECT tradedate, mtime, mltime, ttime, overtime FROM mq.mindata WHERE " +
+                                          byCode + " AND mtime <> '' AND mltime <> '' ORDER BY tradedate",
+                                      {member});
             auto charges = bare.query("SELECT '', exdate, itemno, amount, payamo, amount - payamo FROM mq.chargei "
                                       "WHERE " +
                                           byCode +
@@ -242,9 +232,9 @@ Repetition bareEntryDesk(const SitePlace& place)
                                           "ORDER BY exdate, tradeno, line_no",
                                       {member});
             const auto paid = bare.query("SELECT sum(payamo) FROM mq.chargei WHERE " + byCode, {member});
-            const auto payments = bare.query("SELECT datadate, cashino, itemno, tpay FROM mq.paychai WHERE " + byCode +
-                                                 " ORDER BY datadate",
-                                             {member});
+            auto payments = bare.query("SELECT datadate, cashino, itemno, tpay FROM mq.paychai WHERE " + byCode +
+                                           " ORDER BY datadate",
+                                       {member});
             const QString open = QString("%1 = '' OR %2 = ''").arg(bare.sortKey("mtime"), bare.sortKey("mltime"));
             // Without a limit: with one, PostgreSQL reads the order off the date index, past all the visits.
             auto inside = bare.query(QString("SELECT ctmno, '', mtime, tradedate FROM mq.mindata WHERE %1 "
@@ -290,10 +280,10 @@ Repetition bareEntryDesk(const SitePlace& place)
             panel->band->setStyleSheet(
                 QString("background: #%1;")
                     .arg(colour.empty() ? 0xe8eaed : colour.front().value(0).toInt(), 6, 16, QChar('0')));
-            BareEntryDesk::fill(panel->inside, inside);
-            BareEntryDesk::fill(panel->history, history);
-            BareEntryDesk::fill(panel->charges, charges);
-            BareEntryDesk::fill(panel->payments, payments);
+            showRows(panel->inside, std::move(inside));
+            showRows(panel->history, std::move(history));
+            showRows(panel->charges, std::move(charges));
+            showRows(panel->payments, std::move(payments));
             QApplication::processEvents();
             panel->window.repaint();
         });
@@ -314,9 +304,11 @@ BenchModule attendanceBench()
         .cases =
             {
                 {"kiosk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtKiosk); },
-                 [](Context& c) { return bareKioskEntry(c.large); }},
+                 [](Context& c) { return bareKioskEntry(c.large); },
+                 [](Context& c) { return atDesk(c.small, scanAtKiosk); }},
                 {"desk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtEntryDesk); },
-                 [](Context& c) { return bareEntryDesk(c.large); }},
+                 [](Context& c) { return bareEntryDesk(c.large); },
+                 [](Context& c) { return atDesk(c.small, scanAtEntryDesk); }},
             },
     };
 }

@@ -1,5 +1,6 @@
 #include "bench/modules/bench_module.h"
 
+#include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
 
 namespace kesta {
@@ -65,13 +66,16 @@ SitePlace withBookings(BenchContext& context, const SitePlace& from, const QStri
 
 /// The large site's bookings are those of a year; the small one has only the working date's, as many as the large
 /// site has on it, since the board shows that day.
-Repetition bookingDesk(BenchContext& context, bool large, std::function<double(Desk&, int)> body)
+SitePlace bookingSite(BenchContext& context, bool large)
 {
     constexpr int year = 365;
-    const SitePlace place =
-        large ? withBookings(context, context.large, "bookings-large", amounts.bookings, year)
-              : withBookings(context, context.small, "bookings-small", 2 * (amounts.bookings / 2 / year), 1);
-    return atDesk(place, body);
+    return large ? withBookings(context, context.large, "bookings-large", amounts.bookings, year)
+                 : withBookings(context, context.small, "bookings-small", 2 * (amounts.bookings / 2 / year), 1);
+}
+
+Repetition bookingDesk(BenchContext& context, bool large, std::function<double(Desk&, int)> body)
+{
+    return atDesk(bookingSite(context, large), body);
 }
 
 double openBoard(Desk& desk, int)
@@ -103,6 +107,53 @@ double checkIn(Desk& desk, int)
     return ms;
 }
 
+/// The same by the engine's library alone: the booking on its number's index, with its course, slot, member and
+/// teacher on theirs, the attendances' last number on its index, and a new window of the attendance screen's boxes
+/// and its empty table of fee lines, filled and painted.
+Repetition bareCheckIn(const SitePlace& place)
+{
+    const ScreenShape attendance{.boxes = 29,
+                                 .buttons = 9,
+                                 .tools = 17,
+                                 .labels = 37,
+                                 .memos = 1,
+                                 .tables = {{"科目代號", "科目名稱", "數量", "單價", "金額", "備註"}}};
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
+    const auto first = connection->query(QString("SELECT tradeno FROM co.boclass WHERE bodate = ? ORDER BY %1 LIMIT 1")
+                                             .arg(connection->sortKey("tradeno")),
+                                         {today});
+    if (first.empty())
+        throw Error("No booking of the working date");
+    const QString booking = first[0].value(0);
+    return [connection, attendance, booking](int) {
+        Bare& bare = *connection;
+        std::unique_ptr<BareScreen> screen;
+        return timed([&] {
+            const auto found = bare.query(
+                QString("SELECT b.tradeno, b.ctmno, b.bodate, b.tsecno, b.schjno, b.tsalesno, b.goodno, b.borem, "
+                        "b.bonote, j.schjname, t.begsec, t.endsec, "
+                        "m.ctmname, m.tel1, m.motel2, "
+                        "s.salesname FROM co.boclass b LEFT JOIN co.schjob j ON %1 = %2 "
+                        "LEFT JOIN co.timesec t ON %3 = %4 LEFT JOIN kd.ctm m ON %5 = %6 "
+                        "LEFT JOIN kd.sales s ON %7 = %8 WHERE %9 = ?")
+                    .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("b", boclass.schjno),
+                         bare.keyOf("t", timesec.tsecno), bare.keyOf("b", boclass.tsecno), bare.keyOf("m", ctm.ctmno),
+                         bare.keyOf("b", boclass.ctmno), bare.keyOf("s", sales.salesno),
+                         bare.keyOf("b", boclass.tsalesno), bare.keyOf("b", boclass.tradeno)),
+                {booking});
+            if (found.empty())
+                throw Error("No booking " + booking);
+            const auto last = bare.query(QString("SELECT tradeno FROM co.inclass i ORDER BY %1 DESC LIMIT 1")
+                                             .arg(bare.keyOf("i", inclass.tradeno)));
+            screen = std::make_unique<BareScreen>(attendance);
+            QStringList texts = found.front();
+            texts.prepend(last.empty() ? QString() : last[0].value(0));
+            screen->show(texts, {{}});
+        });
+    };
+}
+
 double nextAttendance(Desk& desk, int repetition)
 {
     Clerk& clerk = desk.clerk;
@@ -126,11 +177,18 @@ BenchModule bookingBench()
     return {
         .cases =
             {
-                {"open-booking-board", 7, [](Context& c) { return bookingDesk(c, true, openBoard); },
+                {"open-booking-board",
+                 7,
+                 [](Context& c) { return bookingDesk(c, true, openBoard); },
+                 {},
                  [](Context& c) { return bookingDesk(c, false, openBoard); }},
                 {"check-in-booking", 5, [](Context& c) { return bookingDesk(c, true, checkIn); },
+                 [](Context& c) { return bareCheckIn(bookingSite(c, true)); },
                  [](Context& c) { return bookingDesk(c, false, checkIn); }},
-                {"next-attendance", 21, [](Context& c) { return bookingDesk(c, true, nextAttendance); },
+                {"next-attendance",
+                 21,
+                 [](Context& c) { return bookingDesk(c, true, nextAttendance); },
+                 {},
                  [](Context& c) { return bookingDesk(c, false, nextAttendance); }},
             },
     };

@@ -144,10 +144,15 @@ BenchModule controlsBench()
     return {
         .cases =
             {
-                {"page-menu-kind", 21, [](Context& c) { return pageMenuKind(c, 1); },
+                {"page-menu-kind",
+                 21,
+                 [](Context& c) { return pageMenuKind(c, 1); },
+                 {},
                  [](Context& c) { return pageMenuKind(c, 2); }},
-                {"tile-touch", 21,
+                {"tile-touch",
+                 21,
                  [](Context& c) { return tileTouch(c, c.large, amounts.tileGoods, amounts.storedSaleLines); },
+                 {},
                  [](Context& c) { return tileTouch(c, c.small, 1'000, 1'000); }},
             },
     };

@@ -1,5 +1,6 @@
 #include "bench/modules/bench_module.h"
 
+#include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
 #include "framework/library/numbering.h"
 #include "sample/data/sample.h"
@@ -109,6 +110,102 @@ double pickRollCall(Desk& desk, int)
     return openAndQuit(desk, "seekccall");
 }
 
+/// The stored columns of a table, in their order.
+std::vector<const Column*> storedColumns(const Table& table)
+{
+    std::vector<const Column*> columns;
+    for (const auto& column : table.columns())
+        columns.push_back(column.get());
+    return columns;
+}
+
+/// What the roll-call screen shows.
+const ScreenShape rollCallScreen{.boxes = 30,
+                                 .ticks = 1,
+                                 .buttons = 8,
+                                 .tools = 17,
+                                 .labels = 27,
+                                 .tabs = 2,
+                                 .tables = {QStringList(31, "會員代號")},
+                                 .widths = {storedColumns(ccitem)}};
+
+/// The class's name, dates, places and course name, on their codes' indexes.
+QStringList bareClass(Bare& bare, const QString& sclassno)
+{
+    const auto found = bare.query(
+        QString("SELECT s.scname, s.startdate, s.enddate, s.speople, s.times, "
+                "j.schjname FROM co.sclass s LEFT JOIN co.schjob j ON %1 = %2 "
+                "WHERE %3 = ?")
+            .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("s", sclass.schjno), bare.keyOf("s", sclass.sclassno)),
+        {sclassno});
+    return found.empty() ? QStringList() : found.front();
+}
+
+/// A roll call by the engine's library alone: the first, or the one after that number, on the number's index; its
+/// lines on the same, each with its student's name and registration on theirs; and its class. The boxes take the
+/// roll call's fields and the class's, the table the lines.
+QString bareRollCall(Bare& bare, BareScreen& screen, const QString& after)
+{
+    const auto found =
+        bare.query(QString("SELECT * FROM co.ccall c%1 ORDER BY %2, %3 LIMIT 1")
+                       .arg(after.isNull() ? QString() : " WHERE " + bare.keyOf("c", ccall.tradeno) + " > ?",
+                            bare.keyOf("c", ccall.tradeno), "c." + bare.rowId()),
+                   after.isNull() ? QStringList() : QStringList{after});
+    if (found.empty())
+        throw Error("No roll call after " + after);
+    const QStringList& call = found.front();
+    const QString number = call.value(ccall.tradeno.position());
+    auto lines = bare.query(QString("SELECT i.*, m.ctmname, r.times FROM co.ccitem i "
+                                    "LEFT JOIN kd.ctm m ON %1 = %2 LEFT JOIN co.classreg r ON %3 = %4 WHERE %5 = ? "
+                                    "ORDER BY i.pkno, i.%6")
+                                .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("i", ccitem.ctmno),
+                                     bare.keyOf("r", classreg.regidno), bare.keyOf("i", ccitem.regidno),
+                                     bare.keyOf("i", ccitem.tradeno), bare.rowId()),
+                            {number});
+    screen.show(call.mid(0, 24) + bareClass(bare, call.value(ccall.sclassno.position())), {std::move(lines)});
+    return number;
+}
+
+Repetition bareOpenRollCall(const SitePlace& place)
+{
+    return bare(place, [](Bare& bare, int) {
+        std::unique_ptr<BareScreen> screen;
+        return timed([&] {
+            screen = std::make_unique<BareScreen>(rollCallScreen);
+            bareRollCall(bare, *screen, {});
+        });
+    });
+}
+
+Repetition bareNextRollCall(const SitePlace& place)
+{
+    auto screen = std::make_shared<BareScreen>(rollCallScreen);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    auto current = std::make_shared<QString>(bareRollCall(*connection, *screen, {}));
+    return [screen, connection, current](int) {
+        return timed([&] { *current = bareRollCall(*connection, *screen, *current); });
+    };
+}
+
+/// The registrations of the class with the highest number, on the class's index, each with its student's name on
+/// the code's, as the new roll call's lines.
+Repetition bareLoadStudents(const SitePlace& place)
+{
+    auto screen = std::make_shared<BareScreen>(rollCallScreen);
+    const QString sclassno = Workstation(place.folder).db.highest(sclass.sclassno).toString();
+    return bare(place, [screen, sclassno](Bare& bare, int) {
+        return timed([&] {
+            auto students =
+                bare.query(QString("SELECT r.*, m.ctmname FROM co.classreg r "
+                                   "LEFT JOIN kd.ctm m ON %1 = %2 WHERE %3 = ? ORDER BY %4, r.%5")
+                               .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("r", classreg.ctmno),
+                                    bare.keyOf("r", classreg.sclassno), bare.keyOf("r", classreg.ctmno), bare.rowId()),
+                           {sclassno});
+            screen->show(QStringList{QString(), sclassno} + bareClass(bare, sclassno), {std::move(students)});
+        });
+    });
+}
+
 double openRegistration(Desk& desk, int)
 {
     return openAndDraw(desk, "classreg");
@@ -164,21 +261,39 @@ BenchModule courseBench()
         .cases =
             {
                 {"open-rollcall", 7, [](Context& c) { return atDesk(c.large, openRollCall); },
+                 [](Context& c) { return bareOpenRollCall(c.large); },
                  [](Context& c) { return atDesk(c.small, openRollCall); }},
                 {"next-rollcall", 21, [](Context& c) { return atDesk(c.large, nextRollCall); },
+                 [](Context& c) { return bareNextRollCall(c.large); },
                  [](Context& c) { return atDesk(c.small, nextRollCall); }},
                 {"load-students", 7, [](Context& c) { return atDesk(c.large, loadClassStudents); },
+                 [](Context& c) { return bareLoadStudents(c.large); },
                  [](Context& c) { return atDesk(c.small, loadClassStudents); }},
                 {"pick-rollcall", 7, [](Context& c) { return atDesk(c.large, pickRollCall); },
+                 [](Context& c) {
+                     return barePicker(c.large, {"點名單號", "班別代號"}, "co.ccall",
+                                       {&ccall.tradeno, &ccall.sclassno});
+                 },
                  [](Context& c) { return atDesk(c.small, pickRollCall); }},
-                {"open-registration", 7, [](Context& c) { return atDesk(c.large, openRegistration); },
+                {"open-registration",
+                 7,
+                 [](Context& c) { return atDesk(c.large, openRegistration); },
+                 {},
                  [](Context& c) { return atDesk(c.small, openRegistration); }},
-                {"next-registration", 21, [](Context& c) { return atDesk(c.large, nextRegistration); },
+                {"next-registration",
+                 21,
+                 [](Context& c) { return atDesk(c.large, nextRegistration); },
+                 {},
                  [](Context& c) { return atDesk(c.small, nextRegistration); }},
-                {"pick-registration", 7, [](Context& c) { return atDesk(c.large, pickRegistration); },
+                {"pick-registration",
+                 7,
+                 [](Context& c) { return atDesk(c.large, pickRegistration); },
+                 {},
                  [](Context& c) { return atDesk(c.small, pickRegistration); }},
-                {"save-registration", 5,
+                {"save-registration",
+                 5,
                  [](Context& c) { return atDesk(c.sites.copy(c.large, "copy"), saveRegistration); },
+                 {},
                  [](Context& c) { return atDesk(c.sites.copy(c.small, "copy"), saveRegistration); }},
             },
     };

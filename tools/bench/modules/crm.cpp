@@ -42,21 +42,39 @@ double findVisitFile(Desk& desk, int)
     return searchByName(desk, "recsfmt");
 }
 
-/// The plain join of the visit files and the members whose name holds the part, in the list's order, up to the list's
-/// first page: a part of a name can be anywhere in it, so no index serves it, and the floor reads every name too. The
-/// codes are joined by the key that their indexes hold. The page is put in a plain table of the list's columns and
-/// painted.
+/// The members whose name holds the part, read once (a part of a name can be anywhere in it, so no index serves it),
+/// then the visit files of those members that the list is handed, the first 200 in its order, read off the files'
+/// index of the members' codes and sorted by the copies of their names that they keep; the list's columns of them
+/// put in a plain table, of which the rows in sight are painted.
 double bareFindVisitFile(Bare& bare, BareList& list)
 {
-    constexpr int firstPage = 60;
+    constexpr int handedHits = 200;
     return timed([&] {
-        list.show(bare.query(
-            QString("SELECT f.ctmno, m.ctmname, f.mcontact, m.tel1, m.fax1, m.ctmname2, m.addressc, f.salesno "
-                    "FROM mq.ctmrec f JOIN kd.ctm m ON %1 = %2 WHERE %3 ORDER BY %4, f.ctmno LIMIT %5")
-                .arg(bare.sortKey("m.ctmno"), bare.sortKey("f.ctmno"), bare.contains("m.ctmname"),
-                     bare.sortKey("m.ctmname"))
-                .arg(firstPage),
-            {bare.containsParameter(searchedName)}));
+        const auto members =
+            bare.query(QString("SELECT ctmno, ctmname, tel1, fax1, ctmname2, addressc FROM kd.ctm WHERE %1")
+                           .arg(bare.contains("ctmname")),
+                       {bare.containsParameter(searchedName)});
+        QHash<QString, const QStringList*> byCode;
+        QStringList codes;
+        for (const QStringList& member : members) {
+            byCode.insert(member.value(0), &member);
+            codes << member.value(0);
+        }
+        std::vector<QStringList> shown;
+        if (!codes.isEmpty()) {
+            const auto files =
+                bare.query(QString("SELECT ctmno, mcontact, salesno FROM mq.ctmrec WHERE %1 IN (%2) "
+                                   "ORDER BY ctmname__copy, %1, %3 LIMIT %4")
+                               .arg(bare.sortKey("ctmno"), QStringList(codes.size(), "?").join(", "), bare.rowId())
+                               .arg(handedHits),
+                           codes);
+            for (const QStringList& file : files) {
+                const QStringList& member = *byCode.value(file.value(0));
+                shown.push_back({file.value(0), member.value(1), file.value(1), member.value(2), member.value(3),
+                                 member.value(4), member.value(5), file.value(2)});
+            }
+        }
+        list.show(std::move(shown));
     });
 }
 
@@ -87,18 +105,29 @@ BenchModule crmBench()
             },
         .cases =
             {
-                {"open-visits", 7, [](Context& c) { return atDesk(c.large, openVisitFiles); },
+                {"open-visits",
+                 7,
+                 [](Context& c) { return atDesk(c.large, openVisitFiles); },
+                 {},
                  [](Context& c) { return atDesk(c.small, openVisitFiles); }},
                 {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
                  [](Context& c) {
-                     auto list =
-                         std::make_shared<BareList>(QStringList{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話",
-                                                                "傳真", "公司名稱", "公司住址", "主要業務"});
+                     auto list = std::make_shared<BareList>(
+                         QStringList{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話", "傳真", "公司名稱",
+                                     "公司住址", "主要業務"},
+                         std::vector<const Column*>{&ctmrec.ctmno, &ctm.ctmname, &ctmrec.mcontact, &ctm.tel1, &ctm.fax1,
+                                                    &ctm.ctmname2, &ctm.addressc, &ctmrec.salesno});
                      return bare(c.large, [list](Bare& b, int) { return bareFindVisitFile(b, *list); });
                  }},
-                {"browse-visits-by-name", 5, [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
+                {"browse-visits-by-name",
+                 5,
+                 [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
+                 {},
                  [](Context& c) { return atDesk(c.small, browseVisitFilesByName); }},
-                {"open-todo-list", 7, [](Context& c) { return atDesk(c.large, openTodoList); },
+                {"open-todo-list",
+                 7,
+                 [](Context& c) { return atDesk(c.large, openTodoList); },
+                 {},
                  [](Context& c) { return atDesk(c.small, openTodoList); }},
             },
     };

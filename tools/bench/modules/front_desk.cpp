@@ -92,7 +92,9 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
     auto panel = std::make_shared<BarePanel>();
     std::shared_ptr<BareList> chooser;
     if (typed == ConsoleTyped::Name)
-        chooser = std::make_shared<BareList>(QStringList{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"});
+        chooser = std::make_shared<BareList>(
+            QStringList{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"},
+            std::vector<const Column*>{&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno, &ctm.addressc});
     auto desk = std::make_shared<Workstation>(place.folder);
     std::shared_ptr<Bare> connection = Bare::open(place);
     return [panel, chooser, desk, connection, typed](int repetition) {
@@ -103,24 +105,27 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
                                        "chgmode, cphoto") +
                                (chooser ? ", idno" : "");
         return timed([&] {
-            const QString where = typed == ConsoleTyped::Code   ? bare.sortKey("ctmno") + " = ?"
-                                  : typed == ConsoleTyped::Card ? bare.sortKey("cardno") + " = ?"
-                                                                : bare.contains("ctmname");
-            const auto hits = bare.query(
-                QString("SELECT %1 FROM kd.ctm WHERE %2 ORDER BY %3").arg(fields, where, bare.sortKey("ctmno")),
-                {typed == ConsoleTyped::Name ? bare.containsParameter(text) : text});
+            std::vector<QStringList> hits;
+            if (typed == ConsoleTyped::Name) {
+                // The chooser counts the hits for its scroll bar and reads its first page in the codes' order, on
+                // from which it reads only as it scrolls.
+                const QString where = bare.contains("ctmname"), part = bare.containsParameter(text);
+                bare.query("SELECT count(*) FROM kd.ctm WHERE " + where, {part});
+                hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 ORDER BY %3, %4 LIMIT %5")
+                                      .arg(fields, where, bare.sortKey("ctmno"), bare.rowId())
+                                      .arg(listPage),
+                                  {part});
+                std::vector<QStringList> listed;
+                for (const QStringList& found : hits)
+                    listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
+                chooser->show(std::move(listed));
+            } else {
+                hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 = ?")
+                                      .arg(fields, bare.sortKey(typed == ConsoleTyped::Code ? "ctmno" : "cardno")),
+                                  {text});
+            }
             if (hits.empty())
                 throw Error("No member for " + text);
-            if (chooser) {
-                // Its first page, as the chooser reads on only as it scrolls.
-                constexpr size_t firstPage = 60;
-                std::vector<QStringList> listed;
-                for (size_t hit = 0; hit < std::min(hits.size(), firstPage); ++hit) {
-                    const QStringList& found = hits[hit];
-                    listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
-                }
-                chooser->show(listed);
-            }
             QStringList shown = hits.front();
             const auto unpaid =
                 bare.query("SELECT sum(amount) - sum(payamo) FROM mq.chargei WHERE " + bare.sortKey("ctmno") + " = ?",
@@ -159,22 +164,34 @@ BenchModule frontDeskBench()
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, consoleTurn(r)); });
                  },
-                 [](Context& c) { return bareConsoleTurns(c.large); }},
+                 [](Context& c) { return bareConsoleTurns(c.large); },
+                 [](Context& c) {
+                     return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, consoleTurn(r)); });
+                 }},
                 {"console-code", 15,
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Code); });
                  },
-                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Code); }},
+                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Code); },
+                 [](Context& c) {
+                     return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Code); });
+                 }},
                 {"console-card", 15,
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Card); });
                  },
-                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Card); }},
+                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Card); },
+                 [](Context& c) {
+                     return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Card); });
+                 }},
                 {"console-name", 15,
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Name); });
                  },
-                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Name); }},
+                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Name); },
+                 [](Context& c) {
+                     return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Name); });
+                 }},
             },
     };
 }

@@ -59,26 +59,84 @@ double pickMember(Desk& desk, int)
     return openAndQuit(desk, "seekctm");
 }
 
+/// What the member screen shows of a member.
+const ScreenShape memberScreen{
+    .boxes = 52, .choices = 5, .ticks = 1, .radios = 16, .buttons = 7, .tools = 17, .labels = 69, .tabs = 8};
+
+/// The member by the engine's library alone, on the code's index: the first, or the one after that code, with the
+/// member's fields in the screen's boxes painted.
+QStringList bareMember(Bare& bare, const QString& after)
+{
+    const auto found = bare.query(QString("SELECT * FROM kd.ctm%1 ORDER BY %2, %3 LIMIT 1")
+                                      .arg(after.isNull() ? QString() : " WHERE " + bare.sortKey("ctmno") + " > ?",
+                                           bare.sortKey("ctmno"), bare.rowId()),
+                                  after.isNull() ? QStringList() : QStringList{after});
+    if (found.empty())
+        throw Error("No member after " + after);
+    return found.front();
+}
+
+/// The screen made and opened on the first member: the lists of the member kinds, jobs, areas and positions that its
+/// choices show the member's among, and the member.
+Repetition bareOpenMember(const SitePlace& place)
+{
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [connection](int) {
+        Bare& bare = *connection;
+        std::unique_ptr<BareScreen> screen;
+        return timed([&] {
+            screen = std::make_unique<BareScreen>(memberScreen);
+            QHash<QString, QString> choices;
+            for (const QString& statement :
+                 {QString("SELECT ckindno, ckindno FROM mq.ckind"), QString("SELECT line_no, jobname FROM mq.job"),
+                  QString("SELECT areano, areaname FROM mq.ctmarea"),
+                  QString("SELECT line_no, posiname FROM mq.posin")})
+                for (const QStringList& choice : bare.query(statement))
+                    choices.insert(choice.value(0), choice.value(1));
+            QStringList texts = bareMember(bare, {}).mid(0, memberScreen.boxes);
+            for (const Column* chosen : std::initializer_list<const Column*>{&ctm.ckindno, &ctm.areano, &ctm.kindno,
+                                                                             &ctm.ctmkindno, &ctm.salesno})
+                texts << choices.value(texts.value(chosen->position()));
+            screen->show(texts);
+        });
+    };
+}
+
+/// One step on from the member on show, by the code's index.
+Repetition bareNextMember(const SitePlace& place)
+{
+    auto screen = std::make_shared<BareScreen>(memberScreen);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    auto current = std::make_shared<QString>(bareMember(*connection, {}).value(ctm.ctmno.position()));
+    return [screen, connection, current](int) {
+        return timed([&] {
+            const QStringList member = bareMember(*connection, *current);
+            *current = member.value(ctm.ctmno.position());
+            screen->show(member.mid(0, memberScreen.boxes + memberScreen.choices));
+        });
+    };
+}
+
 double searchName(Desk& desk, int)
 {
     return searchByName(desk, "ctmsfmt");
 }
 
-/// Every hit by the bare query, and the list's columns of them put in a plain table and painted.
+/// Those of the list's columns that are stored; the last, of the user-defined fields, is worked out.
+const std::vector<const Column*> searchedColumns{&ctm.ctmno,    &ctm.ctmname,   &ctm.tel1,    &ctm.idno,
+                                                 &ctm.addressc, &ctm.addressc2, &ctm.addressr};
+
+/// The hits that the search hands its list, the first 200 in the order of the names' index, read by the bare query,
+/// and the list's columns of them put in a plain table, of which the rows in sight are painted.
 double bareSearchName(Bare& bare, BareList& list)
 {
+    constexpr int handedHits = 200;
     return timed([&] {
-        const auto hits = bare.query(
-            QString("SELECT * FROM kd.ctm WHERE %1 ORDER BY %2").arg(bare.contains("ctmname"), bare.sortKey("ctmname")),
-            {bare.containsParameter(searchedName)});
-        std::vector<QStringList> shown;
-        for (const QStringList& hit : hits) {
-            QStringList& row = shown.emplace_back();
-            for (const TextColumn* column :
-                 {&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno, &ctm.addressc, &ctm.addressc2, &ctm.addressr})
-                row << hit.value(column->position());
-        }
-        list.show(shown);
+        const auto hits = bare.query(QString("SELECT * FROM kd.ctm WHERE %1 ORDER BY %2, %3 LIMIT %4")
+                                         .arg(bare.contains("ctmname"), bare.sortKey("ctmname"), bare.rowId())
+                                         .arg(handedHits),
+                                     {bare.containsParameter(searchedName)});
+        list.show(columnsOf(hits, searchedColumns));
     });
 }
 
@@ -87,9 +145,22 @@ double browseByName(Desk& desk, int repetition)
     return resort(desk, "lookmebbrs", "會員代號", "會員名稱", repetition);
 }
 
-double bareBrowseByName(Bare& bare)
+const std::vector<const Column*> browsedColumns{&ctm.ctmno,    &ctm.ctmname,   &ctm.tel1,      &ctm.fax1,   &ctm.idno,
+                                                &ctm.addressc, &ctm.addressc2, &ctm.attention, &ctm.motel2, &ctm.sex,
+                                                &ctm.email,    &ctm.ckindno,   &ctm.ctmidno};
+const QStringList browsedHeads{"會員代號", "會員名稱", "電話", "傳真",   "身份證號", "通訊地址", "戶籍地址",
+                               "聯絡人",   "行動電話", "性別", "E-MAIL", "會員類別", "發票統編"};
+
+/// The list's first page in the order of the names' index, read off that index, and painted in a plain table of the
+/// browse list's columns.
+double bareBrowseByName(Bare& bare, BareList& list)
 {
-    return timed([&] { bare.query("SELECT ctmname FROM kd.ctm ORDER BY " + bare.sortKey("ctmname")); });
+    return timed([&] {
+        const auto page = bare.query(QString("SELECT * FROM kd.ctm ORDER BY %1, %2 LIMIT %3")
+                                         .arg(bare.sortKey("ctmname"), bare.rowId())
+                                         .arg(listPage));
+        list.show(columnsOf(page, browsedColumns));
+    });
 }
 
 } // namespace
@@ -114,26 +185,44 @@ BenchModule memberBench()
         .cases =
             {
                 {"open-member", 7, [](Context& c) { return atDesk(c.large, openMember); },
+                 [](Context& c) { return bareOpenMember(c.large); },
                  [](Context& c) { return atDesk(c.small, openMember); }},
                 {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
+                 [](Context& c) { return bareNextMember(c.large); },
                  [](Context& c) { return atDesk(c.small, nextMember); }},
-                {"open-member-edition", 7, [](Context& c) { return atDesk(c.large, openEditionMember); },
+                {"open-member-edition",
+                 7,
+                 [](Context& c) { return atDesk(c.large, openEditionMember); },
+                 {},
                  [](Context& c) { return atDesk(c.small, openEditionMember); }},
-                {"next-member-edition", 21, [](Context& c) { return atDesk(c.large, nextEditionMember); },
+                {"next-member-edition",
+                 21,
+                 [](Context& c) { return atDesk(c.large, nextEditionMember); },
+                 {},
                  [](Context& c) { return atDesk(c.small, nextEditionMember); }},
-                {"value-template", 7, [](Context& c) { return atDesk(c.large, loadValueTemplate); },
+                {"value-template",
+                 7,
+                 [](Context& c) { return atDesk(c.large, loadValueTemplate); },
+                 {},
                  [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
                 {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
+                 [](Context& c) {
+                     return barePicker(c.large, {"客戶會員代號", "客戶會員名稱"}, "kd.ctm", {&ctm.ctmno, &ctm.ctmname});
+                 },
                  [](Context& c) { return atDesk(c.small, pickMember); }},
                 {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
                  [](Context& c) {
                      auto list =
                          std::make_shared<BareList>(QStringList{"客戶會員代號", "客戶會員名稱", "電話", "身份證號",
-                                                                "通訊地址", "戶籍地址", "發票地址", "專屬欄位"});
+                                                                "通訊地址", "戶籍地址", "發票地址", "專屬欄位"},
+                                                    searchedColumns);
                      return bare(c.large, [list](Bare& b, int) { return bareSearchName(b, *list); });
                  }},
                 {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
-                 [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareBrowseByName(b); }); }},
+                 [](Context& c) {
+                     auto list = std::make_shared<BareList>(browsedHeads, browsedColumns);
+                     return bare(c.large, [list](Bare& b, int) { return bareBrowseByName(b, *list); });
+                 }},
             },
     };
 }

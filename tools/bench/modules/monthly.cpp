@@ -1,5 +1,6 @@
 #include "bench/modules/bench_module.h"
 
+#include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
 #include "fees/monthly/rules/monthly_runs.h"
 
@@ -55,6 +56,43 @@ double scanSlip(Desk& desk, int repetition)
     return ms;
 }
 
+/// The same slip by the engine's library alone: the slip on its number's index, its open lines with their items'
+/// names on the same, and its member's name on the code's; the four boxes and the table of lines painted.
+Repetition bareScanSlip(const SitePlace& place)
+{
+    auto screen = std::make_shared<BareScreen>(ScreenShape{
+        .boxes = 4,
+        .radios = 3,
+        .buttons = 4,
+        .labels = 8,
+        .tables = {{"收費單號", "項次", "科目代號", "科目名稱", "應繳日", "金額", "已繳", "未繳", "備註"}}});
+    auto desk = std::make_shared<Workstation>(place.folder);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [screen, desk, connection](int repetition) {
+        Bare& bare = *connection;
+        const Rows open = desk->db.rows(
+            from(chargei).select({chargei.tradeno}).where(chargei.clsmark == 0 && chargei.payamo == 0).limit(20));
+        const QString slip = open[repetition % open.size()][chargei.tradeno];
+        return timed([&] {
+            const auto found = bare.query(
+                "SELECT tradeno, ctmno, tamount FROM mq.charge WHERE " + bare.sortKey("tradeno") + " = ?", {slip});
+            if (found.empty())
+                throw Error("No slip " + slip);
+            const auto lines = bare.query(
+                QString("SELECT l.tradeno, l.line_no, l.itemno, i.itemname, l.exdate, l.amount, "
+                        "l.payamo, l.amount - l.payamo, l.rem FROM mq.chargei l LEFT JOIN mq.costi i ON %1 = %2 "
+                        "WHERE %3 = ? AND l.clsmark <> 1 ORDER BY l.line_no")
+                    .arg(bare.sortKey("i.itemno"), bare.sortKey("l.itemno"), bare.sortKey("l.tradeno")),
+                {slip});
+            const auto name =
+                bare.query("SELECT ctmname FROM kd.ctm WHERE " + bare.sortKey("ctmno") + " = ?", {found[0].value(1)});
+            const QStringList& head = found.front();
+            screen->show({head.value(0), head.value(1), name.empty() ? QString() : name[0].value(0), head.value(2)},
+                         {lines});
+        });
+    };
+}
+
 } // namespace
 
 /// The monthly runs, and payment by scanning slips.
@@ -67,6 +105,7 @@ BenchModule monthlyBench()
                 {"monthly-charge", 3, [](Context& c) { return onFreshCopies(c, monthlyCharge); },
                  [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
                 {"scan-slip", 7, [](Context& c) { return atDesk(c.large, scanSlip); },
+                 [](Context& c) { return bareScanSlip(c.large); },
                  [](Context& c) { return atDesk(c.small, scanSlip); }},
             },
     };

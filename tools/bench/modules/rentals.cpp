@@ -1,5 +1,6 @@
 #include "bench/modules/bench_module.h"
 
+#include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
 #include "framework/library/numbering.h"
 #include "rentals/rules/rental_slips.h"
@@ -58,6 +59,79 @@ double browseRentalsByName(Desk& desk, int repetition)
     return resort(desk, "lookbrwbrs", "借貨單號", "會員名稱", repetition);
 }
 
+/// The board by the engine's library alone: the published goods counted and the last page of them or the first read
+/// on the index of the mark and the code, each with its borrower's name on the code's index, and their texts put on
+/// the board's 56 tiles, painted.
+Repetition barePageBoard(const SitePlace& place)
+{
+    constexpr int tiles = 56;
+    auto screen = std::make_shared<BareScreen>(ScreenShape{.choices = 1, .buttons = 5, .tools = tiles, .labels = 5});
+    return bare(place, [screen](Bare& bare, int repetition) {
+        return timed([&] {
+            const auto count = bare.query("SELECT count(*) FROM kd.goods WHERE omark = 1");
+            const auto page =
+                bare.query(QString("SELECT g.goodno, g.goodname, g.kindno, g.bedate, m.ctmname FROM kd.goods g "
+                                   "LEFT JOIN kd.ctm m ON %1 = %2 WHERE g.omark = 1 ORDER BY %3 %4, g.%5 %4 LIMIT %6")
+                               .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("g", goods.ctmno),
+                                    bare.keyOf("g", goods.goodno), repetition % 2 ? "" : "DESC", bare.rowId())
+                               .arg(tiles));
+            QStringList texts{"目前頁數:" + count.front().value(0)};
+            for (const QStringList& good : page)
+                texts << good.join("\n");
+            screen->show(texts);
+        });
+    });
+}
+
+/// The screen made and opened on the first slip by the engine's library alone: the slip on its number's index, with
+/// its member's name on the code's, and its lines on the number's, each with its goods' name and unit on the goods'
+/// code's index.
+Repetition bareOpenRental(const SitePlace& place)
+{
+    return bare(place, [](Bare& bare, int) {
+        std::unique_ptr<BareScreen> screen;
+        return timed([&] {
+            screen =
+                std::make_unique<BareScreen>(ScreenShape{.boxes = 5,
+                                                         .choices = 1,
+                                                         .buttons = 4,
+                                                         .tools = 17,
+                                                         .labels = 10,
+                                                         .memos = 1,
+                                                         .tables = {{"項次", "貨品編號", "貨品名稱", "單位", "數量",
+                                                                     "歸還數量", "歸還日期", "備註", "押金", "租金"}}});
+            const auto slip =
+                bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.salesno, b.rem "
+                                   "FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, b.%4 LIMIT 1")
+                               .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno),
+                                    bare.keyOf("b", borrow.tradeno), bare.rowId()));
+            if (slip.empty())
+                throw Error("No rental slip");
+            auto lines = bare.query(QString("SELECT l.pkno, l.goodno, g.goodname, "
+                                            "g.unit, l.tradeqty, l.retqty, l.retdate, l.desc2, "
+                                            "l.saleprice FROM kd.britem l LEFT JOIN kd.goods g ON %1 = %2 "
+                                            "WHERE %3 = ? ORDER BY l.pkno, l.%4")
+                                        .arg(bare.keyOf("g", goods.goodno), bare.keyOf("l", britem.goodno),
+                                             bare.keyOf("l", britem.tradeno), bare.rowId()),
+                                    {slip[0].value(0)});
+            screen->show(slip.front(), {std::move(lines)});
+        });
+    });
+}
+
+/// The first page of the slips in the order of the copies of their members' names that they keep, read off that
+/// copy's index, each with its member's name on the code's, in a plain table of the list's columns, painted.
+double bareBrowseRentals(Bare& bare, BareList& list)
+{
+    return timed([&] {
+        list.show(bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, "
+                                     "b.salesno FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 "
+                                     "ORDER BY b.ctmname__copy, b.%3 LIMIT %4")
+                                 .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno), bare.rowId())
+                                 .arg(listPage)));
+    });
+}
+
 } // namespace
 
 /// Rental slips and the rental board.
@@ -76,10 +150,19 @@ BenchModule rentalBench()
         .cases =
             {
                 {"page-board", 7, [](Context& c) { return atDesk(c.large, pageBoard); },
+                 [](Context& c) { return barePageBoard(c.large); },
                  [](Context& c) { return atDesk(c.small, pageBoard); }},
                 {"open-rentals", 7, [](Context& c) { return atDesk(c.large, openRentals); },
+                 [](Context& c) { return bareOpenRental(c.large); },
                  [](Context& c) { return atDesk(c.small, openRentals); }},
                 {"browse-rentals", 5, [](Context& c) { return atDesk(c.large, browseRentalsByName); },
+                 [](Context& c) {
+                     auto list = std::make_shared<BareList>(
+                         QStringList{"借貨單號", "借貨日期", "會員代號", "會員名稱", "預計歸還", "業務"},
+                         std::vector<const Column*>{&borrow.tradeno, &borrow.tradedate, &borrow.ctmno, &ctm.ctmname,
+                                                    &borrow.pretdate, &borrow.salesno});
+                     return bare(c.large, [list](Bare& b, int) { return bareBrowseRentals(b, *list); });
+                 },
                  [](Context& c) { return atDesk(c.small, browseRentalsByName); }},
             },
     };

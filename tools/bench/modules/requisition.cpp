@@ -101,7 +101,10 @@ BenchModule requisitionBench()
             },
         .cases =
             {
-                {"scan-at-desk", 7, [](Context& c) { return atDesk(c.large, scanAtDesk); },
+                {"scan-at-desk",
+                 7,
+                 [](Context& c) { return atDesk(c.large, scanAtDesk); },
+                 {},
                  [](Context& c) { return atDesk(c.small, scanAtDesk); }},
                 {"batch-requisitions", 3, [](Context& c) { return onFreshCopies(c, batchRequisitions); },
                  [](Context& c) { return onFreshCopies(c, bareBatchRequisitions); }},

@@ -1,6 +1,9 @@
 #include "bench/modules/bench_module.h"
 
+#include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
+
+#include <tuple>
 
 namespace kesta {
 
@@ -68,12 +71,188 @@ QString uncollectedTicket(int count, int offset)
     return benchTicket(count / 2 + 1 + offset);
 }
 
+/// How many tickets the site of the ticket cases has.
+int ticketCount(bool large)
+{
+    return large ? amounts.tickets : 900;
+}
+
+SitePlace ticketSite(BenchContext& context, bool large)
+{
+    return withTickets(context, large ? context.large : context.small, large ? "tickets_large" : "tickets_small",
+                       ticketCount(large));
+}
+
 Repetition ticketDesk(BenchContext& context, bool large, std::function<double(Desk&, int count, int)> body)
 {
-    const int count = large ? amounts.tickets : 900;
-    const SitePlace place =
-        withTickets(context, large ? context.large : context.small, large ? "tickets_large" : "tickets_small", count);
-    return atDesk(place, [count, body](Desk& desk, int repetition) { return body(desk, count, repetition); });
+    const int count = ticketCount(large);
+    return atDesk(ticketSite(context, large),
+                  [count, body](Desk& desk, int repetition) { return body(desk, count, repetition); });
+}
+
+/// What a ticket desk does with a scanned number by the engine's library alone: the ticket read on its number's
+/// index, with its kind's name and unit on the kind's; the line added to those of the desk's list, and its boxes
+/// filled, painted in a plain window of the desk's widgets.
+struct BareTicketDesk {
+    BareTicketDesk(const SitePlace& place, const ScreenShape& shape) : connection(Bare::open(place)), screen(shape) {}
+
+    /// The number's ticket, with its kind's name and unit last.
+    QStringList ticketOf(const QString& number)
+    {
+        const auto found = connection->query(QString("SELECT t.*, k.tickname, k.unit FROM mq.tpubitem t "
+                                                     "LEFT JOIN mq.ticket k ON %1 = %2 WHERE %3 = ? LIMIT 1")
+                                                 .arg(connection->keyOf("k", ticket.ticketno),
+                                                      connection->keyOf("t", tpubitem.ticketno),
+                                                      connection->keyOf("t", tpubitem.tnum)),
+                                             {number});
+        if (found.empty())
+            throw Error("No ticket " + number);
+        return found.front();
+    }
+
+    std::shared_ptr<Bare> connection;
+    BareScreen screen;
+    std::vector<QStringList> lines;
+};
+
+/// A collection's line for each ticket scanned, on `tickback`.
+Repetition bareScanTicket(const SitePlace& place, int count)
+{
+    auto desk = std::make_shared<BareTicketDesk>(
+        place, ScreenShape{.boxes = 12,
+                           .buttons = 6,
+                           .tools = 16,
+                           .labels = 13,
+                           .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "單位", "數量", "售價", "銷售日期",
+                                       "銷售單號", "發行單號", "回收日期", "回收單號", "會員代號", "使用日期", "包號",
+                                       "備註", "金額"}}});
+    return [desk, count](int repetition) {
+        const QString number = uncollectedTicket(count, repetition);
+        return timed([&] {
+            const QStringList found = desk->ticketOf(number);
+            const QString name = found.value(found.size() - 2), unit = found.back();
+            desk->lines.push_back({QString::number(desk->lines.size() + 1), number, found.value(1), name, unit,
+                                   found.value(6), found.value(16), found.value(10), found.value(11), found.value(0),
+                                   found.value(12), found.value(13), found.value(15), found.value(5), found.value(7),
+                                   QString(), found.value(16)});
+            desk->screen.show({number, found.value(1), name, unit, QString::number(desk->lines.size())}, {desk->lines});
+        });
+    };
+}
+
+/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
+/// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
+/// its hundred lines written and the tickets marked collected on their numbers' index; then the saved collection
+/// painted in a plain window of the screen's widgets.
+Repetition bareCollectHundred(const SitePlace& place, int count)
+{
+    constexpr int hundred = 100;
+    auto desk = std::make_shared<BareTicketDesk>(
+        place, ScreenShape{.boxes = 12,
+                           .buttons = 6,
+                           .tools = 16,
+                           .labels = 13,
+                           .tables = {{"項次", "票券號碼", "票券代號", "數量", "包號", "回收單號"}}});
+    const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
+    return [desk, count, today](int repetition) {
+        Bare& bare = *desk->connection;
+        // The last tickets, which none of the program's repetitions collects.
+        QStringList numbers;
+        for (int ticket = 0; ticket < hundred; ++ticket)
+            numbers << benchTicket(count - hundred * (repetition + 1) + ticket + 1);
+        return timed([&] {
+            bare.run("BEGIN");
+            const auto counter = bare.query("SELECT tbseqno FROM mq.mqseqno LIMIT 1");
+            const int next = counter.empty() ? 1 : counter[0].value(0).toInt() + 1;
+            bare.insert("UPDATE mq.mqseqno SET tbseqno = ?", {{QString::number(next)}});
+            const QString collection = "B" + zeroFilled(next, 5);
+            bare.query(QString("SELECT tnum, ticketno FROM mq.tbitem t WHERE %1 IN (%2) AND %3 <> ?")
+                           .arg(bare.keyOf("t", tbitem.tnum), QStringList(hundred, "?").join(", "),
+                                bare.keyOf("t", tbitem.tbackno)),
+                       numbers + QStringList{collection});
+            bare.insert("INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)",
+                        {{collection, today, QString::number(hundred), QString::number(hundred)}});
+            std::vector<QStringList> lines, marks;
+            for (int line = 0; line < hundred; ++line) {
+                lines.push_back(
+                    {QString::number(line + 1), numbers[line], "1", QString::number(line + 1), collection, today});
+                marks.push_back({today, collection, numbers[line]});
+            }
+            bare.insert("INSERT INTO mq.tbitem (line_no, tnum, tradeqty, pkno, tbackno, datadate) "
+                        "VALUES (?, ?, ?, ?, ?, ?)",
+                        lines);
+            bare.insert(
+                QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 = ?").arg(bare.sortKey("tnum")),
+                marks);
+            bare.run("COMMIT");
+            // The question whether to go on is answered before it is painted, in the case as here.
+            desk->screen.show({collection, today, QString::number(hundred)}, {lines});
+        });
+    };
+}
+
+/// The use desk takes the ticket: its number added to the list of those taken and counted, in a plain window of the
+/// desk's widgets beside its three pick lists of the equipment, the staff and the courses by name, which it reads
+/// when it opens.
+Repetition bareScanUseDesk(const SitePlace& place, int count)
+{
+    auto desk = std::make_shared<BareTicketDesk>(
+        place, ScreenShape{.boxes = 17,
+                           .buttons = 5,
+                           .tools = 5,
+                           .labels = 18,
+                           .memos = 1,
+                           .tables = {{"名稱", "代號"}, {"名稱", "代號"}, {"名稱", "代號"}},
+                           .tableLines = 8});
+    Bare& bare = *desk->connection;
+    auto lists = std::make_shared<std::vector<std::vector<QStringList>>>();
+    for (const auto& [table, name, code] : {std::tuple("kd.goods", &goods.goodname, &goods.goodno),
+                                            std::tuple("kd.sales", &sales.salesname, &sales.salesno),
+                                            std::tuple("co.schjob", &schjob.schjname, &schjob.schjno)})
+        lists->push_back(bare.query(QString("SELECT t.%1, t.%2 FROM %3 t ORDER BY %4, t.%5")
+                                        .arg(name->name(), code->name(), table, bare.keyOf("t", *name), bare.rowId())));
+    return [desk, lists, count](int repetition) {
+        const QString number = uncollectedTicket(count, repetition);
+        return timed([&] {
+            const QStringList found = desk->ticketOf(number);
+            desk->lines.push_back({number});
+            QStringList taken;
+            for (const QStringList& line : desk->lines)
+                taken << line.value(0);
+            QStringList texts{QString(), found.value(1), found.value(found.size() - 2), found.value(10),
+                              "共" + QString::number(desk->lines.size()) + "張"};
+            texts.resize(17);
+            texts << taken.join(',');
+            desk->screen.show(texts, *lists);
+        });
+    };
+}
+
+/// The sale desk looks for an unsold ticket of the number, then a package of it, on their indexes, and finds neither.
+Repetition bareScanSaleDesk(const SitePlace& place, int count)
+{
+    auto desk = std::make_shared<BareTicketDesk>(
+        place, ScreenShape{.boxes = 7,
+                           .buttons = 7,
+                           .tools = 22,
+                           .labels = 8,
+                           .tables = {{"票卷號碼", "票券代號", "票券名稱", "數量", "單價", "金額", "包號", "備註"}}});
+    const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
+    return [desk, count, today](int repetition) {
+        const QString number = uncollectedTicket(count, repetition);
+        Bare& bare = *desk->connection;
+        return timed([&] {
+            for (const Column* code : {&tpubitem.tnum, &tpubitem.packnum}) {
+                if (!bare.query(QString("SELECT * FROM mq.tpubitem t WHERE %1 = ? AND salesdate = ?")
+                                    .arg(bare.keyOf("t", *code)),
+                                {number, today})
+                         .empty())
+                    throw Error("The ticket " + number + " is on sale");
+            }
+            // The desk says so in a message, which the clerk answers before it is painted, in the case as here.
+            desk->screen.show({number});
+        });
+    };
 }
 
 double scanTicket(Desk& desk, int count, int repetition)
@@ -124,8 +303,11 @@ double scanAtTicketDesk(Desk& desk, int count, int repetition, bool sale)
     Clerk& clerk = desk.clerk;
     if (repetition == 0)
         clerk.open(sale ? "tsalecount" : "tickbackc");
+    // The number is in the box before the clock starts, as the scanner puts it there; the key that ends it starts
+    // the clock, as at the other desks.
+    clerk.choose(sale ? "票卷號碼" : "票券號碼", uncollectedTicket(count, repetition));
     const double ms = timed([&] {
-        clerk.type(sale ? "票卷號碼" : "票券號碼", uncollectedTicket(count, repetition));
+        clerk.key(Qt::Key_Return);
         if (sale)
             clerk.acknowledge("查無此號碼");
         desk.paint();
@@ -145,13 +327,16 @@ BenchModule ticketBench()
         .cases =
             {
                 {"scan-ticket", 21, [](Context& c) { return ticketDesk(c, true, scanTicket); },
+                 [](Context& c) { return bareScanTicket(ticketSite(c, true), ticketCount(true)); },
                  [](Context& c) { return ticketDesk(c, false, scanTicket); }},
                 {"collect-100-tickets", 3, [](Context& c) { return ticketDesk(c, true, collectHundred); },
+                 [](Context& c) { return bareCollectHundred(ticketSite(c, true), ticketCount(true)); },
                  [](Context& c) { return ticketDesk(c, false, collectHundred); }},
                 {"scan-use-desk", 21,
                  [](Context& c) {
                      return ticketDesk(c, true, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, false); });
                  },
+                 [](Context& c) { return bareScanUseDesk(ticketSite(c, true), ticketCount(true)); },
                  [](Context& c) {
                      return ticketDesk(c, false,
                                        [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, false); });
@@ -160,10 +345,14 @@ BenchModule ticketBench()
                  [](Context& c) {
                      return ticketDesk(c, true, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, true); });
                  },
+                 [](Context& c) { return bareScanSaleDesk(ticketSite(c, true), ticketCount(true)); },
                  [](Context& c) {
                      return ticketDesk(c, false, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, true); });
                  }},
-                {"pick-ticket", 7, [](Context& c) { return ticketDesk(c, true, pickUncollected); },
+                {"pick-ticket",
+                 7,
+                 [](Context& c) { return ticketDesk(c, true, pickUncollected); },
+                 {},
                  [](Context& c) { return ticketDesk(c, false, pickUncollected); }},
             },
     };
