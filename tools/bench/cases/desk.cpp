@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -227,25 +228,103 @@ void widenToColumns(QTableView* table, const std::vector<const Column*>& columns
         table->setColumnWidth(column, widths[size_t(column)]);
 }
 
-BareList::BareList(const QStringList& heads, const std::vector<const Column*>& columns)
-    : window_(std::make_unique<QWidget>())
+namespace {
+
+/// How wide a list may be on a display 1366 pixels wide, beside a screen's margins.
+constexpr int widestList = 1280;
+
+/// A text's width in narrow characters, a wide one counting two.
+int narrowCharacters(const QString& text)
+{
+    int count = 0;
+    for (const QChar unit : text)
+        count += unit.unicode() < 0x1100 || (unit.unicode() >= 0xff61 && unit.unicode() <= 0xffdc) ? 1 : 2;
+    return count;
+}
+
+/// A stored date, 2026-03-16, as the lists show it, in the years of the republic: 115.03.16.
+QString shownDate(const QString& stored)
+{
+    if (stored.size() < 10 || stored[4] != u'-')
+        return stored;
+    return QString::number(QStringView(stored).left(4).toInt() - 1911) + u'.' + stored.mid(5, 2) + u'.' +
+           stored.mid(8, 2);
+}
+
+} // namespace
+
+BareList::BareList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters)
+    : window_(std::make_unique<QWidget>()), columns_(columns), characters_(std::move(characters))
 {
     installTheme();
     window_->resize(1366, 700);
     table_ = bareTable(heads);
-    widenToColumns(table_, columns);
-    (new QVBoxLayout(window_.get()))->addWidget(table_);
-    window_->show();
-    QApplication::processEvents();
+    table_->setFixedWidth(widestList);
+    (new QVBoxLayout(window_.get()))->addWidget(table_, 0, Qt::AlignLeft | Qt::AlignTop);
 }
 
 BareList::~BareList() = default;
 
 void BareList::show(std::vector<QStringList> rows)
 {
+    for (size_t column = 0; column < columns_.size(); ++column) {
+        if (columns_[column]->type() == ColumnType::Date) {
+            for (QStringList& row : rows) {
+                if (qsizetype(column) < row.size())
+                    row[qsizetype(column)] = shownDate(row[qsizetype(column)]);
+            }
+        }
+    }
+    fitColumns(rows);
     showRows(table_, std::move(rows));
+    // The window comes up with its first rows, painted once.
+    if (!window_->isVisible())
+        window_->show();
     QApplication::processEvents();
     window_->repaint();
+}
+
+void BareList::fitColumns(const std::vector<QStringList>& rows)
+{
+    // A text column is as wide as the longest of its texts in sight, from ten characters up to forty-four, and any
+    // other ten characters, or as its head needs; where they do not fit together, the columns wider than a whole
+    // address (34 characters) give way down to it, and the table scrolls for the rest.
+    constexpr int fewest = 10, most = 44, wholeAddress = 34;
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int narrow = metrics.horizontalAdvance(u'永') / 2 + 1;
+    const auto pixels = [&](int characters) { return characters * narrow + std::min(characters, 10) + 14; };
+    std::vector<int> widths;
+    int total = 0;
+    for (int column = 0; column < int(columns_.size()); ++column) {
+        int characters = characters_.size() > size_t(column) ? characters_[size_t(column)] : 0;
+        if (characters == 0) {
+            characters = fewest;
+            if (columns_[size_t(column)]->isText()) {
+                for (size_t row = 0; row < rows.size() && row < size_t(listLines); ++row)
+                    characters = std::max(characters, narrowCharacters(rows[row].value(column)) + 1);
+                characters = std::min(characters, most);
+            }
+        }
+        const QString head = table_->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        widths.push_back(std::max(pixels(characters), metrics.horizontalAdvance(head) + 16));
+        total += widths.back();
+    }
+    const int scrollBar = table_->verticalScrollBar()->sizeHint().width();
+    const int room = widestList - 2 * table_->frameWidth() - (rows.size() > size_t(listLines) ? scrollBar : 0);
+    for (size_t column = 0; column < widths.size() && total > room; ++column) {
+        const int given = std::clamp(widths[column] - pixels(wholeAddress), 0, total - room);
+        widths[column] -= given;
+        total -= given;
+    }
+    for (int column = 0; column < int(widths.size()); ++column) {
+        if (table_->columnWidth(column) != widths[size_t(column)])
+            table_->setColumnWidth(column, widths[size_t(column)]);
+    }
+    // As high as the lines, and the scroll bar beneath them where the columns are wider than the table.
+    const int height = (listLines + 1) * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
+                       (total > room ? table_->horizontalScrollBar()->sizeHint().height() : 0);
+    if (table_->height() != height)
+        table_->setFixedHeight(height);
 }
 
 BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWidget>())
@@ -346,12 +425,12 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
 }
 
 Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,
-                      const std::vector<const Column*>& columns)
+                      const std::vector<const Column*>& columns, const std::vector<int>& characters)
 {
-    return bare(place, [heads, table, columns](Bare& bare, int) {
+    return bare(place, [heads, table, columns, characters](Bare& bare, int) {
         std::unique_ptr<BareList> list;
         return timed([&] {
-            list = std::make_unique<BareList>(heads, columns);
+            list = std::make_unique<BareList>(heads, columns, characters);
             QStringList named;
             for (const Column* column : columns)
                 named << "t." + column->name();

@@ -134,18 +134,28 @@ void widenToColumns(QTableView* table, const std::vector<const Column*>& columns
 /// The rows shown in a table that `bareTable` made.
 void showRows(QTableView* table, std::vector<QStringList> rows);
 
-/// A window of one plain table of the list's columns, in the program's theme, for the floors of the searches: the
-/// rows are put in and the window painted.
+/// How many lines the program's lists show, and so how many of a list's rows are in sight.
+constexpr int listLines = 14;
+
+/// A window of one plain table of the list's columns, in the program's theme, for the floors of the lists: the rows
+/// are put in and the window painted. The table is as high as a list of `listLines` lines and at most as wide as a
+/// list may be, and each column as wide as the longest of its texts in sight, so that the same cells are in sight with
+/// the same texts.
 class BareList {
 public:
-    /// With the columns that they show, as wide as the list's.
-    BareList(const QStringList& heads, const std::vector<const Column*>& columns);
+    /// With the columns that they show; `characters` gives a column a width of its own, 0 for one fitted to its texts.
+    BareList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters = {});
     ~BareList();
+    /// The window comes up with the first rows that it is given; dates are shown as the lists show them.
     void show(std::vector<QStringList> rows);
 
 private:
+    void fitColumns(const std::vector<QStringList>& rows);
+
     std::unique_ptr<QWidget> window_;
     QTableView* table_;
+    std::vector<const Column*> columns_;
+    std::vector<int> characters_;
 };
 
 /// The kinds of widgets of a screen, and how many of each are in sight.
@@ -179,9 +189,9 @@ private:
 };
 
 /// A picker made and its first page of those two columns read on the code's index, in a plain table, painted; the
-/// columns are those of the table named so in the statement.
+/// columns are those of the table named so in the statement, and `characters` gives those of a width of their own.
 Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,
-                      const std::vector<const Column*>& columns);
+                      const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
 
 /// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.
 double bareBatchCharge(const SitePlace& place, int);

@@ -271,8 +271,8 @@ BenchModule courseBench()
                  [](Context& c) { return atDesk(c.small, loadClassStudents); }},
                 {"pick-rollcall", 7, [](Context& c) { return atDesk(c.large, pickRollCall); },
                  [](Context& c) {
-                     return barePicker(c.large, {"點名單號", "班別代號"}, "co.ccall",
-                                       {&ccall.tradeno, &ccall.sclassno});
+                     return barePicker(c.large, {"點名單號", "上課日期"}, "co.ccall",
+                                       {&ccall.tradeno, &ccall.datadate});
                  },
                  [](Context& c) { return atDesk(c.small, pickRollCall); }},
                 {"open-registration",

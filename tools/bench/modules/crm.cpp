@@ -44,11 +44,12 @@ double findVisitFile(Desk& desk, int)
 
 /// The members whose name holds the part, read once (a part of a name can be anywhere in it, so no index serves it),
 /// then the visit files of those members that the list is handed, the first 200 in its order, read off the files'
-/// index of the members' codes and sorted by the copies of their names that they keep; the list's columns of them
-/// put in a plain table, of which the rows in sight are painted.
-double bareFindVisitFile(Bare& bare, BareList& list)
+/// index of the members' codes and sorted by the copies of their names that they keep; the list's window made, as the
+/// search opens its own, and the list's columns of them put in its plain table, of which the rows in sight are painted.
+double bareFindVisitFile(Bare& bare)
 {
     constexpr int handedHits = 200;
+    std::unique_ptr<BareList> list;
     return timed([&] {
         const auto members =
             bare.query(QString("SELECT ctmno, ctmname, tel1, fax1, ctmname2, addressc FROM kd.ctm WHERE %1")
@@ -74,7 +75,12 @@ double bareFindVisitFile(Bare& bare, BareList& list)
                                  member.value(4), member.value(5), file.value(2)});
             }
         }
-        list.show(std::move(shown));
+        list = std::make_unique<BareList>(QStringList{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話", "傳真",
+                                                      "公司名稱", "公司住址", "主要業務"},
+                                          std::vector<const Column*>{&ctmrec.ctmno, &ctm.ctmname, &ctmrec.mcontact,
+                                                                     &ctm.tel1, &ctm.fax1, &ctm.ctmname2, &ctm.addressc,
+                                                                     &ctmrec.salesno});
+        list->show(std::move(shown));
     });
 }
 
@@ -111,14 +117,7 @@ BenchModule crmBench()
                  {},
                  [](Context& c) { return atDesk(c.small, openVisitFiles); }},
                 {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
-                 [](Context& c) {
-                     auto list = std::make_shared<BareList>(
-                         QStringList{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話", "傳真", "公司名稱",
-                                     "公司住址", "主要業務"},
-                         std::vector<const Column*>{&ctmrec.ctmno, &ctm.ctmname, &ctmrec.mcontact, &ctm.tel1, &ctm.fax1,
-                                                    &ctm.ctmname2, &ctm.addressc, &ctmrec.salesno});
-                     return bare(c.large, [list](Bare& b, int) { return bareFindVisitFile(b, *list); });
-                 }},
+                 [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareFindVisitFile(b); }); }},
                 {"browse-visits-by-name",
                  5,
                  [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },

@@ -85,16 +85,12 @@ struct BarePanel {
 
 /// The same look-up by the engine's library alone, on the index of the code or the card number (a part of a name
 /// has none, so the hits are read as the console reads them, and their first page painted in a plain table of the
-/// chooser's columns as the chooser comes up), the member's unpaid total summed on the index of the member, and the
-/// panel's fields painted.
+/// chooser's columns in a window of its own that comes up and closes as the console's chooser does), the member's
+/// unpaid total summed on the index of the member, and the panel's fields painted.
 Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
 {
     auto panel = std::make_shared<BarePanel>();
-    std::shared_ptr<BareList> chooser;
-    if (typed == ConsoleTyped::Name)
-        chooser = std::make_shared<BareList>(
-            QStringList{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"},
-            std::vector<const Column*>{&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno, &ctm.addressc});
+    const bool chooser = typed == ConsoleTyped::Name;
     auto desk = std::make_shared<Workstation>(place.folder);
     std::shared_ptr<Bare> connection = Bare::open(place);
     return [panel, chooser, desk, connection, typed](int repetition) {
@@ -118,7 +114,9 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
                 std::vector<QStringList> listed;
                 for (const QStringList& found : hits)
                     listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
-                chooser->show(std::move(listed));
+                BareList(QStringList{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"},
+                         std::vector<const Column*>{&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno, &ctm.addressc})
+                    .show(std::move(listed));
             } else {
                 hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 = ?")
                                       .arg(fields, bare.sortKey(typed == ConsoleTyped::Code ? "ctmno" : "cardno")),

@@ -122,21 +122,64 @@ double searchName(Desk& desk, int)
     return searchByName(desk, "ctmsfmt");
 }
 
-/// Those of the list's columns that are stored; the last, of the user-defined fields, is worked out.
-const std::vector<const Column*> searchedColumns{&ctm.ctmno,    &ctm.ctmname,   &ctm.tel1,    &ctm.idno,
-                                                 &ctm.addressc, &ctm.addressc2, &ctm.addressr};
+/// The search list's columns: those stored, and last the member's own fields worked out of the row.
+const TextColumn ownFields{"ownfields", 100};
+const std::vector<const Column*> searchedColumns{&ctm.ctmno,    &ctm.ctmname,   &ctm.tel1,     &ctm.idno,
+                                                 &ctm.addressc, &ctm.addressc2, &ctm.addressr, &ownFields};
 
-/// The hits that the search hands its list, the first 200 in the order of the names' index, read by the bare query,
-/// and the list's columns of them put in a plain table, of which the rows in sight are painted.
-double bareSearchName(Bare& bare, BareList& list)
+/// The names and values of the member's own fields, by turns, as the search reads them after the shown columns.
+QString ownFieldsRead()
 {
+    QStringList named;
+    for (int number = 1; number <= 20; ++number)
+        named << QString("udfcap%1, udffld%1").arg(number);
+    return named.join(", ");
+}
+
+/// The member's own fields as the list shows them: each named one as its name, "=" and its value, between "／", cut
+/// to a hundred narrow characters; the fields' names and values come by turns from `first` on.
+QString ownFieldsOf(const QStringList& member, qsizetype first)
+{
+    QString shown;
+    for (qsizetype at = first; at + 1 < member.size(); at += 2) {
+        const QString name = member[at].trimmed();
+        if (!name.isEmpty())
+            shown += (shown.isEmpty() ? QString() : QString("／")) + name + u'=' + member[at + 1].trimmed();
+    }
+    int width = 0;
+    for (qsizetype at = 0; at < shown.size(); ++at) {
+        width += shown[at].unicode() < 0x1100 ? 1 : 2;
+        if (width > ownFields.width())
+            return shown.left(at);
+    }
+    return shown;
+}
+
+const QStringList searchedHeads{"客戶會員代號", "客戶會員名稱", "電話",     "身份證號",
+                                "通訊地址",     "戶籍地址",     "發票地址", "專屬欄位"};
+
+/// The hits that the search hands its list, the first 200 in the order of the names' index, read by the bare query
+/// with the list's columns and the member's own fields; the list's window made, as the search opens its own, and the
+/// hits put in its plain table, of which the rows in sight are painted.
+double bareSearchName(Bare& bare)
+{
+    std::unique_ptr<BareList> list;
     constexpr int handedHits = 200;
+    constexpr qsizetype stored = 7;
+    static const QString read = "ctmno, ctmname, tel1, idno, addressc, addressc2, addressr, " + ownFieldsRead();
     return timed([&] {
-        const auto hits = bare.query(QString("SELECT * FROM kd.ctm WHERE %1 ORDER BY %2, %3 LIMIT %4")
-                                         .arg(bare.contains("ctmname"), bare.sortKey("ctmname"), bare.rowId())
-                                         .arg(handedHits),
-                                     {bare.containsParameter(searchedName)});
-        list.show(columnsOf(hits, searchedColumns));
+        auto hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 ORDER BY %3, %4 LIMIT %5")
+                                   .arg(read, bare.contains("ctmname"), bare.sortKey("ctmname"), bare.rowId())
+                                   .arg(handedHits),
+                               {bare.containsParameter(searchedName)});
+        // Only the rows in sight ask for their own fields, as the list's cells do.
+        for (size_t row = 0; row < hits.size(); ++row) {
+            const QString own = row < size_t(listLines) ? ownFieldsOf(hits[row], stored) : QString();
+            hits[row].resize(stored);
+            hits[row] << own;
+        }
+        list = std::make_unique<BareList>(searchedHeads, searchedColumns);
+        list->show(std::move(hits));
     });
 }
 
@@ -150,16 +193,27 @@ const std::vector<const Column*> browsedColumns{&ctm.ctmno,    &ctm.ctmname,   &
                                                 &ctm.email,    &ctm.ckindno,   &ctm.ctmidno};
 const QStringList browsedHeads{"會員代號", "會員名稱", "電話", "傳真",   "身份證號", "通訊地址", "戶籍地址",
                                "聯絡人",   "行動電話", "性別", "E-MAIL", "會員類別", "發票統編"};
+/// Shown by its name, four characters wide.
+constexpr int sexColumn = 9;
 
-/// The list's first page in the order of the names' index, read off that index, and painted in a plain table of the
-/// browse list's columns.
+/// The list's columns of its first page in the order of the names' index, read off that index, and painted in a plain
+/// table of the browse list's columns.
 double bareBrowseByName(Bare& bare, BareList& list)
 {
     return timed([&] {
-        const auto page = bare.query(QString("SELECT * FROM kd.ctm ORDER BY %1, %2 LIMIT %3")
-                                         .arg(bare.sortKey("ctmname"), bare.rowId())
-                                         .arg(listPage));
-        list.show(columnsOf(page, browsedColumns));
+        static const QString read = [] {
+            QStringList named;
+            for (const Column* column : browsedColumns)
+                named << column->name();
+            return named.join(", ");
+        }();
+        auto page = bare.query(QString("SELECT %1 FROM kd.ctm ORDER BY %2, %3 LIMIT %4")
+                                   .arg(read, bare.sortKey("ctmname"), bare.rowId())
+                                   .arg(listPage));
+        static const QStringList sexes{"", "男", "女", "公司"};
+        for (QStringList& row : page)
+            row[sexColumn] = sexes.value(row[sexColumn].toInt());
+        list.show(std::move(page));
     });
 }
 
@@ -207,20 +261,18 @@ BenchModule memberBench()
                  [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
                 {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
                  [](Context& c) {
-                     return barePicker(c.large, {"客戶會員代號", "客戶會員名稱"}, "kd.ctm", {&ctm.ctmno, &ctm.ctmname});
+                     return barePicker(c.large, {"客戶會員代號", "客戶會員名稱"}, "kd.ctm", {&ctm.ctmno, &ctm.ctmname},
+                                       {0, 30});
                  },
                  [](Context& c) { return atDesk(c.small, pickMember); }},
                 {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
-                 [](Context& c) {
-                     auto list =
-                         std::make_shared<BareList>(QStringList{"客戶會員代號", "客戶會員名稱", "電話", "身份證號",
-                                                                "通訊地址", "戶籍地址", "發票地址", "專屬欄位"},
-                                                    searchedColumns);
-                     return bare(c.large, [list](Bare& b, int) { return bareSearchName(b, *list); });
-                 }},
+                 [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
                 {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
                  [](Context& c) {
-                     auto list = std::make_shared<BareList>(browsedHeads, browsedColumns);
+                     // Up before the clock, as the browse list is opened before it is sorted anew.
+                     auto list = std::make_shared<BareList>(browsedHeads, browsedColumns,
+                                                            std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+                     list->show({});
                      return bare(c.large, [list](Bare& b, int) { return bareBrowseByName(b, *list); });
                  }},
             },

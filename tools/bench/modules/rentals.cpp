@@ -161,6 +161,8 @@ BenchModule rentalBench()
                          QStringList{"借貨單號", "借貨日期", "會員代號", "會員名稱", "預計歸還", "業務"},
                          std::vector<const Column*>{&borrow.tradeno, &borrow.tradedate, &borrow.ctmno, &ctm.ctmname,
                                                     &borrow.pretdate, &borrow.salesno});
+                     // Up before the clock, as the browse list is opened before it is sorted anew.
+                     list->show({});
                      return bare(c.large, [list](Bare& b, int) { return bareBrowseRentals(b, *list); });
                  },
                  [](Context& c) { return atDesk(c.small, browseRentalsByName); }},
