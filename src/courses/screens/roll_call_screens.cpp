@@ -101,15 +101,15 @@ Field mark(QString caption, const IntegerColumn& column)
 /// What the screen shows beside the roll call's own columns: each line's registration and member's name, and the
 /// class's figures. A roll call has thirty lines or more, so the first that is wanted reads those of every line
 /// together; what is read is kept until the screen is next brought up to date, as the grid keeps its cells.
-class Beside {
+class Beside : public std::enable_shared_from_this<Beside> {
 public:
     /// From then on it keeps what it reads for that screen; before, it reads each value on its own.
     void watch(Screen& screen)
     {
         forget();
         watched_ = &screen;
-        screen.onRefresh([this] { forget(); });
-        screen.onRecordChange([this] { forget(); });
+        screen.onRefresh([kept = shared_from_this()] { kept->forget(); });
+        screen.onRecordChange([kept = shared_from_this()] { kept->forget(); });
     }
 
     std::optional<Row> registration(Screen& screen, const Row& line)
