@@ -94,6 +94,66 @@ TEST_P(RollCalls, ARollCallIsLoadedFromItsClassMarkedSavedEditedAndDeleted)
     EXPECT_EQ(status("C1"), ClassStatus::Running);
 }
 
+TEST_P(RollCalls, EachLineShowsItsOwnRegistrationAndNameThroughEditsSavesAndSteps)
+{
+    {
+        Transaction tx(db);
+        tx.update(sclass, {{sclass.times, 20}, {sclass.speople, 5}}, sclass.sclassno == "C1");
+        tx.update(sclass, {{sclass.times, 8}, {sclass.speople, 1}}, sclass.sclassno == "C10");
+        tx.update(classreg, {{classreg.rqty, 4}}, classreg.regidno == "RM2");
+        tx.commit();
+    }
+    clerk.open("ccall", {.cell = {9, 10}}).press("新增").type("班別代號", "C10").press("學員代入");
+    EXPECT_EQ(clerk.text("上課堂數"), "8");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const QString first = clerk.text("點名單號");
+
+    clerk.press("新增").type("班別代號", "C1");
+    EXPECT_EQ(clerk.text("上課堂數"), "20");
+    EXPECT_EQ(clerk.text("報名人數"), "5");
+    clerk.press("學員代入");
+    EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("學員M1", "學員M2", "學員M3"));
+    EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("12", "8", "12"));
+    // Another desk changes the class and a registration: what the screen shows follows at its next step.
+    {
+        Transaction tx(db);
+        tx.update(sclass, {{sclass.times, 21}}, sclass.sclassno == "C1");
+        tx.update(classreg, {{classreg.rqty, 2}}, classreg.regidno == "RM3");
+        tx.commit();
+    }
+    clerk.type("上課時段", "T1");
+    EXPECT_EQ(clerk.text("上課堂數"), "21");
+    EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("12", "8", "10"));
+
+    // Typed by hand, with no registration number: M4's only registration is in another class, and M5, who joins now,
+    // has two in this one, of which the line shows the first by number.
+    addRow(ctm, {{ctm.ctmno, "M5"}, {ctm.ctmname, "學員M5"}});
+    for (const auto& [number, times] : std::vector<std::pair<QString, int>>{{"RM5b", 7}, {"RM5a", 9}})
+        addRow(classreg, {{classreg.regidno, number},
+                          {classreg.ctmno, "M5"},
+                          {classreg.sclassno, "C1"},
+                          {classreg.times, times},
+                          {classreg.datadate, Date(2026, 3, 1)}});
+    clerk.typeCell(3, "會員代號", "M4").typeCell(4, "會員代號", "M5");
+    EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("學員M1", "學員M2", "學員M3", "學員M4", "學員M5"));
+    EXPECT_THAT(clerk.column("總堂數"), ElementsAre("12", "12", "12", "", "9"));
+    clerk.typeCell(3, "會員代號", "M3");
+    EXPECT_EQ(clerk.column("會員名稱")[3], "學員M3");
+    EXPECT_EQ(clerk.column("總堂數")[3], "12");
+
+    clerk.typeCell(0, "出席", "V").typeCell(1, "出席", "V").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_THAT(clerk.column("已上堂數"), ElementsAre("1", "5", "2", "2", "0"));
+
+    clerk.press("上筆");
+    EXPECT_EQ(clerk.text("點名單號"), first);
+    EXPECT_EQ(clerk.text("上課堂數"), "8");
+    EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("學員M4"));
+    EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("12"));
+    clerk.press("下筆");
+    EXPECT_EQ(clerk.text("上課堂數"), "21");
+    EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("11", "7", "10", "10", "9"));
+}
+
 TEST_P(RollCalls, AClassCheckInOpensANewRollCallWithItsStudentsAndTheSearchFindsItByItsClass)
 {
     clerk.open("ccall", {.cell = {9, 10}, .startNew = true, .more = RollCallOfClass{"C1"}});

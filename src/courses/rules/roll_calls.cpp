@@ -14,6 +14,18 @@ namespace {
 /// Shares its place with the mode of payment numbers.
 constexpr setting::Mark exclusiveMarks{1, 294};
 
+/// The codes in lists of at most 500, which every engine takes as the values of one statement.
+void forEachBatch(const QStringList& codes, const std::function<void(std::vector<Value>)>& read)
+{
+    constexpr qsizetype batch = 500;
+    for (qsizetype start = 0; start < codes.size(); start += batch) {
+        std::vector<Value> values;
+        for (const QString& code : codes.mid(start, batch))
+            values.emplace_back(code);
+        read(std::move(values));
+    }
+}
+
 bool ticked(const Row& line, const Column& mark)
 {
     return line.value(mark).as<Decimal>() == 1;
@@ -130,6 +142,41 @@ std::optional<Row> registrationOfLine(const Reader& db, const Row& line, const Q
     return db.first(from(classreg)
                         .where(classreg.ctmno == line[ccitem.ctmno] && classreg.sclassno == sclassno)
                         .orderBy({classreg.regidno}));
+}
+
+QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers)
+{
+    QHash<QString, Row> found;
+    QSet<QString> twice;
+    forEachBatch(numbers, [&](std::vector<Value> batch) {
+        for (Row& registration : db.rows(from(classreg).where(oneOf(classreg.regidno, std::move(batch))))) {
+            const QString number = registration[classreg.regidno];
+            if (!found.contains(number))
+                found.insert(number, std::move(registration));
+            else
+                twice.insert(number);
+        }
+    });
+    // Which of two is the first is the engine's choice; the line reads it the way it always has.
+    for (const QString& number : twice)
+        found.remove(number);
+    return found;
+}
+
+QHash<QString, Row> firstRegistrationsInClass(const Reader& db, const QStringList& members, const QString& sclassno)
+{
+    QHash<QString, Row> found;
+    forEachBatch(members, [&](std::vector<Value> batch) {
+        const Query registrations = from(classreg)
+                                        .where(oneOf(classreg.ctmno, std::move(batch)) && classreg.sclassno == sclassno)
+                                        .orderBy({classreg.regidno});
+        for (Row& registration : db.rows(registrations)) {
+            const QString member = registration[classreg.ctmno];
+            if (!found.contains(member))
+                found.insert(member, std::move(registration));
+        }
+    });
+    return found;
 }
 
 void storeRollCall(Transaction& tx, const Settings& settings, Document& rollCall)

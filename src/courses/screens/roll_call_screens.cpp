@@ -98,13 +98,168 @@ Field mark(QString caption, const IntegerColumn& column)
     });
 }
 
+/// What the screen shows beside the roll call's own columns: each line's registration and member's name, and the
+/// class's figures. A roll call has thirty lines or more, so the first that is wanted reads those of every line
+/// together; what is read is kept until the screen is next brought up to date, as the grid keeps its cells.
+class Beside : public std::enable_shared_from_this<Beside> {
+public:
+    /// From then on it keeps what it reads for that screen; before, it reads each value on its own.
+    void watch(Screen& screen)
+    {
+        forget();
+        watched_ = &screen;
+        screen.onRefresh([kept = shared_from_this()] { kept->forget(); });
+        screen.onRecordChange([kept = shared_from_this()] { kept->forget(); });
+    }
+
+    std::optional<Row> registration(Screen& screen, const Row& line)
+    {
+        if (watched_ != &screen)
+            return registrationOfLine(screen.db(), line, screen[ccall.sclassno]);
+        const QString sclassno = screen[ccall.sclassno];
+        if (sclassno != class_) {
+            byMember_.clear();
+            askedMembers_.clear();
+            class_ = sclassno;
+        }
+        const QString number = line[ccitem.regidno];
+        const QString member = line[ccitem.ctmno];
+        const bool byNumber = !number.isEmpty();
+        if (!byNumber && member.isEmpty())
+            return std::nullopt;
+        auto& known = byNumber ? byNumber_ : byMember_;
+        if (const auto found = known.constFind(byNumber ? number : member); found != known.cend())
+            return *found;
+        if (byNumber ? !askedNumbers_.contains(number) : !askedMembers_.contains(member))
+            readRegistrations(screen);
+        if (const auto found = known.constFind(byNumber ? number : member); found != known.cend())
+            return *found;
+        return *known.insert(byNumber ? number : member, registrationOfLine(screen.db(), line, sclassno));
+    }
+
+    Value memberName(Screen& screen, const Row& line)
+    {
+        const Reference member = reference::member();
+        const QString code = line[ccitem.ctmno];
+        if (code.isEmpty())
+            return member.name->emptyValue();
+        if (watched_ != &screen)
+            return screen.db().lookUpValue(*member.name, *member.key == code);
+        if (!askedNames_.contains(code))
+            readNames(screen);
+        if (const auto found = names_.constFind(code); found != names_.cend())
+            return *found;
+        return *names_.insert(code, screen.db().lookUpValue(*member.name, *member.key == code));
+    }
+
+    /// A column of the class that the header names.
+    Value ofClass(Screen& screen, const Column& wanted)
+    {
+        const QString sclassno = screen[ccall.sclassno];
+        if (sclassno.isEmpty())
+            return wanted.emptyValue();
+        if (watched_ != &screen)
+            return screen.db().lookUpValue(wanted, sclass.sclassno == sclassno);
+        if (!classRead_ || classOf_ != sclassno) {
+            classOf_ = sclassno;
+            classRow_ = screen.db().find(sclass.sclassno, sclassno);
+            classRead_ = true;
+        }
+        return classRow_ ? classRow_->value(wanted) : wanted.emptyValue();
+    }
+
+private:
+    void forget()
+    {
+        byNumber_.clear();
+        byMember_.clear();
+        askedNumbers_.clear();
+        askedMembers_.clear();
+        names_.clear();
+        askedNames_.clear();
+        classRead_ = false;
+        classRow_.reset();
+    }
+
+    void readRegistrations(Screen& screen)
+    {
+        QStringList numbers, members;
+        for (const Row& line : screen.document()[ccitem]) {
+            const QString number = line[ccitem.regidno];
+            const QString member = line[ccitem.ctmno];
+            if (!number.isEmpty()) {
+                if (!askedNumbers_.contains(number)) {
+                    askedNumbers_.insert(number);
+                    numbers << number;
+                }
+            } else if (!member.isEmpty() && !askedMembers_.contains(member)) {
+                askedMembers_.insert(member);
+                members << member;
+            }
+        }
+        if (!numbers.isEmpty())
+            for (auto [number, row] : registrationsByNumber(screen.db(), numbers).asKeyValueRange())
+                byNumber_.insert(number, std::move(row));
+        if (!members.isEmpty())
+            for (auto [member, row] : firstRegistrationsInClass(screen.db(), members, class_).asKeyValueRange())
+                byMember_.insert(member, std::move(row));
+    }
+
+    void readNames(Screen& screen)
+    {
+        const Reference member = reference::member();
+        std::vector<Value> codes;
+        for (const Row& line : screen.document()[ccitem]) {
+            const QString code = line[ccitem.ctmno];
+            if (!code.isEmpty() && !askedNames_.contains(code)) {
+                askedNames_.insert(code);
+                codes.emplace_back(code);
+            }
+        }
+        // A code that more than one member has is read on its own, as it always was.
+        QSet<QString> twice;
+        constexpr std::size_t batch = 500;
+        for (std::size_t start = 0; start < codes.size(); start += batch) {
+            const std::vector<Value> some(codes.begin() + start, codes.begin() + std::min(codes.size(), start + batch));
+            const Query names =
+                from(*member.key->table()).select({*member.key, *member.name}).where(oneOf(*member.key, some));
+            for (const Row& row : screen.db().rows(names)) {
+                const QString code = row.value(*member.key).toString();
+                if (names_.contains(code))
+                    twice.insert(code);
+                else
+                    names_.insert(code, row.value(*member.name));
+            }
+        }
+        for (const QString& code : twice)
+            names_.remove(code);
+    }
+
+    const Screen* watched_ = nullptr;
+    QString class_;
+    QHash<QString, std::optional<Row>> byNumber_, byMember_;
+    QSet<QString> askedNumbers_, askedMembers_;
+    QHash<QString, Value> names_;
+    QSet<QString> askedNames_;
+    bool classRead_ = false;
+    QString classOf_;
+    std::optional<Row> classRow_;
+};
+
 /// One of the registration's figures that a line shows.
-Field registrationValue(QString caption, std::function<Value(const Row&)> value)
+Field registrationValue(const std::shared_ptr<Beside>& beside, QString caption, std::function<Value(const Row&)> value)
 {
-    return Shown{std::move(caption), [value](Screen& screen, Row& line) -> Value {
-                     const auto registration = registrationOfLine(screen.db(), line, screen[ccall.sclassno]);
+    return Shown{std::move(caption), [beside, value](Screen& screen, Row& line) -> Value {
+                     const auto registration = beside->registration(screen, line);
                      return registration ? value(*registration) : Value();
                  }};
+}
+
+/// One of the figures of the class that the header names.
+Field classValue(const std::shared_ptr<Beside>& beside, QString caption, const Column& wanted)
+{
+    return Shown{std::move(caption), wanted,
+                 [beside, &wanted](Screen& screen, Row&) { return beside->ofClass(screen, wanted); }};
 }
 
 Verdict prepare(Screen&, Document& rollCall)
@@ -136,23 +291,24 @@ void openedWithClass(Screen& screen)
 }
 
 // clang-format off
-Lines rollCallLines(const Settings& settings)
+Lines rollCallLines(const Settings& settings, const std::shared_ptr<Beside>& beside)
 {
     const int decimals = settings[setting::olderQuantityDecimals];
     const auto quantity = [decimals](Field field) { return field.decimals(decimals); };
     Fields columns{
         LineNumber{ccitem.line_no},
         Code{"會員代號", ccitem.ctmno, reference::member()}.left(recount),
-        Shown{"會員名稱", reference::member(), ccitem.ctmno},
+        Shown{"會員名稱", *reference::member().name,
+              [beside](Screen& screen, Row& line) { return beside->memberName(screen, line); }},
         mark("補課", ccitem.inmark1), mark("贈送", ccitem.sendmk), mark("出席", ccitem.inmark2),
         mark("請假", ccitem.inmark3), mark("曠課", ccitem.inmark4),
         Field{"報到時間", ccitem.time}.mask("99:99"),
         mark("遲到", ccitem.latemk), mark("另行補課", ccitem.ocmark),
-        registrationValue("開課日", [](const Row& reg) { return reg[classreg.startdate]; }),
-        registrationValue("結業日", [](const Row& reg) { return reg[classreg.enddate]; }),
-        quantity(registrationValue("總堂數", [](const Row& reg) { return reg[classreg.times]; })),
-        quantity(registrationValue("已上堂數", [](const Row& reg) { return reg[classreg.rqty]; })),
-        quantity(registrationValue("剩餘堂數", [](const Row& reg) { return reg[classreg.times] - reg[classreg.rqty]; })),
+        registrationValue(beside, "開課日", [](const Row& reg) { return reg[classreg.startdate]; }),
+        registrationValue(beside, "結業日", [](const Row& reg) { return reg[classreg.enddate]; }),
+        quantity(registrationValue(beside, "總堂數", [](const Row& reg) { return reg[classreg.times]; })),
+        quantity(registrationValue(beside, "已上堂數", [](const Row& reg) { return reg[classreg.rqty]; })),
+        quantity(registrationValue(beside, "剩餘堂數", [](const Row& reg) { return reg[classreg.times] - reg[classreg.rqty]; })),
         Field{"摘要", ccitem.rem}.phrase().width(20),
         Field{"班別代號", ccitem.sclassno}.readOnly(),
         mark("已補課", ccitem.cemark),
@@ -166,10 +322,10 @@ Lines rollCallLines(const Settings& settings)
     return Lines{ccitem_v, columns}.height(8).copied([](Row& line) { line[ccitem.pkno] = 0; }).changed(recount);
 }
 
-Element rollCallPage(const Settings& settings)
+Element rollCallPage(const Settings& settings, const std::shared_ptr<Beside>& beside)
 {
     return Vertical{
-        rollCallLines(settings),
+        rollCallLines(settings, beside),
         Horizontal{
             Field{"總人數", ccall.tpqty}.readOnly(), Field{"上課人數", ccall.tinqty}.readOnly(),
             Field{"請假人數", ccall.trestqty}.readOnly(), Field{"曠課人數", ccall.tauqty}.readOnly(),
@@ -181,6 +337,7 @@ Element rollCallPage(const Settings& settings)
 
 RecordScreen rollCalls(const Opening& opening)
 {
+    const auto beside = std::make_shared<Beside>();
     return {
         .caption = "課程點名上課管理系統",
         .master = ccall_v,
@@ -210,10 +367,10 @@ RecordScreen rollCalls(const Opening& opening)
                     Code{"講師代號", ccall.ssalesno, reference::staff()}.withName(), br,
                     Code{"助教代號", ccall.otsalesno, reference::staff()}.withName(),
                     Code{"點名人員", ccall.asalesno, reference::staff()}.withName(), br,
-                    Horizontal{Shown{"開課日期", sclass.startdate, sclass.sclassno, ccall.sclassno},
-                               Shown{"結業日期", sclass.enddate, sclass.sclassno, ccall.sclassno}},
-                    Horizontal{Shown{"上課堂數", sclass.times, sclass.sclassno, ccall.sclassno},
-                               Shown{"報名人數", sclass.speople, sclass.sclassno, ccall.sclassno}},
+                    Horizontal{classValue(beside, "開課日期", sclass.startdate),
+                               classValue(beside, "結業日期", sclass.enddate)},
+                    Horizontal{classValue(beside, "上課堂數", sclass.times),
+                               classValue(beside, "報名人數", sclass.speople)},
                 },
                 Stretch{},
                 Vertical{
@@ -222,12 +379,16 @@ RecordScreen rollCalls(const Opening& opening)
                 },
             },
             Tabs{
-                {"報到明細", rollCallPage(opening.site.settings())},
+                {"報到明細", rollCallPage(opening.site.settings(), beside)},
                 {"上課日誌", Form{Field{"日誌標題", ccall.dtitle}.phrase(), br,
                                   Field{"日誌內容", ccall.dailyrem}.phrase().lines(4)}},
             },
         },
-        .opened = openedWithClass,
+        .opened =
+            [beside](Screen& screen) {
+                beside->watch(screen);
+                openedWithClass(screen);
+            },
         .check = checkNumber,
         .prepare = prepare,
         .save = save,

@@ -403,7 +403,7 @@ BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWid
 
 BareScreen::~BareScreen() = default;
 
-void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows)
+void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows, Painting painting)
 {
     int text = 0;
     for (QLineEdit* box : boxes_)
@@ -421,7 +421,8 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
         showRows(tables_[table], std::move(rows[table]));
     QApplication::processEvents();
-    window_->repaint();
+    if (painting == Painting::Whole)
+        window_->repaint();
 }
 
 Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,

@@ -175,9 +175,13 @@ class BareScreen {
 public:
     explicit BareScreen(const ScreenShape& shape);
     ~BareScreen();
+    /// What a show paints: the whole window again, or only the widgets whose contents changed, as Qt paints a window
+    /// in sight when a screen shows another record (the window was painted whole when it was made).
+    enum class Painting { Whole, Changed };
     /// The boxes take the first texts, the choices the next, then the memos, and the tool buttons what is left; boxes
     /// beyond the texts are emptied, tool buttons keep theirs.
-    void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {});
+    void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {},
+              Painting painting = Painting::Whole);
 
 private:
     std::unique_ptr<QWidget> window_;

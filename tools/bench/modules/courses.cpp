@@ -110,24 +110,69 @@ double pickRollCall(Desk& desk, int)
     return openAndQuit(desk, "seekccall");
 }
 
-/// The stored columns of a table, in their order.
-std::vector<const Column*> storedColumns(const Table& table)
+/// A column of the roll call's table: what it shows of a stored line (`i`, with its student `m` and registration
+/// `r`), and of a registration just loaded into a new line (`r` and `m`), whose marks, remarks and notes are still
+/// blank; its width is that of `model`.
+struct LineColumn {
+    const Column* model;
+    QString ofLine, ofLoaded = "NULL";
+};
+
+/// The roll call's table, column by column in the screen's order: the line's own, its student's name and its
+/// registration's dates and counts.
+std::vector<LineColumn> lineColumns()
 {
-    std::vector<const Column*> columns;
-    for (const auto& column : table.columns())
-        columns.push_back(column.get());
+    std::vector<LineColumn> columns{{&ccitem.line_no, "i.line_no"},
+                                    {&ccitem.ctmno, "i.ctmno", "r.ctmno"},
+                                    {&ctm.ctmname, "m.ctmname", "m.ctmname"}};
+    for (const Column* mark : {&ccitem.inmark1, &ccitem.sendmk, &ccitem.inmark2, &ccitem.inmark3, &ccitem.inmark4})
+        columns.push_back({mark, "i." + mark->name()});
+    columns.push_back({&ccitem.time, "i.time"});
+    for (const Column* mark : {&ccitem.latemk, &ccitem.ocmark})
+        columns.push_back({mark, "i." + mark->name()});
+    for (const Column* figure :
+         std::initializer_list<const Column*>{&classreg.startdate, &classreg.enddate, &classreg.times, &classreg.rqty})
+        columns.push_back({figure, "r." + figure->name(), "r." + figure->name()});
+    columns.push_back({&classreg.times, "r.times - r.rqty", "r.times - r.rqty"});
+    for (const Column* own :
+         std::initializer_list<const Column*>{&ccitem.rem, &ccitem.sclassno, &ccitem.cemark, &ccitem.pkno})
+        columns.push_back({own, "i." + own->name()});
+    columns.push_back({&ccitem.regidno, "i.regidno", "r.regidno"});
+    for (int n = 1; n <= 5; ++n)
+        columns.push_back({&ccitem.notemk(n), "i." + ccitem.notemk(n).name()});
+    for (int n = 1; n <= 5; ++n)
+        columns.push_back({&ccitem.remark(n), "i." + ccitem.remark(n).name()});
     return columns;
 }
 
+QString selected(QString LineColumn::*source)
+{
+    QStringList shown;
+    for (const LineColumn& column : lineColumns())
+        shown << column.*source;
+    return shown.join(", ");
+}
+
+std::vector<const Column*> lineModels()
+{
+    std::vector<const Column*> models;
+    for (const LineColumn& column : lineColumns())
+        models.push_back(column.model);
+    return models;
+}
+
 /// What the roll-call screen shows.
-const ScreenShape rollCallScreen{.boxes = 30,
-                                 .ticks = 1,
-                                 .buttons = 8,
-                                 .tools = 17,
-                                 .labels = 27,
-                                 .tabs = 2,
-                                 .tables = {QStringList(31, "會員代號")},
-                                 .widths = {storedColumns(ccitem)}};
+ScreenShape rollCallScreen()
+{
+    return {.boxes = 30,
+            .ticks = 1,
+            .buttons = 8,
+            .tools = 17,
+            .labels = 27,
+            .tabs = 2,
+            .tables = {QStringList(31, "會員代號")},
+            .widths = {lineModels()}};
+}
 
 /// The class's name, dates, places and course name, on their codes' indexes.
 QStringList bareClass(Bare& bare, const QString& sclassno)
@@ -155,14 +200,16 @@ QString bareRollCall(Bare& bare, BareScreen& screen, const QString& after)
         throw Error("No roll call after " + after);
     const QStringList& call = found.front();
     const QString number = call.value(ccall.tradeno.position());
-    auto lines = bare.query(QString("SELECT i.*, m.ctmname, r.times FROM co.ccitem i "
-                                    "LEFT JOIN kd.ctm m ON %1 = %2 LEFT JOIN co.classreg r ON %3 = %4 WHERE %5 = ? "
-                                    "ORDER BY i.pkno, i.%6")
-                                .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("i", ccitem.ctmno),
-                                     bare.keyOf("r", classreg.regidno), bare.keyOf("i", ccitem.regidno),
-                                     bare.keyOf("i", ccitem.tradeno), bare.rowId()),
+    auto lines = bare.query(QString("SELECT %1 FROM co.ccitem i "
+                                    "LEFT JOIN kd.ctm m ON %2 = %3 LEFT JOIN co.classreg r ON %4 = %5 WHERE %6 = ? "
+                                    "ORDER BY i.pkno, i.%7")
+                                .arg(selected(&LineColumn::ofLine), bare.keyOf("m", ctm.ctmno),
+                                     bare.keyOf("i", ccitem.ctmno), bare.keyOf("r", classreg.regidno),
+                                     bare.keyOf("i", ccitem.regidno), bare.keyOf("i", ccitem.tradeno), bare.rowId()),
                             {number});
-    screen.show(call.mid(0, 24) + bareClass(bare, call.value(ccall.sclassno.position())), {std::move(lines)});
+    // The window was painted whole when it was made: a roll call shown in it repaints what changed, as the screen's.
+    screen.show(call.mid(0, 24) + bareClass(bare, call.value(ccall.sclassno.position())), {std::move(lines)},
+                BareScreen::Painting::Changed);
     return number;
 }
 
@@ -171,7 +218,7 @@ Repetition bareOpenRollCall(const SitePlace& place)
     return bare(place, [](Bare& bare, int) {
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
-            screen = std::make_unique<BareScreen>(rollCallScreen);
+            screen = std::make_unique<BareScreen>(rollCallScreen());
             bareRollCall(bare, *screen, {});
         });
     });
@@ -179,7 +226,7 @@ Repetition bareOpenRollCall(const SitePlace& place)
 
 Repetition bareNextRollCall(const SitePlace& place)
 {
-    auto screen = std::make_shared<BareScreen>(rollCallScreen);
+    auto screen = std::make_shared<BareScreen>(rollCallScreen());
     std::shared_ptr<Bare> connection = Bare::open(place);
     auto current = std::make_shared<QString>(bareRollCall(*connection, *screen, {}));
     return [screen, connection, current](int) {
@@ -191,17 +238,23 @@ Repetition bareNextRollCall(const SitePlace& place)
 /// the code's, as the new roll call's lines.
 Repetition bareLoadStudents(const SitePlace& place)
 {
-    auto screen = std::make_shared<BareScreen>(rollCallScreen);
+    auto screen = std::make_shared<BareScreen>(rollCallScreen());
     const QString sclassno = Workstation(place.folder).db.highest(sclass.sclassno).toString();
-    return bare(place, [screen, sclassno](Bare& bare, int) {
+    const auto models = lineModels();
+    const auto serialPlace = qsizetype(std::ranges::find(models, &ccitem.pkno) - models.begin());
+    return bare(place, [screen, sclassno, serialPlace](Bare& bare, int) {
         return timed([&] {
-            auto students =
-                bare.query(QString("SELECT r.*, m.ctmname FROM co.classreg r "
-                                   "LEFT JOIN kd.ctm m ON %1 = %2 WHERE %3 = ? ORDER BY %4, r.%5")
-                               .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("r", classreg.ctmno),
-                                    bare.keyOf("r", classreg.sclassno), bare.keyOf("r", classreg.ctmno), bare.rowId()),
-                           {sclassno});
-            screen->show(QStringList{QString(), sclassno} + bareClass(bare, sclassno), {std::move(students)});
+            auto students = bare.query(QString("SELECT %1 FROM co.classreg r "
+                                               "LEFT JOIN kd.ctm m ON %2 = %3 WHERE %4 = ? ORDER BY %5, r.%6")
+                                           .arg(selected(&LineColumn::ofLoaded), bare.keyOf("m", ctm.ctmno),
+                                                bare.keyOf("r", classreg.ctmno), bare.keyOf("r", classreg.sclassno),
+                                                bare.keyOf("r", classreg.ctmno), bare.rowId()),
+                                       {sclassno});
+            // The new lines are numbered as they are loaded.
+            for (size_t line = 0; line < students.size(); ++line)
+                students[line][0] = students[line][serialPlace] = QString::number(line + 1);
+            screen->show(QStringList{QString(), sclassno} + bareClass(bare, sclassno), {std::move(students)},
+                         BareScreen::Painting::Changed);
         });
     });
 }
