@@ -49,8 +49,9 @@ protected:
     QString logOf(int desk) const { return site.folder().temporary() + QString("/saves-%1.log").arg(desk); }
 
     /// Charges, pays, edits, deletes and now and then invoices at random, and does every other module's work that
-    /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved.
-    void work(int desk, quint32 seed, int steps, const ChildProcess::Say& say) const
+    /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. With
+    /// `saysFirstStore` it says "stored" once its first step has stored something.
+    void work(int desk, quint32 seed, int steps, const ChildProcess::Say& say, bool saysFirstStore = false) const
     {
         Workstation own(siteFolder());
         own.prompter.onOtherMessage = [](const Message& message) { return message.defaultAnswer; };
@@ -67,8 +68,13 @@ protected:
                 runInvoices(own.site, invoices, printer);
                 continue;
             }
-            if (const auto result = cashier.step().result; result != RandomCashier::Result::Idle)
+            const auto result = cashier.step().result;
+            if (result != RandomCashier::Result::Idle)
                 log.stepEnded(result == RandomCashier::Result::Stored);
+            if (saysFirstStore && result == RandomCashier::Result::Stored) {
+                say("stored");
+                saysFirstStore = false;
+            }
         }
     }
 
@@ -121,8 +127,11 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
         SCOPED_TRACE(round);
         logs << logOf(round);
         {
-            ChildProcess child([&](const ChildProcess::Say& say) { work(round, 1000 + round, 1'000'000, say); });
+            ChildProcess child([&](const ChildProcess::Say& say) { work(round, 1000 + round, 1'000'000, say, true); });
             ASSERT_EQ(child.hear(), "working");
+            // The moment is counted from the cashier's first save, so that a loaded machine, which slows the start,
+            // still leaves the cashier time to work before the cut.
+            ASSERT_EQ(child.hear(), "stored");
             QThread::usleep(random.bounded(20'000, 400'000));
             child.kill();
         }
