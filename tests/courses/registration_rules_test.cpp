@@ -205,6 +205,29 @@ TEST_P(RegistrationRules, SlipsFollowEveryEditAndGoWithTheRegistration)
     EXPECT_THAT(stored({classreg.regidno}), testing::IsEmpty());
 }
 
+TEST_P(RegistrationRules, ANewOneIsRefusedTheNumberOfADeletedOneThatRollCallsName)
+{
+    for (const QString& number : {"R1", "R2"}) {
+        Document registration = fresh(number);
+        tuition(registration, "A", 1000, {2026, 4, 1});
+        ASSERT_FALSE(save(registration).refused());
+    }
+    addRow(ccitem, {{ccitem.tradeno, "K1"}, {ccitem.pkno, 1}, {ccitem.ctmno, "M1"}, {ccitem.regidno, "R1"}});
+    ASSERT_FALSE(remove("R1").refused());
+    ASSERT_FALSE(remove("R2").refused());
+
+    // Typed again: the lesson that was taken on R1 would count on the new registration.
+    const QStringList before = moneySnapshot(db);
+    Document again = fresh("R1");
+    tuition(again, "A", 800, {2026, 4, 1});
+    EXPECT_THAT(save(again).message().toStdString(), HasSubstr("點名"));
+    EXPECT_EQ(moneySnapshot(db), before);
+    EXPECT_FALSE(db.exists(from(classreg)));
+    Document other = fresh("R2");
+    tuition(other, "A", 800, {2026, 4, 1});
+    EXPECT_FALSE(save(other).refused());
+}
+
 TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
 {
     Document registration = fresh();

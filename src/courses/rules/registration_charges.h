@@ -40,7 +40,7 @@ Outcome<QStringList> takeChargeNumbers(const Site& site, const Document& registr
 
 /// Stores a registration: instalments ticked for deletion or left without their fee leave their slips, the fees are
 /// transferred when `how` says so, a registration without tuition loses its tuition slip, and the head counts of the
-/// classes left and joined move by one.
+/// classes left and joined move by one. A new one is refused a number that roll calls name.
 Verdict storeRegistration(Transaction& tx, Document& registration, const std::optional<Document>& stored,
                           RegistrationSave& how);
 

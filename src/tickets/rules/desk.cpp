@@ -1,10 +1,12 @@
 #include "tickets/rules/desk.h"
 
 #include "fees/payments/rules/payment_tax.h"
+#include "framework/library/numbering.h"
 #include "schema/schema.h"
 #include "tickets/rules/collection.h"
 #include "tickets/rules/price_tiers.h"
 #include "tickets/rules/sale.h"
+#include "tickets/rules/till.h"
 
 namespace kesta {
 
@@ -196,6 +198,13 @@ void addUpDeskSale(const Settings& settings, Document& sale, int amountDecimals,
     header[tsale.tax] = tax;
     header[tsale.amount] = (total - tax).rounded(amountDecimals);
     header[tsale.totqty] = quantity.rounded(quantityDecimals);
+}
+
+Verdict checkDeskSaleNumbering(const Site& site)
+{
+    if (!isAutomatic(site, numbering::ticketSale()))
+        return Refusal{"S銷售單號不可為自訂"};
+    return checkTillNumbering(site);
 }
 
 Verdict checkDeskSale(const Reader& db, const Site& site, Document& sale)

@@ -74,6 +74,8 @@ QStringList addScannedDeskTickets(const Reader& db, const Site& site, Document& 
 /// Line totals to the amount decimals, their sum, the quantity, and, where the prices include the tax, the tax
 /// taken out at the sale's rate to the field's decimals.
 void addUpDeskSale(const Settings& settings, Document& sale, int amountDecimals, int quantityDecimals);
+/// The desk takes its sale's number and its payment's from their series, and refuses where the site has either typed.
+Verdict checkDeskSaleNumbering(const Site& site);
 /// The tests before the desk's sale takes its number, on the lines as they stand: validity dropped for members whose
 /// tickets never expire, tickets twice on the sale or on another sale, and expired tickets.
 Verdict checkDeskSale(const Reader& db, const Site& site, Document& sale);

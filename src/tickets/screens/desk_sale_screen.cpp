@@ -154,9 +154,7 @@ void save(Screen& screen, Desk& desk)
     Site& site = screen.site();
     if (screen.settings()[setting::confirmTicketSale] && !screen.ask("Y 是否確定存檔?"))
         return;
-    if (!isAutomatic(site, numbering::ticketSale()))
-        return void(screen.msgbox("S銷售單號不可為自訂"));
-    if (screen.refuses(checkTillNumbering(site)))
+    if (screen.refuses(checkDeskSaleNumbering(site)))
         return;
     Document& sale = desk.sale;
     sale.header[tsale.datadate] = site.clock().today();

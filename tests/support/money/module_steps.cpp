@@ -43,13 +43,6 @@ std::optional<Document> anyDocument(const Reader& db, QRandomGenerator& random, 
     return readDocument(db, headers[random.bounded(headers.size())], details);
 }
 
-/// The number, or a refusal when the site's numbering gives none.
-std::optional<QString> newNumber(const Site& site, const Numbering& numbering)
-{
-    const Outcome<QString> number = takeNumber(site, numbering);
-    return number.refused() ? std::nullopt : std::optional(*number);
-}
-
 /// Runs the save in a transaction of its own, and commits it unless it was refused.
 Result inTransaction(Site& site, const std::function<Verdict(Transaction&)>& save)
 {
@@ -89,16 +82,21 @@ void addTickets(const Site& site, QRandomGenerator& random, Document& document, 
     }
 }
 
-Result storeTicketDocument(Site& site, Document& document, const Numbering& numbers, const TextColumn& key,
-                           const std::function<Verdict(Transaction&, Document&)>& save)
+/// A new document is numbered as its screen numbers it, by the series or by the clerk.
+Result storeTicketDocument(Site& site, QRandomGenerator& random, Document& document, const Numbering& numbers,
+                           const TextColumn& key, const std::function<Verdict(Transaction&, Document&)>& save)
 {
     if (document.header.isNew()) {
-        const auto number = newNumber(site, numbers);
+        const auto number = screenNumber(site, numbers, random);
         if (!number)
             return Result::Refused;
         document.header[key] = *number;
     }
-    return inTransaction(site, [&](Transaction& tx) { return save(tx, document); });
+    return inTransaction(site, [&](Transaction& tx) {
+        if (document.header.isNew() && numberInUse(tx, numbers, document.header[key]))
+            return Verdict(Refusal{"W此編號已存在檔內"});
+        return save(tx, document);
+    });
 }
 
 } // namespace
@@ -110,7 +108,7 @@ Result TicketClerk::sell(QRandomGenerator& random)
     sale.header[tsale.datadate] = site_.today();
     addTickets(site_, random, sale, TicketDocument::Sale);
     return storeTicketDocument(
-        site_, sale, numbering::ticketSale(), tsale.tradeno,
+        site_, random, sale, numbering::ticketSale(), tsale.tradeno,
         [this](Transaction& tx, Document& document) { return saveSale(tx, site_, document, site_.today()); });
 }
 
@@ -123,7 +121,7 @@ Result TicketClerk::editSale(QRandomGenerator& random)
         (*sale)[tsitem].removeAt(random.bounded((*sale)[tsitem].size()));
     addTickets(site_, random, *sale, TicketDocument::Sale);
     return storeTicketDocument(
-        site_, *sale, numbering::ticketSale(), tsale.tradeno,
+        site_, random, *sale, numbering::ticketSale(), tsale.tradeno,
         [this](Transaction& tx, Document& document) { return saveSale(tx, site_, document, site_.today()); });
 }
 
@@ -164,9 +162,9 @@ Result TicketClerk::sellAtDesk(QRandomGenerator& random)
         addTileLine(site_.db(), site_, sale, random.bounded(2) ? "T1" : "T2", member);
     addScannedDeskTickets(site_.db(), site_, sale, ticketNumber(random.bounded(ticketCount)), member);
     sale.header[tsale.datadate] = site_.clock().today();
-    if (checkDeskSale(site_.db(), site_, sale).refused())
+    if (checkDeskSaleNumbering(site_).refused() || checkDeskSale(site_.db(), site_, sale).refused())
         return Result::Refused;
-    return storeTicketDocument(site_, sale, numbering::ticketSale(), tsale.tradeno,
+    return storeTicketDocument(site_, random, sale, numbering::ticketSale(), tsale.tradeno,
                                [this, member](Transaction& tx, Document& document) {
                                    return saveDeskSale(tx, site_, document, member, site_.decimals());
                                });
@@ -183,7 +181,7 @@ Result TicketClerk::collectAtDesk(QRandomGenerator& random)
     Document collection =
         deskCollection(tickets, {.date = site_.today(), .collector = "S1", .member = "R1", .equipment = "G1"});
     return storeTicketDocument(
-        site_, collection, numbering::ticketCollection(), tickback.tbackno,
+        site_, random, collection, numbering::ticketCollection(), tickback.tbackno,
         [this](Transaction& tx, Document& document) { return saveCollection(tx, site_, document); });
 }
 
@@ -192,7 +190,7 @@ Result TicketClerk::collect(QRandomGenerator& random)
     Document collection = newCollection(site_.today());
     addTickets(site_, random, collection, TicketDocument::Collection);
     return storeTicketDocument(
-        site_, collection, numbering::ticketCollection(), tickback.tbackno,
+        site_, random, collection, numbering::ticketCollection(), tickback.tbackno,
         [this](Transaction& tx, Document& document) { return saveCollection(tx, site_, document); });
 }
 
@@ -227,7 +225,7 @@ Result AttendanceClerk::add(QRandomGenerator& random)
     attendance.header[inclass.ctmno] = anyMember(random);
     attendance.header[inclass.datadate] = site_.today();
     addAttendanceLines(site_, random, attendance);
-    const auto number = newNumber(site_, numbering::bookedAttendance());
+    const auto number = screenNumber(site_, numbering::bookedAttendance(), random, attendance.header[inclass.datadate]);
     if (!number)
         return Result::Refused;
     attendance.header[inclass.tradeno] = *number;
@@ -265,9 +263,13 @@ Result AttendanceClerk::pay(QRandomGenerator& random)
 Result AttendanceClerk::store(Document& attendance)
 {
     tidyLines(attendance, attendanceDetails());
-    if (numberChargeSlip(site_, attendance).refused())
+    // The screen charges the lines under a slip of the series, and refuses where charge numbers are typed.
+    if (checkAttendanceNumbering(site_).refused() || numberChargeSlip(site_, attendance).refused())
         return Result::Refused;
     return inTransaction(site_, [&](Transaction& tx) {
+        if (attendance.header.isNew() &&
+            numberInUse(tx, numbering::bookedAttendance(), attendance.header[inclass.tradeno]))
+            return Verdict(Refusal{"W此編號已存在檔內"});
         // The charge slip follows the attendance, and may be one that other saves have told of.
         const QString number = attendance.header[inclass.gtradeno];
         const auto before = tx.find(charge.tradeno, number);
@@ -314,7 +316,7 @@ std::optional<Document> attendanceOfBooking(const Site& site, QRandomGenerator& 
     if (oneIn(random, 2) && takeBooking(site.db(), header).refused())
         return std::nullopt;
     addAttendanceLines(site, random, attendance);
-    const auto number = newNumber(site, numbering::bookedAttendance());
+    const auto number = screenNumber(site, numbering::bookedAttendance(), random, header[inclass.datadate]);
     if (!number)
         return std::nullopt;
     header[inclass.tradeno] = *number;
@@ -363,13 +365,15 @@ Result RollCallClerk::take(QRandomGenerator& random)
     for (Row& line : rollCall[ccitem])
         markAtRandom(random, line);
     header[ccall.okmark] = oneIn(random, 8) ? 1 : 0;
-    const auto number = newNumber(site_, numbering::rollCall());
+    const auto number = screenNumber(site_, numbering::rollCall(), random);
     if (!number)
         return Result::Refused;
     header[ccall.tradeno] = *number;
     tidyLines(rollCall, rollCallDetails());
     countHeads(rollCall);
     return inTransaction(site_, [&](Transaction& tx) {
+        if (numberInUse(tx, numbering::rollCall(), header[ccall.tradeno]))
+            return Verdict(Refusal{"W此編號已存在檔內"});
         storeRollCall(tx, site_.settings(), rollCall);
         return Verdict();
     });
@@ -420,7 +424,7 @@ Result RollCallClerk::atDesk(QRandomGenerator& random)
     desk.absent = !desk.present;
     if (checkDeskRollCall(site_, desk, true).refused())
         return Result::Refused;
-    const auto number = newNumber(site_, numbering::rollCall());
+    const auto number = deskNumber(site_, numbering::rollCall());
     if (!number)
         return Result::Refused;
     return inTransaction(site_,
@@ -444,7 +448,7 @@ QString anyStore(QRandomGenerator& random)
 Result RentalClerk::lendOnBoard(QRandomGenerator& shared)
 {
     QRandomGenerator& random = draws(shared);
-    const auto number = newNumber(site_, numbering::rental());
+    const auto number = screenNumber(site_, numbering::rental(), random);
     if (!number)
         return Result::Refused;
     const OneItem rental{.number = *number,
@@ -463,7 +467,7 @@ Result RentalClerk::takeBackOnBoard(QRandomGenerator& shared)
     if (lent.empty())
         return Result::Idle;
     const Row& item = lent[random.bounded(lent.size())];
-    const auto number = newNumber(site_, numbering::rentalReturn());
+    const auto number = screenNumber(site_, numbering::rentalReturn(), random);
     if (!number)
         return Result::Refused;
     const OneItem itemReturn{.number = *number,
@@ -491,7 +495,7 @@ Result RentalClerk::rent(QRandomGenerator& shared)
     }
     auto number = deletedNumber();
     if (!number)
-        number = newNumber(site_, numbering::rental());
+        number = screenNumber(site_, numbering::rental(), random);
     if (!number)
         return Result::Refused;
     header[borrow.tradeno] = *number;
@@ -559,13 +563,15 @@ Result RentalClerk::takeBack(QRandomGenerator& shared)
         line[retitem.returqty] = oneIn(random, 2) ? openRentalQuantity(lent) : Decimal(1);
     }
     typeReturnLine(slip);
-    const auto number = newNumber(site_, numbering::rentalReturn());
+    const auto number = screenNumber(site_, numbering::rentalReturn(), random);
     if (!number)
         return Result::Refused;
     header[retbor.tradeno] = *number;
     tidyLines(slip, returnDetails());
     // The rental, or a line of it, may have been deleted at another desk since its lines were brought in.
     return inTransaction(site_, [&](Transaction& tx) {
+        if (numberInUse(tx, numbering::rentalReturn(), header[retbor.tradeno]))
+            return Verdict(Refusal{"W此編號已存在檔內"});
         saveReturn(tx, slip);
         return Verdict();
     });

@@ -40,7 +40,41 @@ QString itemCode(int index)
     return QString("F%1").arg(index);
 }
 
+/// The kinds of document that the cashier and the other modules' clerks make, each numbered as the seed draws.
+std::vector<Numbering> drawnNumberings()
+{
+    namespace kinds = numbering;
+    return {kinds::charge(),       kinds::refund(),     kinds::payment(),          kinds::cashVoucher(),
+            kinds::registration(), kinds::ticketSale(), kinds::ticketCollection(), kinds::bookedAttendance(),
+            kinds::booking(),      kinds::rollCall(),   kinds::rental(),           kinds::rentalReturn(),
+            kinds::requisition(),  kinds::picking()};
+}
+
 } // namespace
+
+std::optional<QString> deskNumber(const Site& site, const Numbering& numbering, Date date)
+{
+    const Outcome<QString> number = takeNumber(site, numbering, date);
+    return number.refused() ? std::nullopt : std::optional(*number);
+}
+
+bool numberInUse(const Reader& tx, const Numbering& numbering, const QString& number)
+{
+    return tx.find(*numbering.key, number).has_value();
+}
+
+std::optional<QString> screenNumber(const Site& site, const Numbering& numbering, QRandomGenerator& random, Date date)
+{
+    if (isAutomatic(site, numbering))
+        return deskNumber(site, numbering, date);
+    // Half the time the clerk types the number that the series would give next, which the program's own numbers must
+    // then pass over; else a code of the clerk's own. The screen refuses one in use, and the clerk types another.
+    const TextColumn& key = *numbering.key;
+    QString typed = random.bounded(2) ? peekNumber(site, numbering) : QString();
+    while (typed.isEmpty() || site.db().find(key, typed))
+        typed = ("M" + QString::number(random.bounded(100'000'000))).left(key.width());
+    return typed;
+}
 
 void RandomCashier::furnish(Database& db)
 {
@@ -74,6 +108,23 @@ void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed)
     // own, so that the rest of what a seed draws stays as it was.
     QRandomGenerator taxDraw(seed ^ 0x7a11u);
     settings.set(setting::defaultTax, DefaultTax(taxDraw.bounded(3)));
+    // A third of the sites tax at a rate of their own, typed with up to two decimals, and now and then left at 0.
+    if (taxDraw.bounded(3) == 0) {
+        settings.set(setting::useCustomTaxRate, true);
+        settings.set(setting::customTaxRate,
+                     taxDraw.bounded(4) == 0 ? Decimal() : Decimal::fromScaled(taxDraw.bounded(1, 2500), 2));
+    }
+    // And how each kind of document is numbered, from a sequence of its own too. Half the sites keep the serial
+    // numbers that they were set up with; on the others each kind is serial, typed by the clerk, or by day or by month
+    // where it allows those. Under this constant the single seeds of the smaller sequences, which must reach every
+    // save, keep the numbering as set up, and of the three seeds of the small run over every module one does.
+    QRandomGenerator numberDraw(seed ^ 0x4ef9u);
+    if (numberDraw.bounded(2) == 0)
+        return;
+    for (const Numbering& kind : drawnNumberings()) {
+        const int drawn = int(numberDraw.bounded(kind.periods.counter ? 5 : 3));
+        settings.set(kind.style.mode, "00123"[drawn]);
+    }
 }
 
 RandomCashier::Step RandomCashier::step()
@@ -167,8 +218,11 @@ std::optional<Row> RandomCashier::anyRow(const Table& table, const Condition& un
 
 RandomCashier::Result RandomCashier::raiseCharge()
 {
+    const auto number = screenNumber(site_, numbering::charge(), random_);
+    if (!number)
+        return Result::Refused;
     Row header(charge);
-    header[charge.tradeno] = *takeNumber(site_, numbering::charge());
+    header[charge.tradeno] = *number;
     header[charge.ctmno] = anyMember();
     Rows lines(chargei);
     for (int count = 1 + below(4); count > 0; --count) {
@@ -178,6 +232,8 @@ RandomCashier::Result RandomCashier::raiseCharge()
         line[chargei.amount] = oneIn(12) ? Decimal(-100) : chargeLineAmount();
     }
     Transaction tx(site_.db());
+    if (numberInUse(tx, numbering::charge(), *number))
+        return Result::Refused;
     beforeCommit(tx, createChargeSlip(tx, header, lines), false);
     tx.commit();
     return Result::Stored;
@@ -200,12 +256,17 @@ RandomCashier::Result RandomCashier::changeCharge()
 
 RandomCashier::Result RandomCashier::raiseRefund()
 {
+    const auto number = screenNumber(site_, numbering::refund(), random_);
+    if (!number)
+        return Result::Refused;
     Row refund(chargeb);
-    refund[chargeb.tradeno] = *takeNumber(site_, numbering::refund());
+    refund[chargeb.tradeno] = *number;
     refund[chargeb.ctmno] = anyMember();
     refund[chargeb.paymark] = RefundState::Unpaid;
     refund[chargeb.tamount] = anyAmount();
     Transaction tx(site_.db());
+    if (numberInUse(tx, numbering::refund(), *number))
+        return Result::Refused;
     tx.insert(refund);
     tx.commit();
     return Result::Stored;
@@ -275,8 +336,15 @@ RandomCashier::Result RandomCashier::saveDraft()
     auto [slip, path] = std::move(drafts_.back());
     drafts_.pop_back();
     if (slip.header.isNew()) {
+        // The checkout numbers its slips itself, as a desk does; the other screens take what the clerk types where the
+        // site has payment numbers typed.
         const auto used = oneIn(15) ? anyRow(paycharge) : std::nullopt;
-        slip.header[paycharge.cashino] = used ? (*used)[paycharge.cashino] : *takeNumber(site_, numbering::payment());
+        const auto number = used                     ? std::optional<QString>((*used)[paycharge.cashino])
+                            : path == Path::Checkout ? deskNumber(site_, numbering::payment())
+                                                     : screenNumber(site_, numbering::payment(), random_);
+        if (!number)
+            return Result::Refused;
+        slip.header[paycharge.cashino] = *number;
     }
     tidyLines(slip, paymentDetails(path == Path::Full ? isEmpty(paychai.itemno) : linePayingNothing()));
     if (oneIn(2)) {
@@ -450,6 +518,9 @@ RandomCashier::Result RandomCashier::registerInClass()
         return Result::Stored;
     }
 
+    // The screen charges the fees as it saves, which it refuses before all else where charge numbers are typed.
+    if (checkChargeNumbering(site_).refused())
+        return Result::Refused;
     Document registration = stored ? *stored : Document{Row(classreg), {Rows(critems), Rows(critemo), Rows(critemo2)}};
     Row& header = registration.header;
     Rows& tuition = registration[critems];
@@ -463,7 +534,10 @@ RandomCashier::Result RandomCashier::registerInClass()
         giveIdentity(header, line);
     };
     if (!stored) {
-        header[classreg.regidno] = *takeNumber(site_, numbering::registration());
+        const auto number = screenNumber(site_, numbering::registration(), random_, header[classreg.datadate]);
+        if (!number)
+            return Result::Refused;
+        header[classreg.regidno] = *number;
         header[classreg.ctmno] = anyMember();
         header[classreg.sclassno] = "K1";
         for (int count = 1 + below(2); count > 0; --count)
@@ -518,9 +592,13 @@ RandomCashier::Result RandomCashier::registerInClass()
     const int decimals = site_.decimals().amount;
     completeRegistration(registration, decimals);
     RegistrationSave how{.today = site_.today(), .decimals = decimals, .transfers = true};
-    how.chargeNumbers = *takeChargeNumbers(site_, registration);
+    const auto chargeNumbers = takeChargeNumbers(site_, registration);
+    if (chargeNumbers.refused())
+        return Result::Refused;
+    how.chargeNumbers = *chargeNumbers;
     Transaction tx(site_.db());
-    if (storeRegistration(tx, registration, stored, how).refused())
+    if ((!stored && numberInUse(tx, numbering::registration(), header[classreg.regidno])) ||
+        storeRegistration(tx, registration, stored, how).refused())
         return Result::Refused;
     tell(tx, registration);
     tx.commit();

@@ -6,6 +6,19 @@
 
 namespace kesta {
 
+struct Numbering;
+
+/// The number that a new document's screen gives it as it is saved: the next of its series where the program numbers
+/// it, else one that the clerk types, fresh and as long as the box takes. Nothing when the series has run out.
+std::optional<QString> screenNumber(const Site& site, const Numbering& numbering, QRandomGenerator& random,
+                                    Date date = {});
+/// Whether a new document's number is in use by now, which its screen refuses in the save's transaction: another desk
+/// may have stored it since it was typed.
+bool numberInUse(const Reader& tx, const Numbering& numbering, const QString& number);
+/// The number taken where the program gives it, or nothing when the series has run out: the quick desks and the
+/// checkout take a serial one even where the site has numbers typed.
+std::optional<QString> deskNumber(const Site& site, const Numbering& numbering, Date date = {});
+
 /// Raises charges and refunds, and takes, edits and deletes payments by every path, at random from a seed. It keeps
 /// slips open while it goes on with others, so it meets stale ones even when it works alone. Several may share a site.
 class RandomCashier {
@@ -19,7 +32,8 @@ public:
     /// Adds the few members and fee items that all cashiers of a site work on.
     static void furnish(Database& db);
 
-    /// Switches the site's cash-book posting on, and gives it decimals and a tax kind drawn by `drawSiteSettings`.
+    /// Switches the site's cash-book posting on, and gives it the decimals, tax and numbering drawn by
+    /// `drawSiteSettings`.
     RandomCashier(Site& site, quint32 seed);
     Step step();
 
@@ -60,8 +74,9 @@ private:
 
     int below(int limit) { return random_.bounded(limit); }
     bool oneIn(int chances) { return below(chances) == 0; }
-    /// The decimals of the boxes that the cashier types amounts in, and the tax kind that a payment starts with, as a
-    /// site may set them, drawn from the seed.
+    /// The decimals of the boxes that the cashier types amounts in, the tax kind that a payment starts with and the
+    /// site's own tax rate, and how each kind of document that the sequence makes is numbered, as a site may set them,
+    /// drawn from the seed.
     void drawSiteSettings(Settings& settings, quint32 seed);
     /// An amount as a clerk types it: in a box of a slip, or at the console.
     Decimal anyAmount();
