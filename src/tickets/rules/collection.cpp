@@ -97,11 +97,16 @@ Verdict addScannedTicket(const Reader& db, Document& collection, const QString& 
 
 void addBatchTickets(const Reader& db, Document& collection, const QStringList& numbers, const QString& type)
 {
-    for (const QString& number : numbers) {
+    std::vector<TicketRef> tickets;
+    for (const QString& number : numbers)
+        tickets.push_back({number, type});
+    const TicketRows issued(db, tickets, true, {tpubitem.saleprice, tpubitem.ctmno});
+    for (const TicketRef& ticket : tickets) {
         Row& line = addLine(collection);
-        line[tbitem.tnum] = number;
+        line[tbitem.tnum] = ticket.number;
         line[tbitem.ticketno] = type.trimmed();
-        takeTicketParticulars(line, findTicket(db, {number, type}, true));
+        const Row* found = issued.find(ticket);
+        takeTicketParticulars(line, found ? std::optional(*found) : std::nullopt);
     }
     collection[tbitem].renumber(tbitem.line_no);
 }

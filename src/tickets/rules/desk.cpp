@@ -88,9 +88,10 @@ Rows collectableTickets(const Reader& db, const Settings& settings, const std::v
 {
     const bool byType = ticketsKeyedByType(settings);
     const bool dropExpired = !settings[setting::expiredTicketSurcharge] && refusesExpired(settings);
+    const TicketRows issued(db, entries, byType);
     std::map<RowId, Row> found;
     for (const TicketRef& entry : entries) {
-        const std::optional<Row> ticket = findTicket(db, entry, byType);
+        const Row* ticket = issued.find(entry);
         if (!ticket || !(*ticket)[tpubitem.btradeno].trimmed().isEmpty())
             continue;
         if (dropExpired && isExpired((*ticket)[tpubitem.usedate], today))

@@ -114,8 +114,14 @@ void addSaleRun(Document& sale, const SaleRun& run)
 
 void clearMembersValidity(const Reader& db, const Settings& settings, Document& sale)
 {
+    // A sale's lines mostly name one buyer, or none: each is looked up once.
+    QHash<QString, bool> unlimited;
     for (Row& line : sale[tsitem]) {
-        if (memberTicketsUnlimited(db, settings, line[tsitem.ctmno]))
+        const QString member = line[tsitem.ctmno];
+        auto at = unlimited.find(member);
+        if (at == unlimited.end())
+            at = unlimited.insert(member, memberTicketsUnlimited(db, settings, member));
+        if (*at)
             line[tsitem.atvdate] = Date();
     }
 }
@@ -168,9 +174,7 @@ void stampSoldTickets(Transaction& tx, const Settings& settings, const Document&
 void deleteSale(Transaction& tx, const Site& site, const Document& stored)
 {
     const QString number = stored.header[tsale.tradeno].trimmed();
-    const bool byType = ticketsKeyedByType(site.settings());
-    for (const Row& line : tx.rows(from(tsitem).where(tsitem.tradeno == number)))
-        clearTicketStamp(tx, TicketDocument::Sale, lineTicket(saleKind(), line), byType, number, true);
+    releaseTickets(tx, TicketDocument::Sale, number, ticketsKeyedByType(site.settings()), true);
     eraseTicketDocument(tx, TicketDocument::Sale, number, stored);
 }
 

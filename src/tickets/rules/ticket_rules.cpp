@@ -30,6 +30,55 @@ QString keyOf(const TicketRef& ticket, bool byType)
     return byType ? ticket.number + QChar(0) + ticket.type : ticket.number;
 }
 
+/// The distinct numbers of the tickets, blanks left out.
+QStringList numbersOf(const std::vector<TicketRef>& tickets)
+{
+    QStringList numbers;
+    QSet<QString> seen;
+    for (const TicketRef& ticket : tickets) {
+        const QString number = ticket.number.trimmed();
+        if (number.isEmpty() || seen.contains(number))
+            continue;
+        seen.insert(number);
+        numbers += number;
+    }
+    return numbers;
+}
+
+TicketRef trimmedRef(const TicketRef& ticket)
+{
+    return {ticket.number.trimmed(), ticket.type.trimmed()};
+}
+
+TicketRef storedRef(const Row& row)
+{
+    return {row[tpubitem.tnum], row[tpubitem.ticketno]};
+}
+
+void writeStamp(Transaction& tx, const TicketDocumentKind& kind, RowId ticket, const TicketStamp& stamp,
+                const SaleParticulars* sale)
+{
+    std::vector<Assignment> values{{kind.stampDate, stamp.date}, {kind.stampNumber, stamp.document}};
+    if (sale) {
+        values.push_back({tpubitem.saleprice, sale->price});
+        values.push_back({tpubitem.ctmno, sale->member});
+        if (sale->validUntil)
+            values.push_back({tpubitem.usedate, *sale->validUntil});
+    }
+    tx.update(tpubitem, values, hasRowId(ticket));
+}
+
+void eraseStamp(Transaction& tx, TicketDocument document, RowId ticket, bool saleDeleted)
+{
+    const TicketDocumentKind& kind = ticketDocumentKind(document);
+    std::vector<Assignment> values{{kind.stampDate, Date()}, {kind.stampNumber, QString()}};
+    if (saleDeleted && document == TicketDocument::Sale) {
+        values.push_back({tpubitem.saleprice, Decimal()});
+        values.push_back({tpubitem.ctmno, QString()});
+    }
+    tx.update(tpubitem, values, hasRowId(ticket));
+}
+
 bool isDigits(QStringView text)
 {
     return std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -99,21 +148,42 @@ std::optional<Row> findTicketByNumber(const Reader& db, const QString& number)
     return findTicket(db, {number}, false);
 }
 
+TicketRows::TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, bool byType, Columns columns)
+    : byType_(byType)
+{
+    Query query = from(tpubitem);
+    if (!columns.empty()) {
+        for (const Column* key : {&tpubitem.tnum, &tpubitem.ticketno}) {
+            if (!holds(columns, *key))
+                columns.emplace_back(*key);
+        }
+        query = query.select(columns);
+    }
+    inChunks(numbersOf(tickets), [&](const std::vector<Value>& chunk) {
+        for (const Row& row : db.rows(query.where(oneOf(tpubitem.tnum, chunk)))) {
+            // The lowest row id is the first, whatever order the engine gives them in.
+            const QString key = keyOf(storedRef(row), byType_);
+            if (const auto at = first_.find(key); at == first_.end())
+                first_.insert(key, row);
+            else if (row.id() < at->id())
+                *at = row;
+        }
+    });
+}
+
+const Row* TicketRows::find(const TicketRef& ticket) const
+{
+    const auto at = first_.constFind(keyOf(trimmedRef(ticket), byType_));
+    return at == first_.constEnd() ? nullptr : &*at;
+}
+
 bool stampTicket(Transaction& tx, TicketDocument document, const TicketRef& ticket, bool byType,
                  const TicketStamp& stamp, const SaleParticulars* sale)
 {
-    const TicketDocumentKind& kind = ticketDocumentKind(document);
     const std::optional<Row> row = findTicket(tx, ticket, byType);
     if (!row)
         return false;
-    std::vector<Assignment> values{{kind.stampDate, stamp.date}, {kind.stampNumber, stamp.document}};
-    if (sale) {
-        values.push_back({tpubitem.saleprice, sale->price});
-        values.push_back({tpubitem.ctmno, sale->member});
-        if (sale->validUntil)
-            values.push_back({tpubitem.usedate, *sale->validUntil});
-    }
-    tx.update(tpubitem, values, hasRowId(row->id()));
+    writeStamp(tx, ticketDocumentKind(document), row->id(), stamp, sale);
     return true;
 }
 
@@ -127,12 +197,7 @@ bool clearTicketStamp(Transaction& tx, TicketDocument document, const TicketRef&
         tx.first(from(tpubitem).where(isTicket(ticket, byType) && kind.stampNumber == documentNumber.trimmed()));
     if (!row)
         return false;
-    std::vector<Assignment> values{{kind.stampDate, Date()}, {kind.stampNumber, QString()}};
-    if (saleDeleted && document == TicketDocument::Sale) {
-        values.push_back({tpubitem.saleprice, Decimal()});
-        values.push_back({tpubitem.ctmno, QString()});
-    }
-    tx.update(tpubitem, values, hasRowId(row->id()));
+    eraseStamp(tx, document, row->id(), saleDeleted);
     return true;
 }
 
@@ -155,11 +220,35 @@ TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line)
     return {line[kind.lineNumber].trimmed(), line[kind.lineType].trimmed()};
 }
 
-void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType)
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType, bool saleDeleted)
 {
     const TicketDocumentKind& kind = ticketDocumentKind(document);
-    for (const Row& line : tx.rows(from(kind.lines).where(kind.lineDocument == number.trimmed())))
-        clearTicketStamp(tx, document, lineTicket(kind, line), byType, number);
+    const QString stamped = number.trimmed();
+    if (stamped.isEmpty())
+        return;
+    std::vector<TicketRef> tickets;
+    for (const Row& line :
+         tx.rows(from(kind.lines).select({kind.lineNumber, kind.lineType}).where(kind.lineDocument == stamped)))
+        tickets.push_back(lineTicket(kind, line));
+    // The tickets that bear this document's stamp, each key's in row order: each line clears the first of its key's
+    // that still bears it.
+    QHash<QString, std::vector<RowId>> bearing;
+    inChunks(numbersOf(tickets), [&](const std::vector<Value>& chunk) {
+        const Query query = from(tpubitem)
+                                .select({tpubitem.tnum, tpubitem.ticketno})
+                                .where(oneOf(tpubitem.tnum, chunk) && kind.stampNumber == stamped);
+        for (const Row& row : tx.rows(query))
+            bearing[keyOf(storedRef(row), byType)].push_back(row.id());
+    });
+    for (std::vector<RowId>& ids : bearing)
+        std::ranges::sort(ids, std::greater());
+    for (const TicketRef& ticket : tickets) {
+        const auto at = bearing.find(keyOf(trimmedRef(ticket), byType));
+        if (ticket.number.isEmpty() || at == bearing.end() || at->empty())
+            continue;
+        eraseStamp(tx, document, at->back(), saleDeleted);
+        at->pop_back();
+    }
 }
 
 void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
@@ -167,9 +256,16 @@ void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines,
 {
     releaseTickets(tx, document, stamp.document, byType);
     const TicketDocumentKind& kind = ticketDocumentKind(document);
-    for (const Row& line : lines) {
-        const std::optional<SaleParticulars> sale = particulars ? std::optional(particulars(line)) : std::nullopt;
-        stampTicket(tx, document, lineTicket(kind, line), byType, stamp, sale ? &*sale : nullptr);
+    std::vector<TicketRef> tickets;
+    for (const Row& line : lines)
+        tickets.push_back(lineTicket(kind, line));
+    const TicketRows found(tx, tickets, byType, {tpubitem.tnum});
+    for (int at = 0; at < lines.size(); ++at) {
+        const Row* ticket = found.find(tickets[at]);
+        if (!ticket)
+            continue;
+        const std::optional<SaleParticulars> sale = particulars ? std::optional(particulars(lines[at])) : std::nullopt;
+        writeStamp(tx, kind, ticket->id(), stamp, sale ? &*sale : nullptr);
     }
 }
 
@@ -288,14 +384,14 @@ bool isExpired(Date validUntil, Date checkDate)
 
 QStringList expiredTickets(const Reader& db, const Rows& lines, const TextColumn& lineNumber, Date checkDate)
 {
+    std::vector<TicketRef> numbers;
+    for (const Row& line : lines)
+        numbers.push_back({line[lineNumber].trimmed()});
+    const TicketRows found(db, numbers, false, {tpubitem.usedate});
     QStringList expired;
-    for (const Row& line : lines) {
-        const QString number = line[lineNumber].trimmed();
-        if (number.isEmpty())
-            continue;
-        if (const std::optional<Row> ticket = findTicketByNumber(db, number);
-            ticket && isExpired((*ticket)[tpubitem.usedate], checkDate))
-            expired += number;
+    for (const TicketRef& number : numbers) {
+        if (const Row* ticket = found.find(number); ticket && isExpired((*ticket)[tpubitem.usedate], checkDate))
+            expired += number.number;
     }
     return expired;
 }

@@ -48,6 +48,20 @@ std::optional<Row> findTicket(const Reader& db, const TicketRef& ticket, bool by
 /// The first ticket with that number, whatever its type: for what a scan shows and for the expiry tests.
 std::optional<Row> findTicketByNumber(const Reader& db, const QString& number);
 
+/// The ticket rows that many lines stand for, read a few hundred numbers to a statement rather than one line at a
+/// time: for each line, the row that `findTicket` gives.
+class TicketRows {
+public:
+    /// With `columns`, only those columns of the rows, besides the number and the type.
+    TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, bool byType, Columns columns = {});
+    /// The row the ticket stands for; none when no row does.
+    const Row* find(const TicketRef& ticket) const;
+
+private:
+    bool byType_;
+    QHash<QString, Row> first_;
+};
+
 /// A stamp: the document's date and number.
 struct TicketStamp {
     Date date;
@@ -75,8 +89,10 @@ QString faceTypeName(int face);
 /// The ticket of each line, for the rules above.
 TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line);
 
-/// Clears the document's stamps on the tickets of its lines as they are stored.
-void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType);
+/// Clears the document's stamps on the tickets of its lines as they are stored; a deleted sale also forgets their
+/// buyers and prices.
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType,
+                    bool saleDeleted = false);
 /// An edit or a new document: the tickets of the stored lines are released, then those of the present lines
 /// stamped, each the ticket its line stands for; a line without one is stored without a stamp. A sale also writes
 /// the particulars of each line.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -331,7 +332,13 @@ BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWid
 {
     installTheme();
     window_->resize(1366, 700);
-    auto* column = new QVBoxLayout(window_.get());
+    QWidget* host = window_.get();
+    if (shape.panel) {
+        host = new QFrame;
+        host->setAutoFillBackground(true);
+        (new QVBoxLayout(window_.get()))->addWidget(host);
+    }
+    auto* column = new QVBoxLayout(host);
     const QString caption = "會員代號";
     if (shape.tools > 0) {
         // Of a fixed size, as the screens' tool bars and tiles are, so that a text put on one moves none of the others.

@@ -167,6 +167,9 @@ struct ScreenShape {
     std::vector<std::vector<const Column*>> widths = {};
     /// How many lines high each table is, as the screen's lists of a fixed height; 0 for the room that is left.
     int tableLines = 0;
+    /// The widgets on a panel that fills its own background, as a screen in the workspace is: a repaint of the window
+    /// then keeps the panel's pixels, and only what changed on it is painted again, as on the screen.
+    bool panel = false;
 };
 
 /// A plain window of Qt's own widgets of a screen's shape, in the program's theme, for the bare floors of the

@@ -192,8 +192,8 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
 }
 
 /// The use desk takes the ticket: its number added to the list of those taken and counted, in a plain window of the
-/// desk's widgets beside its three pick lists of the equipment, the staff and the courses by name, which it reads
-/// when it opens.
+/// desk's widgets beside its three pick lists of the equipment, the staff and the courses by name, which it reads and
+/// paints when it opens, as the desk does.
 Repetition bareScanUseDesk(const SitePlace& place, int count)
 {
     auto desk = std::make_shared<BareTicketDesk>(
@@ -203,15 +203,17 @@ Repetition bareScanUseDesk(const SitePlace& place, int count)
                            .labels = 18,
                            .memos = 1,
                            .tables = {{"名稱", "代號"}, {"名稱", "代號"}, {"名稱", "代號"}},
-                           .tableLines = 8});
+                           .tableLines = 8,
+                           .panel = true});
     Bare& bare = *desk->connection;
-    auto lists = std::make_shared<std::vector<std::vector<QStringList>>>();
+    std::vector<std::vector<QStringList>> lists;
     for (const auto& [table, name, code] : {std::tuple("kd.goods", &goods.goodname, &goods.goodno),
                                             std::tuple("kd.sales", &sales.salesname, &sales.salesno),
                                             std::tuple("co.schjob", &schjob.schjname, &schjob.schjno)})
-        lists->push_back(bare.query(QString("SELECT t.%1, t.%2 FROM %3 t ORDER BY %4, t.%5")
-                                        .arg(name->name(), code->name(), table, bare.keyOf("t", *name), bare.rowId())));
-    return [desk, lists, count](int repetition) {
+        lists.push_back(bare.query(QString("SELECT t.%1, t.%2 FROM %3 t ORDER BY %4, t.%5")
+                                       .arg(name->name(), code->name(), table, bare.keyOf("t", *name), bare.rowId())));
+    desk->screen.show({}, std::move(lists));
+    return [desk, count](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
         return timed([&] {
             const QStringList found = desk->ticketOf(number);
@@ -223,7 +225,7 @@ Repetition bareScanUseDesk(const SitePlace& place, int count)
                               "共" + QString::number(desk->lines.size()) + "張"};
             texts.resize(17);
             texts << taken.join(',');
-            desk->screen.show(texts, *lists);
+            desk->screen.show(texts);
         });
     };
 }
@@ -236,7 +238,8 @@ Repetition bareScanSaleDesk(const SitePlace& place, int count)
                            .buttons = 7,
                            .tools = 22,
                            .labels = 8,
-                           .tables = {{"票卷號碼", "票券代號", "票券名稱", "數量", "單價", "金額", "包號", "備註"}}});
+                           .tables = {{"票卷號碼", "票券代號", "票券名稱", "數量", "單價", "金額", "包號", "備註"}},
+                           .panel = true});
     const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
     return [desk, count, today](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
