@@ -50,12 +50,14 @@ protected:
 
     /// Charges, pays, edits, deletes and now and then invoices at random, and does every other module's work that
     /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. With
-    /// `saysFirstStore` it says "stored" once its first step has stored something.
-    void work(int desk, quint32 seed, int steps, const ChildProcess::Say& say, bool saysFirstStore = false) const
+    /// `saysFirstStore` it says "stored" once its first step has stored something. Desks that work at once share
+    /// `siteSeed`, which sets the site up.
+    void work(int desk, quint32 seed, std::optional<quint32> siteSeed, int steps, const ChildProcess::Say& say,
+              bool saysFirstStore = false) const
     {
         Workstation own(siteFolder());
         own.prompter.onOtherMessage = [](const Message& message) { return message.defaultAnswer; };
-        RandomCashier cashier(own.site, seed);
+        RandomCashier cashier(own.site, seed, siteSeed);
         SaveLog log(logOf(desk));
         log.follow(cashier, own.db);
         ModuleSteps modules(own.site);
@@ -104,7 +106,7 @@ TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
     QStringList logs;
     for (int desk = 0; desk < desks; ++desk) {
         logs << logOf(desk);
-        children.emplace_back([&, desk](const ChildProcess::Say& say) { work(desk, 100 + desk, steps, say); });
+        children.emplace_back([&, desk](const ChildProcess::Say& say) { work(desk, 100 + desk, 100, steps, say); });
     }
     for (ChildProcess& child : children)
         ASSERT_EQ(child.hear(), "working");
@@ -127,7 +129,8 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
         SCOPED_TRACE(round);
         logs << logOf(round);
         {
-            ChildProcess child([&](const ChildProcess::Say& say) { work(round, 1000 + round, 1'000'000, say, true); });
+            ChildProcess child(
+                [&](const ChildProcess::Say& say) { work(round, 1000 + round, std::nullopt, 1'000'000, say, true); });
             ASSERT_EQ(child.hear(), "working");
             // The moment is counted from the cashier's first save, so that a loaded machine, which slows the start,
             // still leaves the cashier time to work before the cut.

@@ -62,7 +62,7 @@ TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
     std::deque<ChildProcess> desks;
     for (const quint32 seed : {11u, 12u}) {
         desks.emplace_back([&, seed](const ChildProcess::Say& say) {
-            RandomCashier cashier(site, seed);
+            RandomCashier cashier(site, seed, 11);
             cashier.registers = true;
             int stored = 0;
             for (int number = 1; number <= 300; ++number)

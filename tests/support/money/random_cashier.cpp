@@ -91,19 +91,24 @@ void RandomCashier::furnish(Database& db)
     tx.commit();
 }
 
-RandomCashier::RandomCashier(Site& site, quint32 seed) : site_(site), random_(seed)
+RandomCashier::RandomCashier(Site& site, quint32 seed, std::optional<quint32> siteSeed) : site_(site), random_(seed)
 {
     site.settings().set(setting::cashBookModule, true);
     site.settings().set(setting::paymentWritesVoucher, true);
-    drawSiteSettings(site.settings(), seed);
+    if (siteSeed) {
+        QRandomGenerator shared(*siteSeed);
+        drawSiteSettings(site.settings(), *siteSeed, shared);
+    } else {
+        drawSiteSettings(site.settings(), seed, random_);
+    }
 }
 
-void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed)
+void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed, QRandomGenerator& decimalsDraw)
 {
     // Sites keep the console's amounts and the totals at 0, 1 or 2 decimals, each on its own: a charge line that a
     // slip left finer than the console is paid there.
-    settings.set(setting::amountDecimals, below(3));
-    settings.set(setting::cashDecimals, below(3));
+    settings.set(setting::amountDecimals, int(decimalsDraw.bounded(3)));
+    settings.set(setting::cashDecimals, int(decimalsDraw.bounded(3)));
     // And the tax kind that a new payment starts with: added, included or zero-rated. It comes from a sequence of its
     // own, so that the rest of what a seed draws stays as it was.
     QRandomGenerator taxDraw(seed ^ 0x7a11u);
