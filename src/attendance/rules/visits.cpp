@@ -311,9 +311,14 @@ Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& 
 
 namespace kesta {
 
+bool countsLessonsAtEntry(const Settings& settings)
+{
+    return settings[setting::courseModule] && settings[setting::lessonsCountedAtEntry];
+}
+
 bool offersClassCheckIn(const Reader& db, const Settings& settings, const QString& member)
 {
-    if (!settings[setting::courseModule] || !settings[setting::lessonsCountedAtEntry])
+    if (!countsLessonsAtEntry(settings))
         return false;
     for (const Row& registration : db.rows(from(classreg).where(classreg.ctmno == member)))
         if (registration[classreg.rqty] < registration[classreg.times] &&

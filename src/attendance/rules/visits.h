@@ -106,6 +106,9 @@ Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& 
 
 namespace kesta {
 
+/// Whether the site counts a class's lessons as its students come in, with the courses in use.
+bool countsLessonsAtEntry(const Settings& settings);
+
 /// Whether the class check-in has anything to offer the member: a registration with lessons left in a class that is
 /// not finished. Asked only where lessons are counted at the entry.
 bool offersClassCheckIn(const Reader& db, const Settings& settings, const QString& member);
