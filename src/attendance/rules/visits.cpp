@@ -135,15 +135,21 @@ Outcome<VisitDone> joinGroup(Site& site, const VisitRequest& request, bool withV
 
 const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會或延長有效日";
 
-std::optional<Row> findVisitor(const Reader& db, const QString& code)
+std::optional<Row> findVisitor(const Reader& db, const QString& code, const Columns& columns)
 {
     const QString wanted = scannedCode(code);
     if (wanted.isEmpty())
         return {};
+    const Query members = columns.empty() ? from(ctm) : from(ctm).select(columns);
     for (const TextColumn* column : {&ctm.ctmno, &ctm.cardno, &ctm.idno})
-        if (auto member = db.first(from(ctm).where(*column == wanted)))
+        if (auto member = db.first(members.where(*column == wanted)))
             return member;
     return {};
+}
+
+Columns admissionColumns()
+{
+    return {ctm.ctmno, ctm.ctmname, ctm.chgmode, ctm.atvdate, ctm.indate};
 }
 
 Verdict checkGroupCode(const Settings& settings, const QString& group)

@@ -21,8 +21,12 @@ enum class EntryDesk {
     Console,    ///< the front-desk consoles: let withdrawn members in
 };
 
-/// The member whose code, card number or ID number this is, in that order; nothing for a blank code or a miss.
-std::optional<Row> findVisitor(const Reader& db, const QString& code);
+/// The member whose code, card number or ID number this is, in that order; nothing for a blank code or a miss. With
+/// `columns`, the row holds those alone.
+std::optional<Row> findVisitor(const Reader& db, const QString& code, const Columns& columns = {});
+
+/// What `checkAdmission` asks of a member, with the member's code and name.
+Columns admissionColumns();
 
 /// Refuses a blank task-group code where the site requires one.
 Verdict checkGroupCode(const Settings& settings, const QString& group);
