@@ -135,15 +135,21 @@ Outcome<VisitDone> joinGroup(Site& site, const VisitRequest& request, bool withV
 
 const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會或延長有效日";
 
-std::optional<Row> findVisitor(const Reader& db, const QString& code)
+std::optional<Row> findVisitor(const Reader& db, const QString& code, const Columns& columns)
 {
     const QString wanted = scannedCode(code);
     if (wanted.isEmpty())
         return {};
+    const Query members = columns.empty() ? from(ctm) : from(ctm).select(columns);
     for (const TextColumn* column : {&ctm.ctmno, &ctm.cardno, &ctm.idno})
-        if (auto member = db.first(from(ctm).where(*column == wanted)))
+        if (auto member = db.first(members.where(*column == wanted)))
             return member;
     return {};
+}
+
+Columns admissionColumns()
+{
+    return {ctm.ctmno, ctm.ctmname, ctm.chgmode, ctm.atvdate, ctm.indate};
 }
 
 Verdict checkGroupCode(const Settings& settings, const QString& group)
@@ -311,9 +317,14 @@ Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& 
 
 namespace kesta {
 
+bool countsLessonsAtEntry(const Settings& settings)
+{
+    return settings[setting::courseModule] && settings[setting::lessonsCountedAtEntry];
+}
+
 bool offersClassCheckIn(const Reader& db, const Settings& settings, const QString& member)
 {
-    if (!settings[setting::courseModule] || !settings[setting::lessonsCountedAtEntry])
+    if (!countsLessonsAtEntry(settings))
         return false;
     for (const Row& registration : db.rows(from(classreg).where(classreg.ctmno == member)))
         if (registration[classreg.rqty] < registration[classreg.times] &&

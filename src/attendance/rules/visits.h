@@ -21,8 +21,12 @@ enum class EntryDesk {
     Console,    ///< the front-desk consoles: let withdrawn members in
 };
 
-/// The member whose code, card number or ID number this is, in that order; nothing for a blank code or a miss.
-std::optional<Row> findVisitor(const Reader& db, const QString& code);
+/// The member whose code, card number or ID number this is, in that order; nothing for a blank code or a miss. With
+/// `columns`, the row holds those alone.
+std::optional<Row> findVisitor(const Reader& db, const QString& code, const Columns& columns = {});
+
+/// What `checkAdmission` asks of a member, with the member's code and name.
+Columns admissionColumns();
 
 /// Refuses a blank task-group code where the site requires one.
 Verdict checkGroupCode(const Settings& settings, const QString& group);
@@ -105,6 +109,9 @@ Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& 
 } // namespace kesta
 
 namespace kesta {
+
+/// Whether the site counts a class's lessons as its students come in, with the courses in use.
+bool countsLessonsAtEntry(const Settings& settings);
 
 /// Whether the class check-in has anything to offer the member: a registration with lessons left in a class that is
 /// not finished. Asked only where lessons are counted at the entry.

@@ -20,7 +20,9 @@ void addAttendanceScreens(Registry& registry)
 
 std::optional<ClassLesson> chooseClassLesson(Screen& screen, const QString& member)
 {
-    if (openVisitToday(screen.db(), member, screen.site().clock().today()) ||
+    // Where no lessons are counted there is nothing to choose, and no visit to read for it.
+    if (!countsLessonsAtEntry(screen.settings()) ||
+        openVisitToday(screen.db(), member, screen.site().clock().today()) ||
         !offersClassCheckIn(screen.db(), screen.settings(), member))
         return {};
     const auto chosen = screen.open("looksclassin", {.member = member});

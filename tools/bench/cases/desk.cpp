@@ -410,6 +410,11 @@ BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWid
 
 BareScreen::~BareScreen() = default;
 
+void paintChanges()
+{
+    QApplication::processEvents();
+}
+
 void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows, Painting painting)
 {
     int text = 0;
@@ -427,7 +432,7 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     }
     for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
         showRows(tables_[table], std::move(rows[table]));
-    QApplication::processEvents();
+    paintChanges();
     if (painting == Painting::Whole)
         window_->repaint();
 }

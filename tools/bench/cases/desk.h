@@ -106,6 +106,11 @@ double resort(Desk& desk, const QString& screenId, const QString& first, const Q
 /// On to the next record, with all that the screen shows of it.
 double stepOn(Desk& desk, const QString& screenId, int repetition);
 
+/// Paints what changed in a floor's window: each widget whose content changed has asked to be painted again, and is
+/// painted at the next turn of the events; the rest stays as it was painted. So a screen is painted: its frame fills
+/// its background, and the repaint of the workspace that a case makes after it paints nothing of the screen.
+void paintChanges();
+
 /// How many rows a list reads at a time, and so for its first screen.
 constexpr int listPage = 60;
 
@@ -178,13 +183,13 @@ class BareScreen {
 public:
     explicit BareScreen(const ScreenShape& shape);
     ~BareScreen();
-    /// What a show paints: the whole window again, or only the widgets whose contents changed, as Qt paints a window
-    /// in sight when a screen shows another record (the window was painted whole when it was made).
+    /// What a show paints: only the widgets whose contents changed, as Qt paints a screen that shows another record
+    /// (the window was painted whole when it was made), or the whole window again.
     enum class Painting { Whole, Changed };
     /// The boxes take the first texts, the choices the next, then the memos, and the tool buttons what is left; boxes
     /// beyond the texts are emptied, tool buttons keep theirs.
     void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {},
-              Painting painting = Painting::Whole);
+              Painting painting = Painting::Changed);
 
 private:
     std::unique_ptr<QWidget> window_;

@@ -146,8 +146,7 @@ Repetition bareKioskEntry(const SitePlace& place)
         return timed([&] {
             const auto [fields, entered] = bareVisit(*connection, "ctmname", member, desk->site.clock().now());
             kiosk->outcome->setText(fields.value(0) + "\n" + (entered ? "入場成功" : "離場成功"));
-            QApplication::processEvents();
-            kiosk->window.repaint();
+            paintChanges();
         });
     };
 }
@@ -284,8 +283,7 @@ Repetition bareEntryDesk(const SitePlace& place)
             showRows(panel->history, std::move(history));
             showRows(panel->charges, std::move(charges));
             showRows(panel->payments, std::move(payments));
-            QApplication::processEvents();
-            panel->window.repaint();
+            paintChanges();
         });
     };
 }

@@ -100,10 +100,13 @@ double bareUnpaidPdf(Bare& bare, const QString& file)
         painter.setFont(QFont("Noto Sans CJK TC", 9));
         constexpr int linesOnPage = 50;
         for (int index = 0; index < int(lines.size()); ++index) {
-            if (index > 0 && index % linesOnPage == 0)
-                pdf.newPage();
+            // The report's title heads each page.
+            if (index % linesOnPage == 0) {
+                if (index > 0)
+                    pdf.newPage();
+                painter.drawText(100, 120, "期間未繳明細表");
+            }
             const int y = 200 + (index % linesOnPage) * 60;
-            painter.drawText(100, 120, "期間未繳明細表");
             for (int field = 0; field < lines[index].size(); ++field)
                 painter.drawText(100 + field * 280, y, lines[index][field]);
         }

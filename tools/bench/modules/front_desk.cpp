@@ -75,8 +75,7 @@ struct BarePanel {
     {
         for (int box = 0; box < boxes.size(); ++box)
             boxes[box]->setText(texts.value(box));
-        QApplication::processEvents();
-        window.repaint();
+        paintChanges();
     }
 
     QWidget window;

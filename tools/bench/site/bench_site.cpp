@@ -11,14 +11,30 @@
 #include "support/site/site_test.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QUrl>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 namespace kesta {
 
 namespace {
+
+/// Every file of the folder written out to the disk, so that the first commit on a copy does not write out the copy
+/// with its own pages.
+void putFilesOnDisk(const QString& folder)
+{
+    for (QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString path = files.next();
+        const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (file < 0 || ::fsync(file) != 0)
+            throw Error("Cannot sync " + path);
+        ::close(file);
+    }
+}
 
 /// Written last, so that a site whose making was cut short is made again. Its name changes with what a site holds.
 QString completeMark(const SitePlace& place)
@@ -292,6 +308,7 @@ SitePlace BenchSites::copy(const SitePlace& from, const QString& name)
     remove(place);
     std::filesystem::copy(from.folder.toStdString(), place.folder.toStdString(),
                           std::filesystem::copy_options::recursive);
+    putFilesOnDisk(place.folder);
     if (!place.url.isEmpty()) {
         runOnServer(
             QString("CREATE DATABASE %1 TEMPLATE %2").arg(QUrl(place.url).path().mid(1), QUrl(from.url).path().mid(1)));

@@ -28,7 +28,7 @@ public:
     /// The small site repeated until it has `members` members, loaded in bulk.
     SitePlace large(int small, int members);
 
-    /// A copy to write on, made anew whatever was there under that name.
+    /// A copy to write on, made anew whatever was there under that name, and on the disk.
     SitePlace copy(const SitePlace& from, const QString& name);
     void remove(const SitePlace& place) const;
     /// Has the server gather its statistics after a bulk load, which it would do only a while later; the cases must
