@@ -133,6 +133,29 @@ TEST_P(DeskRules, AConfirmationCollectsEachEntryAsAcceptedInStoredOrderAndDropsW
     EXPECT_TRUE(collectableTickets(db, site.settings(), entries, site.today()).empty());
 }
 
+TEST_P(DeskRules, ATypedCollectionNumberThatAnotherDeskStoredMeanwhileIsRefusedAndStoresNothing)
+{
+    issue("N1", "A");
+    issue("N2", "A");
+    const auto collect = [&](const QString& ticket) {
+        Document collection = deskCollection(collectableTickets(db, site.settings(), {{ticket, "A"}}, site.today()),
+                                             {.date = site.today(), .collector = "S1"});
+        collection.header[tickback.tbackno] = "K1";
+        Transaction tx(db);
+        const Verdict saved = saveCollection(tx, site, collection);
+        if (!saved.refused())
+            tx.commit();
+        return saved;
+    };
+    ASSERT_FALSE(collect("N1").refused());
+    const Verdict second = collect("N2");
+    ASSERT_TRUE(second.refused());
+    EXPECT_EQ(second.refusal().message, "S此編號已存在檔內");
+    EXPECT_EQ(db.count(from(tickback)), 1);
+    EXPECT_EQ(db.count(from(tbitem)), 1);
+    EXPECT_TRUE(db.rows(from(tpubitem).where(tpubitem.tnum == "N2"))[0][tpubitem.btradeno].trimmed().isEmpty());
+}
+
 TEST_P(DeskRules, TheDeskPricesByTheMembersStatusAndRoundsEachLineAmount)
 {
     EXPECT_EQ(deskPrice(db, "A", "M1"), Decimal(80));

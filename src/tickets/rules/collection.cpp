@@ -128,6 +128,9 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, 
     const QString number = header[tickback.tbackno].trimmed();
     if (number.isEmpty())
         return Refusal{"S 回收單號不可為空白"};
+    // A number typed at the desk was free when it was typed; another desk may have stored it since.
+    if (header.isNew() && tx.find(tickback.tbackno, number))
+        return Refusal{"S此編號已存在檔內"};
     takeTicketLinesAsStoredNow(tx, collection, details);
     const bool byType = ticketsKeyedByType(site.settings());
     tidyLines(collection, details);
