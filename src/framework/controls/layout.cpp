@@ -269,17 +269,51 @@ Built Tabs::build(Screen& screen) const
     const QMargins margins = atSide ? QMargins(2 * blockGap, 0, 0, 0) : QMargins(0, blockGap, 0, 0);
     tabs->setFocusPolicy(Qt::TabFocus);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Only the first page is made with the window; each other one when it first comes into sight.
+    auto makers = std::make_shared<std::vector<std::function<void()>>>();
+    // The pages whose lists were read for another record than the one on show.
+    auto stale = std::make_shared<std::vector<char>>(pages.size(), true);
     for (const Tab& page : pages) {
-        const int index = tabs->addTab(padded(whole(page.content.make(screen)), margins), shownCaption(page.title));
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins({});
+        const int index = tabs->addTab(holder, shownCaption(page.title));
+        const auto make = [&screen, layout, content = page.content, margins] {
+            QWidget* made = padded(whole(content.make(screen)), margins);
+            layout->addWidget(made);
+            // Added to a window on show, Qt would show it only once the events have run: the focus may go there now.
+            made->show();
+        };
+        if (index == 0)
+            make();
+        makers->push_back(index == 0 ? std::function<void()>() : screen.defer(make));
         if (page.visible)
             screen.onStateChange([&screen, tabs, index, test = page.visible] {
                 if (const bool wanted = test(screen, screen.record()); wanted != tabs->isTabVisible(index))
                     tabs->setTabVisible(index, wanted);
             });
+        if (page.read) {
+            screen.onRecordChange([stale, index] { (*stale)[index] = true; });
+            screen.onRefresh([&screen, tabs, stale, index, read = page.read] {
+                if ((*stale)[index] && tabs->currentIndex() == index) {
+                    (*stale)[index] = false;
+                    read(screen, screen.record());
+                }
+            });
+        }
     }
-    QObject::connect(tabs, &QTabWidget::currentChanged, &screen, [&screen, pages = pages](int index) {
-        if (index >= 0 && pages[index].shown)
-            screen.act([&] { pages[index].shown(screen, screen.record()); });
+    QObject::connect(tabs, &QTabWidget::currentChanged, &screen, [&screen, pages = pages, makers, stale](int index) {
+        if (index < 0)
+            return;
+        if (const auto& make = (*makers)[index])
+            make();
+        if (pages[index].shown || (pages[index].read && (*stale)[index]))
+            screen.act([&] {
+                if (pages[index].read && std::exchange((*stale)[index], false))
+                    pages[index].read(screen, screen.record());
+                if (pages[index].shown)
+                    pages[index].shown(screen, screen.record());
+            });
     });
     return {.body = tabs};
 }
