@@ -269,7 +269,8 @@ Built Tabs::build(Screen& screen) const
     const QMargins margins = atSide ? QMargins(2 * blockGap, 0, 0, 0) : QMargins(0, blockGap, 0, 0);
     tabs->setFocusPolicy(Qt::TabFocus);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // Only the first page is made with the window; each other one when it first comes into sight.
+    // On a screen that defers them, only the first page is made with the window, each other one when it first comes
+    // into sight.
     auto makers = std::make_shared<std::vector<std::function<void()>>>();
     // The pages whose lists were read for another record than the one on show.
     auto stale = std::make_shared<std::vector<char>>(pages.size(), true);
@@ -284,9 +285,10 @@ Built Tabs::build(Screen& screen) const
             // Added to a window on show, Qt would show it only once the events have run: the focus may go there now.
             made->show();
         };
-        if (index == 0)
+        const bool now = index == 0 || !screen.defersPages();
+        if (now)
             make();
-        makers->push_back(index == 0 ? std::function<void()>() : screen.defer(make));
+        makers->push_back(now ? std::function<void()>() : screen.defer(make));
         if (page.visible)
             screen.onStateChange([&screen, tabs, index, test = page.visible] {
                 if (const bool wanted = test(screen, screen.record()); wanted != tabs->isTabVisible(index))

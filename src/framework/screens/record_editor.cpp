@@ -17,6 +17,7 @@ RecordEditor::RecordEditor(const Opening& opening, RecordScreen declared)
     }
     document() = readDocument(db(), Row(declared_.master.query.shape()), declared_.details);
     mainButton_ = "savebtn";
+    defersPages_ = true;
     compose(commandBar(), declared_.form, {});
 }
 

@@ -148,6 +148,9 @@ public:
     /// Runs whenever another record is shown or the shown one is read again.
     void onRecordChange(std::function<void()> update) { recordWatchers_.push_back(std::move(update)); }
     void refreshStates();
+    /// Whether pages of tabs out of sight wait to be made, with `defer`; a family whose code reaches every control of
+    /// its form at once keeps them all made.
+    bool defersPages() const { return defersPages_; }
     /// A part of the form that is made only when it is first wanted: when it comes into sight, or when a control of the
     /// screen is sought by name, a key or a site program. The function handed back makes it, the first time only.
     std::function<void()> defer(std::function<void()> make);
@@ -204,6 +207,7 @@ protected:
     QString saveButton_ = "savebtn";
     /// The tables of the extension rows.
     std::vector<const Table*> extensions_;
+    bool defersPages_ = false;
 
     bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
