@@ -69,6 +69,31 @@ QWidget* stacked(const std::vector<QWidget*>& widgets, int gap)
     return column.finish();
 }
 
+/// Qt's tab widget paints all of its page again at each layout request from inside it, such as a label whose text
+/// changed; it is asked only when the page or the tab bar wants another size.
+class Pages : public QTabWidget {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            QWidget* page = currentWidget();
+            const std::array hints{tabBar()->sizeHint(), tabBar()->minimumSizeHint(), page ? page->sizeHint() : QSize(),
+                                   page ? page->minimumSizeHint() : QSize()};
+            if (hints == hints_ && page == page_)
+                return QWidget::event(event);
+            hints_ = hints;
+            page_ = page;
+        } else if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            page_ = nullptr;
+        }
+        return QTabWidget::event(event);
+    }
+
+private:
+    std::array<QSize, 4> hints_;
+    QWidget* page_ = nullptr;
+};
+
 std::vector<std::vector<Built>> buildRows(Screen& screen, const Elements& elements)
 {
     std::vector<std::vector<Built>> rows(1);
@@ -263,7 +288,7 @@ Tabs& Tabs::listed()
 
 Built Tabs::build(Screen& screen) const
 {
-    auto* tabs = new QTabWidget;
+    auto* tabs = new Pages;
     tabs->setUsesScrollButtons(false);
     tabs->setTabPosition(atSide ? QTabWidget::West : QTabWidget::North);
     const QMargins margins = atSide ? QMargins(2 * blockGap, 0, 0, 0) : QMargins(0, blockGap, 0, 0);

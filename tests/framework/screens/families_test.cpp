@@ -93,7 +93,8 @@ void addScreens(Registry& registry)
             .form = Vertical{Form{Key{"代號", ctm.ctmno}, Field{"姓名", ctm.ctmname},
                                   Button{"到電話\\<T", [](Screen& screen) { screen.focus(ctm.tel1); }}},
                              Tabs{
-                                 {"一般", Form{Field{"身份證", ctm.idno}}},
+                                 {"一般", Form{Field{"身份證", ctm.idno},
+                                               Label{[](Screen& screen) { return Value(screen[ctm.ctmname]); }}}},
                                  {"聯絡", Form{Field{"電話", ctm.tel1}, Field{"暱稱", ctm2.petname}, br,
                                                Code{"集團", ctm.ctmno2, reference::member()},
                                                Shown{"集團名稱", reference::member(), ctm.ctmno2}.name("ctmno2_name")}},
@@ -471,6 +472,25 @@ TEST_P(Families, APageOutOfSightIsMadeWhenFirstWantedAndKeepsItsFields)
     elsewhere.commit();
     clerk.press("下筆").press("上筆");
     EXPECT_EQ(clerk.text("ctmno2_name"), "王老明");
+}
+
+TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    clerk.open("paged");
+    // The label beside it takes another name, which asks the page for its layout again.
+    clerk.screen().findChild<QWidget*>("idno")->installEventFilter(&paints);
+    clerk.press("下筆").run([] { QApplication::processEvents(); });
+    EXPECT_EQ(clerk.text("ctmname"), "李小華");
+    EXPECT_EQ(paints.count, 0);
 }
 
 TEST_P(Families, KeysReachAFieldOnAPageOutOfSight)
