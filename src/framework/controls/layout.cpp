@@ -69,6 +69,31 @@ QWidget* stacked(const std::vector<QWidget*>& widgets, int gap)
     return column.finish();
 }
 
+/// Qt's tab widget paints all of its page again at each layout request from inside it, such as a label whose text
+/// changed; it is asked only when the page or the tab bar wants another size.
+class Pages : public QTabWidget {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            QWidget* page = currentWidget();
+            const std::array hints{tabBar()->sizeHint(), tabBar()->minimumSizeHint(), page ? page->sizeHint() : QSize(),
+                                   page ? page->minimumSizeHint() : QSize()};
+            if (hints == hints_ && page == page_)
+                return QWidget::event(event);
+            hints_ = hints;
+            page_ = page;
+        } else if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            page_ = nullptr;
+        }
+        return QTabWidget::event(event);
+    }
+
+private:
+    std::array<QSize, 4> hints_;
+    QWidget* page_ = nullptr;
+};
+
 std::vector<std::vector<Built>> buildRows(Screen& screen, const Elements& elements)
 {
     std::vector<std::vector<Built>> rows(1);
@@ -263,23 +288,59 @@ Tabs& Tabs::listed()
 
 Built Tabs::build(Screen& screen) const
 {
-    auto* tabs = new QTabWidget;
+    auto* tabs = new Pages;
     tabs->setUsesScrollButtons(false);
     tabs->setTabPosition(atSide ? QTabWidget::West : QTabWidget::North);
     const QMargins margins = atSide ? QMargins(2 * blockGap, 0, 0, 0) : QMargins(0, blockGap, 0, 0);
     tabs->setFocusPolicy(Qt::TabFocus);
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // On a screen that defers them, only the first page is made with the window, each other one when it first comes
+    // into sight.
+    auto makers = std::make_shared<std::vector<std::function<void()>>>();
+    // The pages whose lists were read for another record than the one on show.
+    auto stale = std::make_shared<std::vector<char>>(pages.size(), true);
     for (const Tab& page : pages) {
-        const int index = tabs->addTab(padded(whole(page.content.make(screen)), margins), shownCaption(page.title));
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins({});
+        const int index = tabs->addTab(holder, shownCaption(page.title));
+        const auto make = [&screen, layout, content = page.content, margins] {
+            QWidget* made = padded(whole(content.make(screen)), margins);
+            layout->addWidget(made);
+            // Added to a window on show, Qt would show it only once the events have run: the focus may go there now.
+            made->show();
+        };
+        const bool now = index == 0 || !screen.defersPages();
+        if (now)
+            make();
+        makers->push_back(now ? std::function<void()>() : screen.defer(make));
         if (page.visible)
             screen.onStateChange([&screen, tabs, index, test = page.visible] {
                 if (const bool wanted = test(screen, screen.record()); wanted != tabs->isTabVisible(index))
                     tabs->setTabVisible(index, wanted);
             });
+        if (page.read) {
+            screen.onRecordChange([stale, index] { (*stale)[index] = true; });
+            screen.onRefresh([&screen, tabs, stale, index, read = page.read] {
+                if ((*stale)[index] && tabs->currentIndex() == index) {
+                    (*stale)[index] = false;
+                    read(screen, screen.record());
+                }
+            });
+        }
     }
-    QObject::connect(tabs, &QTabWidget::currentChanged, &screen, [&screen, pages = pages](int index) {
-        if (index >= 0 && pages[index].shown)
-            screen.act([&] { pages[index].shown(screen, screen.record()); });
+    QObject::connect(tabs, &QTabWidget::currentChanged, &screen, [&screen, pages = pages, makers, stale](int index) {
+        if (index < 0)
+            return;
+        if (const auto& make = (*makers)[index])
+            make();
+        if (pages[index].shown || (pages[index].read && (*stale)[index]))
+            screen.act([&] {
+                if (pages[index].read && std::exchange((*stale)[index], false))
+                    pages[index].read(screen, screen.record());
+                if (pages[index].shown)
+                    pages[index].shown(screen, screen.record());
+            });
     });
     return {.body = tabs};
 }

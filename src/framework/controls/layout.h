@@ -58,6 +58,9 @@ struct Tab {
     Predicate visible;
     /// Runs each time the page is turned to.
     Hook shown;
+    /// Reads what the page lists of the record on show: when the page comes into sight after another record was shown,
+    /// and at each record shown while it is in sight. Out of sight, it reads nothing.
+    Hook read;
 };
 
 /// Tabbed pages. Ctrl+Tab and Ctrl+PgUp/PgDn turn them.

@@ -17,12 +17,14 @@ RecordEditor::RecordEditor(const Opening& opening, RecordScreen declared)
     }
     document() = readDocument(db(), Row(declared_.master.query.shape()), declared_.details);
     mainButton_ = "savebtn";
+    defersPages_ = true;
     compose(commandBar(), declared_.form, {});
+}
 
-    for (const auto& control : controls()) {
-        if (auto* input = dynamic_cast<Input*>(control.get()); input && input->field()->column.is(keyColumn()))
-            input->gate = [this] { return isNew() && !numbersItself(); };
-    }
+void RecordEditor::adopted(Control& control)
+{
+    if (auto* input = dynamic_cast<Input*>(&control); input && input->field()->column.is(keyColumn()))
+        input->gate = [this] { return isNew() && !numbersItself(); };
 }
 
 Element RecordEditor::commandBar()

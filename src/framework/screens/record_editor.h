@@ -20,6 +20,7 @@ private:
 
     QString askedFor();
     void opened() override;
+    void adopted(Control& control) override;
     void linesEdited() override;
     Element commandBar();
     const Column& keyColumn() const { return *declared_.master.key; }

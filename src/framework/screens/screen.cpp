@@ -60,6 +60,9 @@ void Screen::start()
 {
     applyInitialValues(false);
     if (options_.adjustable) {
+        // A site program may reach any control by name.
+        if (!findFile(site().folder().programs(), "Scr_" + name() + ".js").isEmpty())
+            makeDeferred();
         runSiteProgram();
         if (options_.logged)
             log(site().text("進入處理", "Enter ther form"), "Form1");
@@ -191,8 +194,9 @@ void Screen::setDocument(Document document)
     for (const ColumnRef& column : added_)
         document.header.set(*column, record().value(*column));
     document_ = std::move(document);
-    for (const auto& update : recordWatchers_)
-        update();
+    ++documentsShown_;
+    for (std::size_t index = 0; index < recordWatchers_.size(); ++index)
+        recordWatchers_[index]();
 }
 
 // Acting and refreshing
@@ -227,21 +231,54 @@ void Screen::refresh()
 {
     if (closed_)
         return;
-    for (const auto& update : refreshers_)
-        update();
-    for (const auto& control : controls_)
-        control->refresh();
+    for (std::size_t index = 0; index < refreshers_.size(); ++index)
+        refreshers_[index]();
+    for (std::size_t index = 0; index < controls_.size(); ++index)
+        controls_[index]->refresh();
     refreshStates();
 }
 
 void Screen::refreshStates()
 {
-    for (const auto& update : stateUpdaters_)
-        update();
-    for (const auto& control : controls_)
-        control->refreshState();
+    for (std::size_t index = 0; index < stateUpdaters_.size(); ++index)
+        stateUpdaters_[index]();
+    for (std::size_t index = 0; index < controls_.size(); ++index)
+        controls_[index]->refreshState();
     frame_->setBadge(!holdsUnsavedWork() ? QString()
                                          : (isNew() ? site().text("新增中", "New") : site().text("修改中", "Edit")));
+}
+
+std::function<void()> Screen::defer(std::function<void()> make)
+{
+    auto waiting = std::make_shared<std::function<void()>>(std::move(make));
+    const auto makeOnce = [this, waiting] {
+        if (!*waiting || closed_)
+            return;
+        const auto make = std::exchange(*waiting, nullptr);
+        const std::size_t refreshers = refreshers_.size(), controls = controls_.size();
+        make();
+        // Only what the part brought needs its first refresh; the rest of the screen is up to date.
+        for (std::size_t index = refreshers; index < refreshers_.size(); ++index)
+            refreshers_[index]();
+        for (std::size_t index = controls; index < controls_.size(); ++index)
+            controls_[index]->refresh();
+        refreshStates();
+    };
+    deferred_.push_back(makeOnce);
+    return makeOnce;
+}
+
+bool Screen::makeDeferred()
+{
+    if (deferred_.empty())
+        return false;
+    // A part may hold parts of its own, which join the list as it is made.
+    for (std::size_t index = 0; index < deferred_.size(); ++index) {
+        const auto make = deferred_[index];
+        make();
+    }
+    deferred_.clear();
+    return true;
 }
 
 // Other screens

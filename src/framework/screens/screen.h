@@ -82,6 +82,8 @@ public:
     Document& document() { return document_; }
     Row& record() { return document_.header; }
     Rows& lines(const Table& table) { return document_[table]; }
+    /// Counts the documents shown, the same one read again included: what was looked up for one holds until the next.
+    int documentsShown() const { return documentsShown_; }
     /// The line that the grid over these rows stands on, or null.
     Row* currentLine(const Rows& lines);
     /// Takes that grid back to its first line. Given a column, it also moves the focus there.
@@ -146,6 +148,14 @@ public:
     /// Runs whenever another record is shown or the shown one is read again.
     void onRecordChange(std::function<void()> update) { recordWatchers_.push_back(std::move(update)); }
     void refreshStates();
+    /// Whether pages of tabs out of sight wait to be made, with `defer`; a family whose code reaches every control of
+    /// its form at once keeps them all made.
+    bool defersPages() const { return defersPages_; }
+    /// A part of the form that is made only when it is first wanted: when it comes into sight, or when a control of the
+    /// screen is sought by name, a key or a site program. The function handed back makes it, the first time only.
+    std::function<void()> defer(std::function<void()> make);
+    /// Makes every part still waiting, so that each control of the screen exists; false if none was.
+    bool makeDeferred();
 
     /// Makes sure that the form has a value for the column, and notes how it starts.
     void provide(const Column& column, const Compute& initial = {});
@@ -157,7 +167,9 @@ public:
     template <class T>
     T& adopt(std::unique_ptr<T> control)
     {
-        return static_cast<T&>(*controls_.emplace_back(std::move(control)));
+        T& adopted = static_cast<T&>(*controls_.emplace_back(std::move(control)));
+        this->adopted(adopted);
+        return adopted;
     }
     const std::deque<std::unique_ptr<Control>>& controls() const { return controls_; }
     void addAccessKey(QChar key, QAbstractButton& button);
@@ -186,6 +198,8 @@ protected:
     void focusFirstField();
     /// After the site program has run, before the window shows.
     virtual void opened() {}
+    /// Each control as it joins the screen, whether with the window or with a part made later.
+    virtual void adopted(Control&) {}
 
     /// The buttons that Enter ends on and that Escape presses, by name.
     QString mainButton_, escapeButton_;
@@ -193,6 +207,7 @@ protected:
     QString saveButton_ = "savebtn";
     /// The tables of the extension rows.
     std::vector<const Table*> extensions_;
+    bool defersPages_ = false;
 
     bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -208,15 +223,24 @@ private:
     Row& holderOf(const Column& column);
     Grid* gridOver(const Rows& lines) const;
     Control* controlOf(const QWidget* widget) const;
-    QAbstractButton* usableButton(const QString& name) const;
+    QAbstractButton* usableButton(const QString& name);
     QAbstractButton* accessButton(const QKeyEvent& event) const;
-    QWidget* focusKeyTarget(Qt::Key key) const;
+    QWidget* focusKeyTarget(Qt::Key key);
     bool handleKey(QWidget& target, const QKeyEvent& event);
     bool handleScreenKey(QWidget& target, const QKeyEvent& event);
     void turnPage(bool forward);
     void queueFollowFocus();
     void caretArrived(QWidget& widget, Qt::FocusReason reason);
     void caretLeft(QWidget& widget, Qt::FocusReason reason);
+    /// Finds a widget by name, making the waiting parts when it is not there yet.
+    template <class T = QWidget>
+    T* named(const QString& name)
+    {
+        T* found = findChild<T*>(name);
+        if (!found && makeDeferred())
+            found = findChild<T*>(name);
+        return found;
+    }
 
     Opening opening_;
     QString caption_;
@@ -230,12 +254,15 @@ private:
     std::deque<Column> ownColumns_;
     std::map<const Column*, std::pair<const Column*, const Column*>> ranges_;
     Document document_;
+    int documentsShown_ = 0;
     Columns added_;
     std::vector<std::pair<ColumnRef, Compute>> initialValues_;
 
     WindowFrame* frame_ = nullptr;
     std::deque<std::unique_ptr<Control>> controls_;
-    std::vector<std::function<void()>> refreshers_, stateUpdaters_, recordWatchers_;
+    // Deques, so that a part made while they run may add to them.
+    std::deque<std::function<void()>> refreshers_, stateUpdaters_, recordWatchers_;
+    std::vector<std::function<void()>> deferred_;
     std::multimap<QChar, QAbstractButton*> accessKeys_;
     Input* editing_ = nullptr;
     QPointer<QWidget> wantedFocus_;

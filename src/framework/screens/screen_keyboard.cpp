@@ -163,7 +163,7 @@ void Screen::caretLeft(QWidget& widget, Qt::FocusReason reason)
 void Screen::focus(const QString& controlName, Caret caret)
 {
     wantedCaret_ = caret;
-    wantedFocus_ = findChild<QWidget*>(controlName);
+    wantedFocus_ = named(controlName);
 }
 
 void Screen::focusFirstField()
@@ -240,9 +240,9 @@ void Screen::addAccessKey(QChar key, QAbstractButton& button)
         accessKeys_.emplace(key, &button);
 }
 
-QAbstractButton* Screen::usableButton(const QString& name) const
+QAbstractButton* Screen::usableButton(const QString& name)
 {
-    auto* button = name.isEmpty() ? nullptr : findChild<QAbstractButton*>(name);
+    auto* button = name.isEmpty() ? nullptr : named<QAbstractButton>(name);
     return button && button->isEnabled() && button->isVisibleTo(this) ? button : nullptr;
 }
 
@@ -268,10 +268,12 @@ void Screen::press(const QString& buttonName)
 
 // Keys
 
-QWidget* Screen::focusKeyTarget(Qt::Key key) const
+QWidget* Screen::focusKeyTarget(Qt::Key key)
 {
-    if (const auto named = options_.focusKeys.find(key); named != options_.focusKeys.end())
-        return findChild<QWidget*>(named->second);
+    // The field that the key leads to may lie on a page that was never turned to.
+    makeDeferred();
+    if (const auto wanted = options_.focusKeys.find(key); wanted != options_.focusKeys.end())
+        return findChild<QWidget*>(wanted->second);
     for (const auto& control : controls_) {
         const auto* input = dynamic_cast<const Input*>(control.get());
         const bool inForm = input && !input->isCell() && input->field()->column;

@@ -95,7 +95,7 @@ Element memberForm(const Settings& settings, const State& state)
             {"關係資料", relationsPage()},
             {"專屬資料", customFieldsPage()},
             {"收費方式", feePlanPage(settings)},
-            {.title = "收費未繳", .content = openChargesPage(state->openCharges), .shown = [state](Screen& screen) { state->readOpenCharges(screen); }},
+            {.title = "收費未繳", .content = openChargesPage(state->openCharges), .read = [state](Screen& screen) { state->readOpenCharges(screen); }},
             {"照片", Picture{.column = ctm.cphoto, .size = {480, 360}}},
         },
     };
@@ -121,10 +121,7 @@ void offerRequisition(Screen& screen, const Document& stored, bool wasNew)
 RecordScreen memberScreen(const Opening& opening)
 {
     const auto state = std::make_shared<MemberState>();
-    const Hook follow = [state](Screen& screen) {
-        state->photo.discard();
-        state->readOpenCharges(screen);
-    };
+    const Hook follow = [state](Screen&) { state->photo.discard(); };
     // clang-format off
     return {
         .caption = "會員基本資料建立",

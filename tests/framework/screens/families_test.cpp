@@ -14,6 +14,8 @@ const TextColumn scanned{"scanned", 20};
 const TextColumn remark{"remark", 60};
 /// The items of the lines whose button was pressed.
 QStringList pressedLines;
+/// The members for whom the page of lists read them.
+QStringList pageReads;
 
 void addUp(Screen& screen)
 {
@@ -82,6 +84,26 @@ void addScreens(Registry& registry)
     });
     registry.add("members", [] {
         return RecordScreen{.master = ctm_v, .form = Form{Key{"代號", ctm.ctmno}, Field{"姓名", ctm.ctmname}}};
+    });
+    // A member on pages: the head and the first page are made with the window, the others when first wanted.
+    registry.add("paged", [] {
+        return RecordScreen{
+            .master = ctm_v,
+            .details = {{.view = ctm2_v, .single = true}},
+            .form = Vertical{Form{Key{"代號", ctm.ctmno}, Field{"姓名", ctm.ctmname},
+                                  Button{"到電話\\<T", [](Screen& screen) { screen.focus(ctm.tel1); }}},
+                             Tabs{
+                                 {"一般", Form{Field{"身份證", ctm.idno},
+                                               Label{[](Screen& screen) { return Value(screen[ctm.ctmname]); }}}},
+                                 {"聯絡", Form{Field{"電話", ctm.tel1}, Field{"暱稱", ctm2.petname}, br,
+                                               Code{"集團", ctm.ctmno2, reference::member()},
+                                               Shown{"集團名稱", reference::member(), ctm.ctmno2}.name("ctmno2_name")}},
+                                 {.title = "清單",
+                                  .content = Label{"清單"},
+                                  .read = [](Screen& screen) { pageReads << screen[ctm.ctmno]; }},
+                             }},
+            .window = {.focusKeys = {{Qt::Key_F8, "tel1"}}},
+        };
     });
     registry.add("kiosk", [] {
         return Dialog{.caption = "入出場", .form = Form{Field{"代號", scanned}}, .window = {.fullScreen = true}};
@@ -406,6 +428,101 @@ TEST_P(Families, AScreenOfMembersOpensOnTheMemberItIsOpenedFor)
         EXPECT_FALSE(clerk.screen().isEditing());
         clerk.press("closebtn");
     }
+}
+
+TEST_P(Families, APageOutOfSightIsMadeWhenFirstWantedAndKeepsItsFields)
+{
+    Transaction tx(db);
+    tx.update(ctm, {{ctm.tel1, "02-1111"}, {ctm.ctmno2, "M2"}}, ctm.ctmno == "M1");
+    tx.commit();
+    addRow(ctm2, {{ctm2.ctmno, "M1"}, {ctm2.petname, "小明"}});
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}, {ctm.tel1, "02-2222"}});
+    const auto made = [this](const char* name) { return clerk.screen().findChild<QWidget*>(name) != nullptr; };
+
+    clerk.open("paged");
+    EXPECT_TRUE(made("idno"));
+    EXPECT_FALSE(made("tel1"));
+    // Saves of the page in sight, before and after a step, keep what lies on the page never made.
+    clerk.press("修改").type("姓名", "王大明").press("存檔").answer("存檔完畢", Answer::No);
+    clerk.press("下筆").press("修改").type("身份證", "A1").press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_FALSE(made("tel1"));
+    EXPECT_THAT(stored(ctm.ctmname, {ctm.ctmno}), ElementsAre("王大明", "李小華"));
+    EXPECT_THAT(stored(ctm.idno, {ctm.ctmno}), ElementsAre("", "A1"));
+    EXPECT_THAT(stored(ctm.tel1, {ctm.ctmno}), ElementsAre("02-1111", "02-2222"));
+    EXPECT_THAT(stored(ctm2.petname), ElementsAre("小明", ""));
+
+    // Turned to after the steps, the page shows the record on show, and goes with it.
+    clerk.run([&] { clerk.screen().findChild<QTabWidget*>()->setCurrentIndex(1); });
+    EXPECT_EQ(clerk.text("電話"), "02-2222");
+    EXPECT_EQ(clerk.text("ctmno2_name"), "");
+    clerk.press("上筆");
+    EXPECT_EQ(clerk.text("電話"), "02-1111");
+    EXPECT_EQ(clerk.text("暱稱"), "小明");
+    EXPECT_EQ(clerk.text("ctmno2_name"), "李小華");
+    clerk.press("修改").type("電話", "02-3333").type("暱稱", "阿明").type("集團", "M1");
+    EXPECT_EQ(clerk.text("ctmno2_name"), "王大明");
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored(ctm.tel1, {ctm.ctmno}), ElementsAre("02-3333", "02-2222"));
+    EXPECT_THAT(stored(ctm.ctmno2, {ctm.ctmno}), ElementsAre("M1", ""));
+    EXPECT_THAT(stored(ctm2.petname), ElementsAre("阿明", ""));
+
+    // A name looked up is read again for the next record shown, so another desk's change shows.
+    Transaction elsewhere(db);
+    elsewhere.update(ctm, {{ctm.ctmname, "王老明"}}, ctm.ctmno == "M1");
+    elsewhere.commit();
+    clerk.press("下筆").press("上筆");
+    EXPECT_EQ(clerk.text("ctmno2_name"), "王老明");
+}
+
+TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    clerk.open("paged");
+    // The label beside it takes another name, which asks the page for its layout again.
+    clerk.screen().findChild<QWidget*>("idno")->installEventFilter(&paints);
+    clerk.press("下筆").run([] { QApplication::processEvents(); });
+    EXPECT_EQ(clerk.text("ctmname"), "李小華");
+    EXPECT_EQ(paints.count, 0);
+}
+
+TEST_P(Families, KeysReachAFieldOnAPageOutOfSight)
+{
+    // A focus key, a button whose hook sends the focus there, and the key that turns the page.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> cases[] = {
+        {Qt::Key_F8, {}}, {Qt::Key_T, Qt::AltModifier}, {Qt::Key_Tab, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : cases) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        clerk.open("paged").press("修改").key(key, modifiers);
+        EXPECT_EQ(clerk.focused(), "tel1");
+        clerk.keys("02-9999").key(Qt::Key_F4).press("closebtn");
+    }
+    EXPECT_THAT(stored(ctm.tel1), ElementsAre(""));
+}
+
+TEST_P(Families, APagesListsAreReadWhenItComesIntoSightForTheRecordOnShow)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
+    pageReads.clear();
+    clerk.open("paged").press("下筆").press("上筆");
+    EXPECT_THAT(pageReads, ElementsAre());
+    clerk.turnTo("清單");
+    EXPECT_THAT(pageReads, ElementsAre("M1"));
+    // In sight, each record shown is read once, and turning away and back does not read it again.
+    clerk.press("下筆").turnTo("一般").turnTo("清單");
+    EXPECT_THAT(pageReads, ElementsAre("M1", "M2"));
+    // Out of sight, a step reads nothing until the page is turned to again.
+    clerk.turnTo("一般").press("上筆").press("下筆");
+    EXPECT_THAT(pageReads, ElementsAre("M1", "M2"));
+    clerk.turnTo("清單");
+    EXPECT_THAT(pageReads, ElementsAre("M1", "M2", "M2"));
 }
 
 TEST_P(Families, AScreenWordsItsOwnDelete)

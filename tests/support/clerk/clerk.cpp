@@ -176,7 +176,21 @@ QWidget& Clerk::front() const
     return workspace_.current() ? static_cast<QWidget&>(*workspace_.current()) : workspace_;
 }
 
+bool Clerk::makeWaitingParts() const
+{
+    if (&front() != workspace_.current() || !workspace_.current())
+        return false;
+    // As a clerk who looks through the pages: those never turned to are made.
+    return screen().makeDeferred();
+}
+
 Input* Clerk::findInput(const QString& name) const
+{
+    Input* found = findInputMade(name);
+    return found || !makeWaitingParts() ? found : findInputMade(name);
+}
+
+Input* Clerk::findInputMade(const QString& name) const
 {
     if (&front() != workspace_.current())
         return nullptr;
@@ -198,7 +212,13 @@ Input* Clerk::findInput(const QString& name) const
 
 QWidget* Clerk::find(const QString& name) const
 {
-    if (Input* input = findInput(name))
+    QWidget* found = findMade(name);
+    return found || !makeWaitingParts() ? found : findMade(name);
+}
+
+QWidget* Clerk::findMade(const QString& name) const
+{
+    if (Input* input = findInputMade(name))
         return &input->widget();
     QWidget* found = nullptr;
     for (QWidget* widget : front().findChildren<QWidget*>()) {
@@ -234,6 +254,8 @@ RowTable& Clerk::table(const QString& column, const QString& name) const
             (!found || (!found->widget().isVisible() && table->widget().isVisible())))
             found = table;
     }
+    if (!found && makeWaitingParts())
+        return table(column, name);
     if (!found)
         fail(QString("'%1' has no list with the column '%2'").arg(screenId(), column));
     return *found;

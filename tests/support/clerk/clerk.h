@@ -85,6 +85,10 @@ private:
     void dismissUnexpectedMessages();
 
     QWidget* find(const QString& name) const;
+    QWidget* findMade(const QString& name) const;
+    Input* findInputMade(const QString& name) const;
+    /// Makes the parts of the screen in front that wait to be made; false if there is no such screen.
+    bool makeWaitingParts() const;
     Input* findInput(const QString& name) const;
     QWidget& reach(const QString& name);
     RowTable& table(const QString& column, const QString& name) const;

@@ -328,7 +328,7 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
         table_->setFixedHeight(height);
 }
 
-BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWidget>())
+BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std::make_unique<QWidget>())
 {
     installTheme();
     window_->resize(1366, 700);
@@ -404,6 +404,8 @@ BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWid
     for (int button = 0; button < shape.buttons; ++button)
         buttons->addWidget(new QPushButton("確定"));
     column->addLayout(buttons);
+    if (!shownEmpty)
+        return;
     window_->show();
     QApplication::processEvents();
 }
@@ -432,9 +434,48 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     }
     for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
         showRows(tables_[table], std::move(rows[table]));
+    // A window shown now is painted whole by its first paint, filled as it is.
+    const bool first = !window_->isVisible();
+    if (first)
+        window_->show();
     paintChanges();
-    if (painting == Painting::Whole)
+    if (!first && painting == Painting::Whole)
         window_->repaint();
+}
+
+void BareScreen::step(const QStringList& texts)
+{
+    std::vector<QWidget*> changed;
+    int text = 0;
+    for (QLineEdit* box : boxes_) {
+        if (const QString wanted = texts.value(text++); box->text() != wanted) {
+            box->setText(wanted);
+            changed.push_back(box);
+        }
+    }
+    for (QComboBox* choice : choices_) {
+        if (const QString wanted = texts.value(text++); choice->count() != 1 || choice->itemText(0) != wanted) {
+            choice->clear();
+            choice->addItem(wanted);
+            changed.push_back(choice);
+        }
+    }
+    for (QPlainTextEdit* memo : memos_) {
+        if (const QString wanted = texts.value(text++); memo->toPlainText() != wanted) {
+            memo->setPlainText(wanted);
+            changed.push_back(memo);
+        }
+    }
+    for (QToolButton* tool : tools_) {
+        if (text < texts.size() && tool->text() != texts[text]) {
+            tool->setText(texts[text]);
+            changed.push_back(tool);
+        }
+        ++text;
+    }
+    for (QWidget* widget : changed)
+        widget->repaint();
+    QApplication::processEvents();
 }
 
 Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,

@@ -77,7 +77,7 @@ QStringList bareMember(Bare& bare, const QString& after)
 }
 
 /// The screen made and opened on the first member: the lists of the member kinds, jobs, areas and positions that its
-/// choices show the member's among, and the member.
+/// choices show the member's among, and the member, painted once filled, as the screen is.
 Repetition bareOpenMember(const SitePlace& place)
 {
     std::shared_ptr<Bare> connection = Bare::open(place);
@@ -85,7 +85,7 @@ Repetition bareOpenMember(const SitePlace& place)
         Bare& bare = *connection;
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
-            screen = std::make_unique<BareScreen>(memberScreen);
+            screen = std::make_unique<BareScreen>(memberScreen, false);
             QHash<QString, QString> choices;
             for (const QString& statement :
                  {QString("SELECT ckindno, ckindno FROM mq.ckind"), QString("SELECT line_no, jobname FROM mq.job"),
@@ -102,7 +102,7 @@ Repetition bareOpenMember(const SitePlace& place)
     };
 }
 
-/// One step on from the member on show, by the code's index.
+/// One step on from the member on show, by the code's index; as the screen's step, it paints again only what changed.
 Repetition bareNextMember(const SitePlace& place)
 {
     auto screen = std::make_shared<BareScreen>(memberScreen);
@@ -112,7 +112,7 @@ Repetition bareNextMember(const SitePlace& place)
         return timed([&] {
             const QStringList member = bareMember(*connection, *current);
             *current = member.value(ctm.ctmno.position());
-            screen->show(member.mid(0, memberScreen.boxes + memberScreen.choices));
+            screen->step(member.mid(0, memberScreen.boxes + memberScreen.choices));
         });
     };
 }
