@@ -258,19 +258,22 @@ public:
         painter->restore();
     }
 
+    /// Each icon is drawn once a size and mode for the life of the process. Qt's pixmap cache lets go of pictures
+    /// that nobody holds once it has been idle a while, and the font engine that draws them goes with them, so a
+    /// window opened some time after the last one would load the icon font and draw its title and buttons anew.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        const QString key = QString("%1/%2/%3/%4").arg(name_).arg(tint_.rgb()).arg(size.width()).arg(mode);
-        QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = QPixmap(size);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            paint(&painter, picture.rect(), mode, state);
-            painter.end();
-            QPixmapCache::insert(key, picture);
-        }
-        return picture;
+        static QHash<QString, QPixmap> drawn;
+        const QString key =
+            QString("%1/%2/%3x%4/%5").arg(name_).arg(tint_.rgb()).arg(size.width()).arg(size.height()).arg(mode);
+        if (const auto known = drawn.constFind(key); known != drawn.cend())
+            return *known;
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, picture.rect(), mode, state);
+        painter.end();
+        return drawn.insert(key, picture).value();
     }
 
 private:
