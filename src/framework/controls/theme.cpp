@@ -258,9 +258,8 @@ public:
         painter->restore();
     }
 
-    /// Each icon is drawn once a size and mode for the life of the process. Qt's pixmap cache lets go of pictures
-    /// that nobody holds once it has been idle a while, and the font engine that draws them goes with them, so a
-    /// window opened some time after the last one would load the icon font and draw its title and buttons anew.
+    /// Each icon is drawn once a size and mode for the life of the process. Qt's pixmap cache trims itself while
+    /// nothing is added, the least recently used first, so a window opened after a pause would draw its icons anew.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         static QHash<QString, QPixmap> drawn;

@@ -246,7 +246,7 @@ TEST(Icons, AreDrawnOnceASizeAndModeForTheProcess)
 {
     installTheme();
     const QPixmap title = icon("web_asset", colour::accentLight).pixmap(QSize(16, 16));
-    // Qt's cache lets go of what nobody holds once it has been idle; a window opened after that draws nothing anew.
+    // Qt's cache trims itself while the desk is idle; a window opened after that draws nothing anew.
     QPixmapCache::clear();
     EXPECT_EQ(icon("web_asset", colour::accentLight).pixmap(QSize(16, 16)).cacheKey(), title.cacheKey());
     EXPECT_NE(icon("web_asset", colour::accentLight).pixmap(QSize(16, 16), QIcon::Disabled).cacheKey(),
