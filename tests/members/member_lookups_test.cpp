@@ -26,6 +26,17 @@ TEST_P(MemberLookups, ThePickerStartsAtWhatWasTypedAndTheBrowseListAtTheQuickSea
     EXPECT_EQ(clerk.text("會員代號"), "b1");
 }
 
+TEST_P(MemberLookups, ThePickerHandsBackTheWholeMemberItChoseThoughItListsTwoColumns)
+{
+    clerk.open("seekctm", {.key = "B"}).pick("b1");
+    const Row chosen = clerk.result().value().row;
+    EXPECT_EQ(clerk.result()->key, "b1");
+    EXPECT_EQ(chosen[ctm.ctmname], "陳一");
+    EXPECT_EQ(chosen[ctm.tel1], "02-9");
+    EXPECT_EQ(chosen[ctm.udffld7], "170");
+    EXPECT_EQ(chosen.id(), (*db.first(from(ctm).where(ctm.ctmno == "b1"))).id());
+}
+
 TEST_P(MemberLookups, SeveralHitsGoThroughTheChooserWhichOnlyTheMemberEditionLeavesWithABlank)
 {
     clerk.open("ctmsfmt").type("電話", "02").press("確定");

@@ -258,19 +258,21 @@ public:
         painter->restore();
     }
 
+    /// Each icon is drawn once a size and mode for the life of the process. Qt's pixmap cache trims itself while
+    /// nothing is added, the least recently used first, so a window opened after a pause would draw its icons anew.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        const QString key = QString("%1/%2/%3/%4").arg(name_).arg(tint_.rgb()).arg(size.width()).arg(mode);
-        QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = QPixmap(size);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            paint(&painter, picture.rect(), mode, state);
-            painter.end();
-            QPixmapCache::insert(key, picture);
-        }
-        return picture;
+        static QHash<QString, QPixmap> drawn;
+        const QString key =
+            QString("%1/%2/%3x%4/%5").arg(name_).arg(tint_.rgb()).arg(size.width()).arg(size.height()).arg(mode);
+        if (const auto known = drawn.constFind(key); known != drawn.cend())
+            return *known;
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, picture.rect(), mode, state);
+        painter.end();
+        return drawn.insert(key, picture).value();
     }
 
 private:

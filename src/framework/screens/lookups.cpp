@@ -50,6 +50,9 @@ public:
 
     void focusList() { focus(list_.widget().objectName()); }
 
+    /// The list reads fewer columns than `whole` gives; the chosen row is read whole, on its row id, once chosen.
+    void readChosenFrom(Query whole) { whole_ = std::move(whole); }
+
 private:
     /// The rows that the list shows at once.
     int pageRows() const
@@ -102,14 +105,45 @@ private:
 
     void choose()
     {
-        if (const auto row = list_.chosen())
+        if (auto row = list_.chosen()) {
+            if (whole_ && row->id() > 0) {
+                // A row deleted since the list read it is handed back as the list shows it.
+                if (Rows found = db().rows(whole_->where(hasRowId(row->id())).limit(1)); found.size())
+                    row = found[0];
+            }
             result() = {row->value(key_).toString(), *row};
+        }
         accept();
     }
 
     const Column& key_;
     PickList& list_;
+    std::optional<Query> whole_;
 };
+
+/// The rows with only the columns of the list, its key and its order, where the list shows stored columns alone; a
+/// computed or highlighted column may read any of the row's, and keeps the rows whole.
+std::optional<Query> shownColumnsOf(const Query& rows, const Fields& shown, const Column& key)
+{
+    const Table& table = rows.table();
+    if (key.table() != &table)
+        return std::nullopt;
+    Columns columns{key};
+    const auto add = [&](ColumnRef column) {
+        if (column->table() == &table && !holds(columns, *column))
+            columns.push_back(column);
+    };
+    for (const Field& field : shown) {
+        if (!field->column || !field->column->table() || field->compute || field->highlighted ||
+            rows.shape()->indexOf(*field->column) < 0)
+            return std::nullopt;
+        add(field->column);
+    }
+    for (const SortKey& sort : rows.order())
+        if (sort.column->table())
+            add(sort.column);
+    return rows.select(std::move(columns));
+}
 
 std::unique_ptr<ListWindow> makeList(const Opening& opening, const Lookups& lookups,
                                      const Lookups::ListScreen& declared)
@@ -124,11 +158,16 @@ std::unique_ptr<Screen> makePicker(const Opening& opening, const Lookups& lookup
 {
     auto window = makeList(opening, lookups, lookups.picker);
     const QString start = opening.arguments.key.trimmed();
-    if (lookups.pickerRows)
-        window->list().show(lookups.pickerRows(opening.arguments));
-    else
-        window->list().show(start.isEmpty() || !lookups.key.isText() ? allRows(lookups)
-                                                                     : allRows(lookups).where(lookups.key >= start));
+    const Query rows = lookups.pickerRows                         ? lookups.pickerRows(opening.arguments)
+                       : start.isEmpty() || !lookups.key.isText() ? allRows(lookups)
+                                                                  : allRows(lookups).where(lookups.key >= start);
+    const Fields& shown = lookups.picker.columns.empty() ? lookups.columns : lookups.picker.columns;
+    if (const auto narrow = shownColumnsOf(rows, shown, lookups.key)) {
+        window->list().show(*narrow);
+        window->readChosenFrom(rows);
+    } else {
+        window->list().show(rows);
+    }
     return window;
 }
 

@@ -2,6 +2,7 @@
 // the list box and the mail button; and the calendar that F2 opens on a date.
 
 #include "framework/controls/extras.h"
+#include "framework/controls/theme.h"
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
 
@@ -240,6 +241,18 @@ protected:
                     });
                 }}};
 };
+
+TEST(Icons, AreDrawnOnceASizeAndModeForTheProcess)
+{
+    installTheme();
+    const QPixmap title = icon("web_asset", colour::accentLight).pixmap(QSize(16, 16));
+    // Qt's cache trims itself while the desk is idle; a window opened after that draws nothing anew.
+    QPixmapCache::clear();
+    EXPECT_EQ(icon("web_asset", colour::accentLight).pixmap(QSize(16, 16)).cacheKey(), title.cacheKey());
+    EXPECT_NE(icon("web_asset", colour::accentLight).pixmap(QSize(16, 16), QIcon::Disabled).cacheKey(),
+              title.cacheKey());
+    EXPECT_EQ(icon("web_asset", colour::accentLight).pixmap(QSize(20, 16)).size(), QSize(20, 16));
+}
 
 TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
 {

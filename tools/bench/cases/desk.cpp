@@ -201,23 +201,23 @@ void showRows(QTableView* table, std::vector<QStringList> rows)
     static_cast<BareRows*>(table->model())->setRows(std::move(rows));
 }
 
-void widenToColumns(QTableView* table, const std::vector<const Column*>& columns)
+void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
 {
-    // Each column as wide as a list makes a column of that text; where they do not fit in the window together, the
-    // wide text columns give way down to fourteen characters, as a list's do, so that the same cells are in sight.
-    constexpr int widest = 24, narrowest = 14, room = 1366 - 40;
+    constexpr int widest = 24, narrowest = 14, sign = 12;
     const QFontMetrics metrics = table->fontMetrics();
     const int narrow = metrics.horizontalAdvance(u'永') / 2 + 1;
     const auto pixels = [&](int characters) { return characters * narrow + std::min(characters, 10) + 14; };
     std::vector<int> widths, least;
-    int spare = room;
+    int spare = (table->minimumWidth() == table->maximumWidth() ? table->width() : 1366 - 40) - 2 * table->frameWidth();
     for (int column = 0; column < int(columns.size()); ++column) {
-        const Column& shown = *columns[size_t(column)];
-        const int characters = shown.isText() ? std::min(shown.width(), widest) : 10;
+        const GridColumn& shown = columns[size_t(column)];
+        const int characters = shown.characters > 0    ? shown.characters
+                               : shown.model->isText() ? std::min(shown.model->width(), widest)
+                                                       : 10;
         const QString head = table->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         const int fitting = metrics.horizontalAdvance(head) + 16;
-        widths.push_back(std::max(pixels(characters), fitting));
-        least.push_back(shown.isText() ? std::max(std::min(pixels(narrowest), widths.back()), fitting) : widths.back());
+        widths.push_back(std::max(pixels(characters) + (shown.picks ? sign : 0), fitting));
+        least.push_back(characters > narrowest ? std::max(pixels(narrowest), fitting) : widths.back());
         spare -= widths.back();
     }
     for (size_t column = 0; column < widths.size() && spare < 0; ++column) {
@@ -392,13 +392,18 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std:
     }
     for (const QStringList& heads : shape.tables) {
         tables_.push_back(bareTable(heads));
+        if (shape.tableSize.isValid())
+            tables_.back()->setFixedSize(shape.tableSize);
         if (tables_.size() <= shape.widths.size())
             widenToColumns(tables_.back(), shape.widths[tables_.size() - 1]);
         if (shape.tableLines > 0)
             tables_.back()->setFixedHeight((shape.tableLines + 1) *
                                                tables_.back()->verticalHeader()->defaultSectionSize() +
                                            2 * tables_.back()->frameWidth());
-        column->addWidget(tables_.back(), shape.tableLines > 0 ? 0 : 1);
+        if (shape.tableSize.isValid())
+            column->addWidget(tables_.back(), 0, Qt::AlignLeft);
+        else
+            column->addWidget(tables_.back(), shape.tableLines > 0 ? 0 : 1);
     }
     auto* buttons = new QHBoxLayout;
     for (int button = 0; button < shape.buttons; ++button)

@@ -134,8 +134,18 @@ private:
 
 /// A read-only table view of those columns over rows of its own, as the floors show a list.
 QTableView* bareTable(const QStringList& heads);
-/// Each column as wide as the list's column of that text is, so that as many cells are in sight.
-void widenToColumns(QTableView* table, const std::vector<const Column*>& columns);
+/// A column of a screen's grid as wide as the grid makes it: its characters, or with none those of `model`, up to
+/// 24 for a text and 10 for any other; and room for the sign of a code that F2 picks.
+struct GridColumn {
+    const Column* model;
+    int characters = 0;
+    bool picks = false;
+};
+
+/// Each column as wide as the screen's grid makes it, and at least as its head; where they do not fit in the table
+/// together, those wider than fourteen characters give way down to fourteen, as the grid's do, so that the same
+/// cells are in sight.
+void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns);
 /// The rows shown in a table that `bareTable` made.
 void showRows(QTableView* table, std::vector<QStringList> rows);
 
@@ -169,9 +179,11 @@ struct ScreenShape {
     /// The heads of each table.
     std::vector<QStringList> tables = {};
     /// The columns that each table shows, as wide as the screen's; a table without them keeps Qt's width.
-    std::vector<std::vector<const Column*>> widths = {};
+    std::vector<std::vector<GridColumn>> widths = {};
     /// How many lines high each table is, as the screen's lists of a fixed height; 0 for the room that is left.
     int tableLines = 0;
+    /// The size of each table, as the screen's grid of that size; empty for the lines above.
+    QSize tableSize = {};
     /// The widgets on a panel that fills its own background, as a screen in the workspace is: a repaint of the window
     /// then keeps the panel's pixels, and only what changed on it is painted again, as on the screen.
     bool panel = false;

@@ -110,38 +110,49 @@ double pickRollCall(Desk& desk, int)
     return openAndQuit(desk, "seekccall");
 }
 
-/// A column of the roll call's table: what it shows of a stored line (`i`, with its student `m` and registration
-/// `r`), and of a registration just loaded into a new line (`r` and `m`), whose marks, remarks and notes are still
-/// blank; its width is that of `model`.
+/// A column of the roll call's table: its head, what it shows of a stored line (`i`, with its student `m` and
+/// registration `r`), and of a registration just loaded into a new line (`r` and `m`), whose marks, remarks and notes
+/// are still blank; and its width in the grid.
 struct LineColumn {
-    const Column* model;
+    QString head;
+    GridColumn width;
     QString ofLine, ofLoaded = "NULL";
 };
 
 /// The roll call's table, column by column in the screen's order: the line's own, its student's name and its
-/// registration's dates and counts.
+/// registration's dates and counts, each as wide as the grid makes it: a mark is a tick, the time is typed to a
+/// mask of five, the registration's dates are worked out, a code has the sign of its picker.
 std::vector<LineColumn> lineColumns()
 {
-    std::vector<LineColumn> columns{{&ccitem.line_no, "i.line_no"},
-                                    {&ccitem.ctmno, "i.ctmno", "r.ctmno"},
-                                    {&ctm.ctmname, "m.ctmname", "m.ctmname"}};
-    for (const Column* mark : {&ccitem.inmark1, &ccitem.sendmk, &ccitem.inmark2, &ccitem.inmark3, &ccitem.inmark4})
-        columns.push_back({mark, "i." + mark->name()});
-    columns.push_back({&ccitem.time, "i.time"});
-    for (const Column* mark : {&ccitem.latemk, &ccitem.ocmark})
-        columns.push_back({mark, "i." + mark->name()});
-    for (const Column* figure :
-         std::initializer_list<const Column*>{&classreg.startdate, &classreg.enddate, &classreg.times, &classreg.rqty})
-        columns.push_back({figure, "r." + figure->name(), "r." + figure->name()});
-    columns.push_back({&classreg.times, "r.times - r.rqty", "r.times - r.rqty"});
-    for (const Column* own :
-         std::initializer_list<const Column*>{&ccitem.rem, &ccitem.sclassno, &ccitem.cemark, &ccitem.pkno})
-        columns.push_back({own, "i." + own->name()});
-    columns.push_back({&ccitem.regidno, "i.regidno", "r.regidno"});
+    constexpr int tick = 2, time = 5, worked = 20, summary = 20, remark = 16;
+    std::vector<LineColumn> columns{{"項次", {&ccitem.line_no, 4}, "i.line_no"},
+                                    {"會員代號", {&ccitem.ctmno, 10, true}, "i.ctmno", "r.ctmno"},
+                                    {"會員名稱", {&ctm.ctmname}, "m.ctmname", "m.ctmname"}};
+    const auto mark = [&](const QString& head, const Column& column) {
+        columns.push_back({head, {&column, tick}, "i." + column.name()});
+    };
+    mark("補課", ccitem.inmark1);
+    mark("贈送", ccitem.sendmk);
+    mark("出席", ccitem.inmark2);
+    mark("請假", ccitem.inmark3);
+    mark("曠課", ccitem.inmark4);
+    columns.push_back({"報到時間", {&ccitem.time, time}, "i.time"});
+    mark("遲到", ccitem.latemk);
+    mark("另行補課", ccitem.ocmark);
+    columns.push_back({"開課日", {&classreg.startdate, worked}, "r.startdate", "r.startdate"});
+    columns.push_back({"結業日", {&classreg.enddate, worked}, "r.enddate", "r.enddate"});
+    columns.push_back({"總堂數", {&classreg.times}, "r.times", "r.times"});
+    columns.push_back({"已上堂數", {&classreg.rqty}, "r.rqty", "r.rqty"});
+    columns.push_back({"剩餘堂數", {&classreg.times}, "r.times - r.rqty", "r.times - r.rqty"});
+    columns.push_back({"摘要", {&ccitem.rem, summary}, "i.rem"});
+    columns.push_back({"班別代號", {&ccitem.sclassno}, "i.sclassno"});
+    mark("已補課", ccitem.cemark);
+    columns.push_back({"序", {&ccitem.pkno}, "i.pkno"});
+    columns.push_back({"報名單號", {&ccitem.regidno, 10, true}, "i.regidno", "r.regidno"});
     for (int n = 1; n <= 5; ++n)
-        columns.push_back({&ccitem.notemk(n), "i." + ccitem.notemk(n).name()});
+        columns.push_back({QString("註記%1").arg(n), {&ccitem.notemk(n)}, "i." + ccitem.notemk(n).name()});
     for (int n = 1; n <= 5; ++n)
-        columns.push_back({&ccitem.remark(n), "i." + ccitem.remark(n).name()});
+        columns.push_back({QString("備註%1").arg(n), {&ccitem.remark(n), remark}, "i." + ccitem.remark(n).name()});
     return columns;
 }
 
@@ -157,21 +168,28 @@ std::vector<const Column*> lineModels()
 {
     std::vector<const Column*> models;
     for (const LineColumn& column : lineColumns())
-        models.push_back(column.model);
+        models.push_back(column.width.model);
     return models;
 }
 
-/// What the roll-call screen shows.
+/// What the roll-call screen shows, its grid as large as the screen's.
 ScreenShape rollCallScreen()
 {
+    QStringList heads;
+    std::vector<GridColumn> widths;
+    for (const LineColumn& column : lineColumns()) {
+        heads << column.head;
+        widths.push_back(column.width);
+    }
     return {.boxes = 30,
             .ticks = 1,
             .buttons = 8,
             .tools = 17,
             .labels = 27,
             .tabs = 2,
-            .tables = {QStringList(31, "會員代號")},
-            .widths = {lineModels()}};
+            .tables = {heads},
+            .widths = {widths},
+            .tableSize = {1280, 252}};
 }
 
 /// The class's name, dates, places and course name, on their codes' indexes.
