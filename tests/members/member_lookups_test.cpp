@@ -37,6 +37,20 @@ TEST_P(MemberLookups, ThePickerHandsBackTheWholeMemberItChoseThoughItListsTwoCol
     EXPECT_EQ(chosen.id(), (*db.first(from(ctm).where(ctm.ctmno == "b1"))).id());
 }
 
+TEST_P(MemberLookups, AMemberDeletedSinceThePickerListedItIsRefusedAndAnotherCanBePicked)
+{
+    clerk.open("seekctm", {.key = "B"});
+    {
+        Transaction tx(db);
+        tx.remove(ctm, ctm.ctmno == "b1");
+        tx.commit();
+    }
+    clerk.pick("b1").acknowledge("本筆資料已被其他使用者刪除");
+    EXPECT_FALSE(clerk.result());
+    clerk.pick("B2");
+    EXPECT_EQ(clerk.result().value().key, "B2");
+}
+
 TEST_P(MemberLookups, SeveralHitsGoThroughTheChooserWhichOnlyTheMemberEditionLeavesWithABlank)
 {
     clerk.open("ctmsfmt").type("電話", "02").press("確定");

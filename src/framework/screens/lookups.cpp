@@ -107,9 +107,14 @@ private:
     {
         if (auto row = list_.chosen()) {
             if (whole_ && row->id() > 0) {
-                // A row deleted since the list read it is handed back as the list shows it.
-                if (Rows found = db().rows(whole_->where(hasRowId(row->id())).limit(1)); found.size())
-                    row = found[0];
+                // The list holds only its own columns, and the caller may want any: a row deleted since the list read
+                // it cannot be handed back, and the clerk picks another.
+                Rows found = db().rows(whole_->where(hasRowId(row->id())).limit(1));
+                if (found.empty()) {
+                    msgbox(site().text("S 本筆資料已被其他使用者刪除", "S Another user has deleted this record"));
+                    return focusList();
+                }
+                row = found[0];
             }
             result() = {row->value(key_).toString(), *row};
         }
