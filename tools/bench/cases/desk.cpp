@@ -256,13 +256,15 @@ BareScreen::BareScreen(const ScreenShape& shape) : window_(std::make_unique<QWid
     const QString caption = "會員代號";
     if (shape.tools > 0) {
         // Of a fixed size, as the screens' tool bars and tiles are, so that a text put on one moves none of the others.
-        constexpr int perLine = 20;
         auto* tools = new QGridLayout;
+        if (shape.flatTools)
+            tools->setSpacing(1);
         for (int tool = 0; tool < shape.tools; ++tool) {
             tools_ << new QToolButton;
             tools_.back()->setText("確定");
-            tools_.back()->setFixedSize(64, 48);
-            tools->addWidget(tools_.back(), tool / perLine, tool % perLine);
+            tools_.back()->setFixedSize(shape.toolSize);
+            tools_.back()->setAutoRaise(shape.flatTools);
+            tools->addWidget(tools_.back(), tool / shape.toolsPerLine, tool % shape.toolsPerLine);
         }
         column->addLayout(tools);
     }
@@ -341,8 +343,9 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     }
     for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
         showRows(tables_[table], std::move(rows[table]));
+    // The posted events lay the window out and paint what has changed, once, as the program's screens are painted;
+    // a repaint after them would paint every widget a second time.
     QApplication::processEvents();
-    window_->repaint();
 }
 
 Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,

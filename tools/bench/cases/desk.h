@@ -157,6 +157,10 @@ struct ScreenShape {
     std::vector<std::vector<const Column*>> widths = {};
     /// How many lines high each table is, as the screen's lists of a fixed height; 0 for the room that is left.
     int tableLines = 0;
+    /// The tool buttons' size and how many stand in a line, as a tool bar's; flat ones draw no panel, as tiles do.
+    QSize toolSize = {64, 48};
+    int toolsPerLine = 20;
+    bool flatTools = false;
 };
 
 /// A plain window of Qt's own widgets of a screen's shape, in the program's theme, for the bare floors of the

@@ -61,23 +61,48 @@ double browseRentalsByName(Desk& desk, int repetition)
 
 /// The board by the engine's library alone: the published goods counted and the last page of them or the first read
 /// on the index of the mark and the code, each with its borrower's name on the code's index, and their texts put on
-/// the board's 56 tiles, painted.
+/// the board's 56 tiles, of the board's size and eight to a line, painted. The last page holds what is left over
+/// from the full pages before it, as the board's does.
 Repetition barePageBoard(const SitePlace& place)
 {
     constexpr int tiles = 56;
-    auto screen = std::make_shared<BareScreen>(ScreenShape{.choices = 1, .buttons = 5, .tools = tiles, .labels = 5});
+    auto screen = std::make_shared<BareScreen>(ScreenShape{.choices = 1,
+                                                           .buttons = 5,
+                                                           .tools = tiles,
+                                                           .labels = 5,
+                                                           .toolSize = {160, 84},
+                                                           .toolsPerLine = 8,
+                                                           .flatTools = true});
     return bare(place, [screen](Bare& bare, int repetition) {
         return timed([&] {
-            const auto count = bare.query("SELECT count(*) FROM kd.goods WHERE omark = 1");
-            const auto page =
-                bare.query(QString("SELECT g.goodno, g.goodname, g.kindno, g.bedate, m.ctmname FROM kd.goods g "
-                                   "LEFT JOIN kd.ctm m ON %1 = %2 WHERE g.omark = 1 ORDER BY %3 %4, g.%5 %4 LIMIT %6")
-                               .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("g", goods.ctmno),
-                                    bare.keyOf("g", goods.goodno), repetition % 2 ? "" : "DESC", bare.rowId())
-                               .arg(tiles));
-            QStringList texts{"目前頁數:" + count.front().value(0)};
-            for (const QStringList& good : page)
-                texts << good.join("\n");
+            const int count = bare.query("SELECT count(*) FROM kd.goods WHERE omark = 1").front().value(0).toInt();
+            const bool last = repetition % 2 == 0;
+            const int pages = (count + tiles - 1) / tiles;
+            const auto page = bare.query(
+                QString("SELECT g.goodno, g.goodname, g.ctmno, m.ctmname, g.btradeno, g.bedate FROM kd.goods g "
+                        "LEFT JOIN kd.ctm m ON %1 = %2 WHERE g.omark = 1 ORDER BY %3 %4, g.%5 %4 LIMIT %6")
+                    .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("g", goods.ctmno), bare.keyOf("g", goods.goodno),
+                         last ? "DESC" : "", bare.rowId())
+                    .arg(last && count % tiles ? count % tiles : tiles));
+            QStringList texts{QString("目前頁數:%1/%2").arg(last ? pages : 1).arg(pages)};
+            for (qsizetype n = 0; n < tiles; ++n) {
+                if (n >= qsizetype(page.size())) {
+                    texts << QString();
+                    continue;
+                }
+                const QStringList& good = page[last ? page.size() - 1 - n : n];
+                QString text = "貨號:" + good[0] + "\n貨名:" + good[1];
+                if (!good[4].isEmpty()) {
+                    // The sites write dates by the years of the Republic, as 114.07.06.
+                    const QDate due = QDate::fromString(good[5], Qt::ISODate);
+                    text += "\n會員:" + good[2] + '/' + good[3] +
+                            QString("\n有效止日:%1.%2.%3")
+                                .arg(due.year() - 1911, 3, 10, QChar('0'))
+                                .arg(due.month(), 2, 10, QChar('0'))
+                                .arg(due.day(), 2, 10, QChar('0'));
+                }
+                texts << text;
+            }
             screen->show(texts);
         });
     });
