@@ -145,7 +145,7 @@ Shown::Shown(QString caption, const Column& wanted, const Column& key, const Col
     declared_.like = wanted;
     declared_.compute = [&wanted, &key, &code](Screen& screen, Row& row) {
         const Value value = row.has(code) ? row.value(code) : screen.value(code);
-        return value.isEmpty() ? wanted.emptyValue() : screen.db().lookUpValue(wanted, key == value);
+        return value.isEmpty() ? wanted.emptyValue() : screen.lookUp(wanted, key, value);
     };
 }
 

@@ -108,38 +108,47 @@ Repetition barePageBoard(const SitePlace& place)
     });
 }
 
-/// The screen made and opened on the first slip by the engine's library alone: the slip on its number's index, with
-/// its member's name on the code's, and its lines on the number's, each with its goods' name and unit on the goods'
-/// code's index.
+/// The screen made and opened on the first slip by the engine's library alone: the stores for the store's choice, the
+/// slip on its number's index, with its member's name on the code's, and its lines on the number's, each with its
+/// goods' name and unit on the goods' code's index, in a table of the screen's columns and ten lines high.
 Repetition bareOpenRental(const SitePlace& place)
 {
     return bare(place, [](Bare& bare, int) {
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
-            screen =
-                std::make_unique<BareScreen>(ScreenShape{.boxes = 5,
-                                                         .choices = 1,
-                                                         .buttons = 4,
-                                                         .tools = 17,
-                                                         .labels = 10,
-                                                         .memos = 1,
-                                                         .tables = {{"項次", "貨品編號", "貨品名稱", "單位", "數量",
-                                                                     "歸還數量", "歸還日期", "備註", "押金", "租金"}}});
+            screen = std::make_unique<BareScreen>(ScreenShape{
+                .boxes = 5,
+                .choices = 1,
+                .buttons = 4,
+                .tools = 17,
+                .labels = 10,
+                .memos = 1,
+                .tables = {{"品項代號", "品項名稱", "單位", "借出數量", "單價", "說明", "結案", "歸還數量",
+                            "實際歸還日", "序"}},
+                .widths = {{&britem.goodno, &goods.goodname, &goods.unit, &britem.tradeqty, &britem.saleprice,
+                            &britem.desc2, &britem.closemark, &britem.retqty, &britem.retdate, &britem.pkno}},
+                .tableLines = 10});
+            const auto stores = bare.query(QString("SELECT s.stno, s.stname FROM kd.stock s ORDER BY %1, s.%2")
+                                               .arg(bare.keyOf("s", stock.stno), bare.rowId()));
             const auto slip =
-                bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.salesno, b.rem "
+                bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.stno, b.rem "
                                    "FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, b.%4 LIMIT 1")
                                .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno),
                                     bare.keyOf("b", borrow.tradeno), bare.rowId()));
             if (slip.empty())
                 throw Error("No rental slip");
-            auto lines = bare.query(QString("SELECT l.pkno, l.goodno, g.goodname, "
-                                            "g.unit, l.tradeqty, l.retqty, l.retdate, l.desc2, "
-                                            "l.saleprice FROM kd.britem l LEFT JOIN kd.goods g ON %1 = %2 "
-                                            "WHERE %3 = ? ORDER BY l.pkno, l.%4")
+            auto lines = bare.query(QString("SELECT l.goodno, g.goodname, g.unit, l.tradeqty, l.saleprice, l.desc2, "
+                                            "l.closemark, l.retqty, l.retdate, l.pkno FROM kd.britem l "
+                                            "LEFT JOIN kd.goods g ON %1 = %2 WHERE %3 = ? ORDER BY l.pkno, l.%4")
                                         .arg(bare.keyOf("g", goods.goodno), bare.keyOf("l", britem.goodno),
                                              bare.keyOf("l", britem.tradeno), bare.rowId()),
                                     {slip[0].value(0)});
-            screen->show(slip.front(), {std::move(lines)});
+            QStringList texts = slip.front();
+            for (const QStringList& store : stores) {
+                if (store.value(0) == texts.value(5))
+                    texts[5] = store.join(' ');
+            }
+            screen->show(texts, {std::move(lines)});
         });
     });
 }
