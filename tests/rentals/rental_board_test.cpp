@@ -88,6 +88,12 @@ TEST_P(RentalBoard, PagesByGoodsCodeAndKind)
     clerk.press("下頁");
     EXPECT_THAT(shown(), ElementsAre("P055"));
     EXPECT_EQ(pageLabel(), "目前頁數:2/2");
+    // After a turn the free item is filled white and the empty places are not; all write in the theme's colour.
+    EXPECT_TRUE(tiles()[0]->autoFillBackground());
+    EXPECT_FALSE(tiles()[1]->autoFillBackground());
+    for (QAbstractButton* tile : {tiles()[0], tiles()[1]})
+        EXPECT_EQ(std::pair(tile->palette().color(QPalette::Button), tile->palette().color(QPalette::ButtonText)),
+                  std::pair(QColor(Qt::white), colour::text));
     clerk.press("下頁").acknowledge("已為最後頁").press("上頁");
     EXPECT_EQ(shown().first(), "G1");
     EXPECT_EQ(pageLabel(), "目前頁數:1/2");

@@ -70,6 +70,38 @@ TEST_P(RentalScreens, GoodsAreLentByScanningAndReturnedInPartAndInFull)
 namespace kesta {
 namespace {
 
+TEST_P(RentalScreens, NamesShowAsStoredOnceTheClerkActsOrAnythingIsWritten)
+{
+    lend("B1", "A", {{"G1", 1}});
+    clerk.open("borrow");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("網球拍"));
+    const auto rename = [](Database& data, const QString& member, const QString& item) {
+        Transaction tx(data);
+        tx.update(ctm, {{ctm.ctmname, member}}, ctm.ctmno == "M1");
+        tx.update(goods, {{goods.goodname, item}}, goods.goodno == "G1");
+        tx.commit();
+    };
+    // Another workstation renames them: the slip shows the new names at the clerk's next button or key.
+    Database other(site.location(), db.containers());
+    rename(other, "王大明", "網球拍甲");
+    clerk.press("修改");
+    EXPECT_EQ(clerk.text("會員名稱"), "王大明");
+    EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("網球拍甲"));
+    clerk.type("備註", "x");
+    rename(other, "王中明", "網球拍乙");
+    clerk.type("預計歸還日", "2026/03/31");
+    EXPECT_EQ(clerk.text("會員名稱"), "王中明");
+    // A write at this one shows at the next refresh, whatever started it.
+    rename(db, "王小明", "網球拍");
+    clerk.run([this] { clerk.screen().refresh(); });
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("網球拍"));
+    clerk.press("存檔");
+    EXPECT_THAT(rentalLines(), ElementsAre("B1 G1 1 0"));
+    EXPECT_EQ(db.lookUp(borrow.rem, borrow.tradeno == "B1"), "x");
+}
+
 TEST_P(RentalScreens, SearchesFillTheirCriteriaFromATypedNumber)
 {
     lend("B1", "A", {{"G1", 1}});

@@ -77,6 +77,7 @@ bool Button::isOffered(Screen& screen) const
 
 void Button::run(Screen& screen, const Hook& hook) const
 {
+    screen.forgetLookUps();
     screen.act([&] {
         // Tested again, since a site program can show and enable any button.
         if (!isUsable(screen) || (right_ && !screen.rights().allows(*right_)))

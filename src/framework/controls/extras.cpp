@@ -196,11 +196,17 @@ Element gobj(std::shared_ptr<RentalTile> tile)
         face->setObjectName("gobj");
         face->setAutoRaise(true);
         face->setFixedSize(160, 84);
-        screen.onRefresh([&screen, face, tile] {
+        const auto paintIn = [face](const QColor& colour) {
+            face->setPalette(QPalette(colour));
+            setTextColour(*face, colour::text);
+        };
+        paintIn(tile->colour);
+        // A page turn refreshes all 56 tiles; a palette set anew on each would copy and compare every brush of it.
+        screen.onRefresh([&screen, face, tile, paintIn] {
             face->setText(tileText(screen.site(), *tile));
             face->setAutoFillBackground(tile->isFree && !tile->placeholder && !tile->goodsCode.isEmpty());
-            face->setPalette(QPalette(tile->colour));
-            setTextColour(*face, colour::text);
+            if (face->palette().color(QPalette::Button) != tile->colour)
+                paintIn(tile->colour);
         });
         QObject::connect(face, &QToolButton::clicked, &screen,
                          [&screen, tile] { screen.act([&] { useTile(screen, *tile); }); });

@@ -143,19 +143,9 @@ Shown::Shown(QString caption, const Reference& reference, const Column& code)
 Shown::Shown(QString caption, const Column& wanted, const Column& key, const Column& code) : Field(std::move(caption))
 {
     declared_.like = wanted;
-    // Each refresh asks again, so the last answer is kept while the code and the document on show stay the same.
-    struct Answer {
-        const Screen* screen = nullptr;
-        int document = -1;
-        Value code, value;
-    };
-    declared_.compute = [&wanted, &key, &code, last = std::make_shared<Answer>()](Screen& screen, Row& row) {
+    declared_.compute = [&wanted, &key, &code](Screen& screen, Row& row) {
         const Value value = row.has(code) ? row.value(code) : screen.value(code);
-        if (value.isEmpty())
-            return wanted.emptyValue();
-        if (last->screen != &screen || last->document != screen.documentsShown() || !(last->code == value))
-            *last = {&screen, screen.documentsShown(), value, screen.db().lookUpValue(wanted, key == value)};
-        return last->value;
+        return value.isEmpty() ? wanted.emptyValue() : screen.lookUp(wanted, key, value);
     };
 }
 

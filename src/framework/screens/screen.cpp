@@ -227,6 +227,19 @@ void Screen::act(const std::function<void()>& action)
     --actions_;
 }
 
+Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
+{
+    Database& data = db();
+    if (data.inTransaction())
+        return data.lookUpValue(wanted, key == code);
+    if (std::exchange(lookUpsSince_, data.writesBegun()) != data.writesBegun())
+        lookUps_.clear();
+    auto at = lookUps_.find({&wanted, &key, code});
+    if (at == lookUps_.end())
+        at = lookUps_.emplace(std::tuple(&wanted, &key, code), data.lookUpValue(wanted, key == code)).first;
+    return at->second;
+}
+
 void Screen::refresh()
 {
     if (closed_)

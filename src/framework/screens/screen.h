@@ -98,6 +98,11 @@ public:
     }
     Value value(const Column& column) { return holderOf(column).value(column); }
     void set(const Column& column, Value value) { holderOf(column).set(column, std::move(value)); }
+    /// The wanted column of the first row whose key holds the code, as a looked-up name shows it. Each refresh shows
+    /// every such name again, and an opening refreshes several times, so it is read once for them all: again after
+    /// the clerk's next key or click, once anything has been written, and every time inside a write.
+    Value lookUp(const Column& wanted, const Column& key, const Value& code);
+    void forgetLookUps() { lookUps_.clear(); }
     /// The two boxes of the RangeField over that column.
     Range range(const Column& column);
     Condition within(const Column& column) { return kesta::within(column, range(column)); }
@@ -271,6 +276,8 @@ private:
     QPointer<QWidget> leftForWindow_;
     QPointer<QWidget> caretAtEnd_;
     int actions_ = 0;
+    std::map<std::tuple<const Column*, const Column*, Value>, Value> lookUps_;
+    quint64 lookUpsSince_ = 0;
 };
 
 } // namespace kesta

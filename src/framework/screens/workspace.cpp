@@ -264,6 +264,7 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     switch (type) {
     case QEvent::KeyPress:
+        screen->forgetLookUps();
         return widget == focusWidget() && screen->handleKey(*widget, *static_cast<QKeyEvent*>(event));
     case QEvent::ShortcutOverride:
         // A screen's access keys go before the menu bar's.
@@ -280,6 +281,7 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
     default:
         if (screen->placement_ != Placement::Backdrop && screen->actions_ > 0)
             return true;
+        screen->forgetLookUps();
         bringToFront(*screen);
         return false;
     }

@@ -183,4 +183,9 @@ bool Database::inTransaction() const
     return connection_->isWriting();
 }
 
+quint64 Database::writesBegun() const
+{
+    return connection_->writesBegun();
+}
+
 } // namespace kesta

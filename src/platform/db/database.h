@@ -95,6 +95,8 @@ public:
     /// -1 when the wait is over. Returning false gives up, which throws Cancelled.
     void setWaitHandler(std::function<bool(int waited)> handler);
     bool inTransaction() const;
+    /// Changes whenever a write transaction begins on this connection.
+    quint64 writesBegun() const;
 };
 
 /// What to do when another workstation changed a column that this write changes too.

@@ -1,5 +1,6 @@
 #include "controls/tiles/board_tile.h"
 #include "framework/controls/layout.h"
+#include "framework/controls/theme.h"
 #include "framework/screens/screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
@@ -59,6 +60,17 @@ TEST_P(BoardTile, LendsAndTakesBackThroughTheRentalDialogs)
     EXPECT_EQ(faces()[0]->text(), "貨號:G1\n貨名:網球拍");
     EXPECT_TRUE(tile->memberCode.isEmpty());
     EXPECT_EQ(db.lookUp(goods.ctmno, goods.goodno == "G1"), "");
+
+    // A face keeps its tile's colour, with the text in the theme's, through every refresh, and takes a new one.
+    const auto colours = [this](int n) {
+        const QPalette& palette = faces()[n]->palette();
+        return std::pair(palette.color(QPalette::Button), palette.color(QPalette::ButtonText));
+    };
+    EXPECT_EQ(colours(0), std::pair(QColor(255, 148, 40), colour::text));
+    EXPECT_EQ(colours(1), std::pair(QColor(Qt::white), colour::text));
+    tile->colour = QColor(0, 128, 255);
+    clerk.run([this] { clerk.screen().refresh(); });
+    EXPECT_EQ(colours(0), std::pair(QColor(0, 128, 255), colour::text));
 }
 
 TEST(BoardTileColour, ReadsThreeNumbersOrStaysWhite)

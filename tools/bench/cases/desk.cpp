@@ -342,13 +342,15 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std:
     const QString caption = "會員代號";
     if (shape.tools > 0) {
         // Of a fixed size, as the screens' tool bars and tiles are, so that a text put on one moves none of the others.
-        constexpr int perLine = 20;
         auto* tools = new QGridLayout;
+        if (shape.flatTools)
+            tools->setSpacing(1);
         for (int tool = 0; tool < shape.tools; ++tool) {
             tools_ << new QToolButton;
             tools_.back()->setText("確定");
-            tools_.back()->setFixedSize(64, 48);
-            tools->addWidget(tools_.back(), tool / perLine, tool % perLine);
+            tools_.back()->setFixedSize(shape.toolSize);
+            tools_.back()->setAutoRaise(shape.flatTools);
+            tools->addWidget(tools_.back(), tool / shape.toolsPerLine, tool % shape.toolsPerLine);
         }
         column->addLayout(tools);
     }

@@ -187,6 +187,10 @@ struct ScreenShape {
     /// The widgets on a panel that fills its own background, as a screen in the workspace is: a repaint of the window
     /// then keeps the panel's pixels, and only what changed on it is painted again, as on the screen.
     bool panel = false;
+    /// The tool buttons' size and how many stand in a line, as a tool bar's; flat ones draw no panel, as tiles do.
+    QSize toolSize = {64, 48};
+    int toolsPerLine = 20;
+    bool flatTools = false;
 };
 
 /// A plain window of Qt's own widgets of a screen's shape, in the program's theme, for the bare floors of the

@@ -61,31 +61,56 @@ double browseRentalsByName(Desk& desk, int repetition)
 
 /// The board by the engine's library alone: the published goods counted and the last page of them or the first read
 /// on the index of the mark and the code, each with its borrower's name on the code's index, and their texts put on
-/// the board's 56 tiles, painted.
+/// the board's 56 tiles, of the board's size and eight to a line, painted. The last page holds what is left over
+/// from the full pages before it, as the board's does.
 Repetition barePageBoard(const SitePlace& place)
 {
     constexpr int tiles = 56;
-    auto screen = std::make_shared<BareScreen>(ScreenShape{.choices = 1, .buttons = 5, .tools = tiles, .labels = 5});
+    auto screen = std::make_shared<BareScreen>(ScreenShape{.choices = 1,
+                                                           .buttons = 5,
+                                                           .tools = tiles,
+                                                           .labels = 5,
+                                                           .toolSize = {160, 84},
+                                                           .toolsPerLine = 8,
+                                                           .flatTools = true});
     return bare(place, [screen](Bare& bare, int repetition) {
         return timed([&] {
-            const auto count = bare.query("SELECT count(*) FROM kd.goods WHERE omark = 1");
-            const auto page =
-                bare.query(QString("SELECT g.goodno, g.goodname, g.kindno, g.bedate, m.ctmname FROM kd.goods g "
-                                   "LEFT JOIN kd.ctm m ON %1 = %2 WHERE g.omark = 1 ORDER BY %3 %4, g.%5 %4 LIMIT %6")
-                               .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("g", goods.ctmno),
-                                    bare.keyOf("g", goods.goodno), repetition % 2 ? "" : "DESC", bare.rowId())
-                               .arg(tiles));
-            QStringList texts{"目前頁數:" + count.front().value(0)};
-            for (const QStringList& good : page)
-                texts << good.join("\n");
+            const int count = bare.query("SELECT count(*) FROM kd.goods WHERE omark = 1").front().value(0).toInt();
+            const bool last = repetition % 2 == 0;
+            const int pages = (count + tiles - 1) / tiles;
+            const auto page = bare.query(
+                QString("SELECT g.goodno, g.goodname, g.ctmno, m.ctmname, g.btradeno, g.bedate FROM kd.goods g "
+                        "LEFT JOIN kd.ctm m ON %1 = %2 WHERE g.omark = 1 ORDER BY %3 %4, g.%5 %4 LIMIT %6")
+                    .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("g", goods.ctmno), bare.keyOf("g", goods.goodno),
+                         last ? "DESC" : "", bare.rowId())
+                    .arg(last && count % tiles ? count % tiles : tiles));
+            QStringList texts{QString("目前頁數:%1/%2").arg(last ? pages : 1).arg(pages)};
+            for (qsizetype n = 0; n < tiles; ++n) {
+                if (n >= qsizetype(page.size())) {
+                    texts << QString();
+                    continue;
+                }
+                const QStringList& good = page[last ? page.size() - 1 - n : n];
+                QString text = "貨號:" + good[0] + "\n貨名:" + good[1];
+                if (!good[4].isEmpty()) {
+                    // The sites write dates by the years of the Republic, as 114.07.06.
+                    const QDate due = QDate::fromString(good[5], Qt::ISODate);
+                    text += "\n會員:" + good[2] + '/' + good[3] +
+                            QString("\n有效止日:%1.%2.%3")
+                                .arg(due.year() - 1911, 3, 10, QChar('0'))
+                                .arg(due.month(), 2, 10, QChar('0'))
+                                .arg(due.day(), 2, 10, QChar('0'));
+                }
+                texts << text;
+            }
             screen->show(texts);
         });
     });
 }
 
-/// The screen made and opened on the first slip by the engine's library alone: the slip on its number's index, with
-/// its member's name on the code's, and its lines on the number's, each with its goods' name and unit on the goods'
-/// code's index.
+/// The screen made and opened on the first slip by the engine's library alone: the stores for the store's choice, the
+/// slip on its number's index, with its member's name on the code's, and its lines on the number's, each with its
+/// goods' name and unit on the goods' code's index, in a table of the screen's columns and ten lines high.
 Repetition bareOpenRental(const SitePlace& place)
 {
     return bare(place, [](Bare& bare, int) {
@@ -98,23 +123,40 @@ Repetition bareOpenRental(const SitePlace& place)
                                                          .tools = 17,
                                                          .labels = 10,
                                                          .memos = 1,
-                                                         .tables = {{"項次", "貨品編號", "貨品名稱", "單位", "數量",
-                                                                     "歸還數量", "歸還日期", "備註", "押金", "租金"}}});
+                                                         .tables = {{"品項代號", "品項名稱", "單位", "借出數量", "單價",
+                                                                     "說明", "結案", "歸還數量", "實際歸還日", "序"}},
+                                                         .widths = {{{&britem.goodno},
+                                                                     {&goods.goodname},
+                                                                     {&goods.unit},
+                                                                     {&britem.tradeqty},
+                                                                     {&britem.saleprice},
+                                                                     {&britem.desc2},
+                                                                     {&britem.closemark},
+                                                                     {&britem.retqty},
+                                                                     {&britem.retdate},
+                                                                     {&britem.pkno}}},
+                                                         .tableLines = 10});
+            const auto stores = bare.query(QString("SELECT s.stno, s.stname FROM kd.stock s ORDER BY %1, s.%2")
+                                               .arg(bare.keyOf("s", stock.stno), bare.rowId()));
             const auto slip =
-                bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.salesno, b.rem "
+                bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.stno, b.rem "
                                    "FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, b.%4 LIMIT 1")
                                .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno),
                                     bare.keyOf("b", borrow.tradeno), bare.rowId()));
             if (slip.empty())
                 throw Error("No rental slip");
-            auto lines = bare.query(QString("SELECT l.pkno, l.goodno, g.goodname, "
-                                            "g.unit, l.tradeqty, l.retqty, l.retdate, l.desc2, "
-                                            "l.saleprice FROM kd.britem l LEFT JOIN kd.goods g ON %1 = %2 "
-                                            "WHERE %3 = ? ORDER BY l.pkno, l.%4")
+            auto lines = bare.query(QString("SELECT l.goodno, g.goodname, g.unit, l.tradeqty, l.saleprice, l.desc2, "
+                                            "l.closemark, l.retqty, l.retdate, l.pkno FROM kd.britem l "
+                                            "LEFT JOIN kd.goods g ON %1 = %2 WHERE %3 = ? ORDER BY l.pkno, l.%4")
                                         .arg(bare.keyOf("g", goods.goodno), bare.keyOf("l", britem.goodno),
                                              bare.keyOf("l", britem.tradeno), bare.rowId()),
                                     {slip[0].value(0)});
-            screen->show(slip.front(), {std::move(lines)});
+            QStringList texts = slip.front();
+            for (const QStringList& store : stores) {
+                if (store.value(0) == texts.value(5))
+                    texts[5] = store.join(' ');
+            }
+            screen->show(texts, {std::move(lines)});
         });
     });
 }

@@ -82,6 +82,7 @@ void Connection::begin(Access access)
     if (depth_ == 0) {
         beginOutermost(access);
         access_ = access;
+        writesBegun_ += access == Access::Write;
     } else if (access_ == Access::Write) {
         control("SAVEPOINT nested");
     } else {

@@ -71,6 +71,8 @@ public:
     void rollBack() noexcept;
     bool isWriting() const { return depth_ > 0 && access_ == Access::Write; }
     bool inTransaction() const { return depth_ > 0; }
+    /// How many write transactions were begun, so that what was read before one can be known to be old.
+    quint64 writesBegun() const { return writesBegun_; }
 
     // Locks. Each one taken is given back once.
     bool tryLock(Lock::Claim claim);
@@ -142,6 +144,7 @@ private:
     bool open_ = false;
     bool present_ = false;
     int depth_ = 0;
+    quint64 writesBegun_ = 0;
     Access access_ = Access::Read;
     std::vector<Lock::Claim> held_;
     std::function<bool(int)> waitHandler_;
