@@ -51,7 +51,7 @@ protected:
     /// Charges, pays, edits, deletes and now and then invoices at random, and does every other module's work that
     /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. With
     /// `saysFirstStore` it says "stored" once its first step has stored something. Desks that work at once share
-    /// `siteSeed`, which sets the site up.
+    /// `siteSeed`, which sets up the site's numbering.
     void work(int desk, quint32 seed, std::optional<quint32> siteSeed, int steps, const ChildProcess::Say& say,
               bool saysFirstStore = false) const
     {
@@ -101,12 +101,16 @@ KESTA_ON_BOTH_ENGINES(Workstations);
 TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
 {
     constexpr int desks = 8;
+    // The desks number as a site that keeps the numbering that it was set up with, so that every kind of work, which
+    // typed charge numbers would refuse at the desks, is done at once by several of them.
+    constexpr quint32 siteSeed = 2026;
     const int steps = configured("KESTA_FAULT_STEPS", 40);
     std::deque<ChildProcess> children;
     QStringList logs;
     for (int desk = 0; desk < desks; ++desk) {
         logs << logOf(desk);
-        children.emplace_back([&, desk](const ChildProcess::Say& say) { work(desk, 100 + desk, 100, steps, say); });
+        children.emplace_back(
+            [&, desk](const ChildProcess::Say& say) { work(desk, 100 + desk, siteSeed, steps, say); });
     }
     for (ChildProcess& child : children)
         ASSERT_EQ(child.hear(), "working");

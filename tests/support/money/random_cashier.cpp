@@ -95,20 +95,15 @@ RandomCashier::RandomCashier(Site& site, quint32 seed, std::optional<quint32> si
 {
     site.settings().set(setting::cashBookModule, true);
     site.settings().set(setting::paymentWritesVoucher, true);
-    if (siteSeed) {
-        QRandomGenerator shared(*siteSeed);
-        drawSiteSettings(site.settings(), *siteSeed, shared);
-    } else {
-        drawSiteSettings(site.settings(), seed, random_);
-    }
+    drawSiteSettings(site.settings(), seed, siteSeed.value_or(seed));
 }
 
-void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed, QRandomGenerator& decimalsDraw)
+void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed, quint32 numberingSeed)
 {
     // Sites keep the console's amounts and the totals at 0, 1 or 2 decimals, each on its own: a charge line that a
     // slip left finer than the console is paid there.
-    settings.set(setting::amountDecimals, int(decimalsDraw.bounded(3)));
-    settings.set(setting::cashDecimals, int(decimalsDraw.bounded(3)));
+    settings.set(setting::amountDecimals, below(3));
+    settings.set(setting::cashDecimals, below(3));
     // And the tax kind that a new payment starts with: added, included or zero-rated. It comes from a sequence of its
     // own, so that the rest of what a seed draws stays as it was.
     QRandomGenerator taxDraw(seed ^ 0x7a11u);
@@ -123,7 +118,7 @@ void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed, QRandomGe
     // numbers that they were set up with; on the others each kind is serial, typed by the clerk, or by day or by month
     // where it allows those. Under this constant the single seeds of the smaller sequences, which must reach every
     // save, keep the numbering as set up, and of the three seeds of the small run over every module one does.
-    QRandomGenerator numberDraw(seed ^ 0x4ef9u);
+    QRandomGenerator numberDraw(numberingSeed ^ 0x4ef9u);
     if (numberDraw.bounded(2) == 0)
         return;
     for (const Numbering& kind : drawnNumberings()) {

@@ -33,8 +33,9 @@ public:
     static void furnish(Database& db);
 
     /// Switches the site's cash-book posting on, and gives it the decimals, tax and numbering drawn by
-    /// `drawSiteSettings`: from `seed`, or from `siteSeed` where several desks work on one site at once, which they
-    /// must see set up alike (one site has one numbering, one tax and one set of decimals).
+    /// `drawSiteSettings`: from `seed`, but the numbering from `siteSeed` where several desks work on one site at
+    /// once, which must number alike: one site has one numbering, and a desk that types the number that another's
+    /// series has given out meets it only where the two are set up apart.
     RandomCashier(Site& site, quint32 seed, std::optional<quint32> siteSeed = std::nullopt);
     Step step();
 
@@ -78,7 +79,7 @@ private:
     /// The decimals of the boxes that the cashier types amounts in, the tax kind that a payment starts with and the
     /// site's own tax rate, and how each kind of document that the sequence makes is numbered, as a site may set them,
     /// drawn from the seed.
-    void drawSiteSettings(Settings& settings, quint32 seed, QRandomGenerator& decimalsDraw);
+    void drawSiteSettings(Settings& settings, quint32 seed, quint32 numberingSeed);
     /// An amount as a clerk types it: in a box of a slip, or at the console.
     Decimal anyAmount();
     Decimal consoleAmount();
