@@ -350,6 +350,15 @@ void RowTable::refresh()
     repaintChanged();
 }
 
+void RowTable::showAnew()
+{
+    computed_.clear();
+    painted_.clear();
+    syncRowCount();
+    setCurrentRow(current_);
+    view_->viewport()->update();
+}
+
 void RowTable::repaintChanged()
 {
     QWidget& sight = *view_->viewport();
@@ -441,8 +450,9 @@ void RowTable::fitColumns()
     }
     bool resized = false;
     {
-        // The view would repaint the resized columns at the next turn of events, after the table has been painted
-        // with them already; they are repainted here instead, with whatever else is to be painted.
+        // At the next turn of events the view would lay out its scroll bars for the new widths and repaint the resized
+        // columns, after the table has been painted with them already: they are repainted here instead, with whatever
+        // else is to be painted, and only the scroll bars are left to the next turn.
         const QSignalBlocker quiet(view_->horizontalHeader());
         for (const auto& [column, width] : widths) {
             resized |= view_->columnWidth(column) != width;
@@ -451,7 +461,8 @@ void RowTable::fitColumns()
     }
     if (!resized)
         return;
-    view_->fitGeometries();
+    QMetaObject::invokeMethod(
+        view_, [view = view_] { view->fitGeometries(); }, Qt::QueuedConnection);
     view_->viewport()->update();
     cellsMoved();
 }

@@ -52,6 +52,8 @@ protected:
     void measureTexts();
     /// Tells the view that `rowCount()` has changed.
     void syncRowCount();
+    /// As `refresh`, for rows that are all others, where comparing each cell in sight with what it showed is waste.
+    void showAnew();
 
     Screen& screen_;
     Fields fields_;
