@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace kesta {
@@ -156,16 +157,20 @@ protected:
                 }}};
 };
 
-TEST_F(ListComingUp, IsPaintedOnceWithItsColumnsFitted)
+TEST_F(ListComingUp, IsPaintedOnceWithItsColumnsFittedBesideItsScrollBar)
 {
-    for (const QString number : {"A", "B"})
-        addRow(wkmsg, {{wkmsg.tradeno, number}, {wkmsg.wksub, "一件很長很長的事情需要處理" + number}});
+    for (int number = 1; number <= 30; ++number)
+        addRow(wkmsg, {{wkmsg.tradeno, QString("A%1").arg(number, 2, 10, QChar('0'))},
+                       {wkmsg.wksub, "一件很長很長的事情需要處理" + QString::number(number)}});
     clerk.open("chooser");
     for (int turn = 0; turn < 3; ++turn)
         QApplication::processEvents();
     EXPECT_EQ(watch.paints.size(), 1u);
     const auto& view = *clerk.screen().findChild<QTableView*>();
-    EXPECT_EQ(view.model()->index(1, 1).data().toString(), "一件很長很長的事情需要處理B");
+    EXPECT_EQ(view.model()->index(1, 1).data().toString(), "一件很長很長的事情需要處理2");
+    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_LE(view.columnWidth(0) + view.columnWidth(1), view.viewport()->width());
 }
 
 } // namespace
