@@ -378,14 +378,21 @@ void RowTable::repaintChanged()
     };
     painted_.removeIf([&](decltype(painted_)::iterator cell) { return !inSight(cell.key().first, cell.key().second); });
     for (int row = firstRow; row <= lastRow; ++row) {
+        bool allChanged = true;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             if (!inSight(row, column))
                 continue;
             const QModelIndex cell = model_->index(row, column);
             const auto known = painted_.constFind({row, column});
-            if (known == painted_.cend() || *known != lookOf(cell))
+            const bool changed = known == painted_.cend() || *known != lookOf(cell);
+            if (changed)
                 sight.update(view_->visualRect(cell));
+            allChanged &= changed;
         }
+        // Where the first row in sight is another row, such as another member's lines or lines moved down by one,
+        // so are the rest, which are painted whole without comparing them one by one.
+        if (row == firstRow && allChanged && lastRow > firstRow)
+            return sight.update();
     }
 }
 
