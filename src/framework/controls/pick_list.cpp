@@ -56,7 +56,7 @@ void PickList::show(Query query, const Rows& beginning)
 
 void PickList::restart()
 {
-    refresh();
+    showAnew();
     setCurrentRow(0);
     view().scrollToTop();
 }

@@ -24,20 +24,25 @@ const QColor markedColumn{0xef, 0xf8, 0xef};
 /// Whether the cell is a button.
 constexpr int buttonRole = Qt::UserRole + 1;
 
-/// Ticks stand in the middle of their cells.
-class CellPainter : public QStyledItemDelegate {
+} // namespace
+
+/// Ticks stand in the middle of their cells. Each cell painted is remembered as it looked, so that a refresh repaints
+/// only the cells that it changes.
+class RowTable::Painter : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    Painter(RowTable& table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        const Look look = lookOf(index);
+        table_.painted_.insert({index.row(), index.column()}, look);
+
         const bool selected = option.state.testFlag(QStyle::State_Selected);
-        const QVariant background = index.data(Qt::BackgroundRole);
-        if (selected || background.isValid())
-            painter->fillRect(option.rect, selected ? colour::accentLight : background.value<QColor>());
+        if (selected || look.background.isValid())
+            painter->fillRect(option.rect, selected ? colour::accentLight : look.background.value<QColor>());
 
         // A button cell that the keys have come to is drawn as a button that has the focus.
-        if (option.state.testFlag(QStyle::State_HasFocus) && index.data(buttonRole).toBool()) {
+        if (option.state.testFlag(QStyle::State_HasFocus) && look.button) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(QPen(colour::accent, 2));
@@ -47,22 +52,21 @@ public:
         }
 
         QRect room = option.rect.adjusted(6, 0, -6, 0);
-        if (const QVariant swatch = index.data(Qt::DecorationRole); swatch.isValid())
-            painter->fillRect(QRect(room.left(), room.center().y() - 6, 14, 14), swatch.value<QColor>());
-        if (const QVariant tick = index.data(Qt::CheckStateRole); tick.isValid()) {
+        if (look.swatch.isValid())
+            painter->fillRect(QRect(room.left(), room.center().y() - 6, 14, 14), look.swatch.value<QColor>());
+        if (look.tick.isValid()) {
             QStyleOption box;
             box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {15, 15}, room);
-            box.state = QStyle::State_Enabled | (tick.toBool() ? QStyle::State_On : QStyle::State_Off);
+            box.state = QStyle::State_Enabled | (look.tick.toBool() ? QStyle::State_On : QStyle::State_Off);
             return option.widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
         }
-        const QVariant ink = index.data(Qt::ForegroundRole);
-        painter->setPen(ink.isValid() ? ink.value<QColor>() : colour::text);
-        painter->drawText(room, index.data(Qt::TextAlignmentRole).toInt(),
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
+        painter->setPen(look.ink.isValid() ? look.ink.value<QColor>() : colour::text);
+        painter->drawText(room, look.alignment, option.fontMetrics.elidedText(look.text, Qt::ElideRight, room.width()));
     }
-};
 
-} // namespace
+private:
+    RowTable& table_;
+};
 
 class RowTable::Model : public QAbstractTableModel {
 public:
@@ -160,7 +164,7 @@ public:
         setTabKeyNavigation(false);
         setFocusPolicy(Qt::StrongFocus);
         setHorizontalScrollMode(ScrollPerPixel);
-        setItemDelegate(new CellPainter(this));
+        setItemDelegate(new Painter(table, this));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         verticalHeader()->hide();
         verticalHeader()->setMinimumSectionSize(lineHeight);
@@ -183,6 +187,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint().boundedTo({300, 4 * lineHeight}); }
 
     bool following = false;
+
+    void fitGeometries() { updateGeometries(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -297,8 +303,10 @@ void RowTable::setCurrentRow(int row)
 
 void RowTable::markColumn(int column)
 {
-    marked_ = column;
+    if (std::exchange(marked_, column) == column)
+        return;
     view_->horizontalHeader()->viewport()->update();
+    view_->viewport()->update();
 }
 
 void RowTable::measureTexts()
@@ -321,17 +329,71 @@ void RowTable::syncRowCount()
     model_->resize(rowCount());
 }
 
-void RowTable::forgetCells()
+RowTable::Look RowTable::lookOf(const QModelIndex& cell)
 {
-    computed_.clear();
-    view_->viewport()->update();
+    return {
+        .text = cell.data().toString(),
+        .background = cell.data(Qt::BackgroundRole),
+        .ink = cell.data(Qt::ForegroundRole),
+        .tick = cell.data(Qt::CheckStateRole),
+        .swatch = cell.data(Qt::DecorationRole),
+        .alignment = cell.data(Qt::TextAlignmentRole).toInt(),
+        .button = cell.data(buttonRole).toBool(),
+    };
 }
 
 void RowTable::refresh()
 {
-    forgetCells();
+    computed_.clear();
     syncRowCount();
     setCurrentRow(current_);
+    repaintChanged();
+}
+
+void RowTable::showAnew()
+{
+    computed_.clear();
+    painted_.clear();
+    syncRowCount();
+    setCurrentRow(current_);
+    view_->viewport()->update();
+}
+
+void RowTable::repaintChanged()
+{
+    QWidget& sight = *view_->viewport();
+    // What is out of sight is painted whole when it comes into sight.
+    if (!sight.isVisible() || rowCount() == 0) {
+        painted_.clear();
+        return;
+    }
+    const int firstRow = std::max(view_->rowAt(0), 0);
+    const int lastRow = view_->rowAt(sight.height() - 1) < 0 ? rowCount() - 1 : view_->rowAt(sight.height() - 1);
+    const int firstColumn = std::max(view_->columnAt(0), 0);
+    const int lastColumn =
+        view_->columnAt(sight.width() - 1) < 0 ? int(fields_.size()) - 1 : view_->columnAt(sight.width() - 1);
+    const auto inSight = [&](int row, int column) {
+        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn &&
+               !view_->isColumnHidden(column);
+    };
+    painted_.removeIf([&](decltype(painted_)::iterator cell) { return !inSight(cell.key().first, cell.key().second); });
+    for (int row = firstRow; row <= lastRow; ++row) {
+        bool allChanged = true;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (!inSight(row, column))
+                continue;
+            const QModelIndex cell = model_->index(row, column);
+            const auto known = painted_.constFind({row, column});
+            const bool changed = known == painted_.cend() || *known != lookOf(cell);
+            if (changed)
+                sight.update(view_->visualRect(cell));
+            allChanged &= changed;
+        }
+        // Where the first row in sight is another row, such as another member's lines or lines moved down by one,
+        // so are the rest, which are painted whole without comparing them one by one.
+        if (row == firstRow && allChanged && lastRow > firstRow)
+            return sight.update();
+    }
 }
 
 void RowTable::refreshState()
@@ -393,8 +455,23 @@ void RowTable::fitColumns()
             spare >= 0 ? wanted : std::max({wanted, least, view_->horizontalHeader()->sectionSizeHint(column)});
         spare -= width - std::exchange(widths[column], width);
     }
-    for (const auto& [column, width] : widths)
-        view_->setColumnWidth(column, width);
+    bool resized = false;
+    {
+        // At the next turn of events the view would lay out its scroll bars for the new widths and repaint the resized
+        // columns, after the table has been painted with them already: they are repainted here instead, with whatever
+        // else is to be painted, and only the scroll bars are left to the next turn.
+        const QSignalBlocker quiet(view_->horizontalHeader());
+        for (const auto& [column, width] : widths) {
+            resized |= view_->columnWidth(column) != width;
+            view_->setColumnWidth(column, width);
+        }
+    }
+    if (!resized)
+        return;
+    QMetaObject::invokeMethod(
+        view_, [view = view_] { view->fitGeometries(); }, Qt::QueuedConnection);
+    view_->viewport()->update();
+    cellsMoved();
 }
 
 } // namespace kesta

@@ -52,7 +52,8 @@ protected:
     void measureTexts();
     /// Tells the view that `rowCount()` has changed.
     void syncRowCount();
-    void forgetCells();
+    /// As `refresh`, for rows that are all others, where comparing each cell in sight with what it showed is waste.
+    void showAnew();
 
     Screen& screen_;
     Fields fields_;
@@ -62,6 +63,22 @@ protected:
 private:
     class Model;
     class View;
+    class Painter;
+
+    /// What a cell is painted with, apart from the selection and the focus, which the view repaints itself.
+    struct Look {
+        QString text;
+        QVariant background;
+        QVariant ink;
+        QVariant tick;
+        QVariant swatch;
+        int alignment = 0;
+        bool button = false;
+        bool operator==(const Look&) const = default;
+    };
+    static Look lookOf(const QModelIndex& cell);
+    /// Marks for painting the cells in sight that would not look as they were painted last.
+    void repaintChanged();
 
     Value cellValue(int row, int column);
     void fitColumns();
@@ -76,7 +93,9 @@ private:
     std::vector<Choices> choices_;
     std::map<int, int> measured_;
     std::function<QColor(const Row&)> shade_;
+    /// Of the cells in sight.
     QHash<std::pair<int, int>, Value> computed_;
+    QHash<std::pair<int, int>, Look> painted_;
 };
 
 } // namespace kesta
