@@ -278,11 +278,17 @@ void BareList::show(std::vector<QStringList> rows)
     }
     fitColumns(rows);
     showRows(table_, std::move(rows));
-    // The window comes up with its first rows, painted once.
+    // The window comes up with its first rows, painted once as it is exposed; later rows are painted once as the
+    // events are processed. A repaint of the window after that would paint every cell in sight a second time, where
+    // a list of the program paints again only the cells that changed.
     if (!window_->isVisible())
         window_->show();
     QApplication::processEvents();
-    window_->repaint();
+}
+
+void warmList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters)
+{
+    BareList(heads, columns, std::move(characters)).show({});
 }
 
 void BareList::fitColumns(const std::vector<QStringList>& rows)

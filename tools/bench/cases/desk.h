@@ -173,6 +173,11 @@ private:
     std::vector<int> characters_;
 };
 
+/// A list of those columns made and painted empty, and put away: for a floor that makes its list in its clock, before
+/// its first repetition, as the case's screen is open before its clock, so that the process has found the fonts of the
+/// list's heads and cells, as the case's has, and does not look them up in the first repetition alone.
+void warmList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters = {});
+
 /// The kinds of widgets of a screen, and how many of each are in sight.
 struct ScreenShape {
     int boxes = 0, choices = 0, ticks = 0, radios = 0, buttons = 0, tools = 0, labels = 0, tabs = 0, memos = 0;
