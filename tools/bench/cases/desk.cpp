@@ -132,8 +132,18 @@ std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const s
     return shown;
 }
 
-void BareRows::setRows(std::vector<QStringList> rows)
+void BareRows::setRows(std::vector<QStringList> rows, bool onlyChanged)
 {
+    if (onlyChanged && rows.size() == rows_.size()) {
+        std::swap(rows_, rows);
+        for (int row = 0; row < int(rows_.size()); ++row) {
+            for (int column = 0; column < int(heads_.size()); ++column) {
+                if (rows_[size_t(row)].value(column) != rows[size_t(row)].value(column))
+                    Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+            }
+        }
+        return;
+    }
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
@@ -196,9 +206,9 @@ QTableView* bareTable(const QStringList& heads)
     return table;
 }
 
-void showRows(QTableView* table, std::vector<QStringList> rows)
+void showRows(QTableView* table, std::vector<QStringList> rows, bool onlyChanged)
 {
-    static_cast<BareRows*>(table->model())->setRows(std::move(rows));
+    static_cast<BareRows*>(table->model())->setRows(std::move(rows), onlyChanged);
 }
 
 void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
@@ -278,11 +288,17 @@ void BareList::show(std::vector<QStringList> rows)
     }
     fitColumns(rows);
     showRows(table_, std::move(rows));
-    // The window comes up with its first rows, painted once.
+    // The window comes up with its first rows, painted once as it is exposed; later rows are painted once as the
+    // events are processed. A repaint of the window after that would paint every cell in sight a second time, where
+    // a list of the program paints again only the cells that changed.
     if (!window_->isVisible())
         window_->show();
     QApplication::processEvents();
-    window_->repaint();
+}
+
+void warmList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters)
+{
+    BareList(heads, columns, std::move(characters)).show({});
 }
 
 void BareList::fitColumns(const std::vector<QStringList>& rows)
@@ -439,10 +455,11 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
         if (text < texts.size())
             tool->setText(texts[text++]);
     }
-    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
-        showRows(tables_[table], std::move(rows[table]));
-    // A window shown now is painted whole by its first paint, filled as it is.
+    // A window shown now is painted whole by its first paint, filled as it is; one shown already paints again only
+    // the cells of its tables that changed, as the program's do.
     const bool first = !window_->isVisible();
+    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
+        showRows(tables_[table], std::move(rows[table]), !first && painting == Painting::Changed);
     if (first)
         window_->show();
     paintChanges();

@@ -121,7 +121,9 @@ std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const s
 class BareRows : public QAbstractTableModel {
 public:
     explicit BareRows(const QStringList& heads) : heads_(heads) {}
-    void setRows(std::vector<QStringList> rows);
+    /// The rows anew; with `onlyChanged`, where there are as many rows as before, only the cells whose text changed
+    /// are marked for painting, as a table of the program repaints only those.
+    void setRows(std::vector<QStringList> rows, bool onlyChanged = false);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -146,8 +148,9 @@ struct GridColumn {
 /// together, those wider than fourteen characters give way down to fourteen, as the grid's do, so that the same
 /// cells are in sight.
 void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns);
-/// The rows shown in a table that `bareTable` made.
-void showRows(QTableView* table, std::vector<QStringList> rows);
+/// The rows shown in a table that `bareTable` made; with `onlyChanged`, only the cells whose text changed are painted
+/// again where the rows are as many as before.
+void showRows(QTableView* table, std::vector<QStringList> rows, bool onlyChanged = false);
 
 /// How many lines the program's lists show, and so how many of a list's rows are in sight.
 constexpr int listLines = 14;
@@ -172,6 +175,11 @@ private:
     std::vector<const Column*> columns_;
     std::vector<int> characters_;
 };
+
+/// A list of those columns made and painted empty, and put away: for a floor that makes its list in its clock, before
+/// its first repetition, as the case's screen is open before its clock, so that the process has found the fonts of the
+/// list's heads and cells, as the case's has, and does not look them up in the first repetition alone.
+void warmList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters = {});
 
 /// The kinds of widgets of a screen, and how many of each are in sight.
 struct ScreenShape {

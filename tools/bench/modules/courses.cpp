@@ -261,6 +261,8 @@ Repetition bareLoadStudents(const SitePlace& place)
     const auto models = lineModels();
     const auto serialPlace = qsizetype(std::ranges::find(models, &ccitem.pkno) - models.begin());
     return bare(place, [screen, sclassno, serialPlace](Bare& bare, int) {
+        // A new roll call with the class typed and no lines, as the case's is before its clock.
+        screen->show(QStringList{QString(), sclassno}, {{}});
         return timed([&] {
             auto students = bare.query(QString("SELECT %1 FROM co.classreg r "
                                                "LEFT JOIN kd.ctm m ON %2 = %3 WHERE %4 = ? ORDER BY %5, r.%6")

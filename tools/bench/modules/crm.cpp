@@ -46,9 +46,15 @@ double findVisitFile(Desk& desk, int)
 /// then the visit files of those members that the list is handed, the first 200 in its order, read off the files'
 /// index of the members' codes and sorted by the copies of their names that they keep; the list's window made, as the
 /// search opens its own, and the list's columns of them put in its plain table, of which the rows in sight are painted.
-double bareFindVisitFile(Bare& bare)
+double bareFindVisitFile(Bare& bare, int repetition)
 {
     constexpr int handedHits = 200;
+    static const QStringList heads{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話",
+                                   "傳真",         "公司名稱",     "公司住址",   "主要業務"};
+    static const std::vector<const Column*> columns{&ctmrec.ctmno, &ctm.ctmname,  &ctmrec.mcontact, &ctm.tel1,
+                                                    &ctm.fax1,     &ctm.ctmname2, &ctm.addressc,    &ctmrec.salesno};
+    if (repetition == 0)
+        warmList(heads, columns);
     std::unique_ptr<BareList> list;
     return timed([&] {
         const auto members =
@@ -75,11 +81,7 @@ double bareFindVisitFile(Bare& bare)
                                  member.value(4), member.value(5), file.value(2)});
             }
         }
-        list = std::make_unique<BareList>(QStringList{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話", "傳真",
-                                                      "公司名稱", "公司住址", "主要業務"},
-                                          std::vector<const Column*>{&ctmrec.ctmno, &ctm.ctmname, &ctmrec.mcontact,
-                                                                     &ctm.tel1, &ctm.fax1, &ctm.ctmname2, &ctm.addressc,
-                                                                     &ctmrec.salesno});
+        list = std::make_unique<BareList>(heads, columns);
         list->show(std::move(shown));
     });
 }
@@ -117,7 +119,7 @@ BenchModule crmBench()
                  {},
                  [](Context& c) { return atDesk(c.small, openVisitFiles); }},
                 {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
-                 [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareFindVisitFile(b); }); }},
+                 [](Context& c) { return bare(c.large, bareFindVisitFile); }},
                 {"browse-visits-by-name",
                  5,
                  [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },

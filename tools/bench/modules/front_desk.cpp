@@ -88,12 +88,17 @@ struct BarePanel {
 /// unpaid total summed on the index of the member, and the panel's fields painted.
 Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
 {
+    static const QStringList chooserHeads{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"};
+    static const std::vector<const Column*> chooserColumns{&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno,
+                                                           &ctm.addressc};
     auto panel = std::make_shared<BarePanel>();
     const bool chooser = typed == ConsoleTyped::Name;
     auto desk = std::make_shared<Workstation>(place.folder);
     std::shared_ptr<Bare> connection = Bare::open(place);
     return [panel, chooser, desk, connection, typed](int repetition) {
         Bare& bare = *connection;
+        if (chooser && repetition == 0)
+            warmList(chooserHeads, chooserColumns);
         const auto [member, text] = consoleMember(desk->db, repetition, typed);
         // The chooser's identity number comes last, after the panel's fields.
         const QString fields = QString("ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, "
@@ -113,9 +118,7 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
                 std::vector<QStringList> listed;
                 for (const QStringList& found : hits)
                     listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
-                BareList(QStringList{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"},
-                         std::vector<const Column*>{&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno, &ctm.addressc})
-                    .show(std::move(listed));
+                BareList(chooserHeads, chooserColumns).show(std::move(listed));
             } else {
                 hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 = ?")
                                       .arg(fields, bare.sortKey(typed == ConsoleTyped::Code ? "ctmno" : "cardno")),

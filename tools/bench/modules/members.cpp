@@ -161,8 +161,10 @@ const QStringList searchedHeads{"客戶會員代號", "客戶會員名稱", "電
 /// The hits that the search hands its list, the first 200 in the order of the names' index, read by the bare query
 /// with the list's columns and the member's own fields; the list's window made, as the search opens its own, and the
 /// hits put in its plain table, of which the rows in sight are painted.
-double bareSearchName(Bare& bare)
+double bareSearchName(Bare& bare, int repetition)
 {
+    if (repetition == 0)
+        warmList(searchedHeads, searchedColumns);
     std::unique_ptr<BareList> list;
     constexpr int handedHits = 200;
     constexpr qsizetype stored = 7;
@@ -266,7 +268,7 @@ BenchModule memberBench()
                  },
                  [](Context& c) { return atDesk(c.small, pickMember); }},
                 {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
-                 [](Context& c) { return bare(c.large, [](Bare& b, int) { return bareSearchName(b); }); }},
+                 [](Context& c) { return bare(c.large, bareSearchName); }},
                 {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
                  [](Context& c) {
                      // Up before the clock, as the browse list is opened before it is sorted anew.
