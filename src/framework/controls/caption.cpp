@@ -8,6 +8,9 @@ constexpr QStringView accessMark = u"\\<";
 
 QString shownCaption(const QString& caption)
 {
+    // Most captions are a word or two of ideographs with nothing to take out, and are looked at often.
+    if (std::none_of(caption.begin(), caption.end(), [](QChar c) { return c.isSpace() || c == u'\\'; }))
+        return caption;
     if (const QChar key = accessKey(caption); !key.isNull())
         return shownCaption(QString(caption).remove(caption.indexOf(accessMark), 3)) + '(' + key + ')';
     const QStringList words = caption.simplified().split(' ');

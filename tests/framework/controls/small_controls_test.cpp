@@ -1,6 +1,7 @@
 // The controls that few screens place: the rental board's tile, the touch tiles, the clock, the spinner, the slider,
 // the list box and the mail button; and the calendar that F2 opens on a date.
 
+#include "framework/controls/caption.h"
 #include "framework/controls/extras.h"
 #include "framework/controls/theme.h"
 #include "framework/screens/screens.h"
@@ -241,6 +242,20 @@ protected:
                     });
                 }}};
 };
+
+TEST(Captions, CloseUpSpacedIdeographsAndShowTheAccessKeyWhileOthersStandAsDeclared)
+{
+    const std::vector<std::pair<QString, QString>> cases{{"會員代號", "會員代號"},
+                                                         {"會 員 代 號", "會員代號"},
+                                                         {"  編號\t", "編號"},
+                                                         {"Member  code", "Member code"},
+                                                         {"存檔\\<S", "存檔(S)"},
+                                                         {"存 檔\\<S", "存檔(S)"},
+                                                         {"", ""},
+                                                         {"Email", "Email"}};
+    for (const auto& [declared, shown] : cases)
+        EXPECT_EQ(shownCaption(declared), shown) << declared.toStdString();
+}
 
 TEST(Icons, AreDrawnOnceASizeAndModeForTheProcess)
 {

@@ -88,6 +88,21 @@ TEST_P(Queries, JoinsReachAcrossContainersAndAMissReadsAsEmpty)
     EXPECT_THAT(failureOf([&] { db.rows(from(fee).where(member.name == "王")); }), HasSubstr("member.name"));
 }
 
+TEST_P(Queries, ColumnsReadAreThoseOfEachQueryWhenShapesComeAndGo)
+{
+    add(member, {{member.code, "A1"}, {member.name, "王"}, {member.phone, "123"}});
+    add(fee, {{fee.member, "A1"}});
+    // Shapes made and dropped in turns, of two tables and of other columns, each read as written for itself.
+    for (int turn = 0; turn < 6; ++turn) {
+        SCOPED_TRACE(turn);
+        EXPECT_EQ(list(from(member).select({member.name}), member.name), "王");
+        EXPECT_EQ(list(from(member).select({member.phone, member.code}), member.phone), "123");
+        EXPECT_EQ(list(from(member).select({member.code, member.phone}), member.code), "A1");
+        EXPECT_EQ(list(from(fee).select({fee.member}), fee.member), "A1");
+        EXPECT_EQ(list(from(fee).join(member, member.code == fee.member).with({member.name}), member.name), "王");
+    }
+}
+
 TEST_P(Queries, GroupsAreCountedAndSummed)
 {
     add(member, {{member.code, "陳"}, {member.name, "Chen"}});

@@ -198,11 +198,12 @@ Input* Clerk::findInputMade(const QString& name) const
     const auto distance = [](const Input* input) {
         return input->widget().isVisible() ? 0 : 1 + isWithheld(&input->widget());
     };
+    const QString caption = shownCaption(name);
     Input* found = nullptr;
     for (const auto& control : screen().controls()) {
         auto* input = dynamic_cast<Input*>(control.get());
         if (!input || input->isCell() ||
-            (input->widget().objectName() != name && shownCaption(input->field()->caption) != shownCaption(name)))
+            (input->widget().objectName() != name && shownCaption(input->field()->caption) != caption))
             continue;
         if (!found || distance(input) < distance(found))
             found = input;
@@ -220,13 +221,15 @@ QWidget* Clerk::findMade(const QString& name) const
 {
     if (Input* input = findInputMade(name))
         return &input->widget();
+    const QString wanted = shownCaption(name);
     QWidget* found = nullptr;
     for (QWidget* widget : front().findChildren<QWidget*>()) {
         const auto* button = qobject_cast<QAbstractButton*>(widget);
-        const QString caption = button ? shownCaption(button->text().section('(', 0, 0)) : QString();
-        const bool named = widget->objectName() == name ||
-                           (button && (caption == shownCaption(name) || button->text() == name)) ||
-                           (button && caption.isEmpty() && button->toolTip() == name);
+        bool named = widget->objectName() == name;
+        if (!named && button) {
+            const QString caption = shownCaption(button->text().section('(', 0, 0));
+            named = caption == wanted || button->text() == name || (caption.isEmpty() && button->toolTip() == name);
+        }
         if (named && (!found || (!found->isVisible() && widget->isVisible())))
             found = widget;
     }

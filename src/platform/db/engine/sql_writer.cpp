@@ -349,6 +349,10 @@ private:
 
     QString fields(const Query::Parts& query) const
     {
+        if (!query.grouping && query.cuts.empty()) {
+            if (const QString& plain = plainFields(query); !plain.isNull())
+                return plain + rowIdOf(*query.table);
+        }
         const QString firstPrefix = prefixOf(*query.table) + u'"';
         QString text;
         for (const ColumnRef column : query.shape->columns()) {
@@ -365,6 +369,36 @@ private:
             text += u',';
         }
         return text + (query.grouping ? "0" : rowIdOf(*query.table));
+    }
+
+    /// The columns of a shape that are all of the query's own table, as `fields` writes them before the row id, or
+    /// null where another's column or a quoted name is among them. A wide record is read at every step of its screen,
+    /// so the text is kept for the shape, on each thread, as long as the shape lives.
+    static const QString& plainFields(const Query::Parts& query)
+    {
+        struct Kept {
+            std::weak_ptr<const Shape> shape;
+            const Table* table = nullptr;
+            QString text;
+        };
+        thread_local QHash<const Shape*, Kept> kept;
+        const Shape* shape = query.shape.get();
+        if (auto found = kept.find(shape);
+            found != kept.end() && found->table == query.table && found->shape.lock() == query.shape)
+            return found->text;
+        if (kept.size() > 256)
+            kept.clear();
+        Kept& made = kept[shape];
+        made = {query.shape, query.table, QString()};
+        const QString firstPrefix = prefixOf(*query.table) + u'"';
+        QString text;
+        for (const ColumnRef column : shape->columns()) {
+            if (column->table() != query.table || column->name().contains(u'"'))
+                return made.text;
+            text.append(firstPrefix).append(column->name()).append(u'"').append(u',');
+        }
+        made.text = text;
+        return made.text;
     }
 
     QString orderBy(const Query::Parts& query) const
