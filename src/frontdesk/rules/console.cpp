@@ -103,6 +103,19 @@ Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date 
     return membersWhere(blank ? Condition::never() : lookupCondition(db, kind, typed, birthday));
 }
 
+MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday)
+{
+    const auto firstTwoOf = [&db](const Query& hits) {
+        return MemberHits{hits, db.rows(hits.select(ctm.columns()).limit(2))};
+    };
+    const QString typed = scannedCode(text);
+    if (kind != LookupKind::Code || typed.isEmpty())
+        return firstTwoOf(memberLookup(db, kind, text, birthday));
+    // A code that begins no member's code is a card number.
+    MemberHits byCode = firstTwoOf(membersWhere(startsWith(ctm.ctmno, typed)));
+    return byCode.firstTwo.empty() ? firstTwoOf(membersWhere(startsWith(ctm.cardno, typed))) : byCode;
+}
+
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)
 {
     std::vector<LookupHit> hits;
@@ -158,14 +171,20 @@ Console::Console(Site& site) : openLines(chargei), site_(site)
 
 QString Console::show(const QString& code, bool listLines)
 {
-    const auto found = site_.db().find(ctm.ctmno, code);
-    if (found)
-        member = memberPanel(site_.db(), *found, site_.settings()[setting::cashDecimals]);
-    else
-        member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
+    if (const auto found = site_.db().find(ctm.ctmno, code))
+        return show(*found, listLines);
+    member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
     if (listLines)
         readOpenLines();
-    return found ? inactiveWarning(site_.settings(), *found) : QString();
+    return {};
+}
+
+QString Console::show(const Row& found, bool listLines)
+{
+    member = memberPanel(site_.db(), found, site_.settings()[setting::cashDecimals]);
+    if (listLines)
+        readOpenLines();
+    return inactiveWarning(site_.settings(), found);
 }
 
 void Console::clear()
