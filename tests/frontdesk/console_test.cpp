@@ -52,7 +52,7 @@ protected:
         return codes;
     }
 
-    /// The codes of the first two hits as the console reads them, whole.
+    /// The codes of the first two hits as the console reads them.
     QStringList firstFound(LookupKind kind, const QString& text, Date birthday = {}) const
     {
         QStringList codes;
@@ -99,7 +99,7 @@ TEST_P(ConsoleTest, LooksMembersUpByEachKind)
     }
     EXPECT_EQ(found(LookupKind::Birthday, {}, Date(1980, 5, 1)), QStringList{"A01"});
     EXPECT_EQ(found(LookupKind::Birthday, {}), QStringList{});
-    // The chooser's query of the card number's hits, and the whole member among the first hits.
+    // The chooser's query of the card number's hits, and what the panel shows among the first hits.
     const MemberHits byCard = firstMemberHits(db, LookupKind::Code, "C9");
     EXPECT_EQ(db.count(byCard.hits), 1);
     EXPECT_EQ(byCard.firstTwo[0][ctm.motel2], "0912-111222");

@@ -64,6 +64,13 @@ Decimal getunpaid(const Reader& db, const QString& member)
 
 namespace {
 
+/// What the member panel and its warning show of a member, and no more: a member's row is wide.
+Columns panelColumns()
+{
+    return {ctm.ctmno,  ctm.ctmname, ctm.tel1,   ctm.motel2,  ctm.cardno, ctm.addressc,
+            ctm.cphoto, ctm.chgmode, ctm.indate, ctm.atvdate, ctm.chgdate};
+}
+
 Query membersWhere(const Condition& where)
 {
     return from(ctm)
@@ -106,7 +113,7 @@ Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date 
 MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday)
 {
     const auto firstTwoOf = [&db](const Query& hits) {
-        return MemberHits{hits, db.rows(hits.select(ctm.columns()).limit(2))};
+        return MemberHits{hits, db.rows(hits.select(panelColumns()).limit(2))};
     };
     const QString typed = scannedCode(text);
     if (kind != LookupKind::Code || typed.isEmpty())
@@ -171,7 +178,7 @@ Console::Console(Site& site) : openLines(chargei), site_(site)
 
 QString Console::show(const QString& code, bool listLines)
 {
-    if (const auto found = site_.db().find(ctm.ctmno, code))
+    if (const auto found = site_.db().first(from(ctm).select(panelColumns()).where(ctm.ctmno == code)))
         return show(*found, listLines);
     member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
     if (listLines)

@@ -46,8 +46,8 @@ struct LookupHit {
 Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 
-/// What a lookup found: the query of its hits for the chooser, and its first two hits whole, so that a lookup with
-/// one hit shows it without reading it again, and one with two or more knows to open the chooser.
+/// What a lookup found: the query of its hits for the chooser, and its first two hits with what the panel shows, so
+/// that a lookup with one hit shows it without reading it again, and one with two or more knows to open the chooser.
 struct MemberHits {
     Query hits;
     Rows firstTwo;
@@ -121,7 +121,7 @@ public:
     /// Shows the member with that code, and unless told otherwise lists the member's open charge lines; a code nobody
     /// has shows nothing new. Returns the warning to show, if any.
     QString show(const QString& code, bool listLines = true);
-    /// The same with the member's row, read whole.
+    /// The same with the member's row as a lookup read it, with what the panel shows.
     QString show(const Row& found, bool listLines = true);
     /// Blanks the member panel and the payment panel, and empties the list of open lines.
     void clear();
