@@ -52,6 +52,15 @@ protected:
         return codes;
     }
 
+    /// The codes of the first two hits as the console reads them.
+    QStringList firstFound(LookupKind kind, const QString& text, Date birthday = {}) const
+    {
+        QStringList codes;
+        for (const Row& row : firstMemberHits(db, kind, text, birthday).firstTwo)
+            codes << row[ctm.ctmno];
+        return codes;
+    }
+
     /// Each charge line as paid amount, with a star when closed.
     QStringList paid() const
     {
@@ -83,10 +92,17 @@ TEST_P(ConsoleTest, LooksMembersUpByEachKind)
         {LookupKind::Ticket, "T000", {"A02"}}, // the ticket without a member is passed over
         {LookupKind::Name, "  ", {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(found(c.kind, c.text), c.members) << kindLabel(c.kind).toStdString() << " " << c.text.toStdString();
+        EXPECT_EQ(firstFound(c.kind, c.text), c.members.mid(0, 2))
+            << kindLabel(c.kind).toStdString() << " " << c.text.toStdString();
+    }
     EXPECT_EQ(found(LookupKind::Birthday, {}, Date(1980, 5, 1)), QStringList{"A01"});
     EXPECT_EQ(found(LookupKind::Birthday, {}), QStringList{});
+    // The chooser's query of the card number's hits, and what the panel shows among the first hits.
+    const MemberHits byCard = firstMemberHits(db, LookupKind::Code, "C9");
+    EXPECT_EQ(db.count(byCard.hits), 1);
+    EXPECT_EQ(byCard.firstTwo[0][ctm.motel2], "0912-111222");
 }
 
 TEST_P(ConsoleTest, ShowsTheMemberWithTheUnpaidTotalOfEveryLine)

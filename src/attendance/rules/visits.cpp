@@ -256,7 +256,11 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
     const QDateTime now = site.clock().now();
     const Date today(now.date());
     Transaction tx(site.db());
-    auto member = tx.first(from(ctm).where(ctm.ctmno == request.member));
+    // What the visit needs of the member: the name for a notice, the group, the count of visits that an entry
+    // raises and written back alone, and the hours that an exit at the back office counts overtime by.
+    auto member = tx.first(from(ctm)
+                               .select({ctm.ctmno, ctm.ctmname, ctm.groupno, ctm.incount, ctm.sbtime, ctm.setime})
+                               .where(ctm.ctmno == request.member));
     if (!member)
         return Refusal{"S 無此會員資料"};
     QString notice;

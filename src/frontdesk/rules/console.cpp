@@ -64,6 +64,13 @@ Decimal getunpaid(const Reader& db, const QString& member)
 
 namespace {
 
+/// What the member panel and its warning show of a member, and no more: a member's row is wide.
+Columns panelColumns()
+{
+    return {ctm.ctmno,  ctm.ctmname, ctm.tel1,   ctm.motel2,  ctm.cardno, ctm.addressc,
+            ctm.cphoto, ctm.chgmode, ctm.indate, ctm.atvdate, ctm.chgdate};
+}
+
 Query membersWhere(const Condition& where)
 {
     return from(ctm)
@@ -101,6 +108,19 @@ Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date 
     const QString typed = scannedCode(text);
     const bool blank = kind == LookupKind::Birthday ? birthday.isEmpty() : typed.isEmpty();
     return membersWhere(blank ? Condition::never() : lookupCondition(db, kind, typed, birthday));
+}
+
+MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday)
+{
+    const auto firstTwoOf = [&db](const Query& hits) {
+        return MemberHits{hits, db.rows(hits.select(panelColumns()).limit(2))};
+    };
+    const QString typed = scannedCode(text);
+    if (kind != LookupKind::Code || typed.isEmpty())
+        return firstTwoOf(memberLookup(db, kind, text, birthday));
+    // A code that begins no member's code is a card number.
+    MemberHits byCode = firstTwoOf(membersWhere(startsWith(ctm.ctmno, typed)));
+    return byCode.firstTwo.empty() ? firstTwoOf(membersWhere(startsWith(ctm.cardno, typed))) : byCode;
 }
 
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)
@@ -158,14 +178,20 @@ Console::Console(Site& site) : openLines(chargei), site_(site)
 
 QString Console::show(const QString& code, bool listLines)
 {
-    const auto found = site_.db().find(ctm.ctmno, code);
-    if (found)
-        member = memberPanel(site_.db(), *found, site_.settings()[setting::cashDecimals]);
-    else
-        member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
+    if (const auto found = site_.db().first(from(ctm).select(panelColumns()).where(ctm.ctmno == code)))
+        return show(*found, listLines);
+    member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
     if (listLines)
         readOpenLines();
-    return found ? inactiveWarning(site_.settings(), *found) : QString();
+    return {};
+}
+
+QString Console::show(const Row& found, bool listLines)
+{
+    member = memberPanel(site_.db(), found, site_.settings()[setting::cashDecimals]);
+    if (listLines)
+        readOpenLines();
+    return inactiveWarning(site_.settings(), found);
 }
 
 void Console::clear()

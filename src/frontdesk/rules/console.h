@@ -46,6 +46,16 @@ struct LookupHit {
 Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 
+/// What a lookup found: the query of its hits for the chooser, and its first two hits with what the panel shows, so
+/// that a lookup with one hit shows it without reading it again, and one with two or more knows to open the chooser.
+struct MemberHits {
+    Query hits;
+    Rows firstTwo;
+};
+/// As memberLookup, but a code is tried on the members' codes by reading their first two hits, not asked first
+/// whether any exists.
+MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
+
 /// "入會", "休會", "退會" or "復會"; blank for any other status.
 QString statusText(int chgmode);
 
@@ -111,6 +121,8 @@ public:
     /// Shows the member with that code, and unless told otherwise lists the member's open charge lines; a code nobody
     /// has shows nothing new. Returns the warning to show, if any.
     QString show(const QString& code, bool listLines = true);
+    /// The same with the member's row as a lookup read it, with what the panel shows.
+    QString show(const Row& found, bool listLines = true);
     /// Blanks the member panel and the payment panel, and empties the list of open lines.
     void clear();
 

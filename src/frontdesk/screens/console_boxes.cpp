@@ -101,6 +101,13 @@ void showChosen(Screen& screen, Console& console, const QString& code)
         say(screen, console, warning);
 }
 
+void showChosen(Screen& screen, Console& console, const Row& member)
+{
+    const QString warning = console.show(member);
+    if (!warning.isEmpty())
+        say(screen, console, warning);
+}
+
 /// A code that found no member leaves nobody on display, so that no button acts on the member shown before.
 void showNobody(Console& console)
 {

@@ -12,14 +12,13 @@ void lookUp(Screen& screen, Console& console, const QString& text)
     } else if (text.trimmed().isEmpty()) {
         return;
     }
-    const Query hits = memberLookup(screen.db(), console.kind, text, birthday.value_or(Date()));
-    const qint64 count = screen.db().count(hits);
-    if (count == 0) {
+    const MemberHits found = firstMemberHits(screen.db(), console.kind, text, birthday.value_or(Date()));
+    if (found.firstTwo.empty()) {
         showNobody(console);
         say(screen, console, "S查無資料");
-    } else if (count == 1) {
-        showChosen(screen, console, screen.db().first(hits)->value(ctm.ctmno).toString());
-    } else if (const auto chosen = screen.open("lookctmc", {.query = hits}); chosen && !chosen->key.isEmpty()) {
+    } else if (found.firstTwo.size() == 1) {
+        showChosen(screen, console, found.firstTwo[0]);
+    } else if (const auto chosen = screen.open("lookctmc", {.query = found.hits}); chosen && !chosen->key.isEmpty()) {
         showChosen(screen, console, chosen->key);
     }
     console.kind = LookupKind::Code;

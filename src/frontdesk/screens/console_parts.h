@@ -46,6 +46,7 @@ Hook withConsole(const ConsolePtr& console, std::function<void(Screen&, Console&
 void bringIntoView(Screen& screen, const Console& console);
 void say(Screen& screen, const Console& console, const QString& message);
 void showChosen(Screen& screen, Console& console, const QString& code);
+void showChosen(Screen& screen, Console& console, const Row& member);
 void showNobody(Console& console);
 
 // The lookups.
