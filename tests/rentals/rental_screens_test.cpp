@@ -76,18 +76,21 @@ TEST_P(RentalScreens, NamesShowAsStoredOnceTheClerkActsOrAnythingIsWritten)
     clerk.open("borrow");
     EXPECT_EQ(clerk.text("會員名稱"), "王小明");
     EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("網球拍"));
-    const auto rename = [](Database& data, const QString& member, const QString& item) {
+    EXPECT_THAT(clerk.column("單位"), ElementsAre("支"));
+    const auto rename = [](Database& data, const QString& member, const QString& item, const QString& unit = "支") {
         Transaction tx(data);
         tx.update(ctm, {{ctm.ctmname, member}}, ctm.ctmno == "M1");
-        tx.update(goods, {{goods.goodname, item}}, goods.goodno == "G1");
+        tx.update(goods, {{goods.goodname, item}, {goods.unit, unit}}, goods.goodno == "G1");
         tx.commit();
     };
-    // Another workstation renames them: the slip shows the new names at the clerk's next button or key.
+    // Another workstation renames them: the slip shows the new names at the clerk's next button or key, and the
+    // goods' unit, read with its name, along with it.
     Database other(site.location(), db.containers());
-    rename(other, "王大明", "網球拍甲");
+    rename(other, "王大明", "網球拍甲", "把");
     clerk.press("修改");
     EXPECT_EQ(clerk.text("會員名稱"), "王大明");
     EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("網球拍甲"));
+    EXPECT_THAT(clerk.column("單位"), ElementsAre("把"));
     clerk.type("備註", "x");
     rename(other, "王中明", "網球拍乙");
     clerk.type("預計歸還日", "2026/03/31");

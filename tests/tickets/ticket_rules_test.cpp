@@ -196,6 +196,14 @@ TEST_P(TicketRules, APackageIsTakenWhereNoTicketHasItsNumber)
     sale = lookUpPackage(db, "A001", PackagePurpose::Sale);
     EXPECT_TRUE(sale.isTicketNumber);
     EXPECT_EQ(sale.tickets.size(), 2) << "both unsold tickets of that number";
+    // A package named like a ticket yields to the ticket.
+    issue("A009", "T1", {}, "A001 ");
+    sale = lookUpPackage(db, "A001", PackagePurpose::Sale);
+    EXPECT_TRUE(sale.isTicketNumber);
+    EXPECT_EQ(sale.tickets.size(), 2) << "the tickets of that number, not the package's";
+    for (const Row& ticket : sale.tickets)
+        EXPECT_EQ(ticket[tpubitem.tnum].trimmed(), "A001");
+    EXPECT_TRUE(sale.tickets.removed().empty());
 
     Document used = collection("B1", {{"A002", "T1"}});
     ASSERT_FALSE(save(used).refused());

@@ -235,9 +235,21 @@ Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
     if (std::exchange(lookUpsSince_, data.writesBegun()) != data.writesBegun())
         lookUps_.clear();
     auto at = lookUps_.find({&wanted, &key, code});
-    if (at == lookUps_.end())
-        at = lookUps_.emplace(std::tuple(&wanted, &key, code), data.lookUpValue(wanted, key == code)).first;
-    return at->second;
+    if (at != lookUps_.end())
+        return at->second;
+    // The columns that screens show of a row found by the same key, such as a goods' name and its unit, are read
+    // in one statement and kept together, so that the next of them needs no read of its own.
+    static std::map<const Column*, Columns> shownByKey;
+    Columns& shown = shownByKey[&key];
+    if (!key.table() || wanted.table() != key.table())
+        return lookUps_.emplace(std::tuple(&wanted, &key, code), data.lookUpValue(wanted, key == code)).first->second;
+    if (!holds(shown, wanted))
+        shown.push_back(wanted);
+    const std::optional<Row> found = data.first(from(*key.table()).where(key == code).select(shown));
+    for (const ColumnRef& column : shown)
+        lookUps_.insert_or_assign(std::tuple(column.get(), &key, code),
+                                  found ? found->value(*column) : column->emptyValue());
+    return lookUps_.at({&wanted, &key, code});
 }
 
 void Screen::refresh()

@@ -480,10 +480,15 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
     if (text.isEmpty())
         return found;
     if (purpose == PackagePurpose::Sale) {
-        found.tickets = db.rows(from(tpubitem).where(tpubitem.tnum == text && isEmpty(tpubitem.salesdate)));
-        found.isTicketNumber = !found.tickets.empty();
-        if (!found.isTicketNumber)
-            found.tickets = db.rows(from(tpubitem).where(tpubitem.packnum == text && isEmpty(tpubitem.salesdate)));
+        // Tickets of the number and of the package in one read: a number that is a ticket's never means a package.
+        const Condition ofNumber = tpubitem.tnum == text;
+        found.tickets =
+            db.rows(from(tpubitem).where((ofNumber || tpubitem.packnum == text) && isEmpty(tpubitem.salesdate)));
+        found.isTicketNumber = std::ranges::any_of(found.tickets, [&](const Row& t) { return ofNumber.matches(t); });
+        if (found.isTicketNumber) {
+            found.tickets.removeIf(!ofNumber);
+            found.tickets.forgetRemoved();
+        }
         return found;
     }
     if (const std::optional<Row> ticket = findTicketByNumber(db, text)) {

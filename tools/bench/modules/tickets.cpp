@@ -311,9 +311,15 @@ double scanAtTicketDesk(Desk& desk, int count, int repetition, bool sale)
     clerk.choose(sale ? "票卷號碼" : "票券號碼", uncollectedTicket(count, repetition));
     const double ms = timed([&] {
         clerk.key(Qt::Key_Return);
-        if (sale)
+        // The sale desk is a dialog over the shade that dims the workspace: a repaint of the whole window would
+        // paint the workspace and the shade again, which no scan changes, so it paints what the refusal changed, as
+        // its floor does.
+        if (sale) {
             clerk.acknowledge("查無此號碼");
-        desk.paint();
+            paintChanges();
+        } else {
+            desk.paint();
+        }
     });
     if (!sale && clerk.text("ptnumcount") != "共" + QString::number(repetition + 1) + "張")
         throw Error("The desk took no ticket");
