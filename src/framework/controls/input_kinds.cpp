@@ -120,19 +120,7 @@ public:
 private:
     void display(const Value& value) override
     {
-        // A refresh shows most boxes as they were: one whose value and text are as last shown is not formatted
-        // again. Texts are compared with their trailing blanks, which a box shows.
-        if (shownOnce_ && box_->text() == shownText_ &&
-            (value.is<QString>() ? shownValue_.is<QString>() && value.as<QString>() == shownValue_.as<QString>()
-                                 : value == shownValue_))
-            return;
-        showText(formatValue(screen_.site(), field_, value));
-        shownOnce_ = true;
-        shownValue_ = value;
-        shownText_ = box_->text();
-    }
-    void showText(const QString& text)
-    {
+        const QString text = formatValue(screen_.site(), field_, value);
         // An empty mask shows its punctuation; setting it again would move the caret to its end.
         if (text == box_->text() ||
             (text.isEmpty() && !field_->mask.isEmpty() && !box_->text().contains(QRegularExpression("\\w"))))
@@ -158,9 +146,6 @@ private:
     void caretToEnd() override { box_->end(false); }
 
     PickBox* box_ = new PickBox;
-    bool shownOnce_ = false;
-    Value shownValue_;
-    QString shownText_;
 };
 
 class MemoInput : public Input {
