@@ -76,6 +76,8 @@ Repetition bareScanSlip(const SitePlace& place)
         const Rows open = desk->db.rows(
             from(chargei).select({chargei.tradeno}).where(chargei.clsmark == 0 && chargei.payamo == 0).limit(20));
         const QString slip = open[repetition % open.size()][chargei.tradeno];
+        // The case opens the desk anew for each slip, empty; so does the floor's window, before the clock.
+        screen->show({}, {{}});
         return timed([&] {
             const auto found = bare.query(
                 "SELECT tradeno, ctmno, tamount FROM mq.charge WHERE " + bare.sortKey("tradeno") + " = ?", {slip});
