@@ -107,10 +107,9 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
         return timed([&] {
             std::vector<QStringList> hits;
             if (typed == ConsoleTyped::Name) {
-                // The chooser counts the hits for its scroll bar and reads its first page in the codes' order, on
-                // from which it reads only as it scrolls.
+                // The chooser reads its first page in the codes' order, and the next only as it scrolls: it counts
+                // no hits beyond what it has read.
                 const QString where = bare.contains("ctmname"), part = bare.containsParameter(text);
-                bare.query("SELECT count(*) FROM kd.ctm WHERE " + where, {part});
                 hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 ORDER BY %3, %4 LIMIT %5")
                                       .arg(fields, where, bare.sortKey("ctmno"), bare.rowId())
                                       .arg(listPage),
