@@ -194,7 +194,6 @@ void Screen::setDocument(Document document)
     for (const ColumnRef& column : added_)
         document.header.set(*column, record().value(*column));
     document_ = std::move(document);
-    ++documentsShown_;
     for (std::size_t index = 0; index < recordWatchers_.size(); ++index)
         recordWatchers_[index]();
 }

@@ -82,8 +82,6 @@ public:
     Document& document() { return document_; }
     Row& record() { return document_.header; }
     Rows& lines(const Table& table) { return document_[table]; }
-    /// Counts the documents shown, the same one read again included: what was looked up for one holds until the next.
-    int documentsShown() const { return documentsShown_; }
     /// The line that the grid over these rows stands on, or null.
     Row* currentLine(const Rows& lines);
     /// Takes that grid back to its first line. Given a column, it also moves the focus there.
@@ -259,7 +257,6 @@ private:
     std::deque<Column> ownColumns_;
     std::map<const Column*, std::pair<const Column*, const Column*>> ranges_;
     Document document_;
-    int documentsShown_ = 0;
     Columns added_;
     std::vector<std::pair<ColumnRef, Compute>> initialValues_;
 

@@ -440,7 +440,7 @@ void paintChanges()
     QApplication::processEvents();
 }
 
-void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows, Painting painting)
+void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows)
 {
     int text = 0;
     for (QLineEdit* box : boxes_)
@@ -459,12 +459,10 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     // the cells of its tables that changed, as the program's do.
     const bool first = !window_->isVisible();
     for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
-        showRows(tables_[table], std::move(rows[table]), !first && painting == Painting::Changed);
+        showRows(tables_[table], std::move(rows[table]), !first);
     if (first)
         window_->show();
     paintChanges();
-    if (!first && painting == Painting::Whole)
-        window_->repaint();
 }
 
 void BareScreen::step(const QStringList& texts)

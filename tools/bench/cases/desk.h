@@ -208,13 +208,11 @@ public:
     /// Shown and painted empty at once, or, for a floor that opens a screen, first when `show` fills it.
     explicit BareScreen(const ScreenShape& shape, bool shownEmpty = true);
     ~BareScreen();
-    /// What a show paints: only the widgets whose contents changed, as Qt paints a screen that shows another record
-    /// (the window was painted whole when it was made), or the whole window again.
-    enum class Painting { Whole, Changed };
     /// The boxes take the first texts, the choices the next, then the memos, and the tool buttons what is left; boxes
-    /// beyond the texts are emptied, tool buttons keep theirs. A window not shown yet is shown and painted once.
-    void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {},
-              Painting painting = Painting::Changed);
+    /// beyond the texts are emptied, tool buttons keep theirs. A window not shown yet is shown and painted once; one
+    /// on show paints again only the widgets and cells whose contents changed, as Qt paints a screen that shows
+    /// another record.
+    void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {});
     /// The next record into the window on show, as a screen's step puts it: only the boxes, choices and tool buttons
     /// whose text changes are set, and only they are painted again.
     void step(const QStringList& texts);

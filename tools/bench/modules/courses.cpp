@@ -226,8 +226,7 @@ QString bareRollCall(Bare& bare, BareScreen& screen, const QString& after)
                                      bare.keyOf("i", ccitem.regidno), bare.keyOf("i", ccitem.tradeno), bare.rowId()),
                             {number});
     // The window was painted whole when it was made: a roll call shown in it repaints what changed, as the screen's.
-    screen.show(call.mid(0, 24) + bareClass(bare, call.value(ccall.sclassno.position())), {std::move(lines)},
-                BareScreen::Painting::Changed);
+    screen.show(call.mid(0, 24) + bareClass(bare, call.value(ccall.sclassno.position())), {std::move(lines)});
     return number;
 }
 
@@ -273,8 +272,7 @@ Repetition bareLoadStudents(const SitePlace& place)
             // The new lines are numbered as they are loaded.
             for (size_t line = 0; line < students.size(); ++line)
                 students[line][0] = students[line][serialPlace] = QString::number(line + 1);
-            screen->show(QStringList{QString(), sclassno} + bareClass(bare, sclassno), {std::move(students)},
-                         BareScreen::Painting::Changed);
+            screen->show(QStringList{QString(), sclassno} + bareClass(bare, sclassno), {std::move(students)});
         });
     });
 }
