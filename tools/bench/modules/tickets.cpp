@@ -263,8 +263,11 @@ double scanTicket(Desk& desk, int count, int repetition)
     Clerk& clerk = desk.clerk;
     if (repetition == 0)
         clerk.open("tickback").press("新增").press("刷條碼");
+    // The number is in the box before the clock starts, as the scanner puts it there; the key that ends it starts
+    // the clock, as at the desks.
+    clerk.choose("條碼編號", uncollectedTicket(count, repetition));
     const double ms = timed([&] {
-        clerk.type("條碼編號", uncollectedTicket(count, repetition));
+        clerk.key(Qt::Key_Return);
         desk.paint();
     });
     if (clerk.column("票券號碼").size() != repetition + 1)
@@ -311,15 +314,12 @@ double scanAtTicketDesk(Desk& desk, int count, int repetition, bool sale)
     clerk.choose(sale ? "票卷號碼" : "票券號碼", uncollectedTicket(count, repetition));
     const double ms = timed([&] {
         clerk.key(Qt::Key_Return);
-        // The sale desk is a dialog over the shade that dims the workspace: a repaint of the whole window would
-        // paint the workspace and the shade again, which no scan changes, so it paints what the refusal changed, as
-        // its floor does.
-        if (sale) {
+        // Both desks are dialogs over the shade that dims the workspace: a repaint of the whole window would paint
+        // the workspace and the shade again, which no scan changes, so each paints what the scan changed, as its
+        // floor does.
+        if (sale)
             clerk.acknowledge("查無此號碼");
-            paintChanges();
-        } else {
-            desk.paint();
-        }
+        paintChanges();
     });
     if (!sale && clerk.text("ptnumcount") != "共" + QString::number(repetition + 1) + "張")
         throw Error("The desk took no ticket");
