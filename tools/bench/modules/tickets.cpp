@@ -115,7 +115,7 @@ struct BareTicketDesk {
     std::vector<QStringList> lines;
 };
 
-/// A collection's line for each ticket scanned, on `tickback`.
+/// A collection's line for each ticket scanned, on `tickback`, in a table nine lines high, as the screen's lines are.
 Repetition bareScanTicket(const SitePlace& place, int count)
 {
     auto desk = std::make_shared<BareTicketDesk>(
@@ -125,7 +125,8 @@ Repetition bareScanTicket(const SitePlace& place, int count)
                            .labels = 13,
                            .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "單位", "數量", "售價", "銷售日期",
                                        "銷售單號", "發行單號", "回收日期", "回收單號", "會員代號", "使用日期", "包號",
-                                       "備註", "金額"}}});
+                                       "備註", "金額"}},
+                           .tableLines = 9});
     return [desk, count](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
         return timed([&] {
