@@ -58,8 +58,10 @@ Decimal getunpaid(const Reader& db, const QString& member)
 {
     if (isBlank(member))
         return {};
-    const Condition own = chargei.ctmno == member;
-    return db.sum(chargei.amount, own) - db.sum(chargei.payamo, own);
+    // Both totals in one read.
+    const auto totals =
+        db.first(from(chargei).where(chargei.ctmno == member).groupBy({}, {chargei.amount, chargei.payamo}));
+    return totals ? Decimal((*totals)[chargei.amount]) - Decimal((*totals)[chargei.payamo]) : Decimal();
 }
 
 namespace {
@@ -171,7 +173,7 @@ Decimal appliedToLines(const Rows& lines)
     return applied;
 }
 
-Console::Console(Site& site) : openLines(chargei), site_(site)
+Console::Console(Site& site, bool listsOpenLines) : openLines(chargei), site_(site), listsOpenLines_(listsOpenLines)
 {
     openLines.addColumns({chmk, amount2});
 }
@@ -181,7 +183,7 @@ QString Console::show(const QString& code, bool listLines)
     if (const auto found = site_.db().first(from(ctm).select(panelColumns()).where(ctm.ctmno == code)))
         return show(*found, listLines);
     member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
-    if (listLines)
+    if (listLines && listsOpenLines_)
         readOpenLines();
     return {};
 }
@@ -189,7 +191,7 @@ QString Console::show(const QString& code, bool listLines)
 QString Console::show(const Row& found, bool listLines)
 {
     member = memberPanel(site_.db(), found, site_.settings()[setting::cashDecimals]);
-    if (listLines)
+    if (listLines && listsOpenLines_)
         readOpenLines();
     return inactiveWarning(site_.settings(), found);
 }

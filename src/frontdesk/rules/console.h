@@ -108,7 +108,8 @@ enum class ConsoleGrid { OpenLines, SaleLines, PaymentLines };
 /// sale being scanned.
 class Console {
 public:
-    explicit Console(Site& site);
+    /// A console that lists no open lines (the standard one, which has no grid for them) reads none at a lookup.
+    explicit Console(Site& site, bool listsOpenLines = true);
 
     ConsoleState state = ConsoleState::Lookup;
     LookupKind kind = LookupKind::Code;
@@ -118,8 +119,8 @@ public:
     SaleLines sale;
     ConsoleGrid grid = ConsoleGrid::OpenLines;
 
-    /// Shows the member with that code, and unless told otherwise lists the member's open charge lines; a code nobody
-    /// has shows nothing new. Returns the warning to show, if any.
+    /// Shows the member with that code, and unless told otherwise, in a console that lists them, lists the member's
+    /// open charge lines; a code nobody has shows nothing new. Returns the warning to show, if any.
     QString show(const QString& code, bool listLines = true);
     /// The same with the member's row as a lookup read it, with what the panel shows.
     QString show(const Row& found, bool listLines = true);
@@ -174,6 +175,7 @@ private:
     void afterConfirm();
 
     Site& site_;
+    bool listsOpenLines_;
 };
 
 /// What the listed lines are applied, `amount2` of each.

@@ -13,8 +13,8 @@ namespace {
 
 Dialog consoleScreen(const Opening& opening, Variant variant)
 {
-    auto console = std::make_shared<Console>(opening.site);
     const bool standard = variant == Variant::Standard;
+    auto console = std::make_shared<Console>(opening.site, !standard);
     const Settings& settings = opening.site.settings();
     Elements modes{
         modeButton(standard ? "輸入地址" : "會員地址", '5', console, standard ? LookupKind::Address : LookupKind::Code,

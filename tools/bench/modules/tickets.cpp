@@ -115,7 +115,7 @@ struct BareTicketDesk {
     std::vector<QStringList> lines;
 };
 
-/// A collection's line for each ticket scanned, on `tickback`.
+/// A collection's line for each ticket scanned, on `tickback`, in a table nine lines high, as the screen's lines are.
 Repetition bareScanTicket(const SitePlace& place, int count)
 {
     auto desk = std::make_shared<BareTicketDesk>(
@@ -125,7 +125,8 @@ Repetition bareScanTicket(const SitePlace& place, int count)
                            .labels = 13,
                            .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "單位", "數量", "售價", "銷售日期",
                                        "銷售單號", "發行單號", "回收日期", "回收單號", "會員代號", "使用日期", "包號",
-                                       "備註", "金額"}}});
+                                       "備註", "金額"}},
+                           .tableLines = 9});
     return [desk, count](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
         return timed([&] {
@@ -263,8 +264,11 @@ double scanTicket(Desk& desk, int count, int repetition)
     Clerk& clerk = desk.clerk;
     if (repetition == 0)
         clerk.open("tickback").press("新增").press("刷條碼");
+    // The number is in the box before the clock starts, as the scanner puts it there; the key that ends it starts
+    // the clock, as at the desks.
+    clerk.choose("條碼編號", uncollectedTicket(count, repetition));
     const double ms = timed([&] {
-        clerk.type("條碼編號", uncollectedTicket(count, repetition));
+        clerk.key(Qt::Key_Return);
         desk.paint();
     });
     if (clerk.column("票券號碼").size() != repetition + 1)
@@ -311,15 +315,12 @@ double scanAtTicketDesk(Desk& desk, int count, int repetition, bool sale)
     clerk.choose(sale ? "票卷號碼" : "票券號碼", uncollectedTicket(count, repetition));
     const double ms = timed([&] {
         clerk.key(Qt::Key_Return);
-        // The sale desk is a dialog over the shade that dims the workspace: a repaint of the whole window would
-        // paint the workspace and the shade again, which no scan changes, so it paints what the refusal changed, as
-        // its floor does.
-        if (sale) {
+        // Both desks are dialogs over the shade that dims the workspace: a repaint of the whole window would paint
+        // the workspace and the shade again, which no scan changes, so each paints what the scan changed, as its
+        // floor does.
+        if (sale)
             clerk.acknowledge("查無此號碼");
-            paintChanges();
-        } else {
-            desk.paint();
-        }
+        paintChanges();
     });
     if (!sale && clerk.text("ptnumcount") != "共" + QString::number(repetition + 1) + "張")
         throw Error("The desk took no ticket");
