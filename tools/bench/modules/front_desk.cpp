@@ -86,20 +86,29 @@ struct BarePanel {
 /// has none, so the hits are read as the console reads them, and their first page painted in a plain table of the
 /// chooser's columns in a window of its own that comes up and closes as the console's chooser does), the member's
 /// unpaid total summed on the index of the member, and the panel's fields painted.
-Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
+/// What the look-ups share, as the console's look-ups share its one panel and connection.
+struct BareConsole {
+    explicit BareConsole(const SitePlace& place) : desk(place.folder), connection(Bare::open(place)) {}
+
+    BarePanel panel;
+    Workstation desk;
+    std::shared_ptr<Bare> connection;
+    bool warm = false;
+};
+
+Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped typed)
 {
     static const QStringList chooserHeads{"會員代號", "會員名稱", "電話", "身份證號", "通訊地址"};
     static const std::vector<const Column*> chooserColumns{&ctm.ctmno, &ctm.ctmname, &ctm.tel1, &ctm.idno,
                                                            &ctm.addressc};
-    auto panel = std::make_shared<BarePanel>();
     const bool chooser = typed == ConsoleTyped::Name;
-    auto desk = std::make_shared<Workstation>(place.folder);
-    std::shared_ptr<Bare> connection = Bare::open(place);
-    return [panel, chooser, desk, connection, typed](int repetition) {
-        Bare& bare = *connection;
-        if (chooser && repetition == 0)
+    return [console, chooser, typed](int repetition) {
+        Bare& bare = *console->connection;
+        if (chooser && !console->warm) {
             warmList(chooserHeads, chooserColumns);
-        const auto [member, text] = consoleMember(desk->db, repetition, typed);
+            console->warm = true;
+        }
+        const auto [member, text] = consoleMember(console->desk.db, repetition, typed);
         // The chooser's identity number comes last, after the panel's fields.
         const QString fields = QString("ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, "
                                        "chgmode, cphoto") +
@@ -132,7 +141,7 @@ Repetition bareConsoleLookUp(const SitePlace& place, ConsoleTyped typed)
             static const QStringList statuses{"", "入會", "休會", "退會", "復會"};
             shown.replace(9, statuses.value(shown.value(9).toInt()));
             shown.insert(10, unpaid.front().value(0));
-            panel->show(shown);
+            console->panel.show(shown);
         });
     };
 }
@@ -145,8 +154,10 @@ ConsoleTyped consoleTurn(int repetition)
 
 Repetition bareConsoleTurns(const SitePlace& place)
 {
-    const std::array turns{bareConsoleLookUp(place, ConsoleTyped::Code), bareConsoleLookUp(place, ConsoleTyped::Card),
-                           bareConsoleLookUp(place, ConsoleTyped::Name)};
+    auto console = std::make_shared<BareConsole>(place);
+    const std::array turns{bareConsoleLookUp(console, ConsoleTyped::Code),
+                           bareConsoleLookUp(console, ConsoleTyped::Card),
+                           bareConsoleLookUp(console, ConsoleTyped::Name)};
     return [turns](int repetition) { return turns[size_t(repetition % 3)](repetition); };
 }
 
@@ -171,7 +182,9 @@ BenchModule frontDeskBench()
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Code); });
                  },
-                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Code); },
+                 [](Context& c) {
+                     return bareConsoleLookUp(std::make_shared<BareConsole>(c.large), ConsoleTyped::Code);
+                 },
                  [](Context& c) {
                      return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Code); });
                  }},
@@ -179,7 +192,9 @@ BenchModule frontDeskBench()
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Card); });
                  },
-                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Card); },
+                 [](Context& c) {
+                     return bareConsoleLookUp(std::make_shared<BareConsole>(c.large), ConsoleTyped::Card);
+                 },
                  [](Context& c) {
                      return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Card); });
                  }},
@@ -187,7 +202,9 @@ BenchModule frontDeskBench()
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Name); });
                  },
-                 [](Context& c) { return bareConsoleLookUp(c.large, ConsoleTyped::Name); },
+                 [](Context& c) {
+                     return bareConsoleLookUp(std::make_shared<BareConsole>(c.large), ConsoleTyped::Name);
+                 },
                  [](Context& c) {
                      return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Name); });
                  }},
