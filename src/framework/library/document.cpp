@@ -71,7 +71,7 @@ bool Document::has(const Table& table) const
 
 namespace {
 
-Rows readLines(const Reader& db, const Row& header, const Detail& detail)
+Rows linesOf(const Reader& db, const Row& header, const Detail& detail)
 {
     const Query query = detail.view.queryFor(header);
     Rows rows = header.isNew() ? Rows(query.shape()) : db.rows(query);
@@ -90,7 +90,7 @@ Document readDocument(const Reader& db, Row header, const Details& details, Defe
             document.lines.emplace_back(detail.view.queryFor(document.header).shape());
             document.unread.push_back(&detail.view.table());
         } else {
-            document.lines.push_back(readLines(db, document.header, detail));
+            document.lines.push_back(linesOf(db, document.header, detail));
         }
     }
     return document;
@@ -103,7 +103,7 @@ std::vector<const Table*> readUnread(const Reader& db, Document& document, const
         const Table* own = &detail.view.table();
         if ((table && own != table) || std::ranges::count(document.unread, own) == 0)
             continue;
-        document[*own] = readLines(db, document.header, detail);
+        document[*own] = linesOf(db, document.header, detail);
         std::erase(document.unread, own);
         read.push_back(own);
     }
