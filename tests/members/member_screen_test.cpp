@@ -194,6 +194,56 @@ TEST_P(MemberScreen, OpenChargesAreReadAfreshWhenTheirPageIsTurnedTo)
     clerk.press("收費").acknowledge("查詢模式下");
 }
 
+TEST_P(MemberScreen, ASaveOfTheFirstPageKeepsTheListsOutOfSightWholeAndStampsTheirNames)
+{
+    struct List {
+        const TextColumn &code, &name, &content;
+    };
+    const std::vector<List> lists{{mebenui.ctmno, mebenui.ctmname, mebenui.befcom},
+                                  {ctmitem.ctmno, ctmitem.ctmname, ctmitem.idnameno},
+                                  {mebplani.ctmno, mebplani.ctmname, mebplani.itemno}};
+    for (const char* code : {"A00001", "A00002"}) {
+        addMember(code, "王大明");
+        for (const List& list : lists)
+            for (const int line : {1, 2})
+                addRow(*list.code.table(), {{list.code, code},
+                                            {*list.code.table()->column(u"line_no"), line},
+                                            {list.name, "王大明"},
+                                            {list.content, QString("%1-%2").arg(code).arg(line)}});
+    }
+    clerk.open("meb").press("修改").type("ctmname", "王小明").press("存檔");
+
+    for (const List& list : lists) {
+        const Rows stored = db.rows(from(*list.code.table()).orderBy({list.code, list.content}));
+        QStringList seen;
+        for (const Row& line : stored)
+            seen << line[list.code] + ' ' + line[list.name] + ' ' + line[list.content];
+        EXPECT_THAT(seen, ElementsAre("A00001 王小明 A00001-1", "A00001 王小明 A00001-2", "A00002 王大明 A00002-1",
+                                      "A00002 王大明 A00002-2"))
+            << qPrintable(list.code.table()->name());
+    }
+}
+
+TEST_P(MemberScreen, AListPageShowsTheListOfTheMemberOnShowAndKeepsWhatWasTypedOnIt)
+{
+    for (const char* code : {"A00001", "A00002", "A00003"}) {
+        addMember(code, code);
+        addRow(mebenui, {{mebenui.ctmno, code}, {mebenui.line_no, 1}, {mebenui.befcom, QString(code) + "的公司"}});
+    }
+    clerk.open("meb").press("nextbtn").turnTo("經歷資料");
+    EXPECT_THAT(clerk.column("任職機構名稱"), ElementsAre("A00002的公司"));
+    clerk.press("nextbtn");
+    EXPECT_THAT(clerk.column("任職機構名稱"), ElementsAre("A00003的公司"));
+    clerk.turnTo("基本資料").press("topbtn").turnTo("經歷資料");
+    EXPECT_THAT(clerk.column("任職機構名稱"), ElementsAre("A00001的公司"));
+
+    clerk.press("修改").typeCell(1, "任職機構名稱", "新的公司").turnTo("基本資料").turnTo("經歷資料");
+    EXPECT_THAT(clerk.column("任職機構名稱"), ElementsAre("A00001的公司", "新的公司"));
+    clerk.press("存檔");
+    EXPECT_EQ(db.count(from(mebenui).where(mebenui.ctmno == "A00001")), 2);
+    EXPECT_EQ(db.count(from(mebenui)), 4);
+}
+
 TEST_P(MemberScreen, AQuickAddMakesTheGroupsRequisitionAndHandsTheCodeBack)
 {
     site.settings().set(setting::requisitionForNewMember, true);

@@ -293,6 +293,45 @@ private:
     std::vector<QRadioButton*> options_;
 };
 
+/// A choice box whose list of choices is made when it first drops down: Qt makes the list's window and view at the
+/// first request for either, which a box that the clerk never opens can do without.
+class ChoiceBox : public QComboBox {
+public:
+    /// Runs before each drop-down, to fit the list to the choices.
+    std::function<void()> dropping;
+    bool isDroppedDown() const { return dropped_ && view()->isVisible(); }
+
+    void showPopup() override
+    {
+        if (dropping)
+            dropping();
+        dropped_ = true;
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        dropped_ = false;
+        QComboBox::hidePopup();
+    }
+
+    /// Lets the clerk type as well as choose. Qt's own way to that makes the list's window, and gives the box a
+    /// completer of its own unless its line has one; the choices are not completed, so the line is lent one that
+    /// stays, and given back none.
+    void makeTyped()
+    {
+        static QCompleter* const lent = new QCompleter(qApp);
+        auto* line = new QLineEdit;
+        line->setPalette(palette());
+        line->setCompleter(lent);
+        setLineEdit(line);
+        setCompleter(nullptr);
+        adjustSize();
+    }
+
+private:
+    bool dropped_ = false;
+};
+
 class ListInput : public Input {
 public:
     ListInput(Screen& screen, const Field& field, RowSource row, bool cell) : Input(screen, field, std::move(row), cell)
@@ -301,10 +340,12 @@ public:
         keepReadable(*box_);
         box_->setMaxVisibleItems(16);
         box_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        box_->dropping = [this] {
+            box_->view()->setMinimumWidth(box_->view()->sizeHintForColumn(0) + 2 * pickIconWidth);
+        };
         if (field->typedToo) {
-            box_->setEditable(true);
+            box_->makeTyped();
             box_->setInsertPolicy(QComboBox::NoInsert);
-            box_->setCompleter(nullptr);
             box_->setValidator(new TextValidator(box_, field->column->width(), false));
             connect(box_->lineEdit(), &QLineEdit::textEdited, this, [this] { typed(); });
         }
@@ -319,7 +360,7 @@ public:
     void focused() override
     {
         // Another workstation, or another field, may have changed what there is to choose from.
-        if (!box_->view()->isVisible())
+        if (!box_->isDroppedDown())
             load();
         Input::focused();
     }
@@ -352,7 +393,6 @@ private:
             texts << (field_->kind == Field::Kind::Options ? shownCaption(choice.text) : choice.text);
         box_->clear();
         box_->addItems(texts);
-        box_->view()->setMinimumWidth(box_->view()->sizeHintForColumn(0) + 2 * pickIconWidth);
     }
 
     void display(const Value& value) override
@@ -377,7 +417,7 @@ private:
     }
     void setEditable(bool editable) override { box_->setEnabled(editable); }
 
-    QComboBox* box_ = new QComboBox;
+    ChoiceBox* box_ = new ChoiceBox;
     Choices choices_;
 };
 

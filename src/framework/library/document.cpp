@@ -69,16 +69,45 @@ bool Document::has(const Table& table) const
     return std::ranges::any_of(lines, [&](const Rows& rows) { return rows.shape()->table() == &table; });
 }
 
-Document readDocument(const Reader& db, Row header, const Details& details)
+namespace {
+
+Rows linesOf(const Reader& db, const Row& header, const Detail& detail)
+{
+    const Query query = detail.view.queryFor(header);
+    Rows rows = header.isNew() ? Rows(query.shape()) : db.rows(query);
+    if (detail.single && rows.empty())
+        rows.add();
+    return rows;
+}
+
+} // namespace
+
+Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred)
 {
     Document document{std::move(header)};
     for (const Detail& detail : details) {
-        const Query query = detail.view.queryFor(document.header);
-        Rows& rows = document.lines.emplace_back(document.header.isNew() ? Rows(query.shape()) : db.rows(query));
-        if (detail.single && rows.empty())
-            rows.add();
+        if (detail.deferred && deferred == Deferred::Left && !document.header.isNew()) {
+            document.lines.emplace_back(detail.view.queryFor(document.header).shape());
+            document.unread.push_back(&detail.view.table());
+        } else {
+            document.lines.push_back(linesOf(db, document.header, detail));
+        }
     }
     return document;
+}
+
+std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details, const Table* table)
+{
+    std::vector<const Table*> read;
+    for (const Detail& detail : details) {
+        const Table* own = &detail.view.table();
+        if ((table && own != table) || std::ranges::count(document.unread, own) == 0)
+            continue;
+        document[*own] = linesOf(db, document.header, detail);
+        std::erase(document.unread, own);
+        read.push_back(own);
+    }
+    return read;
 }
 
 void tidyLines(Document& document, const Details& details)
@@ -202,8 +231,19 @@ void expectLinesAsRead(const Document& edited, const std::optional<Document>& cu
     }
 }
 
+namespace {
+
+void expectWhole(const Document& document)
+{
+    if (!document.unread.empty())
+        throw std::logic_error("the lines of " + document.unread.front()->name().toStdString() + " were not read");
+}
+
+} // namespace
+
 void write(Transaction& tx, Document& document, OnConflict mode)
 {
+    expectWhole(document);
     tx.save(document.header, mode);
     for (Rows& lines : document.lines)
         tx.save(lines, mode);
@@ -211,6 +251,7 @@ void write(Transaction& tx, Document& document, OnConflict mode)
 
 void erase(Transaction& tx, const Document& document)
 {
+    expectWhole(document);
     tx.remove(document.header);
     for (const Rows& lines : document.lines) {
         for (const Row& line : lines) {

@@ -18,6 +18,9 @@ struct Detail {
     const NumberColumn* counter = nullptr;
     /// Not a list but the header's one extension row, whose columns a form shows like the header's own.
     bool single = false;
+    /// Lines that a screen shows out of sight at first, on a page of their own: a screen may leave them unread
+    /// until they are wanted (`readUnread`).
+    bool deferred = false;
 };
 
 using Details = std::vector<Detail>;
@@ -26,6 +29,9 @@ using Details = std::vector<Detail>;
 struct Document {
     Row header;
     std::vector<Rows> lines = {};
+    /// The tables of deferred lines left unread, which stand empty meanwhile. Such a document is not whole, and
+    /// cannot be written or erased until they are read.
+    std::vector<const Table*> unread = {};
 
     /// The lines of that table, which must be among them.
     Rows& operator[](const Table& table);
@@ -33,8 +39,14 @@ struct Document {
     bool has(const Table& table) const;
 };
 
+/// Whether `readDocument` reads the deferred details' lines too.
+enum class Deferred { Read, Left };
+
 /// The stored lines that belong to the header; a new header has none.
-Document readDocument(const Reader& db, Row header, const Details& details);
+Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred = Deferred::Read);
+/// Reads the deferred lines left unread: those of that table, or without one all of them. The tables read.
+std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details,
+                                     const Table* table = nullptr);
 
 /// Makes the lines ready to be stored: drops the empty ones, stamps and numbers the rest.
 void tidyLines(Document& document, const Details& details);

@@ -112,8 +112,10 @@ void RecordEditor::leave()
 
 void RecordEditor::show(std::optional<Row> stored, Position position)
 {
-    Document next =
-        readDocument(db(), stored ? std::move(*stored) : Row(declared_.master.query.shape()), declared_.details);
+    // Lines out of sight wait until their page comes into sight, unless a site program may reach any page.
+    const Deferred deferred = defersPages() && !isProgrammed() ? Deferred::Left : Deferred::Read;
+    Document next = readDocument(db(), stored ? std::move(*stored) : Row(declared_.master.query.shape()),
+                                 declared_.details, deferred);
     setMode(Mode::View);
     position_ = position;
     setDocument(std::move(next));
@@ -145,6 +147,12 @@ void RecordEditor::reload()
         return show(following);
     const auto last = lastRecord();
     show(last, last ? Position::Last : Position::Unknown);
+}
+
+void RecordEditor::readLines(const Table* table)
+{
+    for (const Table* read : readUnread(db(), document(), declared_.details, table))
+        rewind(lines(*read));
 }
 
 void RecordEditor::goToEnd(Position end)
@@ -208,6 +216,11 @@ void reloadRecord(Screen& screen)
 {
     if (!screen.isEditing())
         dynamic_cast<RecordEditor&>(screen).reload();
+}
+
+Hook readLines(const View& view)
+{
+    return [&view](Screen& screen, Row&) { dynamic_cast<RecordEditor&>(screen).readLines(&view.table()); };
 }
 
 } // namespace kesta

@@ -14,6 +14,8 @@ public:
     void showKey(const QString& key);
     /// The shown record as it is stored now, or its nearest neighbour if it has gone.
     void reload();
+    /// Reads the record's deferred lines of that table, or all of them, if they are not read yet.
+    void readLines(const Table* table = nullptr);
 
 private:
     enum class Position { Unknown, First, Last };

@@ -115,6 +115,8 @@ void RecordEditor::save()
 
 Outcome<Document> RecordEditor::preparedDocument()
 {
+    // A save writes the document whole, lists out of sight included.
+    readLines();
     if (const Verdict verdict = declared_.check ? declared_.check(*this, record()) : Verdict(); verdict.refused())
         return verdict.refusal();
     if (isNew() && numbersItself()) {

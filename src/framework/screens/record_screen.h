@@ -115,5 +115,8 @@ Hook printWith(QString reportId, MenuCell cell = {});
 void showRecord(Screen& screen, const QString& key);
 /// Reads the shown record again, after something else has changed it. Does nothing while it is being edited.
 void reloadRecord(Screen& screen);
+/// A page's `read` for the record's lines of that deferred detail: reads them once for each record shown, as the
+/// page comes into sight, so that what the clerk changed on them stays.
+Hook readLines(const View& view);
 
 } // namespace kesta

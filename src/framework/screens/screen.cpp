@@ -61,7 +61,8 @@ void Screen::start()
     applyInitialValues(false);
     if (options_.adjustable) {
         // A site program may reach any control by name.
-        if (!findFile(site().folder().programs(), "Scr_" + name() + ".js").isEmpty())
+        programmed_ = !findFile(site().folder().programs(), "Scr_" + name() + ".js").isEmpty();
+        if (programmed_)
             makeDeferred();
         runSiteProgram();
         if (options_.logged)

@@ -159,6 +159,8 @@ public:
     std::function<void()> defer(std::function<void()> make);
     /// Makes every part still waiting, so that each control of the screen exists; false if none was.
     bool makeDeferred();
+    /// Whether the site has a program for the screen, which may reach any of its controls.
+    bool isProgrammed() const { return programmed_; }
 
     /// Makes sure that the form has a value for the column, and notes how it starts.
     void provide(const Column& column, const Compute& initial = {});
@@ -253,6 +255,7 @@ private:
     Result result_;
     bool closed_ = false;
     bool accepted_ = false;
+    bool programmed_ = false;
 
     std::deque<Column> ownColumns_;
     std::map<const Column*, std::pair<const Column*, const Column*>> ranges_;

@@ -91,15 +91,24 @@ Element memberForm(const Settings& settings, const State& state)
         Tabs{
             {"基本資料", basicPage(settings)},
             {"通訊資料", contactPage()},
-            {"經歷資料", workHistoryPage()},
-            {"關係資料", relationsPage()},
+            {.title = "經歷資料", .content = workHistoryPage(), .read = readLines(mebenui_v)},
+            {.title = "關係資料", .content = relationsPage(), .read = readLines(ctmitem_v)},
             {"專屬資料", customFieldsPage()},
-            {"收費方式", feePlanPage(settings)},
+            {.title = "收費方式", .content = feePlanPage(settings), .read = readLines(mebplani_v)},
             {.title = "收費未繳", .content = openChargesPage(state->openCharges), .read = [state](Screen& screen) { state->readOpenCharges(screen); }},
             {"照片", Picture{.column = ctm.cphoto, .size = {480, 360}}},
         },
     };
     // clang-format on
+}
+
+/// The member's lists, each read only once its page comes into sight.
+Details listsOnTheirPages()
+{
+    Details details = memberDetails();
+    for (Detail& detail : details)
+        detail.deferred = !detail.single;
+    return details;
 }
 
 void offerRequisition(Screen& screen, const Document& stored, bool wasNew)
@@ -126,7 +135,7 @@ RecordScreen memberScreen(const Opening& opening)
     return {
         .caption = "會員基本資料建立",
         .master = ctm_v,
-        .details = memberDetails(),
+        .details = listsOnTheirPages(),
         .number = numbering::member(),
         .search = {"ctmsfmt", Finder::First},
         .browse = {"lookmebbrs", Finder::First},
