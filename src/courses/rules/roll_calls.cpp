@@ -144,12 +144,30 @@ std::optional<Row> registrationOfLine(const Reader& db, const Row& line, const Q
                         .orderBy({classreg.regidno}));
 }
 
-QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers)
+namespace {
+
+/// The columns `shown` with those that the reading needs, or every column where none are shown.
+Query registrationsWith(const Columns& shown, const Columns& needed)
+{
+    if (shown.empty())
+        return from(classreg);
+    Columns read = needed;
+    for (const ColumnRef& column : shown) {
+        if (!holds(read, *column))
+            read.push_back(column);
+    }
+    return from(classreg).select(std::move(read));
+}
+
+} // namespace
+
+QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown)
 {
     QHash<QString, Row> found;
     QSet<QString> twice;
+    const Query read = registrationsWith(shown, {classreg.regidno});
     forEachBatch(numbers, [&](std::vector<Value> batch) {
-        for (Row& registration : db.rows(from(classreg).where(oneOf(classreg.regidno, std::move(batch))))) {
+        for (Row& registration : db.rows(read.where(oneOf(classreg.regidno, std::move(batch))))) {
             const QString number = registration[classreg.regidno];
             if (!found.contains(number))
                 found.insert(number, std::move(registration));
@@ -163,12 +181,13 @@ QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& n
     return found;
 }
 
-QHash<QString, Row> firstRegistrationsInClass(const Reader& db, const QStringList& members, const QString& sclassno)
+QHash<QString, Row> firstRegistrationsInClass(const Reader& db, const QStringList& members, const QString& sclassno,
+                                              const Columns& shown)
 {
     QHash<QString, Row> found;
+    const Query read = registrationsWith(shown, {classreg.ctmno, classreg.regidno});
     forEachBatch(members, [&](std::vector<Value> batch) {
-        const Query registrations = from(classreg)
-                                        .where(oneOf(classreg.ctmno, std::move(batch)) && classreg.sclassno == sclassno)
+        const Query registrations = read.where(oneOf(classreg.ctmno, std::move(batch)) && classreg.sclassno == sclassno)
                                         .orderBy({classreg.regidno});
         for (Row& registration : db.rows(registrations)) {
             const QString member = registration[classreg.ctmno];

@@ -34,11 +34,14 @@ void applyMarkRules(Row& line, const Column& ticked);
 /// The registration whose counts a line shows: the one it names, else its member's in the class.
 std::optional<Row> registrationOfLine(const Reader& db, const Row& line, const QString& sclassno);
 /// The registrations that lines naming them show, read together: of each number, the one registration stored under
-/// it word for word. A number that names none, or more than one, is left out, for `registrationOfLine` to read.
-QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers);
+/// it word for word. A number that names none, or more than one, is left out, for `registrationOfLine` to read. Of
+/// each, the columns `shown` are read with its number, or all where none are given.
+QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown = {});
 /// The registrations that lines naming only their member show, read together: each member's first in the class by
-/// number, as `registrationOfLine` reads it. A member with none in the class, word for word, is left out.
-QHash<QString, Row> firstRegistrationsInClass(const Reader& db, const QStringList& members, const QString& sclassno);
+/// number, as `registrationOfLine` reads it. A member with none in the class, word for word, is left out. Of each,
+/// the columns `shown` are read with its member and number, or all where none are given.
+QHash<QString, Row> firstRegistrationsInClass(const Reader& db, const QStringList& members, const QString& sclassno,
+                                              const Columns& shown = {});
 
 /// Stores a roll call: its stored version's lessons are taken back as that version stands now, the edited one's
 /// counted, and the class moved along.

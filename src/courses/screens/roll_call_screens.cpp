@@ -112,6 +112,15 @@ public:
         screen.onRecordChange([kept = shared_from_this()] { kept->forget(); });
     }
 
+    /// The registration's columns that the lines show, which are all that is read of the registrations together.
+    void shows(const Columns& columns)
+    {
+        for (const ColumnRef& column : columns) {
+            if (!holds(shown_, *column))
+                shown_.push_back(column);
+        }
+    }
+
     std::optional<Row> registration(Screen& screen, const Row& line)
     {
         if (watched_ != &screen)
@@ -198,10 +207,10 @@ private:
             }
         }
         if (!numbers.isEmpty())
-            for (auto [number, row] : registrationsByNumber(screen.db(), numbers).asKeyValueRange())
+            for (auto [number, row] : registrationsByNumber(screen.db(), numbers, shown_).asKeyValueRange())
                 byNumber_.insert(number, std::move(row));
         if (!members.isEmpty())
-            for (auto [member, row] : firstRegistrationsInClass(screen.db(), members, class_).asKeyValueRange())
+            for (auto [member, row] : firstRegistrationsInClass(screen.db(), members, class_, shown_).asKeyValueRange())
                 byMember_.insert(member, std::move(row));
     }
 
@@ -236,6 +245,7 @@ private:
     }
 
     const Screen* watched_ = nullptr;
+    Columns shown_;
     QString class_;
     QHash<QString, std::optional<Row>> byNumber_, byMember_;
     QSet<QString> askedNumbers_, askedMembers_;
@@ -246,9 +256,11 @@ private:
     std::optional<Row> classRow_;
 };
 
-/// One of the registration's figures that a line shows.
-Field registrationValue(const std::shared_ptr<Beside>& beside, QString caption, std::function<Value(const Row&)> value)
+/// One of the registration's figures that a line shows, worked out from the columns `used`.
+Field registrationValue(const std::shared_ptr<Beside>& beside, QString caption, const Columns& used,
+                        std::function<Value(const Row&)> value)
 {
+    beside->shows(used);
     return Shown{std::move(caption), [beside, value](Screen& screen, Row& line) -> Value {
                      const auto registration = beside->registration(screen, line);
                      return registration ? value(*registration) : Value();
@@ -304,11 +316,12 @@ Lines rollCallLines(const Settings& settings, const std::shared_ptr<Beside>& bes
         mark("請假", ccitem.inmark3), mark("曠課", ccitem.inmark4),
         Field{"報到時間", ccitem.time}.mask("99:99"),
         mark("遲到", ccitem.latemk), mark("另行補課", ccitem.ocmark),
-        registrationValue(beside, "開課日", [](const Row& reg) { return reg[classreg.startdate]; }),
-        registrationValue(beside, "結業日", [](const Row& reg) { return reg[classreg.enddate]; }),
-        quantity(registrationValue(beside, "總堂數", [](const Row& reg) { return reg[classreg.times]; })),
-        quantity(registrationValue(beside, "已上堂數", [](const Row& reg) { return reg[classreg.rqty]; })),
-        quantity(registrationValue(beside, "剩餘堂數", [](const Row& reg) { return reg[classreg.times] - reg[classreg.rqty]; })),
+        registrationValue(beside, "開課日", {classreg.startdate}, [](const Row& reg) { return reg[classreg.startdate]; }),
+        registrationValue(beside, "結業日", {classreg.enddate}, [](const Row& reg) { return reg[classreg.enddate]; }),
+        quantity(registrationValue(beside, "總堂數", {classreg.times}, [](const Row& reg) { return reg[classreg.times]; })),
+        quantity(registrationValue(beside, "已上堂數", {classreg.rqty}, [](const Row& reg) { return reg[classreg.rqty]; })),
+        quantity(registrationValue(beside, "剩餘堂數", {classreg.times, classreg.rqty},
+                                   [](const Row& reg) { return reg[classreg.times] - reg[classreg.rqty]; })),
         Field{"摘要", ccitem.rem}.phrase().width(20),
         Field{"班別代號", ccitem.sclassno}.readOnly(),
         mark("已補課", ccitem.cemark),

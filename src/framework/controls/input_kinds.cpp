@@ -121,9 +121,10 @@ private:
     void display(const Value& value) override
     {
         const QString text = formatValue(screen_.site(), field_, value);
-        // An empty mask shows its punctuation; setting it again would move the caret to its end.
+        // An empty mask shows its punctuation and no letter or digit; setting it again would move the caret to its end.
+        const auto written = [](QChar character) { return character.isLetterOrNumber() || character == u'_'; };
         if (text == box_->text() ||
-            (text.isEmpty() && !field_->mask.isEmpty() && !box_->text().contains(QRegularExpression("\\w"))))
+            (text.isEmpty() && !field_->mask.isEmpty() && std::ranges::none_of(box_->text(), written)))
             return;
         // What the program puts into a box whose whole content was selected is selected in turn, so that typing
         // still replaces it.

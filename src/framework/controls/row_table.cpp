@@ -221,6 +221,12 @@ protected:
         table_.cellsMoved();
     }
     void keyboardSearch(const QString&) override {}
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            table_.forgetWidths();
+        QTableView::changeEvent(event);
+    }
 
 private:
     RowTable& table_;
@@ -320,6 +326,7 @@ void RowTable::measureTexts()
             widest = std::max(widest, big5Width(cellText(row, column)) + 1);
         measured_[column] = std::min(widest, widestText);
     }
+    forgetWidths();
     view_->updateGeometry();
 }
 
@@ -413,6 +420,13 @@ void RowTable::refreshState()
 
 int RowTable::naturalWidth(int column) const
 {
+    // A site program may retitle a column at any time.
+    const QString head = heads_[column]->text();
+    if (natural_.size() != fields_.size())
+        natural_.assign(fields_.size(), {QString(), -1});
+    auto& [measuredHead, width] = natural_[column];
+    if (width >= 0 && measuredHead == head)
+        return width;
     const Field& field = fields_[column];
     const QFontMetrics metrics = view_->fontMetrics();
     int characters =
@@ -427,7 +441,8 @@ int RowTable::naturalWidth(int column) const
             characters = std::max(characters, big5Width(shownCaption(choice.text)) + 2);
     }
     const int sign = pickIcon(field).isEmpty() ? 0 : 12;
-    return std::max(pixelsFor(metrics, characters) + sign, metrics.horizontalAdvance(heads_[column]->text()) + 16);
+    measuredHead = head;
+    return width = std::max(pixelsFor(metrics, characters) + sign, metrics.horizontalAdvance(head) + 16);
 }
 
 /// Spare room goes to the wide text columns, and they give way first when there is too little.

@@ -83,6 +83,8 @@ private:
     Value cellValue(int row, int column);
     void fitColumns();
     int naturalWidth(int column) const;
+    /// Forgets the natural widths, after what they are worked out from has changed.
+    void forgetWidths() { natural_.clear(); }
 
     View* view_;
     Model* model_;
@@ -92,6 +94,9 @@ private:
     std::vector<QLabel*> heads_;
     std::vector<Choices> choices_;
     std::map<int, int> measured_;
+    /// Each column's natural width with the head that it was worked out for: the layouts ask for them often, and
+    /// measuring a head's text is dear.
+    mutable std::vector<std::pair<QString, int>> natural_;
     std::function<QColor(const Row&)> shade_;
     /// Of the cells in sight.
     QHash<std::pair<int, int>, Value> computed_;

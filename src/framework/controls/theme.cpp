@@ -2,6 +2,8 @@
 
 #include <QtWidgets>
 
+#include <bit>
+
 namespace kesta {
 
 namespace {
@@ -16,6 +18,23 @@ void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QCo
     painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush());
     painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.restore();
+}
+
+/// The key of a cached box: the bits of its figures, sixteen to a character, behind a mark of its own. Written out as
+/// text, the figures cost more than copying the box.
+QString boxKey(std::initializer_list<quint32> whole, std::initializer_list<qreal> fractions)
+{
+    QString key = QStringLiteral("kesta-box:");
+    key.reserve(key.size() + 2 * qsizetype(whole.size()) + 4 * qsizetype(fractions.size()));
+    const auto put = [&key](quint64 bits, int halves) {
+        for (int half = 0; half < halves; ++half, bits >>= 16)
+            key.append(QChar(char16_t(bits & 0xffff)));
+    };
+    for (const quint32 figure : whole)
+        put(figure, 2);
+    for (const qreal fraction : fractions)
+        put(std::bit_cast<quint64>(double(fraction)), 4);
+    return key;
 }
 
 /// A rounded box. Stroking its antialiased outline costs far more than copying it, and a screen paints the same few
@@ -33,13 +52,9 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
         return;
     }
     const qreal ratio = device->devicePixelRatioF();
-    const QString key = QString("kesta-box:%1x%2:%3:%4:%5:%6")
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(fill.isValid() ? fill.rgba() : 0u)
-                            .arg(edge.isValid() ? edge.rgba() : 0u)
-                            .arg(radius)
-                            .arg(ratio);
+    const QString key = boxKey({quint32(rect.width()), quint32(rect.height()), fill.isValid() ? fill.rgba() : 0u,
+                                edge.isValid() ? edge.rgba() : 0u},
+                               {radius, ratio});
     QPixmap box;
     if (!QPixmapCache::find(key, &box)) {
         box = QPixmap((QSizeF(rect.size()) * ratio).toSize());

@@ -61,10 +61,12 @@ void Screen::start()
     applyInitialValues(false);
     if (options_.adjustable) {
         // A site program may reach any control by name.
-        programmed_ = !findFile(site().folder().programs(), "Scr_" + name() + ".js").isEmpty();
-        if (programmed_)
+        const QString program = findFile(site().folder().programs(), "Scr_" + name() + ".js");
+        programmed_ = !program.isEmpty();
+        if (programmed_) {
             makeDeferred();
-        runSiteProgram();
+            runSiteProgram(program);
+        }
         if (options_.logged)
             log(site().text("進入處理", "Enter ther form"), "Form1");
     }
@@ -73,11 +75,8 @@ void Screen::start()
         refresh();
 }
 
-void Screen::runSiteProgram()
+void Screen::runSiteProgram(const QString& path)
 {
-    const QString path = findFile(site().folder().programs(), "Scr_" + name() + ".js");
-    if (path.isEmpty())
-        return;
     try {
         ScriptEngine engine;
         defineLibrary(engine, site());

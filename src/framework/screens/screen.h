@@ -221,7 +221,7 @@ private:
     friend class Workspace;
 
     void start();
-    void runSiteProgram();
+    void runSiteProgram(const QString& path);
     void attempt(const std::function<void()>& action);
     void applyWantedFocus();
     void finish(bool accepted);

@@ -23,7 +23,18 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), QColor(15, 23, 42, 60)); }
+    void paintEvent(QPaintEvent* event) override
+    {
+        // Qt hands a translucent fill of a hundred rows or more to its pool of threads in strips, and waits for them:
+        // over the whole workspace that costs more than the fill itself. Strips of our own are filled here.
+        constexpr int strip = 64;
+        const QColor dim(15, 23, 42, 60);
+        QPainter painter(this);
+        for (const QRect& rect : event->region()) {
+            for (int top = rect.top(); top <= rect.bottom(); top += strip)
+                painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)), dim);
+        }
+    }
 };
 
 /// Qt passes a change of size up through the layouts only while they are on show, so what was hidden before that would

@@ -662,6 +662,26 @@ TEST_P(Families, EnglishAndSitePrograms)
     EXPECT_EQ(clerk.screenId(), "kinds");
 }
 
+TEST_P(Families, APickerDimsTheWholeWorkspaceAroundItOnce)
+{
+    clerk.open("seekctm");
+    const QRect picker = clerk.screen().geometry().adjusted(-24, -24, 24, 24);
+    const QImage shown = clerk.workspace().grab().toImage();
+    QImage dimmed(shown.size(), shown.format());
+    dimmed.fill(colour::workspace);
+    QPainter(&dimmed).fillRect(dimmed.rect(), QColor(15, 23, 42, 60));
+    int compared = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); x += 7) {
+            if (picker.contains(x, y))
+                continue;
+            ++compared;
+            ASSERT_EQ(shown.pixel(x, y), dimmed.pixel(x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(compared, shown.width() * shown.height() / 14);
+}
+
 TEST_P(Families, AKioskFillsTheWorkspaceWithoutATitle)
 {
     clerk.open("kiosk");
