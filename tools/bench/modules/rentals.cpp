@@ -122,6 +122,7 @@ Repetition bareOpenRental(const SitePlace& place)
     return bare(place, [](Bare& bare, int) {
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
+            // Painted first when it is filled, as the screen is painted once, on its first slip.
             screen =
                 std::make_unique<BareScreen>(ScreenShape{.boxes = 5,
                                                          .choices = 1,
@@ -141,7 +142,8 @@ Repetition bareOpenRental(const SitePlace& place)
                                                                      {&britem.retqty},
                                                                      {&britem.retdate},
                                                                      {&britem.pkno}}},
-                                                         .tableLines = 10});
+                                                         .tableLines = 10},
+                                             false);
             const auto stores = bare.query(QString("SELECT s.stno, s.stname FROM kd.stock s ORDER BY %1, s.%2")
                                                .arg(bare.keyOf("s", stock.stno), bare.rowId()));
             const auto slip =
