@@ -427,7 +427,19 @@ int RowTable::naturalWidth(int column) const
             characters = std::max(characters, big5Width(shownCaption(choice.text)) + 2);
     }
     const int sign = pickIcon(field).isEmpty() ? 0 : 12;
-    return std::max(pixelsFor(metrics, characters) + sign, metrics.horizontalAdvance(heads_[column]->text()) + 16);
+    return std::max(pixelsFor(metrics, characters) + sign, headWidth(column) + 16);
+}
+
+int RowTable::headWidth(int column) const
+{
+    if (headWidths_.size() != fields_.size() || headFont_ != view_->font()) {
+        headFont_ = view_->font();
+        headWidths_.assign(fields_.size(), {});
+    }
+    MeasuredHead& head = headWidths_[column];
+    if (const QString& text = heads_[column]->text(); head.width < 0 || head.text != text)
+        head = {text, view_->fontMetrics().horizontalAdvance(text)};
+    return head.width;
 }
 
 /// Spare room goes to the wide text columns, and they give way first when there is too little.

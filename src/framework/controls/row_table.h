@@ -4,6 +4,7 @@
 #include "framework/controls/field.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 
 class QTableView;
@@ -83,6 +84,7 @@ private:
     Value cellValue(int row, int column);
     void fitColumns();
     int naturalWidth(int column) const;
+    int headWidth(int column) const;
 
     View* view_;
     Model* model_;
@@ -92,6 +94,14 @@ private:
     std::vector<QLabel*> heads_;
     std::vector<Choices> choices_;
     std::map<int, int> measured_;
+    /// Each head's text as it was last measured, in the view's font of then: the widths are asked for at each layout of
+    /// the screen, and a head changes its text only where a site program gives it another.
+    struct MeasuredHead {
+        QString text;
+        int width = -1;
+    };
+    mutable QFont headFont_;
+    mutable std::vector<MeasuredHead> headWidths_;
     std::function<QColor(const Row&)> shade_;
     /// Of the cells in sight.
     QHash<std::pair<int, int>, Value> computed_;
