@@ -152,10 +152,11 @@ void Grid::openCell(int column)
     if (heads.sectionPosition(column) + heads.sectionSize(column) <= view().viewport()->width())
         view().horizontalScrollBar()->setValue(0);
     view().scrollTo(view().model()->index(currentRow(), column));
+    // Shown first, as a cell's input is brought up to date only while it is shown.
+    open_->widget().show();
     open_->refresh();
     open_->refreshState();
     cellsMoved();
-    open_->widget().show();
     open_->widget().setFocus(Qt::TabFocusReason);
     open_->focused();
 }
