@@ -293,17 +293,6 @@ private:
     std::vector<QRadioButton*> options_;
 };
 
-/// Its list opens at least as wide as its longest choice, measured as it opens: the list and its view are made only
-/// then, as most boxes of a form are never opened.
-class ChoiceBox : public QComboBox {
-public:
-    void showPopup() override
-    {
-        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * pickIconWidth);
-        QComboBox::showPopup();
-    }
-};
-
 class ListInput : public Input {
 public:
     ListInput(Screen& screen, const Field& field, RowSource row, bool cell) : Input(screen, field, std::move(row), cell)
@@ -363,6 +352,7 @@ private:
             texts << (field_->kind == Field::Kind::Options ? shownCaption(choice.text) : choice.text);
         box_->clear();
         box_->addItems(texts);
+        box_->view()->setMinimumWidth(box_->view()->sizeHintForColumn(0) + 2 * pickIconWidth);
     }
 
     void display(const Value& value) override
@@ -387,7 +377,7 @@ private:
     }
     void setEditable(bool editable) override { box_->setEnabled(editable); }
 
-    QComboBox* box_ = new ChoiceBox;
+    QComboBox* box_ = new QComboBox;
     Choices choices_;
 };
 
