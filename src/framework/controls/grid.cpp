@@ -23,22 +23,25 @@ Grid::Grid(Screen& screen, Lines::Declaration declared)
 {
     if (declared_.shade)
         shadeRows([this](const Row& line) { return declared_.shade(screen_, line); });
-    for (Field field : fields_) {
-        if (!field->column) {
-            inputs_.push_back(nullptr);
-            continue;
+    inputs_.assign(fields_.size(), nullptr);
+    // The cells' inputs are made when the clerk first enters the grid, or when anything seeks a control by name.
+    makeInputs_ = screen.defer([this] {
+        for (std::size_t column = 0; column < fields_.size(); ++column) {
+            Field field = fields_[column];
+            if (!field->column)
+                continue;
+            field.changed([this, own = field->changed](Screen&, Row& line) {
+                run(own, &line);
+                linesChanged();
+            });
+            Input& input = addInput(
+                screen_, field, [this] { return currentLine(); }, true);
+            input.gate = [this] { return isEditable(); };
+            input.widget().setParent(view().viewport());
+            input.widget().hide();
+            inputs_[column] = &input;
         }
-        field.changed([this, own = field->changed](Screen&, Row& line) {
-            run(own, &line);
-            linesChanged();
-        });
-        Input& input = addInput(
-            screen, field, [this] { return currentLine(); }, true);
-        input.gate = [this] { return isEditable(); };
-        input.widget().setParent(view().viewport());
-        input.widget().hide();
-        inputs_.push_back(&input);
-    }
+    });
     screen.onRecordChange([this] { rewind(); });
 }
 
@@ -85,6 +88,8 @@ void Grid::refresh()
 
 bool Grid::canEdit(int column) const
 {
+    if (fields_[column]->column && !inputs_[column])
+        makeInputs_();
     return inputs_[column] && !view().isColumnHidden(column) && inputs_[column]->isEditable();
 }
 
@@ -147,10 +152,11 @@ void Grid::openCell(int column)
     if (heads.sectionPosition(column) + heads.sectionSize(column) <= view().viewport()->width())
         view().horizontalScrollBar()->setValue(0);
     view().scrollTo(view().model()->index(currentRow(), column));
+    // Shown first, as a cell's input is brought up to date only while it is shown.
+    open_->widget().show();
     open_->refresh();
     open_->refreshState();
     cellsMoved();
-    open_->widget().show();
     open_->widget().setFocus(Qt::TabFocusReason);
     open_->focused();
 }

@@ -58,8 +58,9 @@ private:
     void reach();
 
     Lines::Declaration declared_;
-    /// One for each column; null for a computed one.
+    /// One for each column once they are made; null for a computed one.
     std::vector<Input*> inputs_;
+    std::function<void()> makeInputs_;
     Input* open_ = nullptr;
     int column_ = -1;
     /// The last added line as it was before the user typed.

@@ -42,6 +42,9 @@ bool Input::isEditable() const
 
 void Input::refresh()
 {
+    // A grid's cell is covered by its input only while it is open, and opening it brings the input up to date.
+    if (cell_ && widget().isHidden())
+        return;
     const Value now = value();
     if (typing_ && now == typedValue_)
         return;
@@ -55,6 +58,8 @@ void Input::refresh()
 
 void Input::refreshState()
 {
+    if (cell_ && widget().isHidden())
+        return;
     const bool editable = isEditable();
     if (std::exchange(editable_, editable) == editable)
         return;

@@ -238,10 +238,13 @@ RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wante
 {
     view_->setObjectName(name);
     for (const Field& field : fields_) {
-        // The captions are labels, so that a site program changes them as it does a form's.
-        QLabel* head = makeLabel(field->caption, field.controlName() + "_head");
-        head->setParent(view_);
+        // The captions are labels, so that a site program changes them as it does a form's. They are never shown:
+        // the view's header paints their texts.
+        auto* head = new QLabel(view_);
         head->hide();
+        head->setTextFormat(Qt::PlainText);
+        head->setText(shownCaption(field->caption));
+        head->setObjectName(field.controlName() + "_head");
         heads_.push_back(head);
         choices_.push_back(field->choices ? field->choices(screen) : Choices());
     }

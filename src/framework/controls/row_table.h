@@ -4,6 +4,7 @@
 #include "framework/controls/field.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 
 class QTableView;

@@ -28,6 +28,12 @@ protected:
                                                   .editableIf([](Screen&) { return true; })
                                                   .reached(number)};
                     });
+                    registry.add("named", [this] {
+                        const auto named = [](Screen&, Row& line) { line[name] = "品名" + line[code]; };
+                        return Dialog{.caption = "品名",
+                                      .form = Lines(lines, {Field{"代號", code}.changed(named), Field{"名稱", name}})
+                                                  .editableIf([](Screen&) { return true; })};
+                    });
                 }}};
 };
 
@@ -42,6 +48,21 @@ TEST_F(ReachedLines, ALineIsReachedByTheCursorMovingNotByTheGridTakingTheFocus)
     clerk.key(Qt::Key_Tab).key(Qt::Key_Down).key(Qt::Key_Down);
     EXPECT_EQ(serials(), "1 2");
     EXPECT_EQ(clerk.focused(), "code_cell");
+}
+
+TEST_F(ReachedLines, ACellShowsWhatTheLineCameToHoldWhileItWasClosed)
+{
+    for (const QString& text : {"A1", "B2"})
+        lines->add()[code] = text;
+    clerk.open("named");
+    EXPECT_EQ(clerk.text("code_cell"), "A1");
+    clerk.key(Qt::Key_Down);
+    EXPECT_EQ(clerk.text("code_cell"), "B2");
+    // The code names the line; what is typed over the name replaces it.
+    clerk.keys("C").key(Qt::Key_Tab);
+    EXPECT_EQ(clerk.text("name_cell"), "品名C");
+    clerk.keys("D").key(Qt::Key_Tab);
+    EXPECT_EQ(clerk.column("名稱").join(' '), " D ");
 }
 
 } // namespace

@@ -223,6 +223,7 @@ TEST_F(TouchControls, TheClockBoxFollowsTheSiteClock)
 const IntegerColumn count{"count"};
 const IntegerColumn level{"level"};
 const TextColumn colourName{"colourname", 4};
+const QString longestChoice = "台北市中山區民生東路二段";
 
 class SmallControls : public SqliteSiteTest {
 protected:
@@ -232,15 +233,19 @@ protected:
         return *clerk.screen().findChild<Widget*>();
     }
 
-    Clerk clerk{*this, {[](Registry& registry) {
-                    registry.add("tools", [] {
-                        return Dialog{.caption = "工具",
-                                      .form = Vertical{spin(Field{"數量", count}, 0, 3), getslider(level, 0, 10),
-                                                       lbox(colourName, {"紅", "綠"}), msmail([](Screen& screen) {
-                                                           return MailDraft{.recipient = screen[colourName]};
-                                                       })}};
-                    });
-                }}};
+    Clerk clerk{
+        *this, {[](Registry& registry) {
+            registry.add("tools", [] {
+                return Dialog{.caption = "工具",
+                              .form = Vertical{spin(Field{"數量", count}, 0, 3), getslider(level, 0, 10),
+                                               lbox(colourName, {"紅", "綠"}), msmail([](Screen& screen) {
+                                                   return MailDraft{.recipient = screen[colourName]};
+                                               })}};
+            });
+            registry.add("choice", [] {
+                return Dialog{.caption = "選擇", .form = List{"顏色", colourName, {"紅", longestChoice}}.width(4)};
+            });
+        }}};
 };
 
 TEST(Captions, CloseUpSpacedIdeographsAndShowTheAccessKeyWhileOthersStandAsDeclared)
@@ -286,6 +291,15 @@ TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
     EXPECT_EQ(clerk.screen()[colourName], "綠");
     clerk.press("傳郵件").acknowledge("傳送完成");
     EXPECT_EQ(desktop.drafts.back().recipient, "綠");
+}
+
+TEST_F(SmallControls, AChoiceOpensAsWideAsItsLongestChoice)
+{
+    clerk.open("choice");
+    auto& box = widget<QComboBox>();
+    clerk.run([&] { box.showPopup(); });
+    EXPECT_GT(box.view()->width(), box.view()->fontMetrics().horizontalAdvance(longestChoice));
+    clerk.run([&] { box.hidePopup(); });
 }
 
 const DateColumn day{"day"};

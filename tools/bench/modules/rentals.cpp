@@ -59,10 +59,44 @@ double browseRentalsByName(Desk& desk, int repetition)
     return resort(desk, "lookbrwbrs", "借貨單號", "會員名稱", repetition);
 }
 
-/// The board by the engine's library alone: the published goods counted and the last page of them or the first read
-/// on the index of the mark and the code, each with its borrower's name on the code's index, and their texts put on
-/// the board's 56 tiles, of the board's size and eight to a line, painted. The last page holds what is left over
-/// from the full pages before it, as the board's does.
+/// The texts of the board's 56 tiles and its page count, its first page or its last, by the engine's library alone:
+/// the published goods counted and the page read on the index of the mark and the code, each with its borrower's name
+/// on the code's index. The last page holds what is left over from the full pages before it, as the board's does.
+QStringList boardPage(Bare& bare, int tiles, bool last)
+{
+    const int count = bare.query("SELECT count(*) FROM kd.goods WHERE omark = 1").front().value(0).toInt();
+    const int pages = (count + tiles - 1) / tiles;
+    const auto page =
+        bare.query(QString("SELECT g.goodno, g.goodname, g.ctmno, m.ctmname, g.btradeno, g.bedate FROM kd.goods g "
+                           "LEFT JOIN kd.ctm m ON %1 = %2 WHERE g.omark = 1 ORDER BY %3 %4, g.%5 %4 LIMIT %6")
+                       .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("g", goods.ctmno), bare.keyOf("g", goods.goodno),
+                            last ? "DESC" : "", bare.rowId())
+                       .arg(last && count % tiles ? count % tiles : tiles));
+    QStringList texts{QString("目前頁數:%1/%2").arg(last ? pages : 1).arg(pages)};
+    for (qsizetype n = 0; n < tiles; ++n) {
+        if (n >= qsizetype(page.size())) {
+            texts << QString();
+            continue;
+        }
+        const QStringList& good = page[last ? page.size() - 1 - n : n];
+        QString text = "貨號:" + good[0] + "\n貨名:" + good[1];
+        if (!good[4].isEmpty()) {
+            // The sites write dates by the years of the Republic, as 114.07.06.
+            const QDate due = QDate::fromString(good[5], Qt::ISODate);
+            text += "\n會員:" + good[2] + '/' + good[3] +
+                    QString("\n有效止日:%1.%2.%3")
+                        .arg(due.year() - 1911, 3, 10, QChar('0'))
+                        .arg(due.month(), 2, 10, QChar('0'))
+                        .arg(due.day(), 2, 10, QChar('0'));
+        }
+        texts << text;
+    }
+    return texts;
+}
+
+/// The board turned by the engine's library alone: its page read as `boardPage` reads it, and the texts put on the
+/// board's 56 tiles, of the board's size and eight to a line, painted. The window shows the first page before the
+/// clock, as the board opens on it.
 Repetition barePageBoard(const SitePlace& place)
 {
     constexpr int tiles = 56;
@@ -74,37 +108,9 @@ Repetition barePageBoard(const SitePlace& place)
                                                            .toolsPerLine = 8,
                                                            .flatTools = true});
     return bare(place, [screen](Bare& bare, int repetition) {
-        return timed([&] {
-            const int count = bare.query("SELECT count(*) FROM kd.goods WHERE omark = 1").front().value(0).toInt();
-            const bool last = repetition % 2 == 0;
-            const int pages = (count + tiles - 1) / tiles;
-            const auto page = bare.query(
-                QString("SELECT g.goodno, g.goodname, g.ctmno, m.ctmname, g.btradeno, g.bedate FROM kd.goods g "
-                        "LEFT JOIN kd.ctm m ON %1 = %2 WHERE g.omark = 1 ORDER BY %3 %4, g.%5 %4 LIMIT %6")
-                    .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("g", goods.ctmno), bare.keyOf("g", goods.goodno),
-                         last ? "DESC" : "", bare.rowId())
-                    .arg(last && count % tiles ? count % tiles : tiles));
-            QStringList texts{QString("目前頁數:%1/%2").arg(last ? pages : 1).arg(pages)};
-            for (qsizetype n = 0; n < tiles; ++n) {
-                if (n >= qsizetype(page.size())) {
-                    texts << QString();
-                    continue;
-                }
-                const QStringList& good = page[last ? page.size() - 1 - n : n];
-                QString text = "貨號:" + good[0] + "\n貨名:" + good[1];
-                if (!good[4].isEmpty()) {
-                    // The sites write dates by the years of the Republic, as 114.07.06.
-                    const QDate due = QDate::fromString(good[5], Qt::ISODate);
-                    text += "\n會員:" + good[2] + '/' + good[3] +
-                            QString("\n有效止日:%1.%2.%3")
-                                .arg(due.year() - 1911, 3, 10, QChar('0'))
-                                .arg(due.month(), 2, 10, QChar('0'))
-                                .arg(due.day(), 2, 10, QChar('0'));
-                }
-                texts << text;
-            }
-            screen->show(texts);
-        });
+        if (repetition == 0)
+            screen->show(boardPage(bare, tiles, false));
+        return timed([&] { screen->show(boardPage(bare, tiles, repetition % 2 == 0)); });
     });
 }
 
@@ -116,6 +122,7 @@ Repetition bareOpenRental(const SitePlace& place)
     return bare(place, [](Bare& bare, int) {
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
+            // Painted first when it is filled, as the screen is painted once, on its first slip.
             screen =
                 std::make_unique<BareScreen>(ScreenShape{.boxes = 5,
                                                          .choices = 1,
@@ -135,7 +142,8 @@ Repetition bareOpenRental(const SitePlace& place)
                                                                      {&britem.retqty},
                                                                      {&britem.retdate},
                                                                      {&britem.pkno}}},
-                                                         .tableLines = 10});
+                                                         .tableLines = 10},
+                                             false);
             const auto stores = bare.query(QString("SELECT s.stno, s.stname FROM kd.stock s ORDER BY %1, s.%2")
                                                .arg(bare.keyOf("s", stock.stno), bare.rowId()));
             const auto slip =

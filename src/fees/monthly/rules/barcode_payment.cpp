@@ -53,12 +53,16 @@ Rows emptyScanGrid()
 
 Outcome<Decimal> scanSlip(const Site& site, Rows& grid, const QString& slipNumber)
 {
+    // The slip's member, read as the slip is sought.
+    const auto slip = site.db().first(from(charge).select({charge.ctmno}).where(charge.tradeno == slipNumber));
+    if (!slip)
+        return Refusal{"W此資料不在檔內"};
     Rows lines = openChargesOfSlip(site.db(), slipNumber, chargeLineNotClosed());
     if (!lines.find(openBalance != 0))
         return Refusal{"S 此收費單以沖帳完畢"};
     if (grid.find(chargei.tradeno == slipNumber))
         return Decimal();
-    const QString member = site.db().lookUp(charge.ctmno, charge.tradeno == slipNumber);
+    const QString member = (*slip)[charge.ctmno];
     const QString name = site.db().lookUp(ctm.ctmname, ctm.ctmno == member);
     lines.addColumns(scanColumns);
     // Lines of one shape keep their row ids, by which the payment names them.

@@ -10,8 +10,8 @@ namespace kesta {
 /// `ctm.ctmname` and `paychai.tpay`, what is paid now.
 Rows emptyScanGrid();
 
-/// Appends the lines of the slip that are not closed, unless the grid has them already. Refuses a slip on which
-/// nothing is owed. Returns what the lines added owe, each rounded.
+/// Appends the lines of the slip that are not closed, unless the grid has them already. Refuses a slip that is not
+/// on file, and one on which nothing is owed. Returns what the lines added owe, each rounded.
 Outcome<Decimal> scanSlip(const Site& site, Rows& grid, const QString& slipNumber);
 
 /// Spreads the total over the grid's scan-time balances, first line first; the lines after it keep what they had.

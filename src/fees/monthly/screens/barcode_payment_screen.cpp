@@ -24,10 +24,6 @@ using SharedBatch = std::shared_ptr<Batch>;
 
 void bringIn(Screen& screen, Batch& batch, const QString& slipNumber)
 {
-    if (!screen.db().find(charge.tradeno, slipNumber)) {
-        screen.msgbox("W此資料不在檔內");
-        return;
-    }
     const auto owed = scanSlip(screen.site(), *batch.lines, slipNumber);
     if (screen.refuses(owed))
         return;
