@@ -293,7 +293,7 @@ void BareList::show(std::vector<QStringList> rows)
     // a list of the program paints again only the cells that changed.
     if (!window_->isVisible())
         window_->show();
-    QApplication::processEvents();
+    paintChanges();
 }
 
 void warmList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters)
@@ -438,6 +438,7 @@ BareScreen::~BareScreen() = default;
 void paintChanges()
 {
     QApplication::processEvents();
+    QApplication::processEvents();
 }
 
 void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows)
@@ -497,7 +498,7 @@ void BareScreen::step(const QStringList& texts)
     }
     for (QWidget* widget : changed)
         widget->repaint();
-    QApplication::processEvents();
+    paintChanges();
 }
 
 Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,

@@ -55,6 +55,11 @@ template <class Work>
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+/// Paints what changed, in a case's window or a floor's: each widget whose content changed has asked to be painted
+/// again, and is painted at the next turn of the events; the rest stays as it was painted. What a turn paints may ask
+/// for more (a layout that follows a change of size, a table's rows fitted), which the turn after paints.
+void paintChanges();
+
 /// A clerk at the whole program's screens.
 struct Desk {
     explicit Desk(const SitePlace& place) : workstation(place.folder), workspace(workstation.site, themed())
@@ -68,12 +73,8 @@ struct Desk {
         return allScreens();
     }
 
-    /// Until whatever the clerk looks at has been drawn.
-    void paint()
-    {
-        QApplication::processEvents();
-        clerk.front().window()->repaint();
-    }
+    /// Until whatever the clerk looks at has been drawn: what changed, as a floor paints it.
+    void paint() { paintChanges(); }
 
     void closeScreen()
     {
@@ -105,11 +106,6 @@ double searchByName(Desk& desk, const QString& screenId);
 double resort(Desk& desk, const QString& screenId, const QString& first, const QString& second, int repetition);
 /// On to the next record, with all that the screen shows of it.
 double stepOn(Desk& desk, const QString& screenId, int repetition);
-
-/// Paints what changed in a floor's window: each widget whose content changed has asked to be painted again, and is
-/// painted at the next turn of the events; the rest stays as it was painted. So a screen is painted: its frame fills
-/// its background, and the repaint of the workspace that a case makes after it paints nothing of the screen.
-void paintChanges();
 
 /// How many rows a list reads at a time, and so for its first screen.
 constexpr int listPage = 60;

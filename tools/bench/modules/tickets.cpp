@@ -315,12 +315,9 @@ double scanAtTicketDesk(Desk& desk, int count, int repetition, bool sale)
     clerk.choose(sale ? "票卷號碼" : "票券號碼", uncollectedTicket(count, repetition));
     const double ms = timed([&] {
         clerk.key(Qt::Key_Return);
-        // Both desks are dialogs over the shade that dims the workspace: a repaint of the whole window would paint
-        // the workspace and the shade again, which no scan changes, so each paints what the scan changed, as its
-        // floor does.
         if (sale)
             clerk.acknowledge("查無此號碼");
-        paintChanges();
+        desk.paint();
     });
     if (!sale && clerk.text("ptnumcount") != "共" + QString::number(repetition + 1) + "張")
         throw Error("The desk took no ticket");
