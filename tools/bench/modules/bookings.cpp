@@ -146,7 +146,8 @@ Repetition bareCheckIn(const SitePlace& place)
                 throw Error("No booking " + booking);
             const auto last = bare.query(QString("SELECT tradeno FROM co.inclass i ORDER BY %1 DESC LIMIT 1")
                                              .arg(bare.keyOf("i", inclass.tradeno)));
-            screen = std::make_unique<BareScreen>(attendance);
+            // Painted first when it is filled, as the screen is painted once, on the new attendance.
+            screen = std::make_unique<BareScreen>(attendance, false);
             QStringList texts = found.front();
             texts.prepend(last.empty() ? QString() : last[0].value(0));
             screen->show(texts, {{}});

@@ -225,7 +225,7 @@ QString bareRollCall(Bare& bare, BareScreen& screen, const QString& after)
                                      bare.keyOf("i", ccitem.ctmno), bare.keyOf("r", classreg.regidno),
                                      bare.keyOf("i", ccitem.regidno), bare.keyOf("i", ccitem.tradeno), bare.rowId()),
                             {number});
-    // The window was painted whole when it was made: a roll call shown in it repaints what changed, as the screen's.
+    // A window on show repaints what the roll call changed, as the screen's; one not shown yet is painted once, filled.
     screen.show(call.mid(0, 24) + bareClass(bare, call.value(ccall.sclassno.position())), {std::move(lines)});
     return number;
 }
@@ -235,7 +235,8 @@ Repetition bareOpenRollCall(const SitePlace& place)
     return bare(place, [](Bare& bare, int) {
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
-            screen = std::make_unique<BareScreen>(rollCallScreen());
+            // Painted first when it is filled, as the screen is painted once, on its first roll call.
+            screen = std::make_unique<BareScreen>(rollCallScreen(), false);
             bareRollCall(bare, *screen, {});
         });
     });
