@@ -19,22 +19,62 @@ public:
         setObjectName("shade");
         setAttribute(Qt::WA_NoMousePropagation);
         setGeometry(workspace.rect());
+        keepDimmedLook(workspace);
         show();
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        QPainter painter(this);
+        if (!look_.isNull()) {
+            for (const QRect& rect : event->region())
+                painter.drawImage(rect, look_, rect);
+            return;
+        }
         // Qt hands a translucent fill of a hundred rows or more to its pool of threads in strips, and waits for them:
         // over the whole workspace that costs more than the fill itself. Strips of our own are filled here.
         constexpr int strip = 64;
-        const QColor dim(15, 23, 42, 60);
-        QPainter painter(this);
         for (const QRect& rect : event->region()) {
             for (int top = rect.top(); top <= rect.bottom(); top += strip)
                 painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)), dim);
         }
     }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        // A workspace grown beyond what was kept is dimmed as it is painted.
+        if (!look_.isNull() && !QRect(QPoint(), look_.size()).contains(QRect(QPoint(), event->size()))) {
+            look_ = QImage();
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
+    }
+
+private:
+    static constexpr QColor dim{15, 23, 42, 60};
+
+    /// What lies under the shade is already painted and stays as it is while the dialog is up: its pixels are dimmed
+    /// once, and the shade paints them, opaque, so that the screens under it are not painted again beneath it.
+    void keepDimmedLook(QWidget& workspace)
+    {
+        QBackingStore* store = workspace.window()->backingStore();
+        auto* pixels = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+        const QWindow* window = workspace.window()->windowHandle();
+        if (!pixels || !window || !window->isExposed() || !workspace.isVisible() || pixels->devicePixelRatio() != 1.0)
+            return;
+        // Changes not yet painted go in first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const QRect area(workspace.mapTo(workspace.window(), QPoint()), workspace.size());
+        if (!pixels->rect().contains(area))
+            return;
+        look_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&look_);
+        painter.fillRect(look_.rect(), dim);
+        painter.end();
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    QImage look_;
 };
 
 /// Qt passes a change of size up through the layouts only while they are on show, so what was hidden before that would
