@@ -28,6 +28,7 @@ protected:
     {
         QPainter painter(this);
         if (!look_.isNull()) {
+            renderLeft();
             for (const QRect& rect : event->region())
                 painter.drawImage(rect, look_, rect);
             return;
@@ -39,6 +40,13 @@ protected:
             for (int top = rect.top(); top <= rect.bottom(); top += strip)
                 painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)), dim);
         }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == left_ && event->type() == QEvent::FocusOut)
+            update(QRect(left_->mapTo(parentWidget(), QPoint()) - pos(), left_->size()));
+        return false;
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -72,9 +80,34 @@ private:
         painter.fillRect(look_.rect(), dim);
         painter.end();
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // The dialog takes the focus from where the clerk was, which then looks as it does without it.
+        if (QWidget* focused = QApplication::focusWidget(); focused && workspace.isAncestorOf(focused)) {
+            left_ = focused;
+            focused->installEventFilter(this);
+        }
+    }
+
+    /// Paints again, dimmed, the widget that the focus has left, as the screen that holds it paints it.
+    void renderLeft()
+    {
+        if (!left_ || left_->hasFocus())
+            return;
+        QWidget* screen = left_;
+        while (screen->parentWidget() && screen->parentWidget() != parentWidget())
+            screen = screen->parentWidget();
+        const QRect area(left_->mapTo(screen, QPoint()), left_->size());
+        QImage piece(area.size(), QImage::Format_RGB32);
+        screen->render(&piece, QPoint(), QRegion(area));
+        const QPoint at = screen->pos() + area.topLeft() - pos();
+        QPainter painter(&look_);
+        painter.drawImage(at, piece);
+        painter.fillRect(QRect(at, area.size()), dim);
+        left_->removeEventFilter(this);
+        left_ = nullptr;
     }
 
     QImage look_;
+    QPointer<QWidget> left_;
 };
 
 /// Qt passes a change of size up through the layouts only while they are on show, so what was hidden before that would
