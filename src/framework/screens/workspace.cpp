@@ -28,7 +28,6 @@ protected:
     {
         QPainter painter(this);
         if (!look_.isNull()) {
-            renderLeft();
             for (const QRect& rect : event->region())
                 painter.drawImage(rect, look_, rect);
             return;
@@ -44,8 +43,9 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Once the widget has taken the change in, and not while anything is being painted.
         if (watched == left_ && event->type() == QEvent::FocusOut)
-            update(QRect(left_->mapTo(parentWidget(), QPoint()) - pos(), left_->size()));
+            QTimer::singleShot(0, this, [this] { renderLeft(); });
         return false;
     }
 
@@ -90,7 +90,7 @@ private:
     /// Paints again, dimmed, the widget that the focus has left, as the screen that holds it paints it.
     void renderLeft()
     {
-        if (!left_ || left_->hasFocus())
+        if (!left_ || look_.isNull() || left_->hasFocus())
             return;
         QWidget* screen = left_;
         while (screen->parentWidget() && screen->parentWidget() != parentWidget())
@@ -102,6 +102,7 @@ private:
         QPainter painter(&look_);
         painter.drawImage(at, piece);
         painter.fillRect(QRect(at, area.size()), dim);
+        update(QRect(at, area.size()));
         left_->removeEventFilter(this);
         left_ = nullptr;
     }
