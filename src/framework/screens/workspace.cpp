@@ -11,6 +11,12 @@ namespace {
 
 const char* const noRight = "S 使用權限不足,不可使用此功能";
 
+bool isPainting(const QWidget& widget)
+{
+    QBackingStore* store = widget.window()->backingStore();
+    return store && store->paintDevice() && store->paintDevice()->paintingActive();
+}
+
 /// Dims whatever lies under a dialog, and swallows the clicks meant for it.
 class Shade : public QWidget {
 public:
@@ -68,7 +74,8 @@ private:
         QBackingStore* store = workspace.window()->backingStore();
         auto* pixels = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
         const QWindow* window = workspace.window()->windowHandle();
-        if (!pixels || !window || !window->isExposed() || !workspace.isVisible() || pixels->devicePixelRatio() != 1.0)
+        if (!pixels || !window || !window->isExposed() || !workspace.isVisible() || pixels->devicePixelRatio() != 1.0 ||
+            pixels->paintingActive())
             return;
         // Changes not yet painted go in first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
@@ -80,8 +87,10 @@ private:
         painter.fillRect(look_.rect(), dim);
         painter.end();
         setAttribute(Qt::WA_OpaquePaintEvent);
-        // The dialog takes the focus from where the clerk was, which then looks as it does without it.
-        if (QWidget* focused = QApplication::focusWidget(); focused && workspace.isAncestorOf(focused)) {
+        // The dialog takes the focus from where the clerk was, which then looks as it does without it. Only what the
+        // keys can reach marks that it has the focus.
+        if (QWidget* focused = QApplication::focusWidget();
+            focused && focused->focusPolicy() & Qt::TabFocus && workspace.isAncestorOf(focused)) {
             left_ = focused;
             focused->installEventFilter(this);
         }
@@ -92,17 +101,32 @@ private:
     {
         if (!left_ || look_.isNull() || left_->hasFocus())
             return;
+        // A list that reads its rows as it paints lets events through while it waits for the database.
+        if (isPainting(*parentWidget())) {
+            QTimer::singleShot(0, this, [this] { renderLeft(); });
+            return;
+        }
         QWidget* screen = left_;
         while (screen->parentWidget() && screen->parentWidget() != parentWidget())
             screen = screen->parentWidget();
-        const QRect area(left_->mapTo(screen, QPoint()), left_->size());
+        // Of a list, the focus marks only its frame and its current cell.
+        QRegion changed(left_->rect());
+        if (const auto* view = qobject_cast<QAbstractItemView*>(left_.data())) {
+            const QRect inside = view->viewport()->geometry();
+            changed -= inside;
+            changed += view->visualRect(view->currentIndex()).translated(inside.topLeft()) & inside;
+        }
+        changed.translate(left_->mapTo(screen, QPoint()));
+        const QRect area = changed.boundingRect();
         QImage piece(area.size(), QImage::Format_RGB32);
-        screen->render(&piece, QPoint(), QRegion(area));
-        const QPoint at = screen->pos() + area.topLeft() - pos();
+        screen->render(&piece, QPoint(), changed);
+        const QPoint shift = screen->pos() - pos();
         QPainter painter(&look_);
-        painter.drawImage(at, piece);
-        painter.fillRect(QRect(at, area.size()), dim);
-        update(QRect(at, area.size()));
+        painter.setClipRegion(changed.translated(shift));
+        painter.drawImage(area.topLeft() + shift, piece);
+        painter.fillRect(area.translated(shift), dim);
+        painter.end();
+        update(changed.translated(shift));
         left_->removeEventFilter(this);
         left_ = nullptr;
     }
