@@ -11,6 +11,12 @@ namespace {
 
 const char* const noRight = "S 使用權限不足,不可使用此功能";
 
+bool isPainting(const QWidget& widget)
+{
+    QBackingStore* store = widget.window()->backingStore();
+    return store && store->paintDevice() && store->paintDevice()->paintingActive();
+}
+
 /// Dims whatever lies under a dialog, and swallows the clicks meant for it.
 class Shade : public QWidget {
 public:
@@ -19,22 +25,114 @@ public:
         setObjectName("shade");
         setAttribute(Qt::WA_NoMousePropagation);
         setGeometry(workspace.rect());
+        keepDimmedLook(workspace);
         show();
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        QPainter painter(this);
+        if (!look_.isNull()) {
+            for (const QRect& rect : event->region())
+                painter.drawImage(rect, look_, rect);
+            return;
+        }
         // Qt hands a translucent fill of a hundred rows or more to its pool of threads in strips, and waits for them:
         // over the whole workspace that costs more than the fill itself. Strips of our own are filled here.
         constexpr int strip = 64;
-        const QColor dim(15, 23, 42, 60);
-        QPainter painter(this);
         for (const QRect& rect : event->region()) {
             for (int top = rect.top(); top <= rect.bottom(); top += strip)
                 painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)), dim);
         }
     }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Once the widget has taken the change in, and not while anything is being painted.
+        if (watched == left_ && event->type() == QEvent::FocusOut)
+            QTimer::singleShot(0, this, [this] { renderLeft(); });
+        return false;
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        // A workspace grown beyond what was kept is dimmed as it is painted.
+        if (!look_.isNull() && !QRect(QPoint(), look_.size()).contains(QRect(QPoint(), event->size()))) {
+            look_ = QImage();
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
+    }
+
+private:
+    static constexpr QColor dim{15, 23, 42, 60};
+
+    /// What lies under the shade is already painted and stays as it is while the dialog is up: its pixels are dimmed
+    /// once, and the shade paints them, opaque, so that the screens under it are not painted again beneath it.
+    void keepDimmedLook(QWidget& workspace)
+    {
+        QBackingStore* store = workspace.window()->backingStore();
+        auto* pixels = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+        const QWindow* window = workspace.window()->windowHandle();
+        if (!pixels || !window || !window->isExposed() || !workspace.isVisible() || pixels->devicePixelRatio() != 1.0 ||
+            pixels->paintingActive())
+            return;
+        // Changes not yet painted go in first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const QRect area(workspace.mapTo(workspace.window(), QPoint()), workspace.size());
+        if (!pixels->rect().contains(area))
+            return;
+        look_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&look_);
+        painter.fillRect(look_.rect(), dim);
+        painter.end();
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        // The dialog takes the focus from where the clerk was, which then looks as it does without it. Only what the
+        // keys can reach marks that it has the focus.
+        if (QWidget* focused = QApplication::focusWidget();
+            focused && focused->focusPolicy() & Qt::TabFocus && workspace.isAncestorOf(focused)) {
+            left_ = focused;
+            focused->installEventFilter(this);
+        }
+    }
+
+    /// Paints again, dimmed, the widget that the focus has left, as the screen that holds it paints it.
+    void renderLeft()
+    {
+        if (!left_ || look_.isNull() || left_->hasFocus())
+            return;
+        // A list that reads its rows as it paints lets events through while it waits for the database.
+        if (isPainting(*parentWidget())) {
+            QTimer::singleShot(0, this, [this] { renderLeft(); });
+            return;
+        }
+        QWidget* screen = left_;
+        while (screen->parentWidget() && screen->parentWidget() != parentWidget())
+            screen = screen->parentWidget();
+        // Of a list, the focus marks only its frame and its current cell.
+        QRegion changed(left_->rect());
+        if (const auto* view = qobject_cast<QAbstractItemView*>(left_.data())) {
+            const QRect inside = view->viewport()->geometry();
+            changed -= inside;
+            changed += view->visualRect(view->currentIndex()).translated(inside.topLeft()) & inside;
+        }
+        changed.translate(left_->mapTo(screen, QPoint()));
+        const QRect area = changed.boundingRect();
+        QImage piece(area.size(), QImage::Format_RGB32);
+        screen->render(&piece, QPoint(), changed);
+        const QPoint shift = screen->pos() - pos();
+        QPainter painter(&look_);
+        painter.setClipRegion(changed.translated(shift));
+        painter.drawImage(area.topLeft() + shift, piece);
+        painter.fillRect(area.translated(shift), dim);
+        painter.end();
+        update(changed.translated(shift));
+        left_->removeEventFilter(this);
+        left_ = nullptr;
+    }
+
+    QImage look_;
+    QPointer<QWidget> left_;
 };
 
 /// Qt passes a change of size up through the layouts only while they are on show, so what was hidden before that would
