@@ -265,10 +265,15 @@ private:
                 keepCopies();
             // One writer at a time, by a lock of our own rather than SQLite's reserved lock on every attached file,
             // which `BEGIN IMMEDIATE` takes: SQLite would then commit every file, through a super-journal, where the
-            // transaction wrote to one. Each file is reserved as the transaction first writes to it.
+            // transaction wrote to one. Each file is reserved as the transaction first writes to it. But the
+            // workstations of another site that links the same files do not heed our lock, so with a linked file
+            // every file is reserved at once, as before.
             waitFor([this] { return tryToWrite(); });
+            const bool linked = std::ranges::any_of(containers(), [this](const Container* container) {
+                return isLinked(container->name) && session_->isAttached(dialect_.schemaOf(container->name));
+            });
             try {
-                return run({"BEGIN"});
+                return run({linked ? "BEGIN IMMEDIATE" : "BEGIN"});
             } catch (...) {
                 unlock(writing);
                 throw;
