@@ -2,6 +2,7 @@
 #include "admin/rules/data_maintenance.h"
 #include "admin/rules/login.h"
 #include "admin/screens/maintenance_screens.h"
+#include "framework/library/first_start.h"
 #include "framework/library/menus.h"
 #include "framework/library/passwords.h"
 #include "platform/core/paths.h"
@@ -275,6 +276,11 @@ TEST_P(DataSafety, NoClearPasswordOutlivesAnUpgradeOrARestore)
 
 TEST_P(DataSafety, TheUpgradeAtStartKeepsEveryRowAndOffersNothingElse)
 {
+    // Data of an earlier version: without the roll-call lines' index of their registration, and with a column since
+    // dropped.
+    runSql(db, "DROP INDEX co.ccitem_by_registration");
+    EXPECT_THAT(structureDifferences(db, coContainer()), testing::ElementsAre("缺少索引 ccitem_by_registration"));
+    EXPECT_FALSE(isStructureCurrent(site)) << "the start offers the upgrade";
     runSql(db, "ALTER TABLE kd.ctm ADD COLUMN retired integer");
     {
         const auto other = otherWorkstation();
@@ -286,7 +292,7 @@ TEST_P(DataSafety, TheUpgradeAtStartKeepsEveryRowAndOffersNothingElse)
     EXPECT_FALSE(clerk.isUsable("暫存目錄"));
     clerk.press("結構更新").acknowledge("資料結構更新完成");
     EXPECT_TRUE(clerk.result());
-    EXPECT_THAT(structureDifferences(db, kdContainer()), testing::IsEmpty());
+    EXPECT_TRUE(isStructureCurrent(site));
     EXPECT_EQ(contentsOf(db), before);
     EXPECT_EQ(datedCopy(), before);
     EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), before);

@@ -112,8 +112,10 @@ std::vector<int> freeSerials(const Reader& db, const TextColumn& key, const Seri
     for (int window = wanted; std::ssize(free) < wanted && last < numbers.last(); window *= 4) {
         const int end = std::min(last + window, numbers.last());
         std::set<int> used;
-        db.forEach(numbers.used(key, last + 1, key <= numbers.at(end)),
-                   [&](const Row& row) { used.insert(numbers.serialOf(row[key])); });
+        // No more rows than the window has numbers: read in one answer, which on a server is one round trip where a
+        // stream takes three.
+        for (const Row& row : db.rows(numbers.used(key, last + 1, key <= numbers.at(end))))
+            used.insert(numbers.serialOf(row[key]));
         while (last < end && std::ssize(free) < wanted)
             if (!used.contains(++last))
                 free.push_back(last);

@@ -226,13 +226,21 @@ void Screen::act(const std::function<void()>& action)
     --actions_;
 }
 
+bool Screen::forgetReadsIfWritten()
+{
+    const Database& data = db();
+    if (data.inTransaction())
+        return false;
+    if (std::exchange(lookUpsSince_, data.writesBegun()) != data.writesBegun())
+        forgetLookUps();
+    return true;
+}
+
 Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
 {
     Database& data = db();
-    if (data.inTransaction())
+    if (!forgetReadsIfWritten())
         return data.lookUpValue(wanted, key == code);
-    if (std::exchange(lookUpsSince_, data.writesBegun()) != data.writesBegun())
-        lookUps_.clear();
     auto at = lookUps_.find({&wanted, &key, code});
     if (at != lookUps_.end())
         return at->second;

@@ -100,7 +100,24 @@ public:
     /// every such name again, and an opening refreshes several times, so it is read once for them all: again after
     /// the clerk's next key or click, once anything has been written, and every time inside a write.
     Value lookUp(const Column& wanted, const Column& key, const Value& code);
-    void forgetLookUps() { lookUps_.clear(); }
+    /// What a computed field reads to show itself, kept as a looked-up name is, for as long: one made by `make` is
+    /// shared by the refreshes until the clerk's next key or click or until anything is written, and inside a write
+    /// each asks for one of its own. `what` tells them apart, the address of something of the field's own.
+    template <class T, class Make>
+    std::shared_ptr<T> keptRead(const void* what, const Make& make)
+    {
+        if (!forgetReadsIfWritten())
+            return std::make_shared<T>(make());
+        std::shared_ptr<void>& kept = keptReads_[what];
+        if (!kept)
+            kept = std::make_shared<T>(make());
+        return std::static_pointer_cast<T>(kept);
+    }
+    void forgetLookUps()
+    {
+        lookUps_.clear();
+        keptReads_.clear();
+    }
     /// The two boxes of the RangeField over that column.
     Range range(const Column& column);
     Condition within(const Column& column) { return kesta::within(column, range(column)); }
@@ -276,7 +293,11 @@ private:
     QPointer<QWidget> leftForWindow_;
     QPointer<QWidget> caretAtEnd_;
     int actions_ = 0;
+    /// Whether what was read may be kept: not inside a write. What was read before the last write began is dropped.
+    bool forgetReadsIfWritten();
+
     std::map<std::tuple<const Column*, const Column*, Value>, Value> lookUps_;
+    std::map<const void*, std::shared_ptr<void>> keptReads_;
     quint64 lookUpsSince_ = 0;
 };
 

@@ -130,6 +130,9 @@ public:
     /// These return the number of rows they reached.
     qint64 update(const Table& table, const std::vector<Assignment>& assignments, const Condition& where);
     qint64 remove(const Table& table, const Condition& where);
+    /// An update whose count the caller does not read: a server is sent it without waiting for its answer, and a
+    /// failure of it shows at the latest at the commit.
+    void updateUncounted(const Table& table, const std::vector<Assignment>& assignments, const Condition& where);
 
     void commit();
 

@@ -188,19 +188,40 @@ void Transaction::remove(const Row& row)
         remove(tableOf(row), hasRowId(row.id()));
 }
 
+namespace {
+
+std::vector<Assignment> storedAssignments(const Table& table, const std::vector<Assignment>& assignments)
+{
+    std::vector<Assignment> stored;
+    for (const auto& [column, value] : assignments) {
+        if (column->table() != &table)
+            throw Error(QString("欄位 %1 不屬於這個資料表").arg(column->fullName()));
+        std::erase_if(stored, [same = column](const Assignment& earlier) { return earlier.column.is(*same); });
+        stored.push_back({column, column->stored(value)});
+    }
+    return stored;
+}
+
+} // namespace
+
 qint64 Transaction::update(const Table& table, const std::vector<Assignment>& assignments, const Condition& where)
 {
     if (assignments.empty())
         return count(from(table).where(where));
     return writing(&table, [&] {
-        std::vector<Assignment> stored;
-        for (const auto& [column, value] : assignments) {
-            if (column->table() != &table)
-                throw Error(QString("欄位 %1 不屬於這個資料表").arg(column->fullName()));
-            std::erase_if(stored, [same = column](const Assignment& earlier) { return earlier.column.is(*same); });
-            stored.push_back({column, column->stored(value)});
-        }
-        return writer().write(table, updateSql(connection_->dialect(), table, stored, where));
+        return writer().write(table,
+                              updateSql(connection_->dialect(), table, storedAssignments(table, assignments), where));
+    });
+}
+
+void Transaction::updateUncounted(const Table& table, const std::vector<Assignment>& assignments,
+                                  const Condition& where)
+{
+    if (assignments.empty())
+        return;
+    writing(&table, [&] {
+        writer().writeUnanswered(
+            table, updateSql(connection_->dialect(), table, storedAssignments(table, assignments), where));
     });
 }
 

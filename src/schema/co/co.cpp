@@ -155,6 +155,7 @@ CcitemTable::CcitemTable() : Table("co", "ccitem")
     index("by_roll_call", {tradeno, pkno});
     index("by_member", {ctmno});
     index("by_class", {sclassno});
+    index("by_registration", {regidno}); // a new registration may not take a number that lines still name
 }
 const CcitemTable ccitem;
 

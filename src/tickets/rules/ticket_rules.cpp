@@ -65,7 +65,7 @@ void writeStamp(Transaction& tx, const TicketDocumentKind& kind, RowId ticket, c
         if (sale->validUntil)
             values.push_back({tpubitem.usedate, *sale->validUntil});
     }
-    tx.update(tpubitem, values, hasRowId(ticket));
+    tx.updateUncounted(tpubitem, values, hasRowId(ticket));
 }
 
 void eraseStamp(Transaction& tx, TicketDocument document, RowId ticket, bool saleDeleted)
@@ -76,7 +76,7 @@ void eraseStamp(Transaction& tx, TicketDocument document, RowId ticket, bool sal
         values.push_back({tpubitem.saleprice, Decimal()});
         values.push_back({tpubitem.ctmno, QString()});
     }
-    tx.update(tpubitem, values, hasRowId(ticket));
+    tx.updateUncounted(tpubitem, values, hasRowId(ticket));
 }
 
 bool isDigits(QStringView text)

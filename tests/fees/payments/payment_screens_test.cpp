@@ -90,6 +90,24 @@ TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
     EXPECT_EQ(stored({chargeb.paymark}) + stored({cash.tradeno}) + stored({paycharge.cashino}), "1 / 1");
 }
 
+TEST_P(PaymentScreens, TheLinesFiguresFollowTheirChargeLinesOnceTheClerkActsOrAnythingIsWritten)
+{
+    raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+    clerk.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    EXPECT_EQ(column("應收金額"), "1,050 2,100");
+    // Another workstation corrects a charge: the lines show it at the clerk's next key.
+    Database other(site.location(), db.containers());
+    Transaction correction(other);
+    correction.update(chargei, {{chargei.amount, 1200}}, chargei.itemno == "A");
+    correction.commit();
+    clerk.type("本次收現", "3300");
+    EXPECT_EQ(column("應收金額") + " / " + column("目前未收"), "1,200 2,100 / 1,200 2,100");
+    // The save's own writes show at once.
+    clerk.press("沖繳費單").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "1200* 2100*");
+    EXPECT_EQ(column("目前未收"), "0 0");
+}
+
 TEST_P(PaymentScreens, APaymentIsTakenByKeyboardAndShowsItsInvoice)
 {
     raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});

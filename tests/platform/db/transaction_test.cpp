@@ -1,9 +1,11 @@
 #include "platform/db/child_process.h"
 #include "platform/db/club.h"
 #include "platform/db/lock.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 
 #include <QThread>
+#include <sqlite3.h>
 
 namespace kesta::club {
 namespace {
@@ -210,6 +212,26 @@ TEST_P(Writing, AWaitForTheWriterShowsItselfAndCanBeGivenUp)
         return true;
     });
     EXPECT_FALSE(add(member, {}).isNew());
+}
+
+TEST_P(Writing, AWriterOnFilesKeepsOnlyTheFilesThatItWroteFromOtherWriters)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "a server has no files";
+    // Whether a connection of SQLite's own, which does not heed the program's lock, can begin writing to the file.
+    const auto reservable = [&](const Container& container) {
+        sqlite3* handle = nullptr;
+        sqlite3_open(containerFile(place.location().folder, container).toUtf8().constData(), &handle);
+        const bool reserved = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(handle);
+        return reserved;
+    };
+    Transaction tx(db);
+    tx.insert(rowOf(fee, {{fee.amount, 1}}));
+    EXPECT_FALSE(reservable(*containers()[1]));
+    EXPECT_TRUE(reservable(*containers()[0])) << "a file that the transaction has not written is committed apart";
+    tx.commit();
+    EXPECT_EQ(other.count(from(fee)), 1);
 }
 
 TEST_P(Writing, LocksKeepEachOtherOutUntilTheyEnd)

@@ -95,12 +95,14 @@ Refusal chargeLineGone(const ChargeLineKey& key)
 }
 
 /// A line may not settle a charge line that another workstation has removed or re-keyed since it was brought in: the
-/// payment would name nothing. What the stored version already named stands.
-Verdict checkChargeLinesThere(const Reader& db, const Document& slip, const std::set<ChargeLineKey>& namedBefore)
+/// payment would name nothing. What the stored version already named stands. The ledger reads the lines' slips inside
+/// the transaction, as it must anyway to settle them.
+Verdict checkChargeLinesThere(ChargeLedger& ledger, const Document& slip, const std::set<ChargeLineKey>& namedBefore)
 {
+    ledger.readAhead(slip[paychai]);
     for (const Row& line : slip[paychai]) {
         const ChargeLineKey key = chargeKeyOf(line);
-        if (!key.tradeno.isEmpty() && !namedBefore.contains(key) && !db.exists(from(chargei).where(key.matches())))
+        if (!key.tradeno.isEmpty() && !namedBefore.contains(key) && !ledger.chargeLineOf(line))
             return chargeLineGone(key);
     }
     return {};
@@ -139,7 +141,7 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     }
     if (const Verdict verdict = checkRefunds(tx, slip); verdict.refused())
         return verdict;
-    if (const Verdict verdict = checkChargeLinesThere(tx, slip, namedBefore); verdict.refused())
+    if (const Verdict verdict = checkChargeLinesThere(ledger, slip, namedBefore); verdict.refused())
         return verdict;
 
     addUpTenders(slip.header);

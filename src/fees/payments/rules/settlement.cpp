@@ -186,7 +186,7 @@ void ChargeLedger::write(Transaction& tx)
             continue;
         Rows& lines = slips_.at(number);
         tx.save(lines);
-        tx.update(charge, {{charge.pamount, lines.sum(chargei.payamo)}}, charge.tradeno == number);
+        tx.updateUncounted(charge, {{charge.pamount, lines.sum(chargei.payamo)}}, charge.tradeno == number);
     }
 }
 

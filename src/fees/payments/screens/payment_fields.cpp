@@ -83,8 +83,11 @@ Button chequeButton()
 Compute ofChargeLine(std::function<Value(const Row&)> read)
 {
     return [read](Screen& screen, Row& line) {
-        ChargeLedger ledger(screen.db());
-        const Row* charged = ledger.chargeLineOf(line);
+        // Each refresh shows every line's figures again, and a save refreshes several times: the slips' lines are
+        // read once for them all, as looked-up names are.
+        static const char ledgerOfTheLines = 0;
+        const auto ledger = screen.keptRead<ChargeLedger>(&ledgerOfTheLines, [&] { return ChargeLedger(screen.db()); });
+        const Row* charged = ledger->chargeLineOf(line);
         return charged ? read(*charged) : Value();
     };
 }

@@ -59,6 +59,9 @@ public:
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
     /// The number of rows reached.
     virtual qint64 write(const Table& table, const Sql& sql) = 0;
+    /// A write whose count nobody reads. A server may take it with the next statement that waits for its answer,
+    /// which then fails in its place.
+    virtual void writeUnanswered(const Table& table, const Sql& sql) { write(table, sql); }
     virtual RowId insert(const Table& table, const Sql& sql) = 0;
     InsertPlan& insertPlanOf(const Table& table) { return insertPlans_[table.shape().get()]; }
     virtual void changeStructure(const QStringList& statements) = 0;

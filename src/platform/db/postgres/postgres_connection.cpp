@@ -58,6 +58,19 @@ public:
 
     qint64 write(const Table& table, const Sql& sql) override { return runWrite(table, sql).changedRows(); }
 
+    // As the inserts that need not wait: a refused key would have to leave the transaction usable, which the
+    // savepoint around a statement of a keyed table does, and that one waits.
+    void writeUnanswered(const Table& table, const Sql& sql) override
+    {
+        if (table.hasUniqueIndex()) {
+            runWrite(table, sql);
+            return;
+        }
+        session_->send(sql, {}, &table);
+        if (session_->unanswered() >= mostUnansweredInserts)
+            session_->finish();
+    }
+
     // Under the writer lock a table's ids follow one another, so only the first insert of a transaction has to wait
     // for its answer; a failure of the others shows at the latest in the commit.
     RowId insert(const Table& table, const Sql& sql) override

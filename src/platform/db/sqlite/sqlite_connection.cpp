@@ -18,6 +18,8 @@ namespace kesta {
 namespace {
 
 constexpr int cacheKibPerFile = 16 * 1024;
+/// Held by the workstation that writes, from its transaction's beginning to its end.
+constexpr Lock::Claim writing{Connection::engineSlot + 1, true};
 
 struct RowRange {
     RowId first = std::numeric_limits<RowId>::max();
@@ -105,6 +107,14 @@ public:
 
     SqlResult runTyped(const Sql& sql) override
     {
+        // A statement that writes outside a transaction is a writer too, and waits for the one that holds the lock.
+        const bool alone = !inTransaction();
+        if (alone)
+            waitFor([this] { return tryToWrite(); });
+        const auto done = qScopeGuard([&] {
+            if (alone)
+                unlock(writing);
+        });
         forgetStructure();
         WrittenRows written;
         SqlResult result;
@@ -253,7 +263,21 @@ private:
             // Only a connection that writes needs them; made inside the transaction, they would go if it rolled back.
             if (!std::exchange(copiesKept_, true))
                 keepCopies();
-            return run({"BEGIN IMMEDIATE"});
+            // One writer at a time, by a lock of our own rather than SQLite's reserved lock on every attached file,
+            // which `BEGIN IMMEDIATE` takes: SQLite would then commit every file, through a super-journal, where the
+            // transaction wrote to one. Each file is reserved as the transaction first writes to it. But the
+            // workstations of another site that links the same files do not heed our lock, so with a linked file
+            // every file is reserved at once, as before.
+            waitFor([this] { return tryToWrite(); });
+            const bool linked = std::ranges::any_of(containers(), [this](const Container* container) {
+                return isLinked(container->name) && session_->isAttached(dialect_.schemaOf(container->name));
+            });
+            try {
+                return run({linked ? "BEGIN IMMEDIATE" : "BEGIN"});
+            } catch (...) {
+                unlock(writing);
+                throw;
+            }
         }
         // All files or none: holding some while a writer holds the others would leave both waiting for ever.
         QString touchAll = "SELECT 1 FROM main.sqlite_schema WHERE 0";
@@ -273,12 +297,37 @@ private:
         });
     }
 
-    void control(const QString& statement) override { run({statement}); }
+    void control(const QString& statement) override
+    {
+        run({statement});
+        if (statement == "COMMIT")
+            letWritersIn();
+    }
 
     void undo(const QStringList& statements) override
     {
         for (const QString& statement : statements)
             session_->tryRun({statement});
+        if (statements.contains("ROLLBACK"))
+            letWritersIn();
+    }
+
+    /// Tries as long as SQLite waits for a busy file before it gives up, so that the wait handler is asked as often.
+    bool tryToWrite()
+    {
+        constexpr int mostPauses = 25;
+        for (int pause = 0; pause < mostPauses; ++pause) {
+            if (tryLock(writing))
+                return true;
+            QThread::msleep(1);
+        }
+        return tryLock(writing);
+    }
+
+    void letWritersIn() noexcept
+    {
+        if (holds(writing))
+            unlock(writing);
     }
 
     bool acquire(Lock::Claim claim) override
