@@ -485,49 +485,37 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
 
 void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
 {
-    std::vector<QWidget*> changed;
+    // Each widget whose text or mark changes asks to be painted again, and Qt paints them all at once, as it paints a
+    // screen's step.
     int text = 0;
     for (QLineEdit* box : boxes_) {
-        if (const QString wanted = texts.value(text++); box->text() != wanted) {
+        if (const QString wanted = texts.value(text++); box->text() != wanted)
             box->setText(wanted);
-            changed.push_back(box);
-        }
     }
     for (QComboBox* choice : choices_) {
         const QString wanted = texts.value(text++);
         if (choice->isEditable()) {
-            if (choice->currentText() != wanted) {
+            if (choice->currentText() != wanted)
                 choice->setEditText(wanted);
-                changed.push_back(choice);
-            }
         } else if (choice->count() != 1 || choice->itemText(0) != wanted) {
             choice->clear();
             choice->addItem(wanted);
-            changed.push_back(choice);
-        }
-    }
-    for (qsizetype check = 0; check < checks_.size() && check < checked.size(); ++check) {
-        if (checks_[check]->isChecked() != checked[check]) {
-            checks_[check]->setChecked(checked[check]);
-            changed.push_back(checks_[check]);
         }
     }
     for (QPlainTextEdit* memo : memos_) {
-        if (const QString wanted = texts.value(text++); memo->toPlainText() != wanted) {
+        if (const QString wanted = texts.value(text++); memo->toPlainText() != wanted)
             memo->setPlainText(wanted);
-            changed.push_back(memo);
-        }
     }
     for (QToolButton* tool : tools_) {
-        if (text < texts.size() && tool->text() != texts[text]) {
+        if (text < texts.size() && tool->text() != texts[text])
             tool->setText(texts[text]);
-            changed.push_back(tool);
-        }
         ++text;
     }
-    for (QWidget* widget : changed)
-        widget->repaint();
-    QApplication::processEvents();
+    for (qsizetype check = 0; check < checks_.size() && check < checked.size(); ++check) {
+        if (checks_[check]->isChecked() != checked[check])
+            checks_[check]->setChecked(checked[check]);
+    }
+    paintChanges();
 }
 
 Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,
