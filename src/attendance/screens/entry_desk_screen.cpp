@@ -15,6 +15,7 @@
 #include "schema/mq/payments.h"
 
 #include <QLabel>
+#include <QSet>
 
 namespace kesta {
 
@@ -61,6 +62,8 @@ struct DeskLists {
     PickList* inside = nullptr;
     /// When that list was read; its minutes count up to then.
     QDateTime insideReadAt;
+    /// The members' codes of its lines, in its order.
+    QStringList insideCodes;
     /// The names of the members in view since then, which each refresh of the screen would otherwise look up again.
     QHash<QString, QString> insideNames;
     std::shared_ptr<Rows> history = std::make_shared<Rows>(mindata);
@@ -76,12 +79,49 @@ QString statusCaption(const Decimal& status)
     return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
+/// How many lines of who is inside are in view.
+constexpr int insideLines = 6;
+
 void readInside(Screen& screen, DeskLists& lists)
 {
     lists.insideReadAt = screen.site().clock().now();
     lists.insideNames.clear();
-    lists.inside->show(membersInside(screen.db()));
+    Rows visits = membersInside(screen.db());
+    lists.insideCodes.clear();
+    lists.insideCodes.reserve(visits.size());
+    for (const Row& visit : visits)
+        lists.insideCodes << visit[mindata.ctmno];
+    lists.inside->show(std::move(visits));
     screen[inside] = lists.inside->rowCount();
+}
+
+/// The name of the member of a line, read with those of the lines after it that fill the view and are not read yet,
+/// in one statement, as the list paints its lines in view from the top.
+QString insideName(Screen& screen, DeskLists& lists, const QString& code)
+{
+    if (const auto known = lists.insideNames.constFind(code); known != lists.insideNames.cend())
+        return *known;
+    std::vector<Value> wanted{Value(code)};
+    QSet<QString> asked{code};
+    for (qsizetype line = std::max<qsizetype>(lists.insideCodes.indexOf(code), 0);
+         line < lists.insideCodes.size() && wanted.size() < size_t(insideLines); ++line) {
+        const QString& other = lists.insideCodes[line];
+        if (!asked.contains(other) && !lists.insideNames.contains(other)) {
+            asked.insert(other);
+            wanted.emplace_back(other);
+        }
+    }
+    // The first member of each code by row id, as a look-up of one code finds it.
+    for (const Row& member :
+         screen.db().rows(from(ctm).select({ctm.ctmno, ctm.ctmname}).where(oneOf(ctm.ctmno, wanted)))) {
+        const QString found = member[ctm.ctmno];
+        if (asked.remove(found))
+            lists.insideNames.insert(found, member[ctm.ctmname]);
+    }
+    // A code that matched none word for word, or no member, is looked up on its own.
+    for (const QString& other : std::as_const(asked))
+        lists.insideNames.insert(other, screen.db().lookUp(ctm.ctmname, ctm.ctmno == other));
+    return lists.insideNames.value(code);
 }
 
 /// The list of who is inside; Enter or a double click on a line shows that member.
@@ -92,11 +132,7 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
     Fields columns{
         Field{"會員代號", mindata.ctmno},
         Shown{"會員名稱", ctm.ctmname, [lists](Screen& screen, const Row& visit) {
-            const QString code = visit[mindata.ctmno];
-            auto name = lists->insideNames.constFind(code);
-            if (name == lists->insideNames.cend())
-                name = lists->insideNames.insert(code, screen.db().lookUp(ctm.ctmname, ctm.ctmno == code));
-            return Value(*name);
+            return Value(insideName(screen, *lists, visit[mindata.ctmno]));
         }}.width(12),
         Field{"入場時間", mindata.mtime},
         Shown{"分鐘", insideMinutes, [lists](Screen&, const Row& visit) {
@@ -112,7 +148,7 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
                     chosen(screen, *visit);
             });
         },
-        6));
+        insideLines));
     list.widget().setObjectName("inside");
     lists->inside = &list;
     return &list.widget();
@@ -131,14 +167,14 @@ void showMember(Screen& screen, DeskLists& lists, const Row& member, Visits visi
     screen[kindColour] = screen.db().lookUp(ckind.rgbno, ckind.ckindno == member[ctm.ckindno]).toInt();
     screen[notes] =
         deskNotes(screen.db(), member, screen.site().clock().today(), screen.settings()[setting::expiryNoticeDays]);
-    const DeskTotals totals = deskTotals(screen.db(), code);
-    screen[paidTotal] = totals.paid;
-    screen[unpaidTotal] = totals.unpaid;
+    DeskCharges charges = deskCharges(screen.db(), code, screen.site().clock().today());
+    screen[paidTotal] = charges.totals.paid;
+    screen[unpaidTotal] = charges.totals.unpaid;
     if (visits == Visits::Read)
         *lists.history = visitHistory(screen.db(), code);
     else
         lists.history->clear();
-    *lists.charges = deskCharges(screen.db(), code, screen.site().clock().today());
+    *lists.charges = std::move(charges.lines);
     *lists.payments = deskPayments(screen.db(), code);
     for (int i = 1; i <= 10; ++i)
         screen[mindata.rmark(i)] = 0;
@@ -235,8 +271,8 @@ void letInOrOut(Screen& screen, const Row& member)
     const QString code = member[ctm.ctmno];
     if (refuses(screen, checkAdmission(member, site.clock().today(), EntryDesk::BackOffice)))
         return;
-    const bool entering = !openVisitToday(screen.db(), code, site.clock().today());
-    const auto lesson = entering ? chooseClassLesson(screen, code) : std::nullopt;
+    // A member inside has no lesson to choose; the choice reads the open visit only where lessons are counted.
+    const auto lesson = chooseClassLesson(screen, code);
     if (site.settings()[setting::askOutsideHours] && outsideAllowedHours(member, site.clock().now().time()) &&
         !screen.ask("Y 刷入/出超時,是否繼續?"))
         return;
