@@ -199,12 +199,17 @@ void clearMember(Screen& screen, DeskLists& lists)
 }
 
 /// After a visit was opened or closed: what a visit changes, the member's counts, visits and who is inside. The
-/// charges, payments and messages stand as they were read a moment ago.
-void rereadVisits(Screen& screen, DeskLists& lists)
+/// charges, payments and messages stand as they were read a moment ago, and so does the member where the visit gave
+/// the count that it left; a group joined reads the member again.
+void rereadVisits(Screen& screen, DeskLists& lists, const std::optional<VisitDone>& done)
 {
     const QString code = screen[ctm.ctmno];
-    if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == code)))
-        screen.record().copyFrom(*member);
+    if (done && done->visits) {
+        screen[ctm.incount] = *done->visits;
+    } else if (done) {
+        if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == code)))
+            screen.record().copyFrom(*member);
+    }
     *lists.history = visitHistory(screen.db(), code);
     readInside(screen, lists);
 }
@@ -265,26 +270,28 @@ Found findMember(Screen& screen, const QString& code)
     return {screen.db().first(from(ctm).where(ctm.ctmno == chosen->key))};
 }
 
-void letInOrOut(Screen& screen, const Row& member)
+/// The visit written or closed, if any.
+std::optional<VisitDone> letInOrOut(Screen& screen, const Row& member)
 {
     Site& site = screen.site();
     const QString code = member[ctm.ctmno];
     if (refuses(screen, checkAdmission(member, site.clock().today(), EntryDesk::BackOffice)))
-        return;
+        return {};
     // A member inside has no lesson to choose; the choice reads the open visit only where lessons are counted.
     const auto lesson = chooseClassLesson(screen, code);
     if (site.settings()[setting::askOutsideHours] && outsideAllowedHours(member, site.clock().now().time()) &&
         !screen.ask("Y 刷入/出超時,是否繼續?"))
-        return;
+        return {};
     const auto done = togglevisit(
         site, {.member = code, .group = screen[taskGroup], .desk = EntryDesk::BackOffice, .lesson = lesson});
     if (refuses(screen, done))
-        return;
+        return {};
     if (!done->notice.isEmpty())
         screen.msgbox(done->notice);
     tell(screen, visitMessage(done->kind).mid(1));
     if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)
         tell(screen, "已加入編組 " + screen[taskGroup]);
+    return *done;
 }
 
 void act(Screen& screen, DeskLists& lists, const QString& code)
@@ -302,9 +309,8 @@ void act(Screen& screen, DeskLists& lists, const QString& code)
     tell(screen, {});
     showMember(screen, lists, *found.member, Visits::Left);
     screen.refresh();
-    if (screen[deskMode] == LetInOrOut)
-        letInOrOut(screen, *found.member);
-    rereadVisits(screen, lists);
+    const auto done = screen[deskMode] == LetInOrOut ? letInOrOut(screen, *found.member) : std::nullopt;
+    rereadVisits(screen, lists, done);
 }
 
 void updateMarks(Screen& screen)
