@@ -29,7 +29,8 @@ protected:
                          {svevent.askmemo, "請補繳照片"}});
         addRow(svevent,
                {{svevent.tradeno, "M2"}, {svevent.ctmno, "A01"}, {svevent.clsmark, 1}, {svevent.askmemo, "已處理"}});
-        // Paid 300 of 1000 and overdue; paid in full; closed with a balance.
+        // Paid 300 of 1000 and overdue; paid in full; closed with a balance; overpaid by 50, which lowers the unpaid
+        // total but is no open line.
         addRow(chargei, {{chargei.tradeno, "C1"},
                          {chargei.ctmno, "A01"},
                          {chargei.itemno, "F1"},
@@ -47,6 +48,11 @@ protected:
                          {chargei.amount, 500},
                          {chargei.payamo, 50},
                          {chargei.clsmark, 1}});
+        addRow(chargei, {{chargei.tradeno, "C3"},
+                         {chargei.ctmno, "A01"},
+                         {chargei.itemno, "F4"},
+                         {chargei.amount, 100},
+                         {chargei.payamo, 150}});
         site.settings().set(setting::groupCodeInput, GroupCodeInput::Optional);
         site.settings().set(setting::expiryNoticeDays, 5);
         at(8, 30);
@@ -68,8 +74,8 @@ TEST_P(EntryDesk, LetsInAndOutWithOvertimeAndShowsTheMember)
     EXPECT_EQ(clerk.column("會員名稱", "inside"), QStringList{"王大明"});
     EXPECT_EQ(clerk.text("留言事項"), "會員將於2026/03/20到期\n請補繳照片");
     EXPECT_EQ(clerk.column("逾", "charges"), QStringList{"V"});
-    EXPECT_EQ(clerk.text("已繳合計"), "550");
-    EXPECT_EQ(clerk.text("未繳合計"), "700");
+    EXPECT_EQ(clerk.text("已繳合計"), "700");
+    EXPECT_EQ(clerk.text("未繳合計"), "650");
     const auto& band = *clerk.screen().findChild<QLabel*>("kindband");
     EXPECT_EQ(band.width(), band.parentWidget()->width()) << "the band heads the whole member panel";
 
@@ -166,7 +172,7 @@ TEST_P(EntryDesk, ACodeOfNobodysLeavesNobodyOnShowWhileAQuitChooserKeepsTheMembe
     EXPECT_EQ(clerk.screenId(), "lookctm");
     clerk.press("quitbtn");
     EXPECT_EQ(clerk.text("會員代號"), "A01");
-    EXPECT_EQ(clerk.text("未繳合計"), "700");
+    EXPECT_EQ(clerk.text("未繳合計"), "650");
 
     clerk.type("會員代號/卡號", "ZZZ");
     EXPECT_EQ(clerk.screenId(), "nocrdmsg");

@@ -43,26 +43,24 @@ QString deskNotes(const Reader& db, const Row& member, Date today, int noticeDay
     return notes.join("\n");
 }
 
-DeskTotals deskTotals(const Reader& db, const QString& member)
+DeskCharges deskCharges(const Reader& db, const QString& member, Date today)
 {
-    DeskTotals totals{.paid = db.sum(chargei.payamo, chargei.ctmno == member), .unpaid = {}};
-    for (const Row& line : openChargesOfMember(db, member, chargeLineNotClosed() && chargei.amount != chargei.payamo))
-        totals.unpaid += balanceOfChargeLine(line);
-    return totals;
-}
-
-Rows deskCharges(const Reader& db, const QString& member, Date today)
-{
-    Rows lines = openChargesOfMember(db, member);
-    Columns columns = lines.columns();
+    // The lines of the unpaid balance are the open lines and those overpaid or below nothing, so one read gives both.
+    const Rows unsettled = openChargesOfMember(db, member, chargeLineNotClosed() && chargei.amount != chargei.payamo);
+    Columns columns = unsettled.columns();
     columns.push_back(overdueMark);
-    Rows marked(columns);
-    for (const Row& line : lines) {
-        Row& shown = marked.add();
+    DeskCharges charges{.totals = {.paid = db.sum(chargei.payamo, chargei.ctmno == member), .unpaid = {}},
+                        .lines = Rows(columns)};
+    for (const Row& line : unsettled) {
+        const Decimal balance = balanceOfChargeLine(line);
+        charges.totals.unpaid += balance;
+        if (balance <= Decimal())
+            continue;
+        Row& shown = charges.lines.add();
         shown.copyFrom(line);
         shown[overdueMark] = !line[chargei.exdate].isEmpty() && line[chargei.exdate] < today ? "V" : "";
     }
-    return marked;
+    return charges;
 }
 
 Rows deskPayments(const Reader& db, const QString& member)

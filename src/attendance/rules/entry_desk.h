@@ -30,13 +30,17 @@ struct DeskTotals {
     Decimal paid;
     Decimal unpaid;
 };
-DeskTotals deskTotals(const Reader& db, const QString& member);
 
 /// Free column of the open charges: "V" when the line is overdue.
 extern const TextColumn overdueMark;
 
-/// The member's open charge lines with their item names, balances and overdue marks.
-Rows deskCharges(const Reader& db, const QString& member, Date today);
+/// What the desk shows of the member's charges: its two figures, and the open charge lines with their item names,
+/// balances and overdue marks.
+struct DeskCharges {
+    DeskTotals totals;
+    Rows lines;
+};
+DeskCharges deskCharges(const Reader& db, const QString& member, Date today);
 
 /// The member's payment lines, by date.
 Rows deskPayments(const Reader& db, const QString& member);

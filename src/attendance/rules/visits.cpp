@@ -287,7 +287,7 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
                   mindata.ctmno == request.member && mindata.tradedate == visit[mindata.tradedate] &&
                       mindata.mtime == visit[mindata.mtime] && isEmpty(mindata.mltime));
         tx.commit();
-        return VisitDone{VisitKind::Exit, visit, notice};
+        return VisitDone{VisitKind::Exit, visit, notice, (*member)[ctm.incount]};
     }
     const QString group = grouped ? request.group.trimmed() : (*member)[ctm.groupno];
     Row visit = newVisit(site, request, group, today, clockTime(now));
@@ -298,7 +298,7 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
     tx.insert(visit);
     countLesson(tx, request);
     tx.commit();
-    return VisitDone{VisitKind::Entry, visit, notice};
+    return VisitDone{VisitKind::Entry, visit, notice, (*member)[ctm.incount]};
 }
 
 Verdict markVisit(Site& site, const QString& member, const std::array<int, 10>& ticks, const QString& note)

@@ -92,6 +92,8 @@ struct VisitDone {
     Row visit;
     /// A notice to show before the outcome: the member is not in the group but was let in.
     QString notice;
+    /// The member's count of visits as the transaction left it, after an entry or an exit; empty for a group joined.
+    std::optional<Decimal> visits = {};
 };
 
 /// What the desk says after it: "S入場成功", "S離場成功", or nothing for a group joined.

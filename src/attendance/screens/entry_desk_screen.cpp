@@ -15,6 +15,7 @@
 #include "schema/mq/payments.h"
 
 #include <QLabel>
+#include <QSet>
 
 namespace kesta {
 
@@ -61,6 +62,8 @@ struct DeskLists {
     PickList* inside = nullptr;
     /// When that list was read; its minutes count up to then.
     QDateTime insideReadAt;
+    /// The members' codes of its lines, in its order.
+    QStringList insideCodes;
     /// The names of the members in view since then, which each refresh of the screen would otherwise look up again.
     QHash<QString, QString> insideNames;
     std::shared_ptr<Rows> history = std::make_shared<Rows>(mindata);
@@ -76,12 +79,49 @@ QString statusCaption(const Decimal& status)
     return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
+/// How many lines of who is inside are in view.
+constexpr int insideLines = 6;
+
 void readInside(Screen& screen, DeskLists& lists)
 {
     lists.insideReadAt = screen.site().clock().now();
     lists.insideNames.clear();
-    lists.inside->show(membersInside(screen.db()));
+    Rows visits = membersInside(screen.db());
+    lists.insideCodes.clear();
+    lists.insideCodes.reserve(visits.size());
+    for (const Row& visit : visits)
+        lists.insideCodes << visit[mindata.ctmno];
+    lists.inside->show(std::move(visits));
     screen[inside] = lists.inside->rowCount();
+}
+
+/// The name of the member of a line, read with those of the lines after it that fill the view and are not read yet,
+/// in one statement, as the list paints its lines in view from the top.
+QString insideName(Screen& screen, DeskLists& lists, const QString& code)
+{
+    if (const auto known = lists.insideNames.constFind(code); known != lists.insideNames.cend())
+        return *known;
+    std::vector<Value> wanted{Value(code)};
+    QSet<QString> asked{code};
+    for (qsizetype line = std::max<qsizetype>(lists.insideCodes.indexOf(code), 0);
+         line < lists.insideCodes.size() && wanted.size() < size_t(insideLines); ++line) {
+        const QString& other = lists.insideCodes[line];
+        if (!asked.contains(other) && !lists.insideNames.contains(other)) {
+            asked.insert(other);
+            wanted.emplace_back(other);
+        }
+    }
+    // The first member of each code by row id, as a look-up of one code finds it.
+    for (const Row& member :
+         screen.db().rows(from(ctm).select({ctm.ctmno, ctm.ctmname}).where(oneOf(ctm.ctmno, wanted)))) {
+        const QString found = member[ctm.ctmno];
+        if (asked.remove(found))
+            lists.insideNames.insert(found, member[ctm.ctmname]);
+    }
+    // A code that matched none word for word, or no member, is looked up on its own.
+    for (const QString& other : std::as_const(asked))
+        lists.insideNames.insert(other, screen.db().lookUp(ctm.ctmname, ctm.ctmno == other));
+    return lists.insideNames.value(code);
 }
 
 /// The list of who is inside; Enter or a double click on a line shows that member.
@@ -92,11 +132,7 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
     Fields columns{
         Field{"會員代號", mindata.ctmno},
         Shown{"會員名稱", ctm.ctmname, [lists](Screen& screen, const Row& visit) {
-            const QString code = visit[mindata.ctmno];
-            auto name = lists->insideNames.constFind(code);
-            if (name == lists->insideNames.cend())
-                name = lists->insideNames.insert(code, screen.db().lookUp(ctm.ctmname, ctm.ctmno == code));
-            return Value(*name);
+            return Value(insideName(screen, *lists, visit[mindata.ctmno]));
         }}.width(12),
         Field{"入場時間", mindata.mtime},
         Shown{"分鐘", insideMinutes, [lists](Screen&, const Row& visit) {
@@ -112,7 +148,7 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
                     chosen(screen, *visit);
             });
         },
-        6));
+        insideLines));
     list.widget().setObjectName("inside");
     lists->inside = &list;
     return &list.widget();
@@ -131,14 +167,14 @@ void showMember(Screen& screen, DeskLists& lists, const Row& member, Visits visi
     screen[kindColour] = screen.db().lookUp(ckind.rgbno, ckind.ckindno == member[ctm.ckindno]).toInt();
     screen[notes] =
         deskNotes(screen.db(), member, screen.site().clock().today(), screen.settings()[setting::expiryNoticeDays]);
-    const DeskTotals totals = deskTotals(screen.db(), code);
-    screen[paidTotal] = totals.paid;
-    screen[unpaidTotal] = totals.unpaid;
+    DeskCharges charges = deskCharges(screen.db(), code, screen.site().clock().today());
+    screen[paidTotal] = charges.totals.paid;
+    screen[unpaidTotal] = charges.totals.unpaid;
     if (visits == Visits::Read)
         *lists.history = visitHistory(screen.db(), code);
     else
         lists.history->clear();
-    *lists.charges = deskCharges(screen.db(), code, screen.site().clock().today());
+    *lists.charges = std::move(charges.lines);
     *lists.payments = deskPayments(screen.db(), code);
     for (int i = 1; i <= 10; ++i)
         screen[mindata.rmark(i)] = 0;
@@ -163,12 +199,17 @@ void clearMember(Screen& screen, DeskLists& lists)
 }
 
 /// After a visit was opened or closed: what a visit changes, the member's counts, visits and who is inside. The
-/// charges, payments and messages stand as they were read a moment ago.
-void rereadVisits(Screen& screen, DeskLists& lists)
+/// charges, payments and messages stand as they were read a moment ago, and so does the member where the visit gave
+/// the count that it left; a group joined reads the member again.
+void rereadVisits(Screen& screen, DeskLists& lists, const std::optional<VisitDone>& done)
 {
     const QString code = screen[ctm.ctmno];
-    if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == code)))
-        screen.record().copyFrom(*member);
+    if (done && done->visits) {
+        screen[ctm.incount] = *done->visits;
+    } else if (done) {
+        if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == code)))
+            screen.record().copyFrom(*member);
+    }
     *lists.history = visitHistory(screen.db(), code);
     readInside(screen, lists);
 }
@@ -229,26 +270,28 @@ Found findMember(Screen& screen, const QString& code)
     return {screen.db().first(from(ctm).where(ctm.ctmno == chosen->key))};
 }
 
-void letInOrOut(Screen& screen, const Row& member)
+/// The visit written or closed, if any.
+std::optional<VisitDone> letInOrOut(Screen& screen, const Row& member)
 {
     Site& site = screen.site();
     const QString code = member[ctm.ctmno];
     if (refuses(screen, checkAdmission(member, site.clock().today(), EntryDesk::BackOffice)))
-        return;
-    const bool entering = !openVisitToday(screen.db(), code, site.clock().today());
-    const auto lesson = entering ? chooseClassLesson(screen, code) : std::nullopt;
+        return {};
+    // A member inside has no lesson to choose; the choice reads the open visit only where lessons are counted.
+    const auto lesson = chooseClassLesson(screen, code);
     if (site.settings()[setting::askOutsideHours] && outsideAllowedHours(member, site.clock().now().time()) &&
         !screen.ask("Y 刷入/出超時,是否繼續?"))
-        return;
+        return {};
     const auto done = togglevisit(
         site, {.member = code, .group = screen[taskGroup], .desk = EntryDesk::BackOffice, .lesson = lesson});
     if (refuses(screen, done))
-        return;
+        return {};
     if (!done->notice.isEmpty())
         screen.msgbox(done->notice);
     tell(screen, visitMessage(done->kind).mid(1));
     if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)
         tell(screen, "已加入編組 " + screen[taskGroup]);
+    return *done;
 }
 
 void act(Screen& screen, DeskLists& lists, const QString& code)
@@ -266,9 +309,8 @@ void act(Screen& screen, DeskLists& lists, const QString& code)
     tell(screen, {});
     showMember(screen, lists, *found.member, Visits::Left);
     screen.refresh();
-    if (screen[deskMode] == LetInOrOut)
-        letInOrOut(screen, *found.member);
-    rereadVisits(screen, lists);
+    const auto done = screen[deskMode] == LetInOrOut ? letInOrOut(screen, *found.member) : std::nullopt;
+    rereadVisits(screen, lists, done);
 }
 
 void updateMarks(Screen& screen)

@@ -22,10 +22,10 @@ using testing::Not;
 
 class Plans : public ClubTest {
 protected:
-    std::string planOf(const Query& query)
+    std::string planOf(const Query& query) { return planOf(selectSql(db.connection()->dialect(), query)); }
+    std::string planOf(Sql sql)
     {
         const bool sqlite = GetParam() == Engine::Sqlite;
-        Sql sql = selectSql(db.connection()->dialect(), query);
         sql.text.prepend(sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ");
         QString plan;
         db.connection()->select(sql, [&](const Fields& fields) { plan += fields.text(sqlite ? 3 : 0) + u'\n'; });
@@ -62,6 +62,9 @@ TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
         const Query step = order.after(row);
         for (const Condition& stretch : step.parts().following.stretches)
             EXPECT_THAT(planOf(order.where(stretch).limit(1)), AllOf(unsorted, sought));
+        // The step's one statement seeks each stretch so, and sorts only the first row found of each.
+        const std::string plan = planOf(firstAfterSql(db.connection()->dialect(), step.limit(1)));
+        EXPECT_THAT(plan, AllOf(sought, Not(HasSubstr("SCAN people.member")), Not(HasSubstr("Seq Scan"))));
     }
 }
 

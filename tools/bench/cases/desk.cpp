@@ -385,8 +385,10 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std:
         boxes_.back()->setReadOnly(true);
         add(boxes_.back());
     }
-    for (int choice = 0; choice < shape.choices; ++choice)
+    for (int choice = 0; choice < shape.choices; ++choice) {
         add(choices_.emplace_back(new QComboBox));
+        choices_.back()->setEditable(shape.typedChoices);
+    }
     for (int memo = 0; memo < shape.memos; ++memo) {
         memos_ << new QPlainTextEdit;
         memos_.back()->setReadOnly(true);
@@ -394,9 +396,11 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std:
         add(memos_.back());
     }
     for (int tick = 0; tick < shape.ticks; ++tick)
-        add(new QCheckBox(caption));
-    for (int radio = 0; radio < shape.radios; ++radio)
-        add(new QRadioButton(caption));
+        add(checks_.emplace_back(new QCheckBox(caption)));
+    for (int radio = 0; radio < shape.radios; ++radio) {
+        add(checks_.emplace_back(new QRadioButton(caption)));
+        checks_.back()->setAutoExclusive(false);
+    }
     for (int label = place; label < shape.labels; ++label)
         form->addWidget(new QLabel(caption), label / perLine, 2 * (label % perLine));
     if (shape.tabs > 0) {
@@ -441,15 +445,29 @@ void paintChanges()
     QApplication::processEvents();
 }
 
-void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows)
+void BareScreen::offer(const std::vector<QStringList>& items)
+{
+    for (qsizetype choice = 0; choice < choices_.size() && size_t(choice) < items.size(); ++choice) {
+        choices_[choice]->clear();
+        choices_[choice]->addItems(items[size_t(choice)]);
+    }
+}
+
+void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows, const QList<bool>& checked)
 {
     int text = 0;
     for (QLineEdit* box : boxes_)
         box->setText(texts.value(text++));
     for (QComboBox* choice : choices_) {
-        choice->clear();
-        choice->addItem(texts.value(text++));
+        if (choice->isEditable()) {
+            choice->setEditText(texts.value(text++));
+        } else {
+            choice->clear();
+            choice->addItem(texts.value(text++));
+        }
     }
+    for (qsizetype check = 0; check < checks_.size(); ++check)
+        checks_[check]->setChecked(checked.value(check));
     for (QPlainTextEdit* memo : memos_)
         memo->setPlainText(texts.value(text++));
     for (QToolButton* tool : tools_) {
@@ -466,38 +484,38 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     paintChanges();
 }
 
-void BareScreen::step(const QStringList& texts)
+void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
 {
-    std::vector<QWidget*> changed;
+    // Each widget whose text or mark changes asks to be painted again, and Qt paints them all at once, as it paints a
+    // screen's step.
     int text = 0;
     for (QLineEdit* box : boxes_) {
-        if (const QString wanted = texts.value(text++); box->text() != wanted) {
+        if (const QString wanted = texts.value(text++); box->text() != wanted)
             box->setText(wanted);
-            changed.push_back(box);
-        }
     }
     for (QComboBox* choice : choices_) {
-        if (const QString wanted = texts.value(text++); choice->count() != 1 || choice->itemText(0) != wanted) {
+        const QString wanted = texts.value(text++);
+        if (choice->isEditable()) {
+            if (choice->currentText() != wanted)
+                choice->setEditText(wanted);
+        } else if (choice->count() != 1 || choice->itemText(0) != wanted) {
             choice->clear();
             choice->addItem(wanted);
-            changed.push_back(choice);
         }
     }
     for (QPlainTextEdit* memo : memos_) {
-        if (const QString wanted = texts.value(text++); memo->toPlainText() != wanted) {
+        if (const QString wanted = texts.value(text++); memo->toPlainText() != wanted)
             memo->setPlainText(wanted);
-            changed.push_back(memo);
-        }
     }
     for (QToolButton* tool : tools_) {
-        if (text < texts.size() && tool->text() != texts[text]) {
+        if (text < texts.size() && tool->text() != texts[text])
             tool->setText(texts[text]);
-            changed.push_back(tool);
-        }
         ++text;
     }
-    for (QWidget* widget : changed)
-        widget->repaint();
+    for (qsizetype check = 0; check < checks_.size() && check < checked.size(); ++check) {
+        if (checks_[check]->isChecked() != checked[check])
+            checks_[check]->setChecked(checked[check]);
+    }
     paintChanges();
 }
 

@@ -180,6 +180,8 @@ void warmList(const QStringList& heads, const std::vector<const Column*>& column
 /// The kinds of widgets of a screen, and how many of each are in sight.
 struct ScreenShape {
     int boxes = 0, choices = 0, ticks = 0, radios = 0, buttons = 0, tools = 0, labels = 0, tabs = 0, memos = 0;
+    /// The choices take a typed text as well, as the screens' lists that may be typed in, each with a box of its own.
+    bool typedChoices = false;
     /// The heads of each table.
     std::vector<QStringList> tables = {};
     /// The columns that each table shows, as wide as the screen's; a table without them keeps Qt's width.
@@ -204,14 +206,18 @@ public:
     /// Shown and painted empty at once, or, for a floor that opens a screen, first when `show` fills it.
     explicit BareScreen(const ScreenShape& shape, bool shownEmpty = true);
     ~BareScreen();
+    /// What each choice offers, as a screen fills its lists when it is made; a typed choice keeps it under the texts
+    /// that `show` and `step` type in it.
+    void offer(const std::vector<QStringList>& items);
     /// The boxes take the first texts, the choices the next, then the memos, and the tool buttons what is left; boxes
-    /// beyond the texts are emptied, tool buttons keep theirs. A window not shown yet is shown and painted once; one
-    /// on show paints again only the widgets and cells whose contents changed, as Qt paints a screen that shows
-    /// another record.
-    void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {});
-    /// The next record into the window on show, as a screen's step puts it: only the boxes, choices and tool buttons
-    /// whose text changes are set, and only they are painted again.
-    void step(const QStringList& texts);
+    /// beyond the texts are emptied, tool buttons keep theirs. `checked` says which of the ticks, and then of the
+    /// radio buttons, are checked. A window not shown yet is shown and painted once; one on show paints again only
+    /// the widgets and cells whose contents changed, as Qt paints a screen that shows another record.
+    void show(const QStringList& texts, std::vector<std::vector<QStringList>> rows = {},
+              const QList<bool>& checked = {});
+    /// The next record into the window on show, as a screen's step puts it: only the boxes, choices, ticks, radio
+    /// buttons and tool buttons whose text or mark changes are set, and only they are painted again.
+    void step(const QStringList& texts, const QList<bool>& checked = {});
 
 private:
     std::unique_ptr<QWidget> window_;
@@ -219,6 +225,8 @@ private:
     QList<class QComboBox*> choices_;
     QList<class QPlainTextEdit*> memos_;
     QList<class QToolButton*> tools_;
+    /// The ticks, then the radio buttons, each checked on its own, as an option of a screen is by its value.
+    QList<class QAbstractButton*> checks_;
     std::vector<QTableView*> tables_;
 };
 

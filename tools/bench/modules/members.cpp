@@ -1,6 +1,8 @@
 #include "bench/modules/bench_module.h"
 
 #include "bench/cases/desk.h"
+#include "platform/core/date.h"
+#include "platform/core/decimal.h"
 #include "sample/data/sample.h"
 
 namespace kesta {
@@ -59,25 +61,137 @@ double pickMember(Desk& desk, int)
     return openAndQuit(desk, "seekctm");
 }
 
-/// What the member screen shows of a member.
-const ScreenShape memberScreen{
-    .boxes = 52, .choices = 5, .ticks = 1, .radios = 16, .buttons = 7, .tools = 17, .labels = 69, .tabs = 8};
+/// What the member screen shows of a member in its head and first page: its boxes, its choices, which take a typed
+/// text as well, its tick and the radio buttons of its options.
+const ScreenShape memberScreen{.boxes = 47,
+                               .choices = 5,
+                               .ticks = 1,
+                               .radios = 16,
+                               .buttons = 7,
+                               .tools = 17,
+                               .labels = 69,
+                               .tabs = 8,
+                               .typedChoices = true};
 
-/// The member by the engine's library alone, on the code's index: the first, or the one after that code, with the
-/// member's fields in the screen's boxes painted.
-QStringList bareMember(Bare& bare, const QString& after)
+/// The name of the member's group, beside its code.
+const TextColumn groupName{"groupname", 40};
+
+/// The columns of the screen's boxes and choices, in their order, of the member and of its extension row.
+const std::vector<const Column*> memberShown{
+    &ctm.ctmno,
+    &ctm.datadate,
+    &ctm.cardno,
+    &ctm.ctmname,
+    &ctm.shortname,
+    &ctm.birthdate,
+    &ctm.gradeno,
+    &ctm2.affined,
+    &ctm2.petname,
+    &ctm.idno,
+    &ctm.ectmname,
+    &ctm.eundem,
+    &ctm.birthplace,
+    &ctm2.facies,
+    &ctm2.otherhalf,
+    &ctm.email,
+    &ctm.ctmno2,
+    &groupName,
+    &ctm.indate,
+    &ctm.atvdate,
+    &ctm.chgdate,
+    &ctm.groupno,
+    &ctm.sbtime,
+    &ctm.setime,
+    &ctm.tel1,
+    &ctm.fax1,
+    &ctm.motel2,
+    &ctm.attention,
+    &ctm.addressc2,
+    &ctm.addressc,
+    &ctm2.dealing,
+    &ctm.clamanter,
+    &ctm.clamtel,
+    &ctm2.eposiname,
+    &ctm.payment,
+    &ctm.bkaccno,
+    &ctm.creditno,
+    &ctm.crdtype,
+    &ctm.crdfnum,
+    &ctm.crddate,
+    &ctm.bkname,
+    &ctm.bkname2,
+    &ctm.bcrddate,
+    &ctm.ecrddate,
+    &ctm.debtday,
+    &ctm.bmonth,
+    &ctm.emonth,
+    // The choices
+    &ctm.ckindno,
+    &ctm2.jobname,
+    &ctm.aceseundem,
+    &ctm.areano,
+    &ctm2.posiname,
+};
+
+/// The tick, and each option with its number of radio buttons, the first of which stands for 1.
+const Column& memberTick = ctm.stopmk;
+const std::vector<std::pair<const Column*, int>> memberOptions{
+    {&ctm.sex, 2}, {&ctm.blood, 5}, {&ctm.marrymk, 2}, {&ctm2.militatemk, 3}, {&ctm.chgmode, 4}};
+
+/// What the screen shows of a member, and which of its tick and radio buttons are checked.
+struct ShownMember {
+    QStringList texts;
+    QList<bool> checked;
+};
+
+/// The member by the engine's library alone, on the code's index, with its extension row on that row's code and its
+/// group's name, in one statement: the first, or the one after that code; its values as the screen shows them.
+ShownMember bareMember(Bare& bare, const QString& after)
 {
-    const auto found = bare.query(QString("SELECT * FROM kd.ctm%1 ORDER BY %2, %3 LIMIT 1")
-                                      .arg(after.isNull() ? QString() : " WHERE " + bare.sortKey("ctmno") + " > ?",
-                                           bare.sortKey("ctmno"), bare.rowId()),
-                                  after.isNull() ? QStringList() : QStringList{after});
+    const auto named = [&](const Column& column) {
+        if (&column == &groupName)
+            return QString("g.ctmname");
+        return (column.table() == &ctm2 ? "e." : "m.") + column.name();
+    };
+    QStringList selected;
+    for (const Column* column : memberShown)
+        selected << named(*column);
+    selected << named(memberTick);
+    for (const auto& [column, count] : memberOptions)
+        selected << named(*column);
+    const QString code = bare.keyOf("m", ctm.ctmno);
+    const auto found = bare.query(
+        QString(
+            "SELECT %1 FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3 LEFT JOIN kd.ctm g ON m.ctmno2 <> '' AND %4 = %5"
+            "%6 ORDER BY %3, m.%7 LIMIT 1")
+            .arg(selected.join(", "), bare.keyOf("e", ctm2.ctmno), code, bare.keyOf("g", ctm.ctmno),
+                 bare.keyOf("m", ctm.ctmno2), after.isNull() ? QString() : " WHERE " + code + " > ?", bare.rowId()),
+        after.isNull() ? QStringList() : QStringList{after});
     if (found.empty())
         throw Error("No member after " + after);
-    return found.front();
+    const QStringList& row = found.front();
+    ShownMember shown;
+    qsizetype field = 0;
+    for (const Column* column : memberShown) {
+        const QString& stored = row.value(field++);
+        if (column->type() == ColumnType::Date)
+            shown.texts << Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
+        else if (column->isNumber())
+            shown.texts << Decimal::parse(stored).value_or(Decimal()).toString();
+        else
+            shown.texts << stored;
+    }
+    shown.checked << (row.value(field++).toInt() != 0);
+    for (const auto& [column, count] : memberOptions) {
+        const int chosen = row.value(field++).toInt();
+        for (int option = 1; option <= count; ++option)
+            shown.checked << (option == chosen);
+    }
+    return shown;
 }
 
 /// The screen made and opened on the first member: the lists of the member kinds, jobs, areas and positions that its
-/// choices show the member's among, and the member, painted once filled, as the screen is.
+/// choices offer, and the member, painted once filled, as the screen is.
 Repetition bareOpenMember(const SitePlace& place)
 {
     std::shared_ptr<Bare> connection = Bare::open(place);
@@ -86,18 +200,22 @@ Repetition bareOpenMember(const SitePlace& place)
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
             screen = std::make_unique<BareScreen>(memberScreen, false);
-            QHash<QString, QString> choices;
-            for (const QString& statement :
-                 {QString("SELECT ckindno, ckindno FROM mq.ckind"), QString("SELECT line_no, jobname FROM mq.job"),
-                  QString("SELECT areano, areaname FROM mq.ctmarea"),
-                  QString("SELECT line_no, posiname FROM mq.posin")})
+            std::vector<QStringList> offered;
+            for (const QString& statement : {QString("SELECT ckindno FROM mq.ckind ORDER BY ckindno"),
+                                             QString("SELECT jobname FROM mq.job ORDER BY line_no"), QString(),
+                                             QString("SELECT areano FROM mq.ctmarea ORDER BY areano"),
+                                             QString("SELECT posiname FROM mq.posin ORDER BY line_no")}) {
+                QStringList& items = offered.emplace_back();
+                if (statement.isEmpty()) {
+                    items = QStringList{"國中以下", "國中", "高中／職", "大學／大專", "碩士", "博士"};
+                    continue;
+                }
                 for (const QStringList& choice : bare.query(statement))
-                    choices.insert(choice.value(0), choice.value(1));
-            QStringList texts = bareMember(bare, {}).mid(0, memberScreen.boxes);
-            for (const Column* chosen : std::initializer_list<const Column*>{&ctm.ckindno, &ctm.areano, &ctm.kindno,
-                                                                             &ctm.ctmkindno, &ctm.salesno})
-                texts << choices.value(texts.value(chosen->position()));
-            screen->show(texts);
+                    items << choice.value(0);
+            }
+            screen->offer(offered);
+            const ShownMember member = bareMember(bare, {});
+            screen->show(member.texts, {}, member.checked);
         });
     };
 }
@@ -107,12 +225,14 @@ Repetition bareNextMember(const SitePlace& place)
 {
     auto screen = std::make_shared<BareScreen>(memberScreen);
     std::shared_ptr<Bare> connection = Bare::open(place);
-    auto current = std::make_shared<QString>(bareMember(*connection, {}).value(ctm.ctmno.position()));
+    const ShownMember first = bareMember(*connection, {});
+    screen->show(first.texts, {}, first.checked);
+    auto current = std::make_shared<QString>(first.texts.front());
     return [screen, connection, current](int) {
         return timed([&] {
-            const QStringList member = bareMember(*connection, *current);
-            *current = member.value(ctm.ctmno.position());
-            screen->step(member.mid(0, memberScreen.boxes + memberScreen.choices));
+            const ShownMember member = bareMember(*connection, *current);
+            *current = member.texts.front();
+            screen->step(member.texts, member.checked);
         });
     };
 }

@@ -76,6 +76,21 @@ public:
         return finish("SELECT " + fields(query) + source + orderBy(query) + window(query));
     }
 
+    Sql firstAfter(const Query::Parts& query)
+    {
+        QStringList stretches;
+        for (const Condition& stretch : query.following.stretches) {
+            Query::Parts piece = query;
+            piece.following = {stretch, {}};
+            piece.limit = 1;
+            const QString source = from(piece);
+            stretches << QString("SELECT * FROM (SELECT %1, %2 AS stretch%3%4%5) AS stretch%2")
+                             .arg(fields(piece), QString::number(stretches.size()), source, orderBy(piece),
+                                  window(piece));
+        }
+        return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
+    }
+
     Sql count(const Query::Parts& query)
     {
         if (!query.grouping)
@@ -455,6 +470,11 @@ private:
 Sql selectSql(const Dialect& dialect, const Query& query)
 {
     return SqlWriter(dialect).select(query.parts());
+}
+
+Sql firstAfterSql(const Dialect& dialect, const Query& query)
+{
+    return SqlWriter(dialect).firstAfter(query.parts());
 }
 
 Sql countSql(const Dialect& dialect, const Query& query)

@@ -10,6 +10,7 @@ class PostgresDialect final : public Dialect {
 public:
     QString schemaOf(const QString& container) const override;
     QString rowId() const override { return rowIdColumn.toString(); }
+    bool answersOverTheWire() const override { return true; }
     QString placeholder(int number) const override { return u'$' + QString::number(number); }
     QString castFor(const Value& value) const override;
     QString emptyDate() const override { return "DATE '-infinity'"; }
