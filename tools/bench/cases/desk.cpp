@@ -132,7 +132,7 @@ std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const s
     return shown;
 }
 
-void BareRows::setRows(std::vector<QStringList> rows, bool onlyChanged)
+bool BareRows::setRows(std::vector<QStringList> rows, bool onlyChanged)
 {
     if (onlyChanged && rows.size() == rows_.size()) {
         std::swap(rows_, rows);
@@ -142,11 +142,12 @@ void BareRows::setRows(std::vector<QStringList> rows, bool onlyChanged)
                     Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
             }
         }
-        return;
+        return false;
     }
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+    return true;
 }
 
 int BareRows::rowCount(const QModelIndex& parent) const
@@ -208,7 +209,11 @@ QTableView* bareTable(const QStringList& heads)
 
 void showRows(QTableView* table, std::vector<QStringList> rows, bool onlyChanged)
 {
-    static_cast<BareRows*>(table->model())->setRows(std::move(rows), onlyChanged);
+    // Rows shown anew in a table in sight are laid out at once, scroll bars and all, so that they are painted once as
+    // the program's grids paint them, and not again at the next turn of the events for the scroll bars' room; a table
+    // not yet in sight is laid out as it comes up.
+    if (static_cast<BareRows*>(table->model())->setRows(std::move(rows), onlyChanged) && table->isVisible())
+        table->doItemsLayout();
 }
 
 void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)

@@ -118,8 +118,8 @@ class BareRows : public QAbstractTableModel {
 public:
     explicit BareRows(const QStringList& heads) : heads_(heads) {}
     /// The rows anew; with `onlyChanged`, where there are as many rows as before, only the cells whose text changed
-    /// are marked for painting, as a table of the program repaints only those.
-    void setRows(std::vector<QStringList> rows, bool onlyChanged = false);
+    /// are marked for painting, as a table of the program repaints only those. Whether the rows were shown anew.
+    bool setRows(std::vector<QStringList> rows, bool onlyChanged = false);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
