@@ -17,6 +17,16 @@ bool isPainting(const QWidget& widget)
     return store && store->paintDevice() && store->paintDevice()->paintingActive();
 }
 
+/// Qt hands a translucent fill, or a copy of an image, of a hundred rows or more to its pool of threads in strips, and
+/// waits for them: over the whole workspace that costs more than the work itself. Strips of our own are painted here.
+template <typename Paint>
+void inStrips(const QRect& rect, Paint paint)
+{
+    constexpr int strip = 64;
+    for (int top = rect.top(); top <= rect.bottom(); top += strip)
+        paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
+}
+
 /// Dims whatever lies under a dialog, and swallows the clicks meant for it.
 class Shade : public QWidget {
 public:
@@ -33,17 +43,11 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        if (!look_.isNull()) {
-            for (const QRect& rect : event->region())
-                painter.drawImage(rect, look_, rect);
-            return;
-        }
-        // Qt hands a translucent fill of a hundred rows or more to its pool of threads in strips, and waits for them:
-        // over the whole workspace that costs more than the fill itself. Strips of our own are filled here.
-        constexpr int strip = 64;
         for (const QRect& rect : event->region()) {
-            for (int top = rect.top(); top <= rect.bottom(); top += strip)
-                painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)), dim);
+            if (look_.isNull())
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
+            else
+                inStrips(rect, [&](const QRect& strip) { painter.drawImage(strip, look_, strip); });
         }
     }
 
@@ -84,7 +88,7 @@ private:
             return;
         look_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
         QPainter painter(&look_);
-        painter.fillRect(look_.rect(), dim);
+        inStrips(look_.rect(), [&](const QRect& strip) { painter.fillRect(strip, dim); });
         painter.end();
         setAttribute(Qt::WA_OpaquePaintEvent);
         // The dialog takes the focus from where the clerk was, which then looks as it does without it. Only what the
@@ -123,8 +127,10 @@ private:
         const QPoint shift = screen->pos() - pos();
         QPainter painter(&look_);
         painter.setClipRegion(changed.translated(shift));
-        painter.drawImage(area.topLeft() + shift, piece);
-        painter.fillRect(area.translated(shift), dim);
+        inStrips(area, [&](const QRect& strip) {
+            painter.drawImage(strip.translated(shift), piece, strip.translated(-area.topLeft()));
+            painter.fillRect(strip.translated(shift), dim);
+        });
         painter.end();
         update(changed.translated(shift));
         left_->removeEventFilter(this);
