@@ -7,7 +7,7 @@ endif()
 foreach(server "" ${engines})
     file(REMOVE_RECURSE ${FOLDER})
     execute_process(COMMAND ${BENCH} --folder ${FOLDER} --database "${server}" --members 400 --small 100 --runs 1
-        RESULT_VARIABLE failed)
+        --turns 1 RESULT_VARIABLE failed)
     file(REMOVE_RECURSE ${FOLDER})
     if(failed)
         message(FATAL_ERROR "kesta-bench failed ${server}")

@@ -267,10 +267,26 @@ QString shownDate(const QString& stored)
            stored.mid(8, 2);
 }
 
+/// A window whose ground may be dimmed by a translucent fill, as the shade under a dialog dims the workspace.
+class GroundWindow : public QWidget {
+public:
+    explicit GroundWindow(const bool& dimmed) : dimmed_(dimmed) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (dimmed_)
+            QPainter(this).fillRect(event->rect(), QColor(15, 23, 42, 60));
+    }
+
+private:
+    const bool& dimmed_;
+};
+
 } // namespace
 
 BareList::BareList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters)
-    : window_(std::make_unique<QWidget>()), columns_(columns), characters_(std::move(characters))
+    : window_(std::make_unique<GroundWindow>(dimmed_)), columns_(columns), characters_(std::move(characters))
 {
     installTheme();
     window_->resize(1366, 700);
@@ -280,6 +296,11 @@ BareList::BareList(const QStringList& heads, const std::vector<const Column*>& c
 }
 
 BareList::~BareList() = default;
+
+void BareList::dimGround()
+{
+    dimmed_ = true;
+}
 
 void BareList::show(std::vector<QStringList> rows)
 {
@@ -531,6 +552,7 @@ Repetition barePicker(const SitePlace& place, const QStringList& heads, const QS
         std::unique_ptr<BareList> list;
         return timed([&] {
             list = std::make_unique<BareList>(heads, columns, characters);
+            list->dimGround();
             QStringList named;
             for (const Column* column : columns)
                 named << "t." + column->name();

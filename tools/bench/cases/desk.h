@@ -162,11 +162,14 @@ public:
     ~BareList();
     /// The window comes up with the first rows that it is given; dates are shown as the lists show them.
     void show(std::vector<QStringList> rows);
+    /// The window's ground is dimmed as it is painted, as the workspace is under a dialog that the clerk must answer.
+    void dimGround();
 
 private:
     void fitColumns(const std::vector<QStringList>& rows);
 
     std::unique_ptr<QWidget> window_;
+    bool dimmed_ = false;
     QTableView* table_;
     std::vector<const Column*> columns_;
     std::vector<int> characters_;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,34 @@ std::optional<PartResult> measure(const Options& options, const BenchCase& measu
     return PartResult{fields.value(0).toDouble(), fields.value(1).toLong()};
 }
 
+/// Below this many milliseconds a case's parts are measured by turns.
+constexpr double shortCase = 100;
+
+/// Each part of a case in a process of its own; a short case's parts again by turns, as often as `turns` says, and
+/// each part's figure the median of its processes' and the peak of their memory: the machine's pace drifts from one
+/// process to the next by more than a short case differs from its floor, and by turns the drift falls on both alike.
+std::array<std::optional<PartResult>, 3> measureByTurns(const Options& options, const BenchCase& measured, int turns)
+{
+    std::array<std::vector<PartResult>, 3> taken;
+    for (int turn = 0; turn < turns; ++turn) {
+        for (const Part part : {Part::Ours, Part::Floor, Part::Growth}) {
+            if (const auto result = measure(options, measured, part))
+                taken[int(part)].push_back(*result);
+        }
+        if (turn == 0 && (taken[int(Part::Ours)].empty() || taken[int(Part::Ours)].front().ms >= shortCase))
+            break;
+    }
+    std::array<std::optional<PartResult>, 3> results;
+    for (int part = 0; part < 3; ++part) {
+        std::vector<PartResult>& each = taken[part];
+        if (each.empty())
+            continue;
+        std::ranges::sort(each, {}, &PartResult::ms);
+        results[part] = PartResult{each[each.size() / 2].ms, std::ranges::max(each, {}, &PartResult::mib).mib};
+    }
+    return results;
+}
+
 QString shown(const std::optional<PartResult>& result)
 {
     return result ? QString::number(result->ms, 'f', 1) : "-";
@@ -110,6 +140,10 @@ int main(int argc, char** argv)
                            {"members", "How many members the large site has.", "N", "100000"},
                            {"small", "How many members the small site has.", "N", "1000"},
                            {"runs", "How often each case is repeated; 0 for its own number.", "N", "0"},
+                           {"turns",
+                            "How often a case of less than 100 ms and its floor are measured by turns, each in a "
+                            "process of its own.",
+                            "N", "3"},
                            {"part", "Runs only that part of one case here: ours, floor or growth.", "PART"}});
         parser.addPositionalArgument("CASE", "Only these cases.", "[CASE...]");
         parser.process(QCoreApplication::arguments());
@@ -134,8 +168,8 @@ int main(int argc, char** argv)
         }
         for (const QString& name : names) {
             const BenchCase& measured = caseNamed(name);
-            const auto ours = measure(options, measured, Part::Ours), floor = measure(options, measured, Part::Floor),
-                       growth = measure(options, measured, Part::Growth);
+            const auto [ours, floor, growth] =
+                measureByTurns(options, measured, std::max(1, parser.value("turns").toInt()));
             std::printf("%s\t%s\t%s\t%s\n", qUtf8Printable(name), qUtf8Printable(shown(ours)),
                         qUtf8Printable(shown(floor)), qUtf8Printable(shown(growth)));
             std::fflush(stdout);
