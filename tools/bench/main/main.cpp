@@ -57,7 +57,7 @@ int runPart(const Options& options, const QString& name, Part part)
     if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
         throw Error("The screens did not answer as expected");
     std::ranges::sort(times);
-    std::printf("%.1f\t%ld\n", times[times.size() / 2], peakMemoryKib() / 1024);
+    std::printf("%.3f\t%ld\n", times[times.size() / 2], peakMemoryKib() / 1024);
     return 0;
 }
 
@@ -114,7 +114,8 @@ std::array<std::optional<PartResult>, 3> measureByTurns(const Options& options, 
 
 QString shown(const std::optional<PartResult>& result)
 {
-    return result ? QString::number(result->ms, 'f', 1) : "-";
+    // A case of a few milliseconds differs from its floor in the second decimal.
+    return result ? QString::number(result->ms, 'f', result->ms < 10 ? 2 : 1) : "-";
 }
 
 } // namespace
