@@ -114,6 +114,11 @@ TEST_P(RollCalls, EachLineShowsItsOwnRegistrationAndNameThroughEditsSavesAndStep
     clerk.press("學員代入");
     EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("學員M1", "學員M2", "學員M3"));
     EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("12", "8", "12"));
+    // A line whose registration is another member's shows its own member's name.
+    clerk.typeCell(0, "會員代號", "M4");
+    EXPECT_EQ(clerk.column("會員名稱")[0], "學員M4");
+    clerk.typeCell(0, "會員代號", "M1");
+    EXPECT_EQ(clerk.column("會員名稱")[0], "學員M1");
     // Another desk changes the class and a registration: what the screen shows follows at its next step.
     {
         Transaction tx(db);

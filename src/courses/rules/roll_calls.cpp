@@ -161,11 +161,15 @@ Query registrationsWith(const Columns& shown, const Columns& needed)
 
 } // namespace
 
-QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown)
+QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown,
+                                          bool withMemberNames)
 {
     QHash<QString, Row> found;
     QSet<QString> twice;
-    const Query read = registrationsWith(shown, {classreg.regidno});
+    Query read = registrationsWith(shown, withMemberNames ? Columns{classreg.regidno, classreg.ctmno}
+                                                          : Columns{classreg.regidno});
+    if (withMemberNames)
+        read = read.lookUp({ctm.ctmname}, ctm.ctmno == classreg.ctmno);
     forEachBatch(numbers, [&](std::vector<Value> batch) {
         for (Row& registration : db.rows(read.where(oneOf(classreg.regidno, std::move(batch))))) {
             const QString number = registration[classreg.regidno];

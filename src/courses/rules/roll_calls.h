@@ -35,8 +35,10 @@ void applyMarkRules(Row& line, const Column& ticked);
 std::optional<Row> registrationOfLine(const Reader& db, const Row& line, const QString& sclassno);
 /// The registrations that lines naming them show, read together: of each number, the one registration stored under
 /// it word for word. A number that names none, or more than one, is left out, for `registrationOfLine` to read. Of
-/// each, the columns `shown` are read with its number, or all where none are given.
-QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown = {});
+/// each, the columns `shown` are read with its number, or all where none are given; `withMemberNames` adds its member
+/// and that member's name, of the first member by row that has the code, as a look-up of the name reads it.
+QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown = {},
+                                          bool withMemberNames = false);
 /// The registrations that lines naming only their member show, read together: each member's first in the class by
 /// number, as `registrationOfLine` reads it. A member with none in the class, word for word, is left out. Of each,
 /// the columns `shown` are read with its member and number, or all where none are given.

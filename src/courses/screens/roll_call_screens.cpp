@@ -100,7 +100,9 @@ Field mark(QString caption, const IntegerColumn& column)
 
 /// What the screen shows beside the roll call's own columns: each line's registration and member's name, and the
 /// class's figures. A roll call has thirty lines or more, so the first that is wanted reads those of every line
-/// together; what is read is kept until the screen is next brought up to date, as the grid keeps its cells.
+/// together, the registrations with their members' names; what is read is kept until the screen is next brought up
+/// to date, as the grid keeps its cells. The class's figures are read with its name beside its code, and kept as it
+/// is.
 class Beside : public std::enable_shared_from_this<Beside> {
 public:
     /// From then on it keeps what it reads for that screen; before, it reads each value on its own.
@@ -125,12 +127,7 @@ public:
     {
         if (watched_ != &screen)
             return registrationOfLine(screen.db(), line, screen[ccall.sclassno]);
-        const QString sclassno = screen[ccall.sclassno];
-        if (sclassno != class_) {
-            byMember_.clear();
-            askedMembers_.clear();
-            class_ = sclassno;
-        }
+        const QString sclassno = followClass(screen);
         const QString number = line[ccitem.regidno];
         const QString member = line[ccitem.ctmno];
         const bool byNumber = !number.isEmpty();
@@ -154,6 +151,14 @@ public:
             return member.name->emptyValue();
         if (watched_ != &screen)
             return screen.db().lookUpValue(*member.name, *member.key == code);
+        // A line's own registration is read with its member's name, which is mostly the line's member.
+        if (const QString number = line[ccitem.regidno]; !number.isEmpty()) {
+            followClass(screen);
+            if (!askedNumbers_.contains(number))
+                readRegistrations(screen);
+            if (const auto name = nameBeside(line))
+                return *name;
+        }
         if (!askedNames_.contains(code))
             readNames(screen);
         if (const auto found = names_.constFind(code); found != names_.cend())
@@ -161,7 +166,7 @@ public:
         return *names_.insert(code, screen.db().lookUpValue(*member.name, *member.key == code));
     }
 
-    /// A column of the class that the header names.
+    /// A column of the class that the header names, read as the class's name beside its code is and with it.
     Value ofClass(Screen& screen, const Column& wanted)
     {
         const QString sclassno = screen[ccall.sclassno];
@@ -169,15 +174,33 @@ public:
             return wanted.emptyValue();
         if (watched_ != &screen)
             return screen.db().lookUpValue(wanted, sclass.sclassno == sclassno);
-        if (!classRead_ || classOf_ != sclassno) {
-            classOf_ = sclassno;
-            classRow_ = screen.db().find(sclass.sclassno, sclassno);
-            classRead_ = true;
-        }
-        return classRow_ ? classRow_->value(wanted) : wanted.emptyValue();
+        return screen.lookUp(wanted, sclass.sclassno, sclassno);
     }
 
 private:
+    /// The class whose members' registrations are kept, which is the screen's.
+    QString followClass(Screen& screen)
+    {
+        const QString sclassno = screen[ccall.sclassno];
+        if (sclassno != class_) {
+            byMember_.clear();
+            askedMembers_.clear();
+            class_ = sclassno;
+        }
+        return sclassno;
+    }
+
+    /// The name of the line's member, where the registration that the line names was read with it and is of that
+    /// member.
+    std::optional<Value> nameBeside(const Row& line) const
+    {
+        const auto found = byNumber_.constFind(line[ccitem.regidno]);
+        if (found == byNumber_.cend() || !*found || !(*found)->has(ctm.ctmname) ||
+            (**found)[classreg.ctmno] != line[ccitem.ctmno])
+            return std::nullopt;
+        return (*found)->value(ctm.ctmname);
+    }
+
     void forget()
     {
         byNumber_.clear();
@@ -186,8 +209,6 @@ private:
         askedMembers_.clear();
         names_.clear();
         askedNames_.clear();
-        classRead_ = false;
-        classRow_.reset();
     }
 
     void readRegistrations(Screen& screen)
@@ -207,7 +228,7 @@ private:
             }
         }
         if (!numbers.isEmpty())
-            for (auto [number, row] : registrationsByNumber(screen.db(), numbers, shown_).asKeyValueRange())
+            for (auto [number, row] : registrationsByNumber(screen.db(), numbers, shown_, true).asKeyValueRange())
                 byNumber_.insert(number, std::move(row));
         if (!members.isEmpty())
             for (auto [member, row] : firstRegistrationsInClass(screen.db(), members, class_, shown_).asKeyValueRange())
@@ -220,7 +241,7 @@ private:
         std::vector<Value> codes;
         for (const Row& line : screen.document()[ccitem]) {
             const QString code = line[ccitem.ctmno];
-            if (!code.isEmpty() && !askedNames_.contains(code)) {
+            if (!code.isEmpty() && !askedNames_.contains(code) && !nameBeside(line)) {
                 askedNames_.insert(code);
                 codes.emplace_back(code);
             }
@@ -251,9 +272,6 @@ private:
     QSet<QString> askedNumbers_, askedMembers_;
     QHash<QString, Value> names_;
     QSet<QString> askedNames_;
-    bool classRead_ = false;
-    QString classOf_;
-    std::optional<Row> classRow_;
 };
 
 /// One of the registration's figures that a line shows, worked out from the columns `used`.

@@ -190,6 +190,19 @@ public:
 
     void fitGeometries() { updateGeometries(); }
 
+    /// Rows added or taken away may show or hide a scroll bar. Qt decides that at the next turn of the events, and a
+    /// scroll bar shown then is painted at that turn and again at the one after; decided now, it is painted once,
+    /// with the rows. Where the rows still fit, or still do not, Qt's own layout at the next turn is left to it.
+    void settleScrollBars()
+    {
+        const bool overflowing = model()->rowCount() * verticalHeader()->defaultSectionSize() > viewport()->height();
+        if (overflowing == verticalScrollBar()->isVisible())
+            return;
+        updateGeometries();
+        QEvent request(QEvent::LayoutRequest);
+        QTableView::event(&request);
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -336,7 +349,10 @@ void RowTable::measureTexts()
 void RowTable::syncRowCount()
 {
     const QScopedValueRollback following(view_->following, true);
+    const int before = model_->rowCount();
     model_->resize(rowCount());
+    if (model_->rowCount() != before && view_->isVisible())
+        view_->settleScrollBars();
 }
 
 RowTable::Look RowTable::lookOf(const QModelIndex& cell)

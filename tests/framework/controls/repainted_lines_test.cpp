@@ -141,6 +141,47 @@ TEST_F(RepaintedLines, RowsAddedOrRemovedAndTheCurrentRowMovedArePainted)
     EXPECT_EQ(text(1, 0), "丙");
 }
 
+/// How often a widget is painted.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(RepaintedLines, AScrollBarThatAddedRowsCallForIsShownAtOnceAndPaintedOnce)
+{
+    QScrollBar& bar = *view().verticalScrollBar();
+    ASSERT_FALSE(bar.isVisible());
+    const Paints paints(bar);
+    clerk.run([&] {
+        clerk.screen().act([&] {
+            for (int number = 1; number <= 30; ++number)
+                lines->add()[code] = QString::number(number);
+        });
+        EXPECT_TRUE(bar.isVisible());
+    });
+    for (int turn = 0; turn < 4; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(paints.count, 1);
+
+    // And hidden at once when they are gone.
+    clerk.run([&] {
+        clerk.screen().act([&] {
+            while (lines->size() > 3)
+                lines->removeAt(lines->size() - 1);
+        });
+        EXPECT_FALSE(bar.isVisible());
+    });
+}
+
 class ListComingUp : public SqliteSiteTest {
 protected:
     PaintWatch watch;
