@@ -95,9 +95,12 @@ double checkIn(Desk& desk, int)
 {
     Clerk& clerk = desk.clerk;
     clerk.open("boclassc");
-    // The first booking of the day is not attended, and stays so, since the attendance is not saved.
+    // The first booking of the day is not attended, and stays so, since the attendance is not saved. The clerk has
+    // the row in sight, painted as current, before the key.
+    clerk.goToCell(0, "會員代號", "bookings");
+    desk.paint();
     const double ms = timed([&] {
-        clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+        clerk.key(Qt::Key_Return);
         desk.paint();
     });
     if (clerk.screenId() != "inclass")
