@@ -65,7 +65,14 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
         onBox.end();
         QPixmapCache::insert(key, box);
     }
-    painter.drawPixmap(rect.topLeft(), box);
+    // Qt hands a copy of a hundred rows or more to its pool of threads and waits for it, which costs more than the
+    // copy itself: a tall box is copied in strips of fewer rows.
+    constexpr int strip = 32;
+    for (int top = 0; top < rect.height(); top += strip) {
+        const int rows = std::min(strip, rect.height() - top);
+        painter.drawPixmap(QRectF(rect.left(), rect.top() + top, rect.width(), rows), box,
+                           QRectF(0, top * ratio, box.width(), rows * ratio));
+    }
 }
 
 bool has(const QStyleOption& option, QStyle::StateFlag flag)

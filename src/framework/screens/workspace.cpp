@@ -113,11 +113,11 @@ private:
         QWidget* screen = left_;
         while (screen->parentWidget() && screen->parentWidget() != parentWidget())
             screen = screen->parentWidget();
-        // Of a list, the focus marks only its frame and its current cell.
+        // Of a list, the focus marks only its frame and its current cell: its heads and scroll bars stay as they are.
         QRegion changed(left_->rect());
         if (const auto* view = qobject_cast<QAbstractItemView*>(left_.data())) {
             const QRect inside = view->viewport()->geometry();
-            changed -= inside;
+            changed -= view->contentsRect();
             changed += view->visualRect(view->currentIndex()).translated(inside.topLeft()) & inside;
         }
         changed.translate(left_->mapTo(screen, QPoint()));
@@ -126,11 +126,14 @@ private:
         screen->render(&piece, QPoint(), changed);
         const QPoint shift = screen->pos() - pos();
         QPainter painter(&look_);
-        painter.setClipRegion(changed.translated(shift));
-        inStrips(area, [&](const QRect& strip) {
-            painter.drawImage(strip.translated(shift), piece, strip.translated(-area.topLeft()));
-            painter.fillRect(strip.translated(shift), dim);
-        });
+        // Rectangle by rectangle rather than through a clip: a frame clipped out of a strip is two pieces a row, and
+        // Qt hands as many pieces as a hundred rows to its threads.
+        for (const QRect& rect : changed) {
+            inStrips(rect, [&](const QRect& strip) {
+                painter.drawImage(strip.translated(shift), piece, strip.translated(-area.topLeft()));
+                painter.fillRect(strip.translated(shift), dim);
+            });
+        }
         painter.end();
         update(changed.translated(shift));
         left_->removeEventFilter(this);

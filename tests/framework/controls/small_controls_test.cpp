@@ -274,6 +274,36 @@ TEST(Icons, AreDrawnOnceASizeAndModeForTheProcess)
     EXPECT_EQ(icon("web_asset", colour::accentLight).pixmap(QSize(20, 16)).size(), QSize(20, 16));
 }
 
+TEST(Boxes, ATallBoxCopiedFromItsPictureIsTheBoxDrawnAfresh)
+{
+    installTheme();
+    QStyleOption option;
+    option.rect = QRect(3, 5, 90, 250);
+    option.state = QStyle::State_Enabled | QStyle::State_HasFocus;
+    const auto drawn = [&](QPaintDevice& on) {
+        QPainter painter(&on);
+        QApplication::style()->drawPrimitive(QStyle::PE_Frame, &option, &painter);
+    };
+    QImage copied(100, 260, QImage::Format_ARGB32_Premultiplied);
+    copied.fill(Qt::white);
+    QImage afresh = copied;
+    drawn(copied);
+    // A picture is no plain device, so the box is drawn on it, not copied.
+    QPicture picture;
+    drawn(picture);
+    QPainter(&afresh).drawPicture(0, 0, picture);
+    int worst = 0;
+    for (int y = 0; y < copied.height(); ++y) {
+        for (int x = 0; x < copied.width(); ++x) {
+            const QColor one = copied.pixelColor(x, y), other = afresh.pixelColor(x, y);
+            worst = std::max({worst, std::abs(one.red() - other.red()), std::abs(one.green() - other.green()),
+                              std::abs(one.blue() - other.blue())});
+        }
+    }
+    EXPECT_LE(worst, 3);
+    EXPECT_NE(copied.pixelColor(3, 130), QColor(Qt::white));
+}
+
 TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
 {
     clerk.open("tools", {.mode = Mode::View});

@@ -31,31 +31,42 @@ protected:
     }
 
     /// The pixels of that part of the backdrop that differ from what the clerk sees.
-    int differing(Screen& backdrop, const QRect& area) const
+    int differing(Screen& backdrop, const QRegion& area) const
     {
         const QImage expected = dimmed(backdrop), shown = seen();
         int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += shown.pixel(x, y) != expected.pixel(x, y);
+        for (const QRect& rect : area)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += shown.pixel(x, y) != expected.pixel(x, y);
         return count;
     }
 
-    Clerk clerk{*this, {[](Registry& registry) {
-                    registry.add("desk", [] {
-                        const auto overAfterChange = [](Screen& screen) {
-                            screen[shown] = "MMMMMMMMMMMMMMMMMMMM";
-                            screen.refresh();
-                            screen.open("over");
-                        };
-                        return Dialog{.caption = "櫃台",
-                                      .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
-                                      .foot = Dialog::Foot::None,
-                                      .buttons = {Button{"上層", overAfterChange}.name("overbtn")},
-                                      .window = {.placement = Placement::Backdrop}};
-                    });
-                    registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
-                }}};
+    std::shared_ptr<Rows> lines = std::make_shared<Rows>(wkmsg);
+    Clerk clerk{
+        *this, {[this](Registry& registry) {
+            registry.add("desk", [] {
+                const auto overAfterChange = [](Screen& screen) {
+                    screen[shown] = "MMMMMMMMMMMMMMMMMMMM";
+                    screen.refresh();
+                    screen.open("over");
+                };
+                return Dialog{.caption = "櫃台",
+                              .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
+                              .foot = Dialog::Foot::None,
+                              .buttons = {Button{"上層", overAfterChange}.name("overbtn")},
+                              .window = {.placement = Placement::Backdrop}};
+            });
+            registry.add("list", [this] {
+                return Dialog{
+                    .caption = "清單",
+                    .form = Lines(lines, {Field{"主旨", wkmsg.wksub}, Field{"急", wkmsg.impmark}}).readOnly().height(5),
+                    .foot = Dialog::Foot::None,
+                    .buttons = {Button{"上層", [](Screen& screen) { screen.open("over"); }}},
+                    .window = {.placement = Placement::Backdrop}};
+            });
+            registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
+        }}};
 };
 
 TEST_F(Shade, ShowsTheBackdropDimmedAsItIsOnceTheDialogHasComeUp)
@@ -79,6 +90,28 @@ TEST_F(Shade, ShowsTheBackdropDimmedAsItIsOnceTheDialogHasComeUp)
     QApplication::processEvents();
     const QSize room = clerk.workspace().size();
     EXPECT_EQ(differing(backdrop, QRect(room.width() - 150, room.height() - 80, 100, 50)), 0);
+    clerk.press("離開");
+}
+
+TEST_F(Shade, ShowsTheListThatTheFocusLeftDimmedAsItIsWithoutTheFocus)
+{
+    // Enough lines for a scroll bar beside the heads, and a current cell below the first.
+    for (int line = 0; line < 40; ++line)
+        lines->add()[wkmsg.wksub] = QString("事項%1").arg(line);
+    clerk.open("list").goToCell(2, "主旨");
+    Screen& backdrop = clerk.screen();
+    auto* view = backdrop.findChild<QTableView*>();
+    ASSERT_TRUE(view->hasFocus());
+    ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+    QApplication::processEvents();
+    clerk.press("上層");
+    ASSERT_EQ(clerk.screenId(), "over");
+    QApplication::processEvents();
+
+    // Its frame, heads, scroll bar and current cell, wherever the dialog leaves them in sight.
+    const QRegion list = QRegion(QRect(view->mapTo(&backdrop, QPoint()), view->size())) - clerk.screen().geometry();
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(differing(backdrop, list), 0);
     clerk.press("離開");
 }
 

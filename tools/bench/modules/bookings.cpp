@@ -65,12 +65,14 @@ SitePlace withBookings(BenchContext& context, const SitePlace& from, const QStri
 }
 
 /// The large site's bookings are those of a year; the small one has only the working date's, as many as the large
-/// site has on it, since the board shows that day.
+/// site has on it, since the board shows that day, and at least four, two of them attended, so that the
+/// attendances' navigator has somewhere to step on a site too small for more.
 SitePlace bookingSite(BenchContext& context, bool large)
 {
     constexpr int year = 365;
     return large ? withBookings(context, context.large, "bookings-large", amounts.bookings, year)
-                 : withBookings(context, context.small, "bookings-small", 2 * (amounts.bookings / 2 / year), 1);
+                 : withBookings(context, context.small, "bookings-small",
+                                std::max(8, 2 * (amounts.bookings / 2 / year)), 1);
 }
 
 Repetition bookingDesk(BenchContext& context, bool large, std::function<double(Desk&, int)> body)
@@ -95,9 +97,12 @@ double checkIn(Desk& desk, int)
 {
     Clerk& clerk = desk.clerk;
     clerk.open("boclassc");
-    // The first booking of the day is not attended, and stays so, since the attendance is not saved.
+    // The first booking of the day is not attended, and stays so, since the attendance is not saved. The clerk has
+    // the row in sight, painted as current, before the key.
+    clerk.goToCell(0, "會員代號", "bookings");
+    desk.paint();
     const double ms = timed([&] {
-        clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+        clerk.key(Qt::Key_Return);
         desk.paint();
     });
     if (clerk.screenId() != "inclass")
@@ -155,13 +160,28 @@ Repetition bareCheckIn(const SitePlace& place)
     };
 }
 
+/// Where the navigator stands after that many steps from the first of so many records: on to the last, back to
+/// the first, and on again, so that a copy with few records has as many steps as a large one.
+qint64 stepped(qint64 steps, qint64 records)
+{
+    const qint64 turn = 2 * (records - 1), at = steps % turn;
+    return at < records ? at : turn - at;
+}
+
 double nextAttendance(Desk& desk, int repetition)
 {
     Clerk& clerk = desk.clerk;
-    if (repetition == 0)
+    // The screen opens on the first attendance.
+    static qint64 attendances = 0;
+    if (repetition == 0) {
+        attendances = desk.workstation.db.count(from(inclass));
+        if (attendances < 2)
+            throw Error("The navigator has no attendance to step to");
         clerk.open("inclass");
+    }
+    const bool onward = stepped(repetition + 1, attendances) > stepped(repetition, attendances);
     const double ms = timed([&] {
-        clerk.press("下筆");
+        clerk.press(onward ? "下筆" : "上筆");
         desk.paint();
     });
     if (clerk.column("科目代號").isEmpty())
