@@ -270,23 +270,20 @@ QString shownDate(const QString& stored)
 /// A window whose ground may be dimmed by a translucent fill, as the shade under a dialog dims the workspace.
 class GroundWindow : public QWidget {
 public:
-    explicit GroundWindow(const bool& dimmed) : dimmed_(dimmed) {}
+    bool dimmed = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (dimmed_)
+        if (dimmed)
             QPainter(this).fillRect(event->rect(), QColor(15, 23, 42, 60));
     }
-
-private:
-    const bool& dimmed_;
 };
 
 } // namespace
 
 BareList::BareList(const QStringList& heads, const std::vector<const Column*>& columns, std::vector<int> characters)
-    : window_(std::make_unique<GroundWindow>(dimmed_)), columns_(columns), characters_(std::move(characters))
+    : window_(std::make_unique<GroundWindow>()), columns_(columns), characters_(std::move(characters))
 {
     installTheme();
     window_->resize(1366, 700);
@@ -299,7 +296,7 @@ BareList::~BareList() = default;
 
 void BareList::dimGround()
 {
-    dimmed_ = true;
+    static_cast<GroundWindow*>(window_.get())->dimmed = true;
 }
 
 void BareList::show(std::vector<QStringList> rows)
@@ -370,8 +367,9 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
         table_->setFixedHeight(height);
 }
 
-BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std::make_unique<QWidget>())
+BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std::make_unique<GroundWindow>())
 {
+    static_cast<GroundWindow*>(window_.get())->dimmed = shape.dimmedGround;
     installTheme();
     window_->resize(1366, 700);
     QWidget* host = window_.get();

@@ -169,7 +169,6 @@ private:
     void fitColumns(const std::vector<QStringList>& rows);
 
     std::unique_ptr<QWidget> window_;
-    bool dimmed_ = false;
     QTableView* table_;
     std::vector<const Column*> columns_;
     std::vector<int> characters_;
@@ -196,6 +195,8 @@ struct ScreenShape {
     /// The widgets on a panel that fills its own background, as a screen in the workspace is: a repaint of the window
     /// then keeps the panel's pixels, and only what changed on it is painted again, as on the screen.
     bool panel = false;
+    /// The window's ground dimmed as it is painted, as the workspace is under a screen that comes up as a dialog.
+    bool dimmedGround = false;
     /// The tool buttons' size and how many stand in a line, as a tool bar's; flat ones draw no panel, as tiles do.
     QSize toolSize = {64, 48};
     int toolsPerLine = 20;
