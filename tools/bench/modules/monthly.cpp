@@ -60,15 +60,27 @@ double scanSlip(Desk& desk, int repetition)
 }
 
 /// The same slip by the engine's library alone: the slip on its number's index, its open lines with their items'
-/// names on the same, and its member's name on the code's; the four boxes and the table of lines painted.
+/// names on the same, and its member's name on the code's; the lines put in a table of the grid's columns and twelve
+/// lines high, as the screen's, with the total that they owe in its box, painted.
 Repetition bareScanSlip(const SitePlace& place)
 {
-    auto screen = std::make_shared<BareScreen>(ScreenShape{
-        .boxes = 4,
-        .radios = 3,
-        .buttons = 4,
-        .labels = 8,
-        .tables = {{"收費單號", "項次", "科目代號", "科目名稱", "應繳日", "金額", "已繳", "未繳", "備註"}}});
+    auto screen =
+        std::make_shared<BareScreen>(ScreenShape{.boxes = 4,
+                                                 .radios = 3,
+                                                 .buttons = 4,
+                                                 .labels = 8,
+                                                 .tables = {{"收費單號", "會員代號", "會員名稱", "科目代號", "科目名稱",
+                                                             "預計收款日", "應收金額", "目前未收", "本次沖帳"}},
+                                                 .widths = {{{&chargei.tradeno},
+                                                             {&chargei.ctmno},
+                                                             {&ctm.ctmname, 10},
+                                                             {&chargei.itemno},
+                                                             {&costi.itemname, 12},
+                                                             {&chargei.exdate},
+                                                             {&chargei.amount},
+                                                             {&chargei.payamo},
+                                                             {&paychai.tpay}}},
+                                                 .tableLines = 12});
     auto desk = std::make_shared<Workstation>(place.folder);
     std::shared_ptr<Bare> connection = Bare::open(place);
     return [screen, desk, connection](int repetition) {
@@ -79,21 +91,25 @@ Repetition bareScanSlip(const SitePlace& place)
         // The case opens the desk anew for each slip, empty; so does the floor's window, before the clock.
         screen->show({}, {{}});
         return timed([&] {
-            const auto found = bare.query(
-                "SELECT tradeno, ctmno, tamount FROM mq.charge WHERE " + bare.sortKey("tradeno") + " = ?", {slip});
+            const auto found =
+                bare.query("SELECT ctmno FROM mq.charge WHERE " + bare.sortKey("tradeno") + " = ?", {slip});
             if (found.empty())
                 throw Error("No slip " + slip);
             const auto lines = bare.query(
-                QString("SELECT l.tradeno, l.line_no, l.itemno, i.itemname, l.exdate, l.amount, "
-                        "l.payamo, l.amount - l.payamo, l.rem FROM mq.chargei l LEFT JOIN mq.costi i ON %1 = %2 "
-                        "WHERE %3 = ? AND l.clsmark <> 1 ORDER BY l.line_no")
+                QString("SELECT l.itemno, i.itemname, l.exdate, l.amount, l.amount - l.payamo FROM mq.chargei l "
+                        "LEFT JOIN mq.costi i ON %1 = %2 WHERE %3 = ? AND l.clsmark <> 1 ORDER BY l.line_no")
                     .arg(bare.sortKey("i.itemno"), bare.sortKey("l.itemno"), bare.sortKey("l.tradeno")),
                 {slip});
+            const QString member = found[0].value(0);
             const auto name =
-                bare.query("SELECT ctmname FROM kd.ctm WHERE " + bare.sortKey("ctmno") + " = ?", {found[0].value(1)});
-            const QStringList& head = found.front();
-            screen->show({head.value(0), head.value(1), name.empty() ? QString() : name[0].value(0), head.value(2)},
-                         {lines});
+                bare.query("SELECT ctmname FROM kd.ctm WHERE " + bare.sortKey("ctmno") + " = ?", {member});
+            std::vector<QStringList> shown;
+            Decimal owed;
+            for (const QStringList& line : lines) {
+                shown.push_back(QStringList{slip, member, name.empty() ? QString() : name[0].value(0)} + line << "0");
+                owed += Decimal::parseLeading(line.value(4));
+            }
+            screen->show({{}, {}, {}, owed.toString()}, {shown});
         });
     };
 }
