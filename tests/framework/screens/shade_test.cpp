@@ -1,4 +1,4 @@
-// What lies under a dialog: the screens behind it, dimmed, as they were when it came up.
+// What lies under a dialog: the screens behind it, dimmed, as they were when it came up, and as they are once it goes.
 
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
@@ -15,6 +15,15 @@ class Shade : public SqliteSiteTest {
 protected:
     /// The workspace as the clerk sees it.
     QImage seen() const { return clerk.workspace().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    /// The backdrop as the window shows it: what was last painted of it.
+    QImage onScreen(Screen& backdrop) const
+    {
+        QWidget& window = *clerk.workspace().window();
+        const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        return pixels->copy(QRect(backdrop.mapTo(&window, QPoint()), backdrop.size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
     /// The backdrop alone, undimmed, dimmed as the shade dims it.
     static QImage dimmed(Screen& backdrop)
@@ -48,10 +57,20 @@ protected:
                             screen.refresh();
                             screen.open("over");
                         };
+                        const auto overWhileChanging = [](Screen& screen) {
+                            // As a clock beneath the dialog would; and a button goes, so that the next moves.
+                            QTimer::singleShot(0, &screen, [&screen] {
+                                screen[shown] = "WWWWWWWW";
+                                screen.refresh();
+                                screen.findChild<QWidget*>("overbtn")->hide();
+                            });
+                            screen.open("over");
+                        };
                         return Dialog{.caption = "櫃台",
                                       .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
                                       .foot = Dialog::Foot::None,
-                                      .buttons = {Button{"上層", overAfterChange}.name("overbtn")},
+                                      .buttons = {Button{"上層", overAfterChange}.name("overbtn"),
+                                                  Button{"變更", overWhileChanging}.name("changebtn")},
                                       .window = {.placement = Placement::Backdrop}};
                     });
                     registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
@@ -80,6 +99,38 @@ TEST_F(Shade, ShowsTheBackdropDimmedAsItIsOnceTheDialogHasComeUp)
     const QSize room = clerk.workspace().size();
     EXPECT_EQ(differing(backdrop, QRect(room.width() - 150, room.height() - 80, 100, 50)), 0);
     clerk.press("離開");
+}
+
+TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)
+{
+    // A caret that blinks would differ between two paints.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    clerk.open("desk").type("輸入", "MMMMMMMMMMMMMMMMMMMM").goTo("輸入");
+    Screen& backdrop = clerk.screen();
+    QApplication::processEvents();
+    const QPoint buttonWas = backdrop.findChild<QWidget*>("changebtn")->mapTo(&backdrop, QPoint());
+    clerk.press("變更");
+    ASSERT_EQ(clerk.screenId(), "over");
+    QApplication::processEvents();
+    clerk.press("離開");
+    ASSERT_EQ(clerk.screenId(), "desk");
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    // The box changed under the dialog, the button gone and the one moved, the box that has the focus again, and all
+    // that did not change.
+    EXPECT_EQ(clerk.text("顯示"), "WWWWWWWW");
+    ASSERT_NE(backdrop.findChild<QWidget*>("changebtn")->mapTo(&backdrop, QPoint()), buttonWas);
+    const QImage expected = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = onScreen(backdrop);
+    ASSERT_EQ(shown.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 } // namespace
