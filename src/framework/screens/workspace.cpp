@@ -106,6 +106,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        if (!lifting_ && !look_.isNull())
+            dimIn(event->region());
         QPainter painter(this);
         const QImage& shown = lifting_ ? clean_ : look_;
         for (const QRect& rect : event->region()) {
@@ -129,6 +131,7 @@ protected:
         // A workspace grown beyond what was kept is dimmed as it is painted.
         if (!look_.isNull() && !QRect(QPoint(), look_.size()).contains(QRect(QPoint(), event->size()))) {
             look_ = clean_ = QImage();
+            dimmed_ = QRegion();
             setAttribute(Qt::WA_OpaquePaintEvent, false);
         }
     }
@@ -160,7 +163,8 @@ private:
     }
 
     /// What lies under the shade is already painted and stays as it is while the dialog is up: its pixels are kept,
-    /// and dimmed, and the shade paints them, opaque, so that the screens under it are not painted again beneath it.
+    /// and dimmed as they are first shown, and the shade paints them, opaque, so that the screens under it are not
+    /// painted again beneath it. What the dialog covers is not dimmed unless it moves.
     void keepDimmedLook(QWidget& workspace)
     {
         QBackingStore* store = workspace.window()->backingStore();
@@ -176,10 +180,6 @@ private:
             return;
         clean_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
         look_ = QImage(clean_.size(), QImage::Format_RGB32);
-        copyPixels(clean_, clean_.rect(), look_, QPoint());
-        QPainter painter(&look_);
-        inStrips(look_.rect(), [&](const QRect& strip) { painter.fillRect(strip, dim); });
-        painter.end();
         setAttribute(Qt::WA_OpaquePaintEvent);
         for (auto& [widget, kept] : widgetsUnder())
             kept_.emplace(widget, std::move(kept));
@@ -190,6 +190,20 @@ private:
             left_ = focused;
             focused->installEventFilter(this);
         }
+    }
+
+    /// Dims the kept pixels of that part where they are not dimmed yet.
+    void dimIn(const QRegion& wanted)
+    {
+        const QRegion todo = (wanted & look_.rect()) - dimmed_;
+        if (todo.isEmpty())
+            return;
+        for (const QRect& rect : todo)
+            copyPixels(clean_, rect, look_, rect.topLeft());
+        QPainter painter(&look_);
+        for (const QRect& rect : todo)
+            inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
+        dimmed_ += todo;
     }
 
     /// As the dialog goes, what lies under the shade shows again as it was kept, undimmed, and only the widgets that
@@ -266,6 +280,7 @@ private:
             painter.fillRect(strip.translated(shift), dim);
         });
         painter.end();
+        dimmed_ += changed.translated(shift);
         update(changed.translated(shift));
         left_->removeEventFilter(this);
         left_ = nullptr;
@@ -273,6 +288,7 @@ private:
 
     QImage clean_;
     QImage look_;
+    QRegion dimmed_;
     std::unordered_map<QWidget*, Kept> kept_;
     QPointer<QWidget> left_;
     bool lifting_ = false;
