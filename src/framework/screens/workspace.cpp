@@ -106,11 +106,22 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (!lifting_ && !look_.isNull())
-            dimIn(event->region());
         QPainter painter(this);
+        // As the shade is first painted into the window, nothing has been painted over what it kept there since: those
+        // pixels are dimmed where they are, but for what has been painted again into the kept ones.
+        QRegion region = event->region();
+        QPoint offset;
+        QBackingStore* store = window()->backingStore();
+        if (!lifting_ && !look_.isNull() && !painted_ && store && redirected(&offset) == store->paintDevice()) {
+            painted_ = true;
+            for (const QRect& rect : region - dimmed_)
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
+            region &= dimmed_;
+        }
+        if (!lifting_ && !look_.isNull())
+            dimIn(region);
         const QImage& shown = lifting_ ? clean_ : look_;
-        for (const QRect& rect : event->region()) {
+        for (const QRect& rect : region) {
             if (shown.isNull())
                 inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
             else
@@ -289,6 +300,7 @@ private:
     QImage clean_;
     QImage look_;
     QRegion dimmed_;
+    bool painted_ = false;
     std::unordered_map<QWidget*, Kept> kept_;
     QPointer<QWidget> left_;
     bool lifting_ = false;

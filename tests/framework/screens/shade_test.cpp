@@ -33,20 +33,22 @@ protected:
         return image;
     }
 
-    static QRect boxOf(Screen& backdrop, const Column& column)
+    static QRect placeOf(Screen& backdrop, const QString& name)
     {
-        const auto* box = backdrop.findChild<QLineEdit*>(column.name());
-        return {box->mapTo(&backdrop, QPoint()), box->size()};
+        const auto* widget = backdrop.findChild<QWidget*>(name);
+        return {widget->mapTo(&backdrop, QPoint()), widget->size()};
     }
 
-    /// The pixels of that part of the backdrop that differ from what the clerk sees.
+    /// The pixels of that part of the backdrop that differ from what the clerk sees, painted anew and as the window
+    /// shows it.
     int differing(Screen& backdrop, const QRect& area) const
     {
-        const QImage expected = dimmed(backdrop), shown = seen();
+        const QImage expected = dimmed(backdrop);
         int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += shown.pixel(x, y) != expected.pixel(x, y);
+        for (const QImage& shown : {seen(), onScreen(backdrop)})
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += shown.pixel(x, y) != expected.pixel(x, y);
         return count;
     }
 
@@ -86,11 +88,11 @@ TEST_F(Shade, ShowsTheBackdropDimmedAsItIsOnceTheDialogHasComeUp)
     ASSERT_EQ(clerk.screenId(), "over");
     QApplication::processEvents();
 
-    // The box changed just before, and the box that the focus left, as they are now.
-    for (const Column* column : {&typed, &shown}) {
-        const QRect box = boxOf(backdrop, *column);
-        ASSERT_FALSE(clerk.screen().geometry().intersects(box));
-        EXPECT_EQ(differing(backdrop, box), 0) << column->name().toStdString();
+    // The box changed just before, the box that the focus left, as they are now, and a button that did not change.
+    for (const QString& name : {typed.name(), shown.name(), QString("changebtn")}) {
+        const QRect place = placeOf(backdrop, name);
+        ASSERT_FALSE(clerk.screen().geometry().intersects(place));
+        EXPECT_EQ(differing(backdrop, place), 0) << name.toStdString();
     }
 
     // Grown beyond what was kept, the workspace is dimmed all over.
