@@ -37,6 +37,33 @@ void copyPixels(const QImage& from, const QRect& source, QImage& into, const QPo
                     from.constScanLine(source.top() + row) + qsizetype(source.left()) * 4, bytes);
 }
 
+/// Images of the workspace's pixels that a shade has done with, for the next. A fresh one of a few megabytes costs a
+/// fault of the memory at each of its pages as it is first written, and a dialog comes up at every look-up.
+std::vector<QImage>& spareImages()
+{
+    static std::vector<QImage> spare;
+    return spare;
+}
+
+QImage workspaceImage(const QSize& size)
+{
+    std::vector<QImage>& spare = spareImages();
+    if (const auto found = std::ranges::find(spare, size, &QImage::size); found != spare.end()) {
+        QImage image = std::move(*found);
+        spare.erase(found);
+        return image;
+    }
+    return QImage(size, QImage::Format_RGB32);
+}
+
+void giveBack(QImage& image)
+{
+    constexpr size_t kept = 2;
+    if (!image.isNull() && image.isDetached() && spareImages().size() < kept)
+        spareImages().push_back(std::move(image));
+    image = QImage();
+}
+
 /// What a widget's pixels are drawn from, for the kinds of widget that draw from nothing else: the same state, the
 /// same pixels. Qt's own kinds are known by their exact type, ours by their property `paintsFromItsState`, and
 /// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again.
@@ -101,7 +128,12 @@ public:
         show();
     }
 
-    ~Shade() override { lift(); }
+    ~Shade() override
+    {
+        lift();
+        giveBack(clean_);
+        giveBack(look_);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -189,8 +221,13 @@ private:
         const QRect area(workspace.mapTo(workspace.window(), QPoint()), workspace.size());
         if (!pixels->rect().contains(area))
             return;
-        clean_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
-        look_ = QImage(clean_.size(), QImage::Format_RGB32);
+        if (pixels->format() == QImage::Format_RGB32) {
+            clean_ = workspaceImage(area.size());
+            copyPixels(*pixels, area, clean_, QPoint());
+        } else {
+            clean_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
+        }
+        look_ = workspaceImage(clean_.size());
         setAttribute(Qt::WA_OpaquePaintEvent);
         for (auto& [widget, kept] : widgetsUnder())
             kept_.emplace(widget, std::move(kept));
