@@ -5,6 +5,10 @@
 
 #include <QtWidgets>
 
+#include <cstring>
+#include <typeinfo>
+#include <unordered_map>
+
 namespace kesta {
 
 namespace {
