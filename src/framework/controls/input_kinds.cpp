@@ -42,6 +42,9 @@ private:
 /// A line edit with a small sign at its end that opens the field's pick.
 class PickBox : public QLineEdit {
 public:
+    /// Its sign, set once, shows whenever the box is not read-only.
+    PickBox() { setProperty(paintsFromItsState, true); }
+
     void setPick(const QString& iconName, std::function<void()> pick)
     {
         icon_ = icon(iconName, colour::quietText);

@@ -34,4 +34,8 @@ void setBold(QWidget& widget);
 /// A button with this property is painted as the dialog's main action.
 inline constexpr char primaryProperty[] = "primary";
 
+/// A widget of a kind of our own with this property paints from nothing but the state of the Qt widget that it derives
+/// from, so that the same state gives the same pixels. Every screen has it: a screen that paints more must clear it.
+inline constexpr char paintsFromItsState[] = "paintsFromItsState";
+
 } // namespace kesta

@@ -3,6 +3,7 @@
 #include "framework/controls/grid.h"
 #include "framework/controls/input.h"
 #include "framework/controls/layout.h"
+#include "framework/controls/theme.h"
 #include "framework/library/operation_log.h"
 #include "framework/screens/screen_procedures.h"
 #include "framework/screens/script_library.h"
@@ -20,6 +21,7 @@ Screen::Screen(const Opening& opening, QString caption, WindowOptions options, P
       placement_(options_.placement.value_or(usualPlacement))
 {
     setObjectName(id());
+    setProperty(paintsFromItsState, true);
     setFocusPolicy(Qt::ClickFocus);
     if (!options_.cell.isEmpty())
         opening_.rights = site().rightsOf(options_.cell);

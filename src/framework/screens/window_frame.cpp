@@ -28,6 +28,7 @@ class FormArea : public QScrollArea {
 public:
     explicit FormArea(QWidget* content)
     {
+        setProperty(paintsFromItsState, true);
         setFrameShape(NoFrame);
         setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
@@ -41,6 +42,7 @@ public:
 
 WindowFrame::WindowFrame(Screen& screen, bool titled) : screen_(screen), column_(new QVBoxLayout(this))
 {
+    setProperty(paintsFromItsState, true);
     auto* outer = new QVBoxLayout(&screen);
     outer->setContentsMargins(titled ? QMargins(1, 0, 1, 1) : QMargins());
     outer->addWidget(this);

@@ -5,6 +5,10 @@
 
 #include <QtWidgets>
 
+#include <cstring>
+#include <typeinfo>
+#include <unordered_map>
+
 namespace kesta {
 
 namespace {
@@ -27,6 +31,95 @@ void inStrips(const QRect& rect, Paint paint)
         paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
 }
 
+/// Copies a part of one image of 32 bits a pixel into another, row by row, where Qt would hand a copy of a hundred
+/// rows or more to its threads.
+void copyPixels(const QImage& from, const QRect& source, QImage& into, const QPoint& to)
+{
+    const auto bytes = size_t(source.width()) * 4;
+    for (int row = 0; row < source.height(); ++row)
+        std::memcpy(into.scanLine(to.y() + row) + qsizetype(to.x()) * 4,
+                    from.constScanLine(source.top() + row) + qsizetype(source.left()) * 4, bytes);
+}
+
+/// Images of the workspace's pixels that a shade has done with, for the next. A fresh one of a few megabytes costs a
+/// fault of the memory at each of its pages as it is first written, and a dialog comes up at every look-up.
+std::vector<QImage>& spareImages()
+{
+    static std::vector<QImage> spare;
+    return spare;
+}
+
+QImage workspaceImage(const QSize& size)
+{
+    std::vector<QImage>& spare = spareImages();
+    if (const auto found = std::ranges::find(spare, size, &QImage::size); found != spare.end()) {
+        QImage image = std::move(*found);
+        spare.erase(found);
+        return image;
+    }
+    return QImage(size, QImage::Format_RGB32);
+}
+
+void giveBack(QImage& image)
+{
+    constexpr size_t kept = 2;
+    if (!image.isNull() && image.isDetached() && spareImages().size() < kept)
+        spareImages().push_back(std::move(image));
+    image = QImage();
+}
+
+/// What a widget's pixels are drawn from, for the kinds of widget that draw from nothing else: the same state, the
+/// same pixels. Qt's own kinds are known by their exact type, ours by their property `paintsFromItsState`, and
+/// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again.
+std::optional<size_t> lookOf(const QWidget& widget, const QWidget& workspace)
+{
+    const std::type_info& kind = typeid(widget);
+    const QRect place(widget.mapTo(&workspace, QPoint()), widget.size());
+    size_t seed =
+        qHashMulti(0, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(), widget.hasFocus(),
+                   widget.testAttribute(Qt::WA_UnderMouse), widget.isActiveWindow(), widget.palette().cacheKey(),
+                   widget.autoFillBackground(), widget.style(), widget.layoutDirection());
+    bool ours = false;
+    for (const QByteArray& name : widget.dynamicPropertyNames()) {
+        if (name == paintsFromItsState)
+            ours = true;
+        else
+            seed = qHashMulti(seed, name, widget.property(name).toString());
+    }
+    // A scroll area paints its viewport; only ours paint nothing there but the background.
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+        area && area->viewport() == &widget && !area->property(paintsFromItsState).toBool())
+        return std::nullopt;
+    if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) {
+        if (!ours && kind != typeid(QLineEdit))
+            return std::nullopt;
+        return qHashMulti(seed, box->displayText(), box->placeholderText(), box->isReadOnly(), int(box->alignment()),
+                          box->hasFrame(), box->textMargins().left(), box->textMargins().right(), box->cursorPosition(),
+                          box->selectionStart(), box->selectedText().size());
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        seed = qHashMulti(seed, button->text(), button->icon().cacheKey(), button->iconSize().width(),
+                          button->iconSize().height(), button->isCheckable(), button->isChecked(), button->isDown());
+        if (const auto* push = qobject_cast<const QPushButton*>(button); push && (ours || kind == typeid(QPushButton)))
+            return qHashMulti(seed, push->isDefault(), push->autoDefault(), push->isFlat());
+        if (const auto* tool = qobject_cast<const QToolButton*>(button); tool && (ours || kind == typeid(QToolButton)))
+            return qHashMulti(seed, int(tool->toolButtonStyle()), tool->autoRaise(), int(tool->arrowType()));
+        return std::nullopt;
+    }
+    if (const auto* frame = qobject_cast<const QFrame*>(&widget)) {
+        seed = qHashMulti(seed, frame->frameStyle(), frame->lineWidth(), frame->midLineWidth());
+        if (const auto* label = qobject_cast<const QLabel*>(frame))
+            return (ours || kind == typeid(QLabel)) && !label->movie()
+                       ? std::optional(qHashMulti(
+                             seed, label->text(), label->pixmap().cacheKey(), int(label->alignment()), label->margin(),
+                             label->indent(), label->wordWrap(), int(label->textFormat()), label->hasSelectedText()))
+                       : std::nullopt;
+        // A scroll area of ours paints its frame; its viewport and scroll bars are widgets of their own.
+        return ours || kind == typeid(QFrame) ? std::optional(seed) : std::nullopt;
+    }
+    return ours || kind == typeid(QWidget) ? std::optional(seed) : std::nullopt;
+}
+
 /// Dims whatever lies under a dialog, and swallows the clicks meant for it.
 class Shade : public QWidget {
 public:
@@ -39,15 +132,36 @@ public:
         show();
     }
 
+    ~Shade() override
+    {
+        lift();
+        giveBack(clean_);
+        giveBack(look_);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        for (const QRect& rect : event->region()) {
-            if (look_.isNull())
+        // As the shade is first painted into the window, nothing has been painted over what it kept there since: those
+        // pixels are dimmed where they are, but for what has been painted again into the kept ones.
+        QRegion region = event->region();
+        QPoint offset;
+        QBackingStore* store = window()->backingStore();
+        if (!lifting_ && !look_.isNull() && !painted_ && store && redirected(&offset) == store->paintDevice()) {
+            painted_ = true;
+            for (const QRect& rect : region - dimmed_)
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
+            region &= dimmed_;
+        }
+        if (!lifting_ && !look_.isNull())
+            dimIn(region);
+        const QImage& shown = lifting_ ? clean_ : look_;
+        for (const QRect& rect : region) {
+            if (shown.isNull())
                 inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
             else
-                inStrips(rect, [&](const QRect& strip) { painter.drawImage(strip, look_, strip); });
+                inStrips(rect, [&](const QRect& strip) { painter.drawImage(strip, shown, strip); });
         }
     }
 
@@ -63,7 +177,8 @@ protected:
     {
         // A workspace grown beyond what was kept is dimmed as it is painted.
         if (!look_.isNull() && !QRect(QPoint(), look_.size()).contains(QRect(QPoint(), event->size()))) {
-            look_ = QImage();
+            look_ = clean_ = QImage();
+            dimmed_ = QRegion();
             setAttribute(Qt::WA_OpaquePaintEvent, false);
         }
     }
@@ -71,8 +186,32 @@ protected:
 private:
     static constexpr QColor dim{15, 23, 42, 60};
 
-    /// What lies under the shade is already painted and stays as it is while the dialog is up: its pixels are dimmed
-    /// once, and the shade paints them, opaque, so that the screens under it are not painted again beneath it.
+    struct Kept {
+        QPointer<QWidget> widget;
+        QRect place;
+        /// Beside its font, which is compared as a whole.
+        std::optional<size_t> look;
+        QFont font;
+    };
+
+    /// The widgets on show under the shade, with where they are and what they are drawn from.
+    std::vector<std::pair<QWidget*, Kept>> widgetsUnder() const
+    {
+        std::vector<std::pair<QWidget*, Kept>> found;
+        QWidget& workspace = *parentWidget();
+        for (QWidget* widget : workspace.findChildren<QWidget*>()) {
+            if (widget == this || widget->isWindow() || !widget->isVisible() || isAncestorOf(widget))
+                continue;
+            found.push_back({widget,
+                             {widget, QRect(widget->mapTo(&workspace, QPoint()), widget->size()),
+                              lookOf(*widget, workspace), widget->font()}});
+        }
+        return found;
+    }
+
+    /// What lies under the shade is already painted and stays as it is while the dialog is up: its pixels are kept,
+    /// and dimmed as they are first shown, and the shade paints them, opaque, so that the screens under it are not
+    /// painted again beneath it. What the dialog covers is not dimmed unless it moves.
     void keepDimmedLook(QWidget& workspace)
     {
         QBackingStore* store = workspace.window()->backingStore();
@@ -86,17 +225,78 @@ private:
         const QRect area(workspace.mapTo(workspace.window(), QPoint()), workspace.size());
         if (!pixels->rect().contains(area))
             return;
-        look_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
-        QPainter painter(&look_);
-        inStrips(look_.rect(), [&](const QRect& strip) { painter.fillRect(strip, dim); });
-        painter.end();
+        if (pixels->format() == QImage::Format_RGB32) {
+            clean_ = workspaceImage(area.size());
+            copyPixels(*pixels, area, clean_, QPoint());
+        } else {
+            clean_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
+        }
+        look_ = workspaceImage(clean_.size());
         setAttribute(Qt::WA_OpaquePaintEvent);
+        for (auto& [widget, kept] : widgetsUnder())
+            kept_.emplace(widget, std::move(kept));
         // The dialog takes the focus from where the clerk was, which then looks as it does without it. Only what the
         // keys can reach marks that it has the focus.
         if (QWidget* focused = QApplication::focusWidget();
             focused && focused->focusPolicy() & Qt::TabFocus && workspace.isAncestorOf(focused)) {
             left_ = focused;
             focused->installEventFilter(this);
+        }
+    }
+
+    /// Dims the kept pixels of that part where they are not dimmed yet.
+    void dimIn(const QRegion& wanted)
+    {
+        const QRegion todo = (wanted & look_.rect()) - dimmed_;
+        if (todo.isEmpty())
+            return;
+        for (const QRect& rect : todo)
+            copyPixels(clean_, rect, look_, rect.topLeft());
+        QPainter painter(&look_);
+        for (const QRect& rect : todo)
+            inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
+        dimmed_ += todo;
+    }
+
+    /// As the dialog goes, what lies under the shade shows again as it was kept, undimmed, and only the widgets that
+    /// have changed since, or that draw from more than their state, are painted again; and the one with the focus,
+    /// whose caret blinks.
+    void lift()
+    {
+        QWidget& workspace = *parentWidget();
+        if (clean_.isNull() || !isVisible() || isPainting(workspace))
+            return;
+        const auto under = widgetsUnder();
+        std::vector<QWidget*> changed;
+        QRegion left;
+        for (const auto& [widget, now] : under) {
+            const auto kept = kept_.find(widget);
+            const bool same = kept != kept_.end() && kept->second.widget == widget;
+            if (!same || !now.look || now.look != kept->second.look || now.font != kept->second.font ||
+                widget->hasFocus())
+                changed.push_back(widget);
+            if (same && now.place != kept->second.place)
+                left += kept->second.place;
+            if (kept != kept_.end())
+                kept_.erase(kept);
+        }
+        // Those gone or hidden since.
+        for (const auto& [widget, kept] : kept_)
+            left += kept.place;
+        lifting_ = true;
+        repaint();
+        // Qt would paint again all that lay under the shade as it is hidden and as it goes.
+        setUpdatesEnabled(false);
+        hide();
+        setParent(nullptr);
+        // Qt paints a widget again without the widgets in it that fill their room, so each is asked for.
+        for (QWidget* widget : changed)
+            widget->update();
+        if (!left.isEmpty()) {
+            workspace.update(left);
+            for (const auto& [widget, now] : under)
+                if (left.intersects(now.place))
+                    widget->update((left & now.place).translated(-now.place.topLeft()));
         }
     }
 
@@ -135,13 +335,19 @@ private:
             });
         }
         painter.end();
+        dimmed_ += changed.translated(shift);
         update(changed.translated(shift));
         left_->removeEventFilter(this);
         left_ = nullptr;
     }
 
+    QImage clean_;
     QImage look_;
+    QRegion dimmed_;
+    bool painted_ = false;
+    std::unordered_map<QWidget*, Kept> kept_;
     QPointer<QWidget> left_;
+    bool lifting_ = false;
 };
 
 /// Qt passes a change of size up through the layouts only while they are on show, so what was hidden before that would
@@ -264,7 +470,10 @@ std::optional<Result> Workspace::waitFor(std::unique_ptr<Screen> screen)
     waitUntil([&] { return screen->isClosed(); });
     std::erase(screens_, screen.get());
     setWaiting(waiting_ - 1);
-    return screen->accepted_ ? std::optional(std::move(screen->result())) : std::nullopt;
+    auto result = screen->accepted_ ? std::optional(std::move(screen->result())) : std::nullopt;
+    // The dialog goes before the shade lifts, which then shows what lay under it.
+    screen.reset();
+    return result;
 }
 
 void Workspace::setWaiting(int count)

@@ -1,4 +1,4 @@
-// What lies under a dialog: the screens behind it, dimmed, as they were when it came up.
+// What lies under a dialog: the screens behind it, dimmed, as they were when it came up, and as they are once it goes.
 
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
@@ -16,6 +16,15 @@ protected:
     /// The workspace as the clerk sees it.
     QImage seen() const { return clerk.workspace().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    /// The backdrop as the window shows it: what was last painted of it.
+    QImage onScreen(Screen& backdrop) const
+    {
+        QWidget& window = *clerk.workspace().window();
+        const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        return pixels->copy(QRect(backdrop.mapTo(&window, QPoint()), backdrop.size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     /// The backdrop alone, undimmed, dimmed as the shade dims it.
     static QImage dimmed(Screen& backdrop)
     {
@@ -24,21 +33,23 @@ protected:
         return image;
     }
 
-    static QRect boxOf(Screen& backdrop, const Column& column)
+    static QRect placeOf(Screen& backdrop, const QString& name)
     {
-        const auto* box = backdrop.findChild<QLineEdit*>(column.name());
-        return {box->mapTo(&backdrop, QPoint()), box->size()};
+        const auto* widget = backdrop.findChild<QWidget*>(name);
+        return {widget->mapTo(&backdrop, QPoint()), widget->size()};
     }
 
-    /// The pixels of that part of the backdrop that differ from what the clerk sees.
+    /// The pixels of that part of the backdrop that differ from what the clerk sees, painted anew and as the window
+    /// shows it.
     int differing(Screen& backdrop, const QRegion& area) const
     {
-        const QImage expected = dimmed(backdrop), shown = seen();
+        const QImage expected = dimmed(backdrop);
         int count = 0;
-        for (const QRect& rect : area)
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    count += shown.pixel(x, y) != expected.pixel(x, y);
+        for (const QImage& shown : {seen(), onScreen(backdrop)})
+            for (const QRect& rect : area)
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        count += shown.pixel(x, y) != expected.pixel(x, y);
         return count;
     }
 
@@ -51,10 +62,20 @@ protected:
                     screen.refresh();
                     screen.open("over");
                 };
+                const auto overWhileChanging = [](Screen& screen) {
+                    // As a clock beneath the dialog would; and a button goes, so that the next moves.
+                    QTimer::singleShot(0, &screen, [&screen] {
+                        screen[shown] = "WWWWWWWW";
+                        screen.refresh();
+                        screen.findChild<QWidget*>("overbtn")->hide();
+                    });
+                    screen.open("over");
+                };
                 return Dialog{.caption = "櫃台",
                               .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
                               .foot = Dialog::Foot::None,
-                              .buttons = {Button{"上層", overAfterChange}.name("overbtn")},
+                              .buttons = {Button{"上層", overAfterChange}.name("overbtn"),
+                                          Button{"變更", overWhileChanging}.name("changebtn")},
                               .window = {.placement = Placement::Backdrop}};
             });
             registry.add("list", [this] {
@@ -78,11 +99,11 @@ TEST_F(Shade, ShowsTheBackdropDimmedAsItIsOnceTheDialogHasComeUp)
     ASSERT_EQ(clerk.screenId(), "over");
     QApplication::processEvents();
 
-    // The box changed just before, and the box that the focus left, as they are now.
-    for (const Column* column : {&typed, &shown}) {
-        const QRect box = boxOf(backdrop, *column);
-        ASSERT_FALSE(clerk.screen().geometry().intersects(box));
-        EXPECT_EQ(differing(backdrop, box), 0) << column->name().toStdString();
+    // The box changed just before, the box that the focus left, as they are now, and a button that did not change.
+    for (const QString& name : {typed.name(), shown.name(), QString("changebtn")}) {
+        const QRect place = placeOf(backdrop, name);
+        ASSERT_FALSE(clerk.screen().geometry().intersects(place));
+        EXPECT_EQ(differing(backdrop, place), 0) << name.toStdString();
     }
 
     // Grown beyond what was kept, the workspace is dimmed all over.
@@ -113,6 +134,38 @@ TEST_F(Shade, ShowsTheListThatTheFocusLeftDimmedAsItIsWithoutTheFocus)
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(differing(backdrop, list), 0);
     clerk.press("離開");
+}
+
+TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)
+{
+    // A caret that blinks would differ between two paints.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    clerk.open("desk").type("輸入", "MMMMMMMMMMMMMMMMMMMM").goTo("輸入");
+    Screen& backdrop = clerk.screen();
+    QApplication::processEvents();
+    const QPoint buttonWas = backdrop.findChild<QWidget*>("changebtn")->mapTo(&backdrop, QPoint());
+    clerk.press("變更");
+    ASSERT_EQ(clerk.screenId(), "over");
+    QApplication::processEvents();
+    clerk.press("離開");
+    ASSERT_EQ(clerk.screenId(), "desk");
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    // The box changed under the dialog, the button gone and the one moved, the box that has the focus again, and all
+    // that did not change.
+    EXPECT_EQ(clerk.text("顯示"), "WWWWWWWW");
+    ASSERT_NE(backdrop.findChild<QWidget*>("changebtn")->mapTo(&backdrop, QPoint()), buttonWas);
+    const QImage expected = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = onScreen(backdrop);
+    ASSERT_EQ(shown.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 } // namespace
