@@ -37,9 +37,65 @@ QString boxKey(std::initializer_list<quint32> whole, std::initializer_list<qreal
     return key;
 }
 
+/// The box drawn once into a picture kept in Qt's cache.
+QPixmap cachedBox(const QSize& size, const QColor& fill, const QColor& edge, qreal radius, qreal ratio)
+{
+    const QString key = boxKey({quint32(size.width()), quint32(size.height()), fill.isValid() ? fill.rgba() : 0u,
+                                edge.isValid() ? edge.rgba() : 0u},
+                               {radius, ratio});
+    QPixmap box;
+    if (!QPixmapCache::find(key, &box)) {
+        box = QPixmap((QSizeF(size) * ratio).toSize());
+        box.setDevicePixelRatio(ratio);
+        box.fill(Qt::transparent);
+        QPainter onBox(&box);
+        drawBox(onBox, QRect(QPoint(), size), fill, edge, radius);
+        onBox.end();
+        QPixmapCache::insert(key, box);
+    }
+    return box;
+}
+
+/// Qt hands a fill or a copy of a hundred rows or more to its pool of threads in strips, and waits for them, which
+/// costs more than the work on a box's sides; strips of our own are painted here.
+template <typename Paint>
+void inStrips(const QRect& rect, Paint paint)
+{
+    constexpr int strip = 64;
+    for (int top = rect.top(); top <= rect.bottom(); top += strip)
+        paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
+}
+
+/// A box too large to keep whole, a grid's frame or a memo's, is put together from one just larger than its two
+/// corners, which is kept: the corners as they are, the middle row and column of it stretched along the sides, and the
+/// fill between them, so that it comes out as the box drawn whole.
+void paintLargeBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius)
+{
+    const int corner = int(std::ceil(radius)) + 2;
+    const int side = 2 * corner + 1;
+    const QPixmap small = cachedBox(QSize(side, side), fill, edge, radius, 1);
+    const int left = rect.left(), top = rect.top(), right = rect.right() + 1 - corner,
+              bottom = rect.bottom() + 1 - corner;
+    const int across = rect.width() - 2 * corner, down = rect.height() - 2 * corner;
+    const int far = side - corner;
+    painter.drawPixmap(QPoint(left, top), small, QRect(0, 0, corner, corner));
+    painter.drawPixmap(QPoint(right, top), small, QRect(far, 0, corner, corner));
+    painter.drawPixmap(QPoint(left, bottom), small, QRect(0, far, corner, corner));
+    painter.drawPixmap(QPoint(right, bottom), small, QRect(far, far, corner, corner));
+    painter.drawPixmap(QRect(left + corner, top, across, corner), small, QRect(corner, 0, 1, corner));
+    painter.drawPixmap(QRect(left + corner, bottom, across, corner), small, QRect(corner, far, 1, corner));
+    const QRect middle(left, top + corner, rect.width(), down);
+    inStrips(middle, [&](const QRect& strip) {
+        painter.drawPixmap(QRect(left, strip.top(), corner, strip.height()), small, QRect(0, corner, corner, 1));
+        painter.drawPixmap(QRect(right, strip.top(), corner, strip.height()), small, QRect(far, corner, corner, 1));
+        if (fill.isValid())
+            painter.fillRect(QRect(left + corner, strip.top(), across, strip.height()), fill);
+    });
+}
+
 /// A rounded box. Stroking its antialiased outline costs far more than copying it, and a screen paints the same few
-/// boxes over and over, so on a plain device each is drawn once into a cached picture; a scaled or rotated painter
-/// (print, previews) gets it drawn afresh.
+/// boxes over and over, so on a plain device each is drawn once into a cached picture, or a large one put together
+/// from a small one; a scaled or rotated painter (print, previews) gets it drawn afresh.
 void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius = 3)
 {
     const QTransform& transform = painter.deviceTransform();
@@ -47,32 +103,28 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
     const bool plain = transform.type() <= QTransform::TxTranslate && device &&
                        (device->devType() == QInternal::Widget || device->devType() == QInternal::Pixmap ||
                         device->devType() == QInternal::Image);
-    if (!plain || rect.width() <= 0 || rect.height() <= 0 || rect.width() * rect.height() > 512 * 64) {
+    if (!plain || rect.width() <= 0 || rect.height() <= 0) {
         drawBox(painter, rect, fill, edge, radius);
         return;
     }
     const qreal ratio = device->devicePixelRatioF();
-    const QString key = boxKey({quint32(rect.width()), quint32(rect.height()), fill.isValid() ? fill.rgba() : 0u,
-                                edge.isValid() ? edge.rgba() : 0u},
-                               {radius, ratio});
-    QPixmap box;
-    if (!QPixmapCache::find(key, &box)) {
-        box = QPixmap((QSizeF(rect.size()) * ratio).toSize());
-        box.setDevicePixelRatio(ratio);
-        box.fill(Qt::transparent);
-        QPainter onBox(&box);
-        drawBox(onBox, QRect(QPoint(), rect.size()), fill, edge, radius);
-        onBox.end();
-        QPixmapCache::insert(key, box);
+    if (rect.width() * rect.height() <= 512 * 64) {
+        // Qt hands a copy of a hundred rows or more to its pool of threads and waits for it, which costs more than the
+        // copy itself: a tall box is copied in strips of fewer rows.
+        const QPixmap box = cachedBox(rect.size(), fill, edge, radius, ratio);
+        constexpr int strip = 32;
+        for (int top = 0; top < rect.height(); top += strip) {
+            const int rows = std::min(strip, rect.height() - top);
+            painter.drawPixmap(QRectF(rect.left(), rect.top() + top, rect.width(), rows), box,
+                               QRectF(0, top * ratio, box.width(), rows * ratio));
+        }
+        return;
     }
-    // Qt hands a copy of a hundred rows or more to its pool of threads and waits for it, which costs more than the
-    // copy itself: a tall box is copied in strips of fewer rows.
-    constexpr int strip = 32;
-    for (int top = 0; top < rect.height(); top += strip) {
-        const int rows = std::min(strip, rect.height() - top);
-        painter.drawPixmap(QRectF(rect.left(), rect.top() + top, rect.width(), rows), box,
-                           QRectF(0, top * ratio, box.width(), rows * ratio));
-    }
+    const int side = 2 * (int(std::ceil(radius)) + 2) + 1;
+    if (ratio != 1 || rect.width() < side || rect.height() < side)
+        drawBox(painter, rect, fill, edge, radius);
+    else
+        paintLargeBox(painter, rect, fill, edge, radius);
 }
 
 bool has(const QStyleOption& option, QStyle::StateFlag flag)
