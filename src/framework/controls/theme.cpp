@@ -312,6 +312,18 @@ public:
     }
 };
 
+/// The icons' font read from its plain file, where the system keeps one. Qt, asked for the font by its name, may take
+/// the compressed form for the web that is installed beside it, which is unpacked at its first use in a process, at
+/// some ten times the cost; the glyphs come out the same.
+const QRawFont& plainIconFont()
+{
+    static const QRawFont font(
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                               "fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"),
+        16, QFont::PreferNoHinting);
+    return font;
+}
+
 /// Paints the font's ligature for the icon's name, so it is sharp at any scale.
 class GlyphEngine : public QIconEngine {
 public:
@@ -321,6 +333,21 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
+        if (const QRawFont& plain = plainIconFont(); plain.isValid()) {
+            QRawFont sized = plain;
+            sized.setPixelSize(std::min(rect.width(), rect.height()));
+            QTextLayout layout(name_);
+            layout.setRawFont(sized);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            painter->save();
+            painter->setPen(mode == QIcon::Disabled ? colour::disabledText : tint_);
+            layout.draw(painter, QPointF(rect.x() + (rect.width() - line.naturalTextWidth()) / 2,
+                                         rect.y() + (rect.height() - line.height()) / 2));
+            painter->restore();
+            return;
+        }
         QFont font("Material Icons");
         font.setPixelSize(std::min(rect.width(), rect.height()));
         font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));

@@ -359,6 +359,32 @@ TEST(Boxes, ALargeBoxComesOutAsTheBoxDrawnWhole)
     }
 }
 
+TEST(Icons, ComeOutAsTheIconFontDrawsThem)
+{
+    installTheme();
+    for (const QString name : {"web_asset", "qr_code_scanner", "print", "edit"}) {
+        for (const int size : {16, 20, 24, 36}) {
+            QImage drawn(size, size, QImage::Format_ARGB32_Premultiplied), wanted(drawn);
+            drawn.fill(Qt::transparent);
+            wanted.fill(Qt::transparent);
+            QPainter onDrawn(&drawn);
+            icon(name).paint(&onDrawn, drawn.rect());
+            onDrawn.end();
+            QFont font("Material Icons");
+            font.setPixelSize(size);
+            font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
+            font.setHintingPreference(QFont::PreferNoHinting);
+            QPainter onWanted(&wanted);
+            onWanted.setFont(font);
+            onWanted.setPen(colour::accent);
+            onWanted.drawText(wanted.rect(), Qt::AlignCenter, name);
+            onWanted.end();
+            EXPECT_EQ(drawn, wanted) << name.toStdString() << ' ' << size;
+            EXPECT_NE(drawn.pixel(size / 2, size / 2) | drawn.pixel(size / 4, size / 4), 0u) << name.toStdString();
+        }
+    }
+}
+
 TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
 {
     clerk.open("tools", {.mode = Mode::View});
