@@ -20,11 +20,11 @@ void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QCo
     painter.restore();
 }
 
-/// The key of a cached box: the bits of its figures, sixteen to a character, behind a mark of its own. Written out as
-/// text, the figures cost more than copying the box.
-QString boxKey(std::initializer_list<quint32> whole, std::initializer_list<qreal> fractions)
+/// The key of a cached picture: the bits of its figures, sixteen to a character, behind a mark of its own. Written out
+/// as text, the figures cost more than copying the box.
+QString pictureKey(QStringView mark, std::initializer_list<quint32> whole, std::initializer_list<qreal> fractions)
 {
-    QString key = QStringLiteral("kesta-box:");
+    QString key = mark.toString();
     key.reserve(key.size() + 2 * qsizetype(whole.size()) + 4 * qsizetype(fractions.size()));
     const auto put = [&key](quint64 bits, int halves) {
         for (int half = 0; half < halves; ++half, bits >>= 16)
@@ -40,9 +40,10 @@ QString boxKey(std::initializer_list<quint32> whole, std::initializer_list<qreal
 /// The box drawn once into a picture kept in Qt's cache.
 QPixmap cachedBox(const QSize& size, const QColor& fill, const QColor& edge, qreal radius, qreal ratio)
 {
-    const QString key = boxKey({quint32(size.width()), quint32(size.height()), fill.isValid() ? fill.rgba() : 0u,
-                                edge.isValid() ? edge.rgba() : 0u},
-                               {radius, ratio});
+    const QString key = pictureKey(u"kesta-box:",
+                                   {quint32(size.width()), quint32(size.height()), fill.isValid() ? fill.rgba() : 0u,
+                                    edge.isValid() ? edge.rgba() : 0u},
+                                   {radius, ratio});
     QPixmap box;
     if (!QPixmapCache::find(key, &box)) {
         box = QPixmap((QSizeF(size) * ratio).toSize());
@@ -66,9 +67,29 @@ void inStrips(const QRect& rect, Paint paint)
         paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
 }
 
+/// A part of a small box stretched to a side of a large one, kept as the boxes are.
+QPixmap stretched(const QPixmap& small, const QRect& part, const QSize& size)
+{
+    const QString key =
+        pictureKey(u"kesta-side:",
+                   {quint32(small.cacheKey()), quint32(quint64(small.cacheKey()) >> 32), quint32(part.x()),
+                    quint32(part.y()), quint32(size.width()), quint32(size.height())},
+                   {});
+    QPixmap side;
+    if (!QPixmapCache::find(key, &side)) {
+        side = QPixmap(size);
+        side.fill(Qt::transparent);
+        QPainter onSide(&side);
+        onSide.drawPixmap(QRect(QPoint(), size), small, part);
+        onSide.end();
+        QPixmapCache::insert(key, side);
+    }
+    return side;
+}
+
 /// A box too large to keep whole, a grid's frame or a memo's, is put together from one just larger than its two
-/// corners, which is kept: the corners as they are, the middle row and column of it stretched along the sides, and the
-/// fill between them, so that it comes out as the box drawn whole.
+/// corners, which is kept: the corners as they are, its middle row and column stretched along the sides, and the fill
+/// between them, so that it comes out as the box drawn whole.
 void paintLargeBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius)
 {
     const int corner = int(std::ceil(radius)) + 2;
@@ -82,12 +103,16 @@ void paintLargeBox(QPainter& painter, const QRect& rect, const QColor& fill, con
     painter.drawPixmap(QPoint(right, top), small, QRect(far, 0, corner, corner));
     painter.drawPixmap(QPoint(left, bottom), small, QRect(0, far, corner, corner));
     painter.drawPixmap(QPoint(right, bottom), small, QRect(far, far, corner, corner));
-    painter.drawPixmap(QRect(left + corner, top, across, corner), small, QRect(corner, 0, 1, corner));
-    painter.drawPixmap(QRect(left + corner, bottom, across, corner), small, QRect(corner, far, 1, corner));
-    const QRect middle(left, top + corner, rect.width(), down);
-    inStrips(middle, [&](const QRect& strip) {
-        painter.drawPixmap(QRect(left, strip.top(), corner, strip.height()), small, QRect(0, corner, corner, 1));
-        painter.drawPixmap(QRect(right, strip.top(), corner, strip.height()), small, QRect(far, corner, corner, 1));
+    painter.drawPixmap(QPoint(left + corner, top),
+                       stretched(small, QRect(corner, 0, 1, corner), QSize(across, corner)));
+    painter.drawPixmap(QPoint(left + corner, bottom),
+                       stretched(small, QRect(corner, far, 1, corner), QSize(across, corner)));
+    const QPixmap leftSide = stretched(small, QRect(0, corner, corner, 1), QSize(corner, down));
+    const QPixmap rightSide = stretched(small, QRect(far, corner, corner, 1), QSize(corner, down));
+    inStrips(QRect(left, top + corner, rect.width(), down), [&](const QRect& strip) {
+        const QRect part(0, strip.top() - top - corner, corner, strip.height());
+        painter.drawPixmap(QPoint(left, strip.top()), leftSide, part);
+        painter.drawPixmap(QPoint(right, strip.top()), rightSide, part);
         if (fill.isValid())
             painter.fillRect(QRect(left + corner, strip.top(), across, strip.height()), fill);
     });
