@@ -388,17 +388,16 @@ public:
     /// nothing is added, the least recently used first, so a window opened after a pause would draw its icons anew.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        static QHash<QString, QPixmap> drawn;
-        const QString key =
-            QString("%1/%2/%3x%4/%5").arg(name_).arg(tint_.rgb()).arg(size.width()).arg(size.height()).arg(mode);
-        if (const auto known = drawn.constFind(key); known != drawn.cend())
-            return *known;
+        static std::map<std::tuple<QString, QRgb, int, int, int>, QPixmap> drawn;
+        const auto key = std::make_tuple(name_, tint_.rgb(), size.width(), size.height(), int(mode));
+        if (const auto known = drawn.find(key); known != drawn.end())
+            return known->second;
         QPixmap picture(size);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
         paint(&painter, picture.rect(), mode, state);
         painter.end();
-        return drawn.insert(key, picture).value();
+        return drawn.emplace(key, picture).first->second;
     }
 
 private:
