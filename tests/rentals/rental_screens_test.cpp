@@ -9,6 +9,24 @@ protected:
 };
 KESTA_ON_BOTH_ENGINES(RentalScreens);
 
+TEST_P(RentalScreens, TheBarcodePanelIsMadeWhenFirstShownAndCorrectsTheLineLastScanned)
+{
+    clerk.open("borrow");
+    // Most openings never show it.
+    EXPECT_EQ(clerk.screen().findChild<QWidget*>("scanbarcode"), nullptr);
+    clerk.press("新增").type("會員代號", "M1").press("barcodebtn").type("條碼編號", "G1").type("條碼編號", "G2");
+    EXPECT_FALSE(clerk.isUsable("scanprice"));
+    clerk.press("fixbtn").type("scanprice", "35").type("scanqty", "4").key(Qt::Key_Return);
+    EXPECT_THAT(clerk.column("借出數量"), ElementsAre("1", "4"));
+    EXPECT_THAT(clerk.column("單價"), ElementsAre("50", "35"));
+    EXPECT_EQ(clerk.text("貨品"), "G2");
+    clerk.press("barcodebtn");
+    EXPECT_FALSE(clerk.isUsable("條碼編號"));
+    clerk.press("barcodebtn");
+    EXPECT_TRUE(clerk.isUsable("條碼編號"));
+    EXPECT_EQ(clerk.text("貨品"), "");
+}
+
 TEST_P(RentalScreens, GoodsAreLentByScanningAndReturnedInPartAndInFull)
 {
     site.settings().set(setting::defaultStore, "A");

@@ -52,6 +52,8 @@ struct Built {
     QWidget* body = nullptr;
     /// How many label-and-box pairs of a form it covers.
     int span = 1;
+    /// The body holds a label of its own, as a part made later does, and is spaced as a labelled element.
+    bool labelled = false;
 };
 
 /// Any piece of a screen's form: a field, a button, a grid, or a container of more of them.

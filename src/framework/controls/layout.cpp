@@ -240,7 +240,7 @@ Built Horizontal::build(Screen& screen) const
         const bool isBlock = built.body->layout() && built.body->sizeHint().height() > 2 * lineHeight;
         if (row->isEmpty() && !result.label && row->count() == 0)
             result.label = built.label;
-        else if (built.label || isBlock)
+        else if (built.label || built.labelled || isBlock)
             row->addSpacing(pairGap);
         if (built.label && built.label != result.label)
             row->addWidget(built.label, 0, Qt::AlignTop);
@@ -347,9 +347,31 @@ Built Tabs::build(Screen& screen) const
 
 Built When::build(Screen& screen) const
 {
-    const Built built = content.make(screen);
-    showWhen(screen, test, built);
-    return built;
+    if (!later || !test || !screen.defersPages()) {
+        const Built built = content.make(screen);
+        showWhen(screen, test, built);
+        return built;
+    }
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins({});
+    holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    holder->hide();
+    const auto make = screen.defer([&screen, holder, layout, content = content] {
+        QWidget* made = whole(content.make(screen));
+        holder->setSizePolicy(made->sizePolicy());
+        layout->addWidget(made);
+    });
+    // As showWhen does: only a change of the answer is applied.
+    screen.onStateChange([&screen, holder, make, test = test, shown = false]() mutable {
+        if (test(screen, screen.record()) == shown)
+            return;
+        shown = !shown;
+        if (shown)
+            make();
+        holder->setVisible(shown);
+    });
+    return {.body = holder, .labelled = true};
 }
 
 Built Span::build(Screen& screen) const

@@ -79,7 +79,16 @@ struct Tabs {
 struct When {
     Predicate test;
     Element content;
+    bool later = false;
 
+    /// On a screen that defers its pages, the content is made only when the test first holds, or when a control of the
+    /// screen is sought by name, a key or a site program: a panel that most openings never show. It then stands as one
+    /// block with its label beside it, as in a row or a column of blocks.
+    When& madeWhenShown()
+    {
+        later = true;
+        return *this;
+    }
     Built build(Screen& screen) const;
 };
 

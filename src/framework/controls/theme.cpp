@@ -20,11 +20,11 @@ void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QCo
     painter.restore();
 }
 
-/// The key of a cached box: the bits of its figures, sixteen to a character, behind a mark of its own. Written out as
-/// text, the figures cost more than copying the box.
-QString boxKey(std::initializer_list<quint32> whole, std::initializer_list<qreal> fractions)
+/// The key of a cached picture: the bits of its figures, sixteen to a character, behind a mark of its own. Written out
+/// as text, the figures cost more than copying the box.
+QString pictureKey(QStringView mark, std::initializer_list<quint32> whole, std::initializer_list<qreal> fractions)
 {
-    QString key = QStringLiteral("kesta-box:");
+    QString key = mark.toString();
     key.reserve(key.size() + 2 * qsizetype(whole.size()) + 4 * qsizetype(fractions.size()));
     const auto put = [&key](quint64 bits, int halves) {
         for (int half = 0; half < halves; ++half, bits >>= 16)
@@ -37,9 +37,90 @@ QString boxKey(std::initializer_list<quint32> whole, std::initializer_list<qreal
     return key;
 }
 
+/// The box drawn once into a picture kept in Qt's cache.
+QPixmap cachedBox(const QSize& size, const QColor& fill, const QColor& edge, qreal radius, qreal ratio)
+{
+    const QString key = pictureKey(u"kesta-box:",
+                                   {quint32(size.width()), quint32(size.height()), fill.isValid() ? fill.rgba() : 0u,
+                                    edge.isValid() ? edge.rgba() : 0u},
+                                   {radius, ratio});
+    QPixmap box;
+    if (!QPixmapCache::find(key, &box)) {
+        box = QPixmap((QSizeF(size) * ratio).toSize());
+        box.setDevicePixelRatio(ratio);
+        box.fill(Qt::transparent);
+        QPainter onBox(&box);
+        drawBox(onBox, QRect(QPoint(), size), fill, edge, radius);
+        onBox.end();
+        QPixmapCache::insert(key, box);
+    }
+    return box;
+}
+
+/// Qt hands a fill or a copy of a hundred rows or more to its pool of threads in strips, and waits for them, which
+/// costs more than the work on a box's sides; strips of our own are painted here.
+template <typename Paint>
+void inStrips(const QRect& rect, Paint paint)
+{
+    constexpr int strip = 64;
+    for (int top = rect.top(); top <= rect.bottom(); top += strip)
+        paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
+}
+
+/// A part of a small box stretched to a side of a large one, kept as the boxes are.
+QPixmap stretched(const QPixmap& small, const QRect& part, const QSize& size)
+{
+    const QString key =
+        pictureKey(u"kesta-side:",
+                   {quint32(small.cacheKey()), quint32(quint64(small.cacheKey()) >> 32), quint32(part.x()),
+                    quint32(part.y()), quint32(size.width()), quint32(size.height())},
+                   {});
+    QPixmap side;
+    if (!QPixmapCache::find(key, &side)) {
+        side = QPixmap(size);
+        side.fill(Qt::transparent);
+        QPainter onSide(&side);
+        onSide.drawPixmap(QRect(QPoint(), size), small, part);
+        onSide.end();
+        QPixmapCache::insert(key, side);
+    }
+    return side;
+}
+
+/// A box too large to keep whole, a grid's frame or a memo's, is put together from one just larger than its two
+/// corners, which is kept: the corners as they are, its middle row and column stretched along the sides, and the fill
+/// between them, so that it comes out as the box drawn whole.
+void paintLargeBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius)
+{
+    const int corner = int(std::ceil(radius)) + 2;
+    const int side = 2 * corner + 1;
+    const QPixmap small = cachedBox(QSize(side, side), fill, edge, radius, 1);
+    const int left = rect.left(), top = rect.top(), right = rect.right() + 1 - corner,
+              bottom = rect.bottom() + 1 - corner;
+    const int across = rect.width() - 2 * corner, down = rect.height() - 2 * corner;
+    const int far = side - corner;
+    painter.drawPixmap(QPoint(left, top), small, QRect(0, 0, corner, corner));
+    painter.drawPixmap(QPoint(right, top), small, QRect(far, 0, corner, corner));
+    painter.drawPixmap(QPoint(left, bottom), small, QRect(0, far, corner, corner));
+    painter.drawPixmap(QPoint(right, bottom), small, QRect(far, far, corner, corner));
+    painter.drawPixmap(QPoint(left + corner, top),
+                       stretched(small, QRect(corner, 0, 1, corner), QSize(across, corner)));
+    painter.drawPixmap(QPoint(left + corner, bottom),
+                       stretched(small, QRect(corner, far, 1, corner), QSize(across, corner)));
+    const QPixmap leftSide = stretched(small, QRect(0, corner, corner, 1), QSize(corner, down));
+    const QPixmap rightSide = stretched(small, QRect(far, corner, corner, 1), QSize(corner, down));
+    inStrips(QRect(left, top + corner, rect.width(), down), [&](const QRect& strip) {
+        const QRect part(0, strip.top() - top - corner, corner, strip.height());
+        painter.drawPixmap(QPoint(left, strip.top()), leftSide, part);
+        painter.drawPixmap(QPoint(right, strip.top()), rightSide, part);
+        if (fill.isValid())
+            painter.fillRect(QRect(left + corner, strip.top(), across, strip.height()), fill);
+    });
+}
+
 /// A rounded box. Stroking its antialiased outline costs far more than copying it, and a screen paints the same few
-/// boxes over and over, so on a plain device each is drawn once into a cached picture; a scaled or rotated painter
-/// (print, previews) gets it drawn afresh.
+/// boxes over and over, so on a plain device each is drawn once into a cached picture, or a large one put together
+/// from a small one; a scaled or rotated painter (print, previews) gets it drawn afresh.
 void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius = 3)
 {
     const QTransform& transform = painter.deviceTransform();
@@ -47,32 +128,28 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
     const bool plain = transform.type() <= QTransform::TxTranslate && device &&
                        (device->devType() == QInternal::Widget || device->devType() == QInternal::Pixmap ||
                         device->devType() == QInternal::Image);
-    if (!plain || rect.width() <= 0 || rect.height() <= 0 || rect.width() * rect.height() > 512 * 64) {
+    if (!plain || rect.width() <= 0 || rect.height() <= 0) {
         drawBox(painter, rect, fill, edge, radius);
         return;
     }
     const qreal ratio = device->devicePixelRatioF();
-    const QString key = boxKey({quint32(rect.width()), quint32(rect.height()), fill.isValid() ? fill.rgba() : 0u,
-                                edge.isValid() ? edge.rgba() : 0u},
-                               {radius, ratio});
-    QPixmap box;
-    if (!QPixmapCache::find(key, &box)) {
-        box = QPixmap((QSizeF(rect.size()) * ratio).toSize());
-        box.setDevicePixelRatio(ratio);
-        box.fill(Qt::transparent);
-        QPainter onBox(&box);
-        drawBox(onBox, QRect(QPoint(), rect.size()), fill, edge, radius);
-        onBox.end();
-        QPixmapCache::insert(key, box);
+    if (rect.width() * rect.height() <= 512 * 64) {
+        // Qt hands a copy of a hundred rows or more to its pool of threads and waits for it, which costs more than the
+        // copy itself: a tall box is copied in strips of fewer rows.
+        const QPixmap box = cachedBox(rect.size(), fill, edge, radius, ratio);
+        constexpr int strip = 32;
+        for (int top = 0; top < rect.height(); top += strip) {
+            const int rows = std::min(strip, rect.height() - top);
+            painter.drawPixmap(QRectF(rect.left(), rect.top() + top, rect.width(), rows), box,
+                               QRectF(0, top * ratio, box.width(), rows * ratio));
+        }
+        return;
     }
-    // Qt hands a copy of a hundred rows or more to its pool of threads and waits for it, which costs more than the
-    // copy itself: a tall box is copied in strips of fewer rows.
-    constexpr int strip = 32;
-    for (int top = 0; top < rect.height(); top += strip) {
-        const int rows = std::min(strip, rect.height() - top);
-        painter.drawPixmap(QRectF(rect.left(), rect.top() + top, rect.width(), rows), box,
-                           QRectF(0, top * ratio, box.width(), rows * ratio));
-    }
+    const int side = 2 * (int(std::ceil(radius)) + 2) + 1;
+    if (ratio != 1 || rect.width() < side || rect.height() < side)
+        drawBox(painter, rect, fill, edge, radius);
+    else
+        paintLargeBox(painter, rect, fill, edge, radius);
 }
 
 bool has(const QStyleOption& option, QStyle::StateFlag flag)
@@ -260,6 +337,18 @@ public:
     }
 };
 
+/// The icons' font read from its plain file, where the system keeps one. Qt, asked for the font by its name, may take
+/// the compressed form for the web that is installed beside it, which is unpacked at its first use in a process, at
+/// some ten times the cost; the glyphs come out the same.
+const QRawFont& plainIconFont()
+{
+    static const QRawFont font(
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                               "fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"),
+        16, QFont::PreferNoHinting);
+    return font;
+}
+
 /// Paints the font's ligature for the icon's name, so it is sharp at any scale.
 class GlyphEngine : public QIconEngine {
 public:
@@ -269,6 +358,21 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
+        if (const QRawFont& plain = plainIconFont(); plain.isValid()) {
+            QRawFont sized = plain;
+            sized.setPixelSize(std::min(rect.width(), rect.height()));
+            QTextLayout layout(name_);
+            layout.setRawFont(sized);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            painter->save();
+            painter->setPen(mode == QIcon::Disabled ? colour::disabledText : tint_);
+            layout.draw(painter, QPointF(rect.x() + (rect.width() - line.naturalTextWidth()) / 2,
+                                         rect.y() + (rect.height() - line.height()) / 2));
+            painter->restore();
+            return;
+        }
         QFont font("Material Icons");
         font.setPixelSize(std::min(rect.width(), rect.height()));
         font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
@@ -284,17 +388,16 @@ public:
     /// nothing is added, the least recently used first, so a window opened after a pause would draw its icons anew.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        static QHash<QString, QPixmap> drawn;
-        const QString key =
-            QString("%1/%2/%3x%4/%5").arg(name_).arg(tint_.rgb()).arg(size.width()).arg(size.height()).arg(mode);
-        if (const auto known = drawn.constFind(key); known != drawn.cend())
-            return *known;
+        static std::map<std::tuple<QString, QRgb, int, int, int>, QPixmap> drawn;
+        const auto key = std::make_tuple(name_, tint_.rgb(), size.width(), size.height(), int(mode));
+        if (const auto known = drawn.find(key); known != drawn.end())
+            return known->second;
         QPixmap picture(size);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
         paint(&painter, picture.rect(), mode, state);
         painter.end();
-        return drawn.insert(key, picture).value();
+        return drawn.emplace(key, picture).first->second;
     }
 
 private:

@@ -38,6 +38,9 @@ struct ScanPanel {
 void hidePanel(Screen& screen, ScanPanel& panel)
 {
     panel = {};
+    // The panel's boxes are made when it is first shown, but their values are the screen's from the start.
+    for (const Column* column : std::initializer_list<const Column*>{&scanned, &lastScanned, &scanPrice, &scanQuantity})
+        screen.provide(*column);
     screen[lastScanned].clear();
     screen[scanPrice] = 0;
     screen[scanQuantity] = 0;
@@ -99,7 +102,7 @@ Element scanPanel(const std::shared_ptr<ScanPanel>& panel)
             Button{"修改\\<N", [panel](Screen& screen) { correctLastScanned(screen, *panel); }}.name("fixbtn").icon("edit"),
             Field{"單價", scanPrice}.price().visibleIf(correcting),
             Field{"數量", scanQuantity}.quantity().visibleIf(correcting).left(takeCorrection),
-        }},
+        }}.madeWhenShown(),
         Stretch{},
     };
 }

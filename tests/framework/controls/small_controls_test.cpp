@@ -304,6 +304,87 @@ TEST(Boxes, ATallBoxCopiedFromItsPictureIsTheBoxDrawnAfresh)
     EXPECT_NE(copied.pixelColor(3, 130), QColor(Qt::white));
 }
 
+/// What the style paints on a transparent picture, and the same box drawn whole as a painter draws a rounded box.
+std::pair<QImage, QImage> paintedAndWhole(QStyle::PrimitiveElement element, QStyle::State state, const QSize& size,
+                                          const QColor& fill, const QColor& edge, qreal radius)
+{
+    QStyleOptionFrame option;
+    option.rect = QRect(QPoint(), size);
+    option.state = state;
+    option.lineWidth = 1;
+    option.palette = QApplication::palette();
+    QImage painted(size, QImage::Format_ARGB32_Premultiplied), whole(painted);
+    painted.fill(Qt::transparent);
+    whole.fill(Qt::transparent);
+    QPainter onPainted(&painted);
+    QApplication::style()->drawPrimitive(element, &option, &onPainted);
+    onPainted.end();
+    QPainter onWhole(&whole);
+    onWhole.setRenderHint(QPainter::Antialiasing);
+    onWhole.setPen(QPen(edge));
+    onWhole.setBrush(fill.isValid() ? QBrush(fill) : QBrush());
+    onWhole.drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    onWhole.end();
+    return {painted, whole};
+}
+
+TEST(Boxes, ALargeBoxComesOutAsTheBoxDrawnWhole)
+{
+    installTheme();
+    // A grid's frame, a memo's and a wide box's, each far larger than the boxes that are kept whole.
+    const struct {
+        QStyle::PrimitiveElement element;
+        QStyle::State state;
+        QSize size;
+        QColor fill, edge;
+        qreal radius;
+    } boxes[] = {
+        {QStyle::PE_Frame, QStyle::State_Enabled, {1110, 288}, {}, colour::border, 0},
+        {QStyle::PE_Frame, QStyle::State_Enabled | QStyle::State_HasFocus, {300, 300}, {}, colour::accent, 0},
+        {QStyle::PE_PanelLineEdit, QStyle::State_Enabled, {1086, 50}, Qt::white, colour::border, 3},
+        {QStyle::PE_PanelLineEdit, QStyle::State_ReadOnly, {2000, 40}, colour::readOnly, colour::line, 3},
+    };
+    for (const auto& box : boxes) {
+        const auto [painted, whole] = paintedAndWhole(box.element, box.state, box.size, box.fill, box.edge, box.radius);
+        int worst = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            const auto* got = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+            const auto* wanted = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < painted.width(); ++x)
+                worst = std::max(
+                    {worst, std::abs(qRed(got[x]) - qRed(wanted[x])), std::abs(qGreen(got[x]) - qGreen(wanted[x])),
+                     std::abs(qBlue(got[x]) - qBlue(wanted[x])), std::abs(qAlpha(got[x]) - qAlpha(wanted[x]))});
+        }
+        EXPECT_EQ(worst, 0) << box.size.width() << 'x' << box.size.height();
+    }
+}
+
+TEST(Icons, ComeOutAsTheIconFontDrawsThem)
+{
+    installTheme();
+    for (const QString name : {"web_asset", "qr_code_scanner", "print", "edit"}) {
+        for (const int size : {16, 20, 24, 36}) {
+            QImage drawn(size, size, QImage::Format_ARGB32_Premultiplied), wanted(drawn);
+            drawn.fill(Qt::transparent);
+            wanted.fill(Qt::transparent);
+            QPainter onDrawn(&drawn);
+            icon(name).paint(&onDrawn, drawn.rect());
+            onDrawn.end();
+            QFont font("Material Icons");
+            font.setPixelSize(size);
+            font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
+            font.setHintingPreference(QFont::PreferNoHinting);
+            QPainter onWanted(&wanted);
+            onWanted.setFont(font);
+            onWanted.setPen(colour::accent);
+            onWanted.drawText(wanted.rect(), Qt::AlignCenter, name);
+            onWanted.end();
+            EXPECT_EQ(drawn, wanted) << name.toStdString() << ' ' << size;
+            EXPECT_NE(drawn.pixel(size / 2, size / 2) | drawn.pixel(size / 4, size / 4), 0u) << name.toStdString();
+        }
+    }
+}
+
 TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
 {
     clerk.open("tools", {.mode = Mode::View});
