@@ -175,7 +175,7 @@ double bareBrowseRentals(Bare& bare, BareList& list)
 {
     return timed([&] {
         list.show(bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, "
-                                     "b.salesno FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 "
+                                     "b.rem FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 "
                                      "ORDER BY b.ctmname__copy, b.%3 LIMIT %4")
                                  .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno), bare.rowId())
                                  .arg(listPage)));
@@ -208,9 +208,10 @@ BenchModule rentalBench()
                 {"browse-rentals", 5, [](Context& c) { return atDesk(c.large, browseRentalsByName); },
                  [](Context& c) {
                      auto list = std::make_shared<BareList>(
-                         QStringList{"借貨單號", "借貨日期", "會員代號", "會員名稱", "預計歸還", "業務"},
+                         QStringList{"借貨單號", "借貨日期", "會員代號", "會員名稱", "預計歸還日", "備註"},
                          std::vector<const Column*>{&borrow.tradeno, &borrow.tradedate, &borrow.ctmno, &ctm.ctmname,
-                                                    &borrow.pretdate, &borrow.salesno});
+                                                    &borrow.pretdate, &borrow.rem},
+                         std::vector<int>{0, 0, 0, 16, 0, 30});
                      // Up before the clock, as the browse list is opened before it is sorted anew.
                      list->show({});
                      return bare(c.large, [list](Bare& b, int) { return bareBrowseRentals(b, *list); });
