@@ -204,7 +204,7 @@ BenchModule bookingBench()
                  [](Context& c) { return bookingDesk(c, true, openBoard); },
                  {},
                  [](Context& c) { return bookingDesk(c, false, openBoard); }},
-                {"check-in-booking", 5, [](Context& c) { return bookingDesk(c, true, checkIn); },
+                {"check-in-booking", 11, [](Context& c) { return bookingDesk(c, true, checkIn); },
                  [](Context& c) { return bareCheckIn(bookingSite(c, true)); },
                  [](Context& c) { return bookingDesk(c, false, checkIn); }},
                 {"next-attendance",

@@ -121,7 +121,7 @@ BenchModule crmBench()
                 {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
                  [](Context& c) { return bare(c.large, bareFindVisitFile); }},
                 {"browse-visits-by-name",
-                 5,
+                 11,
                  [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
                  {},
                  [](Context& c) { return atDesk(c.small, browseVisitFilesByName); }},

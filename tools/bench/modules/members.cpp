@@ -389,7 +389,7 @@ BenchModule memberBench()
                  [](Context& c) { return atDesk(c.small, pickMember); }},
                 {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
                  [](Context& c) { return bare(c.large, bareSearchName); }},
-                {"browse-by-name", 5, [](Context& c) { return atDesk(c.large, browseByName); },
+                {"browse-by-name", 11, [](Context& c) { return atDesk(c.large, browseByName); },
                  [](Context& c) {
                      // Up before the clock, as the browse list is opened before it is sorted anew.
                      auto list = std::make_shared<BareList>(browsedHeads, browsedColumns,

@@ -205,7 +205,7 @@ BenchModule rentalBench()
                 {"open-rentals", 7, [](Context& c) { return atDesk(c.large, openRentals); },
                  [](Context& c) { return bareOpenRental(c.large); },
                  [](Context& c) { return atDesk(c.small, openRentals); }},
-                {"browse-rentals", 5, [](Context& c) { return atDesk(c.large, browseRentalsByName); },
+                {"browse-rentals", 11, [](Context& c) { return atDesk(c.large, browseRentalsByName); },
                  [](Context& c) {
                      auto list = std::make_shared<BareList>(
                          QStringList{"借貨單號", "借貨日期", "會員代號", "會員名稱", "預計歸還日", "備註"},
