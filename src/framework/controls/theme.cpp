@@ -152,6 +152,49 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
         paintLargeBox(painter, rect, fill, edge, radius);
 }
 
+/// Whether the painter paints pixels as they are, so that a picture copied onto it looks as one drawn on it.
+bool isPlain(QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return painter.deviceTransform().type() <= QTransform::TxTranslate && device &&
+           (device->devType() == QInternal::Widget || device->devType() == QInternal::Pixmap ||
+            device->devType() == QInternal::Image);
+}
+
+/// A scroll bar. The theme strokes its groove and handle antialiased, and Qt's raster engine hands a stroke of a
+/// hundred spans or more, the length of a bar, to its pool of threads and waits for them: some seventy hand-offs for
+/// a table's horizontal bar, at every paint. A bar of a given size, range, position and state is drawn once into a
+/// cached picture and copied, in strips of fewer rows than Qt hands over.
+template <typename Draw>
+void paintScrollBar(QPainter& painter, const QStyleOptionSlider& bar, Draw draw)
+{
+    const QRect& rect = bar.rect;
+    QPaintDevice* device = painter.device();
+    if (!isPlain(painter) || rect.isEmpty() || device->devicePixelRatioF() != 1.0) {
+        draw(bar, painter);
+        return;
+    }
+    const QString key =
+        pictureKey(u"kesta-scroll-bar:",
+                   {quint32(rect.width()), quint32(rect.height()), quint32(bar.orientation), quint32(bar.state),
+                    quint32(bar.subControls), quint32(bar.activeSubControls), quint32(bar.minimum),
+                    quint32(bar.maximum), quint32(bar.sliderPosition), quint32(bar.pageStep), quint32(bar.upsideDown),
+                    quint32(bar.direction), quint32(bar.palette.cacheKey()), quint32(bar.palette.cacheKey() >> 32)},
+                   {});
+    QPixmap look;
+    if (!QPixmapCache::find(key, &look)) {
+        look = QPixmap(rect.size());
+        look.fill(Qt::transparent);
+        QStyleOptionSlider atOrigin = bar;
+        atOrigin.rect = QRect(QPoint(), rect.size());
+        QPainter onLook(&look);
+        draw(atOrigin, onLook);
+        onLook.end();
+        QPixmapCache::insert(key, look);
+    }
+    inStrips(rect, [&](const QRect& strip) { painter.drawPixmap(strip, look, strip.translated(-rect.topLeft())); });
+}
+
 bool has(const QStyleOption& option, QStyle::StateFlag flag)
 {
     return option.state.testFlag(flag);
@@ -289,6 +332,11 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option); bar && control == CC_ScrollBar) {
+            return paintScrollBar(*painter, *bar, [&](const QStyleOptionSlider& shown, QPainter& onto) {
+                QProxyStyle::drawComplexControl(control, &shown, &onto, widget);
+            });
+        }
         if (control != CC_ComboBox)
             return QProxyStyle::drawComplexControl(control, option, painter, widget);
         paintInputFrame(*painter, *option);

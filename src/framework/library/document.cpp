@@ -122,6 +122,15 @@ void tidyLines(Document& document, const Details& details)
     }
 }
 
+void stampKey(Document& document, const Details& details)
+{
+    for (const Detail& detail : details) {
+        const View::Parameter& link = detail.view.parameter;
+        for (Row& line : document[detail.view.table()])
+            line.set(*link.column, document.header.value(*link.master));
+    }
+}
+
 void givePermanentNumbers(Document& document, const Details& details)
 {
     for (const Detail& detail : details) {

@@ -50,6 +50,8 @@ std::vector<const Table*> readUnread(const Reader& db, Document& document, const
 
 /// Makes the lines ready to be stored: drops the empty ones, stamps and numbers the rest.
 void tidyLines(Document& document, const Details& details);
+/// Gives every line the header's key again, once the header has taken its number.
+void stampKey(Document& document, const Details& details);
 /// Gives a `pkno` to each line that has none and would be kept.
 void givePermanentNumbers(Document& document, const Details& details);
 

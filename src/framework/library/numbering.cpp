@@ -206,6 +206,18 @@ Outcome<QString> takeNumber(const Site& site, const Numbering& numbering, Date d
     return firstOf(takeNumbers(site, numbering, date, 1));
 }
 
+void keepNumberUsed(const Site& site, const Numbering& numbering, const QString& number, Date date)
+{
+    Transaction tx(site.db());
+    Count current = currentCount(tx, site, numbering, date);
+    const int serial = current.numbers.serialOf(number);
+    if (serial <= current.last)
+        return;
+    current.row[*current.column] = current.counted.at(serial);
+    tx.save(current.row);
+    tx.commit();
+}
+
 void setCounter(Transaction& tx, const TextColumn& counter, const QString& lastNumber)
 {
     Row row = onlyRow(tx, *counter.table());

@@ -52,6 +52,9 @@ Outcome<QStringList> takeNumbers(const Site& site, const Numbering& numbering, D
 /// Inside the caller's transaction, and undone with it.
 Outcome<QString> takeNumber(Transaction& tx, const Site& site, const Numbering& numbering, Date date = {});
 Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count);
+/// In a transaction of its own, marks as used a number that was taken in a transaction that did not commit, as if it
+/// had been taken apart: the counter goes up to it, and never down where others have taken numbers since.
+void keepNumberUsed(const Site& site, const Numbering& numbering, const QString& number, Date date = {});
 
 /// Overwrites a one-row counter, as the settings pages do; the row is made if there is none.
 void setCounter(Transaction& tx, const TextColumn& counter, const QString& lastNumber);

@@ -85,6 +85,11 @@ bool RecordEditor::numbersItself() const
     return declared_.number && (declared_.desk || isAutomatic(site(), *declared_.number));
 }
 
+Date RecordEditor::numberDate()
+{
+    return declared_.numberDate ? value(*declared_.numberDate).toDate() : Date();
+}
+
 void RecordEditor::run(const Hook& hook)
 {
     if (hook)

@@ -27,6 +27,8 @@ private:
     Element commandBar();
     const Column& keyColumn() const { return *declared_.master.key; }
     bool numbersItself() const;
+    /// For numbers that go by day or month; the empty date stands for the working date.
+    Date numberDate();
     void run(const Hook& hook);
     bool refusedBy(const Check& check);
 
@@ -47,6 +49,7 @@ private:
     void save();
     Outcome<Document> preparedDocument();
     Verdict store(Document& document);
+    Verdict storeOnce(Document& document, std::optional<QString>& taken);
     Verdict checkKey(const Reader& reader, const Row& header) const;
     void saveFailed(const Error& error);
     void goOnAfterSave(const Document& stored, bool wasNew);

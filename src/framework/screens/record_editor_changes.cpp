@@ -49,8 +49,7 @@ void RecordEditor::startNew()
     setMode(Mode::New);
     applyInitialValues(true);
     if (numbersItself())
-        set(keyColumn(), peekNumber(site(), *declared_.number,
-                                    declared_.numberDate ? value(*declared_.numberDate).toDate() : Date()));
+        set(keyColumn(), peekNumber(site(), *declared_.number, numberDate()));
     focusFirstField();
     run(declared_.started);
 }
@@ -119,9 +118,8 @@ Outcome<Document> RecordEditor::preparedDocument()
     readLines();
     if (const Verdict verdict = declared_.check ? declared_.check(*this, record()) : Verdict(); verdict.refused())
         return verdict.refusal();
-    if (isNew() && numbersItself()) {
-        const auto number = takeNumber(site(), *declared_.number,
-                                       declared_.numberDate ? value(*declared_.numberDate).toDate() : Date());
+    if (isNew() && numbersItself() && !declared_.numberInSave) {
+        const auto number = takeNumber(site(), *declared_.number, numberDate());
         if (number.refused())
             return number.refusal();
         set(keyColumn(), *number);
@@ -153,7 +151,34 @@ Verdict RecordEditor::checkKey(const Reader& reader, const Row& header) const
 
 Verdict RecordEditor::store(Document& document)
 {
+    std::optional<QString> taken;
+    // A number taken in the save stays used when the save fails, as one taken apart would.
+    const auto keepTaken = [&] {
+        if (taken)
+            keepNumberUsed(site(), *declared_.number, *taken, numberDate());
+    };
+    try {
+        const Verdict verdict = storeOnce(document, taken);
+        if (verdict.refused())
+            keepTaken();
+        return verdict;
+    } catch (...) {
+        keepTaken();
+        throw;
+    }
+}
+
+Verdict RecordEditor::storeOnce(Document& document, std::optional<QString>& taken)
+{
     Transaction tx(db());
+    if (document.header.isNew() && declared_.numberInSave && numbersItself()) {
+        const auto number = takeNumber(tx, site(), *declared_.number, numberDate());
+        if (number.refused())
+            return number.refusal();
+        taken = *number;
+        document.header.set(keyColumn(), *number);
+        stampKey(document, declared_.details);
+    }
     if (const Verdict verdict = checkKey(tx, document.header); verdict.refused())
         return verdict;
     if (!declared_.save)

@@ -81,6 +81,7 @@ struct Matcher {
     bool operator()(const Either& p) const { return p.a.matches(row) || p.b.matches(row); }
     bool operator()(const AgainstValue& p) const { return related(row.value(*p.column), p.relation, p.value); }
     bool operator()(const AgainstRowId& p) const { return related(row.id(), p.relation, p.id); }
+    bool operator()(const AmongRowIds& p) const { return std::ranges::binary_search(p.ids, row.id()); }
     bool operator()(const StartsWith& p) const { return text(p.column).startsWith(p.beginning); }
     bool operator()(const Contains& p) const { return text(p.column).contains(p.part); }
     bool operator()(const Like& p) const { return fitsPattern(text(p.column), p.pattern); }
@@ -232,6 +233,15 @@ Condition equalsIfGiven(const Column& column, const Value& value)
 Condition hasRowId(RowId id)
 {
     return compareRowId(Relation::Equal, id);
+}
+
+Condition hasRowIdAmong(std::vector<RowId> ids)
+{
+    if (ids.empty())
+        return Condition::never();
+    std::ranges::sort(ids);
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return conditionOf(AmongRowIds{std::move(ids)});
 }
 
 Condition compareRowId(Relation relation, RowId id)

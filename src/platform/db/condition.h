@@ -67,6 +67,8 @@ Condition equalsIfGiven(const Column& column, const Value& value);
 
 /// The row that is stored under this id in the query's first table.
 Condition hasRowId(qint64 id);
+/// The rows stored under these ids; none for none. Each id is bound on its own, so keep to a few hundred.
+Condition hasRowIdAmong(std::vector<qint64> ids);
 
 /// Two ends, both included, as a report's range boxes give them.
 struct Range {

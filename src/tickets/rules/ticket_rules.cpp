@@ -55,10 +55,15 @@ TicketRef storedRef(const Row& row)
     return {row[tpubitem.tnum], row[tpubitem.ticketno]};
 }
 
+std::vector<Assignment> stampOf(const TicketDocumentKind& kind, const TicketStamp& stamp)
+{
+    return {{kind.stampDate, stamp.date}, {kind.stampNumber, stamp.document}};
+}
+
 void writeStamp(Transaction& tx, const TicketDocumentKind& kind, RowId ticket, const TicketStamp& stamp,
                 const SaleParticulars* sale)
 {
-    std::vector<Assignment> values{{kind.stampDate, stamp.date}, {kind.stampNumber, stamp.document}};
+    std::vector<Assignment> values = stampOf(kind, stamp);
     if (sale) {
         values.push_back({tpubitem.saleprice, sale->price});
         values.push_back({tpubitem.ctmno, sale->member});
@@ -260,12 +265,22 @@ void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines,
     for (const Row& line : lines)
         tickets.push_back(lineTicket(kind, line));
     const TicketRows found(tx, tickets, byType, {tpubitem.tnum});
+    // Where every ticket takes the same stamp, a few hundred take it in one statement.
+    std::vector<RowId> alike;
     for (int at = 0; at < lines.size(); ++at) {
         const Row* ticket = found.find(tickets[at]);
         if (!ticket)
             continue;
-        const std::optional<SaleParticulars> sale = particulars ? std::optional(particulars(lines[at])) : std::nullopt;
-        writeStamp(tx, kind, ticket->id(), stamp, sale ? &*sale : nullptr);
+        if (!particulars) {
+            alike.push_back(ticket->id());
+            continue;
+        }
+        const SaleParticulars sale = particulars(lines[at]);
+        writeStamp(tx, kind, ticket->id(), stamp, &sale);
+    }
+    for (std::size_t at = 0; at < alike.size(); at += chunkSize) {
+        const auto end = alike.begin() + std::ptrdiff_t(std::min(alike.size(), at + chunkSize));
+        tx.updateUncounted(tpubitem, stampOf(kind, stamp), hasRowIdAmong({alike.begin() + std::ptrdiff_t(at), end}));
     }
 }
 
@@ -335,12 +350,10 @@ QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, b
 QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
                                     const QString& documentNumber, bool byType)
 {
-    QStringList numbers;
-    for (const Row& line : lines) {
-        const QString number = lineTicket(kind, line).number;
-        if (!number.isEmpty() && !numbers.contains(number))
-            numbers += number;
-    }
+    std::vector<TicketRef> tickets;
+    for (const Row& line : lines)
+        tickets.push_back(lineTicket(kind, line));
+    const QStringList numbers = numbersOf(tickets);
     std::set<QString> held;
     inChunks(numbers, [&](const std::vector<Value>& chunk) {
         const Query others = from(kind.lines)

@@ -385,6 +385,43 @@ TEST(Icons, ComeOutAsTheIconFontDrawsThem)
     }
 }
 
+TEST(ScrollBars, AreCopiedFromACacheAndLookAsDrawnAfreshAtEachPositionAndState)
+{
+    installTheme();
+    QScrollBar bar(Qt::Horizontal);
+    bar.setRange(0, 100);
+    bar.setPageStep(10);
+    bar.resize(600, 14);
+    std::vector<QImage> shown;
+    for (const auto& [value, enabled] : {std::pair{30, true}, {70, true}, {30, false}, {30, true}}) {
+        bar.setValue(value);
+        bar.setEnabled(enabled);
+        shown.push_back(bar.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // A recording is no plain device, so the style draws the bar on it afresh.
+        QPicture recording;
+        QPainter recorder(&recording);
+        bar.render(&recorder);
+        recorder.end();
+        QImage afresh(bar.size(), QImage::Format_RGB32);
+        afresh.fill(Qt::black);
+        QPainter painter(&afresh);
+        recording.play(&painter);
+        painter.end();
+        int most = 0;
+        for (int y = 0; y < afresh.height(); ++y) {
+            for (int x = 0; x < afresh.width(); ++x) {
+                const QRgb a = shown.back().pixel(x, y), b = afresh.pixel(x, y);
+                most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                 std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(most, 3) << value << ' ' << enabled;
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[0], shown[2]);
+    EXPECT_EQ(shown[0], shown[3]);
+}
+
 TEST_F(SmallControls, FollowTheModeAndKeepTheirValuesInTheRecord)
 {
     clerk.open("tools", {.mode = Mode::View});

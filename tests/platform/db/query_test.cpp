@@ -25,9 +25,13 @@ TEST_P(Queries, TextsComeInBig5OrderWithOrWithoutAnIndex)
 
 TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
 {
-    add(member, {{member.code, "A1"}, {member.name, "王小明"}, {member.phone, "5%_'\"\\"}, {member.visits, 3}});
+    const RowId first =
+        add(member, {{member.code, "A1"}, {member.name, "王小明"}, {member.phone, "5%_'\"\\"}, {member.visits, 3}})
+            .id();
     add(member, {{member.code, "A11"}, {member.name, "王"}, {member.born, Date(1990, 3, 1)}, {member.active, true}});
-    add(member, {{member.code, "a1"}, {member.name, "李"}, {member.phone, "王"}, {member.born, Date(1985, 12, 31)}});
+    const RowId last =
+        add(member, {{member.code, "a1"}, {member.name, "李"}, {member.phone, "王"}, {member.born, Date(1985, 12, 31)}})
+            .id();
     const std::pair<Condition, QString> cases[] = {
         {member.code == "A1  ", "A1"},
         {member.code != "A1", "A11 a1"},
@@ -51,10 +55,13 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
         {member.visits > 2.5_d, "A1"},
         {oneOf(member.name, {"李", "王 ", "林"}), "A11 a1"},
         {oneOf(member.phone, {"5%_'\"\\", ""}), "A1 A11"},
+        {oneOf(member.phone, {"a\tb\n", "王"}), "a1"},
         {oneOf(member.visits, {3, 0.5_d}), "A1"},
         {oneOf(member.born, {Date(), Date(1990, 3, 1)}), "A1 A11"},
         {oneOf(member.active, {false}), "A1 a1"},
         {oneOf(member.code, std::vector<Value>()), ""},
+        {hasRowIdAmong({last, first, last + 1, last}), "A1 a1"},
+        {hasRowIdAmong({}), ""},
         {(member.code == "A1" || member.code == "a1") && !isEmpty(member.born), "a1"},
         {equalsIfGiven(member.code, "") || Condition::never(), "A1 A11 a1"},
         {!Condition(), ""},

@@ -35,6 +35,10 @@ struct AgainstRowId {
     Relation relation;
     RowId id;
 };
+struct AmongRowIds {
+    /// Sorted, and never empty.
+    std::vector<RowId> ids;
+};
 struct StartsWith {
     ColumnRef column;
     QString beginning;
@@ -74,9 +78,9 @@ struct MonthBetween {
 
 struct Condition::Node {
     std::variant<predicate::Never, predicate::Not, predicate::Both, predicate::Either, predicate::AgainstValue,
-                 predicate::AgainstColumn, predicate::AgainstRowId, predicate::StartsWith, predicate::Contains,
-                 predicate::Like, predicate::LeadingNumber, predicate::HasLength, predicate::AmongValues,
-                 predicate::AmongRows, predicate::MonthBetween>
+                 predicate::AgainstColumn, predicate::AgainstRowId, predicate::AmongRowIds, predicate::StartsWith,
+                 predicate::Contains, predicate::Like, predicate::LeadingNumber, predicate::HasLength,
+                 predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
         predicate;
 };
 

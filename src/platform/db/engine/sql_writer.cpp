@@ -54,7 +54,8 @@ bool names(const Condition& condition, const Table& table)
                 return of(p.column) || of(p.other);
             else if constexpr (std::is_same_v<P, AmongRows>)
                 return of(p.column) || names(p.query.parts().where, table);
-            else if constexpr (std::is_same_v<P, Never> || std::is_same_v<P, AgainstRowId>)
+            else if constexpr (std::is_same_v<P, Never> || std::is_same_v<P, AgainstRowId> ||
+                               std::is_same_v<P, AmongRowIds>)
                 return false;
             else
                 return of(p.column);
@@ -128,6 +129,13 @@ public:
     QString operator()(const Both& p) { return test(p.a) + " AND " + test(p.b); }
     QString operator()(const Either& p) { return "(" + test(p.a) + " OR " + test(p.b) + ")"; }
     QString operator()(const AgainstRowId& p) { return rowIdOf(*first_) + symbolOf(p.relation) + bind(p.id); }
+    QString operator()(const AmongRowIds& p)
+    {
+        QStringList ids;
+        for (const RowId id : p.ids)
+            ids << bind(id);
+        return rowIdOf(*first_) + " IN (" + ids.join(", ") + ")";
+    }
 
     QString operator()(const AgainstValue& p)
     {

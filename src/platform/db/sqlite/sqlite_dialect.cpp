@@ -1,8 +1,5 @@
 #include "platform/db/sqlite/sqlite_dialect.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace kesta {
 
 namespace {
@@ -143,10 +140,23 @@ QString SqliteDialect::exactSumOf(const QString& expression) const
 
 QString SqliteDialect::packed(const std::vector<Value>& values) const
 {
-    QJsonArray list;
-    for (const Value& value : values)
-        list.append(value.is<bool>() ? value.toNumber().toString() : value.toString());
-    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    // A JSON array of texts, written directly: Qt's JSON classes cost many times as much for a list of codes.
+    QString list = "[";
+    for (const Value& value : values) {
+        if (list.size() > 1)
+            list += u',';
+        list += u'"';
+        for (const QChar c : value.is<bool>() ? value.toNumber().toString() : value.toString()) {
+            if (c == u'"' || c == u'\\')
+                list += u'\\';
+            if (c.unicode() < 0x20)
+                list += QString("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            else
+                list += c;
+        }
+        list += u'"';
+    }
+    return list + u']';
 }
 
 QString SqliteDialect::isAmong(const QString& placeholder, const Column& column) const
