@@ -109,6 +109,8 @@ TEST_P(RollCalls, EachLineShowsItsOwnRegistrationAndNameThroughEditsSavesAndStep
     const QString first = clerk.text("點名單號");
 
     clerk.press("新增").type("班別代號", "C1");
+    EXPECT_EQ(clerk.text("schjno_name"), "游泳");
+    EXPECT_EQ(clerk.text("classno_name"), "泳池");
     EXPECT_EQ(clerk.text("上課堂數"), "20");
     EXPECT_EQ(clerk.text("報名人數"), "5");
     clerk.press("學員代入");
@@ -149,8 +151,17 @@ TEST_P(RollCalls, EachLineShowsItsOwnRegistrationAndNameThroughEditsSavesAndStep
     clerk.typeCell(0, "出席", "V").typeCell(1, "出席", "V").press("存檔").answer("是否繼續", Answer::No);
     EXPECT_THAT(clerk.column("已上堂數"), ElementsAre("1", "5", "2", "2", "0"));
 
+    // The names beside the header's codes, read with the lines' registrations, follow another desk's change too.
+    {
+        Transaction tx(db);
+        tx.update(schjob, {{schjob.schjname, "潛水"}}, schjob.schjno == "J1");
+        tx.update(classroom, {{classroom.classname, "深池"}}, classroom.classno == "R1");
+        tx.commit();
+    }
     clerk.press("上筆");
     EXPECT_EQ(clerk.text("點名單號"), first);
+    EXPECT_EQ(clerk.text("schjno_name"), "潛水");
+    EXPECT_EQ(clerk.text("classno_name"), "深池");
     EXPECT_EQ(clerk.text("上課堂數"), "8");
     EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("學員M4"));
     EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("12"));

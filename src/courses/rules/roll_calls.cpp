@@ -17,7 +17,7 @@ constexpr setting::Mark exclusiveMarks{1, 294};
 /// The codes in lists of at most 500, which every engine takes as the values of one statement.
 void forEachBatch(const QStringList& codes, const std::function<void(std::vector<Value>)>& read)
 {
-    constexpr qsizetype batch = 500;
+    constexpr qsizetype batch = registrationsAtOnce;
     for (qsizetype start = 0; start < codes.size(); start += batch) {
         std::vector<Value> values;
         for (const QString& code : codes.mid(start, batch))
@@ -161,23 +161,46 @@ Query registrationsWith(const Columns& shown, const Columns& needed)
 
 } // namespace
 
+Query registrationsNumbered(std::vector<Value> numbers, const Columns& shown, bool withMemberNames)
+{
+    Query read = registrationsWith(shown, withMemberNames ? Columns{classreg.regidno, classreg.ctmno}
+                                                          : Columns{classreg.regidno});
+    if (withMemberNames)
+        read = read.lookUp({ctm.ctmname}, ctm.ctmno == classreg.ctmno);
+    return read.where(oneOf(classreg.regidno, std::move(numbers)));
+}
+
+namespace {
+
+/// A registration read by its number, unless one of that number was read before it: then neither is kept.
+void keepUnlessTwice(Row registration, QHash<QString, Row>& found, QSet<QString>& twice)
+{
+    const QString number = registration[classreg.regidno];
+    if (!found.contains(number))
+        found.insert(number, std::move(registration));
+    else
+        twice.insert(number);
+}
+
+} // namespace
+
+void keepOnePerNumber(Rows registrations, QHash<QString, Row>& found)
+{
+    QSet<QString> twice;
+    for (Row& registration : registrations)
+        keepUnlessTwice(std::move(registration), found, twice);
+    for (const QString& number : twice)
+        found.remove(number);
+}
+
 QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown,
                                           bool withMemberNames)
 {
     QHash<QString, Row> found;
     QSet<QString> twice;
-    Query read = registrationsWith(shown, withMemberNames ? Columns{classreg.regidno, classreg.ctmno}
-                                                          : Columns{classreg.regidno});
-    if (withMemberNames)
-        read = read.lookUp({ctm.ctmname}, ctm.ctmno == classreg.ctmno);
     forEachBatch(numbers, [&](std::vector<Value> batch) {
-        for (Row& registration : db.rows(read.where(oneOf(classreg.regidno, std::move(batch))))) {
-            const QString number = registration[classreg.regidno];
-            if (!found.contains(number))
-                found.insert(number, std::move(registration));
-            else
-                twice.insert(number);
-        }
+        for (Row& registration : db.rows(registrationsNumbered(std::move(batch), shown, withMemberNames)))
+            keepUnlessTwice(std::move(registration), found, twice);
     });
     // Which of two is the first is the engine's choice; the line reads it the way it always has.
     for (const QString& number : twice)

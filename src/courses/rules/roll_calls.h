@@ -39,6 +39,13 @@ std::optional<Row> registrationOfLine(const Reader& db, const Row& line, const Q
 /// and that member's name, of the first member by row that has the code, as a look-up of the name reads it.
 QHash<QString, Row> registrationsByNumber(const Reader& db, const QStringList& numbers, const Columns& shown = {},
                                           bool withMemberNames = false);
+/// How many codes `registrationsByNumber` and `firstRegistrationsInClass` read in one statement.
+constexpr qsizetype registrationsAtOnce = 500;
+/// The statement by which `registrationsByNumber` reads those numbers, `registrationsAtOnce` at most.
+Query registrationsNumbered(std::vector<Value> numbers, const Columns& shown, bool withMemberNames);
+/// Of the registrations that such a statement read, one of each number, as `registrationsByNumber` keeps them, put
+/// in `found`; a number that more than one has is left out.
+void keepOnePerNumber(Rows registrations, QHash<QString, Row>& found);
 /// The registrations that lines naming only their member show, read together: each member's first in the class by
 /// number, as `registrationOfLine` reads it. A member with none in the class, word for word, is left out. Of each,
 /// the columns `shown` are read with its member and number, or all where none are given.

@@ -112,6 +112,9 @@ public:
         watched_ = &screen;
         screen.onRefresh([kept = shared_from_this()] { kept->forget(); });
         screen.onRecordChange([kept = shared_from_this()] { kept->forget(); });
+        // On a server the lines' registrations go with the names beside the header's codes, in one message.
+        screen.onReadAhead([kept = shared_from_this(), &screen] { return kept->numbersAhead(screen); },
+                           [kept = shared_from_this()](Rows rows) { kept->takeAhead(std::move(rows)); });
     }
 
     /// The registration's columns that the lines show, which are all that is read of the registrations together.
@@ -201,6 +204,35 @@ private:
         return (*found)->value(ctm.ctmname);
     }
 
+    /// The statement that reads the registrations that the lines name and that are not read yet, as
+    /// `readRegistrations` reads them.
+    std::optional<Query> numbersAhead(Screen& screen)
+    {
+        followClass(screen);
+        ahead_.clear();
+        for (const Row& line : screen.document()[ccitem]) {
+            const QString number = line[ccitem.regidno];
+            if (!number.isEmpty() && !askedNumbers_.contains(number) && !ahead_.contains(number))
+                ahead_ << number;
+        }
+        if (ahead_.isEmpty() || ahead_.size() > registrationsAtOnce)
+            return std::nullopt;
+        std::vector<Value> numbers(ahead_.cbegin(), ahead_.cend());
+        return registrationsNumbered(std::move(numbers), shown_, true);
+    }
+
+    void takeAhead(Rows rows)
+    {
+        QHash<QString, Row> found;
+        keepOnePerNumber(std::move(rows), found);
+        for (const QString& number : std::as_const(ahead_)) {
+            askedNumbers_.insert(number);
+            if (const auto registration = found.constFind(number); registration != found.cend())
+                byNumber_.insert(number, *registration);
+        }
+        ahead_.clear();
+    }
+
     void forget()
     {
         byNumber_.clear();
@@ -270,6 +302,8 @@ private:
     QString class_;
     QHash<QString, std::optional<Row>> byNumber_, byMember_;
     QSet<QString> askedNumbers_, askedMembers_;
+    /// The numbers that the read ahead asks for.
+    QStringList ahead_;
     QHash<QString, Value> names_;
     QSet<QString> askedNames_;
 };

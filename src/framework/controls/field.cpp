@@ -99,6 +99,8 @@ Built Field::build(Screen& screen) const
         screen.provide(*column, declared_.initial);
     Input& input =
         addInput(screen, *this, [&screen, column] { return column ? screen.rowOf(*column) : &screen.record(); });
+    if (const Declaration::LookedUp& name = declared_.lookedUp; name.wanted && !column)
+        screen.showsLookUp(*name.wanted, *name.key, *name.code);
 
     Built built{.body = &input.widget(), .span = declared_.span};
     if (declared_.kind != Kind::Tick && !declared_.caption.isEmpty())
@@ -143,6 +145,7 @@ Shown::Shown(QString caption, const Reference& reference, const Column& code)
 Shown::Shown(QString caption, const Column& wanted, const Column& key, const Column& code) : Field(std::move(caption))
 {
     declared_.like = wanted;
+    declared_.lookedUp = {&wanted, &key, &code};
     declared_.compute = [&wanted, &key, &code](Screen& screen, Row& row) {
         const Value value = row.has(code) ? row.value(code) : screen.value(code);
         return value.isEmpty() ? wanted.emptyValue() : screen.lookUp(wanted, key, value);

@@ -48,6 +48,12 @@ public:
         Predicate anyCode;
 
         Compute compute;
+        /// Of a name shown beside a code of the record: the column shown, the key that finds it, and the code.
+        struct LookedUp {
+            const Column* wanted = nullptr;
+            const Column* key = nullptr;
+            const Column* code = nullptr;
+        } lookedUp;
         /// Gives a computed field its width and alignment.
         ColumnRef like;
         std::function<Choices(Screen&)> choices;

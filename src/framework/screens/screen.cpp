@@ -238,6 +238,26 @@ bool Screen::forgetReadsIfWritten()
     return true;
 }
 
+namespace {
+
+/// The columns that screens show of a row found by the same key, such as a goods' name and its unit, which are read
+/// in one statement and kept together, so that the next of them needs no read of its own.
+const Columns& shownByKey(const Column& key, const Column& wanted)
+{
+    static std::map<const Column*, Columns> shown;
+    Columns& columns = shown[&key];
+    if (!holds(columns, wanted))
+        columns.push_back(wanted);
+    return columns;
+}
+
+Query lookUpQuery(const Column& key, const Value& code, const Columns& shown)
+{
+    return from(*key.table()).where(key == code).select(shown).limit(1);
+}
+
+} // namespace
+
 Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
 {
     Database& data = db();
@@ -246,19 +266,64 @@ Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
     auto at = lookUps_.find({&wanted, &key, code});
     if (at != lookUps_.end())
         return at->second;
-    // The columns that screens show of a row found by the same key, such as a goods' name and its unit, are read
-    // in one statement and kept together, so that the next of them needs no read of its own.
-    static std::map<const Column*, Columns> shownByKey;
-    Columns& shown = shownByKey[&key];
     if (!key.table() || wanted.table() != key.table())
         return lookUps_.emplace(std::tuple(&wanted, &key, code), data.lookUpValue(wanted, key == code)).first->second;
-    if (!holds(shown, wanted))
-        shown.push_back(wanted);
-    const std::optional<Row> found = data.first(from(*key.table()).where(key == code).select(shown));
+    const Columns& shown = shownByKey(key, wanted);
+    const Rows found = data.rows(lookUpQuery(key, code, shown));
     for (const ColumnRef& column : shown)
         lookUps_.insert_or_assign(std::tuple(column.get(), &key, code),
-                                  found ? found->value(*column) : column->emptyValue());
+                                  found.empty() ? column->emptyValue() : found[0].value(*column));
     return lookUps_.at({&wanted, &key, code});
+}
+
+void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& code)
+{
+    if (key.table() && wanted.table() == key.table())
+        shownLookUps_.emplace_back(&wanted, &key, &code);
+}
+
+void Screen::readAhead()
+{
+    Database& data = db();
+    if (!data.answersOverTheWire() || !forgetReadsIfWritten())
+        return;
+    // The same codes that the names' fields read as the controls are refreshed, of those not read yet.
+    std::vector<std::tuple<const Column*, Value, Columns>> codes;
+    for (const auto& [wanted, key, code] : shownLookUps_) {
+        const Value value = record().has(*code) ? record().value(*code) : this->value(*code);
+        if (value.isEmpty() || lookUps_.contains({wanted, key, value}))
+            continue;
+        const Columns& shown = shownByKey(*key, *wanted);
+        const auto same = std::ranges::find_if(
+            codes, [&](const auto& known) { return std::get<0>(known) == key && std::get<1>(known) == value; });
+        if (same == codes.end())
+            codes.emplace_back(key, value, shown);
+        else
+            std::get<2>(*same) = shown;
+    }
+    std::vector<Query> queries;
+    std::vector<const ReadAhead*> asking;
+    for (const ReadAhead& ahead : readsAhead_) {
+        if (std::optional<Query> query = ahead.ask()) {
+            queries.push_back(std::move(*query));
+            asking.push_back(&ahead);
+        }
+    }
+    // A single read gains nothing by going ahead: it is left to the control that wants it.
+    if (codes.size() + queries.size() < 2)
+        return;
+    for (const auto& [key, value, shown] : codes)
+        queries.push_back(lookUpQuery(*key, value, shown));
+    std::vector<Rows> found = data.rowsTogether(queries);
+    for (std::size_t index = 0; index < asking.size(); ++index)
+        asking[index]->take(std::move(found[index]));
+    for (std::size_t index = 0; index < codes.size(); ++index) {
+        const auto& [key, value, shown] = codes[index];
+        const Rows& rows = found[asking.size() + index];
+        for (const ColumnRef& column : shown)
+            lookUps_.insert_or_assign(std::tuple(column.get(), key, value),
+                                      rows.empty() ? column->emptyValue() : rows[0].value(*column));
+    }
 }
 
 void Screen::refresh()
@@ -267,6 +332,7 @@ void Screen::refresh()
         return;
     for (std::size_t index = 0; index < refreshers_.size(); ++index)
         refreshers_[index]();
+    readAhead();
     for (std::size_t index = 0; index < controls_.size(); ++index)
         controls_[index]->refresh();
     refreshStates();

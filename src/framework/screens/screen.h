@@ -100,6 +100,16 @@ public:
     /// every such name again, and an opening refreshes several times, so it is read once for them all: again after
     /// the clerk's next key or click, once anything has been written, and every time inside a write.
     Value lookUp(const Column& wanted, const Column& key, const Value& code);
+    /// That a field of the form shows the wanted column of the row that the record's code finds, by `lookUp`, so that
+    /// a refresh on a server reads it ahead, with the other such names and the reads ahead that it is given, in one
+    /// message.
+    void showsLookUp(const Column& wanted, const Column& key, const Column& code);
+    /// A read that each refresh on a server makes ahead of its controls, with the names beside codes not yet read:
+    /// `ask` says what it wants read, if anything, without reading it, and `take` is handed its rows.
+    void onReadAhead(std::function<std::optional<Query>()> ask, std::function<void(Rows)> take)
+    {
+        readsAhead_.push_back({std::move(ask), std::move(take)});
+    }
     /// What a computed field reads to show itself, kept as a looked-up name is, for as long: one made by `make` is
     /// shared by the refreshes until the clerk's next key or click or until anything is written, and inside a write
     /// each asks for one of its own. `what` tells them apart, the address of something of the field's own.
@@ -296,7 +306,16 @@ private:
     /// Whether what was read may be kept: not inside a write. What was read before the last write began is dropped.
     bool forgetReadsIfWritten();
 
+    /// Reads together what the refresh is about to read of the names beside codes, and the reads ahead.
+    void readAhead();
+
     std::map<std::tuple<const Column*, const Column*, Value>, Value> lookUps_;
+    std::vector<std::tuple<const Column*, const Column*, const Column*>> shownLookUps_;
+    struct ReadAhead {
+        std::function<std::optional<Query>()> ask;
+        std::function<void(Rows)> take;
+    };
+    std::vector<ReadAhead> readsAhead_;
     std::map<const void*, std::shared_ptr<void>> keptReads_;
     quint64 lookUpsSince_ = 0;
 };

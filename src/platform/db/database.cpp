@@ -83,6 +83,33 @@ Rows Reader::rows(const Query& query) const
     return result;
 }
 
+std::vector<Rows> Reader::rowsTogether(const std::vector<Query>& queries) const
+{
+    std::vector<Rows> result;
+    result.reserve(queries.size());
+    std::vector<Sql> statements;
+    std::vector<Connection::Visit> visits;
+    for (const Query& query : queries)
+        result.emplace_back(query.parts().shape);
+    for (std::size_t index = 0; index < queries.size(); ++index) {
+        const Query::Parts& parts = queries[index].parts();
+        // A step after a row goes its own way, stretch by stretch.
+        if (!parts.following.stretches.empty() && parts.limit && parts.offset == 0) {
+            result[index] = rows(queries[index]);
+            continue;
+        }
+        statements.push_back(selectSql(connection_->dialect(), queries[index]));
+        visits.emplace_back([&rows = result[index]](const Fields& fields) { rows.add(rowOf(fields, rows.shape())); });
+    }
+    connection_->selectTogether(statements, visits);
+    return result;
+}
+
+bool Reader::answersOverTheWire() const
+{
+    return connection_->dialect().answersOverTheWire();
+}
+
 std::optional<Row> Reader::first(const Query& query) const
 {
     const Rows found = rows(atMostOne(query));

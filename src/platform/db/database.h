@@ -32,6 +32,11 @@ class Reader {
 public:
     Rows rows(const Query& query) const;
     std::optional<Row> first(const Query& query) const;
+    /// The rows of each query, read as `rows` reads them; those that do not depend on one another's answers go to a
+    /// server in one message.
+    std::vector<Rows> rowsTogether(const std::vector<Query>& queries) const;
+    /// Whether each statement waits for a server's answer, so that reads sent together save the waits.
+    bool answersOverTheWire() const;
     /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
     /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;

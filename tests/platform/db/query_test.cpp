@@ -152,6 +152,26 @@ TEST_P(Queries, StepsAndPagesVisitEveryRowOnceWhateverTheOrder)
     EXPECT_EQ(listOf(tx.rows(from(member).offset(22)), member.code), "22 23");
 }
 
+TEST_P(Queries, ReadsTogetherAnswerEachAsItAloneWouldInsideAWriteToo)
+{
+    addMembers({"陳", "林", "王"});
+    const Query byName = from(member).orderBy({member.name});
+    const Row first = db.rows(byName.limit(1))[0];
+    const std::vector<Query> queries{byName, from(member).where(member.name == "無"), byName.after(first).limit(1),
+                                     from(member).select({member.name}).where(member.name == "林").limit(1)};
+    const auto answers = [&](const Reader& reader) {
+        QStringList each;
+        for (const Rows& rows : reader.rowsTogether(queries))
+            each << listOf(rows, member.name);
+        return each;
+    };
+    EXPECT_THAT(answers(db), testing::ElementsAre("王 林 陳", "", "林", "林"));
+    // After an insert whose answer has not come yet, the reads see it.
+    Transaction tx(db);
+    tx.insert(rowOf(member, {{member.name, "李"}}));
+    EXPECT_THAT(answers(tx), testing::ElementsAre("王 李 林 陳", "", "李", "林"));
+}
+
 TEST_P(Queries, ForEachMayReadAsItGoes)
 {
     constexpr int count = 2500;

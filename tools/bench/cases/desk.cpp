@@ -162,7 +162,12 @@ int BareRows::columnCount(const QModelIndex& parent) const
 
 QVariant BareRows::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole)
+    const bool tick = size_t(index.column()) < ticks_.size() && ticks_[size_t(index.column())];
+    if (role == Qt::CheckStateRole && tick) {
+        const QString text = rows_[size_t(index.row())].value(index.column());
+        return text.isEmpty() || text == u'0' ? Qt::Unchecked : Qt::Checked;
+    }
+    if (role != Qt::DisplayRole || tick)
         return {};
     return rows_[size_t(index.row())].value(index.column());
 }
@@ -176,7 +181,8 @@ QVariant BareRows::headerData(int section, Qt::Orientation orientation, int role
 
 namespace {
 
-/// A cell's text drawn as it stands, cut short where it is wider than its cell.
+/// A cell's text drawn as it stands, cut short where it is wider than its cell; a cell with a check state, the
+/// style's tick of an item in the middle of the cell.
 class PlainCells : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -184,6 +190,17 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QRect room = option.rect.adjusted(6, 0, -6, 0);
+        if (const QVariant state = index.data(Qt::CheckStateRole); state.isValid()) {
+            QStyle* style = option.widget->style();
+            QStyleOptionViewItem tick = option;
+            tick.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                            {style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget),
+                                             style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget)},
+                                            room);
+            tick.state = QStyle::State_Enabled |
+                         (state.value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            return style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, option.widget);
+        }
         painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
                           option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
     }
@@ -440,8 +457,14 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std:
         tables_.push_back(bareTable(heads));
         if (shape.tableSize.isValid())
             tables_.back()->setFixedSize(shape.tableSize);
-        if (tables_.size() <= shape.widths.size())
-            widenToColumns(tables_.back(), shape.widths[tables_.size() - 1]);
+        if (tables_.size() <= shape.widths.size()) {
+            const std::vector<GridColumn>& columns = shape.widths[tables_.size() - 1];
+            widenToColumns(tables_.back(), columns);
+            std::vector<bool> ticks;
+            for (const GridColumn& column : columns)
+                ticks.push_back(column.tick);
+            static_cast<BareRows*>(tables_.back()->model())->setTicks(std::move(ticks));
+        }
         if (shape.tableLines > 0)
             tables_.back()->setFixedHeight((shape.tableLines + 1) *
                                                tables_.back()->verticalHeader()->defaultSectionSize() +

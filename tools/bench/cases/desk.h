@@ -120,6 +120,8 @@ public:
     /// The rows anew; with `onlyChanged`, where there are as many rows as before, only the cells whose text changed
     /// are marked for painting, as a table of the program repaints only those. Whether the rows were shown anew.
     bool setRows(std::vector<QStringList> rows, bool onlyChanged = false);
+    /// The columns whose cells are ticks, checked where the text is neither empty nor 0, as the grid shows a mark.
+    void setTicks(std::vector<bool> ticks) { ticks_ = std::move(ticks); }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -128,6 +130,7 @@ public:
 private:
     QStringList heads_;
     std::vector<QStringList> rows_;
+    std::vector<bool> ticks_;
 };
 
 /// A read-only table view of those columns over rows of its own, as the floors show a list.
@@ -138,6 +141,8 @@ struct GridColumn {
     const Column* model;
     int characters = 0;
     bool picks = false;
+    /// A mark, which the grid shows as a tick.
+    bool tick = false;
 };
 
 /// Each column as wide as the screen's grid makes it, and at least as its head; where they do not fit in the table

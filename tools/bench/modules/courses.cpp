@@ -120,8 +120,8 @@ struct LineColumn {
 };
 
 /// The roll call's table, column by column in the screen's order: the line's own, its student's name and its
-/// registration's dates and counts, each as wide as the grid makes it: a mark is a tick, the time is typed to a
-/// mask of five, the registration's dates are worked out, a code has the sign of its picker.
+/// registration's dates and counts, each as wide as the grid makes it: a mark is a tick, and drawn as one, the time
+/// is typed to a mask of five, the registration's dates are worked out, a code has the sign of its picker.
 std::vector<LineColumn> lineColumns()
 {
     constexpr int tick = 2, time = 5, worked = 20, summary = 20, remark = 16;
@@ -129,7 +129,7 @@ std::vector<LineColumn> lineColumns()
                                     {"會員代號", {&ccitem.ctmno, 10, true}, "i.ctmno", "r.ctmno"},
                                     {"會員名稱", {&ctm.ctmname}, "m.ctmname", "m.ctmname"}};
     const auto mark = [&](const QString& head, const Column& column) {
-        columns.push_back({head, {&column, tick}, "i." + column.name()});
+        columns.push_back({head, {&column, tick, false, true}, "i." + column.name()});
     };
     mark("補課", ccitem.inmark1);
     mark("贈送", ccitem.sendmk);

@@ -66,6 +66,12 @@ void Connection::requireOpen() const
         throw Error("資料庫已關閉");
 }
 
+void Connection::selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits)
+{
+    for (std::size_t statement = 0; statement < statements.size(); ++statement)
+        select(statements[statement], visits[statement]);
+}
+
 void Connection::takeTablesFrom(const QString& file, const std::vector<const Table*>&)
 {
     throw Error(QString("資料庫不是檔案,無法併入 %1").arg(file));

@@ -55,6 +55,9 @@ public:
 
     // Statements. Those that take Sql are prepared once and kept.
     virtual void select(const Sql& sql, const Visit& visit) = 0;
+    /// Statements whose answers do not depend on one another, each answer handed to the visit of the same place. A
+    /// server takes them in one message and answers them in one; a file answers them one by one.
+    virtual void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits);
     /// Like `select`, without holding the whole answer. Needs a transaction of either kind.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
     /// The number of rows reached.

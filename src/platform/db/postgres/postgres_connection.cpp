@@ -44,6 +44,21 @@ public:
         reconnecting([&] { return session_->run(sql); }).visitRows(visit);
     }
 
+    void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits) override
+    {
+        requireOpen();
+        const std::vector<ServerAnswer> answers = reconnecting([&] {
+            std::vector<ServerAnswer> got(statements.size());
+            for (std::size_t statement = 0; statement < statements.size(); ++statement)
+                session_->send(statements[statement],
+                               [&got, statement](ServerAnswer answer) { got[statement] = std::move(answer); });
+            session_->finish();
+            return got;
+        });
+        for (std::size_t statement = 0; statement < answers.size(); ++statement)
+            answers[statement].visitRows(visits[statement]);
+    }
+
     void stream(const Sql& sql, const Visit& visit) override
     {
         const QString cursor = QString("stream%1").arg(++cursorsOpened_);
