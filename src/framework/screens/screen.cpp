@@ -284,6 +284,10 @@ void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& 
 
 void Screen::readAhead()
 {
+    // A screen that reads nothing ahead does not open the site's data for it: a screen that mends damaged files opens
+    // none.
+    if (shownLookUps_.size() + readsAhead_.size() < 2)
+        return;
     Database& data = db();
     if (!data.answersOverTheWire() || !forgetReadsIfWritten())
         return;
