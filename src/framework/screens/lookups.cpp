@@ -44,7 +44,8 @@ public:
         compose({}, Vertical{tools, Custom{[this](Screen&) { return &list_.widget(); }}},
                 Horizontal{rowButtons ? moveButtons() : Element(Stretch{}), Stretch{},
                            okButton(site(), [this](Screen&) { choose(); }).visibleIf(!closeOnly),
-                           quitButton(site(), [](Screen& screen) { screen.quit(); })});
+                           quitButton(site(), [](Screen& screen) { screen.quit(); })},
+                tools.isEmpty());
         focusList();
     }
 
