@@ -69,9 +69,6 @@ QWidget* WindowFrame::makeTitle()
     caption_->setTextFormat(Qt::PlainText);
     setBold(*caption_);
     setTextColour(*caption_, Qt::white);
-    badge_ = new QLabel;
-    setBold(*badge_);
-    setTextColour(*badge_, QColor(0xff, 0xd8, 0x73));
     auto* mark = new QLabel;
     const bool mail = screen_.site().folder().hasMarker(marker::mailIcon);
     mark->setPixmap(icon(mail ? "email" : "web_asset", colour::accentLight).pixmap(QSize(16, 16), devicePixelRatio()));
@@ -79,7 +76,6 @@ QWidget* WindowFrame::makeTitle()
     row->setContentsMargins(10, 0, 12, 0);
     row->addWidget(mark);
     row->addWidget(caption_, 1);
-    row->addWidget(badge_);
     return title_;
 }
 
@@ -126,6 +122,14 @@ void WindowFrame::setCaption(const QString& caption)
 
 void WindowFrame::setBadge(const QString& text)
 {
+    // Most windows never show one, and it is made with the first.
+    if (!badge_ && title_ && !text.isEmpty()) {
+        badge_ = new QLabel;
+        setBold(*badge_);
+        setTextColour(*badge_, QColor(0xff, 0xd8, 0x73));
+        title_->layout()->addWidget(badge_);
+        badge_->show();
+    }
     if (badge_)
         badge_->setText(text);
 }
