@@ -96,7 +96,7 @@ public:
             return {};
         if (role == Qt::ForegroundRole)
             return column == table_.marked_ ? colour::accent : colour::quietText;
-        return role == Qt::DisplayRole ? table_.heads_[column]->text() : QVariant();
+        return role == Qt::DisplayRole ? table_.headText(column) : QVariant();
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -251,21 +251,37 @@ RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wante
 {
     view_->setObjectName(name);
     for (const Field& field : fields_) {
-        // The captions are labels, so that a site program changes them as it does a form's. They are never shown:
-        // the view's header paints their texts.
-        auto* head = new QLabel(view_);
-        head->hide();
-        head->setTextFormat(Qt::PlainText);
-        head->setText(shownCaption(field->caption));
-        head->setObjectName(field.controlName() + "_head");
-        heads_.push_back(head);
+        captions_.push_back(shownCaption(field->caption));
         choices_.push_back(field->choices ? field->choices(screen) : Choices());
     }
+    // The captions are labels too, so that a site program changes them as it does a form's. They are never shown (the
+    // view's header paints their texts), so they are made only when something seeks the screen's controls by name.
+    screen.defer([this, view = QPointer<QWidget>(view_)] {
+        if (view)
+            makeHeads();
+    });
     view_->setModel(model_);
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { cellsMoved(); });
 }
 
 RowTable::~RowTable() = default;
+
+void RowTable::makeHeads()
+{
+    for (std::size_t column = 0; column < fields_.size(); ++column) {
+        auto* head = new QLabel(view_);
+        head->hide();
+        head->setTextFormat(Qt::PlainText);
+        head->setText(captions_[column]);
+        head->setObjectName(fields_[column].controlName() + "_head");
+        heads_.push_back(head);
+    }
+}
+
+QString RowTable::headText(int column) const
+{
+    return heads_.empty() ? captions_[column] : heads_[column]->text();
+}
 
 QWidget& RowTable::widget() const
 {
@@ -281,7 +297,7 @@ int RowTable::columnOf(const QString& name) const
 {
     for (int column = 0; column < int(fields_.size()); ++column) {
         if (!view_->isColumnHidden(column) &&
-            (heads_[column]->text() == shownCaption(name) || fields_[column].controlName() == name))
+            (headText(column) == shownCaption(name) || fields_[column].controlName() == name))
             return column;
     }
     return -1;
@@ -440,7 +456,7 @@ void RowTable::refreshState()
 int RowTable::naturalWidth(int column) const
 {
     // A site program may retitle a column at any time.
-    const QString head = heads_[column]->text();
+    const QString head = headText(column);
     if (natural_.size() != fields_.size())
         natural_.assign(fields_.size(), {QString(), -1});
     auto& [measuredHead, width] = natural_[column];

@@ -81,6 +81,10 @@ private:
     /// Marks for painting the cells in sight that would not look as they were painted last.
     void repaintChanged();
 
+    /// Makes the labels of the captions, which a site program reaches by name.
+    void makeHeads();
+    /// The caption over the column, as its label holds it once that is made.
+    QString headText(int column) const;
     Value cellValue(int row, int column);
     void fitColumns();
     int naturalWidth(int column) const;
@@ -92,6 +96,7 @@ private:
     int current_ = 0;
     int marked_ = -1;
     int wantedRows_;
+    std::vector<QString> captions_;
     std::vector<QLabel*> heads_;
     std::vector<Choices> choices_;
     std::map<int, int> measured_;

@@ -41,10 +41,13 @@ public:
 
     void layOut(const Element& tools, bool closeOnly, bool rowButtons = false)
     {
-        compose({}, Vertical{tools, Custom{[this](Screen&) { return &list_.widget(); }}},
+        // A list alone is the form itself, with nothing around it.
+        const Element list = Custom{[this](Screen&) { return &list_.widget(); }};
+        compose({}, tools.isEmpty() ? list : Element(Vertical{tools, list}),
                 Horizontal{rowButtons ? moveButtons() : Element(Stretch{}), Stretch{},
                            okButton(site(), [this](Screen&) { choose(); }).visibleIf(!closeOnly),
-                           quitButton(site(), [](Screen& screen) { screen.quit(); })});
+                           quitButton(site(), [](Screen& screen) { screen.quit(); })},
+                tools.isEmpty());
         focusList();
     }
 

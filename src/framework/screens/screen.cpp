@@ -48,14 +48,14 @@ void Screen::setMode(Mode mode)
     mode_ = mode;
 }
 
-void Screen::compose(const Element& bar, const Element& form, const Element& foot)
+void Screen::compose(const Element& bar, const Element& form, const Element& foot, bool formScrollsItself)
 {
     const auto make = [this](const Element& element) {
         return element.isEmpty() ? nullptr : whole(element.make(*this));
     };
     QWidget* top = make(bar);
     QWidget* middle = make(form);
-    frame_->compose(top, middle, make(foot));
+    frame_->compose(top, middle, make(foot), formScrollsItself);
 }
 
 void Screen::start()

@@ -222,8 +222,9 @@ public:
     void showEditMenu(QWidget& box, const QPoint& place);
 
 protected:
-    /// Lays the window out. Any of the three may be empty.
-    void compose(const Element& bar, const Element& form, const Element& foot);
+    /// Lays the window out. Any of the three may be empty. A form that scrolls itself, such as a list alone, is laid
+    /// in the window as it is, with no room to scroll it in: a display too small for the window shrinks the list.
+    void compose(const Element& bar, const Element& form, const Element& foot, bool formScrollsItself = false);
     /// Shows another document; criteria and other values that belong to no table stay.
     void setDocument(Document document);
     void applyInitialValues(bool ofRecord);

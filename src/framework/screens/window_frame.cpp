@@ -69,10 +69,6 @@ QWidget* WindowFrame::makeTitle()
     caption_->setTextFormat(Qt::PlainText);
     setBold(*caption_);
     setTextColour(*caption_, Qt::white);
-    badge_ = new QLabel;
-    setBold(*badge_);
-    setTextColour(*badge_, QColor(0xff, 0xd8, 0x73));
-
     auto* mark = new QLabel;
     const bool mail = screen_.site().folder().hasMarker(marker::mailIcon);
     mark->setPixmap(icon(mail ? "email" : "web_asset", colour::accentLight).pixmap(QSize(16, 16), devicePixelRatio()));
@@ -80,7 +76,6 @@ QWidget* WindowFrame::makeTitle()
     row->setContentsMargins(10, 0, 12, 0);
     row->addWidget(mark);
     row->addWidget(caption_, 1);
-    row->addWidget(badge_);
     return title_;
 }
 
@@ -98,7 +93,7 @@ void WindowFrame::addStrip(QWidget* content, const QMargins& margins, bool ruleA
     column_->addWidget(ruleAbove ? strip : rule);
 }
 
-void WindowFrame::compose(QWidget* bar, QWidget* form, QWidget* foot)
+void WindowFrame::compose(QWidget* bar, QWidget* form, QWidget* foot, bool formScrollsItself)
 {
     if (bar)
         addStrip(bar, {6, 2, 6, 2}, false);
@@ -111,7 +106,9 @@ void WindowFrame::compose(QWidget* bar, QWidget* form, QWidget* foot)
                           (grows & Qt::Horizontal || !title_ ? Qt::Alignment() : Qt::AlignLeft) |
                               (grows & Qt::Vertical || !title_ ? Qt::Alignment() : Qt::AlignTop));
         page->installEventFilter(this);
-        column_->addWidget(new FormArea(page), 1);
+        if (!formScrollsItself)
+            formArea_ = new FormArea(page);
+        column_->addWidget(formArea_ ? formArea_ : page, 1);
     }
     if (foot)
         addStrip(foot, {10, 6, 10, 6}, true);
@@ -125,6 +122,14 @@ void WindowFrame::setCaption(const QString& caption)
 
 void WindowFrame::setBadge(const QString& text)
 {
+    // Most windows never show one, and it is made with the first.
+    if (!badge_ && title_ && !text.isEmpty()) {
+        badge_ = new QLabel;
+        setBold(*badge_);
+        setTextColour(*badge_, QColor(0xff, 0xd8, 0x73));
+        title_->layout()->addWidget(badge_);
+        badge_->show();
+    }
     if (badge_)
         badge_->setText(text);
 }
@@ -143,7 +148,8 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched != title_) {
         // Something was shown or hidden in the form, which may now need more room.
         if (event->type() == QEvent::LayoutRequest && title_ && screen_.isVisible()) {
-            static_cast<QWidget*>(watched)->parentWidget()->parentWidget()->updateGeometry();
+            if (formArea_)
+                formArea_->updateGeometry();
             screen_.workspace().fit(screen_);
         }
         return false;

@@ -14,7 +14,7 @@ class WindowFrame : public QWidget {
 public:
     WindowFrame(Screen& screen, bool titled);
 
-    void compose(QWidget* bar, QWidget* form, QWidget* foot);
+    void compose(QWidget* bar, QWidget* form, QWidget* foot, bool formScrollsItself);
     void setCaption(const QString& caption);
     /// A short note in the title, such as "新增中".
     void setBadge(const QString& text);
@@ -30,6 +30,8 @@ private:
     Screen& screen_;
     QVBoxLayout* column_;
     QWidget* title_ = nullptr;
+    /// Null where the form scrolls itself.
+    QWidget* formArea_ = nullptr;
     QLabel* caption_ = nullptr;
     QLabel* badge_ = nullptr;
     QPoint grip_;

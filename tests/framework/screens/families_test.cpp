@@ -652,9 +652,13 @@ TEST_P(Families, EnglishAndSitePrograms)
     // A program sees which screens are open, and the one in front.
     writeFile(site.folder().programs() + "/Scr_slip.js",
               "ooKey.tamount_label.text = [isnullobj('staff.form1.name'), isnullobj('slip'), "
-              "isSenabled('savebtn.enabled'), isSenabled('nobtn.enabled')].join();");
+              "isSenabled('savebtn.enabled'), isSenabled('nobtn.enabled')].join();"
+              "ooKey.itemno_head.text = 'Item';");
     clerk.run([this] { clerk.screen().open("slip"); });
     EXPECT_EQ(clerk.text("tamount_label"), "true,false,true,false");
+    // A grid's captions are labels that the program retitles too.
+    const auto* lines = clerk.screen().findChild<QTableView*>("chargei");
+    EXPECT_EQ(lines->model()->headerData(1, Qt::Horizontal).toString(), "Item");
     clerk.press("Quit").press("Undo").press("Quit");
 
     writeFile(site.folder().programs() + "/Scr_kinds.js", "\nnonsense(");
