@@ -80,13 +80,17 @@ Rows linesOf(const Reader& db, const Row& header, const Detail& detail)
     return rows;
 }
 
-} // namespace
-
-Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred)
+/// `singles` holds the extension rows already read, in the order of the details.
+Document documentOf(const Reader& db, Row header, const Details& details, Deferred deferred, std::vector<Row> singles)
 {
     Document document{std::move(header)};
+    auto single = singles.begin();
     for (const Detail& detail : details) {
-        if (detail.deferred && deferred == Deferred::Left && !document.header.isNew()) {
+        if (detail.single && single != singles.end()) {
+            Rows rows(detail.view.queryFor(document.header).shape());
+            rows.add(std::move(*single++));
+            document.lines.push_back(std::move(rows));
+        } else if (detail.deferred && deferred == Deferred::Left && !document.header.isNew()) {
             document.lines.emplace_back(detail.view.queryFor(document.header).shape());
             document.unread.push_back(&detail.view.table());
         } else {
@@ -94,6 +98,27 @@ Document readDocument(const Reader& db, Row header, const Details& details, Defe
         }
     }
     return document;
+}
+
+} // namespace
+
+Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred)
+{
+    return documentOf(db, std::move(header), details, deferred, {});
+}
+
+std::optional<Document> readFirstDocument(const Reader& db, const Query& query, const Details& details,
+                                          Deferred deferred)
+{
+    std::vector<const View*> singles;
+    for (const Detail& detail : details) {
+        if (detail.single)
+            singles.push_back(&detail.view);
+    }
+    auto found = db.firstBeside(query, singles);
+    if (!found)
+        return std::nullopt;
+    return documentOf(db, std::move(found->row), details, deferred, std::move(found->singles));
 }
 
 std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details, const Table* table)

@@ -44,6 +44,9 @@ enum class Deferred { Read, Left };
 
 /// The stored lines that belong to the header; a new header has none.
 Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred = Deferred::Read);
+/// The first header of the query as a document, its extension rows read in the same statement where the engine can.
+std::optional<Document> readFirstDocument(const Reader& db, const Query& query, const Details& details,
+                                          Deferred deferred = Deferred::Read);
 /// Reads the deferred lines left unread: those of that table, or without one all of them. The tables read.
 std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details,
                                      const Table* table = nullptr);

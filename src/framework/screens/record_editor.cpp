@@ -115,12 +115,9 @@ void RecordEditor::leave()
 
 // Moving
 
-void RecordEditor::show(std::optional<Row> stored, Position position)
+void RecordEditor::show(std::optional<Document> stored, Position position)
 {
-    // Lines out of sight wait until their page comes into sight, unless a site program may reach any page.
-    const Deferred deferred = defersPages() && !isProgrammed() ? Deferred::Left : Deferred::Read;
-    Document next = readDocument(db(), stored ? std::move(*stored) : Row(declared_.master.query.shape()),
-                                 declared_.details, deferred);
+    Document next = stored ? std::move(*stored) : documentOf(Row(declared_.master.query.shape()));
     setMode(Mode::View);
     position_ = position;
     setDocument(std::move(next));
@@ -130,9 +127,9 @@ void RecordEditor::show(std::optional<Row> stored, Position position)
 void RecordEditor::showKey(const QString& wanted)
 {
     const Query& all = declared_.master.query;
-    const auto found = firstOf(
+    auto found = firstOf(
         all.where(keyColumn() == (keyColumn().isText() ? Value(wanted) : Value(Decimal::parseLeading(wanted)))));
-    show(found ? found : firstOf(all));
+    found ? show(std::move(found)) : show(firstOf(all));
 }
 
 void RecordEditor::reload()
@@ -146,12 +143,13 @@ void RecordEditor::reload()
         current.copyFrom(record());
         current.copyFrom(*now);
         current.markStored(now->id());
-        return show(current);
+        return show(documentOf(std::move(current)));
     }
-    if (const auto following = firstOf(all.after(record())))
-        return show(following);
-    const auto last = lastRecord();
-    show(last, last ? Position::Last : Position::Unknown);
+    if (auto following = firstOf(all.after(record())))
+        return show(std::move(following));
+    auto last = lastRecord();
+    const Position at = last ? Position::Last : Position::Unknown;
+    show(std::move(last), at);
 }
 
 void RecordEditor::readLines(const Table* table)
@@ -162,22 +160,24 @@ void RecordEditor::readLines(const Table* table)
 
 void RecordEditor::goToEnd(Position end)
 {
-    const auto found = end == Position::First ? firstOf(declared_.master.query) : lastRecord();
-    show(found, found ? end : Position::Unknown);
-    if (!found)
+    auto found = end == Position::First ? firstOf(declared_.master.query) : lastRecord();
+    const Position at = found ? end : Position::Unknown;
+    show(std::move(found), at);
+    if (at == Position::Unknown)
         msgbox(site().text("S檔內無任何資料", "WFile without any data"));
 }
 
 void RecordEditor::stepTowards(Position end)
 {
     const Query onward = end == Position::Last ? declared_.master.query : declared_.master.query.reversed();
-    if (const auto next = firstOf(record().isNew() ? onward : onward.after(record())))
-        return show(next);
-    const auto last = firstOf(onward.reversed());
-    show(last, last ? end : Position::Unknown);
+    if (auto next = firstOf(record().isNew() ? onward : onward.after(record())))
+        return show(std::move(next));
+    auto last = firstOf(onward.reversed());
+    const Position at = last ? end : Position::Unknown;
+    show(std::move(last), at);
     refresh();
     site().desktop().bell();
-    if (!last)
+    if (at == Position::Unknown)
         msgbox(site().text("W檔內無任何資料", "WFile without any data"));
     else if (end == Position::First)
         msgbox(site().text("W已最上一筆", "WThe first data"));
@@ -194,7 +194,7 @@ void RecordEditor::findWith(const Finder& finder)
                                 ? db().reread(found->row)
                                 : std::nullopt;
         const bool plain = chosen && chosen->columns().size() == declared_.master.query.shape()->columns().size();
-        plain ? show(chosen) : showKey(found->key);
+        plain ? show(documentOf(*chosen)) : showKey(found->key);
     } else if (finder.otherwise == Finder::First || (found && finder.otherwise == Finder::FirstUnlessQuit)) {
         show(firstOf(declared_.master.query));
     }

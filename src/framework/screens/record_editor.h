@@ -33,9 +33,19 @@ private:
     bool refusedBy(const Check& check);
 
     // Moving
-    std::optional<Row> firstOf(const Query& query) const { return db().first(query); }
-    std::optional<Row> lastRecord() const { return firstOf(declared_.master.query.reversed()); }
-    void show(std::optional<Row> record, Position position = Position::Unknown);
+    /// Lines out of sight wait until their page comes into sight, unless a site program may reach any page.
+    Deferred deferred() const { return defersPages() && !isProgrammed() ? Deferred::Left : Deferred::Read; }
+    /// The first record of the query with its lines, its extension rows read with it.
+    std::optional<Document> firstOf(const Query& query) const
+    {
+        return readFirstDocument(db(), query, declared_.details, deferred());
+    }
+    std::optional<Document> lastRecord() const { return firstOf(declared_.master.query.reversed()); }
+    Document documentOf(Row record) const
+    {
+        return readDocument(db(), std::move(record), declared_.details, deferred());
+    }
+    void show(std::optional<Document> record, Position position = Position::Unknown);
     void goToEnd(Position end);
     void stepTowards(Position end);
     void findWith(const Finder& finder);

@@ -10,14 +10,32 @@ namespace kesta {
 
 namespace {
 
-Row rowOf(const Fields& fields, const std::shared_ptr<const Shape>& shape)
+/// The row whose columns begin at that field, its row id after them; `field` is left past the row id.
+Row rowAt(const Fields& fields, const std::shared_ptr<const Shape>& shape, int& field)
 {
     QList<Value> values;
     values.reserve(qsizetype(shape->columns().size()));
-    int field = 0;
     for (const ColumnRef column : shape->columns())
         values.append(fields.value(field++, column->type()));
-    return Row(shape, std::move(values), fields.integer(field));
+    return Row(shape, std::move(values), fields.integer(field++));
+}
+
+Row rowOf(const Fields& fields, const std::shared_ptr<const Shape>& shape)
+{
+    int field = 0;
+    return rowAt(fields, shape, field);
+}
+
+/// Whether a view's row can be sought beside the query's in its statement.
+bool joinsTo(const View& view, const Query& query)
+{
+    const Query::Parts& base = view.base.parts();
+    const View::Parameter& link = view.parameter;
+    return link.column && link.master && link.match == View::Match::Equal && link.column->table() == base.table &&
+           link.master->table() == query.parts().table &&
+           std::ranges::none_of(query.parts().joins, [&](const Join& join) { return join.table == base.table; }) &&
+           base.table != query.parts().table && base.joins.empty() && !base.where.node() && base.order.empty() &&
+           !base.grouping && base.cuts.empty() && !base.limit && base.offset == 0;
 }
 
 void appendRows(Connection& connection, const Query& query, Rows& rows)
@@ -114,6 +132,37 @@ std::optional<Row> Reader::first(const Query& query) const
 {
     const Rows found = rows(atMostOne(query));
     return found.empty() ? std::nullopt : std::optional(found[0]);
+}
+
+std::optional<Reader::Beside> Reader::firstBeside(const Query& query, const std::vector<const View*>& singles) const
+{
+    const auto apart = [&]() -> std::optional<Beside> {
+        auto row = first(query);
+        if (!row)
+            return std::nullopt;
+        Beside found{std::move(*row)};
+        for (const View* view : singles) {
+            const auto single = first(view->queryFor(found.row));
+            found.singles.push_back(single ? *single : Row(view->base.shape()));
+        }
+        return found;
+    };
+    // On a file a statement waits for nothing, and the one statement's longer text costs more than a second one.
+    if (singles.empty() || !connection_->dialect().answersOverTheWire() ||
+        !std::ranges::all_of(singles, [&](const View* view) { return joinsTo(*view, query); }))
+        return apart();
+    const Query one = atMostOne(query);
+    std::optional<Beside> found;
+    const auto take = [&](const Fields& fields) {
+        int field = 0;
+        found = Beside{rowAt(fields, one.shape(), field)};
+        for (const View* view : singles) {
+            Row single = rowAt(fields, view->base.shape(), field);
+            found->singles.push_back(single.isNew() ? Row(view->base.shape()) : std::move(single));
+        }
+    };
+    connection_->select(firstBesideSql(connection_->dialect(), one, singles), take);
+    return found;
 }
 
 void Reader::forEach(const Query& query, const std::function<void(const Row&)>& visit) const

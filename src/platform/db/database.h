@@ -37,6 +37,15 @@ public:
     std::vector<Rows> rowsTogether(const std::vector<Query>& queries) const;
     /// Whether each statement waits for a server's answer, so that reads sent together save the waits.
     bool answersOverTheWire() const;
+    /// The first row of the query and, in the same order as the views, the first row of each view that belongs to it
+    /// by the view's parameter, or a new empty row where it has none: a record with its extension rows. On a server in
+    /// one statement, a step's stretches and all, where each view is of a plain table keyed by a column of the
+    /// query's own.
+    struct Beside {
+        Row row;
+        std::vector<Row> singles;
+    };
+    std::optional<Beside> firstBeside(const Query& query, const std::vector<const View*>& singles) const;
     /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
     /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;

@@ -66,6 +66,17 @@ TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
         const std::string plan = planOf(firstAfterSql(db.connection()->dialect(), step.limit(1)));
         EXPECT_THAT(plan, AllOf(sought, Not(HasSubstr("SCAN people.member")), Not(HasSubstr("Seq Scan"))));
     }
+
+    // A record with the row that belongs to it beside it, each sought on its own table's index.
+    Transaction more(db);
+    for (int number = 0; number < 10'000; number += 10)
+        more.insert(rowOf(fee, {{fee.member, QString::number(number)}}));
+    more.commit();
+    compact(db, *containers()[1]);
+    const View feeOf{"fee_of", from(fee), {fee.member, View::Match::Equal, member.code}};
+    for (const Query& first : {byName.after(row), byName.reversed().after(row), byName.where(member.code == "5000")})
+        EXPECT_THAT(planOf(firstBesideSql(db.connection()->dialect(), first.limit(1), {&feeOf})),
+                    AllOf(HasSubstr("fee_member"), Not(HasSubstr("SCAN money.fee")), Not(HasSubstr("Seq Scan"))));
 }
 
 /// Runs SQL as a person at the stock prompt would, without our functions; gives the last field of the answer.

@@ -172,6 +172,45 @@ TEST_P(Queries, ReadsTogetherAnswerEachAsItAloneWouldInsideAWriteToo)
     EXPECT_THAT(answers(tx), testing::ElementsAre("王 李 林 陳", "", "李", "林"));
 }
 
+TEST_P(Queries, AStepReadsTheRowBesideEachRecordAsItsOwnQueryWould)
+{
+    Transaction tx(db);
+    for (int number = 0; number < 12; ++number) {
+        const QString code = QString(number % 2 ? "陳%1" : "M%1").arg(number);
+        tx.insert(rowOf(member, {{member.code, code}, {member.name, QStringList{"王", "", "李"}[number % 3]}}));
+        // None for every third, two for the fifth: the first of them is its row.
+        for (int line = 0; line < (number % 3 == 0 ? 0 : number == 5 ? 2 : 1); ++line)
+            tx.insert(rowOf(fee, {{fee.member, code}, {fee.amount, number}, {fee.line, 2 - line}}));
+    }
+    tx.insert(rowOf(fee, {{fee.member, "nobody"}}));
+    tx.commit();
+
+    const View besideIt{"fee_of", from(fee), {fee.member, View::Match::Equal, member.code}};
+    // Not sought in the same statement, for its order.
+    const View byLine{"fee_by_line", from(fee).orderBy({fee.line}), {fee.member, View::Match::Equal, member.code}};
+    const Query byName = from(member).orderBy({member.name, member.code});
+    for (const Query& order : {from(member), byName, byName.reversed()}) {
+        for (const View* view : {&besideIt, &byLine}) {
+            SCOPED_TRACE(view->name.toStdString());
+            QStringList seen;
+            for (auto found = db.firstBeside(order, {view}); found;
+                 found = db.firstBeside(order.after(found->row), {view})) {
+                const QString code = found->row[member.code];
+                seen << code;
+                ASSERT_EQ(found->singles.size(), 1U);
+                const Row& single = found->singles[0];
+                const std::optional<Row> own = db.first(view->queryFor(found->row));
+                EXPECT_EQ(single.isNew(), !own) << code.toStdString();
+                EXPECT_EQ(single.id(), own ? own->id() : 0) << code.toStdString();
+                EXPECT_EQ(single[fee.line], own ? (*own)[fee.line] : Decimal()) << code.toStdString();
+                EXPECT_EQ(single[fee.member], own ? code : QString());
+            }
+            EXPECT_EQ(seen.join(u' '), list(order, member.code));
+        }
+    }
+    EXPECT_FALSE(db.firstBeside(from(member).where(member.code == "none"), {&besideIt}));
+}
+
 TEST_P(Queries, ForEachMayReadAsItGoes)
 {
     constexpr int count = 2500;

@@ -92,6 +92,36 @@ public:
         return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
     }
 
+    Sql firstBeside(const Query::Parts& query, const std::vector<const View*>& singles)
+    {
+        const auto piece = [&](Query::Parts part, const QString& stretch) {
+            part.limit = 1;
+            for (const View* view : singles) {
+                const View::Parameter& link = view->parameter;
+                part.joins.push_back({&view->table(), Join::Kind::FirstMatch, *link.column == *link.master});
+            }
+            const QString source = from(part);
+            const QString& own = fields(part);
+            QString text;
+            text.reserve(own.size() + source.size() + 1024);
+            text.append("SELECT ").append(own);
+            for (const View* view : singles)
+                text.append(besideFields(*view)).append(u',').append(rowIdOf(view->table()));
+            return text.append(stretch).append(source).append(orderBy(part)).append(window(part));
+        };
+        if (query.following.stretches.size() <= 1)
+            return finish(piece(query, {}));
+        QStringList stretches;
+        for (const Condition& stretch : query.following.stretches) {
+            Query::Parts part = query;
+            part.following = {stretch, {}};
+            const QString number = QString::number(stretches.size());
+            stretches
+                << QString("SELECT * FROM (%1) AS stretch%2").arg(piece(part, ", " + number + " AS stretch"), number);
+        }
+        return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
+    }
+
     Sql count(const Query::Parts& query)
     {
         if (!query.grouping)
@@ -424,6 +454,29 @@ private:
         return made.text;
     }
 
+    /// The columns of a view's row, each after a comma, as `firstBeside` writes them before its row id; kept like
+    /// `plainFields`, since the extension rows are read at every step of a record screen.
+    const QString& besideFields(const View& view) const
+    {
+        struct Kept {
+            std::weak_ptr<const Shape> shape;
+            QString text;
+        };
+        thread_local QHash<const View*, Kept> kept;
+        const std::shared_ptr<const Shape> shape = view.base.shape();
+        if (auto found = kept.find(&view); found != kept.end() && found->shape.lock() == shape)
+            return found->text;
+        if (kept.size() > 256)
+            kept.clear();
+        const QString prefix = prefixOf(view.table());
+        QString text;
+        for (const ColumnRef column : shape->columns())
+            text.append(u',').append(prefix).append(quotedName(column->name()));
+        Kept& made = kept[&view];
+        made = {shape, std::move(text)};
+        return made.text;
+    }
+
     QString orderBy(const Query::Parts& query) const
     {
         QStringList keys;
@@ -483,6 +536,11 @@ Sql selectSql(const Dialect& dialect, const Query& query)
 Sql firstAfterSql(const Dialect& dialect, const Query& query)
 {
     return SqlWriter(dialect).firstAfter(query.parts());
+}
+
+Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles)
+{
+    return SqlWriter(dialect).firstBeside(query.parts(), singles);
 }
 
 Sql countSql(const Dialect& dialect, const Query& query)

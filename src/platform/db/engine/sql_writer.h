@@ -11,6 +11,12 @@ Sql selectSql(const Dialect& dialect, const Query& query);
 /// sought on its own, as `Reader::rows` does stretch by stretch, and the first found of the nearest stretch is taken,
 /// in one statement. Its fields are those of `selectSql`, then the stretch's number.
 Sql firstAfterSql(const Dialect& dialect, const Query& query);
+/// The first row of the query, as `selectSql` of it with a limit of one or, for a step, `firstAfterSql`, with beside it
+/// the first row of each view that belongs to it by the view's parameter, each sought on its index in the same
+/// statement. Its fields are those of `selectSql`, then each view's columns and row id (empty where it has no row),
+/// then for a step the stretch's number. Each view must be of a plain table, compared by equality with a column of the
+/// query's own table.
+Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles);
 Sql countSql(const Dialect& dialect, const Query& query);
 /// The values must be as they are stored.
 Sql updateSql(const Dialect& dialect, const Table& table, const std::vector<Assignment>& assignments,
