@@ -284,7 +284,8 @@ QString shownDate(const QString& stored)
            stored.mid(8, 2);
 }
 
-/// A window whose ground may be dimmed by a translucent fill, as the shade under a dialog dims the workspace.
+/// A window whose ground may be dimmed by a translucent fill, as the shade under a dialog dims the workspace: in strips
+/// of 64 rows, the cheapest way with Qt, which hands a translucent fill of more rows to its threads and waits for them.
 class GroundWindow : public QWidget {
 public:
     bool dimmed = false;
@@ -292,8 +293,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (dimmed)
-            QPainter(this).fillRect(event->rect(), QColor(15, 23, 42, 60));
+        if (!dimmed)
+            return;
+        QPainter painter(this);
+        constexpr int strip = 64;
+        for (const QRect& rect : event->region()) {
+            for (int top = rect.top(); top <= rect.bottom(); top += strip)
+                painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)),
+                                 QColor(15, 23, 42, 60));
+        }
     }
 };
 
