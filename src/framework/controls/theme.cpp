@@ -57,16 +57,6 @@ QPixmap cachedBox(const QSize& size, const QColor& fill, const QColor& edge, qre
     return box;
 }
 
-/// Qt hands a fill or a copy of a hundred rows or more to its pool of threads in strips, and waits for them, which
-/// costs more than the work on a box's sides; strips of our own are painted here.
-template <typename Paint>
-void inStrips(const QRect& rect, Paint paint)
-{
-    constexpr int strip = 64;
-    for (int top = rect.top(); top <= rect.bottom(); top += strip)
-        paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
-}
-
 /// A part of a small box stretched to a side of a large one, kept as the boxes are.
 QPixmap stretched(const QPixmap& small, const QRect& part, const QSize& size)
 {

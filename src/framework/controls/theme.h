@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QRect>
+
+#include <algorithm>
 
 class QWidget;
 
@@ -37,5 +40,15 @@ inline constexpr char primaryProperty[] = "primary";
 /// A widget of a kind of our own with this property paints from nothing but the state of the Qt widget that it derives
 /// from, so that the same state gives the same pixels. Every screen has it: a screen that paints more must clear it.
 inline constexpr char paintsFromItsState[] = "paintsFromItsState";
+
+/// Qt hands a translucent fill, or a copy of an image, of a hundred rows or more to its pool of threads in strips, and
+/// waits for them, which costs more than the work itself: such painting is done here in strips of our own.
+template <typename Paint>
+void inStrips(const QRect& rect, Paint paint)
+{
+    constexpr int strip = 64;
+    for (int top = rect.top(); top <= rect.bottom(); top += strip)
+        paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
+}
 
 } // namespace kesta

@@ -21,16 +21,6 @@ bool isPainting(const QWidget& widget)
     return store && store->paintDevice() && store->paintDevice()->paintingActive();
 }
 
-/// Qt hands a translucent fill, or a copy of an image, of a hundred rows or more to its pool of threads in strips, and
-/// waits for them: over the whole workspace that costs more than the work itself. Strips of our own are painted here.
-template <typename Paint>
-void inStrips(const QRect& rect, Paint paint)
-{
-    constexpr int strip = 64;
-    for (int top = rect.top(); top <= rect.bottom(); top += strip)
-        paint(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)));
-}
-
 /// Copies a part of one image of 32 bits a pixel into another, row by row, where Qt would hand a copy of a hundred
 /// rows or more to its threads.
 void copyPixels(const QImage& from, const QRect& source, QImage& into, const QPoint& to)
