@@ -310,8 +310,13 @@ SitePlace BenchSites::copy(const SitePlace& from, const QString& name)
                           std::filesystem::copy_options::recursive);
     putFilesOnDisk(place.folder);
     if (!place.url.isEmpty()) {
-        runOnServer(
-            QString("CREATE DATABASE %1 TEMPLATE %2").arg(QUrl(place.url).path().mid(1), QUrl(from.url).path().mid(1)));
+        // From version 15 a server copies a template through its write-ahead log, block by block, unless told to
+        // copy the files: for a site of 100,000 members 21 s against 5 s a copy, and the write cases copy at every
+        // turn.
+        const bool copiesFiles = runOnServer("SHOW server_version_num").toInt() >= 150000;
+        runOnServer(QString("CREATE DATABASE %1 TEMPLATE %2%3")
+                        .arg(QUrl(place.url).path().mid(1), QUrl(from.url).path().mid(1),
+                             copiesFiles ? " STRATEGY FILE_COPY" : ""));
         Settings settings(WorkingFolder::settingsFileIn(place.folder));
         settings.load();
         settings.set(setting::databaseUrl, place.url);
