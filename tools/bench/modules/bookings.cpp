@@ -132,6 +132,10 @@ Repetition bareCheckIn(const SitePlace& place)
     if (first.empty())
         throw Error("No booking of the working date");
     const QString booking = first[0].value(0);
+    // The case's process has found its fonts as it opened the board, before its first clock: the floor's process
+    // finds them in a window of the same shape made, painted empty and put away before its first clock, as the
+    // lists' floors do.
+    BareScreen(attendance, false).show({}, {{}});
     return [connection, attendance, booking](int) {
         Bare& bare = *connection;
         std::unique_ptr<BareScreen> screen;
