@@ -61,10 +61,9 @@ void giveBack(QImage& image)
 /// What a widget's pixels are drawn from, for the kinds of widget that draw from nothing else: the same state, the
 /// same pixels. Qt's own kinds are known by their exact type, ours by their property `paintsFromItsState`, and
 /// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again.
-std::optional<size_t> lookOf(const QWidget& widget, const QWidget& workspace)
+std::optional<size_t> lookOf(const QWidget& widget, const QRect& place)
 {
     const std::type_info& kind = typeid(widget);
-    const QRect place(widget.mapTo(&workspace, QPoint()), widget.size());
     size_t seed =
         qHashMulti(0, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(), widget.hasFocus(),
                    widget.testAttribute(Qt::WA_UnderMouse), widget.isActiveWindow(), widget.palette().cacheKey(),
@@ -188,15 +187,24 @@ private:
     std::vector<std::pair<QWidget*, Kept>> widgetsUnder() const
     {
         std::vector<std::pair<QWidget*, Kept>> found;
-        QWidget& workspace = *parentWidget();
-        for (QWidget* widget : workspace.findChildren<QWidget*>()) {
-            if (widget == this || widget->isWindow() || !widget->isVisible() || isAncestorOf(widget))
-                continue;
-            found.push_back({widget,
-                             {widget, QRect(widget->mapTo(&workspace, QPoint()), widget->size()),
-                              lookOf(*widget, workspace), widget->font()}});
-        }
+        addWidgetsIn(*parentWidget(), QPoint(), found);
         return found;
+    }
+
+    /// Those in that widget, at its place in the workspace: what is hidden shows nothing of what it holds, and a window
+    /// is painted apart.
+    void addWidgetsIn(const QWidget& holder, QPoint at, std::vector<std::pair<QWidget*, Kept>>& found) const
+    {
+        for (QObject* child : holder.children()) {
+            if (!child->isWidgetType())
+                continue;
+            auto* widget = static_cast<QWidget*>(child);
+            if (widget == this || widget->isWindow() || !widget->isVisible())
+                continue;
+            const QRect place(at + widget->pos(), widget->size());
+            found.push_back({widget, {widget, place, lookOf(*widget, place), widget->font()}});
+            addWidgetsIn(*widget, place.topLeft(), found);
+        }
     }
 
     /// What lies under the shade is already painted and stays as it is while the dialog is up: its pixels are kept,
