@@ -132,6 +132,11 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        if (ground_) {
+            for (const QRect& rect : event->region())
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, *ground_); });
+            return;
+        }
         // As the shade is first painted into the window, nothing has been painted over what it kept there since: those
         // pixels are dimmed where they are, but for what has been painted again into the kept ones.
         QRegion region = event->region();
@@ -220,6 +225,11 @@ private:
             return;
         // Changes not yet painted go in first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        if (const auto ground = dimmedGround(workspace)) {
+            ground_ = ground;
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            return;
+        }
         const QRect area(workspace.mapTo(workspace.window(), QPoint()), workspace.size());
         if (!pixels->rect().contains(area))
             return;
@@ -240,6 +250,25 @@ private:
             left_ = focused;
             focused->installEventFilter(this);
         }
+    }
+
+    /// Where nothing is on show on the workspace but its own ground of one colour, what the shade shows is that colour
+    /// dimmed, the same all over: it is worked out once, as the translucent fill leaves it, and nothing is kept.
+    std::optional<QColor> dimmedGround(const QWidget& workspace) const
+    {
+        const QBrush& brush = workspace.palette().brush(workspace.backgroundRole());
+        if (!workspace.autoFillBackground() || brush.style() != Qt::SolidPattern || !brush.isOpaque() ||
+            !workspace.styleSheet().isEmpty())
+            return std::nullopt;
+        for (const QObject* child : workspace.children()) {
+            const auto* widget = qobject_cast<const QWidget*>(child);
+            if (widget && widget != this && !widget->isWindow() && widget->isVisible())
+                return std::nullopt;
+        }
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(brush.color());
+        QPainter(&pixel).fillRect(pixel.rect(), dim);
+        return QColor::fromRgb(pixel.pixel(0, 0));
     }
 
     /// Dims the kept pixels of that part where they are not dimmed yet.
@@ -339,6 +368,8 @@ private:
         left_ = nullptr;
     }
 
+    /// The workspace's bare ground, dimmed.
+    std::optional<QColor> ground_;
     QImage clean_;
     QImage look_;
     QRegion dimmed_;
