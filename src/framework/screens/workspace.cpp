@@ -61,10 +61,9 @@ void giveBack(QImage& image)
 /// What a widget's pixels are drawn from, for the kinds of widget that draw from nothing else: the same state, the
 /// same pixels. Qt's own kinds are known by their exact type, ours by their property `paintsFromItsState`, and
 /// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again.
-std::optional<size_t> lookOf(const QWidget& widget, const QWidget& workspace)
+std::optional<size_t> lookOf(const QWidget& widget, const QRect& place)
 {
     const std::type_info& kind = typeid(widget);
-    const QRect place(widget.mapTo(&workspace, QPoint()), widget.size());
     size_t seed =
         qHashMulti(0, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(), widget.hasFocus(),
                    widget.testAttribute(Qt::WA_UnderMouse), widget.isActiveWindow(), widget.palette().cacheKey(),
@@ -133,6 +132,11 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        if (ground_) {
+            for (const QRect& rect : event->region())
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, *ground_); });
+            return;
+        }
         // As the shade is first painted into the window, nothing has been painted over what it kept there since: those
         // pixels are dimmed where they are, but for what has been painted again into the kept ones.
         QRegion region = event->region();
@@ -188,15 +192,24 @@ private:
     std::vector<std::pair<QWidget*, Kept>> widgetsUnder() const
     {
         std::vector<std::pair<QWidget*, Kept>> found;
-        QWidget& workspace = *parentWidget();
-        for (QWidget* widget : workspace.findChildren<QWidget*>()) {
-            if (widget == this || widget->isWindow() || !widget->isVisible() || isAncestorOf(widget))
-                continue;
-            found.push_back({widget,
-                             {widget, QRect(widget->mapTo(&workspace, QPoint()), widget->size()),
-                              lookOf(*widget, workspace), widget->font()}});
-        }
+        addWidgetsIn(*parentWidget(), QPoint(), found);
         return found;
+    }
+
+    /// Those in that widget, at its place in the workspace: what is hidden shows nothing of what it holds, and a window
+    /// is painted apart.
+    void addWidgetsIn(const QWidget& holder, QPoint at, std::vector<std::pair<QWidget*, Kept>>& found) const
+    {
+        for (QObject* child : holder.children()) {
+            if (!child->isWidgetType())
+                continue;
+            auto* widget = static_cast<QWidget*>(child);
+            if (widget == this || widget->isWindow() || !widget->isVisible())
+                continue;
+            const QRect place(at + widget->pos(), widget->size());
+            found.push_back({widget, {widget, place, lookOf(*widget, place), widget->font()}});
+            addWidgetsIn(*widget, place.topLeft(), found);
+        }
     }
 
     /// What lies under the shade is already painted and stays as it is while the dialog is up: its pixels are kept,
@@ -212,6 +225,11 @@ private:
             return;
         // Changes not yet painted go in first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        if (const auto ground = dimmedGround(workspace)) {
+            ground_ = ground;
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            return;
+        }
         const QRect area(workspace.mapTo(workspace.window(), QPoint()), workspace.size());
         if (!pixels->rect().contains(area))
             return;
@@ -232,6 +250,25 @@ private:
             left_ = focused;
             focused->installEventFilter(this);
         }
+    }
+
+    /// Where nothing is on show on the workspace but its own ground of one colour, what the shade shows is that colour
+    /// dimmed, the same all over: it is worked out once, as the translucent fill leaves it, and nothing is kept.
+    std::optional<QColor> dimmedGround(const QWidget& workspace) const
+    {
+        const QBrush& brush = workspace.palette().brush(workspace.backgroundRole());
+        if (!workspace.autoFillBackground() || brush.style() != Qt::SolidPattern || !brush.isOpaque() ||
+            !workspace.styleSheet().isEmpty())
+            return std::nullopt;
+        for (const QObject* child : workspace.children()) {
+            const auto* widget = qobject_cast<const QWidget*>(child);
+            if (widget && widget != this && !widget->isWindow() && widget->isVisible())
+                return std::nullopt;
+        }
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(brush.color());
+        QPainter(&pixel).fillRect(pixel.rect(), dim);
+        return QColor::fromRgb(pixel.pixel(0, 0));
     }
 
     /// Dims the kept pixels of that part where they are not dimmed yet.
@@ -331,6 +368,8 @@ private:
         left_ = nullptr;
     }
 
+    /// The workspace's bare ground, dimmed.
+    std::optional<QColor> ground_;
     QImage clean_;
     QImage look_;
     QRegion dimmed_;

@@ -114,6 +114,46 @@ TEST_F(Shade, ShowsTheBackdropDimmedAsItIsOnceTheDialogHasComeUp)
     clerk.press("離開");
 }
 
+TEST_F(Shade, ShowsTheBareWorkspaceDimmedAndThenAsItWas)
+{
+    QWidget& workspace = clerk.workspace();
+    QWidget& window = *workspace.window();
+    const auto ground = [&](bool dimmed) {
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(workspace.palette().color(QPalette::Window));
+        if (dimmed)
+            QPainter(&pixel).fillRect(pixel.rect(), QColor(15, 23, 42, 60));
+        return pixel.pixel(0, 0);
+    };
+    // The pixels of the workspace outside the dialog, as the window shows them and painted anew, that are not that.
+    const auto differing = [&](QRgb expected) {
+        const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        const QRect area(workspace.mapTo(&window, QPoint()), workspace.size());
+        const QRegion outside =
+            QRegion(workspace.rect()) - (clerk.screenId() == "over" ? clerk.screen().geometry() : QRect());
+        int count = 0;
+        for (const QImage& shown : {pixels->copy(area).convertToFormat(QImage::Format_RGB32),
+                                    workspace.grab().toImage().convertToFormat(QImage::Format_RGB32)})
+            for (const QRect& rect : outside)
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        count += shown.pixel(x, y) != expected;
+        return count;
+    };
+    QApplication::processEvents();
+    ASSERT_EQ(differing(ground(false)), 0);
+
+    clerk.open("over");
+    ASSERT_EQ(clerk.screenId(), "over");
+    QApplication::processEvents();
+    EXPECT_EQ(differing(ground(true)), 0);
+
+    clerk.press("離開");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(differing(ground(false)), 0);
+}
+
 TEST_F(Shade, ShowsTheListThatTheFocusLeftDimmedAsItIsWithoutTheFocus)
 {
     // Enough lines for a scroll bar beside the heads, and a current cell below the first.
