@@ -27,6 +27,43 @@ TEST_P(RentalScreens, TheBarcodePanelIsMadeWhenFirstShownAndCorrectsTheLineLastS
     EXPECT_EQ(clerk.text("貨品"), "");
 }
 
+// On a server the names of the lines in sight are read with the member's name; those below are read as they come
+// into sight, and a name changed at another desk shows at the next slip shown.
+TEST_P(RentalScreens, EachLineShowsTheNameAndUnitOfItsOwnGoods)
+{
+    std::vector<Line> lines;
+    for (int round = 0; round < 4; ++round) {
+        for (const char* item : {"G1", "G2", "G3"})
+            lines.push_back({item, 1});
+    }
+    lend("B1", "A", lines);
+    lend("B2", "A", {{"G3", 1}}, "M2");
+    const auto expectNames = [&](const QString& second, const QString& thirdUnit) {
+        QStringList names, units;
+        for (int round = 0; round < 4; ++round) {
+            names << "網球拍" << second << "置物櫃鎖";
+            units << "支"
+                  << "支" << thirdUnit;
+        }
+        EXPECT_THAT(clerk.column("品項名稱"), testing::ElementsAreArray(names));
+        EXPECT_THAT(clerk.column("單位"), testing::ElementsAreArray(units));
+    };
+    clerk.open("borrow");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    expectNames("羽球拍", "");
+
+    Transaction elsewhere(db);
+    elsewhere.update(goods, {{goods.goodname, "羽毛球拍"}}, goods.goodno == "G2");
+    elsewhere.update(goods, {{goods.unit, "個"}}, goods.goodno == "G3");
+    elsewhere.commit();
+    clerk.press("下筆");
+    EXPECT_EQ(clerk.text("會員名稱"), "林美玲");
+    EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("置物櫃鎖"));
+    EXPECT_THAT(clerk.column("單位"), ElementsAre("個"));
+    clerk.press("上筆");
+    expectNames("羽毛球拍", "個");
+}
+
 TEST_P(RentalScreens, GoodsAreLentByScanningAndReturnedInPartAndInFull)
 {
     site.settings().set(setting::defaultStore, "A");

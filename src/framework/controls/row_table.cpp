@@ -253,6 +253,11 @@ RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wante
     for (const Field& field : fields_) {
         captions_.push_back(shownCaption(field->caption));
         choices_.push_back(field->choices ? field->choices(screen) : Choices());
+        // A name looked up for each row is read ahead for the rows in sight, with the screen's other names.
+        if (const Field::Declaration::LookedUp& name = field->lookedUp; name.wanted && !field->column)
+            screen.showsLookUpOnRows(*name.wanted, *name.key, *name.code, [table = QPointer<RowTable>(this)] {
+                return table ? table->rowsInSight() : std::vector<const Row*>();
+            });
     }
     // The captions are labels too, so that a site program changes them as it does a form's. They are never shown (the
     // view's header paints their texts), so they are made only when something seeks the screen's controls by name.
@@ -265,6 +270,22 @@ RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wante
 }
 
 RowTable::~RowTable() = default;
+
+std::vector<const Row*> RowTable::rowsInSight()
+{
+    const int first = std::max(0, view_->rowAt(0));
+    int end = std::min(rowCount(), first + wantedRows_);
+    if (view_->isVisible()) {
+        const int last = view_->rowAt(view_->viewport()->height() - 1);
+        end = last < 0 ? rowCount() : last + 1;
+    }
+    std::vector<const Row*> rows;
+    for (int index = first; index < end; ++index) {
+        if (const Row* row = rowAt(index))
+            rows.push_back(row);
+    }
+    return rows;
+}
 
 void RowTable::makeHeads()
 {

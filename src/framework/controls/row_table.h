@@ -80,6 +80,8 @@ private:
     static Look lookOf(const QModelIndex& cell);
     /// Marks for painting the cells in sight that would not look as they were painted last.
     void repaintChanged();
+    /// The rows in sight, or those that will be once the table is on show.
+    std::vector<const Row*> rowsInSight();
 
     /// Makes the labels of the captions, which a site program reaches by name.
     void makeHeads();

@@ -282,21 +282,30 @@ void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& 
         shownLookUps_.emplace_back(&wanted, &key, &code);
 }
 
+void Screen::showsLookUpOnRows(const Column& wanted, const Column& key, const Column& code,
+                               std::function<std::vector<const Row*>()> inSight)
+{
+    if (key.table() && wanted.table() == key.table())
+        shownOnRows_.push_back({&wanted, &key, &code, std::move(inSight)});
+}
+
 void Screen::readAhead()
 {
     // A screen that reads nothing ahead does not open the site's data for it: a screen that mends damaged files opens
     // none.
-    if (shownLookUps_.size() + readsAhead_.size() < 2)
+    const bool rowsInSight =
+        std::ranges::any_of(shownOnRows_, [](const ShownOnRows& shown) { return !shown.inSight().empty(); });
+    if (shownLookUps_.size() + readsAhead_.size() < 2 && !rowsInSight)
         return;
     Database& data = db();
     if (!data.answersOverTheWire() || !forgetReadsIfWritten())
         return;
-    // The same codes that the names' fields read as the controls are refreshed, of those not read yet.
+    // The same codes that the names' fields and the rows in sight read as the controls are refreshed, of those not
+    // read yet.
     std::vector<std::tuple<const Column*, Value, Columns>> codes;
-    for (const auto& [wanted, key, code] : shownLookUps_) {
-        const Value value = record().has(*code) ? record().value(*code) : this->value(*code);
+    const auto want = [&](const Column* wanted, const Column* key, const Value& value) {
         if (value.isEmpty() || lookUps_.contains({wanted, key, value}))
-            continue;
+            return;
         const Columns& shown = shownByKey(*key, *wanted);
         const auto same = std::ranges::find_if(
             codes, [&](const auto& known) { return std::get<0>(known) == key && std::get<1>(known) == value; });
@@ -304,6 +313,14 @@ void Screen::readAhead()
             codes.emplace_back(key, value, shown);
         else
             std::get<2>(*same) = shown;
+    };
+    for (const auto& [wanted, key, code] : shownLookUps_)
+        want(wanted, key, record().has(*code) ? record().value(*code) : this->value(*code));
+    for (const ShownOnRows& shown : shownOnRows_) {
+        for (const Row* row : shown.inSight()) {
+            if (row->has(*shown.code))
+                want(shown.wanted, shown.key, row->value(*shown.code));
+        }
     }
     std::vector<Query> queries;
     std::vector<const ReadAhead*> asking;

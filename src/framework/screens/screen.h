@@ -104,6 +104,10 @@ public:
     /// a refresh on a server reads it ahead, with the other such names and the reads ahead that it is given, in one
     /// message.
     void showsLookUp(const Column& wanted, const Column& key, const Column& code);
+    /// The same for a column of a grid or a list: `inSight` gives the rows whose names are in sight, each of which
+    /// shows the wanted column of the row that its own code finds.
+    void showsLookUpOnRows(const Column& wanted, const Column& key, const Column& code,
+                           std::function<std::vector<const Row*>()> inSight);
     /// A read that each refresh on a server makes ahead of its controls, with the names beside codes not yet read:
     /// `ask` says what it wants read, if anything, without reading it, and `take` is handed its rows.
     void onReadAhead(std::function<std::optional<Query>()> ask, std::function<void(Rows)> take)
@@ -312,6 +316,13 @@ private:
 
     std::map<std::tuple<const Column*, const Column*, Value>, Value> lookUps_;
     std::vector<std::tuple<const Column*, const Column*, const Column*>> shownLookUps_;
+    struct ShownOnRows {
+        const Column* wanted;
+        const Column* key;
+        const Column* code;
+        std::function<std::vector<const Row*>()> inSight;
+    };
+    std::vector<ShownOnRows> shownOnRows_;
     struct ReadAhead {
         std::function<std::optional<Query>()> ask;
         std::function<void(Rows)> take;
