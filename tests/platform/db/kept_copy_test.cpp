@@ -187,6 +187,32 @@ TEST_P(KeptCopy, TheOrderFollowsEveryChangeOfMembersAndSlips)
         << all.columns.join(' ').toStdString();
 }
 
+TEST_P(KeptCopy, WritesUndoneTakeNothingOfWhatKeepsTheCopies)
+{
+    {
+        Transaction tx(db);
+        tx.insert(rowOf(person, {{person.code, "A"}, {person.name, "陳"}}));
+        tx.insert(rowOf(slip, {{slip.number, "2"}, {slip.member, "A"}}));
+    }
+    {
+        Transaction tx(db);
+        tx.insert(rowOf(person, {{person.code, "A"}, {person.name, "陳"}}));
+        {
+            Transaction nested(db);
+            tx.insert(rowOf(slip, {{slip.number, "2"}, {slip.member, "A"}}));
+        }
+        tx.insert(rowOf(slip, {{slip.number, "2"}, {slip.member, "A"}}));
+        tx.commit();
+    }
+    addPerson("B", "王");
+    addSlips({"B"});
+    EXPECT_EQ(ordered(), "1:王 2:陳") << "the first writes of both tables were rolled back, the second of the slips "
+                                         "in a nested transaction";
+    change(person, person.name, "林", person.code == "A");
+    EXPECT_EQ(ordered(), "1:王 2:林");
+    expectSameOrder("after the rollbacks");
+}
+
 TEST_P(KeptCopy, ReindexingMendsTheCopiesOfRowsThatAnotherProgramWrote)
 {
     if (GetParam() != Engine::Sqlite)

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <set>
+
 #include <sqlite3.h>
 
 namespace kesta {
@@ -62,14 +64,16 @@ public:
     void select(const Sql& sql, const Visit& visit) override { run(sql, visit); }
     void stream(const Sql& sql, const Visit& visit) override { run(sql, visit); }
 
-    qint64 write(const Table&, const Sql& sql) override
+    qint64 write(const Table& table, const Sql& sql) override
     {
+        keepCopiesOn(table);
         run(sql);
         return session_->changedRows();
     }
 
-    RowId insert(const Table&, const Sql& sql) override
+    RowId insert(const Table& table, const Sql& sql) override
     {
+        keepCopiesOn(table);
         run(sql);
         return session_->lastRowId();
     }
@@ -95,6 +99,7 @@ public:
         try {
             for (const Table* table : tables) {
                 changeStructure(dialect_.definitionOf(*table));
+                keepCopiesOn(*table);
                 runOnce({QString("INSERT INTO %1 SELECT * FROM incoming.%2")
                              .arg(dialect_.nameOf(*table), quotedName(table->name()))});
             }
@@ -116,6 +121,11 @@ public:
                 unlock(writing);
         });
         forgetStructure();
+        // Whatever the statement writes.
+        for (const Container* container : containers()) {
+            for (const Table* table : container->tables)
+                keepCopiesOn(*table);
+        }
         WrittenRows written;
         SqlResult result;
         {
@@ -248,7 +258,8 @@ private:
             if (QFile::exists(pathOf(container->name)))
                 attach(container->name, live ? "rw" : "ro");
         }
-        copiesKept_ = !live;
+        copiesKeptOn_.clear();
+        keptInTransaction_.clear();
     }
 
     void disconnect() override
@@ -260,9 +271,6 @@ private:
     void beginOutermost(Access access) override
     {
         if (access == Access::Write) {
-            // Only a connection that writes needs them; made inside the transaction, they would go if it rolled back.
-            if (!std::exchange(copiesKept_, true))
-                keepCopies();
             // One writer at a time, by a lock of our own rather than SQLite's reserved lock on every attached file,
             // which `BEGIN IMMEDIATE` takes: SQLite would then commit every file, through a super-journal, where the
             // transaction wrote to one. Each file is reserved as the transaction first writes to it. But the
@@ -300,12 +308,18 @@ private:
     void control(const QString& statement) override
     {
         run({statement});
-        if (statement == "COMMIT")
+        if (statement == "COMMIT") {
+            keptInTransaction_.clear();
             letWritersIn();
+        }
     }
 
     void undo(const QStringList& statements) override
     {
+        // What the transaction made of the triggers goes with it, whether SQLite rolls back here or did on its own.
+        for (const QString& table : keptInTransaction_)
+            copiesKeptOn_.erase(table);
+        keptInTransaction_.clear();
         for (const QString& statement : statements)
             session_->tryRun({statement});
         if (statements.contains("ROLLBACK"))
@@ -365,14 +379,24 @@ private:
         return storedColumns_[asked] = stored;
     }
 
-    /// A trigger that lives in one file cannot name another, so each connection has its own keep the copies.
-    void keepCopies()
+    /// A trigger that lives in one file cannot name another, so each connection that writes has its own keep the
+    /// copies: at its first write to a table, those that fire on it, which keep its rows' copies of the looked-up
+    /// tables and, where it is looked up itself, the copies of it that the other tables keep.
+    void keepCopiesOn(const Table& written)
     {
+        const QString key = written.container() + u'.' + written.name();
+        if (use_ != Use::Live || copiesKeptOn_.contains(key))
+            return;
+        const auto isWritten = [&](const Table& table) {
+            return &table == &written || (table.container() == written.container() && table.name() == written.name());
+        };
         std::map<const Table*, std::vector<Keeping>> byLooked;
         for (const Container* container : containers()) {
             for (const Table* table : container->tables) {
                 for (const KeptCopy& copy : table->keptCopies()) {
                     const Table& looked = *copy.source->table();
+                    if (!isWritten(*table) && !isWritten(looked))
+                        continue;
                     if (!isStored(looked, copy.sourceKey->name()))
                         continue;
                     std::vector<Keeping>& kept = byLooked[&looked];
@@ -381,13 +405,13 @@ private:
                 }
             }
         }
-        // A new connection has no temporary triggers to drop.
         for (const auto& [looked, copies] : byLooked) {
-            for (const QString& statement : dialect_.keepingOf(*looked, copies)) {
-                if (!statement.startsWith("DROP "))
-                    runOnce({statement});
-            }
+            for (const QString& statement : dialect_.keepingOn(written, *looked, copies))
+                runOnce({statement});
         }
+        copiesKeptOn_.insert(key);
+        if (inTransaction())
+            keptInTransaction_.push_back(key);
     }
 
     void forgetStructure()
@@ -425,8 +449,10 @@ private:
     std::optional<LockFile> locks_;
     std::optional<SqliteSession> session_;
     std::map<std::pair<const Table*, QString>, bool> storedColumns_;
-    /// Whether this connection has made the triggers that keep the copies.
-    bool copiesKept_ = false;
+    /// The tables, by container and name, on which this connection has made the triggers that keep the copies.
+    std::set<QString> copiesKeptOn_;
+    /// Those of them made inside the transaction under way, which a rollback takes away again.
+    QStringList keptInTransaction_;
 };
 
 } // namespace

@@ -6,6 +6,12 @@ namespace {
 
 constexpr auto isOurTable = "t.type = 'table' AND substr(t.name, 1, 7) <> 'sqlite_'";
 
+/// The same stored table, whichever declaration of it names it.
+bool sameTable(const Table& one, const Table& other)
+{
+    return &one == &other || (one.container() == other.container() && one.name() == other.name());
+}
+
 bool needsKeyColumn(const Column& column)
 {
     return column.isText() && column.table() && column.table()->isIndexed(column);
@@ -42,10 +48,27 @@ bool SqliteDialect::storesKeptCopy(const Table& table, const KeptCopy& copy) con
 
 QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keeping>& copies) const
 {
+    return keeping(looked, copies, nullptr);
+}
+
+QStringList SqliteDialect::keepingOn(const Table& written, const Table& looked,
+                                     const std::vector<Keeping>& copies) const
+{
+    return keeping(looked, copies, &written);
+}
+
+QStringList SqliteDialect::keeping(const Table& looked, const std::vector<Keeping>& copies, const Table* written) const
+{
     // A trigger that lives in one file cannot name another, so these live in the connection's temporary schema, made
     // anew each time. A statement of a trigger names the table that it changes without its file.
     QStringList statements;
     const auto trigger = [&](const QString& name, const QString& event, const Table& on, const QStringList& body) {
+        if (written) {
+            if (sameTable(on, *written))
+                statements << QString("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4; END")
+                                  .arg(quotedName(name), event, nameOf(on), body.join("; "));
+            return;
+        }
         statements << "DROP TRIGGER IF EXISTS temp." + quotedName(name)
                    << QString("CREATE TEMP TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END")
                           .arg(quotedName(name), event, nameOf(on), body.join("; "));
@@ -82,6 +105,8 @@ QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keep
     codes.removeDuplicates();
     changed.removeDuplicates();
     const QString name = storedKeepingName(looked);
+    if (copies.empty() && written)
+        return statements;
     if (copies.empty()) {
         for (const char* event : {"_added", "_removed", "_changed", "_recoded"})
             statements << "DROP TRIGGER IF EXISTS temp." + quotedName(name + event);

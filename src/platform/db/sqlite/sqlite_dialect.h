@@ -22,6 +22,9 @@ public:
     bool hasKeyColumn(const Column& column) const override;
     bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
+    /// Of those, the statements that make what fires on a write to the table, each made only where it is not yet, so
+    /// that a connection makes them as it first writes to each table rather than all at its first write.
+    QStringList keepingOn(const Table& written, const Table& looked, const std::vector<Keeping>& copies) const;
     QString monthOf(const QString& expression) const override;
     QString positionOf(const QString& text, const QString& part) const override;
     QString patternOf(const QString& pattern) const override;
@@ -41,6 +44,8 @@ public:
     QStringList keptDefinitionOf(const Table& table) const override;
 
 private:
+    QStringList keeping(const Table& looked, const std::vector<Keeping>& copies, const Table* written) const;
+
     std::function<bool(const Table&, const QString&)> isStored_;
     std::function<bool(const QString&)> isLinked_;
 };
