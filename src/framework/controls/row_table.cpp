@@ -258,6 +258,8 @@ RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wante
             screen.showsLookUpOnRows(*name.wanted, *name.key, *name.code, [table = QPointer<RowTable>(this)] {
                 return table ? table->rowsInSight() : std::vector<const Row*>();
             });
+        ofRowAlone_.push_back(!field->compute && !field->highlighted);
+        formatted_ |= field->column && (field->column->isNumber() || field->column->type() == ColumnType::Date);
     }
     // The captions are labels too, so that a site program changes them as it does a form's. They are never shown (the
     // view's header paints their texts), so they are made only when something seeks the screen's controls by name.
@@ -417,6 +419,8 @@ void RowTable::showAnew()
 {
     computed_.clear();
     painted_.clear();
+    held_.clear();
+    heldFirst_ = -1;
     syncRowCount();
     setCurrentRow(current_);
     view_->viewport()->update();
@@ -428,6 +432,8 @@ void RowTable::repaintChanged()
     // What is out of sight is painted whole when it comes into sight.
     if (!sight.isVisible() || rowCount() == 0) {
         painted_.clear();
+        held_.clear();
+        heldFirst_ = -1;
         return;
     }
     const int firstRow = std::max(view_->rowAt(0), 0);
@@ -440,22 +446,45 @@ void RowTable::repaintChanged()
                !view_->isColumnHidden(column);
     };
     painted_.removeIf([&](decltype(painted_)::iterator cell) { return !inSight(cell.key().first, cell.key().second); });
+    // A row that holds what it held at the last refresh, of a table that shades no rows, looks as it did then in each
+    // column that only its values and the site's formats make, as long as those formats are the same.
+    bool sameFormats = !shade_;
+    if (formatted_) {
+        const Decimals decimals = screen_.site().decimals();
+        const std::array<int, 4> formats{int(screen_.site().dateStyle()), decimals.quantity, decimals.price,
+                                         decimals.amount};
+        sameFormats &= std::exchange(heldFormats_, formats) == formats;
+    }
+    if (std::exchange(heldFirst_, firstRow) != firstRow)
+        held_.clear();
+    held_.resize(lastRow - firstRow + 1);
+    const auto hold = [&](int row, const Row* line, bool same) {
+        if (!same)
+            held_[row - firstRow] = line ? line->held() : Row::Held();
+    };
     for (int row = firstRow; row <= lastRow; ++row) {
+        const Row* line = rowAt(row);
+        const bool sameRow = sameFormats && line && line->stillHolds(held_[row - firstRow]);
+        hold(row, line, sameRow);
         bool allChanged = true;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             if (!inSight(row, column))
                 continue;
             const QModelIndex cell = model_->index(row, column);
             const auto known = painted_.constFind({row, column});
-            const bool changed = known == painted_.cend() || *known != lookOf(cell);
+            const bool changed =
+                known == painted_.cend() || (!(sameRow && ofRowAlone_[column]) && *known != lookOf(cell));
             if (changed)
                 sight.update(view_->visualRect(cell));
             allChanged &= changed;
         }
         // Where the first row in sight is another row, such as another member's lines or lines moved down by one,
         // so are the rest, which are painted whole without comparing them one by one.
-        if (row == firstRow && allChanged && lastRow > firstRow)
+        if (row == firstRow && allChanged && lastRow > firstRow) {
+            for (int rest = row + 1; rest <= lastRow; ++rest)
+                hold(rest, rowAt(rest), false);
             return sight.update();
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QHash>
 
+#include <array>
+
 class QTableView;
 
 namespace kesta {
@@ -109,6 +111,15 @@ private:
     /// Of the cells in sight.
     QHash<std::pair<int, int>, Value> computed_;
     QHash<std::pair<int, int>, Look> painted_;
+    /// Whether a column's cells look as their row's values and the site's formats make them, and nothing else does.
+    std::vector<bool> ofRowAlone_;
+    /// Whether a column shows dates or figures, which the site's formats write.
+    bool formatted_ = false;
+    /// The rows in sight from the first, as they stood when their cells were last compared with how they were
+    /// painted, and the site's formats then: the order of dates and the decimals of quantities, prices and amounts.
+    std::vector<Row::Held> held_;
+    int heldFirst_ = -1;
+    std::array<int, 4> heldFormats_{};
 };
 
 } // namespace kesta

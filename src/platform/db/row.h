@@ -72,6 +72,17 @@ public:
     /// Adds empty columns, unless the row has them.
     void addColumns(const Columns& columns);
 
+    /// What the row holds now, shared with it rather than copied.
+    struct Held {
+        std::shared_ptr<const Shape> shape;
+        QList<Value> values;
+    };
+    Held held() const { return {shape_, values_}; }
+    /// Whether the row holds the same as when `held` was taken. Values that are shared are copied before anything is
+    /// written to them, so a row that still shares them holds what it held then, whatever has reached it since; a row
+    /// written and then set back may be told apart although it holds the same.
+    bool stillHolds(const Held& held) const { return shape_ == held.shape && values_.isSharedWith(held.values); }
+
     /// The hidden, increasing identity in its table; 0 until the row is stored.
     RowId id() const { return id_; }
     bool isNew() const { return id_ == 0; }

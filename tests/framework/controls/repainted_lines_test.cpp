@@ -15,6 +15,7 @@ namespace {
 const TextColumn code{"code", 10};
 const TextColumn name{"name", 20};
 const IntegerColumn urgency{"urgency"};
+const DateColumn due{"due"};
 
 /// The paints of every table's cells, as they reach the tables.
 class PaintWatch : public QObject {
@@ -43,8 +44,9 @@ protected:
             row[code] = line;
             row[name] = QString("名稱") + line;
             row[urgency] = urgent;
+            row[due] = Date(2026, 3, 1);
         }
-        clerk.open("lines");
+        clerk.open(opened);
         settle();
     }
 
@@ -68,24 +70,31 @@ protected:
     QRect cell(int row, int column) const { return view().visualRect(view().model()->index(row, column)); }
     QString text(int row, int column) const { return view().model()->index(row, column).data().toString(); }
 
-    std::shared_ptr<Rows> lines = std::make_shared<Rows>(Columns{code, name, urgency});
+    std::shared_ptr<Rows> lines = std::make_shared<Rows>(Columns{code, name, urgency, due});
+    /// The screen of shaded lines, or the one of plain lines, which no more than their rows' values make.
+    QString opened = "lines";
     /// What the computed column shows, which the rows do not hold.
     QString suffix = "一";
     PaintWatch watch;
-    Clerk clerk{*this, {[this](Registry& registry) {
-                    registry.add("lines", [this] {
-                        const auto shade = [](Screen&, const Row& line) {
-                            return line[urgency] > 5 ? QColor(Qt::red) : QColor();
-                        };
-                        return Dialog{
-                            .caption = "明細",
-                            .form = Lines(lines, {Field{"代號", code}, Field{"名稱", name},
-                                                  Shown{"註", name,
-                                                        [this](Row& line) -> Value { return line[code] + suffix; }}})
-                                        .readOnly()
-                                        .shaded(shade)};
-                    });
-                }}};
+    Clerk clerk{
+        *this, {[this](Registry& registry) {
+            registry.add("lines", [this] {
+                const auto shade = [](Screen&, const Row& line) {
+                    return line[urgency] > 5 ? QColor(Qt::red) : QColor();
+                };
+                return Dialog{.caption = "明細",
+                              .form = Lines(lines, {Field{"代號", code}, Field{"名稱", name},
+                                                    Shown{"註", name,
+                                                          [this](Row& line) -> Value { return line[code] + suffix; }}})
+                                          .readOnly()
+                                          .shaded(shade)};
+            });
+            registry.add("plain", [this] {
+                return Dialog{
+                    .caption = "明細",
+                    .form = Lines(lines, {Field{"代號", code}, Field{"名稱", name}, Field{"日期", due}}).readOnly()};
+            });
+        }}};
 };
 
 TEST_F(RepaintedLines, ARefreshPaintsOnlyTheCellsThatLookDifferent)
@@ -116,6 +125,41 @@ TEST_F(RepaintedLines, ARefreshPaintsOnlyTheCellsThatLookDifferent)
     EXPECT_EQ(text(1, 1), "新名稱");
     EXPECT_EQ(text(1, 2), "乙二");
     EXPECT_EQ(view().model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+class RepaintedPlainLines : public RepaintedLines {
+protected:
+    RepaintedPlainLines() { opened = "plain"; }
+};
+
+/// Such rows are not compared cell by cell while they hold what they held, but whatever reaches them is painted.
+TEST_F(RepaintedPlainLines, ARefreshPaintsWhatWasWrittenToARowAndWhatTheSiteShowsOtherwise)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> change;
+        std::vector<std::pair<int, int>> repainted;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](Screen&) {}, {}},
+        {"a cell's text", [this](Screen&) { (*lines)[1][name] = "新名稱"; }, {{1, 1}}},
+        {"a cell written with the text it holds", [this](Screen&) { (*lines)[1][name] = "新名稱"; }, {}},
+        {"a row put in another's place", [this](Screen&) { (*lines)[0] = (*lines)[2]; }, {{0, 0}, {0, 1}}},
+        {"the site's order of dates",
+         [](Screen& screen) { screen.site().settings().set(setting::dateOrder, DateOrder::YearMonthDay); },
+         {{0, 2}, {1, 2}, {2, 2}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const QRegion painted = paintedBy(test.change);
+        QRegion expected;
+        for (const auto& [row, column] : test.repainted)
+            expected += cell(row, column);
+        EXPECT_EQ(painted, expected);
+    }
+    EXPECT_EQ(text(0, 0), "丙");
+    EXPECT_EQ(text(1, 1), "新名稱");
+    EXPECT_EQ(text(2, 2), Date(2026, 3, 1).toString(DateStyle::YearMonthDay));
 }
 
 TEST_F(RepaintedLines, RowsAddedOrRemovedAndTheCurrentRowMovedArePainted)

@@ -64,5 +64,44 @@ TEST(RowsInMemory, SortingIsStableAndAddedColumnsKeepWhatWasRead)
     EXPECT_FALSE(rows[1].isChanged() || rows[1][ticked]);
 }
 
+TEST(RowsInMemory, ARowStillHoldsWhatItHeldUntilAnythingIsWrittenToIt)
+{
+    Rows rows(member);
+    Row& stored = rows.add(rowOf(member, {{member.code, "A1"}, {member.name, "王"}}));
+    stored.markStored(1);
+    static const IntegerColumn more{"more"};
+    struct Case {
+        const char* what;
+        std::function<void(Row&)> step;
+        bool holds;
+    };
+    const std::vector<Case> cases{
+        {"read", [](Row& row) { EXPECT_EQ(std::as_const(row)[member.code], "A1"); }, true},
+        {"copied elsewhere",
+         [](Row& row) {
+             Row copy = row;
+             copy[member.name] = "陳";
+         },
+         true},
+        {"a column written", [](Row& row) { row[member.name] = "陳"; }, false},
+        {"a column set", [](Row& row) { row.set(member.visits, 3); }, false},
+        {"copied into",
+         [](Row& row) {
+             row.copyFrom(rowOf(member, {{member.code, "B2"}}));
+         },
+         false},
+        {"a stored value taken", [](Row& row) { row.takeStored(member.visits, 7); }, false},
+        {"widened", [](Row& row) { row.addColumns({more}); }, false},
+        {"another row put in its place", [](Row& row) { row = Row(member); }, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Row row = rows[0];
+        const Row::Held held = row.held();
+        test.step(row);
+        EXPECT_EQ(row.stillHolds(held), test.holds);
+    }
+}
+
 } // namespace
 } // namespace kesta::club
