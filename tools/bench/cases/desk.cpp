@@ -284,25 +284,40 @@ QString shownDate(const QString& stored)
            stored.mid(8, 2);
 }
 
-/// A window whose ground may be dimmed by a translucent fill, as the shade under a dialog dims the workspace: in strips
-/// of 64 rows, the cheapest way with Qt, which hands a translucent fill of more rows to its threads and waits for them.
+/// How the shade under a dialog dims what lies beneath it.
+const QColor shadeDim(15, 23, 42, 60);
+
+/// A window whose ground may be dimmed as the shade under a dialog dims the workspace: by a translucent fill over what
+/// is painted beneath it, or, on a ground of one colour, by that colour dimmed, painted opaque, with nothing beneath.
+/// Both in strips of 64 rows, the cheapest way with Qt, which hands a fill of more rows to its threads and waits for
+/// them.
 class GroundWindow : public QWidget {
 public:
     bool dimmed = false;
 
+    /// The ground is the workspace's bare ground dimmed: one colour, worked out as the translucent fill leaves it.
+    void dimWorkspace()
+    {
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(colour::workspace);
+        QPainter(&pixel).fillRect(pixel.rect(), shadeDim);
+        ground_ = QColor::fromRgb(pixel.pixel(0, 0));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (!dimmed)
+        if (!dimmed && !ground_.isValid())
             return;
         QPainter painter(this);
-        constexpr int strip = 64;
-        for (const QRect& rect : event->region()) {
-            for (int top = rect.top(); top <= rect.bottom(); top += strip)
-                painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(strip, rect.bottom() + 1 - top)),
-                                 QColor(15, 23, 42, 60));
-        }
+        const QColor& fill = ground_.isValid() ? ground_ : shadeDim;
+        for (const QRect& rect : event->region())
+            inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, fill); });
     }
+
+private:
+    QColor ground_;
 };
 
 } // namespace
@@ -319,9 +334,25 @@ BareList::BareList(const QStringList& heads, const std::vector<const Column*>& c
 
 BareList::~BareList() = default;
 
-void BareList::dimGround()
+void BareList::overWorkspace(const QRect& table)
 {
+    static_cast<GroundWindow*>(window_.get())->dimWorkspace();
+    place(table);
+}
+
+void BareList::over(QWidget& window, const QRect& table)
+{
+    window_->setParent(&window);
+    window_->setGeometry(window.rect());
     static_cast<GroundWindow*>(window_.get())->dimmed = true;
+    place(table);
+}
+
+void BareList::place(const QRect& table)
+{
+    size_ = table.size();
+    table_->setFixedSize(size_);
+    window_->layout()->setContentsMargins(table.left(), table.top(), 0, 0);
 }
 
 void BareList::show(std::vector<QStringList> rows)
@@ -338,9 +369,16 @@ void BareList::show(std::vector<QStringList> rows)
     showRows(table_, std::move(rows));
     // The window comes up with its first rows, painted once as it is exposed; later rows are painted once as the
     // events are processed. A repaint of the window after that would paint every cell in sight a second time, where
-    // a list of the program paints again only the cells that changed.
-    if (!window_->isVisible())
+    // a list of the program paints again only the cells that changed. Qt's table paints the columns whose widths
+    // changed again at a timer of its own, which goes by before a window is exposed: a list that comes up over a
+    // window lets it go by while it is hidden. It then takes the focus from the window, as a dialog does.
+    if (!window_->isVisible() && !window_->isWindow()) {
+        QApplication::processEvents();
         window_->show();
+        table_->setFocus();
+    } else if (!window_->isVisible()) {
+        window_->show();
+    }
     paintChanges();
 }
 
@@ -375,17 +413,26 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
         total += widths.back();
     }
     const int scrollBar = table_->verticalScrollBar()->sizeHint().width();
-    const int room = widestList - 2 * table_->frameWidth() - (rows.size() > size_t(listLines) ? scrollBar : 0);
+    const int room = (size_.isValid() ? size_.width() : widestList) - 2 * table_->frameWidth() -
+                     (rows.size() > size_t(listLines) ? scrollBar : 0);
     for (size_t column = 0; column < widths.size() && total > room; ++column) {
         const int given = std::clamp(widths[column] - pixels(wholeAddress), 0, total - room);
         widths[column] -= given;
         total -= given;
     }
+    // A dialog's list is as wide as the dialog makes it, and its last column takes the room that the others leave.
+    if (size_.isValid() && !widths.empty() && total < room) {
+        widths.back() += room - total;
+        total = room;
+    }
     for (int column = 0; column < int(widths.size()); ++column) {
         if (table_->columnWidth(column) != widths[size_t(column)])
             table_->setColumnWidth(column, widths[size_t(column)]);
     }
-    // As high as the lines, and the scroll bar beneath them where the columns are wider than the table.
+    // As high as the lines, and the scroll bar beneath them where the columns are wider than the table; a dialog's
+    // list is as high as the dialog makes it.
+    if (size_.isValid())
+        return;
     const int height = (listLines + 1) * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
                        (total > room ? table_->horizontalScrollBar()->sizeHint().height() : 0);
     if (table_->height() != height)
@@ -574,14 +621,14 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
     paintChanges();
 }
 
-Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,
+Repetition barePicker(const SitePlace& place, const QRect& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters)
 {
-    return bare(place, [heads, table, columns, characters](Bare& bare, int) {
+    return bare(place, [shown, heads, table, columns, characters](Bare& bare, int) {
         std::unique_ptr<BareList> list;
         return timed([&] {
             list = std::make_unique<BareList>(heads, columns, characters);
-            list->dimGround();
+            list->overWorkspace(shown);
             QStringList named;
             for (const Column* column : columns)
                 named << "t." + column->name();

@@ -167,16 +167,24 @@ public:
     ~BareList();
     /// The window comes up with the first rows that it is given; dates are shown as the lists show them.
     void show(std::vector<QStringList> rows);
-    /// The window's ground is dimmed as it is painted, as the workspace is under a dialog that the clerk must answer.
-    void dimGround();
+    /// The list comes up as a dialog's over the bare workspace, which is of one colour: its table at that place and of
+    /// that size, as high as it is and its last column taking the room left, on the workspace's ground dimmed.
+    void overWorkspace(const QRect& table);
+    /// The list comes up as a dialog's over that window, as `overWorkspace` places it, and the window's painting is
+    /// dimmed under it by a translucent fill, as the shade dims the screens under a dialog. The list goes before the
+    /// window does.
+    void over(QWidget& window, const QRect& table);
 
 private:
+    void place(const QRect& table);
     void fitColumns(const std::vector<QStringList>& rows);
 
     std::unique_ptr<QWidget> window_;
     QTableView* table_;
     std::vector<const Column*> columns_;
     std::vector<int> characters_;
+    /// The table's size where it is a dialog's; invalid for a list as wide as its columns and as high as its lines.
+    QSize size_;
 };
 
 /// A list of those columns made and painted empty, and put away: for a floor that makes its list in its clock, before
@@ -239,9 +247,10 @@ private:
     std::vector<QTableView*> tables_;
 };
 
-/// A picker made and its first page of those two columns read on the code's index, in a plain table, painted; the
-/// columns are those of the table named so in the statement, and `characters` gives those of a width of their own.
-Repetition barePicker(const SitePlace& place, const QStringList& heads, const QString& table,
+/// A picker made and its first page of those two columns read on the code's index, in a plain table at the place and of
+/// the size of the picker's list, painted over the workspace dimmed; the columns are those of the table named so in
+/// the statement, and `characters` gives those of a width of their own.
+Repetition barePicker(const SitePlace& place, const QRect& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
 
 /// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.

@@ -343,7 +343,8 @@ BenchModule courseBench()
                  [](Context& c) { return atDesk(c.small, loadClassStudents); }},
                 {"pick-rollcall", 7, [](Context& c) { return atDesk(c.large, pickRollCall); },
                  [](Context& c) {
-                     return barePicker(c.large, {"點名單號", "上課日期"}, "co.ccall",
+                     // The picker's list, as it comes up on a workspace of 1366 by 700 pixels.
+                     return barePicker(c.large, {533, 127, 300, 392}, {"點名單號", "上課日期"}, "co.ccall",
                                        {&ccall.tradeno, &ccall.datadate});
                  },
                  [](Context& c) { return atDesk(c.small, pickRollCall); }},

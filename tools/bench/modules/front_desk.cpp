@@ -84,8 +84,8 @@ struct BarePanel {
 
 /// The same look-up by the engine's library alone, on the index of the code or the card number (a part of a name
 /// has none, so the hits are read as the console reads them, and their first page painted in a plain table of the
-/// chooser's columns in a window of its own that comes up and closes as the console's chooser does), the member's
-/// unpaid total summed on the index of the member, and the panel's fields painted.
+/// chooser's columns that comes up over the panel, dimmed under it, and goes as the console's chooser does), the
+/// member's unpaid total summed on the index of the member, and the panel's fields painted.
 /// What the look-ups share, as the console's look-ups share its one panel and connection.
 struct BareConsole {
     explicit BareConsole(const SitePlace& place) : desk(place.folder), connection(Bare::open(place)) {}
@@ -107,6 +107,10 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
         if (chooser && !console->warm) {
             warmList(chooserHeads, chooserColumns);
             console->warm = true;
+            // The console's window is the one the clerk works in, as the workspace is, and its chooser's list takes
+            // the focus in it.
+            console->panel.window.activateWindow();
+            QApplication::processEvents();
         }
         const auto [member, text] = consoleMember(console->desk.db, repetition, typed);
         // The chooser's identity number comes last, after the panel's fields.
@@ -126,7 +130,11 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
                 std::vector<QStringList> listed;
                 for (const QStringList& found : hits)
                     listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
-                BareList(chooserHeads, chooserColumns).show(std::move(listed));
+                // The chooser's list, where it comes up over the console on a workspace of 1366 by 700 pixels,
+                // with the panel dimmed under it.
+                BareList list(chooserHeads, chooserColumns);
+                list.over(console->panel.window, {345, 127, 675, 392});
+                list.show(std::move(listed));
             } else {
                 hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 = ?")
                                       .arg(fields, bare.sortKey(typed == ConsoleTyped::Code ? "ctmno" : "cardno")),
