@@ -3,6 +3,7 @@
 #include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
 
+#include <map>
 #include <tuple>
 
 namespace kesta {
@@ -144,7 +145,9 @@ Repetition bareScanTicket(const SitePlace& place, int count)
 /// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
 /// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
 /// its hundred lines written and the tickets marked collected on their numbers' index; then the saved collection
-/// painted in a plain window of the screen's widgets.
+/// painted in a plain window of the screen's widgets, its lines in a table of the grid's columns, nine lines high.
+/// What the lines hold of each ticket (its kind, price and member, its kind's name and unit) is read before the clock,
+/// as the case's screen has it from the run it made before its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
@@ -153,7 +156,10 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                            .buttons = 6,
                            .tools = 16,
                            .labels = 13,
-                           .tables = {{"項次", "票券號碼", "票券代號", "數量", "包號", "回收單號"}}});
+                           .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "回收數量", "單位", "單價", "總價",
+                                       "會員代號", "會員名稱", "設備代號", "設備名稱", "教師代號", "教師名稱",
+                                       "課程代號", "課程名稱", "序"}},
+                           .tableLines = 9});
     const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
     return [desk, count, today](int repetition) {
         Bare& bare = *desk->connection;
@@ -161,6 +167,15 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
         QStringList numbers;
         for (int ticket = 0; ticket < hundred; ++ticket)
             numbers << benchTicket(count - hundred * (repetition + 1) + ticket + 1);
+        const QString inNumbers = QStringList(hundred, "?").join(", ");
+        std::map<QString, QStringList> issued;
+        for (QStringList& row : bare.query(
+                 QString("SELECT t.tnum, t.ticketno, t.saleprice, t.ctmno, k.tickname, k.unit FROM mq.tpubitem t "
+                         "LEFT JOIN mq.ticket k ON %1 = %2 WHERE %3 IN (%4)")
+                     .arg(bare.keyOf("k", ticket.ticketno), bare.keyOf("t", tpubitem.ticketno),
+                          bare.keyOf("t", tpubitem.tnum), inNumbers),
+                 numbers))
+            issued[row.value(0).trimmed()] = row;
         return timed([&] {
             bare.run("BEGIN");
             const auto counter = bare.query("SELECT tbseqno FROM mq.mqseqno LIMIT 1");
@@ -168,20 +183,24 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
             bare.insert("UPDATE mq.mqseqno SET tbseqno = ?", {{QString::number(next)}});
             const QString collection = "B" + zeroFilled(next, 5);
             bare.query(QString("SELECT tnum, ticketno FROM mq.tbitem t WHERE %1 IN (%2) AND %3 <> ?")
-                           .arg(bare.keyOf("t", tbitem.tnum), QStringList(hundred, "?").join(", "),
-                                bare.keyOf("t", tbitem.tbackno)),
+                           .arg(bare.keyOf("t", tbitem.tnum), inNumbers, bare.keyOf("t", tbitem.tbackno)),
                        numbers + QStringList{collection});
             bare.insert("INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)",
                         {{collection, today, QString::number(hundred), QString::number(hundred)}});
-            std::vector<QStringList> lines, marks;
+            std::vector<QStringList> written, lines, marks;
             for (int line = 0; line < hundred; ++line) {
-                lines.push_back(
-                    {QString::number(line + 1), numbers[line], "1", QString::number(line + 1), collection, today});
+                const QStringList& row = issued[numbers[line]];
+                const QString kind = row.value(1), price = row.value(2), member = row.value(3);
+                written.push_back({QString::number(line + 1), numbers[line], kind, "1", price, member,
+                                   QString::number(line + 1), collection, today});
+                lines.push_back({QString::number(line + 1), numbers[line], kind, row.value(4), "1", row.value(5), price,
+                                 price, member, QString(), QString(), QString(), QString(), QString(), QString(),
+                                 QString(), QString::number(line + 1)});
                 marks.push_back({today, collection, numbers[line]});
             }
-            bare.insert("INSERT INTO mq.tbitem (line_no, tnum, tradeqty, pkno, tbackno, datadate) "
-                        "VALUES (?, ?, ?, ?, ?, ?)",
-                        lines);
+            bare.insert("INSERT INTO mq.tbitem (line_no, tnum, ticketno, tradeqty, saleprice, ctmno, pkno, tbackno, "
+                        "datadate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        written);
             bare.insert(
                 QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 = ?").arg(bare.sortKey("tnum")),
                 marks);
