@@ -120,9 +120,13 @@ MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& tex
     const QString typed = scannedCode(text);
     if (kind != LookupKind::Code || typed.isEmpty())
         return firstTwoOf(memberLookup(db, kind, text, birthday));
-    // A code that begins no member's code is a card number.
-    MemberHits byCode = firstTwoOf(membersWhere(startsWith(ctm.ctmno, typed)));
-    return byCode.firstTwo.empty() ? firstTwoOf(membersWhere(startsWith(ctm.cardno, typed))) : byCode;
+    // A code that begins no member's code is a card number. Both are sought at once, each read in the order of its
+    // own index, so that a server answers them in one statement that it plans once.
+    const Query byCode = membersWhere(startsWith(ctm.ctmno, typed));
+    const Query byCard = membersWhere(startsWith(ctm.cardno, typed));
+    Reader::FirstFinding found = db.firstFinding(
+        {byCode.select(panelColumns()).limit(2), byCard.select(panelColumns()).orderBy({ctm.cardno}).limit(2)});
+    return {found.query == 0 ? byCode : byCard, std::move(found.rows)};
 }
 
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)

@@ -46,14 +46,15 @@ struct LookupHit {
 Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 
-/// What a lookup found: the query of its hits for the chooser, and its first two hits with what the panel shows, so
-/// that a lookup with one hit shows it without reading it again, and one with two or more knows to open the chooser.
+/// What a lookup found: the query of its hits for the chooser, and two of its hits at most with what the panel shows,
+/// so that a lookup with one hit shows it without reading it again, and one with two or more knows to open the
+/// chooser.
 struct MemberHits {
     Query hits;
     Rows firstTwo;
 };
 /// As memberLookup, but a code is tried on the members' codes by reading their first two hits, not asked first
-/// whether any exists.
+/// whether any exists; the card numbers' hits are the first two in the card numbers' order.
 MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 
 /// "入會", "休會", "退會" or "復會"; blank for any other status.

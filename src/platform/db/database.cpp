@@ -165,6 +165,37 @@ std::optional<Reader::Beside> Reader::firstBeside(const Query& query, const std:
     return found;
 }
 
+Reader::FirstFinding Reader::firstFinding(const std::vector<Query>& queries) const
+{
+    if (queries.empty())
+        throw Error("沒有要讀的查詢");
+    const auto steps = [](const Query& query) { return !query.parts().following.stretches.empty(); };
+    // On a file a statement waits for nothing, and the one statement would cost more than those that it saves.
+    if (queries.size() == 1 || !connection_->dialect().answersOverTheWire() || std::ranges::any_of(queries, steps)) {
+        FirstFinding found{Rows(queries.front().shape())};
+        for (const Query& query : queries) {
+            found.rows = rows(query);
+            if (!found.rows.empty())
+                break;
+            ++found.query;
+        }
+        found.query = std::min(found.query, queries.size() - 1);
+        return found;
+    }
+    std::vector<Rows> each;
+    for (const Query& query : queries)
+        each.emplace_back(query.shape());
+    // Each row says after its row id which query found it.
+    const int tag = int(queries.front().shape()->columns().size()) + 1;
+    connection_->select(firstFindingSql(connection_->dialect(), queries), [&](const Fields& fields) {
+        Rows& found = each.at(std::size_t(fields.integer(tag)));
+        found.add(rowOf(fields, found.shape()));
+    });
+    const auto first = std::ranges::find_if(each, [](const Rows& found) { return !found.empty(); });
+    const std::size_t query = first == each.end() ? each.size() - 1 : std::size_t(first - each.begin());
+    return {std::move(each[query]), query};
+}
+
 void Reader::forEach(const Query& query, const std::function<void(const Row&)>& visit) const
 {
     const ReadSnapshot snapshot(*connection_);

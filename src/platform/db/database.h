@@ -46,6 +46,15 @@ public:
         std::vector<Row> singles;
     };
     std::optional<Beside> firstBeside(const Query& query, const std::vector<const View*>& singles) const;
+    /// The rows of the first of the queries that finds any, each read as `rows` reads it, and its place among them;
+    /// none, and the place of the last, where none finds any. The queries give the same columns. On a server they are
+    /// all read in one statement, each whole, so that each must be one that an index serves; on a file one after the
+    /// other, up to the first that finds any.
+    struct FirstFinding {
+        Rows rows;
+        std::size_t query = 0;
+    };
+    FirstFinding firstFinding(const std::vector<Query>& queries) const;
     /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
     /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;

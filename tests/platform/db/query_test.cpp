@@ -172,6 +172,29 @@ TEST_P(Queries, ReadsTogetherAnswerEachAsItAloneWouldInsideAWriteToo)
     EXPECT_THAT(answers(tx), testing::ElementsAre("王 李 林 陳", "", "李", "林"));
 }
 
+TEST_P(Queries, TheFirstQueryThatFindsAnyGivesItsRowsInItsOrder)
+{
+    addMembers({"陳", "林", "王", "林"});
+    const Query byCode = from(member).orderBy({member.code}), byName = from(member).orderBy({member.name});
+    const Query none = byCode.where(member.code == "X");
+    const struct {
+        std::vector<Query> queries;
+        std::size_t query;
+        QString codes;
+    } cases[] = {
+        {{byCode.where(startsWith(member.code, "M")).limit(2), byName.where(member.name == "林")}, 0, "M1 M2"},
+        {{none, byName.reversed().where(startsWith(member.name, "林")).limit(3), byCode}, 1, "M4 M2"},
+        {{none, byName.where(member.name == "無"), byCode.where(member.name == "王")}, 2, "M3"},
+        {{none, byName.where(member.name == "無")}, 1, ""},
+        {{byName.where(member.name == "陳")}, 0, "M1"},
+    };
+    for (const auto& c : cases) {
+        const Reader::FirstFinding found = db.firstFinding(c.queries);
+        EXPECT_EQ(found.query, c.query) << c.codes.toStdString();
+        EXPECT_EQ(listOf(found.rows, member.code), c.codes);
+    }
+}
+
 TEST_P(Queries, AStepReadsTheRowBesideEachRecordAsItsOwnQueryWould)
 {
     Transaction tx(db);

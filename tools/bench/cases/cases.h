@@ -29,6 +29,9 @@ struct BenchCase {
     std::function<Repetition(BenchContext&)> ours, floor;
     /// The same screen on the small site, which shows how the case's cost grows with the site; empty for none.
     std::function<Repetition(BenchContext&)> growth = {};
+    /// How many kinds of work the repetitions take by turns, the first kind at the first; each part's figure is then
+    /// the sum of each kind's median, so that the case and its floor are compared kind by kind.
+    int kinds = 1;
 };
 
 /// Every module's cases, in the registry's order.

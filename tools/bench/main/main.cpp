@@ -51,13 +51,23 @@ int runPart(const Options& options, const QString& name, Part part)
         throw Error(name + " has no part " + partNames[int(part)]);
     const Repetition repetition = partOf(measured, part)(context);
     const int runs = options.runs > 0 ? options.runs : measured.runs;
-    std::vector<double> times;
+    const int kinds = std::clamp(measured.kinds, 1, runs);
+    std::vector<std::vector<double>> times(std::size_t(kinds), std::vector<double>{});
     for (int run = 0; run < runs; ++run)
-        times.push_back(repetition(run));
+        times[std::size_t(run % kinds)].push_back(repetition(run));
     if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
         throw Error("The screens did not answer as expected");
-    std::ranges::sort(times);
-    std::printf("%.3f\t%ld\n", times[times.size() / 2], peakMemoryKib() / 1024);
+    double figure = 0;
+    QStringList medians;
+    for (std::vector<double>& kind : times) {
+        std::ranges::sort(kind);
+        figure += kind[kind.size() / 2];
+        medians << QString::number(kind[kind.size() / 2], 'f', 3);
+    }
+    if (kinds > 1)
+        std::fprintf(stderr, "%s, %s: each kind's median %s ms\n", qUtf8Printable(name),
+                     qUtf8Printable(partNames[int(part)]), qUtf8Printable(medians.join(", ")));
+    std::printf("%.3f\t%ld\n", figure, peakMemoryKib() / 1024);
     return 0;
 }
 

@@ -178,14 +178,16 @@ BenchModule frontDeskBench()
     return {
         .cases =
             {
-                {"console-lookup", 9,
+                // Five of each kind by turns; its figure is the sum of the three kinds' medians, for its floor alike.
+                {"console-lookup", 15,
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, consoleTurn(r)); });
                  },
                  [](Context& c) { return bareConsoleTurns(c.large); },
                  [](Context& c) {
                      return atDesk(c.small, [](Desk& d, int r) { return typeAtConsole(d, r, consoleTurn(r)); });
-                 }},
+                 },
+                 3},
                 {"console-code", 15,
                  [](Context& c) {
                      return atDesk(c.large, [](Desk& d, int r) { return typeAtConsole(d, r, ConsoleTyped::Code); });

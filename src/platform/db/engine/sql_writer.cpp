@@ -122,6 +122,20 @@ public:
         return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
     }
 
+    Sql firstFinding(const std::vector<Query>& queries)
+    {
+        QStringList found;
+        for (const Query& query : queries) {
+            const Query::Parts& parts = query.parts();
+            sources_.clear();
+            const QString number = QString::number(found.size());
+            const QString source = from(parts);
+            found << QString("SELECT * FROM (SELECT %1, %2 AS found%3%4%5) AS found%2")
+                         .arg(fields(parts), number, source, orderBy(parts), window(parts));
+        }
+        return finish(found.join(" UNION ALL "));
+    }
+
     Sql count(const Query::Parts& query)
     {
         if (!query.grouping)
@@ -541,6 +555,11 @@ Sql firstAfterSql(const Dialect& dialect, const Query& query)
 Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles)
 {
     return SqlWriter(dialect).firstBeside(query.parts(), singles);
+}
+
+Sql firstFindingSql(const Dialect& dialect, const std::vector<Query>& queries)
+{
+    return SqlWriter(dialect).firstFinding(queries);
 }
 
 Sql countSql(const Dialect& dialect, const Query& query)
