@@ -44,7 +44,7 @@ public:
         // A list alone is the form itself, with nothing around it.
         const Element list = Custom{[this](Screen&) { return &list_.widget(); }};
         compose({}, tools.isEmpty() ? list : Element(Vertical{tools, list}),
-                Horizontal{rowButtons ? moveButtons() : Element(Stretch{}), Stretch{},
+                Horizontal{rowButtons ? moveButtons() : Element(), Stretch{},
                            okButton(site(), [this](Screen&) { choose(); }).visibleIf(!closeOnly),
                            quitButton(site(), [](Screen& screen) { screen.quit(); })},
                 tools.isEmpty());

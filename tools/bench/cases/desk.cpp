@@ -1,5 +1,6 @@
 #include "bench/cases/desk.h"
 
+#include "framework/library/settings.h"
 #include "platform/core/text.h"
 
 #include <QCheckBox>
@@ -189,6 +190,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (option.state.testFlag(QStyle::State_Selected))
+            painter->fillRect(option.rect, colour::accentLight);
         const QRect room = option.rect.adjusted(6, 0, -6, 0);
         if (const QVariant state = index.data(Qt::CheckStateRole); state.isValid()) {
             QStyle* style = option.widget->style();
@@ -305,19 +308,71 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    /// A dialog's frame at that place, as the workspace shows one: its title and border of the dark accent, its form,
+    /// the rule above its foot and its foot, each painted by one fill where the ground would be; the title's mark and
+    /// caption and the foot's buttons are widgets of Qt's at their places.
+    void frameAt(const QRect& frame, const QString& caption, const QColor& form)
+    {
+        constexpr int title = 30, foot = 38, buttonHeight = 26, buttonGap = 6;
+        const int inner = frame.width() - 2, footTop = frame.bottom() - foot;
+        panels_ = {{{frame.topLeft(), QSize(frame.width(), title)}, colour::accentDark},
+                   {{frame.left(), frame.top() + title, 1, frame.height() - title}, colour::accentDark},
+                   {{frame.right(), frame.top() + title, 1, frame.height() - title}, colour::accentDark},
+                   {{frame.left() + 1, frame.bottom(), inner, 1}, colour::accentDark},
+                   {{frame.left() + 1, frame.top() + title, inner, footTop - 1 - frame.top() - title}, form},
+                   {{frame.left() + 1, footTop - 1, inner, 1}, colour::line},
+                   {{frame.left() + 1, footTop, inner, foot}, Qt::white}};
+        framed_ = frame;
+
+        auto* mark = new QLabel(this);
+        mark->setPixmap(icon("web_asset", colour::accentLight).pixmap(QSize(16, 16)));
+        mark->setGeometry(frame.left() + 11, frame.top(), 16, title);
+        auto* shown = new QLabel(caption, this);
+        shown->setTextFormat(Qt::PlainText);
+        setBold(*shown);
+        setTextColour(*shown, Qt::white);
+        const int captionLeft = mark->geometry().right() + 1 + buttonGap;
+        shown->setGeometry(captionLeft, frame.top(), frame.right() - 12 - captionLeft, title);
+
+        auto* ok = new QPushButton(icon("check", Qt::white), "確定", this);
+        ok->setProperty(primaryProperty, true);
+        QPalette palette = ok->palette();
+        palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+        ok->setPalette(palette);
+        auto* quit = new QPushButton(icon("close", colour::accent), "離開", this);
+        int right = frame.right() - 11;
+        for (QPushButton* button : {quit, ok}) {
+            button->setFocusPolicy(Qt::TabFocus);
+            // As wide as the style makes a button of its text and icon, which it says once it has polished it.
+            button->ensurePolished();
+            const int width = button->sizeHint().width();
+            button->setGeometry(right + 1 - width, footTop + (foot - buttonHeight) / 2, width, buttonHeight);
+            right -= width + buttonGap;
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         if (!dimmed && !ground_.isValid())
             return;
         QPainter painter(this);
-        const QColor& fill = ground_.isValid() ? ground_ : shadeDim;
-        for (const QRect& rect : event->region())
-            inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, fill); });
+        const auto paint = [&](const QRegion& region, const QColor& fill) {
+            for (const QRect& rect : region)
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, fill); });
+        };
+        if (!framed_.isValid())
+            return paint(event->region(), ground_.isValid() ? ground_ : shadeDim);
+        paint(event->region() - framed_, ground_);
+        for (const auto& [place, fill] : panels_)
+            paint(event->region() & place, fill);
     }
 
 private:
     QColor ground_;
+    QRect framed_;
+    std::vector<std::pair<QRect, QColor>> panels_;
 };
 
 } // namespace
@@ -338,6 +393,23 @@ void BareList::overWorkspace(const QRect& table)
 {
     static_cast<GroundWindow*>(window_.get())->dimWorkspace();
     place(table);
+}
+
+void BareList::overWorkspace(const QRect& table, const QRect& frame, const QString& caption, const QColor& form)
+{
+    static_cast<GroundWindow*>(window_.get())->frameAt(frame, caption, form);
+    overWorkspace(table);
+    // The form's colour is the ground of what is on it, the shading of the scroll bars among them; the heads are
+    // in the quiet colour of the program's lists, and do not stand out for the current row.
+    QPalette colours = window_->palette();
+    colours.setColor(QPalette::Window, form);
+    window_->setPalette(colours);
+    QPalette heads = table_->horizontalHeader()->palette();
+    heads.setColor(QPalette::ButtonText, colour::quietText);
+    table_->horizontalHeader()->setPalette(heads);
+    table_->horizontalHeader()->setHighlightSections(false);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    framed_ = true;
 }
 
 void BareList::over(QWidget& window, const QRect& table)
@@ -366,7 +438,10 @@ void BareList::show(std::vector<QStringList> rows)
         }
     }
     fitColumns(rows);
+    const bool marked = framed_ && !rows.empty();
     showRows(table_, std::move(rows));
+    if (marked)
+        table_->setCurrentIndex(table_->model()->index(0, 0));
     // The window comes up with its first rows, painted once as it is exposed; later rows are painted once as the
     // events are processed. A repaint of the window after that would paint every cell in sight a second time, where
     // a list of the program paints again only the cells that changed. Qt's table paints the columns whose widths
@@ -409,7 +484,9 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
             }
         }
         const QString head = table_->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        widths.push_back(std::max(pixels(characters), metrics.horizontalAdvance(head) + 16));
+        // A picker's date column has room for the sign of its calendar, as the program's lists give it.
+        const int sign = framed_ && columns_[size_t(column)]->type() == ColumnType::Date ? 12 : 0;
+        widths.push_back(std::max(pixels(characters) + sign, metrics.horizontalAdvance(head) + 16));
         total += widths.back();
     }
     const int scrollBar = table_->verticalScrollBar()->sizeHint().width();
@@ -419,6 +496,24 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
         const int given = std::clamp(widths[column] - pixels(wholeAddress), 0, total - room);
         widths[column] -= given;
         total -= given;
+    }
+    // A picker's list shares the room that its columns leave as the program's lists do: among its text columns wider
+    // than fourteen characters, or where it has none, among all of them alike.
+    if (framed_ && total < room) {
+        std::vector<size_t> wide;
+        for (size_t column = 0; column < widths.size(); ++column) {
+            if (widths[column] > pixels(14) && columns_[column]->isText())
+                wide.push_back(column);
+        }
+        if (wide.empty()) {
+            for (size_t column = 0; column < widths.size(); ++column)
+                wide.push_back(column);
+        }
+        for (int left = int(wide.size()); const size_t column : wide) {
+            const int given = (room - total) / left--;
+            widths[column] += given;
+            total += given;
+        }
     }
     // A dialog's list is as wide as the dialog makes it, and its last column takes the room that the others leave.
     if (size_.isValid() && !widths.empty() && total < room) {
@@ -621,14 +716,19 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
     paintChanges();
 }
 
-Repetition barePicker(const SitePlace& place, const QRect& shown, const QStringList& heads, const QString& table,
+Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters)
 {
-    return bare(place, [shown, heads, table, columns, characters](Bare& bare, int) {
+    // The theme and the colour of the forms, as the program has them from its start.
+    installTheme();
+    Settings settings(place.folder + "/sysinit.ovl");
+    settings.load();
+    const QColor form(settings[setting::formColour]);
+    return bare(place, [shown, heads, table, columns, characters, form](Bare& bare, int) {
         std::unique_ptr<BareList> list;
         return timed([&] {
             list = std::make_unique<BareList>(heads, columns, characters);
-            list->overWorkspace(shown);
+            list->overWorkspace(shown.list, shown.frame, shown.caption, form);
             QStringList named;
             for (const Column* column : columns)
                 named << "t." + column->name();

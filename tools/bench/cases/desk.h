@@ -170,6 +170,11 @@ public:
     /// The list comes up as a dialog's over the bare workspace, which is of one colour: its table at that place and of
     /// that size, as high as it is and its last column taking the room left, on the workspace's ground dimmed.
     void overWorkspace(const QRect& table);
+    /// The same inside a dialog's frame at that place, as the workspace shows a picker: a border of a pixel, a title
+    /// of the caption beside its mark, the list on the form's colour with its first row marked as the current one and
+    /// the room that its columns leave shared as the program's lists share it, and a foot with the buttons 確定 and
+    /// 離開.
+    void overWorkspace(const QRect& table, const QRect& frame, const QString& caption, const QColor& form);
     /// The list comes up as a dialog's over that window, as `overWorkspace` places it, and the window's painting is
     /// dimmed under it by a translucent fill, as the shade dims the screens under a dialog. The list goes before the
     /// window does.
@@ -185,6 +190,8 @@ private:
     std::vector<int> characters_;
     /// The table's size where it is a dialog's; invalid for a list as wide as its columns and as high as its lines.
     QSize size_;
+    /// In a picker's frame.
+    bool framed_ = false;
 };
 
 /// A list of those columns made and painted empty, and put away: for a floor that makes its list in its clock, before
@@ -247,10 +254,17 @@ private:
     std::vector<QTableView*> tables_;
 };
 
+/// Where a picker comes up on the workspace and what its title says.
+struct PickerPlace {
+    QRect frame;
+    QRect list;
+    QString caption;
+};
+
 /// A picker made and its first page of those two columns read on the code's index, in a plain table at the place and of
-/// the size of the picker's list, painted over the workspace dimmed; the columns are those of the table named so in
-/// the statement, and `characters` gives those of a width of their own.
-Repetition barePicker(const SitePlace& place, const QRect& shown, const QStringList& heads, const QString& table,
+/// the size of the picker's list, in the picker's frame with its title and buttons, painted over the workspace dimmed;
+/// the columns are those of the table named so in the statement, and `characters` gives those of a width of their own.
+Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
 
 /// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.

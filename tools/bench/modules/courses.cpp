@@ -343,9 +343,9 @@ BenchModule courseBench()
                  [](Context& c) { return atDesk(c.small, loadClassStudents); }},
                 {"pick-rollcall", 7, [](Context& c) { return atDesk(c.large, pickRollCall); },
                  [](Context& c) {
-                     // The picker's list, as it comes up on a workspace of 1366 by 700 pixels.
-                     return barePicker(c.large, {533, 127, 300, 392}, {"點名單號", "上課日期"}, "co.ccall",
-                                       {&ccall.tradeno, &ccall.datadate});
+                     // The picker, as it comes up on a workspace of 1366 by 700 pixels.
+                     return barePicker(c.large, {{518, 87, 330, 482}, {533, 127, 300, 392}, "課程點名選擇視窗"},
+                                       {"點名單號", "上課日期"}, "co.ccall", {&ccall.tradeno, &ccall.datadate}, {0, 9});
                  },
                  [](Context& c) { return atDesk(c.small, pickRollCall); }},
                 {"open-registration",

@@ -383,9 +383,9 @@ BenchModule memberBench()
                  [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
                 {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
                  [](Context& c) {
-                     // The picker's list, as it comes up on a workspace of 1366 by 700 pixels.
-                     return barePicker(c.large, {511, 127, 344, 392}, {"客戶會員代號", "客戶會員名稱"}, "kd.ctm",
-                                       {&ctm.ctmno, &ctm.ctmname}, {0, 30});
+                     // The picker, as it comes up on a workspace of 1366 by 700 pixels.
+                     return barePicker(c.large, {{496, 87, 374, 482}, {511, 127, 344, 392}, "客戶會員代號查詢視窗"},
+                                       {"客戶會員代號", "客戶會員名稱"}, "kd.ctm", {&ctm.ctmno, &ctm.ctmname}, {0, 30});
                  },
                  [](Context& c) { return atDesk(c.small, pickMember); }},
                 {"search-name", 7, [](Context& c) { return atDesk(c.large, searchName); },
