@@ -17,13 +17,15 @@ std::optional<int> decimalsOf(const Site& site, const Field& field)
 {
     if (field->decimals)
         return field->decimals;
+    // Only the setting that the figure needs: each box asks at every refresh.
+    const Settings& settings = site.settings();
     switch (field->figure) {
     case Field::Figure::Quantity:
-        return site.decimals().quantity;
+        return settings[setting::quantityDecimals];
     case Field::Figure::Price:
-        return site.decimals().price;
+        return settings[setting::priceDecimals];
     case Field::Figure::Amount:
-        return site.decimals().amount;
+        return settings[setting::amountDecimals];
     case Field::Figure::Plain:
         break;
     }

@@ -120,8 +120,14 @@ Row& Screen::holderOf(const Column& column)
 
 Grid* Screen::gridOver(const Rows& lines) const
 {
-    for (const auto& control : controls_) {
-        if (auto* grid = dynamic_cast<Grid*>(control.get()); grid && &grid->rows() == &lines)
+    // The screen's fields ask for the current line at each refresh; a cast of every control each time would cost more
+    // than what they show.
+    for (; gridsSought_ < controls_.size(); ++gridsSought_) {
+        if (auto* grid = dynamic_cast<Grid*>(controls_[gridsSought_].get()))
+            grids_.push_back(grid);
+    }
+    for (Grid* grid : grids_) {
+        if (&grid->rows() == &lines)
             return grid;
     }
     return nullptr;

@@ -297,6 +297,10 @@ private:
 
     WindowFrame* frame_ = nullptr;
     std::deque<std::unique_ptr<Control>> controls_;
+    /// The grids among the controls, and how many of the controls have been looked at for them: controls are only
+    /// ever added, so each is looked at once.
+    mutable std::vector<Grid*> grids_;
+    mutable std::size_t gridsSought_ = 0;
     // Deques, so that a part made while they run may add to them.
     std::deque<std::function<void()>> refreshers_, stateUpdaters_, recordWatchers_;
     std::vector<std::function<void()>> deferred_;
