@@ -56,24 +56,39 @@ struct Built {
     bool labelled = false;
 };
 
+/// A piece that makes its widgets in the parent it is given, where they stay. Given none, it makes them on their own.
+template <class T>
+concept BuiltInPlace = requires(const T& piece, Screen& screen, QWidget* parent)
+{
+    {
+        piece.build(screen, parent)
+        } -> std::same_as<Built>;
+};
+
 /// Any piece of a screen's form: a field, a button, a grid, or a container of more of them.
 class Element {
 public:
     Element() = default;
     template <class T>
-    requires requires(const T& piece, Screen& screen)
+    requires(!BuiltInPlace<T>) && requires(const T& piece, Screen& screen)
     {
         {
             piece.build(screen)
             } -> std::same_as<Built>;
     }
-    Element(T piece) : build_([piece = std::move(piece)](Screen& screen) { return piece.build(screen); }) {}
+    Element(T piece) : build_([piece = std::move(piece)](Screen& screen, QWidget*) { return piece.build(screen); }) {}
+    template <BuiltInPlace T>
+    Element(T piece)
+        : build_([piece = std::move(piece)](Screen& screen, QWidget* parent) { return piece.build(screen, parent); })
+    {
+    }
 
     bool isEmpty() const { return !build_; }
-    Built make(Screen& screen) const { return build_(screen); }
+    /// A piece that cannot make its widgets in `parent` makes them on their own; Screen::make puts them there.
+    Built make(Screen& screen, QWidget* parent = nullptr) const { return build_(screen, parent); }
 
 private:
-    std::function<Built(Screen&)> build_;
+    std::function<Built(Screen&, QWidget*)> build_;
 };
 
 using Elements = std::vector<Element>;

@@ -92,7 +92,7 @@ QString Field::controlName() const
     return model() ? model()->name() : shownCaption(declared_.caption);
 }
 
-Built Field::build(Screen& screen) const
+Built Field::build(Screen& screen, QWidget* parent) const
 {
     const Column* column = declared_.column.get();
     if (column)
@@ -104,13 +104,13 @@ Built Field::build(Screen& screen) const
 
     Built built{.body = &input.widget(), .span = declared_.span};
     if (declared_.kind != Kind::Tick && !declared_.caption.isEmpty())
-        built.label = makeLabel(declared_.caption, controlName() + "_label");
+        built.label = makeLabel(declared_.caption, controlName() + "_label", parent);
     if (declared_.withName) {
         const Reference& reference = declared_.reference;
         const Field name = Shown{"", reference, *column}
                                .name(controlName() + "_name")
                                .width(std::min(reference.name->width(), widestName));
-        built.body = sideBySide({built.body, name.build(screen).body});
+        built.body = sideBySide({built.body, name.build(screen).body}, parent);
     }
     showWhen(screen, declared_.visible, built);
     return built;

@@ -169,7 +169,7 @@ public:
     /// The column that gives the field its type; null for a computed one without a model.
     const Column* model() const { return declared_.column ? declared_.column.get() : declared_.like.get(); }
     QString controlName() const;
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 
 protected:
     explicit Field(QString caption);

@@ -21,13 +21,19 @@ bool grows(const QWidget& widget, Qt::Orientation direction)
     return widget.sizePolicy().expandingDirections().testFlag(direction);
 }
 
-/// A container grows only in the directions in which something inside it does.
+/// A container grows only in the directions in which something inside it does. It is made in its parent, and what it
+/// holds is made in it.
 template <class Layout>
 class Block {
 public:
-    Block() : widget_(new QWidget), layout_(new Layout(widget_)) { layout_->setContentsMargins({}); }
+    explicit Block(QWidget* parent = nullptr) : widget_(new QWidget(parent)), layout_(new Layout(widget_))
+    {
+        layout_->setContentsMargins({});
+    }
 
     Layout* operator->() const { return layout_; }
+    QWidget* widget() const { return widget_; }
+    Built make(Screen& screen, const Element& element) const { return screen.make(element, widget_); }
     bool grows(Qt::Orientation direction) const { return directions_.testFlag(direction); }
 
     /// The alignment that keeps a widget at its own size in the directions in which it does not grow.
@@ -60,18 +66,12 @@ private:
     Qt::Orientations directions_;
 };
 
-QWidget* stacked(const std::vector<QWidget*>& widgets, int gap)
-{
-    Block<QVBoxLayout> column;
-    column->setSpacing(gap);
-    for (QWidget* widget : widgets)
-        column->addWidget(widget, 0, column.holds(*widget));
-    return column.finish();
-}
-
 /// Qt's tab widget paints all of its page again at each layout request from inside it, such as a label whose text
 /// changed; it is asked only when the page or the tab bar wants another size.
 class Pages : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
 protected:
     bool event(QEvent* event) override
     {
@@ -94,12 +94,12 @@ private:
     QWidget* page_ = nullptr;
 };
 
-std::vector<std::vector<Built>> buildRows(Screen& screen, const Elements& elements)
+std::vector<std::vector<Built>> buildRows(Screen& screen, const Elements& elements, QWidget* parent)
 {
     std::vector<std::vector<Built>> rows(1);
     for (const Element& element : elements) {
         if (!element.isEmpty())
-            rows.back().push_back(element.make(screen));
+            rows.back().push_back(screen.make(element, parent));
         else if (!rows.back().empty())
             rows.emplace_back();
     }
@@ -128,11 +128,16 @@ bool loosen(QWidget& widget)
 }
 
 /// Fills a page or a window from its top left corner.
-QWidget* padded(QWidget* content, const QMargins& margins)
+QWidget* padded(Screen& screen, const Element& content, const QMargins& margins, QWidget* parent)
 {
-    Block<QVBoxLayout> page;
+    // A page of tabs made later, with the window on show, is given no parent: its content is made whole on its own and
+    // then put in, as the window is fitted to it; made inside the page, it would fit the window to another size.
+    QWidget* made = parent ? nullptr : whole(content.make(screen));
+    Block<QVBoxLayout> page(parent);
     page->setContentsMargins(margins);
-    page->addWidget(content, 0, page.holds(*content));
+    if (!made)
+        made = whole(page.make(screen, content), page.widget());
+    page->addWidget(made, 0, page.holds(*made));
     QWidget* widget = page.finish();
     widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return widget;
@@ -140,9 +145,9 @@ QWidget* padded(QWidget* content, const QMargins& margins)
 
 } // namespace
 
-QLabel* makeLabel(const QString& caption, const QString& name)
+QLabel* makeLabel(const QString& caption, const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel;
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(shownCaption(caption));
     label->setObjectName(name);
@@ -151,9 +156,9 @@ QLabel* makeLabel(const QString& caption, const QString& name)
     return label;
 }
 
-QWidget* sideBySide(const std::vector<QWidget*>& widgets)
+QWidget* sideBySide(const std::vector<QWidget*>& widgets, QWidget* parent)
 {
-    Block<QHBoxLayout> row;
+    Block<QHBoxLayout> row(parent);
     row->setSpacing(labelGap);
     for (QWidget* widget : widgets) {
         if (widget)
@@ -162,9 +167,9 @@ QWidget* sideBySide(const std::vector<QWidget*>& widgets)
     return row.finish();
 }
 
-QWidget* whole(const Built& built)
+QWidget* whole(const Built& built, QWidget* parent)
 {
-    return built.label ? sideBySide({built.label, built.body}) : built.body;
+    return built.label ? sideBySide({built.label, built.body}, parent) : built.body;
 }
 
 void showWhen(Screen& screen, const Predicate& test, const Built& built)
@@ -188,15 +193,15 @@ Form& Form::justified()
     return *this;
 }
 
-Built Form::build(Screen& screen) const
+Built Form::build(Screen& screen, QWidget* parent) const
 {
-    const auto rows = buildRows(screen, elements);
+    Block<QGridLayout> grid(parent);
+    const auto rows = buildRows(screen, elements, grid.widget());
     int pairs = 1;
     for (const auto& row : rows)
         pairs = std::max(pairs,
                          std::accumulate(row.begin(), row.end(), 0, [](int n, const Built& b) { return n + b.span; }));
 
-    Block<QGridLayout> grid;
     grid->setHorizontalSpacing(labelGap);
     grid->setVerticalSpacing(rowGap);
     for (int row = 0; row < int(rows.size()); ++row) {
@@ -218,25 +223,28 @@ Built Form::build(Screen& screen) const
     return {.body = grid.finish()};
 }
 
-Built Vertical::build(Screen& screen) const
+Built Vertical::build(Screen& screen, QWidget* parent) const
 {
-    std::vector<QWidget*> widgets;
+    Block<QVBoxLayout> column(parent);
+    column->setSpacing(blockGap);
     for (const Element& element : elements) {
-        if (!element.isEmpty())
-            widgets.push_back(whole(element.make(screen)));
+        if (element.isEmpty())
+            continue;
+        QWidget* widget = whole(column.make(screen, element), column.widget());
+        column->addWidget(widget, 0, column.holds(*widget));
     }
-    return {.body = stacked(widgets, blockGap)};
+    return {.body = column.finish()};
 }
 
-Built Horizontal::build(Screen& screen) const
+Built Horizontal::build(Screen& screen, QWidget* parent) const
 {
     Built result;
-    Block<QHBoxLayout> row;
+    Block<QHBoxLayout> row(parent);
     row->setSpacing(labelGap);
     for (const Element& element : elements) {
         if (element.isEmpty())
             continue;
-        const Built built = element.make(screen);
+        const Built built = row.make(screen, element);
         const bool isBlock = built.body->layout() && built.body->sizeHint().height() > 2 * lineHeight;
         if (row->isEmpty() && !result.label && row->count() == 0)
             result.label = built.label;
@@ -250,30 +258,30 @@ Built Horizontal::build(Screen& screen) const
     return result;
 }
 
-Built Stretch::build(Screen&) const
+Built Stretch::build(Screen&, QWidget* parent) const
 {
-    auto* room = new QWidget;
+    auto* room = new QWidget(parent);
     room->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return {.body = room};
 }
 
-Built Group::build(Screen& screen) const
+Built Group::build(Screen& screen, QWidget* parent) const
 {
-    QLabel* heading = makeLabel(title, {});
+    Block<QVBoxLayout> block(parent);
+    QLabel* heading = makeLabel(title, {}, block.widget());
     heading->setMinimumHeight(0);
     setBold(*heading);
     setTextColour(*heading, colour::accentDark);
-    auto* rule = new QFrame;
+    auto* rule = new QFrame(block.widget());
     rule->setFrameStyle(QFrame::HLine | QFrame::Plain);
     setTextColour(*rule, colour::line);
 
     auto* head = new QHBoxLayout;
     head->addWidget(heading);
     head->addWidget(rule, 1);
-    Block<QVBoxLayout> block;
     block->setSpacing(rowGap);
     block->addLayout(head);
-    QWidget* body = whole(content.make(screen));
+    QWidget* body = whole(block.make(screen, content), block.widget());
     block->addWidget(body, 0, block.holds(*body));
     QWidget* widget = block.finish();
     widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
@@ -286,9 +294,9 @@ Tabs& Tabs::listed()
     return *this;
 }
 
-Built Tabs::build(Screen& screen) const
+Built Tabs::build(Screen& screen, QWidget* parent) const
 {
-    auto* tabs = new Pages;
+    auto* tabs = new Pages(parent);
     tabs->setUsesScrollButtons(false);
     tabs->setTabPosition(atSide ? QTabWidget::West : QTabWidget::North);
     const QMargins margins = atSide ? QMargins(2 * blockGap, 0, 0, 0) : QMargins(0, blockGap, 0, 0);
@@ -304,16 +312,16 @@ Built Tabs::build(Screen& screen) const
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins({});
         const int index = tabs->addTab(holder, shownCaption(page.title));
-        const auto make = [&screen, layout, content = page.content, margins] {
-            QWidget* made = padded(whole(content.make(screen)), margins);
+        const auto make = [&screen, layout, content = page.content, margins](QWidget* parent) {
+            QWidget* made = padded(screen, content, margins, parent);
             layout->addWidget(made);
             // Added to a window on show, Qt would show it only once the events have run: the focus may go there now.
             made->show();
         };
         const bool now = index == 0 || !screen.defersPages();
         if (now)
-            make();
-        makers->push_back(now ? std::function<void()>() : screen.defer(make));
+            make(holder);
+        makers->push_back(now ? std::function<void()>() : screen.defer([make] { make(nullptr); }));
         if (page.visible)
             screen.onStateChange([&screen, tabs, index, test = page.visible] {
                 if (const bool wanted = test(screen, screen.record()); wanted != tabs->isTabVisible(index))
@@ -345,19 +353,20 @@ Built Tabs::build(Screen& screen) const
     return {.body = tabs};
 }
 
-Built When::build(Screen& screen) const
+Built When::build(Screen& screen, QWidget* parent) const
 {
     if (!later || !test || !screen.defersPages()) {
-        const Built built = content.make(screen);
+        const Built built = content.make(screen, parent);
         showWhen(screen, test, built);
         return built;
     }
-    auto* holder = new QWidget;
+    auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins({});
     holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     holder->hide();
     const auto make = screen.defer([&screen, holder, layout, content = content] {
+        // Made later, with the window on show, it is put in whole, as a page of tabs is.
         QWidget* made = whole(content.make(screen));
         holder->setSizePolicy(made->sizePolicy());
         layout->addWidget(made);
@@ -374,16 +383,16 @@ Built When::build(Screen& screen) const
     return {.body = holder, .labelled = true};
 }
 
-Built Span::build(Screen& screen) const
+Built Span::build(Screen& screen, QWidget* parent) const
 {
-    Built built = content.make(screen);
+    Built built = content.make(screen, parent);
     built.span = pairs;
     return built;
 }
 
-Built Label::build(Screen& screen) const
+Built Label::build(Screen& screen, QWidget* parent) const
 {
-    QLabel* label = makeLabel({}, {});
+    QLabel* label = makeLabel({}, {}, parent);
     label->setText(text.contains('\n') ? text : shownCaption(text));
     if (tone == Tone::Heading)
         setBold(*label);

@@ -15,7 +15,7 @@ struct Form {
     explicit Form(Elements elements) : elements(std::move(elements)) {}
     /// For a dense page: the form takes the width there is, and its boxes grow to the edges of equal columns.
     Form& justified();
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 
     Elements elements;
     bool isJustified = false;
@@ -25,7 +25,7 @@ struct Form {
 struct Vertical {
     Vertical(std::initializer_list<Element> elements) : elements(elements) {}
     explicit Vertical(Elements elements) : elements(std::move(elements)) {}
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 
     Elements elements;
 };
@@ -34,14 +34,14 @@ struct Vertical {
 struct Horizontal {
     Horizontal(std::initializer_list<Element> elements) : elements(elements) {}
     explicit Horizontal(Elements elements) : elements(std::move(elements)) {}
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 
     Elements elements;
 };
 
 /// Takes up the spare room of a Horizontal, pushing what follows to the right.
 struct Stretch {
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 };
 
 /// A block under a heading.
@@ -49,7 +49,7 @@ struct Group {
     QString title;
     Element content;
 
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 };
 
 struct Tab {
@@ -69,7 +69,7 @@ struct Tabs {
     explicit Tabs(std::vector<Tab> pages) : pages(std::move(pages)) {}
     /// Lists the titles down the left side, where there are too many for one row.
     Tabs& listed();
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 
     std::vector<Tab> pages;
     bool atSide = false;
@@ -89,7 +89,7 @@ struct When {
         later = true;
         return *this;
     }
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 };
 
 /// Lets any element cover several label-and-box pairs of its Form.
@@ -97,7 +97,7 @@ struct Span {
     int pairs;
     Element content;
 
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 };
 
 /// A remark, a heading or a changing line of text.
@@ -106,7 +106,7 @@ struct Label {
 
     Label(QString text, Tone tone = Tone::Quiet) : text(std::move(text)), tone(tone) {}
     Label(Compute compute, Tone tone = Tone::Quiet) : compute(std::move(compute)), tone(tone) {}
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 
     QString text;
     Compute compute;
@@ -121,11 +121,11 @@ struct Custom {
 };
 
 // For those who write elements.
-QLabel* makeLabel(const QString& caption, const QString& name);
+QLabel* makeLabel(const QString& caption, const QString& name, QWidget* parent = nullptr);
 /// Null entries are passed over.
-QWidget* sideBySide(const std::vector<QWidget*>& widgets);
-/// The element's label and body as one widget.
-QWidget* whole(const Built& built);
+QWidget* sideBySide(const std::vector<QWidget*>& widgets, QWidget* parent = nullptr);
+/// The element's label and body as one widget, made in `parent` where it puts the two side by side.
+QWidget* whole(const Built& built, QWidget* parent = nullptr);
 void showWhen(Screen& screen, const Predicate& test, const Built& built);
 
 } // namespace kesta

@@ -50,12 +50,26 @@ void Screen::setMode(Mode mode)
 
 void Screen::compose(const Element& bar, const Element& form, const Element& foot, bool formScrollsItself)
 {
-    const auto make = [this](const Element& element) {
-        return element.isEmpty() ? nullptr : whole(element.make(*this));
-    };
-    QWidget* top = make(bar);
-    QWidget* middle = make(form);
-    frame_->compose(top, middle, make(foot), formScrollsItself);
+    const auto strip = [this](const Element& element) { return whole(element.make(*this)); };
+    if (!bar.isEmpty())
+        frame_->addBar(strip(bar));
+    if (!form.isEmpty()) {
+        // The form is made in the window's own page, whose colours it keeps.
+        QWidget* page = frame_->formPage();
+        frame_->placeForm(whole(make(form, page), page), formScrollsItself);
+    }
+    if (!foot.isEmpty())
+        frame_->addFoot(strip(foot));
+}
+
+Built Screen::make(const Element& element, QWidget* parent)
+{
+    Built built = element.make(*this, parent);
+    for (QWidget* widget : {static_cast<QWidget*>(built.label), built.body}) {
+        if (widget && parent && !widget->parentWidget())
+            widget->setParent(parent);
+    }
+    return built;
 }
 
 void Screen::start()

@@ -190,6 +190,10 @@ public:
     std::function<void()> defer(std::function<void()> make);
     /// Makes every part still waiting, so that each control of the screen exists; false if none was.
     bool makeDeferred();
+    /// Makes an element's widgets in `parent`, where they stay: a container makes its own there and those of what it
+    /// holds in it, and what a piece makes on its own joins `parent` as soon as it is made. (A widget moved into a
+    /// parent has its font and palette resolved again, with all that it holds.)
+    Built make(const Element& element, QWidget* parent);
     /// Whether the site has a program for the screen, which may reach any of its controls.
     bool isProgrammed() const { return programmed_; }
 

@@ -26,7 +26,7 @@ void fill(QWidget& widget, const QColor& colour)
 /// Asks for all the room its form wants, and scrolls only on a display that is too small for it.
 class FormArea : public QScrollArea {
 public:
-    explicit FormArea(QWidget* content)
+    FormArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
     {
         setProperty(paintsFromItsState, true);
         setFrameShape(NoFrame);
@@ -93,25 +93,35 @@ void WindowFrame::addStrip(QWidget* content, const QMargins& margins, bool ruleA
     column_->addWidget(ruleAbove ? strip : rule);
 }
 
-void WindowFrame::compose(QWidget* bar, QWidget* form, QWidget* foot, bool formScrollsItself)
+void WindowFrame::addBar(QWidget* bar)
 {
-    if (bar)
-        addStrip(bar, {6, 2, 6, 2}, false);
-    if (form) {
-        const auto grows = form->sizePolicy().expandingDirections();
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(title_ ? formMargins : QMargins());
-        layout->addWidget(form, 0,
-                          (grows & Qt::Horizontal || !title_ ? Qt::Alignment() : Qt::AlignLeft) |
-                              (grows & Qt::Vertical || !title_ ? Qt::Alignment() : Qt::AlignTop));
-        page->installEventFilter(this);
-        if (!formScrollsItself)
-            formArea_ = new FormArea(page);
-        column_->addWidget(formArea_ ? formArea_ : page, 1);
-    }
-    if (foot)
-        addStrip(foot, {10, 6, 10, 6}, true);
+    addStrip(bar, {6, 2, 6, 2}, false);
+}
+
+QWidget* WindowFrame::formPage()
+{
+    page_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(page_);
+    layout->setContentsMargins(title_ ? formMargins : QMargins());
+    return page_;
+}
+
+void WindowFrame::placeForm(QWidget* form, bool formScrollsItself)
+{
+    const auto grows = form->sizePolicy().expandingDirections();
+    static_cast<QVBoxLayout*>(page_->layout())
+        ->addWidget(form, 0,
+                    (grows & Qt::Horizontal || !title_ ? Qt::Alignment() : Qt::AlignLeft) |
+                        (grows & Qt::Vertical || !title_ ? Qt::Alignment() : Qt::AlignTop));
+    page_->installEventFilter(this);
+    if (!formScrollsItself)
+        formArea_ = new FormArea(page_, this);
+    column_->addWidget(formArea_ ? formArea_ : page_, 1);
+}
+
+void WindowFrame::addFoot(QWidget* foot)
+{
+    addStrip(foot, {10, 6, 10, 6}, true);
 }
 
 void WindowFrame::setCaption(const QString& caption)

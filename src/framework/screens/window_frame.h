@@ -14,7 +14,12 @@ class WindowFrame : public QWidget {
 public:
     WindowFrame(Screen& screen, bool titled);
 
-    void compose(QWidget* bar, QWidget* form, QWidget* foot, bool formScrollsItself);
+    /// The window is laid out from the top: the bar, the form, then the foot, each of them optional.
+    void addBar(QWidget* bar);
+    /// The page in which the form is made, inside the window from the start.
+    QWidget* formPage();
+    void placeForm(QWidget* form, bool formScrollsItself);
+    void addFoot(QWidget* foot);
     void setCaption(const QString& caption);
     /// A short note in the title, such as "新增中".
     void setBadge(const QString& text);
@@ -30,6 +35,8 @@ private:
     Screen& screen_;
     QVBoxLayout* column_;
     QWidget* title_ = nullptr;
+    /// The form's page, made before the form.
+    QWidget* page_ = nullptr;
     /// Null where the form scrolls itself.
     QWidget* formArea_ = nullptr;
     QLabel* caption_ = nullptr;
