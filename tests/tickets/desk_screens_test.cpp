@@ -105,6 +105,32 @@ TEST_P(TicketDesks, TheUseDeskSurchargesAnExpiredTicketTakesAPackageAndStoresOne
     clerk.press("結   束");
 }
 
+// On a server a scanned ticket is read with its kind's and its member's names: the first kind of a code that stands
+// twice is the one shown, and a kind renamed at another desk shows at the next scan.
+TEST_P(TicketDesks, TheUseDeskShowsTheScannedTicketsKindAndMemberByName)
+{
+    addRow(ticket, {{ticket.ticketno, "T2"}, {ticket.tickname, "團體票"}});
+    addTicket("A001", {{tpubitem.ctmno, "M1"}});
+    addRow(tpubitem, {{tpubitem.tnum, "A002"}, {tpubitem.ticketno, "T2"}, {tpubitem.tradeqty, 1}});
+    addTicket("A003");
+    clerk.open("tickbackc", {.cell = {9, 30}, .member = "M2"});
+    EXPECT_EQ(clerk.text("ctmno_name"), "李小華");
+
+    clerk.type("票券號碼", "A001");
+    EXPECT_EQ(clerk.text("ticketno_name"), "成人票");
+    EXPECT_EQ(clerk.text("ctmno_name"), "王小明");
+    clerk.type("票券號碼", "A002");
+    EXPECT_EQ(clerk.text("ticketno_name"), "兒童票");
+    EXPECT_EQ(clerk.text("ctmno_name"), "");
+    Transaction elsewhere(db);
+    elsewhere.update(ticket, {{ticket.tickname, "全票"}}, ticket.ticketno == "T1");
+    elsewhere.commit();
+    clerk.type("票券號碼", "A003");
+    EXPECT_EQ(clerk.text("ticketno_name"), "全票");
+    EXPECT_EQ(clerk.text("ptnumcount"), "共3張");
+    clerk.press("結   束");
+}
+
 TEST_P(TicketDesks, AnExpiredTicketWhoseSurchargeIsQuitIsNotTaken)
 {
     site.settings().set(setting::expiredTicketSurcharge, true);

@@ -296,6 +296,17 @@ Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
     return lookUps_.at({&wanted, &key, code});
 }
 
+void Screen::tookLookUps(const Row& row, const Column& key, const Column& code)
+{
+    if (!key.table() || !row.has(code) || row.value(code).isEmpty() || !forgetReadsIfWritten())
+        return;
+    const Value value = row.value(code);
+    for (const ColumnRef& column : row.columns()) {
+        if (column->table() == key.table())
+            lookUps_.insert_or_assign(std::tuple(column.get(), &key, value), row.value(*column));
+    }
+}
+
 void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& code)
 {
     if (key.table() && wanted.table() == key.table())

@@ -100,6 +100,10 @@ public:
     /// every such name again, and an opening refreshes several times, so it is read once for them all: again after
     /// the clerk's next key or click, once anything has been written, and every time inside a write.
     Value lookUp(const Column& wanted, const Column& key, const Value& code);
+    /// Takes what a row read just now holds of the key's table, by `Query::lookUp(columns, key == code)` or by a left
+    /// join on the same whose order takes that table's first row, as what `lookUp` reads for the row's code, kept as
+    /// long, so that the names' fields that show it read nothing of their own. Nothing is taken inside a write.
+    void tookLookUps(const Row& row, const Column& key, const Column& code);
     /// That a field of the form shows the wanted column of the row that the record's code finds, by `lookUp`, so that
     /// a refresh on a server reads it ahead, with the other such names and the reads ahead that it is given, in one
     /// message.

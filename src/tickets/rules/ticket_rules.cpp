@@ -486,7 +486,8 @@ Verdict checkBatchNew(const Reader& db, const QStringList& numbers, const QStrin
     return {};
 }
 
-PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpose purpose)
+PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpose purpose,
+                            const std::optional<Query>& ticketRead)
 {
     const QString text = scannedCode(typed);
     PackageLookup found;
@@ -504,9 +505,11 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
         }
         return found;
     }
-    if (const std::optional<Row> ticket = findTicketByNumber(db, text)) {
+    const std::optional<Row> ticket =
+        ticketRead ? db.first(ticketRead->where(isTicket({text}, false))) : findTicketByNumber(db, text);
+    if (ticket) {
         found.isTicketNumber = true;
-        found.tickets = Rows(tpubitem);
+        found.tickets = Rows(ticket->shape());
         found.tickets.add(*ticket);
         return found;
     }

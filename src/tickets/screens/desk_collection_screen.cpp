@@ -39,6 +39,23 @@ QString countText(const Entries& entries)
     return "共" + QString::number(entries.numbers.size()) + "張";
 }
 
+/// On a server, a typed number's ticket is read with the names that the desk shows beside it, its kind's and its
+/// member's, so that a scan waits for one answer. On a file a statement waits for nothing, and the joined statement's
+/// longer text costs more than the names' own reads.
+std::optional<Query> ticketWithNames(const Reader& db)
+{
+    if (!db.answersOverTheWire())
+        return std::nullopt;
+    // Plain joins, whose order by each table's row id takes the first kind and member of a code that stands twice,
+    // as the names' own reads do: a server sets up a subquery of the first match with every column of its table, at
+    // each run, and that costs it more than the second statement.
+    static const Query read = from(tpubitem)
+                                  .leftJoin(ticket, ticket.ticketno == tpubitem.ticketno)
+                                  .leftJoin(ctm, ctm.ctmno == tpubitem.ctmno)
+                                  .with({ticket.tickname, ctm.ctmname});
+    return read;
+}
+
 void take(Screen& screen, Entries& entries, const Row& ticket)
 {
     entries.tickets.push_back(deskTicketRef(screen.settings(), ticket));
@@ -89,10 +106,13 @@ void enter(Screen& screen, Entries& entries, const QString& typed)
     const QString text = typed.left(20).trimmed();
     if (text.isEmpty())
         return;
-    const PackageLookup found = lookUpPackage(screen.db(), text, PackagePurpose::Collection);
-    if (found.isTicketNumber)
+    const PackageLookup found =
+        lookUpPackage(screen.db(), text, PackagePurpose::Collection, ticketWithNames(screen.db()));
+    if (found.isTicketNumber) {
+        screen.tookLookUps(found.tickets[0], ticket.ticketno, tpubitem.ticketno);
+        screen.tookLookUps(found.tickets[0], ctm.ctmno, tpubitem.ctmno);
         takeSingle(screen, entries, found.tickets[0]);
-    else if (found.tickets.empty())
+    } else if (found.tickets.empty())
         screen.msgbox("S 查無此票卷號碼，請重新確認");
     else
         takePackage(screen, entries, found.tickets);
