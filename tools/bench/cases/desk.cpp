@@ -204,7 +204,8 @@ public:
                          (state.value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
             return style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, option.widget);
         }
-        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+        const bool right = static_cast<const BareRows*>(index.model())->rightAligned(index.column());
+        painter->drawText(room, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                           option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
     }
 };
@@ -264,6 +265,14 @@ void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
         table->setColumnWidth(column, widths[size_t(column)]);
 }
 
+QString shownDate(const QString& stored)
+{
+    if (stored.size() < 10 || stored[4] != u'-')
+        return stored;
+    return QString::number(QStringView(stored).left(4).toInt() - 1911) + u'.' + stored.mid(5, 2) + u'.' +
+           stored.mid(8, 2);
+}
+
 namespace {
 
 /// How wide a list may be on a display 1366 pixels wide, beside a screen's margins.
@@ -276,15 +285,6 @@ int narrowCharacters(const QString& text)
     for (const QChar unit : text)
         count += unit.unicode() < 0x1100 || (unit.unicode() >= 0xff61 && unit.unicode() <= 0xffdc) ? 1 : 2;
     return count;
-}
-
-/// A stored date, 2026-03-16, as the lists show it, in the years of the republic: 115.03.16.
-QString shownDate(const QString& stored)
-{
-    if (stored.size() < 10 || stored[4] != u'-')
-        return stored;
-    return QString::number(QStringView(stored).left(4).toInt() - 1911) + u'.' + stored.mid(5, 2) + u'.' +
-           stored.mid(8, 2);
 }
 
 /// How the shade under a dialog dims what lies beneath it.
@@ -534,7 +534,8 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
         table_->setFixedHeight(height);
 }
 
-BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std::make_unique<GroundWindow>())
+BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty)
+    : window_(std::make_unique<GroundWindow>()), gridLines_(shape.gridLines)
 {
     static_cast<GroundWindow*>(window_.get())->dimmed = shape.dimmedGround;
     installTheme();
@@ -614,6 +615,17 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty) : window_(std:
             for (const GridColumn& column : columns)
                 ticks.push_back(column.tick);
             static_cast<BareRows*>(tables_.back()->model())->setTicks(std::move(ticks));
+            if (shape.gridLines) {
+                std::vector<bool> right;
+                for (const GridColumn& column : columns)
+                    right.push_back(column.model->isNumber());
+                static_cast<BareRows*>(tables_.back()->model())->setRightAligned(std::move(right));
+            }
+        }
+        if (shape.gridLines) {
+            // The heads stay as they are over a current line, as the grid's do.
+            tables_.back()->setSelectionBehavior(QAbstractItemView::SelectRows);
+            tables_.back()->horizontalHeader()->setHighlightSections(false);
         }
         if (shape.tableLines > 0)
             tables_.back()->setFixedHeight((shape.tableLines + 1) *
@@ -674,8 +686,11 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     // A window shown now is painted whole by its first paint, filled as it is; one shown already paints again only
     // the cells of its tables that changed, as the program's do.
     const bool first = !window_->isVisible();
-    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table)
+    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table) {
         showRows(tables_[table], std::move(rows[table]), !first);
+        if (gridLines_ && tables_[table]->model()->rowCount() > 0)
+            tables_[table]->setCurrentIndex(tables_[table]->model()->index(0, 0));
+    }
     if (first)
         window_->show();
     paintChanges();

@@ -110,6 +110,9 @@ double stepOn(Desk& desk, const QString& screenId, int repetition);
 /// How many rows a list reads at a time, and so for its first screen.
 constexpr int listPage = 60;
 
+/// A stored date, 2026-03-16, as the lists and grids show it, in the years of the republic: 115.03.16.
+QString shownDate(const QString& stored);
+
 /// Those columns of whole rows read with `SELECT *`, as a list shows them.
 std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const std::vector<const Column*>& columns);
 
@@ -122,6 +125,9 @@ public:
     bool setRows(std::vector<QStringList> rows, bool onlyChanged = false);
     /// The columns whose cells are ticks, checked where the text is neither empty nor 0, as the grid shows a mark.
     void setTicks(std::vector<bool> ticks) { ticks_ = std::move(ticks); }
+    /// The columns whose texts stand at the right of their cells, as the grid puts figures.
+    void setRightAligned(std::vector<bool> right) { right_ = std::move(right); }
+    bool rightAligned(int column) const { return size_t(column) < right_.size() && right_[size_t(column)]; }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -131,6 +137,7 @@ private:
     QStringList heads_;
     std::vector<QStringList> rows_;
     std::vector<bool> ticks_;
+    std::vector<bool> right_;
 };
 
 /// A read-only table view of those columns over rows of its own, as the floors show a list.
@@ -210,6 +217,9 @@ struct ScreenShape {
     std::vector<std::vector<GridColumn>> widths = {};
     /// How many lines high each table is, as the screen's lists of a fixed height; 0 for the room that is left.
     int tableLines = 0;
+    /// The tables show a document's lines as a grid does: the first line marked as the current one once they are
+    /// filled, and the figures of the columns in `widths` at the right of their cells.
+    bool gridLines = false;
     /// The size of each table, as the screen's grid of that size; empty for the lines above.
     QSize tableSize = {};
     /// The widgets on a panel that fills its own background, as a screen in the workspace is: a repaint of the window
@@ -252,6 +262,7 @@ private:
     /// The ticks, then the radio buttons, each checked on its own, as an option of a screen is by its value.
     QList<class QAbstractButton*> checks_;
     std::vector<QTableView*> tables_;
+    bool gridLines_ = false;
 };
 
 /// Where a picker comes up on the workspace and what its title says.

@@ -61,7 +61,8 @@ double scanSlip(Desk& desk, int repetition)
 
 /// The same slip by the engine's library alone: the slip on its number's index, its open lines with their items'
 /// names on the same, and its member's name on the code's; the lines put in a table of the grid's columns and twelve
-/// lines high, as the screen's, with the total that they owe in its box, painted.
+/// lines high, as the screen's, their dates and amounts as the grid shows them and the first line current, with the
+/// total that they owe in its box and the scanned number gone from its own, painted.
 Repetition bareScanSlip(const SitePlace& place)
 {
     auto screen =
@@ -80,16 +81,19 @@ Repetition bareScanSlip(const SitePlace& place)
                                                              {&chargei.amount},
                                                              {&chargei.payamo},
                                                              {&paychai.tpay}}},
-                                                 .tableLines = 12});
+                                                 .tableLines = 12,
+                                                 .gridLines = true});
     auto desk = std::make_shared<Workstation>(place.folder);
     std::shared_ptr<Bare> connection = Bare::open(place);
-    return [screen, desk, connection](int repetition) {
+    const int decimals = desk->site.decimals().amount;
+    return [screen, desk, connection, decimals](int repetition) {
         Bare& bare = *connection;
         const Rows open = desk->db.rows(
             from(chargei).select({chargei.tradeno}).where(chargei.clsmark == 0 && chargei.payamo == 0).limit(20));
         const QString slip = open[repetition % open.size()][chargei.tradeno];
-        // The case opens the desk anew for each slip, empty; so does the floor's window, before the clock.
-        screen->show({}, {{}});
+        // The case opens the desk anew for each slip, empty, with the number in its box as the scanner puts it there;
+        // so does the floor's window, before the clock.
+        screen->show({slip}, {{}});
         return timed([&] {
             const auto found =
                 bare.query("SELECT ctmno FROM mq.charge WHERE " + bare.sortKey("tradeno") + " = ?", {slip});
@@ -105,11 +109,16 @@ Repetition bareScanSlip(const SitePlace& place)
                 bare.query("SELECT ctmname FROM kd.ctm WHERE " + bare.sortKey("ctmno") + " = ?", {member});
             std::vector<QStringList> shown;
             Decimal owed;
+            const auto amount = [decimals](const QString& stored) {
+                return Decimal::parseLeading(stored).toGrouped(decimals);
+            };
             for (const QStringList& line : lines) {
-                shown.push_back(QStringList{slip, member, name.empty() ? QString() : name[0].value(0)} + line << "0");
+                shown.push_back({slip, member, name.empty() ? QString() : name[0].value(0), line.value(0),
+                                 line.value(1), shownDate(line.value(2)), amount(line.value(3)), amount(line.value(4)),
+                                 amount("0")});
                 owed += Decimal::parseLeading(line.value(4));
             }
-            screen->show({{}, {}, {}, owed.toString()}, {shown});
+            screen->show({{}, {}, {}, owed.toGrouped(decimals)}, {shown});
         });
     };
 }
