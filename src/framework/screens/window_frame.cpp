@@ -85,11 +85,20 @@ QWidget* WindowFrame::makeTitle()
 
 void WindowFrame::addStrip(QWidget* content, const QMargins& margins, bool ruleAbove)
 {
-    auto* strip = new QWidget;
-    fill(*strip, Qt::white);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(margins);
-    row->addWidget(content);
+    // A row that lays itself out over the whole width is the strip itself; anything else is held in one.
+    QWidget* strip = content;
+    if (auto* own = qobject_cast<QBoxLayout*>(content->layout());
+        own && own->contentsMargins().isNull() && !content->autoFillBackground() &&
+        content->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding) {
+        own->setContentsMargins(margins);
+        fill(*strip, Qt::white);
+    } else {
+        strip = new QWidget;
+        fill(*strip, Qt::white);
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(margins);
+        row->addWidget(content);
+    }
     // The rule between the strip and the form is a line of the frame's own, in the room kept for it.
     auto* rule = new QSpacerItem(0, 1, QSizePolicy::Minimum, QSizePolicy::Fixed);
     rules_.push_back(rule);
