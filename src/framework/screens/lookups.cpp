@@ -8,6 +8,8 @@
 
 #include <QTableView>
 
+#include <memory>
+
 namespace kesta {
 
 namespace {
@@ -314,9 +316,9 @@ Verdict runSearch(Screen& screen, const Lookups& lookups, const QString& chooser
     return {};
 }
 
-std::unique_ptr<Screen> makeSearch(const Opening& opening, const Lookups& declared, const QString& chooserId)
+std::unique_ptr<Screen> makeSearch(const Opening& opening, const std::shared_ptr<const Lookups>& lookups,
+                                   const QString& chooserId)
 {
-    const auto lookups = std::make_shared<const Lookups>(declared);
     return makeScreen(
         opening, Dialog{
                      .caption = lookups->search.caption,
@@ -341,28 +343,56 @@ std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Colum
     return screen.open(chooserId, {.rows = std::move(rows), .query = hits});
 }
 
-void addSearch(Registry& registry, const QString& id, const QString& chooserId,
-               const std::function<Lookups(const Opening&)>& declare)
+namespace {
+
+/// Declares an entity's lookups for an opening.
+using Declared = std::function<std::shared_ptr<const Lookups>(const Opening&)>;
+
+void addDeclaredSearch(Registry& registry, const QString& id, const QString& chooserId, const Declared& declare)
 {
     registry.addFactory(
         id, [declare, chooserId](const Opening& opening) { return makeSearch(opening, declare(opening), chooserId); });
 }
 
-void addLookups(Registry& registry, const LookupIds& ids, const std::function<Lookups(const Opening&)>& declare)
+void addDeclared(Registry& registry, const LookupIds& ids, const Declared& declare)
 {
     for (const auto& [id, make] :
          {std::pair(ids.picker, &makePicker), {ids.chooser, makeChooser}, {ids.browse, makeBrowse}}) {
         if (!id.isEmpty())
             registry.addFactory(
-                id, [declare, make = make](const Opening& opening) { return make(opening, declare(opening)); });
+                id, [declare, make = make](const Opening& opening) { return make(opening, *declare(opening)); });
     }
     if (!ids.search.isEmpty())
-        addSearch(registry, ids.search, ids.chooser, declare);
+        addDeclaredSearch(registry, ids.search, ids.chooser, declare);
+}
+
+Declared eachTime(const std::function<Lookups(const Opening&)>& declare)
+{
+    return [declare](const Opening& opening) { return std::make_shared<const Lookups>(declare(opening)); };
+}
+
+} // namespace
+
+void addSearch(Registry& registry, const QString& id, const QString& chooserId,
+               const std::function<Lookups(const Opening&)>& declare)
+{
+    addDeclaredSearch(registry, id, chooserId, eachTime(declare));
+}
+
+void addLookups(Registry& registry, const LookupIds& ids, const std::function<Lookups(const Opening&)>& declare)
+{
+    addDeclared(registry, ids, eachTime(declare));
 }
 
 void addLookups(Registry& registry, const LookupIds& ids, Lookups (*declare)())
 {
-    addLookups(registry, ids, [declare](const Opening&) { return declare(); });
+    // The same for every opening: declared at the first, and kept.
+    auto kept = std::make_shared<std::shared_ptr<const Lookups>>();
+    addDeclared(registry, ids, [declare, kept](const Opening&) {
+        if (!*kept)
+            *kept = std::make_shared<const Lookups>(declare());
+        return *kept;
+    });
 }
 
 } // namespace kesta

@@ -7,11 +7,16 @@
 
 #include <QtWidgets>
 
+#include <optional>
+
 namespace kesta {
 
 namespace {
 
 constexpr int titleHeight = 30;
+/// The title's mark, at its left.
+constexpr int markLeft = 10;
+constexpr QSize markSize{16, 16};
 constexpr int narrowestWindow = 320;
 constexpr QMargins formMargins{14, 10, 14, 10};
 
@@ -69,28 +74,51 @@ QWidget* WindowFrame::makeTitle()
     caption_->setTextFormat(Qt::PlainText);
     setBold(*caption_);
     setTextColour(*caption_, Qt::white);
-    auto* mark = new QLabel;
     const bool mail = screen_.site().folder().hasMarker(marker::mailIcon);
-    mark->setPixmap(icon(mail ? "email" : "web_asset", colour::accentLight).pixmap(QSize(16, 16), devicePixelRatio()));
+    mark_ = icon(mail ? "email" : "web_asset", colour::accentLight).pixmap(markSize, devicePixelRatio());
+    // The mark is painted by the title itself, before the caption, with the room between them that a layout leaves.
     auto* row = new QHBoxLayout(title_);
-    row->setContentsMargins(10, 0, 12, 0);
-    row->addWidget(mark);
+    row->setContentsMargins(markLeft + markSize.width() + row->spacing(), 0, 12, 0);
     row->addWidget(caption_, 1);
     return title_;
 }
 
 void WindowFrame::addStrip(QWidget* content, const QMargins& margins, bool ruleAbove)
 {
-    auto* strip = new QWidget;
-    fill(*strip, Qt::white);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(margins);
-    row->addWidget(content);
-    auto* rule = new QWidget;
-    rule->setFixedHeight(1);
-    fill(*rule, colour::line);
-    column_->addWidget(ruleAbove ? rule : strip);
-    column_->addWidget(ruleAbove ? strip : rule);
+    // A row that lays itself out over the whole width is the strip itself; anything else is held in one.
+    QWidget* strip = content;
+    if (auto* own = qobject_cast<QBoxLayout*>(content->layout());
+        own && own->contentsMargins().isNull() && !content->autoFillBackground() &&
+        content->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding) {
+        own->setContentsMargins(margins);
+        fill(*strip, Qt::white);
+    } else {
+        strip = new QWidget;
+        fill(*strip, Qt::white);
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(margins);
+        row->addWidget(content);
+    }
+    // The rule between the strip and the form is a line of the frame's own, in the room kept for it.
+    auto* rule = new QSpacerItem(0, 1, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    rules_.push_back(rule);
+    if (ruleAbove)
+        column_->addItem(rule);
+    column_->addWidget(strip);
+    if (!ruleAbove)
+        column_->addItem(rule);
+}
+
+void WindowFrame::paintEvent(QPaintEvent* event)
+{
+    std::optional<QPainter> painter;
+    for (const QSpacerItem* rule : rules_) {
+        if (const QRect line = rule->geometry() & event->rect(); !line.isEmpty()) {
+            if (!painter)
+                painter.emplace(this);
+            painter->fillRect(line, colour::line);
+        }
+    }
 }
 
 void WindowFrame::addBar(QWidget* bar)
@@ -155,6 +183,19 @@ void WindowFrame::toggleMaximised()
 
 bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == title_ && event->type() == QEvent::Paint) {
+        // Where a label would hold it, and greyed as a label greys it while the window is disabled.
+        QPixmap shown = mark_;
+        if (!title_->isEnabled()) {
+            QStyleOption option;
+            option.initFrom(title_);
+            shown = title_->style()->generatedIconPixmap(QIcon::Disabled, shown, &option);
+        }
+        QPainter painter(title_);
+        title_->style()->drawItemPixmap(&painter, QRect(markLeft, 0, markSize.width(), title_->height()),
+                                        Qt::AlignLeft | Qt::AlignVCenter, shown);
+        return false;
+    }
     if (watched != title_) {
         // Something was shown or hidden in the form, which may now need more room.
         if (event->type() == QEvent::LayoutRequest && title_ && screen_.isVisible()) {

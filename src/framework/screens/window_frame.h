@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace kesta {
@@ -26,6 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* makeTitle();
@@ -40,6 +45,9 @@ private:
     /// Null where the form scrolls itself.
     QWidget* formArea_ = nullptr;
     QLabel* caption_ = nullptr;
+    QPixmap mark_;
+    /// The room for the rule above the foot and the one under the bar, which the frame paints.
+    std::vector<QSpacerItem*> rules_;
     QLabel* badge_ = nullptr;
     QPoint grip_;
     QRect restored_;

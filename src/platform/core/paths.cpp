@@ -1,7 +1,10 @@
 #include "platform/core/paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 
 namespace kesta {
@@ -59,13 +62,51 @@ bool isSameFolder(const QString& a, const QString& b)
     return isInside(a, b) && isInside(b, a);
 }
 
+namespace {
+
+/// The names in a folder, of files, folders and links alike, in the order of their names.
+QStringList entriesOf(const QDir& folder)
+{
+    // A folder's time of change moves on whenever a name is added to it, removed or renamed, so its listing is kept
+    // for as long as that time stays as it was. Kept only when that time lay well before the listing was read: where
+    // the file system keeps times to two seconds, a change made just after the listing may be given the same time as
+    // the change just before it.
+    constexpr qint64 settledMs = 2500;
+    struct Listing {
+        QDateTime changed;
+        QStringList entries;
+    };
+    static QMutex guard;
+    static QHash<QString, Listing> kept;
+
+    const QString path = folder.absolutePath();
+    const QDateTime changed = QFileInfo(path).lastModified();
+    {
+        const QMutexLocker lock(&guard);
+        if (const auto found = kept.constFind(path);
+            found != kept.cend() && changed.isValid() && found->changed == changed)
+            return found->entries;
+    }
+    const QDateTime listed = QDateTime::currentDateTime();
+    QStringList entries =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QMutexLocker lock(&guard);
+    if (changed.isValid() && changed.msecsTo(listed) > settledMs)
+        kept.insert(path, {changed, entries});
+    else
+        kept.remove(path);
+    return entries;
+}
+
+} // namespace
+
 QString findFile(const QString& folder, const QString& name)
 {
     const QDir directory(folder);
     if (QFileInfo(directory, name).isFile())
         return directory.filePath(name);
-    for (const QString& entry : directory.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+    for (const QString& entry : entriesOf(directory)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo(directory, entry).isFile())
             return directory.filePath(entry);
     }
     return {};

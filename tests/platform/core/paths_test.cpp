@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace kesta {
 namespace {
 
@@ -37,6 +39,35 @@ TEST(Paths, FindReadAndWriteFilesOrNameTheOneThatFailed)
     const auto namesFile = testing::ThrowsMessage<Error>(testing::HasSubstr("a.txt"));
     EXPECT_THAT([&] { readFile(folder.filePath("a.txt")); }, namesFile);
     EXPECT_THAT([&] { writeFile(folder.filePath("none/a.txt"), "x"); }, namesFile);
+}
+
+/// Sets a folder's time of change, as a change made at that time leaves it.
+void changedAt(const QString& folder, std::filesystem::file_time_type time)
+{
+    std::filesystem::last_write_time(folder.toStdString(), time);
+}
+
+TEST(Paths, FindFilesPutIntoAFolderOrTakenOutSinceItWasLookedIn)
+{
+    using namespace std::chrono_literals;
+    const QTemporaryDir folder;
+    const QString program = folder.filePath("scr_a.JS");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    changedAt(folder.path(), now - 1h);
+    EXPECT_EQ(findFile(folder.path(), "Scr_A.js"), "");
+    writeFile(program, "x");
+    EXPECT_EQ(findFile(folder.path(), "Scr_A.js"), program);
+    changedAt(folder.path(), now - 1h);
+    EXPECT_EQ(findFile(folder.path(), "Scr_A.js"), program);
+    QFile::remove(program);
+    EXPECT_EQ(findFile(folder.path(), "Scr_A.js"), "");
+
+    // A file system that keeps times to seconds gives a change in the same second as the one before the same time.
+    changedAt(folder.path(), now - 1s);
+    EXPECT_EQ(findFile(folder.path(), "Scr_A.js"), "");
+    writeFile(program, "x");
+    changedAt(folder.path(), now - 1s);
+    EXPECT_EQ(findFile(folder.path(), "Scr_A.js"), program);
 }
 
 } // namespace
