@@ -170,6 +170,27 @@ TEST_P(RollCalls, EachLineShowsItsOwnRegistrationAndNameThroughEditsSavesAndStep
     EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("11", "7", "10", "10", "9"));
 }
 
+TEST_P(RollCalls, ALoadedLineWhoseNumberAnotherClassHasTooShowsTheRegistrationThatTheNumberFinds)
+{
+    // RM1 stands in C10 too, stored before C1's, so that the number finds the other class's registration first.
+    {
+        Transaction tx(db);
+        tx.remove(classreg, classreg.regidno == "RM1");
+        tx.commit();
+    }
+    for (const auto& [sclassno, times] : std::vector<std::pair<QString, int>>{{"C10", 30}, {"C1", 12}})
+        addRow(classreg, {{classreg.regidno, "RM1"},
+                          {classreg.ctmno, "M1"},
+                          {classreg.sclassno, sclassno},
+                          {classreg.times, times},
+                          {classreg.datadate, Date(2026, 3, 1)}});
+    clerk.open("ccall", {.cell = {9, 10}}).press("新增").type("班別代號", "C1").press("學員代入");
+    EXPECT_THAT(clerk.column("會員代號"), ElementsAre("M1", "M2", "M3"));
+    EXPECT_THAT(clerk.column("報名單號"), ElementsAre("RM1", "RM2", "RM3"));
+    EXPECT_THAT(clerk.column("會員名稱"), ElementsAre("學員M1", "學員M2", "學員M3"));
+    EXPECT_THAT(clerk.column("總堂數"), ElementsAre("30", "12", "12"));
+}
+
 TEST_P(RollCalls, AClassCheckInOpensANewRollCallWithItsStudentsAndTheSearchFindsItByItsClass)
 {
     clerk.open("ccall", {.cell = {9, 10}, .startNew = true, .more = RollCallOfClass{"C1"}});

@@ -31,6 +31,19 @@ bool ticked(const Row& line, const Column& mark)
     return line.value(mark).as<Decimal>() == 1;
 }
 
+/// The columns `shown` with those that the reading needs, or every column where none are shown.
+Query registrationsWith(const Columns& shown, const Columns& needed)
+{
+    if (shown.empty())
+        return from(classreg);
+    Columns read = needed;
+    for (const ColumnRef& column : shown) {
+        if (!holds(read, *column))
+            read.push_back(column);
+    }
+    return from(classreg).select(std::move(read));
+}
+
 } // namespace
 
 Details rollCallDetails()
@@ -54,15 +67,23 @@ void takeClassOfRollCall(const Reader& db, Row& header)
     header[ccall.otsalesno] = (*opened)[sclass.otsalesno];
 }
 
-void loadStudents(const Reader& db, Document& rollCall)
+Rows loadStudents(const Reader& db, Document& rollCall, const Columns& shown)
 {
     Row& header = rollCall.header;
     Rows& lines = rollCall[ccitem];
-    const Query students = from(classreg)
-                               .select({classreg.ctmno, classreg.regidno})
-                               .where(classreg.sclassno == header[ccall.sclassno])
-                               .orderBy({classreg.ctmno});
-    for (const Row& student : db.rows(students)) {
+    const QString sclassno = header[ccall.sclassno];
+    // With the class's registrations come those of other classes under the same numbers, so that what the new lines
+    // show of their registrations needs no second read; those of other classes without a number are not wanted.
+    const Condition inClass = classreg.sclassno == sclassno;
+    const Query numbers = from(classreg).select({classreg.regidno}).where(inClass);
+    Rows registrations = db.rows(registrationsWith(shown, {classreg.regidno, classreg.ctmno, classreg.sclassno})
+                                     .lookUp({ctm.ctmname}, ctm.ctmno == classreg.ctmno)
+                                     .where(oneOf(classreg.regidno, numbers) && (inClass || !isEmpty(classreg.regidno)))
+                                     .orderBy({classreg.ctmno}));
+    for (const Row& student : registrations) {
+        // Different codes have different keys, so the class's own are those of its code word for word.
+        if (student[classreg.sclassno] != sclassno)
+            continue;
         Row& line = lines.add();
         line[ccitem.ctmno] = student[classreg.ctmno];
         line[ccitem.regidno] = student[classreg.regidno];
@@ -70,6 +91,7 @@ void loadStudents(const Reader& db, Document& rollCall)
         line[ccitem.pkno] = header[ccall.imaxno];
     }
     renumberLines(lines);
+    return registrations;
 }
 
 void countHeads(Document& rollCall)
@@ -143,23 +165,6 @@ std::optional<Row> registrationOfLine(const Reader& db, const Row& line, const Q
                         .where(classreg.ctmno == line[ccitem.ctmno] && classreg.sclassno == sclassno)
                         .orderBy({classreg.regidno}));
 }
-
-namespace {
-
-/// The columns `shown` with those that the reading needs, or every column where none are shown.
-Query registrationsWith(const Columns& shown, const Columns& needed)
-{
-    if (shown.empty())
-        return from(classreg);
-    Columns read = needed;
-    for (const ColumnRef& column : shown) {
-        if (!holds(read, *column))
-            read.push_back(column);
-    }
-    return from(classreg).select(std::move(read));
-}
-
-} // namespace
 
 Query registrationsNumbered(std::vector<Value> numbers, const Columns& shown, bool withMemberNames)
 {

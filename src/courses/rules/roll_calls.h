@@ -19,8 +19,11 @@ Details rollCallDetails();
 
 /// The lesson's course, classroom and staff from its class.
 void takeClassOfRollCall(const Reader& db, Row& header);
-/// Appends a line for each registration in the roll call's class, by member, and numbers all lines.
-void loadStudents(const Reader& db, Document& rollCall);
+/// Appends a line for each registration in the roll call's class, by member, and numbers all lines. Hands back what
+/// it read: the registrations under the numbers of the class's, those of other classes too, each with its member and
+/// that member's name as `registrationsByNumber` reads them, and the columns `shown` with its number and class, or all
+/// where none are given; `keepOnePerNumber` keeps what the lines show of them.
+Rows loadStudents(const Reader& db, Document& rollCall, const Columns& shown = {});
 /// The head counts of the header, from the lines that name a member.
 void countHeads(Document& rollCall);
 /// Minutes from the start to the end, both HH:MM; 0 unless both are given.

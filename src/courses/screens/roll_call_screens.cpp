@@ -21,16 +21,6 @@ void fillFromClass(Screen& screen)
         takeClassOfRollCall(screen.db(), screen.record());
 }
 
-void loadClassStudents(Screen& screen)
-{
-    if (!screen.isEditing())
-        return;
-    if (screen[ccall.sclassno].isEmpty())
-        return void(screen.msgbox("S 請輸入班別代號"));
-    loadStudents(screen.db(), screen.document());
-    countHeads(screen.document());
-}
-
 /// The "..." beside a code: the whole table in its chooser.
 Hook chooseAll(const TextColumn& column, const Column& key, QString chooser)
 {
@@ -126,6 +116,8 @@ public:
         }
     }
 
+    const Columns& shown() const { return shown_; }
+
     std::optional<Row> registration(Screen& screen, const Row& line)
     {
         if (watched_ != &screen)
@@ -167,6 +159,14 @@ public:
         if (const auto found = names_.constFind(code); found != names_.cend())
             return *found;
         return *names_.insert(code, screen.db().lookUpValue(*member.name, *member.key == code));
+    }
+
+    /// The registrations that a load of the class's students read just now, under the numbers of the lines it added,
+    /// which the refresh that follows shows as if it had read them itself.
+    void tookLoaded(Screen& screen, Rows registrations)
+    {
+        if (watched_ == &screen)
+            loaded_ = std::move(registrations);
     }
 
     /// A column of the class that the header names, read as the class's name beside its code is and with it.
@@ -241,6 +241,19 @@ private:
         askedMembers_.clear();
         names_.clear();
         askedNames_.clear();
+        if (loaded_.empty())
+            return;
+        // Of a number that more than one registration has, the line reads its own as `registrationOfLine` reads it.
+        QStringList numbers;
+        for (const Row& registration : loaded_)
+            numbers << registration[classreg.regidno];
+        QHash<QString, Row> found;
+        keepOnePerNumber(std::exchange(loaded_, {}), found);
+        for (const QString& number : std::as_const(numbers)) {
+            askedNumbers_.insert(number);
+            if (const auto registration = found.constFind(number); registration != found.cend())
+                byNumber_.insert(number, *registration);
+        }
     }
 
     void readRegistrations(Screen& screen)
@@ -299,6 +312,8 @@ private:
 
     const Screen* watched_ = nullptr;
     Columns shown_;
+    /// What the last load of the students read, until the next refresh takes it.
+    Rows loaded_;
     QString class_;
     QHash<QString, std::optional<Row>> byNumber_, byMember_;
     QSet<QString> askedNumbers_, askedMembers_;
@@ -326,6 +341,17 @@ Field classValue(const std::shared_ptr<Beside>& beside, QString caption, const C
                  [beside, &wanted](Screen& screen, Row&) { return beside->ofClass(screen, wanted); }};
 }
 
+/// 學員代入: a line for each of the class's students, each showing its registration as the load read it.
+void loadClassStudents(Screen& screen, Beside& beside)
+{
+    if (!screen.isEditing())
+        return;
+    if (screen[ccall.sclassno].isEmpty())
+        return void(screen.msgbox("S 請輸入班別代號"));
+    beside.tookLoaded(screen, loadStudents(screen.db(), screen.document(), beside.shown()));
+    countHeads(screen.document());
+}
+
 Verdict prepare(Screen&, Document& rollCall)
 {
     countHeads(rollCall);
@@ -344,14 +370,14 @@ Verdict remove(Screen& screen, Transaction& tx, Document& stored)
     return {};
 }
 
-void openedWithClass(Screen& screen)
+void openedWithClass(Screen& screen, Beside& beside)
 {
     const auto* ofClass = std::any_cast<RollCallOfClass>(&screen.arguments().more);
     if (!ofClass || !screen.isNew())
         return;
     screen[ccall.sclassno] = ofClass->sclassno;
     fillFromClass(screen);
-    loadClassStudents(screen);
+    loadClassStudents(screen, beside);
 }
 
 // clang-format off
@@ -440,7 +466,9 @@ RecordScreen rollCalls(const Opening& opening)
                 Stretch{},
                 Vertical{
                     Button{"開班檔", openClass}.icon("class").name("開班檔"),
-                    Button{"學員代入", loadClassStudents}.icon("group_add").whileEditing(),
+                    Button{"學員代入", [beside](Screen& screen) { loadClassStudents(screen, *beside); }}
+                        .icon("group_add")
+                        .whileEditing(),
                 },
             },
             Tabs{
@@ -452,7 +480,7 @@ RecordScreen rollCalls(const Opening& opening)
         .opened =
             [beside](Screen& screen) {
                 beside->watch(screen);
-                openedWithClass(screen);
+                openedWithClass(screen, *beside);
             },
         .check = checkNumber,
         .prepare = prepare,

@@ -20,7 +20,24 @@ const Column* numberColumnOf(const Shape& shape)
     return column && column->isNumber() ? column : nullptr;
 }
 
-bool isDropped(const Row& line, const Detail& detail)
+/// The column that numbers lines of one shape, found by its name once for all the lines of that shape.
+class NumberingColumn {
+public:
+    const Column* of(const Row& line)
+    {
+        if (line.shape().get() != shape_) {
+            shape_ = line.shape().get();
+            column_ = numberColumnOf(*shape_);
+        }
+        return column_;
+    }
+
+private:
+    const Shape* shape_ = nullptr;
+    const Column* column_ = nullptr;
+};
+
+bool isDropped(const Row& line, const Detail& detail, NumberingColumn& numbers)
 {
     if (detail.single)
         return false;
@@ -28,7 +45,7 @@ bool isDropped(const Row& line, const Detail& detail)
         return true;
     // A line that the clerk filled in but never gave its number gets one at the save, so a test for lines without a
     // number must not take it for one that was left empty.
-    if (const Column* number = numberColumnOf(*line.shape()); number && line.value(*number).isEmpty()) {
+    if (const Column* number = numbers.of(line); number && line.value(*number).isEmpty()) {
         Row numbered = line;
         numbered.set(*number, 1);
         return detail.dropIf.matches(numbered);
@@ -36,15 +53,23 @@ bool isDropped(const Row& line, const Detail& detail)
     return detail.dropIf.matches(line);
 }
 
-void stamp(Row& line, const Row& header, const Detail& detail)
+/// Gives the lines the header's key and the header's columns that the detail stamps on them, each found by its name
+/// in the header once.
+void stamp(Rows& lines, const Row& header, const Detail& detail)
 {
+    if (lines.empty())
+        return;
     const View::Parameter& link = detail.view.parameter;
-    line.set(*link.column, header.value(*link.master));
+    std::vector<std::pair<const Column*, const Column*>> stamped{{link.column.get(), link.master.get()}};
     for (const ColumnRef& column : detail.stamped) {
         const Column* source = columnNamed(*header.shape(), column->name());
         if (!source)
             throw std::logic_error("the header has no column " + column->name().toStdString());
-        line.set(*column, header.value(*source));
+        stamped.emplace_back(column.get(), source);
+    }
+    for (Row& line : lines) {
+        for (const auto& [column, source] : stamped)
+            line.set(*column, header.value(*source));
     }
 }
 
@@ -140,9 +165,9 @@ void tidyLines(Document& document, const Details& details)
     givePermanentNumbers(document, details);
     for (const Detail& detail : details) {
         Rows& lines = document[detail.view.table()];
-        lines.removeIf([&](const Row& line) { return isDropped(line, detail); });
-        for (Row& line : lines)
-            stamp(line, document.header, detail);
+        NumberingColumn numbers;
+        lines.removeIf([&](const Row& line) { return isDropped(line, detail, numbers); });
+        stamp(lines, document.header, detail);
         detail.renumbered ? renumberLines(lines) : fillLineNumbers(lines);
     }
 }
@@ -162,8 +187,9 @@ void givePermanentNumbers(Document& document, const Details& details)
         if (!detail.counter)
             continue;
         const Column& pkno = *detail.view.table().column(u"pkno");
+        NumberingColumn numbers;
         for (Row& line : document[detail.view.table()]) {
-            if (line.value(pkno).isEmpty() && !isDropped(line, detail))
+            if (line.value(pkno).isEmpty() && !isDropped(line, detail, numbers))
                 line.set(pkno, document.header[*detail.counter] += 1);
         }
     }
