@@ -59,6 +59,9 @@ public:
     virtual bool hasKeyColumn(const Column& column) const = 0;
     /// The sort key in the very words of the column's indexes. `prefix` is "" or a table's name and a point.
     QString sortKeyOf(const QString& prefix, const Column& column, bool hasKeyColumn) const;
+    /// A column of a table as a statement names it after its table's name, or with `byKey` its sort key as its
+    /// indexes hold it. Every statement names its columns, so each form is made once and kept as long as the dialect.
+    const QString& termOf(const Column& column, bool byKey) const;
 
     /// 0 for the empty date.
     virtual QString monthOf(const QString& expression) const = 0;
@@ -122,6 +125,13 @@ protected:
     QString columnDefinition(const Column& column, const QString& textCollation) const;
     /// The keys of an index, separated by commas.
     QString indexKeys(const Index& index, bool hasKeyColumns) const;
+
+private:
+    /// With the names it was made of, since another table or column may come to stand where one that is gone stood.
+    struct KeptTerm {
+        QString table, column, text;
+    };
+    mutable QHash<std::pair<const Column*, int>, KeptTerm> terms_;
 };
 
 /// Index names are shared by all tables of a container, so each begins with its table's.

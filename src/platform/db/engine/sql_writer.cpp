@@ -322,11 +322,9 @@ private:
         }
         if (asking_)
             asked_.insert(column.table());
+        if (!sourceOf(column).optional)
+            return dialect_.termOf(column, byKey);
         const QString prefix = prefixOf(*column.table());
-        if (!sourceOf(column).optional) {
-            return byKey ? dialect_.sortKeyOf(prefix, column, dialect_.hasKeyColumn(column))
-                         : prefix + quotedName(column.name());
-        }
         const QString value =
             "coalesce(" + prefix + quotedName(column.name()) + ", " + dialect_.emptyLiteral(column) + ")";
         return byKey ? dialect_.sortKeyOf(value) : value;
@@ -440,26 +438,45 @@ private:
 
     /// The columns of a shape that are all of the query's own table, as `fields` writes them before the row id, or
     /// null where another's column or a quoted name is among them. A wide record is read at every step of its screen,
-    /// so the text is kept for the shape, on each thread, as long as the shape lives.
+    /// and a look-up makes its shape anew each time, so the text is kept for the columns, on each thread, with the
+    /// names that it was made of, since another table or column may come to stand where one that is gone stood.
     static const QString& plainFields(const Query::Parts& query)
     {
         struct Kept {
-            std::weak_ptr<const Shape> shape;
             const Table* table = nullptr;
+            QString tableName;
+            std::vector<const Column*> columns;
+            QStringList names;
             QString text;
         };
-        thread_local QHash<const Shape*, Kept> kept;
-        const Shape* shape = query.shape.get();
-        if (auto found = kept.find(shape);
-            found != kept.end() && found->table == query.table && found->shape.lock() == query.shape)
+        thread_local QHash<size_t, Kept> kept;
+        const Columns& columns = query.shape->columns();
+        size_t key = qHash(query.table);
+        for (const ColumnRef column : columns)
+            key = qHashMulti(key, column.get());
+        const auto same = [&](const Kept& made) {
+            if (made.table != query.table || made.columns.size() != columns.size() ||
+                made.tableName != query.table->name())
+                return false;
+            for (std::size_t at = 0; at < columns.size(); ++at) {
+                if (made.columns[at] != columns[at].get() || made.names[qsizetype(at)] != columns[at]->name())
+                    return false;
+            }
+            return true;
+        };
+        if (auto found = kept.find(key); found != kept.end() && same(*found))
             return found->text;
         if (kept.size() > 256)
             kept.clear();
-        Kept& made = kept[shape];
-        made = {query.shape, query.table, QString()};
+        Kept& made = kept[key];
+        made = {query.table, query.table->name(), {}, {}, QString()};
+        for (const ColumnRef column : columns) {
+            made.columns.push_back(column.get());
+            made.names.append(column->name());
+        }
         const QString firstPrefix = prefixOf(*query.table) + u'"';
         QString text;
-        for (const ColumnRef column : shape->columns()) {
+        for (const ColumnRef column : columns) {
             if (column->table() != query.table || column->name().contains(u'"'))
                 return made.text;
             text.append(firstPrefix).append(column->name()).append(u'"').append(u',');
