@@ -21,6 +21,9 @@ bool orders(Relation relation)
     return relation != Relation::Equal && relation != Relation::NotEqual;
 }
 
+/// Of as many columns at most, a shape is that of a look-up or a list rather than a whole record.
+constexpr std::size_t narrowShape = 24;
+
 QString prefixOf(const Table& table)
 {
     return quotedName(table.name()) + u'.';
@@ -504,23 +507,41 @@ private:
 
     /// The columns of a shape that are all of the query's own table, as `fields` writes them before the row id, or
     /// null where another's column or a quoted name is among them. A wide record is read at every step of its screen,
-    /// and a look-up makes its shape anew each time, so the text is kept for the columns, on each thread, with the
-    /// names that it was made of, since another table or column may come to stand where one that is gone stood.
+    /// so the text is kept for the shape, on each thread, as long as the shape lives; a look-up makes its narrow shape
+    /// anew each time, so that one's is kept for its columns too, with the names that it was made of, since another
+    /// table or column may come to stand where one that is gone stood.
     static const QString& plainFields(const Query::Parts& query)
     {
-        struct Kept {
+        struct KeptForShape {
+            std::weak_ptr<const Shape> shape;
+            const Table* table = nullptr;
+            QString text;
+        };
+        thread_local QHash<const Shape*, KeptForShape> byShape;
+        const Shape* shape = query.shape.get();
+        if (auto found = byShape.find(shape);
+            found != byShape.end() && found->table == query.table && found->shape.lock() == query.shape)
+            return found->text;
+        const Columns& columns = query.shape->columns();
+        if (columns.size() > narrowShape) {
+            if (byShape.size() > 256)
+                byShape.clear();
+            KeptForShape& made = byShape[shape];
+            made = {query.shape, query.table, plainFieldsOf(query)};
+            return made.text;
+        }
+        struct KeptForColumns {
             const Table* table = nullptr;
             QString tableName;
             std::vector<const Column*> columns;
             QStringList names;
             QString text;
         };
-        thread_local QHash<size_t, Kept> kept;
-        const Columns& columns = query.shape->columns();
+        thread_local QHash<size_t, KeptForColumns> byColumns;
         size_t key = qHash(query.table);
         for (const ColumnRef column : columns)
             key = qHashMulti(key, column.get());
-        const auto same = [&](const Kept& made) {
+        const auto same = [&](const KeptForColumns& made) {
             if (made.table != query.table || made.columns.size() != columns.size() ||
                 made.tableName != query.table->name())
                 return false;
@@ -530,25 +551,29 @@ private:
             }
             return true;
         };
-        if (auto found = kept.find(key); found != kept.end() && same(*found))
+        if (auto found = byColumns.find(key); found != byColumns.end() && same(*found))
             return found->text;
-        if (kept.size() > 256)
-            kept.clear();
-        Kept& made = kept[key];
-        made = {query.table, query.table->name(), {}, {}, QString()};
+        if (byColumns.size() > 256)
+            byColumns.clear();
+        KeptForColumns& made = byColumns[key];
+        made = {query.table, query.table->name(), {}, {}, plainFieldsOf(query)};
         for (const ColumnRef column : columns) {
             made.columns.push_back(column.get());
             made.names.append(column->name());
         }
+        return made.text;
+    }
+
+    static QString plainFieldsOf(const Query::Parts& query)
+    {
         const QString firstPrefix = prefixOf(*query.table) + u'"';
         QString text;
-        for (const ColumnRef column : columns) {
+        for (const ColumnRef column : query.shape->columns()) {
             if (column->table() != query.table || column->name().contains(u'"'))
-                return made.text;
+                return {};
             text.append(firstPrefix).append(column->name()).append(u'"').append(u',');
         }
-        made.text = text;
-        return made.text;
+        return text;
     }
 
     /// The columns of a view's row, each after a comma, as `firstBeside` writes them before its row id; kept like
@@ -651,7 +676,10 @@ public:
             return false;
         token(table_);
         kept_.names << table_->name() << table_->container();
+        // A whole record's text is kept for its shape already, and walking its columns would cost more than it saves.
         const Columns& shown = query.shape->columns();
+        if (shown.size() > narrowShape)
+            return false;
         token(shown.size());
         for (const ColumnRef each : shown) {
             if (!column(*each))
