@@ -2,6 +2,7 @@
 
 #include "platform/core/text.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -186,16 +187,20 @@ QString Date::toString(DateStyle style) const
 {
     if (isEmpty())
         return {};
+    int year, month, day;
+    toQDate().getDate(&year, &month, &day);
     // A day before the Republic keeps its western year, which parse() reads back.
-    const bool inRocYears = style == DateStyle::Roc && rocYear() > 0 && rocYear() < 1000;
-    const QString y = inRocYears ? zeroFilled(rocYear(), 3) : zeroFilled(year(), fullYearDigits);
-    const QString m = zeroFilled(month(), 2);
-    const QString d = zeroFilled(day(), 2);
+    const int roc = year - rocEpoch;
+    const bool inRocYears = style == DateStyle::Roc && roc > 0 && roc < 1000;
+    const QString y = inRocYears ? zeroFilled(roc, 3) : zeroFilled(year, fullYearDigits);
+    const QString m = zeroFilled(month, 2);
+    const QString d = zeroFilled(day, 2);
     if (style == DateStyle::MonthDayYear)
-        return m + u'/' + d + u'/' + y;
+        return m % u'/' % d % u'/' % y;
     if (style == DateStyle::DayMonthYear)
-        return d + u'/' + m + u'/' + y;
-    return QStringList{y, m, d}.join(style == DateStyle::Roc ? u'.' : u'/');
+        return d % u'/' % m % u'/' % y;
+    const QChar between = style == DateStyle::Roc ? u'.' : u'/';
+    return y % between % m % between % d;
 }
 
 } // namespace kesta

@@ -1,6 +1,7 @@
 #include "platform/core/text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kesta {
 namespace {
@@ -98,7 +99,19 @@ QString fullWidth(QString text)
 
 QString zeroFilled(qint64 number, int digits)
 {
-    return QStringLiteral("%1").arg(number, digits, 10, QChar(u'0'));
+    if (number < 0 || digits < 0)
+        return QStringLiteral("%1").arg(number, digits, 10, QChar(u'0'));
+    // Written digit by digit: every date shown and every number of a code passes here.
+    std::array<char16_t, 20> written{};
+    auto first = written.end();
+    do {
+        *--first = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    const qsizetype length = written.end() - first;
+    QString filled(std::max<qsizetype>(digits, length), u'0');
+    std::copy(first, written.end(), filled.data() + filled.size() - length);
+    return filled;
 }
 
 } // namespace kesta

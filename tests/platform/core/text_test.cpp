@@ -50,6 +50,20 @@ TEST(Text, ConvertsBetweenEncodings)
     EXPECT_EQ(toTraditional("会员"), "會員");
 }
 
+TEST(Text, FillsNumbersWithZerosToTheirWidth)
+{
+    const std::tuple<qint64, int, QString> cases[] = {
+        {0, 2, "00"},
+        {7, 3, "007"},
+        {20260206, 8, "20260206"},
+        {1234, 2, "1234"},
+        {9'223'372'036'854'775'807, 0, "9223372036854775807"},
+        {-5, 3, "-05"},
+    };
+    for (const auto& [number, digits, expected] : cases)
+        EXPECT_EQ(zeroFilled(number, digits), expected) << number;
+}
+
 TEST(Value, ComparesTextsWithoutTrailingBlanksInStrokeOrder)
 {
     EXPECT_EQ(Value("王 "), Value("王"));

@@ -76,6 +76,35 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
     EXPECT_EQ(list(from(member).orderBy({descending(member.born)}), member.code), "A11 a1 A1");
 }
 
+TEST_P(Queries, StatementsOfOneShapeReadEachByItsOwnValues)
+{
+    addMembers({"陳", "林", "王", "林", "王大"});
+    const Query byCode = from(member).orderBy({member.code}).limit(3);
+    // Each shape comes again with other values, beside shapes that differ from it only in a relation or an offset.
+    const struct {
+        Query query;
+        QString codes;
+    } cases[] = {
+        {byCode.where(member.name == "林"), "M2 M4"},
+        {byCode.where(member.name == "王"), "M3"},
+        {byCode.where(member.name < "林"), "M3 M5"},
+        {byCode.where(member.name < "陳"), "M2 M3 M4"},
+        {byCode.where(startsWith(member.name, "王")), "M3 M5"},
+        {byCode.where(startsWith(member.name, "林")), "M2 M4"},
+        {byCode.where(startsWith(member.code, "M")).offset(1), "M2 M3 M4"},
+        {byCode.where(startsWith(member.code, "M")).offset(3), "M4 M5"},
+        {byCode.where(member.code == "M1" && member.name == "陳"), "M1"},
+        {byCode.where(member.code == "M2" && member.name == "陳"), ""},
+        {byCode.where(member.name == "陳" && member.code == "M1"), "M1"},
+    };
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int number = 0; const auto& [query, codes] : cases) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ", case " << ++number);
+            EXPECT_EQ(list(query, member.code), codes);
+        }
+    }
+}
+
 TEST_P(Queries, JoinsReachAcrossContainersAndAMissReadsAsEmpty)
 {
     add(member, {{member.code, "甲"}, {member.name, "陳"}, {member.born, Date(2000, 1, 1)}});
@@ -188,10 +217,13 @@ TEST_P(Queries, TheFirstQueryThatFindsAnyGivesItsRowsInItsOrder)
         {{none, byName.where(member.name == "無")}, 1, ""},
         {{byName.where(member.name == "陳")}, 0, "M1"},
     };
-    for (const auto& c : cases) {
-        const Reader::FirstFinding found = db.firstFinding(c.queries);
-        EXPECT_EQ(found.query, c.query) << c.codes.toStdString();
-        EXPECT_EQ(listOf(found.rows, member.code), c.codes);
+    // Twice, so that the statements of the second round are those kept from the first.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            const Reader::FirstFinding found = db.firstFinding(c.queries);
+            EXPECT_EQ(found.query, c.query) << c.codes.toStdString();
+            EXPECT_EQ(listOf(found.rows, member.code), c.codes);
+        }
     }
 }
 

@@ -100,6 +100,19 @@ QString Dialect::sortKeyOf(const QString& prefix, const Column& column, bool has
     return "coalesce(" + prefix + keyColumnOf(column) + ", " + text + ")";
 }
 
+const QString& Dialect::termOf(const Column& column, bool byKey) const
+{
+    // Whether a column has its key column beside it can change as the connection learns its stored structure.
+    const int form = !byKey ? 0 : hasKeyColumn(column) ? 2 : 1;
+    KeptTerm& kept = terms_[{&column, form}];
+    if (kept.text.isNull() || kept.column != column.name() || kept.table != column.table()->name()) {
+        const QString prefix = quotedName(column.table()->name()) + u'.';
+        kept = {column.table()->name(), column.name(),
+                byKey ? sortKeyOf(prefix, column, form == 2) : prefix + quotedName(column.name())};
+    }
+    return kept.text;
+}
+
 namespace {
 
 /// Whether the lookup compares codes by their sort keys, as it does where the looked-up table's code is indexed.

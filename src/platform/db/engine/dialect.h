@@ -37,6 +37,22 @@ struct Keeping {
     const KeptCopy* copy;
 };
 
+/// A statement whose text is the same whatever its values, with what it was written of and, for each value in the
+/// order of its placeholders, where in the conditions that value is found.
+struct KeptStatement {
+    std::vector<quintptr> skeleton;
+    QStringList names;
+    QString text;
+    struct Source {
+        /// The condition's place in the walk of the conditions; for the offset of the query at place n, -1 - n.
+        int condition;
+        /// Which of that condition's values.
+        int value;
+        bool byKey;
+    };
+    std::vector<Source> values;
+};
+
 /// The words in which the engines' SQL differs. Arguments called `expression` are SQL.
 class Dialect {
 public:
@@ -59,6 +75,11 @@ public:
     virtual bool hasKeyColumn(const Column& column) const = 0;
     /// The sort key in the very words of the column's indexes. `prefix` is "" or a table's name and a point.
     QString sortKeyOf(const QString& prefix, const Column& column, bool hasKeyColumn) const;
+    /// A column of a table as a statement names it after its table's name, or with `byKey` its sort key as its
+    /// indexes hold it. Every statement names its columns, so each form is made once and kept as long as the dialect.
+    const QString& termOf(const Column& column, bool byKey) const;
+    /// The statements written for this dialect whose text does not change with their values, by their skeleton's hash.
+    QHash<size_t, KeptStatement>& keptStatements() const { return statements_; }
 
     /// 0 for the empty date.
     virtual QString monthOf(const QString& expression) const = 0;
@@ -122,6 +143,14 @@ protected:
     QString columnDefinition(const Column& column, const QString& textCollation) const;
     /// The keys of an index, separated by commas.
     QString indexKeys(const Index& index, bool hasKeyColumns) const;
+
+private:
+    /// With the names it was made of, since another table or column may come to stand where one that is gone stood.
+    struct KeptTerm {
+        QString table, column, text;
+    };
+    mutable QHash<std::pair<const Column*, int>, KeptTerm> terms_;
+    mutable QHash<size_t, KeptStatement> statements_;
 };
 
 /// Index names are shared by all tables of a container, so each begins with its table's.

@@ -21,6 +21,9 @@ bool orders(Relation relation)
     return relation != Relation::Equal && relation != Relation::NotEqual;
 }
 
+/// Of as many columns at most, a shape is that of a look-up or a list rather than a whole record.
+constexpr std::size_t narrowShape = 24;
+
 QString prefixOf(const Table& table)
 {
     return quotedName(table.name()) + u'.';
@@ -128,6 +131,7 @@ public:
         for (const Query& query : queries) {
             const Query::Parts& parts = query.parts();
             sources_.clear();
+            query_ = int(found.size());
             const QString number = QString::number(found.size());
             const QString source = from(parts);
             found << QString("SELECT * FROM (SELECT %1, %2 AS found%3%4%5) AS found%2")
@@ -172,7 +176,12 @@ public:
     QString operator()(const Not& p) { return "NOT (" + test(p.condition) + ")"; }
     QString operator()(const Both& p) { return test(p.a) + " AND " + test(p.b); }
     QString operator()(const Either& p) { return "(" + test(p.a) + " OR " + test(p.b) + ")"; }
-    QString operator()(const AgainstRowId& p) { return rowIdOf(*first_) + symbolOf(p.relation) + bind(p.id); }
+    QString operator()(const AgainstRowId& p)
+    {
+        byKey_ = false;
+        slot_ = 0;
+        return rowIdOf(*first_) + symbolOf(p.relation) + bind(p.id);
+    }
     QString operator()(const AmongRowIds& p)
     {
         QStringList ids;
@@ -183,7 +192,8 @@ public:
 
     QString operator()(const AgainstValue& p)
     {
-        const bool byKey = orders(p.relation) || isIndexed(*p.column);
+        const bool byKey = byKey_ = orders(p.relation) || isIndexed(*p.column);
+        slot_ = 0;
         return term(*p.column, byKey) + symbolOf(p.relation) + bind(form(p.value, byKey));
     }
 
@@ -198,10 +208,45 @@ public:
 
     QString operator()(const StartsWith& p)
     {
-        const bool byKey = isIndexed(*p.column);
+        const bool byKey = byKey_ = isIndexed(*p.column);
         const QString text = term(*p.column, byKey);
+        // Bound one after the other, so that a kept statement knows which is which.
+        slot_ = 0;
+        const QString lowest = bind(beginningOf(p, byKey, false));
+        slot_ = 1;
+        const QString above = bind(beginningOf(p, byKey, true));
+        return text + " >= " + lowest + " AND " + text + " < " + above;
+    }
+
+    /// The lowest text that begins so, or the one above all that do.
+    static QString beginningOf(const StartsWith& p, bool byKey, bool above)
+    {
         const QString lowest = form(p.beginning, byKey).as<QString>();
-        return text + " >= " + bind(lowest) + " AND " + text + " < " + bind(lowest + QString("\U0010FFFF"));
+        return above ? lowest + QString("\U0010FFFF") : lowest;
+    }
+
+    /// Notes, as the statement is written, where each of its values comes from, the conditions being those that the
+    /// skeleton walked, in its order.
+    void record(const std::vector<const Condition::Node*>& conditions)
+    {
+        conditions_ = &conditions;
+        recording_ = true;
+    }
+    /// Null where a value came from somewhere else.
+    const std::vector<KeptStatement::Source>* recorded() const { return recording_ ? &recorded_ : nullptr; }
+
+    /// The value of a kept statement from its source, as `bind` would have bound it.
+    static Value valueFrom(const KeptStatement::Source& source, const std::vector<const Condition::Node*>& conditions,
+                           const std::vector<const Query::Parts*>& parts)
+    {
+        if (source.condition < 0)
+            return bound(parts.at(std::size_t(-1 - source.condition))->offset);
+        const auto& predicate = conditions.at(std::size_t(source.condition))->predicate;
+        if (const auto* value = std::get_if<AgainstValue>(&predicate))
+            return bound(form(value->value, source.byKey));
+        if (const auto* start = std::get_if<StartsWith>(&predicate))
+            return bound(beginningOf(*start, source.byKey, source.value == 1));
+        return bound(std::get<AgainstRowId>(predicate).id);
     }
 
     QString operator()(const Contains& p) { return dialect_.positionOf(term(*p.column), bind(p.part)) + " > 0"; }
@@ -275,13 +320,34 @@ private:
 
     Sql finish(QString text) { return {std::move(text), std::move(values_)}; }
 
-    QString bindBare(Value value)
+    static Value bound(Value value)
     {
         // Stored texts hold no NUL, and PostgreSQL would end a text there.
         if (value.is<QString>() && value.as<QString>().contains(QChar::Null))
             value.as<QString>().remove(QChar::Null);
-        values_.push_back(std::move(value));
+        return value;
+    }
+
+    QString bindBare(Value value)
+    {
+        if (recording_)
+            noteSource();
+        values_.push_back(bound(std::move(value)));
         return dialect_.placeholder(int(values_.size()));
+    }
+
+    void noteSource()
+    {
+        if (!current_) {
+            recorded_.push_back({-1 - query_, 0, false});
+            return;
+        }
+        const auto found = std::ranges::find(*conditions_, current_);
+        if (found == conditions_->end()) {
+            recording_ = false;
+            return;
+        }
+        recorded_.push_back({int(found - conditions_->begin()), slot_, byKey_});
     }
 
     QString bind(const Value& value) { return bindBare(value) + dialect_.castFor(value); }
@@ -322,11 +388,9 @@ private:
         }
         if (asking_)
             asked_.insert(column.table());
+        if (!sourceOf(column).optional)
+            return dialect_.termOf(column, byKey);
         const QString prefix = prefixOf(*column.table());
-        if (!sourceOf(column).optional) {
-            return byKey ? dialect_.sortKeyOf(prefix, column, dialect_.hasKeyColumn(column))
-                         : prefix + quotedName(column.name());
-        }
         const QString value =
             "coalesce(" + prefix + quotedName(column.name()) + ", " + dialect_.emptyLiteral(column) + ")";
         return byKey ? dialect_.sortKeyOf(value) : value;
@@ -366,7 +430,10 @@ private:
 
     QString test(const Condition& condition)
     {
-        return condition.node() ? std::visit(*this, condition.node()->predicate) : "1 = 1";
+        if (!condition.node())
+            return "1 = 1";
+        current_ = condition.node();
+        return std::visit(*this, condition.node()->predicate);
     }
 
     QString where(const Condition& condition) { return condition.node() ? " WHERE " + test(condition) : QString(); }
@@ -440,32 +507,73 @@ private:
 
     /// The columns of a shape that are all of the query's own table, as `fields` writes them before the row id, or
     /// null where another's column or a quoted name is among them. A wide record is read at every step of its screen,
-    /// so the text is kept for the shape, on each thread, as long as the shape lives.
+    /// so the text is kept for the shape, on each thread, as long as the shape lives; a look-up makes its narrow shape
+    /// anew each time, so that one's is kept for its columns too, with the names that it was made of, since another
+    /// table or column may come to stand where one that is gone stood.
     static const QString& plainFields(const Query::Parts& query)
     {
-        struct Kept {
+        struct KeptForShape {
             std::weak_ptr<const Shape> shape;
             const Table* table = nullptr;
             QString text;
         };
-        thread_local QHash<const Shape*, Kept> kept;
+        thread_local QHash<const Shape*, KeptForShape> byShape;
         const Shape* shape = query.shape.get();
-        if (auto found = kept.find(shape);
-            found != kept.end() && found->table == query.table && found->shape.lock() == query.shape)
+        if (auto found = byShape.find(shape);
+            found != byShape.end() && found->table == query.table && found->shape.lock() == query.shape)
             return found->text;
-        if (kept.size() > 256)
-            kept.clear();
-        Kept& made = kept[shape];
-        made = {query.shape, query.table, QString()};
+        const Columns& columns = query.shape->columns();
+        if (columns.size() > narrowShape) {
+            if (byShape.size() > 256)
+                byShape.clear();
+            KeptForShape& made = byShape[shape];
+            made = {query.shape, query.table, plainFieldsOf(query)};
+            return made.text;
+        }
+        struct KeptForColumns {
+            const Table* table = nullptr;
+            QString tableName;
+            std::vector<const Column*> columns;
+            QStringList names;
+            QString text;
+        };
+        thread_local QHash<size_t, KeptForColumns> byColumns;
+        size_t key = qHash(query.table);
+        for (const ColumnRef column : columns)
+            key = qHashMulti(key, column.get());
+        const auto same = [&](const KeptForColumns& made) {
+            if (made.table != query.table || made.columns.size() != columns.size() ||
+                made.tableName != query.table->name())
+                return false;
+            for (std::size_t at = 0; at < columns.size(); ++at) {
+                if (made.columns[at] != columns[at].get() || made.names[qsizetype(at)] != columns[at]->name())
+                    return false;
+            }
+            return true;
+        };
+        if (auto found = byColumns.find(key); found != byColumns.end() && same(*found))
+            return found->text;
+        if (byColumns.size() > 256)
+            byColumns.clear();
+        KeptForColumns& made = byColumns[key];
+        made = {query.table, query.table->name(), {}, {}, plainFieldsOf(query)};
+        for (const ColumnRef column : columns) {
+            made.columns.push_back(column.get());
+            made.names.append(column->name());
+        }
+        return made.text;
+    }
+
+    static QString plainFieldsOf(const Query::Parts& query)
+    {
         const QString firstPrefix = prefixOf(*query.table) + u'"';
         QString text;
-        for (const ColumnRef column : shape->columns()) {
+        for (const ColumnRef column : query.shape->columns()) {
             if (column->table() != query.table || column->name().contains(u'"'))
-                return made.text;
+                return {};
             text.append(firstPrefix).append(column->name()).append(u'"').append(u',');
         }
-        made.text = text;
-        return made.text;
+        return text;
     }
 
     /// The columns of a view's row, each after a comma, as `firstBeside` writes them before its row id; kept like
@@ -523,6 +631,8 @@ private:
             return {};
         // The limit is spelt out because a kept statement is planned by it.
         const QString limit = " LIMIT " + QString::number(query.limit.value_or(std::numeric_limits<qint32>::max()));
+        current_ = nullptr;
+        byKey_ = false;
         return query.offset == 0 ? limit : limit + " OFFSET " + bind(query.offset);
     }
 
@@ -538,13 +648,171 @@ private:
     mutable QSet<const Table*> asked_;
     /// Lookups in scope that the statement leaves out.
     QSet<const Table*> idle_;
+    /// While a statement to be kept is written: the conditions that the skeleton walked, the one being written, the
+    /// query among several that it belongs to, and whether the value bound is formed as a sort key.
+    bool recording_ = false;
+    const std::vector<const Condition::Node*>* conditions_ = nullptr;
+    std::vector<KeptStatement::Source> recorded_;
+    const Condition::Node* current_ = nullptr;
+    int query_ = 0;
+    bool byKey_ = false;
+    int slot_ = 0;
 };
+
+/// The tokens and names that decide the text of a statement of one table whose conditions only compare its columns
+/// with values, or with row ids: whatever the values, such a statement is written the same. False for any other.
+/// The conditions whose values it binds are added in the order of the walk.
+class Skeleton {
+public:
+    Skeleton(const Dialect& dialect, KeptStatement& kept, std::vector<const Condition::Node*>& conditions)
+        : dialect_(dialect), kept_(kept), conditions_(conditions)
+    {
+    }
+
+    bool add(const Query::Parts& query)
+    {
+        table_ = query.table;
+        if (!table_ || !query.joins.empty() || !query.following.stretches.empty() || !query.cuts.empty())
+            return false;
+        token(table_);
+        kept_.names << table_->name() << table_->container();
+        // A whole record's text is kept for its shape already, and walking its columns would cost more than it saves.
+        const Columns& shown = query.shape->columns();
+        if (shown.size() > narrowShape)
+            return false;
+        token(shown.size());
+        for (const ColumnRef each : shown) {
+            if (!column(*each))
+                return false;
+        }
+        token(query.grouping.has_value());
+        if (query.grouping) {
+            for (const Columns* columns : {&query.grouping->keys, &query.grouping->sums}) {
+                token(columns->size());
+                for (const ColumnRef each : *columns) {
+                    if (!column(*each))
+                        return false;
+                }
+            }
+            token(query.grouping->count.get());
+        }
+        token(query.order.size());
+        for (const SortKey& key : query.order) {
+            if (!column(*key.column, true))
+                return false;
+            token(key.descending);
+        }
+        token(query.backwards);
+        token(query.limit.has_value());
+        token(query.limit.value_or(0));
+        token(query.offset != 0);
+        if (query.offset != 0)
+            kept_.names << dialect_.castFor(query.offset);
+        return condition(query.where) && condition(query.following.condition);
+    }
+
+private:
+    template <class T>
+    void token(T value)
+    {
+        if constexpr (std::is_pointer_v<T>)
+            kept_.skeleton.push_back(quintptr(value));
+        else
+            kept_.skeleton.push_back(quintptr(qint64(value)));
+    }
+
+    /// A column of the table, or a free one; with `keyed`, as its sort key if it has one beside it.
+    bool column(const Column& column, bool keyed = false)
+    {
+        if (column.table() && column.table() != table_)
+            return false;
+        token(&column);
+        token(int(column.type()));
+        token(column.table() && column.table()->isIndexed(column));
+        token(column.table() && keyed && column.isText() && dialect_.hasKeyColumn(column));
+        kept_.names << column.name();
+        return true;
+    }
+
+    bool condition(const Condition& condition)
+    {
+        if (!condition.node()) {
+            token(0);
+            return true;
+        }
+        const auto& predicate = condition.node()->predicate;
+        token(predicate.index() + 1);
+        if (const auto* both = std::get_if<Both>(&predicate))
+            return this->condition(both->a) && this->condition(both->b);
+        if (std::holds_alternative<Never>(predicate))
+            return true;
+        conditions_.push_back(condition.node());
+        if (const auto* value = std::get_if<AgainstValue>(&predicate)) {
+            token(int(value->relation));
+            kept_.names << dialect_.castFor(value->value);
+            return column(*value->column, true);
+        }
+        if (const auto* start = std::get_if<StartsWith>(&predicate))
+            return column(*start->column, true);
+        if (const auto* row = std::get_if<AgainstRowId>(&predicate)) {
+            token(int(row->relation));
+            kept_.names << dialect_.castFor(row->id);
+            return true;
+        }
+        return false;
+    }
+
+    const Dialect& dialect_;
+    KeptStatement& kept_;
+    std::vector<const Condition::Node*>& conditions_;
+    const Table* table_ = nullptr;
+};
+
+/// What kind of statement is kept.
+enum class Kept { Select, FirstFinding };
+
+/// The statement of those queries as `write` writes it, made once for the dialect where its text is the same whatever
+/// its values: then only its values are taken from the queries.
+Sql writtenOnce(const Dialect& dialect, Kept kind, const std::vector<const Query::Parts*>& queries,
+                const std::function<Sql(SqlWriter&)>& write)
+{
+    KeptStatement made;
+    made.skeleton = {quintptr(kind), quintptr(queries.size())};
+    std::vector<const Condition::Node*> conditions;
+    Skeleton skeleton(dialect, made, conditions);
+    if (!std::ranges::all_of(queries, [&](const Query::Parts* query) { return skeleton.add(*query); })) {
+        SqlWriter writer(dialect);
+        return write(writer);
+    }
+    const std::size_t key = qHashRange(made.skeleton.begin(), made.skeleton.end());
+    QHash<std::size_t, KeptStatement>& kept = dialect.keptStatements();
+    if (const auto found = kept.constFind(key);
+        found != kept.cend() && found->skeleton == made.skeleton && found->names == made.names) {
+        Sql sql{found->text, {}};
+        sql.values.reserve(found->values.size());
+        for (const KeptStatement::Source& source : found->values)
+            sql.values.push_back(SqlWriter::valueFrom(source, conditions, queries));
+        return sql;
+    }
+    SqlWriter writer(dialect);
+    writer.record(conditions);
+    Sql sql = write(writer);
+    if (const auto* sources = writer.recorded(); sources && sources->size() == sql.values.size()) {
+        if (kept.size() > 512)
+            kept.clear();
+        made.text = sql.text;
+        made.values = *sources;
+        kept.insert(key, std::move(made));
+    }
+    return sql;
+}
 
 } // namespace
 
 Sql selectSql(const Dialect& dialect, const Query& query)
 {
-    return SqlWriter(dialect).select(query.parts());
+    return writtenOnce(dialect, Kept::Select, {&query.parts()},
+                       [&](SqlWriter& writer) { return writer.select(query.parts()); });
 }
 
 Sql firstAfterSql(const Dialect& dialect, const Query& query)
@@ -559,7 +827,11 @@ Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector
 
 Sql firstFindingSql(const Dialect& dialect, const std::vector<Query>& queries)
 {
-    return SqlWriter(dialect).firstFinding(queries);
+    std::vector<const Query::Parts*> parts;
+    for (const Query& query : queries)
+        parts.push_back(&query.parts());
+    return writtenOnce(dialect, Kept::FirstFinding, parts,
+                       [&](SqlWriter& writer) { return writer.firstFinding(queries); });
 }
 
 Sql countSql(const Dialect& dialect, const Query& query)
