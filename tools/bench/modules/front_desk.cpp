@@ -53,7 +53,8 @@ double typeAtConsole(Desk& desk, int repetition, ConsoleTyped typed)
     return ms;
 }
 
-/// A window of the fields that the console's member panel shows, laid out as plain labelled boxes.
+/// A window of the fields that the console's member panel shows, laid out as plain labelled boxes, and the box that
+/// the clerk types in, which holds the focus.
 struct BarePanel {
     BarePanel()
     {
@@ -67,19 +68,32 @@ struct BarePanel {
             boxes.back()->setReadOnly(true);
             form->addRow(QString::fromUtf8(label), boxes.back());
         }
+        boxes[10]->setAlignment(Qt::AlignRight);
+        form->addRow(QString::fromUtf8("輸入"), input);
         window.show();
+        input->setFocus();
         QApplication::processEvents();
     }
 
+    /// What was typed, in its box before the clock, as a card reader or the clerk's fingers put it there.
+    void type(const QString& text)
+    {
+        input->setText(text);
+        paintChanges();
+    }
+
+    /// The member's fields shown, and the box typed in emptied for the next, as the console leaves it.
     void show(const QStringList& texts)
     {
         for (int box = 0; box < boxes.size(); ++box)
             boxes[box]->setText(texts.value(box));
+        input->clear();
         paintChanges();
     }
 
     QWidget window;
     QList<QLineEdit*> boxes;
+    QLineEdit* input = new QLineEdit;
 };
 
 /// The same look-up by the engine's library alone, on the index of the code or the card number (a part of a name
@@ -88,11 +102,15 @@ struct BarePanel {
 /// member's unpaid total summed on the index of the member, and the panel's fields painted.
 /// What the look-ups share, as the console's look-ups share its one panel and connection.
 struct BareConsole {
-    explicit BareConsole(const SitePlace& place) : desk(place.folder), connection(Bare::open(place)) {}
+    explicit BareConsole(const SitePlace& place)
+        : desk(place.folder), connection(Bare::open(place)), decimals(desk.site.decimals().amount)
+    {
+    }
 
     BarePanel panel;
     Workstation desk;
     std::shared_ptr<Bare> connection;
+    int decimals = 0;
     bool warm = false;
 };
 
@@ -113,6 +131,7 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
             QApplication::processEvents();
         }
         const auto [member, text] = consoleMember(console->desk.db, repetition, typed);
+        console->panel.type(text);
         // The chooser's identity number comes last, after the panel's fields.
         const QString fields = QString("ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, "
                                        "chgmode, cphoto") +
@@ -148,7 +167,10 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
                            {shown.value(0)});
             static const QStringList statuses{"", "入會", "休會", "退會", "復會"};
             shown.replace(9, statuses.value(shown.value(9).toInt()));
-            shown.insert(10, unpaid.front().value(0));
+            // The dates and the unpaid total as the panel's boxes show them.
+            for (const int date : {6, 7, 8})
+                shown.replace(date, shownDate(shown.value(date)));
+            shown.insert(10, Decimal::parseLeading(unpaid.front().value(0)).toGrouped(console->decimals));
             console->panel.show(shown);
         });
     };
