@@ -11,10 +11,10 @@ namespace kesta {
 
 namespace {
 
-QAbstractButton* makeButton(Button::Look look, bool captioned)
+QAbstractButton* makeButton(Button::Look look, bool captioned, QWidget* parent)
 {
     if (look == Button::Look::Plain || look == Button::Look::Primary) {
-        auto* button = new QPushButton;
+        auto* button = new QPushButton(parent);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setFixedHeight(26);
         if (!captioned)
@@ -28,7 +28,7 @@ QAbstractButton* makeButton(Button::Look look, bool captioned)
         }
         return button;
     }
-    auto* button = new QToolButton;
+    auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setToolButtonStyle(look == Button::Look::Bar ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     button->setIconSize({20, 20});
@@ -87,9 +87,9 @@ void Button::run(Screen& screen, const Hook& hook) const
     });
 }
 
-Built Button::build(Screen& screen) const
+Built Button::build(Screen& screen, QWidget* parent) const
 {
-    QAbstractButton* button = makeButton(look_, !caption_.isEmpty());
+    QAbstractButton* button = makeButton(look_, !caption_.isEmpty(), parent);
     button->setText(shownCaption(caption_));
     button->setObjectName(!name_.isEmpty() ? name_ : (caption_.isEmpty() ? tip_ : button->text()));
     button->setToolTip(tip_);

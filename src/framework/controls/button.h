@@ -36,7 +36,7 @@ public:
     Button& mouseOnly();
     Button& rightClicked(Hook hook);
 
-    Built build(Screen& screen) const;
+    Built build(Screen& screen, QWidget* parent = nullptr) const;
 
 private:
     bool isUsable(Screen& screen) const;

@@ -42,9 +42,9 @@ const CommandTexts& textsOf(Command command)
     return texts.at(command);
 }
 
-QWidget* divider()
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame;
+    auto* line = new QFrame(parent);
     line->setFrameStyle(QFrame::VLine | QFrame::Plain);
     line->setFixedSize(9, 32);
     setTextColour(*line, colour::line);
@@ -95,17 +95,30 @@ Element helpStrip(const Site& site)
     });
 }
 
-Element bar(Elements buttons)
-{
-    return Custom{[buttons](Screen& screen) {
-        auto* widget = new QWidget;
+namespace {
+
+/// Made in its parent, and its buttons in it.
+struct Bar {
+    Elements buttons;
+
+    Built build(Screen& screen, QWidget* parent) const
+    {
+        auto* widget = new QWidget(parent);
         auto* row = new QHBoxLayout(widget);
         row->setContentsMargins({});
         row->setSpacing(0);
         for (const Element& button : buttons)
-            row->addWidget(button.isEmpty() ? divider() : whole(button.make(screen)), 0, Qt::AlignVCenter);
-        return widget;
-    }};
+            row->addWidget(button.isEmpty() ? divider(widget) : whole(screen.make(button, widget), widget), 0,
+                           Qt::AlignVCenter);
+        return {.body = widget};
+    }
+};
+
+} // namespace
+
+Element bar(Elements buttons)
+{
+    return Bar{std::move(buttons)};
 }
 
 Button okButton(const Site& site, Hook action, const QString& caption)

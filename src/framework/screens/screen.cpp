@@ -50,16 +50,16 @@ void Screen::setMode(Mode mode)
 
 void Screen::compose(const Element& bar, const Element& form, const Element& foot, bool formScrollsItself)
 {
-    const auto strip = [this](const Element& element) { return whole(element.make(*this)); };
+    // Each part is made in the window, whose colours it keeps.
+    const auto inFrame = [this](const Element& element) { return whole(make(element, frame_), frame_); };
     if (!bar.isEmpty())
-        frame_->addBar(strip(bar));
+        frame_->addBar(inFrame(bar));
     if (!form.isEmpty()) {
-        // The form is made in the window's own page, whose colours it keeps.
         QWidget* page = frame_->formPage();
         frame_->placeForm(whole(make(form, page), page), formScrollsItself);
     }
     if (!foot.isEmpty())
-        frame_->addFoot(strip(foot));
+        frame_->addFoot(inFrame(foot));
 }
 
 Built Screen::make(const Element& element, QWidget* parent)

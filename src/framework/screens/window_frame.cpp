@@ -65,11 +65,11 @@ WindowFrame::WindowFrame(Screen& screen, bool titled) : screen_(screen), column_
 
 QWidget* WindowFrame::makeTitle()
 {
-    title_ = new QWidget;
+    title_ = new QWidget(this);
     title_->setFixedHeight(titleHeight);
     title_->installEventFilter(this);
     fill(*title_, colour::accentDark);
-    caption_ = new QLabel;
+    caption_ = new QLabel(title_);
     caption_->setObjectName("caption");
     caption_->setTextFormat(Qt::PlainText);
     setBold(*caption_);
@@ -93,7 +93,7 @@ void WindowFrame::addStrip(QWidget* content, const QMargins& margins, bool ruleA
         own->setContentsMargins(margins);
         fill(*strip, Qt::white);
     } else {
-        strip = new QWidget;
+        strip = new QWidget(this);
         fill(*strip, Qt::white);
         auto* row = new QHBoxLayout(strip);
         row->setContentsMargins(margins);

@@ -1,5 +1,6 @@
-// The blocks of a form are made where they stand in the window, each in its parent: a block made on its own and moved
-// in would have the fonts and palette of all that it holds resolved again.
+// The blocks of a form, and the row of buttons at the window's foot, are made where they stand in the window, each in
+// its parent: a block made on its own and moved in would have the fonts and palette of all that it holds resolved
+// again.
 
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
@@ -73,7 +74,7 @@ TEST_F(FormBlocks, AreMadeInTheirPlacesAndAllShown)
 {
     MovedBlocks blocks;
     clerk.open("nested");
-    const std::vector boxes{"ctmno", "ctmname", "tel1", "addressc", "mobtel"};
+    const std::vector boxes{"ctmno", "ctmname", "tel1", "addressc", "mobtel", "okbtn", "quitbtn"};
     EXPECT_EQ(blocks.holding(clerk.screen(), boxes), QStringList());
     for (const char* name : boxes) {
         const auto* box = clerk.screen().findChild<QWidget*>(name);
