@@ -193,6 +193,14 @@ protected:
 };
 INSTANTIATE_TEST_SUITE_P(, Server, testing::Values(Engine::Postgres), testing::PrintToStringParamName());
 
+TEST_P(Server, ALookupTakesOfItsRowOnlyTheColumnsThatTheStatementNames)
+{
+    const Query query =
+        from(fee).lookUp({member.name}, member.code == fee.member).where(member.visits > 2).orderBy({member.phone});
+    EXPECT_THAT(selectSql(db.connection()->dialect(), query).text.toStdString(),
+                HasSubstr("(SELECT row_id, \"visits\", \"name\", \"phone\" FROM"));
+}
+
 TEST_P(Server, ThatCannotBeReachedIsNamed)
 {
     const Location nowhere{.url = "postgresql:///kesta?host=" + place.folder()};

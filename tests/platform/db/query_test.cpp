@@ -124,6 +124,52 @@ TEST_P(Queries, JoinsReachAcrossContainersAndAMissReadsAsEmpty)
     EXPECT_THAT(failureOf([&] { db.rows(from(fee).where(member.name == "王")); }), HasSubstr("member.name"));
 }
 
+TEST_P(Queries, ALookupGivesEveryColumnThatItsStatementNames)
+{
+    add(member, {{member.code, "甲"}, {member.name, "陳"}, {member.phone, "K1"}, {member.visits, 3}});
+    add(member, {{member.code, "甲"}, {member.name, "林"}, {member.phone, "K9"}, {member.visits, 9}});
+    add(member, {{member.code, "B"}, {member.name, "王"}, {member.phone, "K2"}, {member.born, Date(2000, 1, 1)}});
+    for (const auto& [code, amount] : {std::pair{"甲", 1_d}, {"gone", 2_d}, {"B", 3_d}, {"甲", 4_d}})
+        add(fee, {{fee.member, code}, {fee.amount, amount}});
+    add(file, {{file.number, "K2"}});
+    const Query named = from(fee).lookUp({member.name}, member.code == fee.member);
+    const Query later = named.lookUp({file.number}, file.number == member.phone);
+    const NumberColumn lines{"lines"};
+    // Each names a column of the lookup that it does not show; the first match alone gives it.
+    const struct {
+        Query query;
+        const Column& column;
+        QString expected;
+    } cases[] = {
+        {named, member.name, "陳  王 陳"},
+        {named.where(member.visits > 2), fee.amount, "1 4"},
+        {named.where(isEmpty(member.born) && member.phone != ""), fee.amount, "1 4"},
+        {named.where(contains(member.phone, "9")), fee.amount, ""},
+        {named.orderBy({descending(member.phone), fee.amount}), fee.amount, "3 1 4 2"},
+        {named.orderBy({member.visits, fee.amount}).reversed(), fee.amount, "4 1 3 2"},
+        {from(fee).lookUp({member.phone, member.visits}, member.code == fee.member), member.visits, "3 0 0 3"},
+        {later, file.number, "  K2 "},
+        {later.where(file.number == "K2"), member.name, "王"},
+        {from(fee)
+             .groupBy({fee.member}, {fee.amount}, lines)
+             .lookUp({member.name}, member.code == fee.member)
+             .orderBy({member.name}),
+         fee.amount, "2 3 5"},
+    };
+    for (int number = 0; const auto& c : cases) {
+        SCOPED_TRACE(++number);
+        EXPECT_EQ(list(c.query, c.column), c.expected);
+    }
+    EXPECT_EQ(db.count(named.where(member.visits > 2)), 2);
+    // Steps, each stretch in a statement of its own or all in one.
+    const Query byPhone =
+        from(fee).lookUp({member.phone}, member.code == fee.member).orderBy({member.phone, fee.amount});
+    const Row b = db.rows(byPhone.where(fee.member == "B"))[0];
+    EXPECT_EQ(listOf(db.rows(byPhone.after(b)), fee.amount), "");
+    EXPECT_EQ(listOf(db.rows(byPhone.reversed().after(b)), fee.amount), "4 1 2");
+    EXPECT_EQ(listOf(db.rows(byPhone.reversed().after(b).limit(1)), fee.amount), "4");
+}
+
 TEST_P(Queries, ColumnsReadAreThoseOfEachQueryWhenShapesComeAndGo)
 {
     add(member, {{member.code, "A1"}, {member.name, "王"}, {member.phone, "123"}});

@@ -97,7 +97,10 @@ public:
     /// A list of any length as one value to bind, and the test that follows an expression to find it there.
     virtual QString packed(const std::vector<Value>& values) const = 0;
     virtual QString isAmong(const QString& placeholder, const Column& column) const = 0;
-    virtual QString joinFirstMatch(const Table& table, const QString& on) const = 0;
+    /// The first row of the table that meets the condition, in the order of its row ids. `columns` are those of its
+    /// columns, the row id among them, that the statement names, as one might write them after SELECT; an engine that
+    /// joins the whole row may leave them aside.
+    virtual QString joinFirstMatch(const Table& table, const QString& on, const QString& columns) const = 0;
 
     /// Whether each statement waits for its answer over the wire, as a server's does, so that one statement that does
     /// the work of several is worth more than it costs the engine.

@@ -104,6 +104,8 @@ public:
                 part.joins.push_back({&view->table(), Join::Kind::FirstMatch, *link.column == *link.master});
             }
             const QString source = from(part);
+            for (const View* view : singles)
+                chooseWhole(view->table());
             const QString& own = fields(part);
             QString text;
             text.reserve(own.size() + source.size() + 1024);
@@ -316,9 +318,47 @@ private:
         /// For a table that is looked up: the table in scope that keeps copies of its columns by the same link.
         const Table* keeper = nullptr;
         const AgainstColumn* link = nullptr;
+        /// For a first match: its place in `chosen_`.
+        int chosen = -1;
     };
 
-    Sql finish(QString text) { return {std::move(text), std::move(values_)}; }
+    /// The columns that a first match's row must give: those that the statement names outside its own condition.
+    struct Chosen {
+        QStringList columns;
+        /// The statement names the row as a whole.
+        bool whole = false;
+    };
+
+    /// Stands in a first match's text for its columns until the whole statement is written.
+    static QString markerOf(int chosen) { return QChar(1) + QString::number(chosen) + QChar(1); }
+
+    Sql finish(QString text)
+    {
+        for (int place = 0; place < int(chosen_.size()); ++place) {
+            const Chosen& chosen = chosen_[std::size_t(place)];
+            text.replace(markerOf(place), chosen.whole ? QStringLiteral("*") : chosen.columns.join(", "));
+        }
+        return {std::move(text), std::move(values_)};
+    }
+
+    void choose(const Source& source, const Column& column, bool withKey) const
+    {
+        if (source.chosen < 0)
+            return;
+        QStringList& columns = chosen_[std::size_t(source.chosen)].columns;
+        const QString name = quotedName(column.name());
+        if (!columns.contains(name))
+            columns << name;
+        if (withKey && !columns.contains(keyColumnOf(column)))
+            columns << keyColumnOf(column);
+    }
+
+    void chooseWhole(const Table& table)
+    {
+        const auto found = std::ranges::find(sources_.rbegin(), sources_.rend(), &table, &Source::table);
+        if (found != sources_.rend() && found->chosen >= 0)
+            chosen_[std::size_t(found->chosen)].whole = true;
+    }
 
     static Value bound(Value value)
     {
@@ -388,8 +428,10 @@ private:
         }
         if (asking_)
             asked_.insert(column.table());
-        if (!sourceOf(column).optional)
+        const Source& source = sourceOf(column);
+        if (!source.optional)
             return dialect_.termOf(column, byKey);
+        choose(source, column, false);
         const QString prefix = prefixOf(*column.table());
         const QString value =
             "coalesce(" + prefix + quotedName(column.name()) + ", " + dialect_.emptyLiteral(column) + ")";
@@ -456,8 +498,17 @@ private:
         const QString on = test(join.on);
         soughtIn_ = nullptr;
         sources_.back().optional = outer;
-        if (join.kind == Join::Kind::FirstMatch)
-            return dialect_.joinFirstMatch(*join.table, on);
+        if (join.kind == Join::Kind::FirstMatch) {
+            // Its own columns in its condition, written before, are those of the table that it reads, not of its row.
+            const int place = int(chosen_.size());
+            const QString marker = markerOf(place);
+            QString text = dialect_.joinFirstMatch(*join.table, on, marker);
+            if (text.contains(marker)) { // not where the engine joins the whole row
+                chosen_.push_back({{dialect_.rowId()}});
+                sources_.back().chosen = place;
+            }
+            return text;
+        }
         return (outer ? " LEFT JOIN " : " JOIN ") + dialect_.nameOf(*join.table) + " ON " + on;
     }
 
@@ -657,6 +708,8 @@ private:
     int query_ = 0;
     bool byKey_ = false;
     int slot_ = 0;
+    /// The first matches' columns, each noted as the statement names it.
+    mutable std::vector<Chosen> chosen_;
 };
 
 /// The tokens and names that decide the text of a statement of one table whose conditions only compare its columns

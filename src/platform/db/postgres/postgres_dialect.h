@@ -25,7 +25,7 @@ public:
     QString exactSumOf(const QString& expression) const override;
     QString packed(const std::vector<Value>& values) const override;
     QString isAmong(const QString& placeholder, const Column& column) const override;
-    QString joinFirstMatch(const Table& table, const QString& on) const override;
+    QString joinFirstMatch(const Table& table, const QString& on, const QString& columns) const override;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     std::optional<Sql> storedTriggers(const QString& container) const override;
     std::optional<Sql> missingFunctions() const override;

@@ -191,7 +191,7 @@ QString SqliteDialect::isAmong(const QString& placeholder, const Column& column)
     return QString(" IN (SELECT %1 FROM json_each(%2))").arg(item, placeholder);
 }
 
-QString SqliteDialect::joinFirstMatch(const Table& table, const QString& on) const
+QString SqliteDialect::joinFirstMatch(const Table& table, const QString& on, const QString& /*columns*/) const
 {
     return QString(" LEFT JOIN %1 ON %2.rowid = (SELECT %2.rowid FROM %1 WHERE %3 ORDER BY 1 LIMIT 1)")
         .arg(nameOf(table), quotedName(table.name()), on);
