@@ -61,8 +61,32 @@ Repetition onTheSiteIfServed(BenchContext& context, std::function<double(const S
     };
 }
 
+const QIcon& barIcon()
+{
+    static const QIcon picture = [] {
+        // The bar's font found and its captions measured once, as the case's process has them from the bars that it
+        // painted before its clock.
+        QFont font = QApplication::font();
+        font.setPixelSize(12);
+        const QFontMetrics metrics(font);
+        for (const QString& caption : recordBar())
+            metrics.size(Qt::TextShowMnemonic, caption);
+        return QIcon(icon("check").pixmap(QSize(20, 20)));
+    }();
+    return picture;
+}
+
+const QStringList& recordBar()
+{
+    static const QStringList captions{"新增(A)", "查詢(R)", "修改(E)", "刪除(D)", "存檔(S)", "還原(U)",
+                                      "首筆(I)", "上筆(J)", "下筆(K)", "尾筆(L)", "瀏灠(M)", "列印(P)",
+                                      "調整(O)", "離開(C)", "",        "",        ""};
+    return captions;
+}
+
 Repetition bare(const SitePlace& place, std::function<double(Bare&, int)> body)
 {
+    barIcon();
     std::shared_ptr<Bare> connection = Bare::open(place);
     return [connection, body](int repetition) { return body(*connection, repetition); };
 }
@@ -548,18 +572,48 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty)
     }
     auto* column = new QVBoxLayout(host);
     const QString caption = "會員代號";
-    if (shape.tools > 0) {
-        // Of a fixed size, as the screens' tool bars and tiles are, so that a text put on one moves none of the others.
+    if (shape.tools > 0 && shape.flatTools) {
+        // Of a fixed size, as the board's tiles are, so that a text put on one moves none of the others.
         auto* tools = new QGridLayout;
-        if (shape.flatTools)
-            tools->setSpacing(1);
+        tools->setSpacing(1);
         for (int tool = 0; tool < shape.tools; ++tool) {
             tools_ << new QToolButton;
             tools_.back()->setText("確定");
             tools_.back()->setFixedSize(shape.toolSize);
-            tools_.back()->setAutoRaise(shape.flatTools);
+            tools_.back()->setAutoRaise(true);
             tools->addWidget(tools_.back(), tool / shape.toolsPerLine, tool % shape.toolsPerLine);
         }
+        column->addLayout(tools);
+    } else if (shape.tools > 0) {
+        // The screen's bar: flat buttons side by side, each its icon over its caption in the bar's smaller font, as
+        // wide as it asks and fixed at that, so that a text put on one moves none of the others.
+        auto* tools = new QHBoxLayout;
+        tools->setSpacing(0);
+        const QStringList& captions = !shape.toolCaptions.isEmpty()       ? shape.toolCaptions
+                                      : shape.tools == recordBar().size() ? recordBar()
+                                                                          : QStringList{};
+        const bool signs = !captions.isEmpty() && captions.back().isEmpty();
+        for (int tool = 0; tool < shape.tools; ++tool) {
+            // The signs stand at the bar's right end.
+            const QString text = tool < captions.size() ? captions[tool] : "確定(A)";
+            if (signs && text.isEmpty() && tool > 0 && !captions[tool - 1].isEmpty())
+                tools->addStretch();
+            auto* button = tools_.emplace_back(new QToolButton(host));
+            button->setAutoRaise(true);
+            // The focus stays in the form, as on the screen.
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setIconSize({20, 20});
+            button->setIcon(barIcon());
+            QFont font = button->font();
+            font.setPixelSize(12);
+            button->setFont(font);
+            button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+            button->setText(text);
+            button->setFixedSize(button->sizeHint());
+            tools->addWidget(button, 0, Qt::AlignVCenter);
+        }
+        if (!signs)
+            tools->addStretch();
         column->addLayout(tools);
     }
     auto* page = new QWidget;

@@ -227,11 +227,23 @@ struct ScreenShape {
     bool panel = false;
     /// The window's ground dimmed as it is painted, as the workspace is under a screen that comes up as a dialog.
     bool dimmedGround = false;
-    /// The tool buttons' size and how many stand in a line, as a tool bar's; flat ones draw no panel, as tiles do.
+    /// Flat tools are a board's tiles, which draw no panel: of this size, and so many in a line. Others are the
+    /// screen's bar, each button as wide as its caption asks.
     QSize toolSize = {64, 48};
     int toolsPerLine = 20;
     bool flatTools = false;
+    /// What the bar's buttons show under their icons, an empty caption for an icon alone, as the bar's signs at its
+    /// right end; without them, a bar of as many tools as the record screens' shows theirs, and another a caption of
+    /// the same length on each.
+    QStringList toolCaptions = {};
 };
+
+/// The picture over each button of a floor's bar, of the size of the bar's icons, made once, before any clock, as the
+/// program draws each of its icons once a size; a picture of that size costs Qt the same to paint whatever it shows.
+const QIcon& barIcon();
+
+/// The record screens' bar: its commands' captions, and its three signs.
+const QStringList& recordBar();
 
 /// A plain window of Qt's own widgets of a screen's shape, in the program's theme, for the bare floors of the
 /// screens: its boxes, choices and tables are filled and the window painted.

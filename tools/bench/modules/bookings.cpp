@@ -124,6 +124,7 @@ Repetition bareCheckIn(const SitePlace& place)
                                  .memos = 1,
                                  .tables = {{"科目代號", "科目名稱", "數量", "單價", "金額", "備註"}},
                                  .dimmedGround = true};
+    barIcon();
     std::shared_ptr<Bare> connection = Bare::open(place);
     const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
     const auto first = connection->query(QString("SELECT tradeno FROM co.boclass WHERE bodate = ? ORDER BY %1 LIMIT 1")

@@ -194,6 +194,7 @@ ShownMember bareMember(Bare& bare, const QString& after)
 /// choices offer, and the member, painted once filled, as the screen is.
 Repetition bareOpenMember(const SitePlace& place)
 {
+    barIcon();
     std::shared_ptr<Bare> connection = Bare::open(place);
     return [connection](int) {
         Bare& bare = *connection;

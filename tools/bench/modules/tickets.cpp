@@ -10,6 +10,14 @@ namespace kesta {
 
 namespace {
 
+/// The collections' bar, which has no print.
+QStringList collectionBar()
+{
+    QStringList bar = recordBar();
+    bar.removeOne("列印(P)");
+    return bar;
+}
+
 QString benchTicket(int number)
 {
     return "K" + zeroFilled(number, 7);
@@ -127,7 +135,8 @@ Repetition bareScanTicket(const SitePlace& place, int count)
                            .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "單位", "數量", "售價", "銷售日期",
                                        "銷售單號", "發行單號", "回收日期", "回收單號", "會員代號", "使用日期", "包號",
                                        "備註", "金額"}},
-                           .tableLines = 9});
+                           .tableLines = 9,
+                           .toolCaptions = collectionBar()});
     return [desk, count](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
         return timed([&] {
@@ -159,7 +168,8 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                            .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "回收數量", "單位", "單價", "總價",
                                        "會員代號", "會員名稱", "設備代號", "設備名稱", "教師代號", "教師名稱",
                                        "課程代號", "課程名稱", "序"}},
-                           .tableLines = 9});
+                           .tableLines = 9,
+                           .toolCaptions = collectionBar()});
     const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
     return [desk, count, today](int repetition) {
         Bare& bare = *desk->connection;
