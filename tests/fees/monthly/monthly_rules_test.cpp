@@ -184,6 +184,16 @@ TEST_P(MonthlyRuns, ScannedSlipsArePaidByMemberAtTheStandardRate)
 {
     furnishCharges();
     ASSERT_FALSE(chargeMonthly(site, criteria()).refused());
+    // What a payment line takes of its charge line, beside what names it.
+    Transaction marks(db);
+    marks.update(chargei,
+                 {{chargei.groupno, "G1"},
+                  {chargei.schjno, "J1"},
+                  {chargei.sclassno, "S1"},
+                  {chargei.clsnote, "N1"},
+                  {chargei.rem, "R1"}},
+                 chargei.tradeno == "C00001" && chargei.line_no == 2);
+    marks.commit();
     Rows grid = emptyScanGrid();
     EXPECT_EQ(*scanSlip(site, grid, "C00002"), 200);
     EXPECT_EQ(*scanSlip(site, grid, "C00001"), 1500);
@@ -201,8 +211,10 @@ TEST_P(MonthlyRuns, ScannedSlipsArePaidByMemberAtTheStandardRate)
                       paycharge.schno, paycharge.insource, paycharge.taxrate}),
               "P00001 M1 970 970 970 924 46 1500 1 K7 - - 0 / P00002 M2 200 200 200 190 10 200 1 K7 - - 0");
     EXPECT_EQ(stored({paychai.cashino, paychai.line_no, paychai.tradeno, paychai.itemno, paychai.tpay, paychai.clsmark,
-                      paychai.saleprice, paychai.taxprice}),
-              "P00001 1 C00001 A 900 0 857 43 / P00001 2 C00001 A 70 0 67 3 / P00002 1 C00002 B 200 1 190 10");
+                      paychai.saleprice, paychai.taxprice, paychai.groupno, paychai.schjno, paychai.sclassno,
+                      paychai.clsnote}),
+              "P00001 1 C00001 A 900 0 857 43 - - - - / P00001 2 C00001 A 70 0 67 3 G1 J1 S1 N1 / "
+              "P00002 1 C00002 B 200 1 190 10 - - - -");
     EXPECT_EQ(paid(), "900 70 200*");
     EXPECT_EQ(stored({charge.pamount}), "970 / 200");
 }

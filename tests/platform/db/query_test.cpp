@@ -1,4 +1,5 @@
 #include "platform/db/club.h"
+#include "platform/db/engine/connection.h"
 
 namespace kesta::club {
 namespace {
@@ -102,6 +103,48 @@ TEST_P(Queries, StatementsOfOneShapeReadEachByItsOwnValues)
             SCOPED_TRACE(testing::Message() << "pass " << pass << ", case " << ++number);
             EXPECT_EQ(list(query, member.code), codes);
         }
+    }
+}
+
+TEST_P(Queries, StatementsWithALookupReadEachByItsOwnValues)
+{
+    addMembers({"陳", "林", "王"});
+    for (const auto& [code, amount] : {std::pair{"M1", 1_d}, {"M2", 2_d}, {"M3", 3_d}, {"陳", 4_d}, {"M1", 5_d}})
+        add(fee, {{fee.member, code}, {fee.amount, amount}});
+    const Query byCode = from(fee).lookUp({member.name}, member.code == fee.member).orderBy({fee.amount});
+    const Query byPhone = from(fee).lookUp({member.name}, member.phone == fee.member).orderBy({fee.amount});
+    // Each shape comes again with other values, beside shapes that differ from it only in the lookup's link or in a
+    // relation, and conditions on the looked-up table's columns.
+    const struct {
+        Query query;
+        QString seen;
+    } cases[] = {
+        {byCode.where(fee.member == "M1"), "1陳 5陳"},
+        {byCode.where(fee.member == "M3"), "3王"},
+        {byPhone.where(fee.member == "陳"), "4陳"},
+        {byPhone.where(fee.member == "M1"), "1 5"},
+        {byCode.where(member.name == "林"), "2林"},
+        {byCode.where(member.name == "王"), "3王"},
+        {byCode.where(member.name < "林"), "3王 4"},
+        {byCode.where(member.name < "陳"), "2林 3王 4"},
+        {byCode.where(startsWith(member.name, "陳") && fee.amount > 1), "5陳"},
+        {byCode.where(startsWith(member.name, "陳") && fee.amount > 0), "1陳 5陳"},
+    };
+    const auto seen = [&](const Query& query) {
+        QStringList each;
+        for (const Row& row : db.rows(query))
+            each << row[fee.amount].toString() + row[member.name];
+        return each.join(u' ');
+    };
+    const auto kept = [&] { return db.connection()->dialect().keptStatements().size(); };
+    const auto before = kept();
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int number = 0; const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ", case " << ++number);
+            EXPECT_EQ(seen(c.query), c.seen);
+        }
+        // One for each shape, made in the first pass.
+        EXPECT_EQ(kept() - before, 5);
     }
 }
 

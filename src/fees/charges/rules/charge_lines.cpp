@@ -10,13 +10,23 @@ const NumberColumn openBalance{"balance", 14, 2};
 
 namespace {
 
-Rows withBalances(const Reader& db, const Condition& where, Order order)
+Query withNames(const Query& lines)
 {
-    Rows lines = db.rows(from(chargei)
-                             .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
-                             .with({openBalance})
-                             .where(where)
-                             .orderBy(std::move(order)));
+    return lines.lookUp({costi.itemname}, costi.itemno == chargei.itemno).with({openBalance});
+}
+
+Columns withAmounts(Columns columns)
+{
+    for (const NumberColumn* amount : {&chargei.amount, &chargei.payamo}) {
+        if (!holds(columns, *amount))
+            columns.push_back(*amount);
+    }
+    return columns;
+}
+
+Rows withBalances(const Reader& db, const Condition& where, Order order, const Query& read = withNames(from(chargei)))
+{
+    Rows lines = db.rows(read.where(where).orderBy(std::move(order)));
     for (Row& line : lines)
         line[openBalance] = balanceOfChargeLine(line);
     return lines;
@@ -76,6 +86,16 @@ Rows openChargesOfMember(const Reader& db, const QString& memberCode, const Cond
 Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condition& which)
 {
     return withBalances(db, chargei.tradeno == slipNumber && which, {chargei.line_no});
+}
+
+ChargeLinesRead::ChargeLinesRead(Columns columns)
+    : query_(withNames(from(chargei).select(withAmounts(std::move(columns)))))
+{
+}
+
+Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condition& which, const ChargeLinesRead& read)
+{
+    return withBalances(db, chargei.tradeno == slipNumber && which, {chargei.line_no}, read.query());
 }
 
 Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key)

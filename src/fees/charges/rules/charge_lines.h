@@ -49,6 +49,19 @@ Condition chargeLineOpen();
 Rows openChargesOfMember(const Reader& db, const QString& memberCode, const Condition& which = chargeLineOpen());
 /// In line order.
 Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condition& which = chargeLineOpen());
+/// Only some of a line's columns, with `amount` and `payamo`, `costi.itemname` and `openBalance`: rows that name their
+/// lines by row id, not to be written back. Made once, so that each read's statement and rows share one shape.
+class ChargeLinesRead {
+public:
+    explicit ChargeLinesRead(Columns columns);
+    const Query& query() const { return query_; }
+
+private:
+    Query query_;
+};
+/// In line order, as that read gives them.
+Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condition& which,
+                       const ChargeLinesRead& read);
 /// The lines that share the key, in line order, open or not.
 Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key);
 

@@ -10,6 +10,22 @@ namespace {
 
 const Columns scanColumns{ctm.ctmname, paychai.tpay};
 
+/// What the grid shows of a line, and what the payment takes of it.
+const ChargeLinesRead& scannedLines()
+{
+    static const ChargeLinesRead read = [] {
+        Columns columns = chargeColumnsOfPaymentLine();
+        for (const TextColumn* shown : {&chargei.tradeno, &chargei.ctmno, &chargei.itemno}) {
+            if (!holds(columns, *shown))
+                columns.push_back(*shown);
+        }
+        if (!holds(columns, chargei.exdate))
+            columns.push_back(chargei.exdate);
+        return ChargeLinesRead(std::move(columns));
+    }();
+    return read;
+}
+
 Document slipFor(const Site& site, const Rows& lines, const ScanPayment& payment)
 {
     const int decimals = site.decimals().amount;
@@ -48,7 +64,7 @@ Verdict unchangedSinceScan(Transaction& tx, const Rows& lines)
 
 Rows emptyScanGrid()
 {
-    return Rows(chargei.shape()->with({costi.itemname, openBalance})->with(scanColumns));
+    return Rows(scannedLines().query().shape()->with(scanColumns));
 }
 
 Outcome<Decimal> scanSlip(const Site& site, Rows& grid, const QString& slipNumber)
@@ -57,7 +73,7 @@ Outcome<Decimal> scanSlip(const Site& site, Rows& grid, const QString& slipNumbe
     const auto slip = site.db().first(from(charge).select({charge.ctmno}).where(charge.tradeno == slipNumber));
     if (!slip)
         return Refusal{"W此資料不在檔內"};
-    Rows lines = openChargesOfSlip(site.db(), slipNumber, chargeLineNotClosed());
+    Rows lines = openChargesOfSlip(site.db(), slipNumber, chargeLineNotClosed(), scannedLines());
     if (!lines.find(openBalance != 0))
         return Refusal{"S 此收費單以沖帳完畢"};
     if (grid.find(chargei.tradeno == slipNumber))

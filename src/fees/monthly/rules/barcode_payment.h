@@ -6,8 +6,9 @@
 
 namespace kesta {
 
-/// The grid: whole charge lines that can be named by row, with `costi.itemname`, `openBalance` as it was at the scan,
-/// `ctm.ctmname` and `paychai.tpay`, what is paid now.
+/// The grid: charge lines that can be named by row, of the columns that it shows and that a payment line takes of
+/// them, with `costi.itemname`, `openBalance` as it was at the scan, `ctm.ctmname` and `paychai.tpay`, what is paid
+/// now.
 Rows emptyScanGrid();
 
 /// Appends the lines of the slip that are not closed, unless the grid has them already. Refuses a slip that is not

@@ -210,6 +210,19 @@ Row& addPaymentLine(Rows& paymentLines, const Row& chargeLine)
     return line;
 }
 
+const Columns& chargeColumnsOfPaymentLine()
+{
+    static const Columns columns = [] {
+        Columns named;
+        for (const ColumnRef column : chargei.shape()->columns()) {
+            if (paychai.shape()->indexOf(QStringView(column->name())) >= 0)
+                named.push_back(column);
+        }
+        return named;
+    }();
+    return columns;
+}
+
 void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine)
 {
     if (!line.has(ownChargeLine))

@@ -33,6 +33,8 @@ std::optional<Document> findPayment(const Reader& db, const QString& number);
 
 /// Appends a line that names the charge line and pays nothing yet.
 Row& addPaymentLine(Rows& paymentLines, const Row& chargeLine);
+/// The columns of a charge line that a payment line has by name, which `addPaymentLine` takes of it.
+const Columns& chargeColumnsOfPaymentLine();
 /// Makes one of the payment lines name that charge line; its amounts stay.
 void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine);
 

@@ -712,9 +712,10 @@ private:
     mutable std::vector<Chosen> chosen_;
 };
 
-/// The tokens and names that decide the text of a statement of one table whose conditions only compare its columns
-/// with values, or with row ids: whatever the values, such a statement is written the same. False for any other.
-/// The conditions whose values it binds are added in the order of the walk.
+/// The tokens and names that decide the text of a statement of one table, and of the tables that it looks up by their
+/// columns, whose conditions only compare its columns with values, with row ids or with the looked-up tables' columns:
+/// whatever the values, such a statement is written the same. False for any other. The conditions whose values it
+/// binds are added in the order of the walk.
 class Skeleton {
 public:
     Skeleton(const Dialect& dialect, KeptStatement& kept, std::vector<const Condition::Node*>& conditions)
@@ -725,14 +726,20 @@ public:
     bool add(const Query::Parts& query)
     {
         table_ = query.table;
-        if (!table_ || !query.joins.empty() || !query.following.stretches.empty() || !query.cuts.empty())
+        if (!table_ || !query.following.stretches.empty() || !query.cuts.empty())
             return false;
         token(table_);
         kept_.names << table_->name() << table_->container();
+        scope_ = {table_};
         // A whole record's text is kept for its shape already, and walking its columns would cost more than it saves.
         const Columns& shown = query.shape->columns();
         if (shown.size() > narrowShape)
             return false;
+        token(query.joins.size());
+        for (const Join& joined : query.joins) {
+            if (!lookUp(joined))
+                return false;
+        }
         token(shown.size());
         for (const ColumnRef each : shown) {
             if (!column(*each))
@@ -774,10 +781,26 @@ private:
             kept_.skeleton.push_back(quintptr(qint64(value)));
     }
 
-    /// A column of the table, or a free one; with `keyed`, as its sort key if it has one beside it.
+    /// A lookup of a table's first row that matches. The statement compares a looked-up text by the copy that the
+    /// table keeps of it, where the stored table has that copy.
+    bool lookUp(const Join& joined)
+    {
+        if (joined.kind != Join::Kind::FirstMatch)
+            return false;
+        token(joined.table);
+        kept_.names << joined.table->name() << joined.table->container();
+        for (const KeptCopy& copy : table_->keptCopies()) {
+            if (copy.source->table() == joined.table)
+                token(dialect_.storesKeptCopy(*table_, copy));
+        }
+        scope_.push_back(joined.table);
+        return condition(joined.on);
+    }
+
+    /// A column of a table in scope, or a free one; with `keyed`, as its sort key if it has one beside it.
     bool column(const Column& column, bool keyed = false)
     {
-        if (column.table() && column.table() != table_)
+        if (column.table() && std::ranges::find(scope_, column.table()) == scope_.end())
             return false;
         token(&column);
         token(int(column.type()));
@@ -812,6 +835,10 @@ private:
             kept_.names << dialect_.castFor(row->id);
             return true;
         }
+        if (const auto* columns = std::get_if<AgainstColumn>(&predicate)) {
+            token(int(columns->relation));
+            return column(*columns->column, true) && column(*columns->other, true);
+        }
         return false;
     }
 
@@ -819,6 +846,8 @@ private:
     KeptStatement& kept_;
     std::vector<const Condition::Node*>& conditions_;
     const Table* table_ = nullptr;
+    /// The table and those looked up so far.
+    std::vector<const Table*> scope_;
 };
 
 /// What kind of statement is kept.
