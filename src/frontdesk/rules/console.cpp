@@ -132,7 +132,7 @@ MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& tex
         return {hits, std::move(first), whole, false};
     }
     // A code that begins no member's code is a card number. Both are sought at once, each read in the order of its
-    // own index, so that a server answers them in one statement that it plans once.
+    // own index, so that a server answers them in one round trip.
     const Query byCode = membersWhere(startsWith(ctm.ctmno, typed));
     const Query byCard = membersWhere(startsWith(ctm.cardno, typed));
     Reader::FirstFinding found = db.firstFinding(
