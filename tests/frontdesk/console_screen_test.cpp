@@ -2,6 +2,7 @@
 
 #include "attendance/screens/attendance_screens.h"
 #include "fees/charges/rules/charge_slips.h"
+#include "framework/controls/pick_list.h"
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
@@ -71,6 +72,28 @@ TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
     EXPECT_EQ(clerk.text("目前會員代號"), "A02");
     clerk.type("輸入", "A0").press("最前").press("下筆").press("上筆").press("下頁").press("上頁").press("確定");
     EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+}
+
+TEST_P(ConsoleScreen, ShowsTheMemberChosenAmongTheHitsOfAName)
+{
+    // More hits than the chooser's first page: it reads the rest only as the clerk goes to the end.
+    for (int n = 0; n <= PickList::pageSize; ++n)
+        addRow(ctm, {{ctm.ctmno, QString("L%1").arg(n, 3, 10, QChar('0'))},
+                     {ctm.ctmname, "林美"},
+                     {ctm.cardno, QString("N%1").arg(n)}});
+    clerk.open("counter").press("輸入姓名").type("輸入", "王");
+    EXPECT_EQ(clerk.screenId(), "lookctmc");
+    clerk.press("下筆").press("確定");
+    EXPECT_EQ(clerk.text("目前會員代號"), "A02");
+    EXPECT_EQ(clerk.text("會員卡號"), "K77");
+    EXPECT_EQ(clerk.text("異動狀況"), "休會");
+    EXPECT_EQ(clerk.text("未繳金額"), "0");
+    clerk.press("輸入姓名").type("輸入", "王").press("確定");
+    EXPECT_EQ(clerk.text("名　　稱"), "王大明");
+    EXPECT_EQ(clerk.text("未繳金額"), "1,200");
+    clerk.press("輸入姓名").type("輸入", "林美").press("最後").press("確定");
+    EXPECT_EQ(clerk.text("目前會員代號"), "L060");
+    EXPECT_EQ(clerk.text("會員卡號"), "N60");
 }
 
 TEST_P(ConsoleScreen, LetsAMemberInAndOut)

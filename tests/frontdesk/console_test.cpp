@@ -56,7 +56,7 @@ protected:
     QStringList firstFound(LookupKind kind, const QString& text, Date birthday = {}) const
     {
         QStringList codes;
-        for (const Row& row : firstMemberHits(db, kind, text, birthday).firstTwo)
+        for (const Row& row : firstMemberHits(db, kind, text, birthday).first)
             codes << row[ctm.ctmno];
         return codes;
     }
@@ -102,7 +102,7 @@ TEST_P(ConsoleTest, LooksMembersUpByEachKind)
     // The chooser's query of the card number's hits, and what the panel shows among the first hits.
     const MemberHits byCard = firstMemberHits(db, LookupKind::Code, "C9");
     EXPECT_EQ(db.count(byCard.hits), 1);
-    EXPECT_EQ(byCard.firstTwo[0][ctm.motel2], "0912-111222");
+    EXPECT_EQ(byCard.first[0][ctm.motel2], "0912-111222");
 }
 
 TEST_P(ConsoleTest, ShowsTheMemberWithTheUnpaidTotalOfEveryLine)

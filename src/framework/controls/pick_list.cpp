@@ -7,7 +7,6 @@
 namespace kesta {
 
 namespace {
-constexpr int pageSize = 60;
 constexpr size_t pagesKept = 20;
 constexpr int wholeAddress = 34;
 } // namespace

@@ -8,6 +8,9 @@ namespace kesta {
 /// A read-only list to choose a row from. Over a query it fetches only the pages that come into view.
 class PickList : public RowTable {
 public:
+    /// The rows that it fetches at a time, and takes whole from the beginning that it is given.
+    static constexpr int pageSize = 60;
+
     /// `rows` is how many lines it wants to show.
     PickList(Screen& screen, Fields fields, std::function<void()> choose, int rows = 14);
 

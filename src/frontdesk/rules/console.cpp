@@ -54,14 +54,24 @@ QString kindLabel(LookupKind kind)
     return {};
 }
 
+namespace {
+
+/// Both totals of the member's charge lines in one read.
+Query unpaidTotals(const QString& member)
+{
+    return from(chargei).where(chargei.ctmno == member).groupBy({}, {chargei.amount, chargei.payamo}).limit(1);
+}
+
+Decimal unpaidIn(const Rows& totals)
+{
+    return totals.empty() ? Decimal() : Decimal(totals[0][chargei.amount]) - Decimal(totals[0][chargei.payamo]);
+}
+
+} // namespace
+
 Decimal getunpaid(const Reader& db, const QString& member)
 {
-    if (isBlank(member))
-        return {};
-    // Both totals in one read.
-    const auto totals =
-        db.first(from(chargei).where(chargei.ctmno == member).groupBy({}, {chargei.amount, chargei.payamo}));
-    return totals ? Decimal((*totals)[chargei.amount]) - Decimal((*totals)[chargei.payamo]) : Decimal();
+    return isBlank(member) ? Decimal() : unpaidIn(db.rows(unpaidTotals(member)));
 }
 
 namespace {
@@ -112,21 +122,23 @@ Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date 
     return membersWhere(blank ? Condition::never() : lookupCondition(db, kind, typed, birthday));
 }
 
-MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday)
+MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday, int page)
 {
-    const auto firstTwoOf = [&db](const Query& hits) {
-        return MemberHits{hits, db.rows(hits.select(panelColumns()).limit(2))};
-    };
     const QString typed = scannedCode(text);
-    if (kind != LookupKind::Code || typed.isEmpty())
-        return firstTwoOf(memberLookup(db, kind, text, birthday));
+    if (kind != LookupKind::Code || typed.isEmpty()) {
+        const Query hits = memberLookup(db, kind, text, birthday);
+        Rows first = db.rows(hits.limit(page));
+        const bool whole = first.size() < page;
+        return {hits, std::move(first), whole, false};
+    }
     // A code that begins no member's code is a card number. Both are sought at once, each read in the order of its
-    // own index, so that a server answers them in one statement that it plans once.
+    // own index, so that a server answers them in one round trip.
     const Query byCode = membersWhere(startsWith(ctm.ctmno, typed));
     const Query byCard = membersWhere(startsWith(ctm.cardno, typed));
     Reader::FirstFinding found = db.firstFinding(
         {byCode.select(panelColumns()).limit(2), byCard.select(panelColumns()).orderBy({ctm.cardno}).limit(2)});
-    return {found.query == 0 ? byCode : byCard, std::move(found.rows)};
+    const bool whole = found.rows.size() < 2;
+    return {found.query == 0 ? byCode : byCard, std::move(found.rows), whole, true};
 }
 
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)
@@ -145,6 +157,11 @@ QString statusText(int chgmode)
 
 MemberPanel memberPanel(const Reader& db, const Row& member, int decimals)
 {
+    return memberPanel(member, getunpaid(db, member[ctm.ctmno]), decimals);
+}
+
+MemberPanel memberPanel(const Row& member, Decimal unpaid, int decimals)
+{
     MemberPanel panel;
     panel.member = member[ctm.ctmno];
     panel.name = member[ctm.ctmname];
@@ -157,7 +174,7 @@ MemberPanel memberPanel(const Reader& db, const Row& member, int decimals)
     panel.joined = member[ctm.indate];
     panel.validUntil = member[ctm.atvdate];
     panel.changed = member[ctm.chgdate];
-    panel.unpaid = getunpaid(db, panel.member).rounded(decimals);
+    panel.unpaid = isBlank(panel.member) ? Decimal() : unpaid.rounded(decimals);
     return panel;
 }
 
@@ -184,12 +201,22 @@ Console::Console(Site& site, bool listsOpenLines) : openLines(chargei), site_(si
 
 QString Console::show(const QString& code, bool listLines)
 {
-    if (const auto found = site_.db().first(from(ctm).select(panelColumns()).where(ctm.ctmno == code)))
-        return show(*found, listLines);
-    member.unpaid = getunpaid(site_.db(), code).rounded(site_.settings()[setting::cashDecimals]);
+    const int decimals = site_.settings()[setting::cashDecimals];
+    const Query found = from(ctm).select(panelColumns()).where(ctm.ctmno == code).limit(1);
+    // The member and its unpaid total at once: both are read by the code alone.
+    const std::vector<Rows> read =
+        isBlank(code) ? std::vector{site_.db().rows(found)} : site_.db().rowsTogether({found, unpaidTotals(code)});
+    const Decimal unpaid = read.size() > 1 ? unpaidIn(read[1]) : Decimal();
+    QString warning;
+    if (!read[0].empty()) {
+        member = memberPanel(read[0][0], unpaid, decimals);
+        warning = inactiveWarning(site_.settings(), read[0][0]);
+    } else {
+        member.unpaid = unpaid.rounded(decimals);
+    }
     if (listLines && listsOpenLines_)
         readOpenLines();
-    return {};
+    return warning;
 }
 
 QString Console::show(const Row& found, bool listLines)

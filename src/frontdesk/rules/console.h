@@ -46,16 +46,21 @@ struct LookupHit {
 Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
 
-/// What a lookup found: the query of its hits for the chooser, and two of its hits at most with what the panel shows,
-/// so that a lookup with one hit shows it without reading it again, and one with two or more knows to open the
-/// chooser.
+/// What a lookup found: the query of its hits for the chooser, and its first hits: of a code the first two with what
+/// the panel shows, so that one hit is shown without reading it again and two or more open the chooser; of any other
+/// kind the chooser's first page, which it lists without reading them again.
 struct MemberHits {
     Query hits;
-    Rows firstTwo;
+    Rows first;
+    /// Whether `first` holds every hit.
+    bool whole = false;
+    /// Whether `first` holds what the panel shows, or only what the chooser does.
+    bool panel = false;
 };
 /// As memberLookup, but a code is tried on the members' codes by reading their first two hits, not asked first
-/// whether any exists; the card numbers' hits are the first two in the card numbers' order.
-MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday = {});
+/// whether any exists; the card numbers' hits are the first two in the card numbers' order. Any other kind reads its
+/// first `page` hits.
+MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& text, Date birthday = {}, int page = 2);
 
 /// "入會", "休會", "退會" or "復會"; blank for any other status.
 QString statusText(int chgmode);
@@ -69,6 +74,8 @@ struct MemberPanel {
     bool shown() const { return !member.isEmpty(); }
 };
 MemberPanel memberPanel(const Reader& db, const Row& member, int decimals);
+/// The same with the member's unpaid total read already.
+MemberPanel memberPanel(const Row& member, Decimal unpaid, int decimals);
 
 /// The warning that a lookup shows for a suspended or withdrawn member where the site asks for it, else blank.
 QString inactiveWarning(const Settings& settings, const Row& member);

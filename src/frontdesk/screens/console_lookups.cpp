@@ -1,5 +1,7 @@
 #include "frontdesk/screens/console_parts.h"
 
+#include "framework/controls/pick_list.h"
+
 namespace kesta::consoles {
 
 void lookUp(Screen& screen, Console& console, const QString& text)
@@ -12,13 +14,19 @@ void lookUp(Screen& screen, Console& console, const QString& text)
     } else if (text.trimmed().isEmpty()) {
         return;
     }
-    const MemberHits found = firstMemberHits(screen.db(), console.kind, text, birthday.value_or(Date()));
-    if (found.firstTwo.empty()) {
+    const MemberHits found =
+        firstMemberHits(screen.db(), console.kind, text, birthday.value_or(Date()), PickList::pageSize);
+    if (found.first.empty()) {
         showNobody(console);
         say(screen, console, "S查無資料");
-    } else if (found.firstTwo.size() == 1) {
-        showChosen(screen, console, found.firstTwo[0]);
-    } else if (const auto chosen = screen.open("lookctmc", {.query = found.hits}); chosen && !chosen->key.isEmpty()) {
+    } else if (found.first.size() == 1 && found.panel) {
+        showChosen(screen, console, found.first[0]);
+    } else if (found.first.size() == 1) {
+        showChosen(screen, console, QString(found.first[0][ctm.ctmno]));
+    } else if (const auto chosen =
+                   screen.open("lookctmc", found.whole ? Arguments{.rows = found.first}
+                                                       : Arguments{.rows = found.first, .query = found.hits});
+               chosen && !chosen->key.isEmpty()) {
         showChosen(screen, console, chosen->key);
     }
     console.kind = LookupKind::Code;

@@ -170,7 +170,7 @@ Reader::FirstFinding Reader::firstFinding(const std::vector<Query>& queries) con
     if (queries.empty())
         throw Error("沒有要讀的查詢");
     const auto steps = [](const Query& query) { return !query.parts().following.stretches.empty(); };
-    // On a file a statement waits for nothing, and the one statement would cost more than those that it saves.
+    // On a file a statement waits for nothing, and those after the first that finds any are not read at all.
     if (queries.size() == 1 || !connection_->dialect().answersOverTheWire() || std::ranges::any_of(queries, steps)) {
         FirstFinding found{Rows(queries.front().shape())};
         for (const Query& query : queries) {
@@ -182,15 +182,8 @@ Reader::FirstFinding Reader::firstFinding(const std::vector<Query>& queries) con
         found.query = std::min(found.query, queries.size() - 1);
         return found;
     }
-    std::vector<Rows> each;
-    for (const Query& query : queries)
-        each.emplace_back(query.shape());
-    // Each row says after its row id which query found it.
-    const int tag = int(queries.front().shape()->columns().size()) + 1;
-    connection_->select(firstFindingSql(connection_->dialect(), queries), [&](const Fields& fields) {
-        Rows& found = each.at(std::size_t(fields.integer(tag)));
-        found.add(rowOf(fields, found.shape()));
-    });
+    // Each its own statement, all in one message: a server plans them for less than it plans them joined as one.
+    std::vector<Rows> each = rowsTogether(queries);
     const auto first = std::ranges::find_if(each, [](const Rows& found) { return !found.empty(); });
     const std::size_t query = first == each.end() ? each.size() - 1 : std::size_t(first - each.begin());
     return {std::move(each[query]), query};

@@ -48,7 +48,7 @@ public:
     std::optional<Beside> firstBeside(const Query& query, const std::vector<const View*>& singles) const;
     /// The rows of the first of the queries that finds any, each read as `rows` reads it, and its place among them;
     /// none, and the place of the last, where none finds any. The queries give the same columns. On a server they are
-    /// all read in one statement, each whole, so that each must be one that an index serves; on a file one after the
+    /// all sent in one message, each read whole, so that each must be one that an index serves; on a file one after the
     /// other, up to the first that finds any.
     struct FirstFinding {
         Rows rows;

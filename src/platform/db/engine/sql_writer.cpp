@@ -127,21 +127,6 @@ public:
         return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
     }
 
-    Sql firstFinding(const std::vector<Query>& queries)
-    {
-        QStringList found;
-        for (const Query& query : queries) {
-            const Query::Parts& parts = query.parts();
-            sources_.clear();
-            query_ = int(found.size());
-            const QString number = QString::number(found.size());
-            const QString source = from(parts);
-            found << QString("SELECT * FROM (SELECT %1, %2 AS found%3%4%5) AS found%2")
-                         .arg(fields(parts), number, source, orderBy(parts), window(parts));
-        }
-        return finish(found.join(" UNION ALL "));
-    }
-
     Sql count(const Query::Parts& query)
     {
         if (!query.grouping)
@@ -850,16 +835,13 @@ private:
     std::vector<const Table*> scope_;
 };
 
-/// What kind of statement is kept.
-enum class Kept { Select, FirstFinding };
-
 /// The statement of those queries as `write` writes it, made once for the dialect where its text is the same whatever
 /// its values: then only its values are taken from the queries.
-Sql writtenOnce(const Dialect& dialect, Kept kind, const std::vector<const Query::Parts*>& queries,
+Sql writtenOnce(const Dialect& dialect, const std::vector<const Query::Parts*>& queries,
                 const std::function<Sql(SqlWriter&)>& write)
 {
     KeptStatement made;
-    made.skeleton = {quintptr(kind), quintptr(queries.size())};
+    made.skeleton = {quintptr(queries.size())};
     std::vector<const Condition::Node*> conditions;
     Skeleton skeleton(dialect, made, conditions);
     if (!std::ranges::all_of(queries, [&](const Query::Parts* query) { return skeleton.add(*query); })) {
@@ -893,8 +875,7 @@ Sql writtenOnce(const Dialect& dialect, Kept kind, const std::vector<const Query
 
 Sql selectSql(const Dialect& dialect, const Query& query)
 {
-    return writtenOnce(dialect, Kept::Select, {&query.parts()},
-                       [&](SqlWriter& writer) { return writer.select(query.parts()); });
+    return writtenOnce(dialect, {&query.parts()}, [&](SqlWriter& writer) { return writer.select(query.parts()); });
 }
 
 Sql firstAfterSql(const Dialect& dialect, const Query& query)
@@ -905,15 +886,6 @@ Sql firstAfterSql(const Dialect& dialect, const Query& query)
 Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles)
 {
     return SqlWriter(dialect).firstBeside(query.parts(), singles);
-}
-
-Sql firstFindingSql(const Dialect& dialect, const std::vector<Query>& queries)
-{
-    std::vector<const Query::Parts*> parts;
-    for (const Query& query : queries)
-        parts.push_back(&query.parts());
-    return writtenOnce(dialect, Kept::FirstFinding, parts,
-                       [&](SqlWriter& writer) { return writer.firstFinding(queries); });
 }
 
 Sql countSql(const Dialect& dialect, const Query& query)

@@ -19,7 +19,6 @@ Sql firstAfterSql(const Dialect& dialect, const Query& query);
 Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles);
 /// The rows of each query, as `selectSql` writes them, in one statement: each query's rows, in its order, followed by
 /// its place among them as a field after the row id. The queries give the same columns.
-Sql firstFindingSql(const Dialect& dialect, const std::vector<Query>& queries);
 Sql countSql(const Dialect& dialect, const Query& query);
 /// The values must be as they are stored.
 Sql updateSql(const Dialect& dialect, const Table& table, const std::vector<Assignment>& assignments,
