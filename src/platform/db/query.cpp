@@ -28,15 +28,22 @@ Following following(const Query::Parts& parts, const Row& row)
     const auto valueOf = [&](const Column& column) { return row.isNew() ? row.value(column) : row.original(column); };
     Following result{Condition::never(), {}};
     Condition sameSoFar;
+    bool oneWay = !parts.grouping;
     for (const SortKey& key : order) {
         const Value value = valueOf(*key.column);
         result.stretches.push_back(sameSoFar && (key.descending ? *key.column < value : *key.column > value));
         sameSoFar = sameSoFar && *key.column == value;
+        oneWay = oneWay && key.descending == parts.backwards;
+        result.keys.emplace_back(key.column, value);
     }
     if (!parts.grouping)
         result.stretches.push_back(sameSoFar &&
                                    compareRowId(parts.backwards ? Relation::Less : Relation::Greater, row.id()));
     std::ranges::reverse(result.stretches);
+    if (oneWay)
+        result.id = row.id();
+    else
+        result.keys.clear();
 
     for (const Condition& stretch : result.stretches)
         result.condition = result.condition || stretch;

@@ -366,10 +366,22 @@ Clerk& Clerk::tick(const QString& field, bool on)
 
 Clerk& Clerk::press(const QString& name)
 {
+    return press(button(name));
+}
+
+QAbstractButton& Clerk::button(const QString& name)
+{
     auto* button = qobject_cast<QAbstractButton*>(&reach(name));
     if (!button || !button->isEnabled())
         fail(QString("'%1' cannot be pressed on '%2'").arg(name, front().objectName()));
-    return run([button] { button->click(); });
+    return *button;
+}
+
+Clerk& Clerk::press(QAbstractButton& button)
+{
+    if (!button.isEnabled())
+        fail(QString("'%1' cannot be pressed on '%2'").arg(button.text(), front().objectName()));
+    return run([button = &button] { button->click(); });
 }
 
 Clerk& Clerk::rightClick(const QString& control)

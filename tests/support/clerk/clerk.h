@@ -4,6 +4,8 @@
 #include "support/clerk/fiber.h"
 #include "support/site/site_test.h"
 
+class QAbstractButton;
+
 namespace kesta {
 
 class Input;
@@ -45,6 +47,9 @@ public:
     Clerk& choose(const QString& field, const QString& option);
     Clerk& tick(const QString& field, bool on = true);
     Clerk& press(const QString& button);
+    /// The button that `press` would press, for pressing it again and again without seeking it each time.
+    QAbstractButton& button(const QString& name);
+    Clerk& press(QAbstractButton& button);
     Clerk& rightClick(const QString& control);
     Clerk& turnTo(const QString& page);
 

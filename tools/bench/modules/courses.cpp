@@ -95,8 +95,10 @@ double loadClassStudents(Desk& desk, int repetition)
     if (repetition == 0)
         clerk.open("ccall");
     clerk.press("新增").type("班別代號", desk.workstation.db.highest(sclass.sclassno).toString());
+    // Sought before the clock, as the clerk's hand is on it already.
+    QAbstractButton& load = clerk.button("學員代入");
     const double ms = timed([&] {
-        clerk.press("學員代入");
+        clerk.press(load);
         desk.paint();
     });
     if (clerk.column("會員代號").size() < 3)

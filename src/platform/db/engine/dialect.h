@@ -105,6 +105,8 @@ public:
     /// Whether each statement waits for its answer over the wire, as a server's does, so that one statement that does
     /// the work of several is worth more than it costs the engine.
     virtual bool answersOverTheWire() const { return false; }
+    /// Whether a comparison of rows, `(a, b) > (x, y)`, is sought as one range of an index on those columns.
+    virtual bool seeksRowComparisons() const { return false; }
     /// Whether the stored table has the hidden column of the copy.
     virtual bool storesKeptCopy(const Table& /*table*/, const KeptCopy& /*copy*/) const { return true; }
     /// The statements that have the database keep the copies, all of columns of the one looked-up table, whoever

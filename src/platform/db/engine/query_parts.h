@@ -107,6 +107,11 @@ struct Following {
     /// The same rows in consecutive stretches, each of which is one range of the order's index: those that differ from
     /// the given row only in the row id, then those that differ in the last key, and so on to the first key.
     std::vector<Condition> stretches;
+    /// Where every key of the order goes the way of the row id: the keys with the given row's values, to be compared
+    /// with the given row's id after them as one row, which an engine that compares rows seeks as one range of the
+    /// order's index. Empty where the keys go both ways, and in a grouping.
+    std::vector<std::pair<ColumnRef, Value>> keys;
+    RowId id = 0;
 };
 
 struct Query::Parts {

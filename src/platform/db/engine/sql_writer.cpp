@@ -82,6 +82,8 @@ public:
 
     Sql firstAfter(const Query::Parts& query)
     {
+        if (seeksAsOneRange(query))
+            return select(asOneRange(query));
         QStringList stretches;
         for (const Condition& stretch : query.following.stretches) {
             Query::Parts piece = query;
@@ -116,6 +118,8 @@ public:
         };
         if (query.following.stretches.size() <= 1)
             return finish(piece(query, {}));
+        if (seeksAsOneRange(query))
+            return finish(piece(asOneRange(query), {}));
         QStringList stretches;
         for (const Condition& stretch : query.following.stretches) {
             Query::Parts part = query;
@@ -505,7 +509,10 @@ private:
         for (const Join& joined : query.joins)
             text += join(joined);
         const bool wasAsking = std::exchange(asking_, true);
-        text += where(query.where && query.following.condition);
+        const Condition condition = query.where && query.following.condition;
+        text += where(condition);
+        if (query.following.stretches.empty() && !query.following.keys.empty())
+            text += (condition.node() ? " AND " : " WHERE ") + rowsAfter(query.following, query.backwards);
         asking_ = wasAsking;
         if (!query.grouping)
             return text;
@@ -515,6 +522,38 @@ private:
                 keys << term(*column);
         }
         return keys.isEmpty() ? text : text + " GROUP BY " + keys.join(", ");
+    }
+
+    /// Whether a step's stretches are one range of the order's index for the engine: its keys go one way, and the
+    /// engine seeks a comparison of rows, which is one plan to make and run where the stretches would be several.
+    bool seeksAsOneRange(const Query::Parts& query) const
+    {
+        return !query.following.keys.empty() && dialect_.seeksRowComparisons();
+    }
+
+    /// The query of a step whose keys all go one way, its stretches left for one comparison of rows, which `from`
+    /// writes where a query's following rows have keys and no stretches.
+    static Query::Parts asOneRange(const Query::Parts& query)
+    {
+        Query::Parts whole = query;
+        whole.following.condition = {};
+        whole.following.stretches.clear();
+        return whole;
+    }
+
+    /// The rows after the step's row: its keys and then its row id, compared as one row.
+    QString rowsAfter(const Following& following, bool backwards)
+    {
+        QString terms = "(";
+        QString values = "(";
+        current_ = nullptr;
+        for (const auto& [column, value] : following.keys) {
+            terms.append(term(*column, true)).append(", ");
+            values.append(bind(form(value, true))).append(", ");
+        }
+        terms.append(rowIdOf(*first_)).append(')');
+        values.append(bind(following.id)).append(')');
+        return terms + (backwards ? " < " : " > ") + values;
     }
 
     QString fields(const Query::Parts& query) const
@@ -711,7 +750,7 @@ public:
     bool add(const Query::Parts& query)
     {
         table_ = query.table;
-        if (!table_ || !query.following.stretches.empty() || !query.cuts.empty())
+        if (!table_ || !query.following.stretches.empty() || !query.following.keys.empty() || !query.cuts.empty())
             return false;
         token(table_);
         kept_.names << table_->name() << table_->container();

@@ -7,15 +7,17 @@ namespace kesta {
 
 /// Its fields are the columns of the query's shape, then the row id.
 Sql selectSql(const Dialect& dialect, const Query& query);
-/// The first row after another, of a query made by `after` with a limit of one: each stretch of the rows after it is
-/// sought on its own, as `Reader::rows` does stretch by stretch, and the first found of the nearest stretch is taken,
-/// in one statement. Its fields are those of `selectSql`, then the stretch's number.
+/// The first row after another, of a query made by `after` with a limit of one, in one statement. Where the order's
+/// keys go the way of the row id and the engine seeks a comparison of rows on an index, the rows after it are those
+/// whose keys and row id come after its own as one row; otherwise each stretch of them is sought on its own, as
+/// `Reader::rows` does stretch by stretch, and the first found of the nearest stretch is taken. Its fields are those of
+/// `selectSql`, then, for stretches, the stretch's number.
 Sql firstAfterSql(const Dialect& dialect, const Query& query);
 /// The first row of the query, as `selectSql` of it with a limit of one or, for a step, `firstAfterSql`, with beside it
 /// the first row of each view that belongs to it by the view's parameter, each sought on its index in the same
 /// statement. Its fields are those of `selectSql`, then each view's columns and row id (empty where it has no row),
-/// then for a step the stretch's number. Each view must be of a plain table, compared by equality with a column of the
-/// query's own table.
+/// then for a step by stretches the stretch's number. Each view must be of a plain table, compared by equality with a
+/// column of the query's own table.
 Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles);
 /// The rows of each query, as `selectSql` writes them, in one statement: each query's rows, in its order, followed by
 /// its place among them as a field after the row id. The queries give the same columns.
