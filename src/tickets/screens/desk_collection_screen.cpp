@@ -259,7 +259,14 @@ Element countButton(SharedEntries entries)
         QFont font = button->font();
         font.setPixelSize(18);
         button->setFont(font);
-        screen.onRefresh([button, entries] { button->setText(countText(*entries)); });
+        screen.onRefresh([button, entries] {
+            // A button whose text changes has the desk laid out again, a level of its widgets at each turn of the
+            // events, unless its size is fixed: it is held at the size of its text, which changes with the digits.
+            button->setText(countText(*entries));
+            if (const QSize needed = button->sizeHint();
+                button->minimumSize() != needed || button->maximumSize() != needed)
+                button->setFixedSize(needed);
+        });
         QObject::connect(button, &QPushButton::clicked, &screen, [&screen, entries] {
             screen.act([&] { screen.open("tickedit", {.key = entries->numbers.join(',')}); });
         });
