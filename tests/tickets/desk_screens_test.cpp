@@ -107,8 +107,8 @@ TEST_P(TicketDesks, TheUseDeskSurchargesAnExpiredTicketTakesAPackageAndStoresOne
     clerk.press("結   束");
 }
 
-// On a server a scanned ticket is read with its kind's and its member's names: the first kind of a code that stands
-// twice is the one shown, and a kind renamed at another desk shows at the next scan.
+// A scanned ticket is read with its kind's name, and on a server with its member's too: the first kind of a code that
+// stands twice is the one shown, and a kind renamed at another desk shows at the next scan.
 TEST_P(TicketDesks, TheUseDeskShowsTheScannedTicketsKindAndMemberByName)
 {
     addRow(ticket, {{ticket.ticketno, "T2"}, {ticket.tickname, "團體票"}});
