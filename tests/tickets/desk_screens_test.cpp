@@ -10,6 +10,8 @@
 #include "tickets/screens/tickets_screens.h"
 #include "tickets/stored_rows.h"
 
+#include <QPushButton>
+
 namespace kesta {
 namespace {
 
@@ -105,8 +107,8 @@ TEST_P(TicketDesks, TheUseDeskSurchargesAnExpiredTicketTakesAPackageAndStoresOne
     clerk.press("結   束");
 }
 
-// On a server a scanned ticket is read with its kind's and its member's names: the first kind of a code that stands
-// twice is the one shown, and a kind renamed at another desk shows at the next scan.
+// A scanned ticket is read with its kind's name, and on a server with its member's too: the first kind of a code that
+// stands twice is the one shown, and a kind renamed at another desk shows at the next scan.
 TEST_P(TicketDesks, TheUseDeskShowsTheScannedTicketsKindAndMemberByName)
 {
     addRow(ticket, {{ticket.ticketno, "T2"}, {ticket.tickname, "團體票"}});
@@ -128,6 +130,27 @@ TEST_P(TicketDesks, TheUseDeskShowsTheScannedTicketsKindAndMemberByName)
     clerk.type("票券號碼", "A003");
     EXPECT_EQ(clerk.text("ticketno_name"), "全票");
     EXPECT_EQ(clerk.text("ptnumcount"), "共3張");
+    clerk.press("結   束");
+}
+
+// The count keeps the size of its text, which grows with its digits.
+TEST_P(TicketDesks, TheUseDesksCountMakesRoomForItsDigits)
+{
+    for (int number = 1; number <= 10; ++number)
+        addTicket("A" + QString::number(number).rightJustified(3, '0'));
+    clerk.open("tickbackc", {.cell = {9, 30}});
+    const auto* count = clerk.front().findChild<QPushButton*>("ptnumcount");
+    ASSERT_TRUE(count);
+    for (int number = 1; number <= 9; ++number)
+        clerk.type("票券號碼", "A00" + QString::number(number));
+    const int nine = count->width();
+    clerk.type("票券號碼", "A010");
+    EXPECT_EQ(count->text(), "共10張");
+    EXPECT_EQ(count->size(), count->sizeHint());
+    EXPECT_GT(count->width(), nine);
+    clerk.press("清   除");
+    EXPECT_EQ(count->size(), count->sizeHint());
+    EXPECT_EQ(count->width(), nine);
     clerk.press("結   束");
 }
 

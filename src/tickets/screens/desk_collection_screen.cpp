@@ -39,21 +39,32 @@ QString countText(const Entries& entries)
     return "共" + QString::number(entries.numbers.size()) + "張";
 }
 
-/// On a server, a typed number's ticket is read with the names that the desk shows beside it, its kind's and its
-/// member's, so that a scan waits for one answer. On a file a statement waits for nothing, and the joined statement's
-/// longer text costs more than the names' own reads.
+/// A typed number's ticket is read with the names that the desk shows beside it, its kind's and its member's. On a
+/// server a scan then waits for one answer. On a file a statement waits for nothing, but takes the lock of each file
+/// that it reads, so only the names kept in the tickets' own file are joined, and the others read on their own.
 std::optional<Query> ticketWithNames(const Reader& db)
 {
-    if (!db.answersOverTheWire())
-        return std::nullopt;
     // Plain joins, whose order by each table's row id takes the first kind and member of a code that stands twice,
     // as the names' own reads do: a server sets up a subquery of the first match with every column of its table, at
     // each run, and that costs it more than the second statement.
-    static const Query read = from(tpubitem)
-                                  .leftJoin(ticket, ticket.ticketno == tpubitem.ticketno)
-                                  .leftJoin(ctm, ctm.ctmno == tpubitem.ctmno)
-                                  .with({ticket.tickname, ctm.ctmname});
-    return read;
+    static const Query overTheWire = from(tpubitem)
+                                         .leftJoin(ticket, ticket.ticketno == tpubitem.ticketno)
+                                         .leftJoin(ctm, ctm.ctmno == tpubitem.ctmno)
+                                         .with({ticket.tickname, ctm.ctmname});
+    static const Query inFiles = [] {
+        Query read = from(tpubitem);
+        Columns names;
+        if (ticket.container() == tpubitem.container()) {
+            read = read.leftJoin(ticket, ticket.ticketno == tpubitem.ticketno);
+            names.push_back(ticket.tickname);
+        }
+        if (ctm.container() == tpubitem.container()) {
+            read = read.leftJoin(ctm, ctm.ctmno == tpubitem.ctmno);
+            names.push_back(ctm.ctmname);
+        }
+        return read.with(names);
+    }();
+    return db.answersOverTheWire() ? overTheWire : inFiles;
 }
 
 void take(Screen& screen, Entries& entries, const Row& ticket)
@@ -259,7 +270,14 @@ Element countButton(SharedEntries entries)
         QFont font = button->font();
         font.setPixelSize(18);
         button->setFont(font);
-        screen.onRefresh([button, entries] { button->setText(countText(*entries)); });
+        screen.onRefresh([button, entries] {
+            // A button whose text changes has the desk laid out again, a level of its widgets at each turn of the
+            // events, unless its size is fixed: it is held at the size of its text, which changes with the digits.
+            button->setText(countText(*entries));
+            if (const QSize needed = button->sizeHint();
+                button->minimumSize() != needed || button->maximumSize() != needed)
+                button->setFixedSize(needed);
+        });
         QObject::connect(button, &QPushButton::clicked, &screen, [&screen, entries] {
             screen.act([&] { screen.open("tickedit", {.key = entries->numbers.join(',')}); });
         });

@@ -171,6 +171,14 @@ bool BareRows::setRows(std::vector<QStringList> rows, bool onlyChanged)
         }
         return false;
     }
+    // Rows added after those shown, which keep their values, are inserted: rows put anew have the table forget every
+    // row and lay them all out again.
+    if (onlyChanged && rows.size() > rows_.size() && std::equal(rows_.begin(), rows_.end(), rows.begin())) {
+        beginInsertRows({}, int(rows_.size()), int(rows.size()) - 1);
+        rows_ = std::move(rows);
+        endInsertRows();
+        return false;
+    }
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
