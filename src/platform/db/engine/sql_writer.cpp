@@ -307,7 +307,8 @@ public:
         QStringList keys;
         for (const ColumnRef& key : p.keys)
             keys << term(*key);
-        return sought + " IN (SELECT min(" + rowIdOf(table) + ")" + source + " GROUP BY " + keys.join(", ") + ")";
+        return sought +
+               dialect_.isAmongRowIds("SELECT min(" + rowIdOf(table) + ")" + source + " GROUP BY " + keys.join(", "));
     }
 
     QString operator()(const MonthBetween& p)
