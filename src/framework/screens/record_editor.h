@@ -63,6 +63,7 @@ private:
     Verdict checkKey(const Reader& reader, const Row& header) const;
     void saveFailed(const Error& error);
     void goOnAfterSave(const Document& stored, bool wasNew);
+    bool showsAsStored(const Document& stored, bool wasNew) const;
     void remove();
     Verdict removeStored();
     void leave();

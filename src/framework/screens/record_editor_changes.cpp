@@ -41,6 +41,39 @@ Verdict checkWidths(const Site& site, const Document& document)
     return checkWidths(site, document.header);
 }
 
+/// A row that a write has stored whole, with the columns of its own table alone; a header may hold the screen's free
+/// ones too, which a read does not give either and the screen carries over from the record shown.
+bool storedAsHeld(const Row& row, bool header = false)
+{
+    const Table* table = row.shape()->table();
+    return !row.isNew() && !row.isChanged() && std::ranges::all_of(row.columns(), [&](const ColumnRef& column) {
+        return column->table() == table || (header && !column->table());
+    });
+}
+
+/// Lines stored in the order in which their view reads them: by its keys, then by row id. A key of text is
+/// compared by the engine's order, which is not followed here, so it is taken for out of order.
+bool inOrderOf(const Rows& lines, const Order& order)
+{
+    for (int at = 1; at < lines.size(); ++at) {
+        const Row& before = lines[at - 1];
+        const Row& next = lines[at];
+        std::weak_ordering compared = std::weak_ordering::equivalent;
+        for (const SortKey& key : order) {
+            if (key.column->isText() || !before.has(*key.column))
+                return false;
+            compared = key.descending ? next.value(*key.column) <=> before.value(*key.column)
+                                      : before.value(*key.column) <=> next.value(*key.column);
+            if (compared != std::weak_ordering::equivalent)
+                break;
+        }
+        if (compared == std::weak_ordering::greater ||
+            (compared == std::weak_ordering::equivalent && before.id() > next.id()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void RecordEditor::startNew()
@@ -209,7 +242,12 @@ void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
     record().copyFrom(stored.header);
     record().markStored(stored.header.id());
     lastSaved_ = key();
-    record().isNew() ? showKey(lastSaved_) : reload();
+    if (record().isNew())
+        showKey(lastSaved_);
+    else if (showsAsStored(stored, wasNew))
+        show(stored);
+    else
+        reload();
     if (declared_.saved)
         declared_.saved(*this, stored, wasNew);
     refresh();
@@ -223,6 +261,23 @@ void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
         wasNew ? startNew() : startEdit();
     if (declared_.finished)
         declared_.finished(*this, stored, wasNew);
+}
+
+/// Whether the new document as the save left it is what reading it back would give: written whole, by a save that
+/// writes it as it holds it, into rows of the queries' own tables, its lines in their views' order.
+bool RecordEditor::showsAsStored(const Document& stored, bool wasNew) const
+{
+    if (!wasNew || !declared_.savesAsHeld || isProgrammed() || !stored.unread.empty() ||
+        stored.lines.size() != declared_.details.size() || !storedAsHeld(stored.header, true))
+        return false;
+    for (std::size_t at = 0; at < stored.lines.size(); ++at) {
+        const Rows& lines = stored.lines[at];
+        if (!lines.removed().empty() ||
+            !std::ranges::all_of(lines, [](const Row& line) { return storedAsHeld(line); }) ||
+            !inOrderOf(lines, declared_.details[at].view.base.order()))
+            return false;
+    }
+    return true;
 }
 
 // Deleting

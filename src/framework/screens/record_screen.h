@@ -88,6 +88,9 @@ struct RecordScreen {
     Step prepare;
     /// In place of `write(tx, document)`. The document's rows know their stored versions.
     Write save;
+    /// The save writes a new document as it holds it and nothing else of its tables, as `write` does: the screen
+    /// then shows what it wrote rather than reading it back.
+    bool savesAsHeld = false;
     /// In place of `erase(tx, document)`; it gets the document as it is stored at that moment.
     Write remove;
     Notice saved;

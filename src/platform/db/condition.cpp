@@ -102,6 +102,7 @@ struct Matcher {
     {
         throw Error(QString("欄位 %1 的條件只能向資料庫查詢").arg(p.column->fullName()));
     }
+    bool operator()(const FirstOfEach&) const { throw Error("「每組的第一筆」的條件只能向資料庫查詢"); }
     bool operator()(const MonthBetween& p) const
     {
         const Date date = row.value(*p.column).toDate();
@@ -218,6 +219,13 @@ Condition oneOf(const Column& column, const Query& query)
     if (query.shape()->columns().size() != 1)
         throw Error(QString("欄位 %1 的子查詢必須只選一個欄位").arg(column.fullName()));
     return conditionOf(AmongRows{column, query});
+}
+
+Condition firstOfEach(Columns keys, const Condition& among)
+{
+    if (keys.empty())
+        throw Error("「每組的第一筆」的條件需要至少一個欄位");
+    return conditionOf(FirstOfEach{std::move(keys), among});
 }
 
 Condition monthBetween(const DateColumn& column, int from, int to)

@@ -65,6 +65,10 @@ Condition monthBetween(const DateColumn& column, int from, int to);
 /// `column == value`, or no test at all when the value is empty: a criterion that the user may leave blank.
 Condition equalsIfGiven(const Column& column, const Value& value);
 
+/// Of the rows of the query's first table that pass `among`, the first by row id of each set that is alike in the
+/// keys. Not for rows in memory.
+Condition firstOfEach(Columns keys, const Condition& among);
+
 /// The row that is stored under this id in the query's first table.
 Condition hasRowId(qint64 id);
 /// The rows stored under these ids; none for none. Each id is bound on its own, so keep to a few hundred.

@@ -264,6 +264,15 @@ void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines,
     std::vector<TicketRef> tickets;
     for (const Row& line : lines)
         tickets.push_back(lineTicket(kind, line));
+    if (!particulars && !byType) {
+        // Every ticket takes the same stamp, and a number stands for its first row: the statement that stamps a few
+        // hundred finds them.
+        inChunks(numbersOf(tickets), [&](const std::vector<Value>& chunk) {
+            tx.updateUncounted(tpubitem, stampOf(kind, stamp),
+                               firstOfEach({tpubitem.tnum}, oneOf(tpubitem.tnum, chunk)));
+        });
+        return;
+    }
     const TicketRows found(tx, tickets, byType, {tpubitem.tnum});
     // Where every ticket takes the same stamp, a few hundred take it in one statement.
     std::vector<RowId> alike;

@@ -110,6 +110,7 @@ RecordScreen collections(const Opening& opening)
         .save = [](Screen& screen, Transaction& tx, Document& collection) {
             return saveCollection(tx, screen.site(), collection);
         },
+        .savesAsHeld = true,
         .remove = [](Screen& screen, Transaction& tx, Document& stored) {
             deleteCollection(tx, screen.site(), stored);
             return Verdict{};

@@ -196,6 +196,18 @@ TEST_P(Writing, LinesAreWrittenBackByRowIdThoughTheirKeysRepeatOrMove)
     EXPECT_EQ(db.reread(lines[3]).value()[fee.amount], 40);
 }
 
+TEST_P(Writing, AnUpdateOfTheFirstRowOfEachKeyLeavesTheRowsAfterItAndOtherKeys)
+{
+    // 甲 stands three times, the first of them after a 乙; 丙 is not sought, 丁 has no row.
+    for (const auto& [code, amount] : {std::pair("乙", 1), {"甲", 2}, {"甲", 3}, {"乙", 4}, {"丙", 5}, {"甲", 6}})
+        add(fee, {{fee.member, code}, {fee.amount, amount}});
+    Transaction tx(db);
+    tx.updateUncounted(fee, {{fee.line, 1}}, firstOfEach({fee.member}, oneOf(fee.member, {"甲", "乙", "丁"})));
+    tx.commit();
+    EXPECT_EQ(list(from(fee).where(fee.line == 1), fee.amount), "1 2");
+    EXPECT_THROW((void)firstOfEach({fee.member}, fee.amount > 0).matches(Row(fee)), Error);
+}
+
 TEST_P(Writing, AWaitForTheWriterShowsItselfAndCanBeGivenUp)
 {
     std::optional<Transaction> theirs(std::in_place, other);

@@ -97,6 +97,8 @@ public:
     /// A list of any length as one value to bind, and the test that follows an expression to find it there.
     virtual QString packed(const std::vector<Value>& values) const = 0;
     virtual QString isAmong(const QString& placeholder, const Column& column) const = 0;
+    /// The test that follows a row id to find it among those that a subquery selects.
+    virtual QString isAmongRowIds(const QString& select) const { return " IN (" + select + ")"; }
     /// The first row of the table that meets the condition, in the order of its row ids. `columns` are those of its
     /// columns, the row id among them, that the statement names, as one might write them after SELECT; an engine that
     /// joins the whole row may leave them aside.

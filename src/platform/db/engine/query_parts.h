@@ -73,6 +73,10 @@ struct MonthBetween {
     ColumnRef column;
     int from, to;
 };
+struct FirstOfEach {
+    Columns keys;
+    Condition among;
+};
 
 } // namespace predicate
 
@@ -80,7 +84,7 @@ struct Condition::Node {
     std::variant<predicate::Never, predicate::Not, predicate::Both, predicate::Either, predicate::AgainstValue,
                  predicate::AgainstColumn, predicate::AgainstRowId, predicate::AmongRowIds, predicate::StartsWith,
                  predicate::Contains, predicate::Like, predicate::LeadingNumber, predicate::HasLength,
-                 predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween>
+                 predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween, predicate::FirstOfEach>
         predicate;
 };
 

@@ -57,6 +57,8 @@ bool names(const Condition& condition, const Table& table)
                 return of(p.column) || of(p.other);
             else if constexpr (std::is_same_v<P, AmongRows>)
                 return of(p.column) || names(p.query.parts().where, table);
+            else if constexpr (std::is_same_v<P, FirstOfEach>)
+                return std::ranges::any_of(p.keys, of) || names(p.among, table);
             else if constexpr (std::is_same_v<P, Never> || std::is_same_v<P, AgainstRowId> ||
                                std::is_same_v<P, AmongRowIds>)
                 return false;
@@ -276,6 +278,26 @@ public:
         const QString range = window(query);
         return sought + " IN (SELECT " + term(*query.shape->columns().front(), byKey) + source +
                (range.isEmpty() ? range : orderBy(query) + range) + ")";
+    }
+
+    QString operator()(const FirstOfEach& p)
+    {
+        const Table& table = *first_;
+        const QString sought = rowIdOf(table);
+        const auto leave = qScopeGuard([this, sources = sources_, first = first_, soughtIn = soughtIn_, idle = idle_] {
+            sources_ = sources;
+            first_ = first;
+            soughtIn_ = soughtIn;
+            idle_ = idle;
+        });
+        soughtIn_ = nullptr;
+        idle_.clear();
+        const QString source = from(Query(table).where(p.among).parts());
+        QStringList keys;
+        for (const ColumnRef& key : p.keys)
+            keys << term(*key);
+        return sought +
+               dialect_.isAmongRowIds("SELECT min(" + rowIdOf(table) + ")" + source + " GROUP BY " + keys.join(", "));
     }
 
     QString operator()(const MonthBetween& p)
