@@ -141,6 +141,27 @@ TEST_P(BookingScreens, ACheckInRereadsTheBookingThatAnotherStationHasJustAttende
     EXPECT_EQ(clerk.screenId(), "boclassc");
 }
 
+// The new attendance shows the member as stored at the check-in, not as the board listed them.
+TEST_P(BookingScreens, ACheckInShowsTheMembersNameAndPhonesAsStoredNow)
+{
+    addRow(boclass, {{boclass.tradeno, "Y00001"}, {boclass.ctmno, "M1"}, {boclass.bodate, site.today()}});
+    clerk.open("boclassc");
+    ASSERT_EQ(clerk.column("會員名稱", "bookings"), QStringList{"王小明"});
+    Transaction tx(db);
+    tx.update(ctm, {{ctm.ctmname, "王大明"}, {ctm.tel1, "02-2345"}, {ctm.motel2, "0912-345"}}, ctm.ctmno == "M1");
+    tx.commit();
+    clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return);
+    ASSERT_EQ(clerk.screenId(), "inclass");
+    EXPECT_EQ(clerk.text("ctmno_name"), "王大明");
+    EXPECT_EQ(clerk.text("會員電話"), "02-2345");
+    EXPECT_EQ(clerk.text("行動電話"), "0912-345");
+    // Another member typed in its place is read as usual.
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}, {ctm.chgmode, 1}});
+    clerk.type("會員代號", "M2");
+    EXPECT_EQ(clerk.text("ctmno_name"), "李小華");
+    EXPECT_EQ(clerk.text("會員電話"), "");
+}
+
 // A window that the board opened may have stored bookings: the list is read again as it was last read, and kept in
 // the order that the clerk chose.
 TEST_P(BookingScreens, AfterTheAttendancesTheBoardListsWhatIsStoredNowInTheSameOrder)

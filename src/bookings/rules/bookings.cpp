@@ -108,7 +108,9 @@ Outcome<QString> storeQuickBooking(const Site& site, const Row& inputs)
 
 Outcome<Row> bookingToCheckIn(const Reader& db, const QString& number)
 {
-    const auto booking = db.find(boclass.tradeno, number.trimmed());
+    const auto booking = db.first(from(boclass)
+                                      .lookUp({ctm.ctmname, ctm.tel1, ctm.motel2}, ctm.ctmno == boclass.ctmno)
+                                      .where(boclass.tradeno == number.trimmed()));
     if (!booking)
         return Refusal{"S 此預約單無資料"};
     if (!(*booking)[boclass.intradeno].trimmed().isEmpty())

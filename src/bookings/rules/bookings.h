@@ -43,7 +43,8 @@ std::optional<MissingInput> missingQuickBookingInput(const Row& inputs);
 /// taking no number.
 Outcome<QString> storeQuickBooking(const Site& site, const Row& inputs);
 
-/// The booking as it is stored now, refused where another station has checked it in meanwhile.
+/// The booking as it is stored now, with its member's name and phones as the attendance shows them, refused where
+/// another station has checked it in meanwhile.
 Outcome<Row> bookingToCheckIn(const Reader& db, const QString& number);
 
 /// "代預約單": the booking's member, date, slot, creator, kind, course, teacher and equipment go into the attendance.

@@ -136,6 +136,8 @@ Lines feeLines()
     }}.height(5).copied([](Row& line) { line[initem.pkno] = 0; line[initem.payamo] = 0; });
 }
 
+/// With `startNew`, a new attendance of `member` for the booking `key`; `row` is that booking as its opener read it,
+/// with its member's name and phones (see `bookingToCheckIn`).
 RecordScreen attendanceEntry(const Opening&)
 {
     auto unsaved = std::make_shared<Unsaved>();
@@ -205,6 +207,9 @@ RecordScreen attendanceEntry(const Opening&)
                 return;
             if (!screen.arguments().member.isEmpty())
                 screen[inclass.ctmno] = screen.arguments().member;
+            // The board's booking, read a moment ago with its member's name and phones: they need no read again.
+            if (const std::optional<Row>& booking = screen.arguments().row; booking && booking->has(ctm.ctmname))
+                screen.tookLookUps(*booking, ctm.ctmno, boclass.ctmno);
             if (!screen.arguments().key.isEmpty())
                 screen[inclass.btradeno] = screen.arguments().key;
         },

@@ -85,7 +85,8 @@ void checkIn(Screen& screen, Board& board)
         screen.open("inclass", {.cell = {9, 49},
                                 .key = (*booking)[boclass.tradeno],
                                 .member = (*booking)[boclass.ctmno],
-                                .startNew = true});
+                                .startNew = true,
+                                .row = *booking});
     query(screen, board);
 }
 

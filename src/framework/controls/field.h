@@ -278,6 +278,7 @@ private:
     ColumnRef column_;
     Reference reference_;
     Compute from_, to_;
+    bool fromLowest_ = false, toHighest_ = false;
     std::vector<std::function<void(Field&)>> changes_;
 };
 

@@ -60,32 +60,35 @@ RangeField::RangeField(QString caption, const Column& column) : caption_(std::mo
 RangeField& RangeField::from(Value value)
 {
     from_ = [value](Screen&) { return value; };
+    fromLowest_ = false;
     return *this;
 }
 
 RangeField& RangeField::to(Value value)
 {
     to_ = [value](Screen&) { return value; };
+    toHighest_ = false;
     return *this;
 }
 
 RangeField& RangeField::fromLowest()
 {
-    from_ = [source = reference_.key ? reference_.key : column_](Screen& screen) {
-        return screen.db().lowest(*source);
-    };
+    from_ = {};
+    fromLowest_ = true;
     return *this;
 }
 
 RangeField& RangeField::toHighest()
 {
-    to_ = [source = reference_.key ? reference_.key : column_](Screen& screen) { return screen.db().highest(*source); };
+    to_ = {};
+    toHighest_ = true;
     return *this;
 }
 
 RangeField& RangeField::toToday()
 {
     to_ = workingDate;
+    toHighest_ = false;
     return *this;
 }
 
@@ -125,8 +128,18 @@ Field RangeField::box(Screen& screen, const QString& caption, const Column& end,
 Built RangeField::build(Screen& screen) const
 {
     const auto [first, last] = screen.rangeEnds(*column_);
-    const Built low = box(screen, caption_, *first, from_).build(screen);
-    const Built high = box(screen, between_, *last, to_).build(screen);
+    // The lowest and highest on file, read with the other boxes' as the screen starts.
+    const Column& source = reference_.key ? *reference_.key : *column_;
+    const auto onFile = [&](bool highest) -> Compute {
+        if (!source.table())
+            return [&source, highest](Screen& screen) {
+                return highest ? screen.db().highest(source) : screen.db().lowest(source);
+            };
+        const Query query = kesta::from(*source.table()).orderBy({source});
+        return screen.startingRead(highest ? query.reversed() : query, source);
+    };
+    const Built low = box(screen, caption_, *first, fromLowest_ ? onFile(false) : from_).build(screen);
+    const Built high = box(screen, between_, *last, toHighest_ ? onFile(true) : to_).build(screen);
     for (QLabel* label : {low.label, high.label}) {
         if (!label)
             continue;

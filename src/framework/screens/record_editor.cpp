@@ -68,10 +68,15 @@ QString RecordEditor::askedFor()
 
 void RecordEditor::opened()
 {
-    const QString asked = askedFor();
-    asked.trimmed().isEmpty() ? show(firstOf(declared_.master.query)) : showKey(asked);
-    if (arguments().startNew || declared_.desk)
-        startNewIfAllowed();
+    if ((arguments().startNew || declared_.desk) && rights().allows(Right::New)) {
+        // The New replaces whatever stood before it before the window shows, and neither Undo nor a step goes back to
+        // it: no stored record is read for it.
+        show(std::nullopt);
+        startNew();
+    } else {
+        const QString asked = askedFor();
+        asked.trimmed().isEmpty() ? show(firstOf(declared_.master.query)) : showKey(asked);
+    }
     run(declared_.opened);
 }
 

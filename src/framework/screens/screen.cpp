@@ -181,6 +181,8 @@ void Screen::provide(const Column& column, const Compute& initial)
 
 void Screen::applyInitialValues(bool ofRecord)
 {
+    if (!ofRecord)
+        readStartsTogether();
     for (const auto& [column, initial] : initialValues_) {
         const bool added = std::ranges::count(added_, column.get(), &ColumnRef::get) > 0;
         if (added != ofRecord)
@@ -201,6 +203,35 @@ std::pair<const Column*, const Column*> Screen::rangeEnds(const Column& column)
     if (!ranges_.contains(&column))
         ranges_[&column] = {end("_from"), end("_to")};
     return ranges_[&column];
+}
+
+Compute Screen::startingRead(Query query, const Column& column)
+{
+    auto value = std::make_shared<std::optional<Value>>();
+    query = query.select({column}).limit(1);
+    startingReads_.push_back({query, column, value});
+    return [query = std::move(query), column = ColumnRef(column), value](Screen& screen) {
+        if (std::optional<Value> read = std::exchange(*value, std::nullopt))
+            return std::move(*read);
+        const auto row = screen.db().first(query);
+        return row ? row->value(*column) : column->emptyValue();
+    };
+}
+
+void Screen::readStartsTogether()
+{
+    const std::vector<StartingRead> reads = std::exchange(startingReads_, {});
+    // A single read gains nothing by going ahead: it is left to its box.
+    if (reads.size() < 2 || !db().answersOverTheWire())
+        return;
+    std::vector<Query> queries;
+    for (const StartingRead& read : reads)
+        queries.push_back(read.query);
+    const std::vector<Rows> found = db().rowsTogether(queries);
+    for (std::size_t index = 0; index < reads.size(); ++index) {
+        const StartingRead& read = reads[index];
+        *read.value = found[index].empty() ? read.column->emptyValue() : found[index][0].value(*read.column);
+    }
 }
 
 Range Screen::range(const Column& column)

@@ -136,6 +136,10 @@ public:
         lookUps_.clear();
         keptReads_.clear();
     }
+    /// What a box starts from that is read from the file: the column of the first row that the query finds, such as
+    /// the lowest or highest code on file. Those of a screen's boxes are read as it starts, on a server all in one
+    /// message; read any later, each reads its own.
+    Compute startingRead(Query query, const Column& column);
     /// The two boxes of the RangeField over that column.
     Range range(const Column& column);
     Condition within(const Column& column) { return kesta::within(column, range(column)); }
@@ -325,6 +329,8 @@ private:
 
     /// Reads together what the refresh is about to read of the names beside codes, and the reads ahead.
     void readAhead();
+    /// Reads together, on a server, what the boxes start from.
+    void readStartsTogether();
 
     std::map<std::tuple<const Column*, const Column*, Value>, Value> lookUps_;
     std::vector<std::tuple<const Column*, const Column*, const Column*>> shownLookUps_;
@@ -340,6 +346,12 @@ private:
         std::function<void(Rows)> take;
     };
     std::vector<ReadAhead> readsAhead_;
+    struct StartingRead {
+        Query query;
+        ColumnRef column;
+        std::shared_ptr<std::optional<Value>> value;
+    };
+    std::vector<StartingRead> startingReads_;
     std::map<const void*, std::shared_ptr<void>> keptReads_;
     quint64 lookUpsSince_ = 0;
 };

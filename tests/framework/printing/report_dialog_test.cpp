@@ -39,8 +39,23 @@ protected:
     int runs = 0;
     std::vector<bool> told;
     CapturedOutput output;
+    /// Ranges over three files and one of dates: a given end stands, and an empty file gives empty ends.
+    static ReportDialog ranges()
+    {
+        return {.caption = "範圍",
+                .criteria =
+                    Form{RangeField{"會員代號 從", reference::member()}, br,
+                         RangeField{"介紹人 從", introducer, reference::member()}.from(Value("A0300")), br,
+                         RangeField{"教師代號 從", reference::staff()}, br,
+                         RangeField{"教室代號 從", reference::classroom()}, br, RangeField{"日期 從", charge.datadate}},
+                .layouts = {{"members", "名冊"}},
+                .run = [](Screen&, const OutputRequest&) -> Outcome<Printout> { return Refusal{"S無資料"}; }};
+    }
+    static inline const TextColumn introducer{"introducer", 10};
+
     Clerk clerk{*this, {[this](Registry& registry) {
                     registry.add("pmembers", [this] { return members(); });
+                    registry.add("pranges", [] { return ranges(); });
                     addLookups(registry, {.picker = "seekctm"}, [](const Opening&) {
                         return Lookups{.key = ctm.ctmno, .columns = {Field{"代號", ctm.ctmno}}};
                     });
@@ -72,6 +87,22 @@ TEST_P(ReportDialogs, RangesStartAtTheEndsAndEachClickRunsOnce)
     EXPECT_EQ(runs, 4);
     EXPECT_EQ(told, std::vector<bool>({true, true, false}));
     clerk.press("結束離開");
+}
+
+TEST_P(ReportDialogs, EachRangeStartsAtTheEndsOfItsOwnFile)
+{
+    addRow(sales, {{sales.salesno, "S7"}});
+    addRow(sales, {{sales.salesno, "S2"}});
+    clerk.open("pranges");
+    const std::pair<const char*, const char*> ends[] = {{"會員代號 從", "ctmno_to"},
+                                                        {"介紹人 從", "introducer_to"},
+                                                        {"教師代號 從", "salesno_to"},
+                                                        {"教室代號 從", "classno_to"},
+                                                        {"日期 從", "datadate_to"}};
+    QStringList shown;
+    for (const auto& [from, to] : ends)
+        shown << clerk.text(from) + "~" + clerk.text(to);
+    EXPECT_EQ(shown, QStringList({"A0102~A0950", "A0300~A0950", "S2~S7", "~", "~"}));
 }
 
 TEST_P(ReportDialogs, TheBarShowsWhatTheRightsAndTheSettingsAllow)

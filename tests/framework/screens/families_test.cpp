@@ -430,6 +430,27 @@ TEST_P(Families, AScreenOfMembersOpensOnTheMemberItIsOpenedFor)
     }
 }
 
+// Opened on New, a screen reaches the stored records as from any New; without the right to add, it stands on the one
+// asked for.
+TEST_P(Families, AScreenOpenedOnNewReachesTheStoredRecordsAsUsual)
+{
+    addSlips({"C1", "C2", "C3"});
+    clerk.open("slip", {.key = "C2", .startNew = true});
+    EXPECT_TRUE(clerk.screen().isNew());
+    EXPECT_EQ(clerk.text("會員"), "");
+    clerk.press("還原");
+    EXPECT_EQ(clerk.text("單號"), "C3");
+    clerk.press("上筆");
+    EXPECT_EQ(clerk.text("單號"), "C2");
+    clerk.press("closebtn");
+
+    site.settings().set(setting::loginRequired, true);
+    site.session().rights.set({3, 2}, Rights().withhold(Right::New));
+    clerk.open("slip", {.cell = {3, 2}, .key = "C2", .startNew = true});
+    EXPECT_FALSE(clerk.screen().isEditing());
+    EXPECT_EQ(clerk.text("單號"), "C2");
+}
+
 TEST_P(Families, APageOutOfSightIsMadeWhenFirstWantedAndKeepsItsFields)
 {
     Transaction tx(db);
