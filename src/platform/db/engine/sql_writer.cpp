@@ -261,18 +261,26 @@ public:
         return term(*p.column, byKey) + dialect_.isAmong(bindBare(dialect_.packed(values)), *p.column);
     }
 
-    QString operator()(const AmongRows& p)
+    /// Sets the place of the statement being written aside for a statement within it, and puts it back as the
+    /// caller leaves.
+    auto asideForSubquery()
     {
-        const bool byKey = isIndexed(*p.column);
-        const QString sought = term(*p.column, byKey);
-        const auto leave = qScopeGuard([this, sources = sources_, first = first_, soughtIn = soughtIn_, idle = idle_] {
+        auto putBack = [this, sources = sources_, first = first_, soughtIn = soughtIn_, idle = idle_] {
             sources_ = sources;
             first_ = first;
             soughtIn_ = soughtIn;
             idle_ = idle;
-        });
+        };
         soughtIn_ = nullptr;
         idle_.clear();
+        return qScopeGuard(std::move(putBack));
+    }
+
+    QString operator()(const AmongRows& p)
+    {
+        const bool byKey = isIndexed(*p.column);
+        const QString sought = term(*p.column, byKey);
+        const auto leave = asideForSubquery();
         const Query::Parts& query = p.query.parts();
         const QString source = from(query);
         const QString range = window(query);
@@ -284,14 +292,7 @@ public:
     {
         const Table& table = *first_;
         const QString sought = rowIdOf(table);
-        const auto leave = qScopeGuard([this, sources = sources_, first = first_, soughtIn = soughtIn_, idle = idle_] {
-            sources_ = sources;
-            first_ = first;
-            soughtIn_ = soughtIn;
-            idle_ = idle;
-        });
-        soughtIn_ = nullptr;
-        idle_.clear();
+        const auto leave = asideForSubquery();
         const QString source = from(Query(table).where(p.among).parts());
         QStringList keys;
         for (const ColumnRef& key : p.keys)
