@@ -483,10 +483,23 @@ QIcon icon(const QString& name, const QColor& tint)
 
 void setTextColour(QWidget& widget, const QColor& colour)
 {
-    QPalette palette = widget.palette();
-    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, colour);
-    widget.setPalette(palette);
+    // Widgets made side by side inherit the same palette: the one with the text colour is worked out once for them.
+    struct Made {
+        qint64 from;
+        QPalette::ColorGroup group;
+        QColor colour;
+        QPalette palette;
+    };
+    static std::optional<Made> last;
+    const QPalette& inherited = widget.palette();
+    if (!last || last->from != inherited.cacheKey() || last->group != inherited.currentColorGroup() ||
+        last->colour != colour) {
+        QPalette palette = inherited;
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, colour);
+        last = Made{inherited.cacheKey(), inherited.currentColorGroup(), colour, std::move(palette)};
+    }
+    widget.setPalette(last->palette);
 }
 
 void setBold(QWidget& widget)

@@ -3,6 +3,8 @@
 #include "framework/library/site.h"
 #include "platform/core/text.h"
 
+#include <mutex>
+
 namespace kesta {
 
 namespace {
@@ -47,33 +49,58 @@ Row onlyRow(const Reader& db, const Table& table)
     return db.first(from(table)).value_or(Row(table));
 }
 
-Count serialCount(const Reader& db, const Numbering& numbering, const QString& prefix)
+/// Where a kind's count is read from, before it is read: the series that it numbers in, and the rows of its counter,
+/// which say where the count stands.
+struct CountSource {
+    Series numbers;
+    const TextColumn* column;
+    Query rows;
+    /// Of a one-row counter, the form in which it holds the last number; of a counter by period, the period's.
+    Series counted;
+    bool byPeriod;
+
+    Count countOf(const Rows& rows) const
+    {
+        const Table& table = *column->table();
+        if (!byPeriod) {
+            const Row row = rows.empty() ? Row(table) : rows[0];
+            // The count starts at the second character whatever the first is, so it runs on when the prefix changes.
+            const int last = std::max(0, Decimal::parseLeading(row[*column].mid(1, serialDigits)).toInt());
+            return {numbers, column, row, counted, last};
+        }
+        Count count{numbers, column, Row(table), counted, 0};
+        for (const Row& row : rows) {
+            if (const int serial = counted.serialOf(row[*column]); serial > count.last) {
+                count.row = row;
+                count.last = serial;
+            }
+        }
+        return count;
+    }
+};
+
+CountSource serialSource(const Numbering& numbering, const QString& prefix)
 {
     const TextColumn& column = *numbering.counter;
-    const Row row = onlyRow(db, *column.table());
-    // The count starts at the second character whatever the first is, so it runs on when the prefix changes.
-    const int last = std::max(0, Decimal::parseLeading(row[column].mid(1, serialDigits)).toInt());
-    return {{prefix, serialDigits}, &column, row, {padRight(prefix, 1), serialDigits}, last};
+    return {
+        {prefix, serialDigits}, &column, from(*column.table()).limit(1), {padRight(prefix, 1), serialDigits}, false};
 }
 
-Count periodCount(const Reader& db, const TextColumn& column, const QString& prefix, const Series& period)
+CountSource periodSource(const TextColumn& column, const QString& prefix, const Series& period)
 {
-    Count count{{prefix + period.stem, period.digits}, &column, Row(*column.table()), period, 0};
-    for (const Row& row : db.rows(from(*column.table()).where(startsWith(column, period.stem)))) {
-        if (const int serial = period.serialOf(row[column]); serial > count.last) {
-            count.row = row;
-            count.last = serial;
-        }
-    }
-    return count;
+    return {{prefix + period.stem, period.digits},
+            &column,
+            from(*column.table()).where(startsWith(column, period.stem)),
+            period,
+            true};
 }
 
-Count currentCount(const Reader& db, const Site& site, const Numbering& numbering, Date date)
+CountSource countSource(const Site& site, const Numbering& numbering, Date date)
 {
     const QString prefix = site.settings()[numbering.style.prefix];
     const NumberMode mode = numberMode(site, numbering);
     if (mode == NumberMode::Serial || mode == NumberMode::Typed)
-        return serialCount(db, numbering, prefix);
+        return serialSource(numbering, prefix);
 
     if (date.isEmpty())
         date = site.today();
@@ -83,10 +110,48 @@ Count currentCount(const Reader& db, const Site& site, const Numbering& numberin
     };
     const Numbering::Periods& periods = numbering.periods;
     if (mode == NumberMode::Monthly)
-        return periodCount(db, *periods.counter, prefix,
-                           {yearAndMonth(periods.monthlyYearDigits), monthlySerialDigits});
+        return periodSource(*periods.counter, prefix, {yearAndMonth(periods.monthlyYearDigits), monthlySerialDigits});
     const QString day = yearAndMonth(periods.dailyYearDigits) + zeroFilled(date.day(), 2);
-    return periodCount(db, *periods.counter, {}, {day, periods.dailySerialDigits});
+    return periodSource(*periods.counter, {}, {day, periods.dailySerialDigits});
+}
+
+/// Where a kind's count stands at this moment.
+Count currentCount(const Reader& db, const Site& site, const Numbering& numbering, Date date)
+{
+    const CountSource source = countSource(site, numbering, date);
+    return source.countOf(db.rows(source.rows));
+}
+
+/// Where each series' count stood when this process last read or moved it: a guess at where it stands now, which
+/// lets a preview on a server ask whether the next number is used in the same message as it reads the counter. The
+/// answer counts only where the counter still stands at the guess.
+class LastCounts {
+public:
+    std::optional<int> of(const TextColumn& counter, const Series& numbers) const
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto found = counts_.constFind(keyOf(counter, numbers));
+        return found == counts_.cend() ? std::nullopt : std::optional(*found);
+    }
+    void note(const Count& count, int last)
+    {
+        const std::scoped_lock lock(mutex_);
+        counts_[keyOf(*count.column, count.numbers)] = last;
+    }
+
+private:
+    static QString keyOf(const TextColumn& counter, const Series& numbers)
+    {
+        return counter.table()->name() + '.' + counter.name() + ' ' + numbers.stem;
+    }
+    mutable std::mutex mutex_;
+    QHash<QString, int> counts_;
+};
+
+LastCounts& lastCounts()
+{
+    static LastCounts counts;
+    return counts;
 }
 
 /// The highest serial in use above `floor`, or `floor`.
@@ -161,12 +226,32 @@ bool isAutomatic(const Site& site, const Numbering& numbering)
 
 QString peekNumber(const Site& site, const Numbering& numbering, Date date)
 {
-    const Count count = currentCount(site.db(), site, numbering, date);
+    const Reader& db = site.db();
+    const CountSource source = countSource(site, numbering, date);
     // The highest number in use counts only when a number is taken: a preview is the counter's next.
     Numbering fromCounter = numbering;
     fromCounter.afterHighest = false;
-    const auto serials = nextSerials(site.db(), fromCounter, count, 1);
-    return serials.empty() ? QString() : count.numbers.at(serials.front());
+    const std::optional<int> guess =
+        db.answersOverTheWire() ? lastCounts().of(*source.column, source.numbers) : std::nullopt;
+    if (!guess || *guess >= source.numbers.last()) {
+        const Count count = source.countOf(db.rows(source.rows));
+        lastCounts().note(count, count.last);
+        const auto serials = nextSerials(db, fromCounter, count, 1);
+        return serials.empty() ? QString() : count.numbers.at(serials.front());
+    }
+    // Whether the number after the guess is used, asked together with the counter: the one round trip of a preview
+    // while no other workstation has taken a number since.
+    const Series& numbers = source.numbers;
+    const int next = *guess + 1;
+    const TextColumn& key = *numbering.key;
+    const std::vector<Rows> found =
+        db.rowsTogether({source.rows, numbers.used(key, next, key <= numbers.at(next)).limit(1)});
+    const Count count = source.countOf(found[0]);
+    lastCounts().note(count, count.last);
+    if (count.last == *guess && found[1].empty())
+        return numbers.at(next);
+    const auto serials = nextSerials(db, fromCounter, count, 1);
+    return serials.empty() ? QString() : numbers.at(serials.front());
 }
 
 Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count)
@@ -183,6 +268,7 @@ Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Number
 
     current.row[*current.column] = current.counted.at(serials.back());
     tx.save(current.row);
+    lastCounts().note(current, serials.back());
     for (const int serial : serials)
         numbers += current.numbers.at(serial);
     return numbers;

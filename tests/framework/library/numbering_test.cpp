@@ -63,6 +63,18 @@ TEST_P(NumberingTest, UsedNumbersAreSkippedAndTheEndIsRefused)
     EXPECT_TRUE(takeNumber(site, kind).message().startsWith("S 編號已用完"));
 }
 
+TEST_P(NumberingTest, APreviewSeesWhatWasUsedOrTakenSinceTheLastNumber)
+{
+    const Numbering kind = numbering::charge();
+    EXPECT_EQ(take(kind), "C00001");
+    // Typed by hand right after the counter, and taken by another workstation: neither is shown again.
+    addRow(charge, {{charge.tradeno, "C00002"}});
+    EXPECT_EQ(take(kind), "C00003");
+    setLast(kind, "C00007");
+    EXPECT_EQ(take(kind), "C00008");
+    EXPECT_EQ(peekNumber(site, kind), "C00009");
+}
+
 TEST_P(NumberingTest, MemberCodesContinueAfterTheHighest)
 {
     const Numbering kind = numbering::member();
