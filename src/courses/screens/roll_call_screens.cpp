@@ -466,9 +466,11 @@ RecordScreen rollCalls(const Opening& opening)
                 Stretch{},
                 Vertical{
                     Button{"開班檔", openClass}.icon("class").name("開班檔"),
+                    // The load adds lines and leaves the header's codes, whose names are on show, as they are.
                     Button{"學員代入", [beside](Screen& screen) { loadClassStudents(screen, *beside); }}
                         .icon("group_add")
-                        .whileEditing(),
+                        .whileEditing()
+                        .keepsNames(),
                 },
             },
             Tabs{
