@@ -154,10 +154,19 @@ private:
     int rows_ = 0;
 };
 
+/// The grid's heads, one line high whatever their captions: the table asks for their size each time it lays itself
+/// out, and Qt's own answer measures every caption again after each change of a column's width.
+class Heads : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override { return {length(), lineHeight}; }
+};
+
 class RowTable::View : public QTableView {
 public:
     explicit View(RowTable& table) : table_(table)
     {
+        setHorizontalHeader(new Heads(Qt::Horizontal, this));
         setSelectionBehavior(SelectRows);
         setSelectionMode(SingleSelection);
         setEditTriggers(NoEditTriggers);
