@@ -357,7 +357,11 @@ QString RowTable::cellText(int row, int column)
         const auto found = std::ranges::find(choices_[column], value, &Choice::value);
         return found == choices_[column].end() ? QString() : shownCaption(found->text);
     }
-    return formatValue(screen_.site(), field, value).section('\n', 0, 0);
+    // A cell shows the first line of a text of several.
+    QString text = formatValue(screen_.site(), field, value);
+    if (const qsizetype end = text.indexOf(u'\n'); end >= 0)
+        text.truncate(end);
+    return text;
 }
 
 void RowTable::setCurrentRow(int row)
