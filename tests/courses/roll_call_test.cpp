@@ -8,6 +8,8 @@
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
 
+#include <QtTest/QTest>
+
 namespace kesta {
 namespace {
 
@@ -168,6 +170,30 @@ TEST_P(RollCalls, EachLineShowsItsOwnRegistrationAndNameThroughEditsSavesAndStep
     clerk.press("下筆");
     EXPECT_EQ(clerk.text("上課堂數"), "21");
     EXPECT_THAT(clerk.column("剩餘堂數"), ElementsAre("11", "7", "10", "10", "9"));
+}
+
+TEST_P(RollCalls, TheLoadShowsTheHeadersNamesAsTheClerksLastKeyFoundThem)
+{
+    clerk.open("ccall").press("新增").type("班別代號", "C1");
+    EXPECT_EQ(clerk.focused(), "schjno");
+    // Another desk deletes the course and renames the classroom after the class was typed. A click of the mouse on
+    // the load changes none of the header's codes: the course that it leaves was found beside its name.
+    {
+        Database other(site.location(), db.containers());
+        Transaction tx(other);
+        tx.remove(schjob, schjob.schjno == "J1");
+        tx.update(classroom, {{classroom.classname, "深池"}}, classroom.classno == "R1");
+        tx.commit();
+    }
+    clerk.run([this] { QTest::mouseClick(&clerk.button("學員代入"), Qt::LeftButton); });
+    EXPECT_THAT(clerk.column("會員代號"), ElementsAre("M1", "M2", "M3"));
+    EXPECT_EQ(clerk.text("schjno_name"), "游泳");
+    EXPECT_EQ(clerk.text("classno_name"), "泳池");
+    // The next key reads them again, and the course is no longer on file.
+    clerk.type("上課時段", "T1");
+    EXPECT_EQ(clerk.text("schjno_name"), "");
+    EXPECT_EQ(clerk.text("classno_name"), "深池");
+    clerk.goTo("課程代號").key(Qt::Key_Return).acknowledge("此資料不在檔內");
 }
 
 TEST_P(RollCalls, ALoadedLineWhoseNumberAnotherClassHasTooShowsTheRegistrationThatTheNumberFinds)

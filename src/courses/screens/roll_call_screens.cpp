@@ -90,9 +90,9 @@ Field mark(QString caption, const IntegerColumn& column)
 
 /// What the screen shows beside the roll call's own columns: each line's registration and member's name, and the
 /// class's figures. A roll call has thirty lines or more, so the first that is wanted reads those of every line
-/// together, the registrations with their members' names; what is read is kept until the screen is next brought up
-/// to date, as the grid keeps its cells. The class's figures are read with its name beside its code, and kept as it
-/// is.
+/// together, the registrations with their members' names; what is read is kept as the names beside codes are, until
+/// the clerk's next key or click or until anything is written, and until another record is shown. The class's
+/// figures are read with its name beside its code, and kept as it is.
 class Beside : public std::enable_shared_from_this<Beside> {
 public:
     /// From then on it keeps what it reads for that screen; before, it reads each value on its own.
@@ -100,7 +100,7 @@ public:
     {
         forget();
         watched_ = &screen;
-        screen.onRefresh([kept = shared_from_this()] { kept->forget(); });
+        screen.onRefresh([kept = shared_from_this(), &screen] { kept->bringUpToDate(screen); });
         screen.onRecordChange([kept = shared_from_this()] { kept->forget(); });
         // On a server the lines' registrations go with the names beside the header's codes, in one message.
         screen.onReadAhead([kept = shared_from_this(), &screen] { return kept->numbersAhead(screen); },
@@ -233,6 +233,16 @@ private:
         ahead_.clear();
     }
 
+    /// What was read is kept while the screen keeps what its fields read; a load just made is taken in.
+    void bringUpToDate(Screen& screen)
+    {
+        auto kept = screen.keptRead<int>(this, [] { return 0; });
+        if (kept == reads_)
+            return takeLoaded();
+        reads_ = std::move(kept);
+        forget();
+    }
+
     void forget()
     {
         byNumber_.clear();
@@ -241,6 +251,11 @@ private:
         askedMembers_.clear();
         names_.clear();
         askedNames_.clear();
+        takeLoaded();
+    }
+
+    void takeLoaded()
+    {
         if (loaded_.empty())
             return;
         // Of a number that more than one registration has, the line reads its own as `registrationOfLine` reads it.
@@ -311,6 +326,9 @@ private:
     }
 
     const Screen* watched_ = nullptr;
+    /// Stands for what the screen kept of its reads when this was last brought up to date; held, so that a new one
+    /// cannot take its place in memory.
+    std::shared_ptr<int> reads_;
     Columns shown_;
     /// What the last load of the students read, until the next refresh takes it.
     Rows loaded_;
@@ -466,9 +484,11 @@ RecordScreen rollCalls(const Opening& opening)
                 Stretch{},
                 Vertical{
                     Button{"開班檔", openClass}.icon("class").name("開班檔"),
+                    // The load adds lines and leaves the header's codes, whose names are on show, as they are.
                     Button{"學員代入", [beside](Screen& screen) { loadClassStudents(screen, *beside); }}
                         .icon("group_add")
-                        .whileEditing(),
+                        .whileEditing()
+                        .keepsNames(),
                 },
             },
             Tabs{

@@ -38,7 +38,18 @@ QAbstractButton* makeButton(Button::Look look, bool captioned, QWidget* parent)
     return button;
 }
 
+/// The mark of a button whose press keeps the names beside codes.
+constexpr char keepingNames[] = "keepsNames";
+
 } // namespace
+
+bool keepsNames(const QWidget& widget, const QKeyEvent* key)
+{
+    if (key && key->key() != Qt::Key_Space && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
+        key->key() != Qt::Key_Select)
+        return false;
+    return widget.property(keepingNames).toBool();
+}
 
 Button::Button(QString caption, Hook action) : caption_(std::move(caption)), action_(std::move(action)) {}
 
@@ -53,6 +64,7 @@ Button& Button::needs(Right right)        { right_ = right; return *this; }
 Button& Button::unchecked()               { checked_ = false; return *this; }
 Button& Button::mouseOnly()               { tabStop_ = false; return *this; }
 Button& Button::rightClicked(Hook hook)   { rightClicked_ = std::move(hook); return *this; }
+Button& Button::keepsNames()              { keepsNames_ = true; return *this; }
 // clang-format on
 
 Button& Button::whileEditing()
@@ -77,7 +89,8 @@ bool Button::isOffered(Screen& screen) const
 
 void Button::run(Screen& screen, const Hook& hook) const
 {
-    screen.forgetLookUps();
+    if (!keepsNames_)
+        screen.forgetLookUps();
     screen.act([&] {
         // Tested again, since a site program can show and enable any button.
         if (!isUsable(screen) || (right_ && !screen.rights().allows(*right_)))
@@ -98,6 +111,8 @@ Built Button::build(Screen& screen, QWidget* parent) const
     if (!icon_.isEmpty())
         button->setIcon(kesta::icon(icon_, look_ == Look::Primary ? QColor(Qt::white) : colour::accent));
     screen.addAccessKey(accessKey(caption_), *button);
+    if (keepsNames_)
+        button->setProperty(keepingNames, true);
 
     const auto self = std::make_shared<const Button>(*this);
     QObject::connect(button, &QAbstractButton::clicked, &screen, [&screen, self] { self->run(screen, self->action_); });

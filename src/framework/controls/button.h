@@ -3,6 +3,9 @@
 #include "framework/controls/element.h"
 #include "framework/library/rights.h"
 
+class QKeyEvent;
+class QWidget;
+
 namespace kesta {
 
 /// A button. It first finishes the field being edited, and the screen is refreshed after its action.
@@ -35,6 +38,10 @@ public:
     /// Tab passes it by; for a button whose work has a key of its own.
     Button& mouseOnly();
     Button& rightClicked(Hook hook);
+    /// For an action that changes none of the rows that the names beside codes come from: the click keeps the names
+    /// read since the clerk's last key, so that only the codes that the action changes have theirs read, and a code
+    /// that the click leaves is on file where its name was found.
+    Button& keepsNames();
 
     Built build(Screen& screen, QWidget* parent = nullptr) const;
 
@@ -51,6 +58,11 @@ private:
     std::optional<Right> right_;
     bool checked_ = true;
     bool tabStop_ = true;
+    bool keepsNames_ = false;
 };
+
+/// Whether a press of this widget, by the mouse or by the key that presses a focused button, is one of a button that
+/// keeps the names beside codes, which the press then does not forget.
+bool keepsNames(const QWidget& widget, const QKeyEvent* key = nullptr);
 
 } // namespace kesta

@@ -153,7 +153,9 @@ Verdict Input::checkCode() const
     if (!reference.key || code.isEmpty())
         return {};
     Site& site = screen_.site();
-    const bool onFile = site.db().exists(from(*reference.key->table()).where(*reference.key == code));
+    // A code whose name is on show beside it was found on file just now, since the clerk's last key or click.
+    const bool onFile = (!field_->ownKey && screen_.knowsOnFile(*reference.key, code)) ||
+                        site.db().exists(from(*reference.key->table()).where(*reference.key == code));
     if (field_->ownKey ? !onFile : onFile || (field_->anyCode && field_->anyCode(screen_, *row_())))
         return {};
     if (site.settings()[setting::touchMode] == "!")

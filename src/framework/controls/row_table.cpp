@@ -154,10 +154,19 @@ private:
     int rows_ = 0;
 };
 
+/// The grid's heads, one line high whatever their captions: the table asks for their size each time it lays itself
+/// out, and Qt's own answer measures every caption again after each change of a column's width.
+class Heads : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override { return {length(), lineHeight}; }
+};
+
 class RowTable::View : public QTableView {
 public:
     explicit View(RowTable& table) : table_(table)
     {
+        setHorizontalHeader(new Heads(Qt::Horizontal, this));
         setSelectionBehavior(SelectRows);
         setSelectionMode(SingleSelection);
         setEditTriggers(NoEditTriggers);
@@ -348,7 +357,11 @@ QString RowTable::cellText(int row, int column)
         const auto found = std::ranges::find(choices_[column], value, &Choice::value);
         return found == choices_[column].end() ? QString() : shownCaption(found->text);
     }
-    return formatValue(screen_.site(), field, value).section('\n', 0, 0);
+    // A cell shows the first line of a text of several.
+    QString text = formatValue(screen_.site(), field, value);
+    if (const qsizetype end = text.indexOf(u'\n'); end >= 0)
+        text.truncate(end);
+    return text;
 }
 
 void RowTable::setCurrentRow(int row)

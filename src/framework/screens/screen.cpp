@@ -321,10 +321,17 @@ Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
         return lookUps_.emplace(std::tuple(&wanted, &key, code), data.lookUpValue(wanted, key == code)).first->second;
     const Columns& shown = shownByKey(key, wanted);
     const Rows found = data.rows(lookUpQuery(key, code, shown));
+    if (!found.empty())
+        onFile_.emplace(&key, code);
     for (const ColumnRef& column : shown)
         lookUps_.insert_or_assign(std::tuple(column.get(), &key, code),
                                   found.empty() ? column->emptyValue() : found[0].value(*column));
     return lookUps_.at({&wanted, &key, code});
+}
+
+bool Screen::knowsOnFile(const Column& key, const Value& code)
+{
+    return forgetReadsIfWritten() && onFile_.contains({&key, code});
 }
 
 void Screen::tookLookUps(const Row& row, const Column& key, const Column& code)
@@ -403,6 +410,8 @@ void Screen::readAhead()
     for (std::size_t index = 0; index < codes.size(); ++index) {
         const auto& [key, value, shown] = codes[index];
         const Rows& rows = found[asking.size() + index];
+        if (!rows.empty())
+            onFile_.emplace(key, value);
         for (const ColumnRef& column : shown)
             lookUps_.insert_or_assign(std::tuple(column.get(), key, value),
                                       rows.empty() ? column->emptyValue() : rows[0].value(*column));

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 class QAbstractButton;
 
@@ -100,6 +101,9 @@ public:
     /// every such name again, and an opening refreshes several times, so it is read once for them all: again after
     /// the clerk's next key or click, once anything has been written, and every time inside a write.
     Value lookUp(const Column& wanted, const Column& key, const Value& code);
+    /// Whether the key's table holds the code, as far as the names beside codes read it: found by `lookUp`, or by a
+    /// refresh reading ahead, and kept as long as those names are. False where nothing says so, though it may be.
+    bool knowsOnFile(const Column& key, const Value& code);
     /// Takes what a row read just now holds of the key's table, by `Query::lookUp(columns, key == code)` or by a left
     /// join on the same whose order takes that table's first row, as what `lookUp` reads for the row's code, kept as
     /// long, so that the names' fields that show it read nothing of their own. Nothing is taken inside a write.
@@ -134,6 +138,7 @@ public:
     void forgetLookUps()
     {
         lookUps_.clear();
+        onFile_.clear();
         keptReads_.clear();
     }
     /// What a box starts from that is read from the file: the column of the first row that the query finds, such as
@@ -333,6 +338,8 @@ private:
     void readStartsTogether();
 
     std::map<std::tuple<const Column*, const Column*, Value>, Value> lookUps_;
+    /// The codes that the look-ups found a row of, by their key.
+    std::set<std::pair<const Column*, Value>> onFile_;
     std::vector<std::tuple<const Column*, const Column*, const Column*>> shownLookUps_;
     struct ShownOnRows {
         const Column* wanted;

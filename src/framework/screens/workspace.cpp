@@ -1,5 +1,6 @@
 #include "framework/screens/workspace.h"
 
+#include "framework/controls/button.h"
 #include "framework/controls/modal.h"
 #include "framework/controls/theme.h"
 
@@ -620,7 +621,8 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     switch (type) {
     case QEvent::KeyPress:
-        screen->forgetLookUps();
+        if (!keepsNames(*widget, static_cast<QKeyEvent*>(event)))
+            screen->forgetLookUps();
         return widget == focusWidget() && screen->handleKey(*widget, *static_cast<QKeyEvent*>(event));
     case QEvent::ShortcutOverride:
         // A screen's access keys go before the menu bar's.
@@ -637,7 +639,8 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
     default:
         if (screen->placement_ != Placement::Backdrop && screen->actions_ > 0)
             return true;
-        screen->forgetLookUps();
+        if (!keepsNames(*widget))
+            screen->forgetLookUps();
         bringToFront(*screen);
         return false;
     }

@@ -255,7 +255,7 @@ Repetition bareNextRollCall(const SitePlace& place)
 }
 
 /// The registrations of the class with the highest number, on the class's index, each with its student's name on
-/// the code's, as the new roll call's lines.
+/// the code's, as the new roll call's lines, under the class that the header shows already.
 Repetition bareLoadStudents(const SitePlace& place)
 {
     auto screen = std::make_shared<BareScreen>(rollCallScreen());
@@ -263,8 +263,10 @@ Repetition bareLoadStudents(const SitePlace& place)
     const auto models = lineModels();
     const auto serialPlace = qsizetype(std::ranges::find(models, &ccitem.pkno) - models.begin());
     return bare(place, [screen, sclassno, serialPlace](Bare& bare, int) {
-        // A new roll call with the class typed and no lines, as the case's is before its clock.
-        screen->show(QStringList{QString(), sclassno}, {{}});
+        // A new roll call with the class typed and no lines, as the case's is before its clock: the class was read
+        // as it was typed, and its figures are on show.
+        const QStringList header = QStringList{QString(), sclassno} + bareClass(bare, sclassno);
+        screen->show(header + QStringList{QString()}, {{}});
         return timed([&] {
             auto students = bare.query(QString("SELECT %1 FROM co.classreg r "
                                                "LEFT JOIN kd.ctm m ON %2 = %3 WHERE %4 = ? ORDER BY %5, r.%6")
@@ -275,7 +277,9 @@ Repetition bareLoadStudents(const SitePlace& place)
             // The new lines are numbered as they are loaded.
             for (size_t line = 0; line < students.size(); ++line)
                 students[line][0] = students[line][serialPlace] = QString::number(line + 1);
-            screen->show(QStringList{QString(), sclassno} + bareClass(bare, sclassno), {std::move(students)});
+            // The head count is the one figure of the header that the lines change.
+            const QString count = QString::number(students.size());
+            screen->show(header + QStringList{count}, {std::move(students)});
         });
     });
 }
