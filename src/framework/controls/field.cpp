@@ -183,7 +183,9 @@ List::List(QString caption, const Column& column, const QStringList& texts)
 List::List(QString caption, const Column& column, const Column& codes, ColumnRef order, ColumnRef name)
     : List(std::move(caption), column, [&codes, order, name](Screen& screen) {
           Choices choices;
-          for (const Row& row : screen.db().rows(from(*codes.table()).orderBy({order ? *order : codes}))) {
+          // Only the codes and their names are read.
+          const Query rows = from(*codes.table()).select(name ? Columns{codes, name} : Columns{codes});
+          for (const Row& row : screen.db().rows(rows.orderBy({order ? *order : codes}))) {
               const Value& code = row.value(codes);
               choices.push_back({code, name ? code.toString() + "  " + row.value(*name).toString() : code.toString()});
           }
