@@ -241,6 +241,21 @@ TEST_P(RentalScreens, TheBrowseListHandsBackTheWholeSlipItChose)
     EXPECT_EQ(chosen[ctm.tel1], "02-7");
 }
 
+// On a server the stores are read with the names of the slip on show.
+TEST_P(RentalScreens, TheStoreBoxOpensOnTheSlipsStoreAmongAllTheStores)
+{
+    lend("B1", "B", {{"G1", 1}});
+    clerk.open("borrow");
+    EXPECT_EQ(clerk.text("庫別代號"), "B  分倉");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    const auto* box = clerk.screen().findChild<QComboBox*>("stno");
+    ASSERT_NE(box, nullptr);
+    QStringList stores;
+    for (int index = 0; index < box->count(); ++index)
+        stores << box->itemText(index);
+    EXPECT_THAT(stores, ElementsAre("", "A  總倉", "B  分倉"));
+}
+
 TEST_P(RentalScreens, ACopiedLineLendsAnewUnderANumberOfItsOwn)
 {
     lend("B1", "A", {{"G1", 2}});
