@@ -216,6 +216,46 @@ TEST_P(RentalScreens, TheBrowseListByNameFollowsTheMembersWhoeverWritesThem)
     expectOrder({"B3", "B2", "B1"}, {"丁一", "林美玲", "陳大文"});
 }
 
+// The list reads only the columns that it shows and sorts by; the slip chosen comes whole, with its member's telephone,
+// and one deleted meanwhile is refused.
+TEST_P(RentalScreens, TheBrowseListHandsBackTheWholeSlipItChose)
+{
+    lend("B1", "A", {{"G1", 1}});
+    lend("B2", "A", {{"G2", 1}}, "M2");
+    const auto elsewhere = [this](const std::function<void(Transaction&)>& change) {
+        Transaction tx(db);
+        change(tx);
+        tx.commit();
+    };
+    clerk.open("lookbrwbrs").choose("排序欄位", "會員名稱");
+    elsewhere([](Transaction& tx) {
+        tx.update(ctm, {{ctm.tel1, "02-7"}}, ctm.ctmno == "M2");
+        tx.remove(borrow, borrow.tradeno == "B1");
+    });
+    clerk.pick("B1").acknowledge("本筆資料已被其他使用者刪除");
+    EXPECT_FALSE(clerk.result());
+    clerk.type("速查", "林").pick("B2");
+    const Row chosen = clerk.result().value().row;
+    EXPECT_EQ(chosen[borrow.stno], "A");
+    EXPECT_EQ(chosen[ctm.ctmname], "林美玲");
+    EXPECT_EQ(chosen[ctm.tel1], "02-7");
+}
+
+// On a server the stores are read with the names of the slip on show.
+TEST_P(RentalScreens, TheStoreBoxOpensOnTheSlipsStoreAmongAllTheStores)
+{
+    lend("B1", "B", {{"G1", 1}});
+    clerk.open("borrow");
+    EXPECT_EQ(clerk.text("庫別代號"), "B  分倉");
+    EXPECT_EQ(clerk.text("會員名稱"), "王小明");
+    const auto* box = clerk.screen().findChild<QComboBox*>("stno");
+    ASSERT_NE(box, nullptr);
+    QStringList stores;
+    for (int index = 0; index < box->count(); ++index)
+        stores << box->itemText(index);
+    EXPECT_THAT(stores, ElementsAre("", "A  總倉", "B  分倉"));
+}
+
 TEST_P(RentalScreens, ACopiedLineLendsAnewUnderANumberOfItsOwn)
 {
     lend("B1", "A", {{"G1", 2}});

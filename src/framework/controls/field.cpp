@@ -181,15 +181,26 @@ List::List(QString caption, const Column& column, const QStringList& texts)
 }
 
 List::List(QString caption, const Column& column, const Column& codes, ColumnRef order, ColumnRef name)
-    : List(std::move(caption), column, [&codes, order, name](Screen& screen) {
-          Choices choices;
-          for (const Row& row : screen.db().rows(from(*codes.table()).orderBy({order ? *order : codes}))) {
-              const Value& code = row.value(codes);
-              choices.push_back({code, name ? code.toString() + "  " + row.value(*name).toString() : code.toString()});
-          }
-          return choices;
-      })
+    : Field(std::move(caption), column)
 {
+    // Only the codes and their names are read.
+    Declaration::ChoicesRead read{
+        .query =
+            from(*codes.table()).select(name ? Columns{codes, name} : Columns{codes}).orderBy({order ? *order : codes}),
+        .of =
+            [&codes, name](const Rows& rows) {
+                Choices choices;
+                for (const Row& row : rows) {
+                    const Value& code = row.value(codes);
+                    choices.push_back(
+                        {code, name ? code.toString() + "  " + row.value(*name).toString() : code.toString()});
+                }
+                return choices;
+            },
+    };
+    declared_.kind = Kind::List;
+    declared_.choices = [read](Screen& screen) { return read.of(screen.db().rows(read.query)); };
+    declared_.choicesRead = std::move(read);
     declared_.width = codes.width() + (name ? std::min(name->width(), 10) : 0);
 }
 

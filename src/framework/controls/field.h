@@ -2,6 +2,7 @@
 
 #include "framework/controls/element.h"
 #include "platform/db/query.h"
+#include "platform/db/rows.h"
 
 namespace kesta {
 
@@ -57,6 +58,13 @@ public:
         /// Gives a computed field its width and alignment.
         ColumnRef like;
         std::function<Choices(Screen&)> choices;
+        /// Of choices that are the rows of a query: the query, and the choices that its rows give. On a server a box
+        /// reads them with the refresh's other reads.
+        struct ChoicesRead {
+            Query query;
+            std::function<Choices(const Rows&)> of;
+        };
+        std::optional<ChoicesRead> choicesRead;
         bool typedToo = false;
         bool dropsDown = false;
         int perRow = 0;

@@ -353,7 +353,12 @@ public:
             box_->setValidator(new TextValidator(box_, field->column->width(), false));
             connect(box_->lineEdit(), &QLineEdit::textEdited, this, [this] { typed(); });
         }
-        load();
+        // A box of a fixed width needs its choices only to show its value: on a server they are read with the
+        // first refresh's other reads.
+        if (field->choicesRead && field->width > 0 && !cell)
+            readAhead(screen);
+        else
+            load();
         if (!cell)
             box_->setFixedWidth(pixelsFor(box_->fontMetrics(), characters()) + pickIconWidth);
         connect(box_, &QComboBox::activated, this, [this](int index) { chose(Value(choices_[index].value)); });
@@ -386,9 +391,33 @@ private:
         return field_->width > 0 ? field_->width : widest;
     }
 
+    /// The choices wait for the first refresh, which may read them ahead and hands them over here.
+    struct Ahead {
+        bool waiting = true;
+        std::optional<Rows> rows;
+    };
+
+    void readAhead(Screen& screen)
+    {
+        ahead_ = std::make_shared<Ahead>();
+        const std::weak_ptr<Ahead> ahead = ahead_;
+        screen.onReadAhead(
+            [ahead, query = field_->choicesRead->query]() -> std::optional<Query> {
+                const auto kept = ahead.lock();
+                return kept && kept->waiting && !kept->rows ? std::optional(query) : std::nullopt;
+            },
+            [ahead](Rows rows) {
+                if (const auto kept = ahead.lock())
+                    kept->rows = std::move(rows);
+            });
+    }
+
     void load()
     {
-        choices_ = field_->choices(screen_);
+        if (ahead_)
+            ahead_->waiting = false;
+        choices_ = ahead_ && ahead_->rows ? field_->choicesRead->of(*std::exchange(ahead_->rows, std::nullopt))
+                                          : field_->choices(screen_);
         const Value empty = field_->column->emptyValue();
         if (field_->kind == Field::Kind::List && std::ranges::count(choices_, empty, &Choice::value) == 0)
             choices_.insert(choices_.begin(), {empty, ""});
@@ -401,6 +430,8 @@ private:
 
     void display(const Value& value) override
     {
+        if (ahead_ && ahead_->waiting)
+            load();
         // Showing a typed text again would lose its caret and selection.
         if (field_->typedToo && box_->currentText() == value.toString())
             return;
@@ -423,6 +454,7 @@ private:
 
     ChoiceBox* box_ = new ChoiceBox;
     Choices choices_;
+    std::shared_ptr<Ahead> ahead_;
 };
 
 std::unique_ptr<Input> makeInput(Screen& screen, const Field& field, Input::RowSource row, bool cell)

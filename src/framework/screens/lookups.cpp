@@ -131,16 +131,17 @@ private:
     std::optional<Query> whole_;
 };
 
-/// The rows with only the columns of the list, its key and its order, where the list shows stored columns alone; a
-/// computed or highlighted column may read any of the row's, and keeps the rows whole.
-std::optional<Query> shownColumnsOf(const Query& rows, const Fields& shown, const Column& key)
+/// The rows with only the columns of the list, its key, its order and those that it may be sorted by, where the list
+/// shows stored columns alone; a computed or highlighted column may read any of the row's, and keeps the rows whole.
+std::optional<Query> shownColumnsOf(const Query& rows, const Fields& shown, const Column& key, const Fields& sorts = {})
 {
     const Table& table = rows.table();
     if (key.table() != &table)
         return std::nullopt;
     Columns columns{key};
+    // Looked-up columns are kept where the list shows them or may be sorted by them.
     const auto add = [&](ColumnRef column) {
-        if (column->table() == &table && !holds(columns, *column))
+        if (column->table() && rows.shape()->indexOf(*column) >= 0 && !holds(columns, *column))
             columns.push_back(column);
     };
     for (const Field& field : shown) {
@@ -150,9 +151,11 @@ std::optional<Query> shownColumnsOf(const Query& rows, const Fields& shown, cons
         add(field->column);
     }
     for (const SortKey& sort : rows.order())
-        if (sort.column->table())
-            add(sort.column);
-    return rows.select(std::move(columns));
+        add(sort.column);
+    for (const Field& sort : sorts)
+        if (sort->column)
+            add(sort->column);
+    return rows.only(std::move(columns));
 }
 
 std::unique_ptr<ListWindow> makeList(const Opening& opening, const Lookups& lookups,
@@ -229,7 +232,14 @@ std::unique_ptr<Screen> makeBrowse(const Opening& opening, const Lookups& lookup
     window->layOut(Horizontal{Options{"排序欄位", sortChoice, captions}.dropDown().initial(1).changed(sort),
                               Field{"速        查", quickSearch}.changed(seek)},
                    false);
-    window->list().show(opening.arguments.query.value_or(allRows(lookups)).orderBy({*sorts[0]->column}));
+    // The list reads only what it shows and sorts by; the chosen row is read whole.
+    const Query rows = opening.arguments.query.value_or(allRows(lookups)).orderBy({*sorts[0]->column});
+    if (const auto narrow = shownColumnsOf(rows, columns, lookups.key, sorts)) {
+        window->list().show(*narrow);
+        window->readChosenFrom(rows);
+    } else {
+        window->list().show(rows);
+    }
     window->list().markSorted(*sorts[0]->column);
     window->list().reachEnd();
     return window;

@@ -86,6 +86,13 @@ Query Query::select(Columns columns) const
     return Query(std::move(parts));
 }
 
+Query Query::only(Columns columns) const
+{
+    Parts parts = *parts_;
+    parts.shape = std::make_shared<const Shape>(parts.shape->table(), std::move(columns));
+    return Query(std::move(parts));
+}
+
 Query Query::cut(const Column& column, int width) const
 {
     Parts parts = *parts_;

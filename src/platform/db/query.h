@@ -20,6 +20,8 @@ public:
 
     /// Only these columns of the first table, instead of all.
     Query select(Columns columns) const;
+    /// Only these columns, of whichever of its tables, in this order; the other tables stay for conditions and orders.
+    Query only(Columns columns) const;
     /// The rows give the text column cut to that many Big5 bytes, a character never split, as a column of that width
     /// stores it. Conditions and orders still see the whole text.
     Query cut(const Column& column, int width) const;

@@ -2,6 +2,8 @@
 
 #include "schema/schema.h"
 
+#include <algorithm>
+
 namespace kesta {
 
 namespace {
@@ -14,7 +16,7 @@ Condition published(const QString& kind)
 Query boardGoods(const QString& kind)
 {
     return from(goods)
-        .select({goods.goodno, goods.goodname, goods.kindno, goods.ctmno, goods.btradeno, goods.bedate})
+        .select({goods.goodno, goods.goodname, goods.ctmno, goods.btradeno, goods.bedate})
         .lookUp({ctm.ctmname}, ctm.ctmno == goods.ctmno)
         .where(published(kind));
 }
@@ -24,11 +26,11 @@ int pagesFor(qint64 count)
     return int((count + tilesPerPage - 1) / tilesPerPage);
 }
 
-/// The last `count` goods of the query in code order.
+/// The last `count` goods of the query in code order: read backwards off the index, row id and all, and turned round.
 Rows lastOf(const Reader& db, const Query& query, qint64 count)
 {
-    Rows rows = db.rows(query.orderBy({descending(goods.goodno)}).limit(count));
-    rows.sort({goods.goodno});
+    Rows rows = db.rows(query.orderBy({goods.goodno}).reversed().limit(count));
+    std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
