@@ -4,6 +4,7 @@
 #include "platform/db/row.h"
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QWidget;
@@ -76,19 +77,27 @@ public:
             piece.build(screen)
             } -> std::same_as<Built>;
     }
-    Element(T piece) : build_([piece = std::move(piece)](Screen& screen, QWidget*) { return piece.build(screen); }) {}
+    Element(T piece)
+        : build_(std::make_shared<const Build>(
+              [piece = std::move(piece)](Screen& screen, QWidget*) { return piece.build(screen); }))
+    {
+    }
     template <BuiltInPlace T>
     Element(T piece)
-        : build_([piece = std::move(piece)](Screen& screen, QWidget* parent) { return piece.build(screen, parent); })
+        : build_(std::make_shared<const Build>(
+              [piece = std::move(piece)](Screen& screen, QWidget* parent) { return piece.build(screen, parent); }))
     {
     }
 
     bool isEmpty() const { return !build_; }
     /// A piece that cannot make its widgets in `parent` makes them on their own; Screen::make puts them there.
-    Built make(Screen& screen, QWidget* parent = nullptr) const { return build_(screen, parent); }
+    Built make(Screen& screen, QWidget* parent = nullptr) const { return (*build_)(screen, parent); }
 
 private:
-    std::function<Built(Screen&, QWidget*)> build_;
+    using Build = std::function<Built(Screen&, QWidget*)>;
+    /// A piece never changes once declared, so copies of an element share it: the pages that a screen makes later
+    /// keep their elements without copying every field of them.
+    std::shared_ptr<const Build> build_;
 };
 
 using Elements = std::vector<Element>;
