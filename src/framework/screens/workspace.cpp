@@ -60,14 +60,15 @@ void giveBack(QImage& image)
 
 /// What a widget's pixels are drawn from, for the kinds of widget that draw from nothing else: the same state, the
 /// same pixels. Qt's own kinds are known by their exact type, ours by their property `paintsFromItsState`, and
-/// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again.
-std::optional<size_t> lookOf(const QWidget& widget, const QRect& place)
+/// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again. The widgets
+/// under one shade share their window, so whether it is active and which widget has the focus are asked once.
+std::optional<size_t> lookOf(const QWidget& widget, const QRect& place, size_t windowSeed, const QWidget* focused)
 {
     const std::type_info& kind = typeid(widget);
-    size_t seed =
-        qHashMulti(0, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(), widget.hasFocus(),
-                   widget.testAttribute(Qt::WA_UnderMouse), widget.isActiveWindow(), widget.palette().cacheKey(),
-                   widget.autoFillBackground(), widget.style(), widget.layoutDirection());
+    const bool hasFocus = widget.focusProxy() ? widget.hasFocus() : &widget == focused;
+    size_t seed = qHashMulti(windowSeed, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(),
+                             hasFocus, widget.testAttribute(Qt::WA_UnderMouse), widget.palette().cacheKey(),
+                             widget.autoFillBackground(), widget.style(), widget.layoutDirection());
     bool ours = false;
     for (const QByteArray& name : widget.dynamicPropertyNames()) {
         if (name == paintsFromItsState)
@@ -192,6 +193,9 @@ private:
     std::vector<std::pair<QWidget*, Kept>> widgetsUnder() const
     {
         std::vector<std::pair<QWidget*, Kept>> found;
+        found.reserve(kept_.size());
+        windowSeed_ = qHash(parentWidget()->isActiveWindow());
+        focused_ = QApplication::focusWidget();
         addWidgetsIn(*parentWidget(), QPoint(), found);
         return found;
     }
@@ -207,7 +211,7 @@ private:
             if (widget == this || widget->isWindow() || !widget->isVisible())
                 continue;
             const QRect place(at + widget->pos(), widget->size());
-            found.push_back({widget, {widget, place, lookOf(*widget, place), widget->font()}});
+            found.push_back({widget, {widget, place, lookOf(*widget, place, windowSeed_, focused_), widget->font()}});
             addWidgetsIn(*widget, place.topLeft(), found);
         }
     }
@@ -375,6 +379,9 @@ private:
     QRegion dimmed_;
     bool painted_ = false;
     std::unordered_map<QWidget*, Kept> kept_;
+    /// While the widgets under the shade are walked: what they share of their window.
+    mutable size_t windowSeed_ = 0;
+    mutable const QWidget* focused_ = nullptr;
     QPointer<QWidget> left_;
     bool lifting_ = false;
 };
