@@ -99,10 +99,16 @@ TEST_P(ConsoleTest, LooksMembersUpByEachKind)
     }
     EXPECT_EQ(found(LookupKind::Birthday, {}, Date(1980, 5, 1)), QStringList{"A01"});
     EXPECT_EQ(found(LookupKind::Birthday, {}), QStringList{});
-    // The chooser's query of the card number's hits, and what the panel shows among the first hits.
+    // What the panel shows among the first hits; one hit is all of them, and wants no chooser.
+    const MemberHits alone = firstMemberHits(db, LookupKind::Code, "C9");
+    EXPECT_TRUE(alone.whole);
+    EXPECT_EQ(alone.first[0][ctm.motel2], "0912-111222");
+    // Of two card numbers, the chooser's query is of the card numbers' hits.
+    addRow(ctm, {{ctm.ctmno, "B11"}, {ctm.cardno, "C91"}});
     const MemberHits byCard = firstMemberHits(db, LookupKind::Code, "C9");
-    EXPECT_EQ(db.count(byCard.hits), 1);
-    EXPECT_EQ(byCard.first[0][ctm.motel2], "0912-111222");
+    EXPECT_FALSE(byCard.whole);
+    EXPECT_EQ(db.count(byCard.hits), 2);
+    EXPECT_EQ(db.rows(byCard.hits)[1][ctm.ctmno], "B11");
 }
 
 TEST_P(ConsoleTest, ShowsTheMemberWithTheUnpaidTotalOfEveryLine)

@@ -327,6 +327,8 @@ private:
     Caret wantedCaret_ = Caret::SelectsAll;
     /// The box that had the focus when another window took the keyboard; it gets its caret back as it was.
     QPointer<QWidget> leftForWindow_;
+    /// Whether following the focus is queued already.
+    bool followingFocus_ = false;
     QPointer<QWidget> caretAtEnd_;
     int actions_ = 0;
     /// Whether what was read may be kept: not inside a write. What was read before the last write began is dropped.

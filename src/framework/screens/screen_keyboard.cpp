@@ -124,8 +124,12 @@ void Screen::followFocus()
 
 void Screen::queueFollowFocus()
 {
-    // Not at once: a refusal shows a message, which must not happen in the middle of Qt's own change of focus.
+    // Not at once: a refusal shows a message, which must not happen in the middle of Qt's own change of focus. The
+    // focus may move more than once before then, as a window comes up; it is followed to where it is by then, once.
+    if (std::exchange(followingFocus_, true))
+        return;
     QTimer::singleShot(0, this, [this] {
+        followingFocus_ = false;
         if (actions_ == 0 && controlOf(focusWidget()) != editing_)
             act([this] { followFocus(); });
     });

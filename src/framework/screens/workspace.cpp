@@ -61,14 +61,15 @@ void giveBack(QImage& image)
 
 /// What a widget's pixels are drawn from, for the kinds of widget that draw from nothing else: the same state, the
 /// same pixels. Qt's own kinds are known by their exact type, ours by their property `paintsFromItsState`, and
-/// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again.
-std::optional<size_t> lookOf(const QWidget& widget, const QRect& place)
+/// are taken as the kind of Qt's that they derive from. Other kinds give nothing, and are painted again. The widgets
+/// under one shade share their window, so whether it is active and which widget has the focus are asked once.
+std::optional<size_t> lookOf(const QWidget& widget, const QRect& place, size_t windowSeed, const QWidget* focused)
 {
     const std::type_info& kind = typeid(widget);
-    size_t seed =
-        qHashMulti(0, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(), widget.hasFocus(),
-                   widget.testAttribute(Qt::WA_UnderMouse), widget.isActiveWindow(), widget.palette().cacheKey(),
-                   widget.autoFillBackground(), widget.style(), widget.layoutDirection());
+    const bool hasFocus = widget.focusProxy() ? widget.hasFocus() : &widget == focused;
+    size_t seed = qHashMulti(windowSeed, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(),
+                             hasFocus, widget.testAttribute(Qt::WA_UnderMouse), widget.palette().cacheKey(),
+                             widget.autoFillBackground(), widget.style(), widget.layoutDirection());
     bool ours = false;
     for (const QByteArray& name : widget.dynamicPropertyNames()) {
         if (name == paintsFromItsState)
@@ -152,6 +153,11 @@ protected:
         if (!lifting_ && !look_.isNull())
             dimIn(region);
         const QImage& shown = lifting_ ? clean_ : look_;
+        if (lifting_ && bare_) {
+            for (const QRect& rect : region - copied_)
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, *bare_); });
+            region &= copied_;
+        }
         for (const QRect& rect : region) {
             if (shown.isNull())
                 inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
@@ -173,7 +179,8 @@ protected:
         // A workspace grown beyond what was kept is dimmed as it is painted.
         if (!look_.isNull() && !QRect(QPoint(), look_.size()).contains(QRect(QPoint(), event->size()))) {
             look_ = clean_ = QImage();
-            dimmed_ = QRegion();
+            dimmed_ = copied_ = QRegion();
+            bare_.reset();
             setAttribute(Qt::WA_OpaquePaintEvent, false);
         }
     }
@@ -193,6 +200,9 @@ private:
     std::vector<std::pair<QWidget*, Kept>> widgetsUnder() const
     {
         std::vector<std::pair<QWidget*, Kept>> found;
+        found.reserve(kept_.size());
+        windowSeed_ = qHash(parentWidget()->isActiveWindow());
+        focused_ = QApplication::focusWidget();
         addWidgetsIn(*parentWidget(), QPoint(), found);
         return found;
     }
@@ -208,7 +218,7 @@ private:
             if (widget == this || widget->isWindow() || !widget->isVisible())
                 continue;
             const QRect place(at + widget->pos(), widget->size());
-            found.push_back({widget, {widget, place, lookOf(*widget, place), widget->font()}});
+            found.push_back({widget, {widget, place, lookOf(*widget, place, windowSeed_, focused_), widget->font()}});
             addWidgetsIn(*widget, place.topLeft(), found);
         }
     }
@@ -234,9 +244,23 @@ private:
         const QRect area(workspace.mapTo(workspace.window(), QPoint()), workspace.size());
         if (!pixels->rect().contains(area))
             return;
+        copied_ = QRect(QPoint(), area.size());
         if (pixels->format() == QImage::Format_RGB32) {
+            // Where the workspace shows its bare ground, that is one colour, which is painted again as the shade
+            // lifts: only what its screens cover is kept.
+            if (const auto bare = plainGround(workspace)) {
+                QRegion covered;
+                for (const QObject* child : workspace.children()) {
+                    const auto* widget = qobject_cast<const QWidget*>(child);
+                    if (widget && widget != this && !widget->isWindow() && widget->isVisible())
+                        covered += widget->geometry();
+                }
+                copied_ &= covered;
+                bare_ = bare;
+            }
             clean_ = workspaceImage(area.size());
-            copyPixels(*pixels, area, clean_, QPoint());
+            for (const QRect& rect : copied_)
+                copyPixels(*pixels, rect.translated(area.topLeft()), clean_, rect.topLeft());
         } else {
             clean_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
         }
@@ -257,9 +281,8 @@ private:
     /// dimmed, the same all over: it is worked out once, as the translucent fill leaves it, and nothing is kept.
     std::optional<QColor> dimmedGround(const QWidget& workspace) const
     {
-        const QBrush& brush = workspace.palette().brush(workspace.backgroundRole());
-        if (!workspace.autoFillBackground() || brush.style() != Qt::SolidPattern || !brush.isOpaque() ||
-            !workspace.styleSheet().isEmpty())
+        const auto ground = plainGround(workspace);
+        if (!ground)
             return std::nullopt;
         for (const QObject* child : workspace.children()) {
             const auto* widget = qobject_cast<const QWidget*>(child);
@@ -267,9 +290,19 @@ private:
                 return std::nullopt;
         }
         QImage pixel(1, 1, QImage::Format_RGB32);
-        pixel.fill(brush.color());
+        pixel.fill(*ground);
         QPainter(&pixel).fillRect(pixel.rect(), dim);
         return QColor::fromRgb(pixel.pixel(0, 0));
+    }
+
+    /// The colour of the workspace's own ground, where it paints nothing else.
+    static std::optional<QColor> plainGround(const QWidget& workspace)
+    {
+        const QBrush& brush = workspace.palette().brush(workspace.backgroundRole());
+        if (!workspace.autoFillBackground() || brush.style() != Qt::SolidPattern || !brush.isOpaque() ||
+            !workspace.styleSheet().isEmpty())
+            return std::nullopt;
+        return brush.color();
     }
 
     /// Dims the kept pixels of that part where they are not dimmed yet.
@@ -278,9 +311,13 @@ private:
         const QRegion todo = (wanted & look_.rect()) - dimmed_;
         if (todo.isEmpty())
             return;
-        for (const QRect& rect : todo)
+        for (const QRect& rect : todo& copied_)
             copyPixels(clean_, rect, look_, rect.topLeft());
         QPainter painter(&look_);
+        if (bare_) {
+            for (const QRect& rect : todo - copied_)
+                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, *bare_); });
+        }
         for (const QRect& rect : todo)
             inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, dim); });
         dimmed_ += todo;
@@ -371,11 +408,17 @@ private:
 
     /// The workspace's bare ground, dimmed.
     std::optional<QColor> ground_;
+    /// The part of the workspace whose pixels `clean_` holds; the rest is its bare ground of that colour.
+    QRegion copied_;
+    std::optional<QColor> bare_;
     QImage clean_;
     QImage look_;
     QRegion dimmed_;
     bool painted_ = false;
     std::unordered_map<QWidget*, Kept> kept_;
+    /// While the widgets under the shade are walked: what they share of their window.
+    mutable size_t windowSeed_ = 0;
+    mutable const QWidget* focused_ = nullptr;
     QPointer<QWidget> left_;
     bool lifting_ = false;
 };

@@ -56,10 +56,12 @@ QString kindLabel(LookupKind kind)
 
 namespace {
 
-/// Both totals of the member's charge lines in one read.
+/// Both totals of the member's charge lines in one read. The console reads them at every look-up, so the query is
+/// made once and only its member is given each time.
 Query unpaidTotals(const QString& member)
 {
-    return from(chargei).where(chargei.ctmno == member).groupBy({}, {chargei.amount, chargei.payamo}).limit(1);
+    static const Query totals = from(chargei).groupBy({}, {chargei.amount, chargei.payamo}).limit(1);
+    return totals.where(chargei.ctmno == member);
 }
 
 Decimal unpaidIn(const Rows& totals)
@@ -76,19 +78,33 @@ Decimal getunpaid(const Reader& db, const QString& member)
 
 namespace {
 
-/// What the member panel and its warning show of a member, and no more: a member's row is wide.
-Columns panelColumns()
+/// What the member panel and its warning show of a member, and no more: a member's row is wide. Made once, as the
+/// queries below: each look-up gives them only its condition.
+const Query& panelRows()
 {
-    return {ctm.ctmno,  ctm.ctmname, ctm.tel1,   ctm.motel2,  ctm.cardno, ctm.addressc,
-            ctm.cphoto, ctm.chgmode, ctm.indate, ctm.atvdate, ctm.chgdate};
+    static const Query rows = from(ctm).select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.motel2, ctm.cardno, ctm.addressc,
+                                                ctm.cphoto, ctm.chgmode, ctm.indate, ctm.atvdate, ctm.chgdate});
+    return rows;
+}
+
+/// The first two members by code, and by card number in the card numbers' order, with what the panel shows.
+const Query& firstTwoByCode()
+{
+    static const Query rows = panelRows().orderBy({ctm.ctmno}).limit(2);
+    return rows;
+}
+
+const Query& firstTwoByCard()
+{
+    static const Query rows = panelRows().orderBy({ctm.cardno}).limit(2);
+    return rows;
 }
 
 Query membersWhere(const Condition& where)
 {
-    return from(ctm)
-        .select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.idno, ctm.addressc})
-        .where(where)
-        .orderBy({ctm.ctmno});
+    static const Query chooser =
+        from(ctm).select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.idno, ctm.addressc}).orderBy({ctm.ctmno});
+    return chooser.where(where);
 }
 
 Condition lookupCondition(const Reader& db, LookupKind kind, const QString& typed, Date birthday)
@@ -133,12 +149,12 @@ MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& tex
     }
     // A code that begins no member's code is a card number. Both are sought at once, each read in the order of its
     // own index, so that a server answers them in one round trip.
-    const Query byCode = membersWhere(startsWith(ctm.ctmno, typed));
-    const Query byCard = membersWhere(startsWith(ctm.cardno, typed));
-    Reader::FirstFinding found = db.firstFinding(
-        {byCode.select(panelColumns()).limit(2), byCard.select(panelColumns()).orderBy({ctm.cardno}).limit(2)});
+    const Condition byCode = startsWith(ctm.ctmno, typed), byCard = startsWith(ctm.cardno, typed);
+    Reader::FirstFinding found = db.firstFinding({firstTwoByCode().where(byCode), firstTwoByCard().where(byCard)});
     const bool whole = found.rows.size() < 2;
-    return {found.query == 0 ? byCode : byCard, std::move(found.rows), whole, true};
+    // The chooser's query is wanted only where there is more than one hit to choose among.
+    static const Query none = from(ctm).where(Condition::never());
+    return {whole ? none : membersWhere(found.query == 0 ? byCode : byCard), std::move(found.rows), whole, true};
 }
 
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)
@@ -202,7 +218,8 @@ Console::Console(Site& site, bool listsOpenLines) : openLines(chargei), site_(si
 QString Console::show(const QString& code, bool listLines)
 {
     const int decimals = site_.settings()[setting::cashDecimals];
-    const Query found = from(ctm).select(panelColumns()).where(ctm.ctmno == code).limit(1);
+    static const Query first = panelRows().limit(1);
+    const Query found = first.where(ctm.ctmno == code);
     // The member and its unpaid total at once: both are read by the code alone.
     const std::vector<Rows> read =
         isBlank(code) ? std::vector{site_.db().rows(found)} : site_.db().rowsTogether({found, unpaidTotals(code)});

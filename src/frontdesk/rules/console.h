@@ -50,6 +50,7 @@ std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QS
 /// the panel shows, so that one hit is shown without reading it again and two or more open the chooser; of any other
 /// kind the chooser's first page, which it lists without reading them again.
 struct MemberHits {
+    /// Of a code, only where `first` does not hold every hit.
     Query hits;
     Rows first;
     /// Whether `first` holds every hit.

@@ -86,6 +86,13 @@ protected:
                     .buttons = {Button{"上層", [](Screen& screen) { screen.open("over"); }}},
                     .window = {.placement = Placement::Backdrop}};
             });
+            registry.add("small", [] {
+                return Dialog{.caption = "小窗",
+                              .form = Form{Field{"輸入", typed}},
+                              .foot = Dialog::Foot::None,
+                              .buttons = {Button{"上層", [](Screen& screen) { screen.open("over"); }}},
+                              .window = {.placement = Placement::Window}};
+            });
             registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
         }}};
 };
@@ -174,6 +181,58 @@ TEST_F(Shade, ShowsTheListThatTheFocusLeftDimmedAsItIsWithoutTheFocus)
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(differing(backdrop, list), 0);
     clerk.press("離開");
+}
+
+TEST_F(Shade, ShowsTheGroundAroundAScreenDimmedAndThenAsItWas)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    QWidget& workspace = clerk.workspace();
+    QWidget& window = *workspace.window();
+    const auto onScreen = [&] {
+        const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        return pixels->copy(QRect(workspace.mapTo(&window, QPoint()), workspace.size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto differing = [](const QImage& shown, const QImage& expected, const QRegion& area) {
+        int count = 0;
+        for (const QRect& rect : area)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += shown.pixel(x, y) != expected.pixel(x, y);
+        return count;
+    };
+    clerk.open("small").type("輸入", "MMMM");
+    QApplication::processEvents();
+    const QRect screen = clerk.screen().geometry();
+    ASSERT_FALSE(screen.contains(workspace.rect()));
+    QImage before = onScreen();
+    clerk.press("上層");
+    ASSERT_EQ(clerk.screenId(), "over");
+    QApplication::processEvents();
+
+    // Moved to a corner and then to the other, the dialog leaves in sight what it covered, of the ground and of the
+    // screen, dimmed; but for the box that the focus left, which looks as it does without it.
+    clerk.screen().move(0, 0);
+    QApplication::processEvents();
+    clerk.screen().move(workspace.width() - clerk.screen().width(), workspace.height() - clerk.screen().height());
+    QApplication::processEvents();
+    QImage dimmed = before;
+    QPainter(&dimmed).fillRect(dimmed.rect(), QColor(15, 23, 42, 60));
+    const auto* box = workspace.findChild<QWidget*>(typed.name());
+    const QRegion around =
+        QRegion(workspace.rect()) - clerk.screen().geometry() - QRect(box->mapTo(&workspace, QPoint()), box->size());
+    ASSERT_TRUE(around.intersects(screen));
+    EXPECT_EQ(differing(onScreen(), dimmed, around), 0);
+
+    clerk.press("離開");
+    ASSERT_EQ(clerk.screenId(), "small");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage after = workspace.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(differing(onScreen(), after, workspace.rect()), 0);
+    EXPECT_EQ(differing(after, before, QRegion(workspace.rect()) - screen), 0);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)

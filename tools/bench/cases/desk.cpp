@@ -344,8 +344,9 @@ public:
 
     /// A dialog's frame at that place, as the workspace shows one: its title and border of the dark accent, its form,
     /// the rule above its foot and its foot, each painted by one fill where the ground would be; the title's mark and
-    /// caption and the foot's buttons are widgets of Qt's at their places.
-    void frameAt(const QRect& frame, const QString& caption, const QColor& form)
+    /// caption and the foot's buttons are widgets of Qt's at their places, those given by their icons and captions
+    /// from the left, 確定 and 離開 at the right.
+    void frameAt(const QRect& frame, const QString& caption, const QColor& form, const FootButtons& leftButtons = {})
     {
         constexpr int title = 30, foot = 38, buttonHeight = 26, buttonGap = 6;
         const int inner = frame.width() - 2, footTop = frame.bottom() - foot;
@@ -375,14 +376,24 @@ public:
         palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::white);
         ok->setPalette(palette);
         auto* quit = new QPushButton(icon("close", colour::accent), "離開", this);
+        // As wide as the style makes a button of its text and icon, which it says once it has polished it.
+        const auto widthOf = [](QPushButton* button) {
+            button->setFocusPolicy(Qt::TabFocus);
+            button->ensurePolished();
+            return button->sizeHint().width();
+        };
         int right = frame.right() - 11;
         for (QPushButton* button : {quit, ok}) {
-            button->setFocusPolicy(Qt::TabFocus);
-            // As wide as the style makes a button of its text and icon, which it says once it has polished it.
-            button->ensurePolished();
-            const int width = button->sizeHint().width();
+            const int width = widthOf(button);
             button->setGeometry(right + 1 - width, footTop + (foot - buttonHeight) / 2, width, buttonHeight);
             right -= width + buttonGap;
+        }
+        int left = frame.left() + 11;
+        for (const auto& [name, text] : leftButtons) {
+            auto* button = new QPushButton(icon(name, colour::accent), text, this);
+            const int width = widthOf(button);
+            button->setGeometry(left, footTop + (foot - buttonHeight) / 2, width, buttonHeight);
+            left += width + buttonGap;
         }
     }
 
@@ -396,9 +407,10 @@ protected:
             for (const QRect& rect : region)
                 inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, fill); });
         };
+        const QColor& around = ground_.isValid() ? ground_ : shadeDim;
         if (!framed_.isValid())
-            return paint(event->region(), ground_.isValid() ? ground_ : shadeDim);
-        paint(event->region() - framed_, ground_);
+            return paint(event->region(), around);
+        paint(event->region() - framed_, around);
         for (const auto& [place, fill] : panels_)
             paint(event->region() & place, fill);
     }
@@ -433,6 +445,19 @@ void BareList::overWorkspace(const QRect& table, const QRect& frame, const QStri
 {
     static_cast<GroundWindow*>(window_.get())->frameAt(frame, caption, form);
     overWorkspace(table);
+    inFrame(form);
+}
+
+void BareList::over(QWidget& window, const QRect& table, const QRect& frame, const QString& caption, const QColor& form,
+                    const FootButtons& leftButtons)
+{
+    static_cast<GroundWindow*>(window_.get())->frameAt(frame, caption, form, leftButtons);
+    over(window, table);
+    inFrame(form);
+}
+
+void BareList::inFrame(const QColor& form)
+{
     // The form's colour is the ground of what is on it, the shading of the scroll bars among them; the heads are
     // in the quiet colour of the program's lists, and do not stand out for the current row.
     QPalette colours = window_->palette();

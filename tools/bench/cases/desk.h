@@ -163,6 +163,9 @@ void showRows(QTableView* table, std::vector<QStringList> rows, bool onlyChanged
 /// How many lines the program's lists show, and so how many of a list's rows are in sight.
 constexpr int listLines = 14;
 
+/// Buttons of a dialog's foot, each by its icon's name and its caption.
+using FootButtons = std::vector<std::pair<QString, QString>>;
+
 /// A window of one plain table of the list's columns, in the program's theme, for the floors of the lists: the rows
 /// are put in and the window painted. The table is as high as a list of `listLines` lines and at most as wide as a
 /// list may be, and each column as wide as the longest of its texts in sight, so that the same cells are in sight with
@@ -186,9 +189,15 @@ public:
     /// dimmed under it by a translucent fill, as the shade dims the screens under a dialog. The list goes before the
     /// window does.
     void over(QWidget& window, const QRect& table);
+    /// The same inside a dialog's frame, as `overWorkspace` frames a picker, with those buttons at the left of its
+    /// foot.
+    void over(QWidget& window, const QRect& table, const QRect& frame, const QString& caption, const QColor& form,
+              const FootButtons& leftButtons);
 
 private:
     void place(const QRect& table);
+    /// The list's colours and current row as a framed dialog's.
+    void inFrame(const QColor& form);
     void fitColumns(const std::vector<QStringList>& rows);
 
     std::unique_ptr<QWidget> window_;

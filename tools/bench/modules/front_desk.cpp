@@ -103,7 +103,8 @@ struct BarePanel {
 /// What the look-ups share, as the console's look-ups share its one panel and connection.
 struct BareConsole {
     explicit BareConsole(const SitePlace& place)
-        : desk(place.folder), connection(Bare::open(place)), decimals(desk.site.decimals().amount)
+        : desk(place.folder), connection(Bare::open(place)), decimals(desk.site.decimals().amount),
+          form(QString(desk.site.settings()[setting::formColour]))
     {
     }
 
@@ -111,6 +112,8 @@ struct BareConsole {
     Workstation desk;
     std::shared_ptr<Bare> connection;
     int decimals = 0;
+    /// The colour of the chooser's form, as the site has it.
+    QColor form;
     bool warm = false;
 };
 
@@ -150,9 +153,16 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
                 for (const QStringList& found : hits)
                     listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
                 // The chooser's list, where it comes up over the console on a workspace of 1366 by 700 pixels,
-                // with the panel dimmed under it.
+                // with the panel dimmed under it, in the chooser's frame with its title and the buttons of its foot.
+                static const FootButtons moves{{"first_page", "最前"},
+                                               {"last_page", "最後"},
+                                               {"keyboard_double_arrow_up", "上頁"},
+                                               {"keyboard_double_arrow_down", "下頁"},
+                                               {"keyboard_arrow_up", "上筆"},
+                                               {"keyboard_arrow_down", "下筆"}};
                 BareList list(chooserHeads, chooserColumns);
-                list.over(console->panel.window, {345, 127, 675, 392});
+                list.over(console->panel.window, {345, 127, 675, 392}, {330, 87, 705, 482}, "客戶會員資料瀏覽視窗",
+                          console->form, moves);
                 list.show(std::move(listed));
             } else {
                 hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 = ?")
