@@ -54,6 +54,9 @@ class TicketRows {
 public:
     /// With `columns`, only those columns of the rows, besides the number and the type.
     TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, bool byType, Columns columns = {});
+    /// The reads that the rows come from, for sending with others; then the rows as they came back.
+    static std::vector<Query> reads(const std::vector<TicketRef>& tickets, Columns columns = {});
+    TicketRows(const std::vector<Rows>& read, bool byType);
     /// The row the ticket stands for; none when no row does.
     const Row* find(const TicketRef& ticket) const;
 
@@ -119,6 +122,14 @@ QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, b
 /// The numbers of the lines, in line order, that a line of another document of the same kind holds.
 QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
                                     const QString& documentNumber, bool byType);
+/// The same, from what `otherDocumentReads` read, for sending those reads with others.
+std::vector<Query> otherDocumentReads(const TicketDocumentKind& kind, const Rows& lines, const QString& documentNumber);
+QStringList ticketsOnOtherDocuments(const TicketDocumentKind& kind, const Rows& lines, bool byType,
+                                    const std::vector<Rows>& read);
+/// Each duplicate test's refusal, with its message.
+Verdict repeatedTicketsVerdict(const TicketDocumentKind& kind, const Rows& lines, bool byType,
+                               ListOrder order = ListOrder::Lines);
+Verdict heldTicketsVerdict(const TicketDocumentKind& kind, const QStringList& held);
 /// Both duplicate tests, with their messages.
 Verdict checkTicketDuplicates(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
                               const QString& documentNumber, bool byType, ListOrder order = ListOrder::Lines);
@@ -130,6 +141,10 @@ QString quotedNumbers(const QStringList& numbers);
 bool isExpired(Date validUntil, Date checkDate);
 /// The numbers of the lines, in line order, whose ticket (by number alone) has expired by that date.
 QStringList expiredTickets(const Reader& db, const Rows& lines, const TextColumn& lineNumber, Date checkDate);
+/// The same, from what `expiryReads` read.
+std::vector<Query> expiryReads(const Rows& lines, const TextColumn& lineNumber);
+QStringList expiredTickets(const Rows& lines, const TextColumn& lineNumber, Date checkDate,
+                           const std::vector<Rows>& read);
 
 /// A sale line's last valid day where validity is given at sale: the ticket's own when it has one, else the date
 /// plus the type's days of validity.
