@@ -151,14 +151,24 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, 
     if (!done.linesTidied || takesStored)
         tidyLines(collection, details);
     Rows& lines = collection[tbitem];
-    if (const Verdict duplicates =
-            checkTicketDuplicates(tx, collectionKind(), lines, number, byType, ListOrder::Numbers);
-        duplicates.refused())
-        return duplicates;
+    if (const Verdict repeated = repeatedTicketsVerdict(collectionKind(), lines, byType, ListOrder::Numbers);
+        repeated.refused())
+        return repeated;
+    // The tickets held by other collections, and the lines stored under the number whose tickets the save releases,
+    // read together.
+    std::vector<Query> reads = otherDocumentReads(collectionKind(), lines, number);
+    reads.push_back(storedTicketLines(collectionKind(), number));
+    std::vector<Rows> read = tx.rowsTogether(reads);
+    const Rows stored = std::move(read.back());
+    read.pop_back();
+    if (const Verdict held =
+            heldTicketsVerdict(collectionKind(), ticketsOnOtherDocuments(collectionKind(), lines, byType, read));
+        held.refused())
+        return held;
     addUpCollection(collection, site.decimals().amount);
     header[tickback.schno] = site.session().shift;
 
-    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType);
+    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType, {}, &stored);
     write(tx, collection);
     return {};
 }

@@ -237,15 +237,20 @@ TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line)
     return {line[kind.lineNumber].trimmed(), line[kind.lineType].trimmed()};
 }
 
-void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType, bool saleDeleted)
+Query storedTicketLines(const TicketDocumentKind& kind, const QString& number)
+{
+    return from(kind.lines).select({kind.lineNumber, kind.lineType}).where(kind.lineDocument == number.trimmed());
+}
+
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType, bool saleDeleted,
+                    const Rows* storedLines)
 {
     const TicketDocumentKind& kind = ticketDocumentKind(document);
     const QString stamped = number.trimmed();
     if (stamped.isEmpty())
         return;
     std::vector<TicketRef> tickets;
-    for (const Row& line :
-         tx.rows(from(kind.lines).select({kind.lineNumber, kind.lineType}).where(kind.lineDocument == stamped)))
+    for (const Row& line : storedLines ? *storedLines : tx.rows(storedTicketLines(kind, stamped)))
         tickets.push_back(lineTicket(kind, line));
     // The tickets that bear this document's stamp, each key's in row order: each line clears the first of its key's
     // that still bears it.
@@ -269,9 +274,9 @@ void releaseTickets(Transaction& tx, TicketDocument document, const QString& num
 }
 
 void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
-                    const std::function<SaleParticulars(const Row&)>& particulars)
+                    const std::function<SaleParticulars(const Row&)>& particulars, const Rows* storedLines)
 {
-    releaseTickets(tx, document, stamp.document, byType);
+    releaseTickets(tx, document, stamp.document, byType, false, storedLines);
     const TicketDocumentKind& kind = ticketDocumentKind(document);
     std::vector<TicketRef> tickets;
     for (const Row& line : lines)

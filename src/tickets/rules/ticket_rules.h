@@ -94,13 +94,17 @@ TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line);
 
 /// Clears the document's stamps on the tickets of its lines as they are stored; a deleted sale also forgets their
 /// buyers and prices.
+/// With `storedLines`, the lines as `storedTicketLines` read them in the same transaction.
 void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType,
-                    bool saleDeleted = false);
+                    bool saleDeleted = false, const Rows* storedLines = nullptr);
+/// The ticket number and type of each line stored under the document's number.
+Query storedTicketLines(const TicketDocumentKind& kind, const QString& number);
 /// An edit or a new document: the tickets of the stored lines are released, then those of the present lines
 /// stamped, each the ticket its line stands for; a line without one is stored without a stamp. A sale also writes
 /// the particulars of each line.
 void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
-                    const std::function<SaleParticulars(const Row&)>& particulars = {});
+                    const std::function<SaleParticulars(const Row&)>& particulars = {},
+                    const Rows* storedLines = nullptr);
 
 /// Before an edited document is written: what another desk did to it since it was read stands, the lines that it added
 /// meanwhile among them, so that the tickets are stamped by the lines that the save leaves stored. A line that another
