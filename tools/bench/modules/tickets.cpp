@@ -124,10 +124,37 @@ struct BareTicketDesk {
     std::vector<QStringList> lines;
 };
 
-/// The heads of a collection's grid.
-const QStringList collectionHeads{"項次",     "票券號碼", "票券代號", "票券名稱", "回收數量", "單位",
-                                  "單價",     "總價",     "會員代號", "會員名稱", "設備代號", "設備名稱",
-                                  "教師代號", "教師名稱", "課程代號", "課程名稱", "序"};
+/// A plain window of the collection screen's widgets, its lines in a table of the grid's columns at their widths, nine
+/// lines high.
+ScreenShape collectionShape()
+{
+    return {.boxes = 12,
+            .buttons = 6,
+            .tools = 16,
+            .labels = 13,
+            .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "回收數量", "單位", "單價", "總價", "會員代號",
+                        "會員名稱", "設備代號", "設備名稱", "教師代號", "教師名稱", "課程代號", "課程名稱", "序"}},
+            .widths = {{{&tbitem.line_no},
+                        {&tbitem.tnum, 14, true},
+                        {&tbitem.ticketno, 0, true},
+                        {&ticket.tickname, 16},
+                        {&tbitem.tradeqty},
+                        {&ticket.unit, 4},
+                        {&tbitem.saleprice},
+                        {&tbitem.saleprice},
+                        {&tbitem.ctmno, 0, true},
+                        {&ctm.ctmname, 10},
+                        {&tbitem.goodno, 0, true},
+                        {&goods.goodname, 12},
+                        {&tbitem.tsalesno, 0, true},
+                        {&sales.salesname, 8},
+                        {&tbitem.schjno},
+                        {&schjob.schjname, 12},
+                        {&tbitem.pkno, 4}}},
+            .tableLines = 9,
+            .gridLines = true,
+            .toolCaptions = collectionBar()};
+}
 
 /// A collection's line as its grid shows it: one ticket of its kind, at the price it was sold for, to its buyer.
 QStringList collectionLine(int line, const QString& number, const QString& kind, const QString& kindName,
@@ -153,18 +180,12 @@ QStringList collectionLine(int line, const QString& number, const QString& kind,
             QString::number(line)};
 }
 
-/// A collection's line for each ticket scanned, on `tickback`, in a table nine lines high, as the screen's lines are:
+/// A collection's line for each ticket scanned, on `tickback`, in a table like the screen's grid:
 /// the ticket read on its number's index with its kind's name and unit, the line added with what the grid shows of it,
 /// and the collection's count and value. The bench's tickets have no buyer, whose name the screen would read too.
 Repetition bareScanTicket(const SitePlace& place, int count)
 {
-    auto desk = std::make_shared<BareTicketDesk>(place, ScreenShape{.boxes = 12,
-                                                                    .buttons = 6,
-                                                                    .tools = 16,
-                                                                    .labels = 13,
-                                                                    .tables = {collectionHeads},
-                                                                    .tableLines = 9,
-                                                                    .toolCaptions = collectionBar()});
+    auto desk = std::make_shared<BareTicketDesk>(place, collectionShape());
     const Decimals decimals = Workstation(place.folder).site.decimals();
     return [desk, count, decimals](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
@@ -194,19 +215,13 @@ Repetition bareScanTicket(const SitePlace& place, int count)
 /// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
 /// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
 /// its hundred lines written and the tickets marked collected on their numbers' index; then the saved collection
-/// painted in a plain window of the screen's widgets, its lines in a table of the grid's columns, nine lines high.
+/// painted in a plain window of the screen's widgets, its lines in a table like the screen's grid.
 /// What the lines hold of each ticket (its kind, price and member, its kind's name and unit) is read before the clock,
 /// as the case's screen has it from the run it made before its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
-    auto desk = std::make_shared<BareTicketDesk>(place, ScreenShape{.boxes = 12,
-                                                                    .buttons = 6,
-                                                                    .tools = 16,
-                                                                    .labels = 13,
-                                                                    .tables = {collectionHeads},
-                                                                    .tableLines = 9,
-                                                                    .toolCaptions = collectionBar()});
+    auto desk = std::make_shared<BareTicketDesk>(place, collectionShape());
     Decimals decimals;
     QString today;
     {
