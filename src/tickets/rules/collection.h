@@ -21,7 +21,7 @@ QString expiredWarning(const QString& number);
 
 /// What the caller has done already in the save, so that the collection's save does not do it again.
 struct CollectionSave {
-    /// A new collection's number was sought in the same transaction and found free.
+    /// A new collection's number is known to be free in this transaction: sought there, or taken there.
     bool keyTested = false;
     /// The lines were tidied with the same details.
     bool linesTidied = false;
