@@ -118,6 +118,19 @@ TEST_P(TicketScreens, ACollectionRefusedAfterItsNumberLeavesTheNumberUsedAndTheN
     EXPECT_EQ(stamps()[0], "A001|X00002|2026-03-16");
 }
 
+TEST_P(TicketScreens, ACollectionSavedAfterAnotherDeskStoredTheCountersNextNumberTakesTheOneAfter)
+{
+    clerk.open("tickback").press("新增").press("刷條碼");
+    clerk.type("條碼編號", "A001").press("結束");
+    // Typed at another desk while this one was scanning, without moving the counter.
+    addRow(tickback, {{tickback.tbackno, "X00001"}});
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(clerk.text("回收單號"), "X00002");
+    EXPECT_THAT(stored(from(tickback).orderBy({tickback.tbackno}), {tickback.tbackno, tickback.tqty}),
+                ElementsAre("X00001|0", "X00002|1"));
+    EXPECT_EQ(stamps()[0], "A001|X00002|2026-03-16");
+}
+
 } // namespace
 } // namespace kesta
 

@@ -204,6 +204,8 @@ Verdict RecordEditor::store(Document& document)
 Verdict RecordEditor::storeOnce(Document& document, std::optional<QString>& taken)
 {
     Transaction tx(db());
+    // A number taken here, under the writer lock, is one that no stored record of the key's table holds.
+    bool keyIsFree = false;
     if (document.header.isNew() && declared_.numberInSave && numbersItself()) {
         const auto number = takeNumber(tx, site(), *declared_.number, numberDate());
         if (number.refused())
@@ -211,9 +213,12 @@ Verdict RecordEditor::storeOnce(Document& document, std::optional<QString>& take
         taken = *number;
         document.header.set(keyColumn(), *number);
         stampKey(document, declared_.details);
+        keyIsFree = declared_.number->key == &keyColumn();
     }
-    if (const Verdict verdict = checkKey(tx, document.header); verdict.refused())
-        return verdict;
+    if (!keyIsFree) {
+        if (const Verdict verdict = checkKey(tx, document.header); verdict.refused())
+            return verdict;
+    }
     if (!declared_.save)
         write(tx, document,
               declared_.onConflict.value_or(declared_.details.empty() ? OnConflict::Fail : OnConflict::Overwrite));

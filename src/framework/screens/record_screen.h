@@ -43,7 +43,7 @@ enum class Wording { CommandBar, OwnSave };
 ///  2. a new record takes its number, in a transaction of its own, unless it takes it in the save's (see
 ///     `numberInSave`);
 ///  3. on a copy of the document, empty lines are dropped and the rest stamped and numbered; `prepare` runs;
-///  4. in one transaction the key is tested again, and `save` writes the copy;
+///  4. in one transaction the key is tested again, unless the number was taken in it, and `save` writes the copy;
 ///  5. `saved` runs, the user is asked whether to go on, and `finished` runs.
 struct RecordScreen {
     using Step = std::function<Verdict(Screen&, Document&)>;

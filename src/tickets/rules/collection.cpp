@@ -54,13 +54,25 @@ Outcome<QStringList> checkCollection(const Reader& db, const Site& site, const D
         return Refusal{"S 回收單號不可為空白"};
     const Rows& lines = collection[tbitem];
     const bool byType = ticketsKeyedByType(site.settings());
-    if (const Verdict duplicates =
-            checkTicketDuplicates(db, collectionKind(), lines, header[tickback.tbackno], byType, ListOrder::Numbers);
-        duplicates.refused())
-        return duplicates.refusal();
+    if (const Verdict repeated = repeatedTicketsVerdict(collectionKind(), lines, byType, ListOrder::Numbers);
+        repeated.refused())
+        return repeated.refusal();
+    // The tickets held by other collections and, for a new one, their expiry, read together.
+    std::vector<Query> reads = otherDocumentReads(collectionKind(), lines, header[tickback.tbackno]);
+    const std::size_t heldReads = reads.size();
+    if (header.isNew())
+        std::ranges::move(expiryReads(lines, tbitem.tnum), std::back_inserter(reads));
+    std::vector<Rows> read = db.rowsTogether(reads);
+    const std::vector<Rows> expiry(std::make_move_iterator(read.begin() + std::ptrdiff_t(heldReads)),
+                                   std::make_move_iterator(read.end()));
+    read.resize(heldReads);
+    if (const Verdict held =
+            heldTicketsVerdict(collectionKind(), ticketsOnOtherDocuments(collectionKind(), lines, byType, read));
+        held.refused())
+        return held.refusal();
     if (!header.isNew())
         return QStringList();
-    const QStringList expired = expiredTickets(db, lines, tbitem.tnum, site.today());
+    const QStringList expired = expiredTickets(lines, tbitem.tnum, site.today(), expiry);
     if (!expired.isEmpty() && site.settings().isOff(setting::collectExpiredTickets))
         return Refusal{"S票券:" + expired.first() + "已超過有效期限"};
     return expired;
@@ -122,27 +134,41 @@ void addUpCollection(Document& collection, int amountDecimals)
     collection.header[tickback.totamo] = value.rounded(amountDecimals);
 }
 
-Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, const Details& details)
+Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, const Details& details,
+                       CollectionSave done)
 {
     Row& header = collection.header;
     const QString number = header[tickback.tbackno].trimmed();
     if (number.isEmpty())
         return Refusal{"S 回收單號不可為空白"};
     // A number typed at the desk was free when it was typed; another desk may have stored it since.
-    if (header.isNew() && tx.find(tickback.tbackno, number))
+    if (!done.keyTested && header.isNew() && tx.find(tickback.tbackno, number))
         return Refusal{"S此編號已存在檔內"};
+    // An edit takes in the lines that another desk stored meanwhile, which are tidied with the rest.
+    const bool takesStored = !header.isNew();
     takeTicketLinesAsStoredNow(tx, collection, details);
     const bool byType = ticketsKeyedByType(site.settings());
-    tidyLines(collection, details);
+    if (!done.linesTidied || takesStored)
+        tidyLines(collection, details);
     Rows& lines = collection[tbitem];
-    if (const Verdict duplicates =
-            checkTicketDuplicates(tx, collectionKind(), lines, number, byType, ListOrder::Numbers);
-        duplicates.refused())
-        return duplicates;
+    if (const Verdict repeated = repeatedTicketsVerdict(collectionKind(), lines, byType, ListOrder::Numbers);
+        repeated.refused())
+        return repeated;
+    // The tickets held by other collections, and the lines stored under the number whose tickets the save releases,
+    // read together.
+    std::vector<Query> reads = otherDocumentReads(collectionKind(), lines, number);
+    reads.push_back(storedTicketLines(collectionKind(), number));
+    std::vector<Rows> read = tx.rowsTogether(reads);
+    const Rows stored = std::move(read.back());
+    read.pop_back();
+    if (const Verdict held =
+            heldTicketsVerdict(collectionKind(), ticketsOnOtherDocuments(collectionKind(), lines, byType, read));
+        held.refused())
+        return held;
     addUpCollection(collection, site.decimals().amount);
     header[tickback.schno] = site.session().shift;
 
-    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType);
+    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType, {}, &stored);
     write(tx, collection);
     return {};
 }

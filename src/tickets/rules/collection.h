@@ -19,12 +19,20 @@ Document newCollection(Date date);
 Outcome<QStringList> checkCollection(const Reader& db, const Site& site, const Document& collection);
 QString expiredWarning(const QString& number);
 
+/// What the caller has done already in the save, so that the collection's save does not do it again.
+struct CollectionSave {
+    /// A new collection's number is known to be free in this transaction: sought there, or taken there.
+    bool keyTested = false;
+    /// The lines were tidied with the same details.
+    bool linesTidied = false;
+};
+
 /// Stores the collection, which has its number: the duplicate tests once more, under the writer lock, so that two
 /// stations cannot collect one ticket; then the lines take the header's fields, the totals are added up, the
 /// tickets of the lines stored before are released and those of the present lines stamped, and the shift noted. The
 /// lines that `details` drops are left out; by default those without a ticket number.
 Verdict saveCollection(Transaction& tx, const Site& site, Document& collection,
-                       const Details& details = collectionDetails());
+                       const Details& details = collectionDetails(), CollectionSave done = {});
 /// Releases the tickets of the stored collection, then deletes it with its lines.
 void deleteCollection(Transaction& tx, const Site& site, const Document& stored);
 

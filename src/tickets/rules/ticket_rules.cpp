@@ -153,8 +153,7 @@ std::optional<Row> findTicketByNumber(const Reader& db, const QString& number)
     return findTicket(db, {number}, false);
 }
 
-TicketRows::TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, bool byType, Columns columns)
-    : byType_(byType)
+std::vector<Query> TicketRows::reads(const std::vector<TicketRef>& tickets, Columns columns)
 {
     Query query = from(tpubitem);
     if (!columns.empty()) {
@@ -164,8 +163,21 @@ TicketRows::TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, 
         }
         query = query.select(columns);
     }
-    inChunks(numbersOf(tickets), [&](const std::vector<Value>& chunk) {
-        for (const Row& row : db.rows(query.where(oneOf(tpubitem.tnum, chunk)))) {
+    std::vector<Query> reads;
+    inChunks(numbersOf(tickets),
+             [&](const std::vector<Value>& chunk) { reads.push_back(query.where(oneOf(tpubitem.tnum, chunk))); });
+    return reads;
+}
+
+TicketRows::TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, bool byType, Columns columns)
+    : TicketRows(db.rowsTogether(reads(tickets, std::move(columns))), byType)
+{
+}
+
+TicketRows::TicketRows(const std::vector<Rows>& read, bool byType) : byType_(byType)
+{
+    for (const Rows& rows : read) {
+        for (const Row& row : rows) {
             // The lowest row id is the first, whatever order the engine gives them in.
             const QString key = keyOf(storedRef(row), byType_);
             if (const auto at = first_.find(key); at == first_.end())
@@ -173,7 +185,7 @@ TicketRows::TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, 
             else if (row.id() < at->id())
                 *at = row;
         }
-    });
+    }
 }
 
 const Row* TicketRows::find(const TicketRef& ticket) const
@@ -225,15 +237,20 @@ TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line)
     return {line[kind.lineNumber].trimmed(), line[kind.lineType].trimmed()};
 }
 
-void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType, bool saleDeleted)
+Query storedTicketLines(const TicketDocumentKind& kind, const QString& number)
+{
+    return from(kind.lines).select({kind.lineNumber, kind.lineType}).where(kind.lineDocument == number.trimmed());
+}
+
+void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType, bool saleDeleted,
+                    const Rows* storedLines)
 {
     const TicketDocumentKind& kind = ticketDocumentKind(document);
     const QString stamped = number.trimmed();
     if (stamped.isEmpty())
         return;
     std::vector<TicketRef> tickets;
-    for (const Row& line :
-         tx.rows(from(kind.lines).select({kind.lineNumber, kind.lineType}).where(kind.lineDocument == stamped)))
+    for (const Row& line : storedLines ? *storedLines : tx.rows(storedTicketLines(kind, stamped)))
         tickets.push_back(lineTicket(kind, line));
     // The tickets that bear this document's stamp, each key's in row order: each line clears the first of its key's
     // that still bears it.
@@ -257,9 +274,9 @@ void releaseTickets(Transaction& tx, TicketDocument document, const QString& num
 }
 
 void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
-                    const std::function<SaleParticulars(const Row&)>& particulars)
+                    const std::function<SaleParticulars(const Row&)>& particulars, const Rows* storedLines)
 {
-    releaseTickets(tx, document, stamp.document, byType);
+    releaseTickets(tx, document, stamp.document, byType, false, storedLines);
     const TicketDocumentKind& kind = ticketDocumentKind(document);
     std::vector<TicketRef> tickets;
     for (const Row& line : lines)
@@ -356,21 +373,28 @@ QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, b
     return repeated;
 }
 
-QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
-                                    const QString& documentNumber, bool byType)
+std::vector<Query> otherDocumentReads(const TicketDocumentKind& kind, const Rows& lines, const QString& documentNumber)
 {
     std::vector<TicketRef> tickets;
     for (const Row& line : lines)
         tickets.push_back(lineTicket(kind, line));
-    const QStringList numbers = numbersOf(tickets);
-    std::set<QString> held;
-    inChunks(numbers, [&](const std::vector<Value>& chunk) {
-        const Query others = from(kind.lines)
-                                 .select({kind.lineNumber, kind.lineType})
-                                 .where(oneOf(kind.lineNumber, chunk) && kind.lineDocument != documentNumber.trimmed());
-        for (const Row& other : db.rows(others))
-            held.insert(keyOf(lineTicket(kind, other), byType));
+    std::vector<Query> reads;
+    inChunks(numbersOf(tickets), [&](const std::vector<Value>& chunk) {
+        reads.push_back(from(kind.lines)
+                            .select({kind.lineNumber, kind.lineType})
+                            .where(oneOf(kind.lineNumber, chunk) && kind.lineDocument != documentNumber.trimmed()));
     });
+    return reads;
+}
+
+QStringList ticketsOnOtherDocuments(const TicketDocumentKind& kind, const Rows& lines, bool byType,
+                                    const std::vector<Rows>& read)
+{
+    std::set<QString> held;
+    for (const Rows& others : read) {
+        for (const Row& other : others)
+            held.insert(keyOf(lineTicket(kind, other), byType));
+    }
     QStringList found;
     for (const Row& line : lines) {
         const TicketRef ticket = lineTicket(kind, line);
@@ -380,15 +404,33 @@ QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& 
     return found;
 }
 
+QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                                    const QString& documentNumber, bool byType)
+{
+    return ticketsOnOtherDocuments(kind, lines, byType,
+                                   db.rowsTogether(otherDocumentReads(kind, lines, documentNumber)));
+}
+
+Verdict repeatedTicketsVerdict(const TicketDocumentKind& kind, const Rows& lines, bool byType, ListOrder order)
+{
+    if (const QStringList repeated = repeatedTickets(kind, lines, byType, order); !repeated.isEmpty())
+        return Refusal{"S 票卷號碼" + quotedNumbers(repeated) + "已在此單據內重覆" + QString::fromUtf8(kind.verb)};
+    return {};
+}
+
+Verdict heldTicketsVerdict(const TicketDocumentKind& kind, const QStringList& held)
+{
+    if (!held.isEmpty())
+        return Refusal{"S 票卷號碼" + quotedNumbers(held) + "已重覆" + QString::fromUtf8(kind.verb)};
+    return {};
+}
+
 Verdict checkTicketDuplicates(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
                               const QString& documentNumber, bool byType, ListOrder order)
 {
-    const QString verb = QString::fromUtf8(kind.verb);
-    if (const QStringList repeated = repeatedTickets(kind, lines, byType, order); !repeated.isEmpty())
-        return Refusal{"S 票卷號碼" + quotedNumbers(repeated) + "已在此單據內重覆" + verb};
-    if (const QStringList held = ticketsOnOtherDocuments(db, kind, lines, documentNumber, byType); !held.isEmpty())
-        return Refusal{"S 票卷號碼" + quotedNumbers(held) + "已重覆" + verb};
-    return {};
+    if (const Verdict repeated = repeatedTicketsVerdict(kind, lines, byType, order); repeated.refused())
+        return repeated;
+    return heldTicketsVerdict(kind, ticketsOnOtherDocuments(db, kind, lines, documentNumber, byType));
 }
 
 QString quotedNumbers(const QStringList& numbers)
@@ -404,18 +446,38 @@ bool isExpired(Date validUntil, Date checkDate)
     return !validUntil.isEmpty() && validUntil < checkDate;
 }
 
-QStringList expiredTickets(const Reader& db, const Rows& lines, const TextColumn& lineNumber, Date checkDate)
+namespace {
+
+std::vector<TicketRef> numbersOfLines(const Rows& lines, const TextColumn& lineNumber)
 {
     std::vector<TicketRef> numbers;
     for (const Row& line : lines)
         numbers.push_back({line[lineNumber].trimmed()});
-    const TicketRows found(db, numbers, false, {tpubitem.usedate});
+    return numbers;
+}
+
+} // namespace
+
+std::vector<Query> expiryReads(const Rows& lines, const TextColumn& lineNumber)
+{
+    return TicketRows::reads(numbersOfLines(lines, lineNumber), {tpubitem.usedate});
+}
+
+QStringList expiredTickets(const Rows& lines, const TextColumn& lineNumber, Date checkDate,
+                           const std::vector<Rows>& read)
+{
+    const TicketRows found(read, false);
     QStringList expired;
-    for (const TicketRef& number : numbers) {
+    for (const TicketRef& number : numbersOfLines(lines, lineNumber)) {
         if (const Row* ticket = found.find(number); ticket && isExpired((*ticket)[tpubitem.usedate], checkDate))
             expired += number.number;
     }
     return expired;
+}
+
+QStringList expiredTickets(const Reader& db, const Rows& lines, const TextColumn& lineNumber, Date checkDate)
+{
+    return expiredTickets(lines, lineNumber, checkDate, db.rowsTogether(expiryReads(lines, lineNumber)));
 }
 
 Date saleValidity(const Reader& db, const Row& ticketRow, Date today)

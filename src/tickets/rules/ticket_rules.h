@@ -54,6 +54,9 @@ class TicketRows {
 public:
     /// With `columns`, only those columns of the rows, besides the number and the type.
     TicketRows(const Reader& db, const std::vector<TicketRef>& tickets, bool byType, Columns columns = {});
+    /// The reads that the rows come from, for sending with others; then the rows as they came back.
+    static std::vector<Query> reads(const std::vector<TicketRef>& tickets, Columns columns = {});
+    TicketRows(const std::vector<Rows>& read, bool byType);
     /// The row the ticket stands for; none when no row does.
     const Row* find(const TicketRef& ticket) const;
 
@@ -91,13 +94,17 @@ TicketRef lineTicket(const TicketDocumentKind& kind, const Row& line);
 
 /// Clears the document's stamps on the tickets of its lines as they are stored; a deleted sale also forgets their
 /// buyers and prices.
+/// With `storedLines`, the lines as `storedTicketLines` read them in the same transaction.
 void releaseTickets(Transaction& tx, TicketDocument document, const QString& number, bool byType,
-                    bool saleDeleted = false);
+                    bool saleDeleted = false, const Rows* storedLines = nullptr);
+/// The ticket number and type of each line stored under the document's number.
+Query storedTicketLines(const TicketDocumentKind& kind, const QString& number);
 /// An edit or a new document: the tickets of the stored lines are released, then those of the present lines
 /// stamped, each the ticket its line stands for; a line without one is stored without a stamp. A sale also writes
 /// the particulars of each line.
 void restampTickets(Transaction& tx, TicketDocument document, const Rows& lines, const TicketStamp& stamp, bool byType,
-                    const std::function<SaleParticulars(const Row&)>& particulars = {});
+                    const std::function<SaleParticulars(const Row&)>& particulars = {},
+                    const Rows* storedLines = nullptr);
 
 /// Before an edited document is written: what another desk did to it since it was read stands, the lines that it added
 /// meanwhile among them, so that the tickets are stamped by the lines that the save leaves stored. A line that another
@@ -119,6 +126,14 @@ QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, b
 /// The numbers of the lines, in line order, that a line of another document of the same kind holds.
 QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
                                     const QString& documentNumber, bool byType);
+/// The same, from what `otherDocumentReads` read, for sending those reads with others.
+std::vector<Query> otherDocumentReads(const TicketDocumentKind& kind, const Rows& lines, const QString& documentNumber);
+QStringList ticketsOnOtherDocuments(const TicketDocumentKind& kind, const Rows& lines, bool byType,
+                                    const std::vector<Rows>& read);
+/// Each duplicate test's refusal, with its message.
+Verdict repeatedTicketsVerdict(const TicketDocumentKind& kind, const Rows& lines, bool byType,
+                               ListOrder order = ListOrder::Lines);
+Verdict heldTicketsVerdict(const TicketDocumentKind& kind, const QStringList& held);
 /// Both duplicate tests, with their messages.
 Verdict checkTicketDuplicates(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
                               const QString& documentNumber, bool byType, ListOrder order = ListOrder::Lines);
@@ -130,6 +145,10 @@ QString quotedNumbers(const QStringList& numbers);
 bool isExpired(Date validUntil, Date checkDate);
 /// The numbers of the lines, in line order, whose ticket (by number alone) has expired by that date.
 QStringList expiredTickets(const Reader& db, const Rows& lines, const TextColumn& lineNumber, Date checkDate);
+/// The same, from what `expiryReads` read.
+std::vector<Query> expiryReads(const Rows& lines, const TextColumn& lineNumber);
+QStringList expiredTickets(const Rows& lines, const TextColumn& lineNumber, Date checkDate,
+                           const std::vector<Rows>& read);
 
 /// A sale line's last valid day where validity is given at sale: the ticket's own when it has one, else the date
 /// plus the type's days of validity.

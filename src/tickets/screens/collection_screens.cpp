@@ -108,7 +108,9 @@ RecordScreen collections(const Opening& opening)
         },
         .check = checkBeforeNumber,
         .save = [](Screen& screen, Transaction& tx, Document& collection) {
-            return saveCollection(tx, screen.site(), collection);
+            // The record editor has tested the key in this transaction and tidied the lines by the same details.
+            return saveCollection(tx, screen.site(), collection, collectionDetails(),
+                                  {.keyTested = true, .linesTidied = true});
         },
         .savesAsHeld = true,
         .remove = [](Screen& screen, Transaction& tx, Document& stored) {

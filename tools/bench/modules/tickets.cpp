@@ -124,29 +124,90 @@ struct BareTicketDesk {
     std::vector<QStringList> lines;
 };
 
-/// A collection's line for each ticket scanned, on `tickback`, in a table nine lines high, as the screen's lines are.
+/// A plain window of the collection screen's widgets, its lines in a table of the grid's columns at their widths, nine
+/// lines high.
+ScreenShape collectionShape()
+{
+    return {.boxes = 12,
+            .buttons = 6,
+            .tools = 16,
+            .labels = 13,
+            .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "回收數量", "單位", "單價", "總價", "會員代號",
+                        "會員名稱", "設備代號", "設備名稱", "教師代號", "教師名稱", "課程代號", "課程名稱", "序"}},
+            .widths = {{{&tbitem.line_no},
+                        {&tbitem.tnum, 14, true},
+                        {&tbitem.ticketno, 0, true},
+                        {&ticket.tickname, 16},
+                        {&tbitem.tradeqty},
+                        {&ticket.unit, 4},
+                        {&tbitem.saleprice},
+                        {&tbitem.saleprice},
+                        {&tbitem.ctmno, 0, true},
+                        {&ctm.ctmname, 10},
+                        {&tbitem.goodno, 0, true},
+                        {&goods.goodname, 12},
+                        {&tbitem.tsalesno, 0, true},
+                        {&sales.salesname, 8},
+                        {&tbitem.schjno},
+                        {&schjob.schjname, 12},
+                        {&tbitem.pkno, 4}}},
+            .tableLines = 9,
+            .gridLines = true,
+            .toolCaptions = collectionBar()};
+}
+
+/// A collection's line as its grid shows it: one ticket of its kind, at the price it was sold for, to its buyer.
+QStringList collectionLine(int line, const QString& number, const QString& kind, const QString& kindName,
+                           const QString& unit, const QString& price, const QString& member, const Decimals& decimals)
+{
+    const Decimal sold = Decimal::parseLeading(price);
+    return {QString::number(line),
+            number,
+            kind,
+            kindName,
+            Decimal(1).toGrouped(decimals.quantity),
+            unit,
+            sold.toGrouped(decimals.price),
+            sold.toGrouped(decimals.amount),
+            member,
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString::number(line)};
+}
+
+/// A collection's line for each ticket scanned, on `tickback`, in a table like the screen's grid:
+/// the ticket read on its number's index with its kind's name and unit, the line added with what the grid shows of it,
+/// and the collection's count and value. The bench's tickets have no buyer, whose name the screen would read too.
 Repetition bareScanTicket(const SitePlace& place, int count)
 {
-    auto desk = std::make_shared<BareTicketDesk>(
-        place, ScreenShape{.boxes = 12,
-                           .buttons = 6,
-                           .tools = 16,
-                           .labels = 13,
-                           .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "單位", "數量", "售價", "銷售日期",
-                                       "銷售單號", "發行單號", "回收日期", "回收單號", "會員代號", "使用日期", "包號",
-                                       "備註", "金額"}},
-                           .tableLines = 9,
-                           .toolCaptions = collectionBar()});
-    return [desk, count](int repetition) {
+    auto desk = std::make_shared<BareTicketDesk>(place, collectionShape());
+    const Decimals decimals = Workstation(place.folder).site.decimals();
+    return [desk, count, decimals](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
         return timed([&] {
-            const QStringList found = desk->ticketOf(number);
-            const QString name = found.value(found.size() - 2), unit = found.back();
-            desk->lines.push_back({QString::number(desk->lines.size() + 1), number, found.value(1), name, unit,
-                                   found.value(6), found.value(16), found.value(10), found.value(11), found.value(0),
-                                   found.value(12), found.value(13), found.value(15), found.value(5), found.value(7),
-                                   QString(), found.value(16)});
-            desk->screen.show({number, found.value(1), name, unit, QString::number(desk->lines.size())}, {desk->lines});
+            Bare& bare = *desk->connection;
+            const auto found =
+                bare.query(QString("SELECT t.ticketno, t.saleprice, t.ctmno, k.tickname, k.unit FROM mq.tpubitem t "
+                                   "LEFT JOIN mq.ticket k ON %1 = %2 WHERE %3 = ? LIMIT 1")
+                               .arg(bare.keyOf("k", ticket.ticketno), bare.keyOf("t", tpubitem.ticketno),
+                                    bare.keyOf("t", tpubitem.tnum)),
+                           {number});
+            if (found.empty())
+                throw Error("No ticket " + number);
+            const QStringList& row = found.front();
+            desk->lines.push_back(collectionLine(int(desk->lines.size()) + 1, number, row.value(0), row.value(3),
+                                                 row.value(4), row.value(1), row.value(2), decimals));
+            Decimal value;
+            for (const QStringList& line : desk->lines)
+                value += Decimal::parseLeading(line.value(7));
+            // The scanned number's box emptied, and the collection's count and value.
+            desk->screen.show({QString(), QString::number(desk->lines.size()), value.toGrouped(decimals.amount)},
+                              {desk->lines});
         });
     };
 }
@@ -154,24 +215,21 @@ Repetition bareScanTicket(const SitePlace& place, int count)
 /// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
 /// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
 /// its hundred lines written and the tickets marked collected on their numbers' index; then the saved collection
-/// painted in a plain window of the screen's widgets, its lines in a table of the grid's columns, nine lines high.
+/// painted in a plain window of the screen's widgets, its lines in a table like the screen's grid.
 /// What the lines hold of each ticket (its kind, price and member, its kind's name and unit) is read before the clock,
 /// as the case's screen has it from the run it made before its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
-    auto desk = std::make_shared<BareTicketDesk>(
-        place, ScreenShape{.boxes = 12,
-                           .buttons = 6,
-                           .tools = 16,
-                           .labels = 13,
-                           .tables = {{"項次", "票券號碼", "票券代號", "票券名稱", "回收數量", "單位", "單價", "總價",
-                                       "會員代號", "會員名稱", "設備代號", "設備名稱", "教師代號", "教師名稱",
-                                       "課程代號", "課程名稱", "序"}},
-                           .tableLines = 9,
-                           .toolCaptions = collectionBar()});
-    const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
-    return [desk, count, today](int repetition) {
+    auto desk = std::make_shared<BareTicketDesk>(place, collectionShape());
+    Decimals decimals;
+    QString today;
+    {
+        const Workstation station(place.folder);
+        decimals = station.site.decimals();
+        today = station.site.today().toQDate().toString("yyyy-MM-dd");
+    }
+    return [desk, count, today, decimals](int repetition) {
         Bare& bare = *desk->connection;
         // The last tickets, which none of the program's repetitions collects.
         QStringList numbers;
@@ -203,9 +261,8 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                 const QString kind = row.value(1), price = row.value(2), member = row.value(3);
                 written.push_back({QString::number(line + 1), numbers[line], kind, "1", price, member,
                                    QString::number(line + 1), collection, today});
-                lines.push_back({QString::number(line + 1), numbers[line], kind, row.value(4), "1", row.value(5), price,
-                                 price, member, QString(), QString(), QString(), QString(), QString(), QString(),
-                                 QString(), QString::number(line + 1)});
+                lines.push_back(
+                    collectionLine(line + 1, numbers[line], kind, row.value(4), row.value(5), price, member, decimals));
                 marks.push_back({today, collection, numbers[line]});
             }
             bare.insert("INSERT INTO mq.tbitem (line_no, tnum, ticketno, tradeqty, saleprice, ctmno, pkno, tbackno, "
