@@ -95,16 +95,19 @@ void takeCollectedType(const Reader& db, const Settings& settings, Row& line)
     takeTicketParticulars(line, findTicket(db, lineTicket(collectionKind(), line), ticketsKeyedByType(settings)));
 }
 
-Verdict addScannedTicket(const Reader& db, Document& collection, const QString& number)
+Outcome<Row> addScannedTicket(const Reader& db, Document& collection, const QString& number,
+                              const std::optional<Query>& ticketRead)
 {
-    const std::optional<Row> issued = findTicketByNumber(db, number);
+    const std::optional<Row> issued = ticketRead && !number.trimmed().isEmpty()
+                                          ? db.first(ticketRead->where(isTicket({number}, false)))
+                                          : findTicketByNumber(db, number);
     if (!issued)
         return Refusal{"S 無此票卷號碼資料"};
     Row& line = addLine(collection);
     line[tbitem.tnum] = (*issued)[tpubitem.tnum];
     line[tbitem.ticketno] = (*issued)[tpubitem.ticketno];
     takeTicketParticulars(line, issued);
-    return {};
+    return *issued;
 }
 
 void addBatchTickets(const Reader& db, Document& collection, const QStringList& numbers, const QString& type)

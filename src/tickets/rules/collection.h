@@ -42,8 +42,10 @@ void deleteCollection(Transaction& tx, const Site& site, const Document& stored)
 void takeCollectedNumber(const Reader& db, Row& line);
 /// Leaving a line's type: one ticket, at the price and with the buyer of the issued ticket it stands for.
 void takeCollectedType(const Reader& db, const Settings& settings, Row& line);
-/// A scanned number becomes a line for the first issued ticket with it.
-Verdict addScannedTicket(const Reader& db, Document& collection, const QString& number);
+/// A scanned number becomes a line for the first issued ticket with it, read by `ticketRead` where it is given (the
+/// ticket with the names that its line shows beside it); the ticket as read.
+Outcome<Row> addScannedTicket(const Reader& db, Document& collection, const QString& number,
+                              const std::optional<Query>& ticketRead = std::nullopt);
 /// A batch run becomes lines, each at the price and with the buyer of the ticket of that number and type; then
 /// every line is numbered afresh.
 void addBatchTickets(const Reader& db, Document& collection, const QStringList& numbers, const QString& type);

@@ -105,20 +105,6 @@ Repetition ticketDesk(BenchContext& context, bool large, std::function<double(De
 struct BareTicketDesk {
     BareTicketDesk(const SitePlace& place, const ScreenShape& shape) : connection(Bare::open(place)), screen(shape) {}
 
-    /// The number's ticket, with its kind's name and unit last.
-    QStringList ticketOf(const QString& number)
-    {
-        const auto found = connection->query(QString("SELECT t.*, k.tickname, k.unit FROM mq.tpubitem t "
-                                                     "LEFT JOIN mq.ticket k ON %1 = %2 WHERE %3 = ? LIMIT 1")
-                                                 .arg(connection->keyOf("k", ticket.ticketno),
-                                                      connection->keyOf("t", tpubitem.ticketno),
-                                                      connection->keyOf("t", tpubitem.tnum)),
-                                             {number});
-        if (found.empty())
-            throw Error("No ticket " + number);
-        return found.front();
-    }
-
     std::shared_ptr<Bare> connection;
     BareScreen screen;
     std::vector<QStringList> lines;
@@ -278,9 +264,16 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
     };
 }
 
-/// The use desk takes the ticket: its number added to the list of those taken and counted, in a plain window of the
-/// desk's widgets beside its three pick lists of the equipment, the staff and the courses by name, which it reads and
-/// paints when it opens, as the desk does.
+/// A stored date as a date box shows it: the empty date, which a server stores as the earliest of all, shows nothing.
+QString boxDate(const QString& stored)
+{
+    return stored.isEmpty() || stored.startsWith(u'-') ? QString() : shownDate(stored);
+}
+
+/// The use desk takes the ticket: its kind and its kind's name, its buyer and its dates shown as the desk's boxes show
+/// them, its number added to the list of those taken and counted, in a plain window of the desk's widgets beside its
+/// three pick lists of the equipment, the staff and the courses by name, which it reads and paints when it opens, as
+/// the desk does.
 Repetition bareScanUseDesk(const SitePlace& place, int count)
 {
     auto desk = std::make_shared<BareTicketDesk>(
@@ -303,12 +296,29 @@ Repetition bareScanUseDesk(const SitePlace& place, int count)
     return [desk, count](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
         return timed([&] {
-            const QStringList found = desk->ticketOf(number);
+            Bare& bare = *desk->connection;
+            // What the desk shows of the ticket: its kind and its kind's name, its buyer, and the dates it was bought
+            // on and is valid until. The bench's tickets have no buyer, whose name the desk would read too.
+            const auto found = bare.query(QString("SELECT t.ticketno, k.tickname, t.ctmno, t.salesdate, t.usedate "
+                                                  "FROM mq.tpubitem t LEFT JOIN mq.ticket k ON %1 = %2 "
+                                                  "WHERE %3 = ? LIMIT 1")
+                                              .arg(bare.keyOf("k", ticket.ticketno), bare.keyOf("t", tpubitem.ticketno),
+                                                   bare.keyOf("t", tpubitem.tnum)),
+                                          {number});
+            if (found.empty())
+                throw Error("No ticket " + number);
+            const QStringList& row = found.front();
             desk->lines.push_back({number});
             QStringList taken;
             for (const QStringList& line : desk->lines)
                 taken << line.value(0);
-            QStringList texts{QString(), found.value(1), found.value(found.size() - 2), found.value(10),
+            QStringList texts{QString(),
+                              row.value(0),
+                              row.value(1),
+                              row.value(2),
+                              QString(),
+                              boxDate(row.value(3)),
+                              boxDate(row.value(4)),
                               "共" + QString::number(desk->lines.size()) + "張"};
             texts.resize(17);
             texts << taken.join(',');
