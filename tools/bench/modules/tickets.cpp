@@ -166,6 +166,19 @@ QStringList collectionLine(int line, const QString& number, const QString& kind,
             QString::number(line)};
 }
 
+/// The columns of a scanned ticket and of its kind, read on the ticket number's index, as a floor reads them.
+QStringList scannedTicket(Bare& bare, const QString& columns, const QString& number)
+{
+    const auto found = bare.query(QString("SELECT %1 FROM mq.tpubitem t LEFT JOIN mq.ticket k ON %2 = %3 WHERE %4 = ? "
+                                          "LIMIT 1")
+                                      .arg(columns, bare.keyOf("k", ticket.ticketno),
+                                           bare.keyOf("t", tpubitem.ticketno), bare.keyOf("t", tpubitem.tnum)),
+                                  {number});
+    if (found.empty())
+        throw Error("No ticket " + number);
+    return found.front();
+}
+
 /// A collection's line for each ticket scanned, on `tickback`, in a table like the screen's grid:
 /// the ticket read on its number's index with its kind's name and unit, the line added with what the grid shows of it,
 /// and the collection's count and value. The bench's tickets have no buyer, whose name the screen would read too.
@@ -177,15 +190,7 @@ Repetition bareScanTicket(const SitePlace& place, int count)
         const QString number = uncollectedTicket(count, repetition);
         return timed([&] {
             Bare& bare = *desk->connection;
-            const auto found =
-                bare.query(QString("SELECT t.ticketno, t.saleprice, t.ctmno, k.tickname, k.unit FROM mq.tpubitem t "
-                                   "LEFT JOIN mq.ticket k ON %1 = %2 WHERE %3 = ? LIMIT 1")
-                               .arg(bare.keyOf("k", ticket.ticketno), bare.keyOf("t", tpubitem.ticketno),
-                                    bare.keyOf("t", tpubitem.tnum)),
-                           {number});
-            if (found.empty())
-                throw Error("No ticket " + number);
-            const QStringList& row = found.front();
+            const QStringList row = scannedTicket(bare, "t.ticketno, t.saleprice, t.ctmno, k.tickname, k.unit", number);
             desk->lines.push_back(collectionLine(int(desk->lines.size()) + 1, number, row.value(0), row.value(3),
                                                  row.value(4), row.value(1), row.value(2), decimals));
             Decimal value;
@@ -299,15 +304,8 @@ Repetition bareScanUseDesk(const SitePlace& place, int count)
             Bare& bare = *desk->connection;
             // What the desk shows of the ticket: its kind and its kind's name, its buyer, and the dates it was bought
             // on and is valid until. The bench's tickets have no buyer, whose name the desk would read too.
-            const auto found = bare.query(QString("SELECT t.ticketno, k.tickname, t.ctmno, t.salesdate, t.usedate "
-                                                  "FROM mq.tpubitem t LEFT JOIN mq.ticket k ON %1 = %2 "
-                                                  "WHERE %3 = ? LIMIT 1")
-                                              .arg(bare.keyOf("k", ticket.ticketno), bare.keyOf("t", tpubitem.ticketno),
-                                                   bare.keyOf("t", tpubitem.tnum)),
-                                          {number});
-            if (found.empty())
-                throw Error("No ticket " + number);
-            const QStringList& row = found.front();
+            const QStringList row =
+                scannedTicket(bare, "t.ticketno, k.tickname, t.ctmno, t.salesdate, t.usedate", number);
             desk->lines.push_back({number});
             QStringList taken;
             for (const QStringList& line : desk->lines)
