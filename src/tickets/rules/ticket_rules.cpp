@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 #include "schema/schema.h"
 
+#include <array>
 #include <set>
 
 namespace kesta {
@@ -587,6 +588,31 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
     found.tickets =
         db.rows(from(tpubitem).where(tpubitem.packnum == text && isEmpty(tpubitem.btradeno)).orderBy({tpubitem.tnum}));
     return found;
+}
+
+Query ticketWithNames(const Reader& db, bool withUnit)
+{
+    // Plain joins, whose order by each table's row id takes the first kind and member of a code that stands twice,
+    // as the names' own reads do: a server sets up a subquery of the first match with every column of its table, at
+    // each run, and that costs it more than the second statement.
+    const auto make = [](bool overTheWire, bool unit) {
+        Query read = from(tpubitem);
+        Columns names;
+        if (overTheWire || ticket.container() == tpubitem.container()) {
+            read = read.leftJoin(ticket, ticket.ticketno == tpubitem.ticketno);
+            names.push_back(ticket.tickname);
+            if (unit)
+                names.push_back(ticket.unit);
+        }
+        if (overTheWire || ctm.container() == tpubitem.container()) {
+            read = read.leftJoin(ctm, ctm.ctmno == tpubitem.ctmno);
+            names.push_back(ctm.ctmname);
+        }
+        return read.with(names);
+    };
+    static const std::array<Query, 4> queries{make(false, false), make(false, true), make(true, false),
+                                              make(true, true)};
+    return queries[std::size_t(db.answersOverTheWire()) * 2 + std::size_t(withUnit)];
 }
 
 } // namespace kesta

@@ -1,5 +1,6 @@
 #include "framework/screens/screens.h"
 #include "tickets/rules/collection.h"
+#include "tickets/rules/ticket_rules.h"
 #include "tickets/screens/scan_panel.h"
 #include "tickets/screens/tickets_screens.h"
 
@@ -24,31 +25,6 @@ Verdict checkBeforeNumber(Screen& screen)
     for (const QString& number : *tested)
         screen.msgbox(expiredWarning(number));
     return {};
-}
-
-/// A scanned number's ticket is read with what its line shows beside it, its kind's name and unit and its buyer's
-/// name, so that on a server a scan waits for one answer. On a file only the names kept in the tickets' own file are
-/// joined, since a statement takes the lock of each file that it reads; the others are read on their own.
-std::optional<Query> ticketWithNames(const Reader& db)
-{
-    static const Query overTheWire = from(tpubitem)
-                                         .leftJoin(ticket, ticket.ticketno == tpubitem.ticketno)
-                                         .leftJoin(ctm, ctm.ctmno == tpubitem.ctmno)
-                                         .with({ticket.tickname, ticket.unit, ctm.ctmname});
-    static const Query inFiles = [] {
-        Query read = from(tpubitem);
-        Columns names;
-        if (ticket.container() == tpubitem.container()) {
-            read = read.leftJoin(ticket, ticket.ticketno == tpubitem.ticketno);
-            names.insert(names.end(), {ticket.tickname, ticket.unit});
-        }
-        if (ctm.container() == tpubitem.container()) {
-            read = read.leftJoin(ctm, ctm.ctmno == tpubitem.ctmno);
-            names.push_back(ctm.ctmname);
-        }
-        return read.with(names);
-    }();
-    return db.answersOverTheWire() ? overTheWire : inFiles;
 }
 
 bool withBookings(const Opening& opening)
@@ -95,7 +71,7 @@ RecordScreen collections(const Opening& opening)
         .lines = tbitem,
         .addNumber = [](Screen& screen, const QString& number) -> Verdict {
             const Outcome<Row> issued =
-                addScannedTicket(screen.db(), screen.document(), number, ticketWithNames(screen.db()));
+                addScannedTicket(screen.db(), screen.document(), number, ticketWithNames(screen.db(), true));
             if (issued.refused())
                 return issued.refusal();
             screen.tookLookUps(*issued, ticket.ticketno, tpubitem.ticketno);

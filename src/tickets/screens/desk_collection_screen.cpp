@@ -7,6 +7,7 @@
 #include "schema/schema.h"
 #include "tickets/rules/collection.h"
 #include "tickets/rules/desk.h"
+#include "tickets/rules/ticket_rules.h"
 #include "tickets/rules/till.h"
 #include "tickets/screens/tickets_screens.h"
 
@@ -37,34 +38,6 @@ bool withListLayout(const Settings& settings)
 QString countText(const Entries& entries)
 {
     return "共" + QString::number(entries.numbers.size()) + "張";
-}
-
-/// A typed number's ticket is read with the names that the desk shows beside it, its kind's and its member's. On a
-/// server a scan then waits for one answer. On a file a statement waits for nothing, but takes the lock of each file
-/// that it reads, so only the names kept in the tickets' own file are joined, and the others read on their own.
-std::optional<Query> ticketWithNames(const Reader& db)
-{
-    // Plain joins, whose order by each table's row id takes the first kind and member of a code that stands twice,
-    // as the names' own reads do: a server sets up a subquery of the first match with every column of its table, at
-    // each run, and that costs it more than the second statement.
-    static const Query overTheWire = from(tpubitem)
-                                         .leftJoin(ticket, ticket.ticketno == tpubitem.ticketno)
-                                         .leftJoin(ctm, ctm.ctmno == tpubitem.ctmno)
-                                         .with({ticket.tickname, ctm.ctmname});
-    static const Query inFiles = [] {
-        Query read = from(tpubitem);
-        Columns names;
-        if (ticket.container() == tpubitem.container()) {
-            read = read.leftJoin(ticket, ticket.ticketno == tpubitem.ticketno);
-            names.push_back(ticket.tickname);
-        }
-        if (ctm.container() == tpubitem.container()) {
-            read = read.leftJoin(ctm, ctm.ctmno == tpubitem.ctmno);
-            names.push_back(ctm.ctmname);
-        }
-        return read.with(names);
-    }();
-    return db.answersOverTheWire() ? overTheWire : inFiles;
 }
 
 void take(Screen& screen, Entries& entries, const Row& ticket)
@@ -118,7 +91,7 @@ void enter(Screen& screen, Entries& entries, const QString& typed)
     if (text.isEmpty())
         return;
     const PackageLookup found =
-        lookUpPackage(screen.db(), text, PackagePurpose::Collection, ticketWithNames(screen.db()));
+        lookUpPackage(screen.db(), text, PackagePurpose::Collection, ticketWithNames(screen.db(), false));
     if (found.isTicketNumber) {
         screen.tookLookUps(found.tickets[0], ticket.ticketno, tpubitem.ticketno);
         screen.tookLookUps(found.tickets[0], ctm.ctmno, tpubitem.ctmno);
