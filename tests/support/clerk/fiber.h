@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 
+#if !defined(__x86_64__)
 #include <ucontext.h>
+#endif
 
 namespace kesta {
 
@@ -20,10 +22,18 @@ public:
 
 private:
     static void start();
+    /// Leaves `from` for `to`, and returns when `from` is switched to again.
+    void switchStack(bool toInside);
 
     std::function<void()> body_;
     std::unique_ptr<char[]> stack_;
+#if defined(__x86_64__)
+    // The stack pointer of each side while the other runs; its registers are saved on its own stack.
+    void* inside_ = nullptr;
+    void* outside_ = nullptr;
+#else
     ucontext_t inside_{}, outside_{};
+#endif
     const void* outerStack_ = nullptr;
     size_t outerSize_ = 0;
     bool ended_ = false;
