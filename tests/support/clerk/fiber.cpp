@@ -7,7 +7,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
 // A switch saves what a call must keep (the callee-saved registers and the floating-point control words) on the stack
 // it leaves, and takes them back from the one it goes to. Unlike swapcontext it leaves the signal mask alone, which
 // costs a system call at every switch.
@@ -77,7 +77,7 @@ void arrivedFrom(void*, const void**, size_t*) {}
 
 } // namespace
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
 
 Fiber::Fiber(std::function<void()> body) : body_(std::move(body)), stack_(new char[stackSize])
 {
@@ -130,7 +130,7 @@ void Fiber::start()
     self.body_();
     self.ended_ = true;
     leavingFor(nullptr, self.outerStack_, self.outerSize_);
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
     // Never comes back: the stack is done with.
     self.switchStack(false);
     __builtin_unreachable();
