@@ -1,7 +1,62 @@
 #include "support/clerk/fiber.h"
 
+#include <cstdint>
+#include <cstring>
+
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/common_interface_defs.h>
+#endif
+
+#if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
+// A switch saves what a call must keep (the callee-saved registers and the floating-point control words) on the stack
+// it leaves, and takes them back from the one it goes to. Unlike swapcontext it leaves the signal mask alone, which
+// costs a system call at every switch.
+extern "C" void kestaFiberSwitch(void** from, void* to);
+extern "C" void kestaFiberEntry();
+asm(R"(
+    .text
+    .p2align 4
+    .globl kestaFiberSwitch
+    .hidden kestaFiberSwitch
+    .type kestaFiberSwitch, @function
+kestaFiberSwitch:
+    .cfi_startproc
+    pushq %rbp
+    pushq %rbx
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $16, %rsp
+    stmxcsr 8(%rsp)
+    fnstcw 12(%rsp)
+    movq %rsp, (%rdi)
+    movq %rsi, %rsp
+    ldmxcsr 8(%rsp)
+    fldcw 12(%rsp)
+    addq $16, %rsp
+    popq %r15
+    popq %r14
+    popq %r13
+    popq %r12
+    popq %rbx
+    popq %rbp
+    ret
+    .cfi_endproc
+    .size kestaFiberSwitch, .-kestaFiberSwitch
+
+    .p2align 4
+    .globl kestaFiberEntry
+    .hidden kestaFiberEntry
+    .type kestaFiberEntry, @function
+kestaFiberEntry:
+    .cfi_startproc
+    .cfi_undefined rip
+    callq *%rbx
+    ud2
+    .cfi_endproc
+    .size kestaFiberEntry, .-kestaFiberEntry
+)");
 #endif
 
 namespace kesta {
@@ -22,6 +77,34 @@ void arrivedFrom(void*, const void**, size_t*) {}
 
 } // namespace
 
+#if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
+
+Fiber::Fiber(std::function<void()> body) : body_(std::move(body)), stack_(new char[stackSize])
+{
+    // The first switch in finds what a switch out would have left: the saved registers, with the entry to return
+    // to, which calls start() with the stack aligned as a call needs it.
+    const auto top = (reinterpret_cast<uintptr_t>(stack_.get()) + stackSize) & ~uintptr_t(15);
+    auto* frame = reinterpret_cast<uint64_t*>(top - 24 - 6 * 8 - 16);
+    const uint32_t mxcsr = 0x1f80;
+    const uint16_t x87 = 0x037f;
+    std::memset(frame, 0, 16 + 7 * 8);
+    std::memcpy(reinterpret_cast<char*>(frame) + 8, &mxcsr, sizeof mxcsr);
+    std::memcpy(reinterpret_cast<char*>(frame) + 12, &x87, sizeof x87);
+    frame[2 + 4] = reinterpret_cast<uint64_t>(&Fiber::start); // taken back into rbx
+    frame[2 + 6] = reinterpret_cast<uint64_t>(&kestaFiberEntry);
+    inside_ = frame;
+}
+
+void Fiber::switchStack(bool toInside)
+{
+    if (toInside)
+        kestaFiberSwitch(&outside_, inside_);
+    else
+        kestaFiberSwitch(&inside_, outside_);
+}
+
+#else
+
 Fiber::Fiber(std::function<void()> body) : body_(std::move(body)), stack_(new char[stackSize])
 {
     getcontext(&inside_);
@@ -30,6 +113,16 @@ Fiber::Fiber(std::function<void()> body) : body_(std::move(body)), stack_(new ch
     makecontext(&inside_, start, 0);
 }
 
+void Fiber::switchStack(bool toInside)
+{
+    if (toInside)
+        swapcontext(&outside_, &inside_);
+    else
+        swapcontext(&inside_, &outside_);
+}
+
+#endif
+
 void Fiber::start()
 {
     Fiber& self = *starting;
@@ -37,6 +130,11 @@ void Fiber::start()
     self.body_();
     self.ended_ = true;
     leavingFor(nullptr, self.outerStack_, self.outerSize_);
+#if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
+    // Never comes back: the stack is done with.
+    self.switchStack(false);
+    __builtin_unreachable();
+#endif
 }
 
 void Fiber::resume()
@@ -44,7 +142,7 @@ void Fiber::resume()
     starting = this;
     void* frames = nullptr;
     leavingFor(&frames, stack_.get(), stackSize);
-    swapcontext(&outside_, &inside_);
+    switchStack(true);
     arrivedFrom(frames, nullptr, nullptr);
 }
 
@@ -52,7 +150,7 @@ void Fiber::pause()
 {
     void* frames = nullptr;
     leavingFor(&frames, outerStack_, outerSize_);
-    swapcontext(&inside_, &outside_);
+    switchStack(false);
     arrivedFrom(frames, &outerStack_, &outerSize_);
 }
 

@@ -3,11 +3,15 @@
 #include <functional>
 #include <memory>
 
+#if !defined(__x86_64__) || defined(KESTA_FIBER_UCONTEXT)
 #include <ucontext.h>
+#endif
 
 namespace kesta {
 
 /// A function that runs on a stack of its own, in the caller's thread, and can pause in the middle.
+/// On x86-64 it switches by a few instructions of its own; elsewhere, or with KESTA_FIBER_UCONTEXT defined, by the
+/// C library's contexts.
 class Fiber {
 public:
     explicit Fiber(std::function<void()> body);
@@ -20,10 +24,18 @@ public:
 
 private:
     static void start();
+    /// Leaves `from` for `to`, and returns when `from` is switched to again.
+    void switchStack(bool toInside);
 
     std::function<void()> body_;
     std::unique_ptr<char[]> stack_;
+#if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
+    // The stack pointer of each side while the other runs; its registers are saved on its own stack.
+    void* inside_ = nullptr;
+    void* outside_ = nullptr;
+#else
     ucontext_t inside_{}, outside_{};
+#endif
     const void* outerStack_ = nullptr;
     size_t outerSize_ = 0;
     bool ended_ = false;
