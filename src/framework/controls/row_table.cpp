@@ -459,6 +459,18 @@ void RowTable::repaintChanged()
                !view_->isColumnHidden(column);
     };
     painted_.removeIf([&](decltype(painted_)::iterator cell) { return !inSight(cell.key().first, cell.key().second); });
+    // Once every cell in sight has been painted, a row that holds what it held, in columns that its values alone
+    // make, has nothing to compare.
+    std::vector<int> columnsInSight;
+    bool allOfRowAlone = true;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (!view_->isColumnHidden(column)) {
+            columnsInSight.push_back(column);
+            allOfRowAlone &= ofRowAlone_[column];
+        }
+    }
+    const bool allPainted = !columnsInSight.empty() &&
+                            painted_.size() == qsizetype(lastRow - firstRow + 1) * qsizetype(columnsInSight.size());
     // A row that holds what it held at the last refresh, of a table that shades no rows, looks as it did then in each
     // column that only its values and the site's formats make, as long as those formats are the same.
     bool sameFormats = !shade_;
@@ -479,10 +491,10 @@ void RowTable::repaintChanged()
         const Row* line = rowAt(row);
         const bool sameRow = sameFormats && line && line->stillHolds(held_[row - firstRow]);
         hold(row, line, sameRow);
+        if (sameRow && allOfRowAlone && allPainted)
+            continue;
         bool allChanged = true;
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            if (!inSight(row, column))
-                continue;
+        for (const int column : columnsInSight) {
             const QModelIndex cell = model_->index(row, column);
             const auto known = painted_.constFind({row, column});
             const bool changed =
