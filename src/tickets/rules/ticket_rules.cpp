@@ -566,15 +566,14 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
     if (text.isEmpty())
         return found;
     if (purpose == PackagePurpose::Sale) {
-        // Tickets of the number and of the package in one read: a number that is a ticket's never means a package.
-        const Condition ofNumber = tpubitem.tnum == text;
-        found.tickets =
-            db.rows(from(tpubitem).where((ofNumber || tpubitem.packnum == text) && isEmpty(tpubitem.salesdate)));
-        found.isTicketNumber = std::ranges::any_of(found.tickets, [&](const Row& t) { return ofNumber.matches(t); });
-        if (found.isTicketNumber) {
-            found.tickets.removeIf(!ofNumber);
-            found.tickets.forgetRemoved();
-        }
+        // A number that is a ticket's never means a package. Two reads, each on its own index, go to a server in
+        // one message: as one read of either number, a server could keep no plan for it and planned it anew at each
+        // scan.
+        const Condition unsold = isEmpty(tpubitem.salesdate);
+        Reader::FirstFinding first = db.firstFinding({from(tpubitem).where(tpubitem.tnum == text && unsold),
+                                                      from(tpubitem).where(tpubitem.packnum == text && unsold)});
+        found.isTicketNumber = first.query == 0 && !first.rows.empty();
+        found.tickets = std::move(first.rows);
         return found;
     }
     const std::optional<Row> ticket =
