@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <future>
 #include <map>
 
 namespace kesta {
@@ -108,14 +109,37 @@ public:
         }
     }
 
+    /// A backup is only worth its copy if what it copied was whole: each file is checked by the engine's quick check
+    /// on a connection of its own, side by side with each other and with the copy, as the program checks them.
     void copyAllTo(const QString& folder) override
     {
-        for (const QString& file : QDir(folder_).entryList({"*.sqlite"}, QDir::Files)) {
+        const QStringList files = QDir(folder_).entryList({"*.sqlite"}, QDir::Files);
+        std::vector<std::future<void>> checks;
+        for (const QString& file : files)
+            checks.push_back(std::async(std::launch::async, [path = QDir(folder_).filePath(file)] { checkWhole(path); }));
+        for (const QString& file : files) {
             const QString copy = folder + '/' + file;
             if (!QFile::copy(QDir(folder_).filePath(file), copy))
                 throw Error("Cannot copy " + file);
             putOnDisk(copy);
         }
+        for (std::future<void>& check : checks)
+            check.get();
+    }
+
+    static void checkWhole(const QString& path)
+    {
+        sqlite3* opened = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle(opened, sqlite3_close);
+        QString verdict;
+        const auto take = [](void* answer, int, char** values, char**) {
+            *static_cast<QString*>(answer) = values[0];
+            return 0;
+        };
+        const QByteArray statement = QString("PRAGMA cache_size = -%1; PRAGMA quick_check(1)").arg(cacheKib).toUtf8();
+        if (sqlite3_exec(opened, statement.constData(), take, &verdict, nullptr) != SQLITE_OK || verdict != "ok")
+            throw Error("Damaged " + path + ": " + verdict);
     }
 
     QString sortKey(const QString& column) const override { return QString("coalesce(%1__key, %1)").arg(column); }
