@@ -175,6 +175,10 @@ public:
         setHorizontalScrollMode(ScrollPerPixel);
         setItemDelegate(new Painter(table, this));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // What the cells and heads leave (the scroll bars' room and the corner between them) is filled by the table
+        // itself, in the colour that it has from the form around it. Otherwise, as a scroll bar comes or goes, that
+        // room is painted again through every container of the form down from the nearest that fills its own.
+        setAutoFillBackground(true);
         verticalHeader()->hide();
         verticalHeader()->setMinimumSectionSize(lineHeight);
         horizontalHeader()->setMinimumSectionSize(lineHeight);
