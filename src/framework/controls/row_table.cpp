@@ -24,6 +24,16 @@ const QColor markedColumn{0xef, 0xf8, 0xef};
 /// Whether the cell is a button.
 constexpr int buttonRole = Qt::UserRole + 1;
 
+/// Whether the text reaches no further than that width whatever its letters: no letter of any font that stands in for
+/// the cell's is wider than two lines' height. A control character, such as a tab, may be, and is left to the measure.
+bool surelyFits(const QFontMetrics& metrics, const QString& text, int width)
+{
+    const qsizetype widest = std::max(metrics.maxWidth(), 2 * metrics.height());
+    return text.size() * widest <= width && std::ranges::none_of(text, [](QChar c) {
+               return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0);
+           });
+}
+
 } // namespace
 
 /// Ticks stand in the middle of their cells. Each cell painted is remembered as it looked, so that a refresh repaints
@@ -61,11 +71,29 @@ public:
             return option.widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
         }
         painter->setPen(look.ink.isValid() ? look.ink.value<QColor>() : colour::text);
-        painter->drawText(room, look.alignment, option.fontMetrics.elidedText(look.text, Qt::ElideRight, room.width()));
+        painter->drawText(room, look.alignment, fitted(option, look.text, room.width()));
     }
 
 private:
+    /// The text as it fits that width, cut short with an ellipsis where it does not. Eliding lays the text out, and
+    /// drawing lays it out again; the texts of a column are often the same from row to row, and within one painting
+    /// of the cells, all in the view's font, each is elided once.
+    QString fitted(const QStyleOptionViewItem& option, const QString& text, int width) const
+    {
+        if (surelyFits(option.fontMetrics, text, width))
+            return text;
+        if (const auto known = elided_.constFind({text, width}); known != elided_.cend())
+            return *known;
+        return *elided_.insert({text, width}, option.fontMetrics.elidedText(text, Qt::ElideRight, width));
+    }
+
+public:
+    /// A painting of the cells begins.
+    void forgetElided() { elided_.clear(); }
+
+private:
     RowTable& table_;
+    mutable QHash<std::pair<QString, int>, QString> elided_;
 };
 
 class RowTable::Model : public QAbstractTableModel {
@@ -173,8 +201,12 @@ public:
         setTabKeyNavigation(false);
         setFocusPolicy(Qt::StrongFocus);
         setHorizontalScrollMode(ScrollPerPixel);
-        setItemDelegate(new Painter(table, this));
+        setItemDelegate(painter_ = new Painter(table, this));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // What the cells and heads leave (the scroll bars' room and the corner between them) is filled by the table
+        // itself, in the colour that it has from the form around it. Otherwise, as a scroll bar comes or goes, that
+        // room is painted again through every container of the form down from the nearest that fills its own.
+        setAutoFillBackground(true);
         verticalHeader()->hide();
         verticalHeader()->setMinimumSectionSize(lineHeight);
         horizontalHeader()->setMinimumSectionSize(lineHeight);
@@ -237,6 +269,11 @@ protected:
         if (event->size().width() != event->oldSize().width())
             table_.fitColumns();
     }
+    void paintEvent(QPaintEvent* event) override
+    {
+        painter_->forgetElided();
+        QTableView::paintEvent(event);
+    }
     void scrollContentsBy(int dx, int dy) override
     {
         QTableView::scrollContentsBy(dx, dy);
@@ -252,6 +289,7 @@ protected:
 
 private:
     RowTable& table_;
+    Painter* painter_ = nullptr;
 };
 
 RowTable::RowTable(Screen& screen, Fields fields, const QString& name, int wantedRows)
