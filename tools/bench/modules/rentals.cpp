@@ -170,7 +170,8 @@ Repetition bareOpenRental(const SitePlace& place)
 }
 
 /// The first page of the slips in the order of the copies of their members' names that they keep, read off that
-/// copy's index, each with its member's name on the code's, in a plain table of the list's columns, painted.
+/// copy's index, each with its member's name on the code's, in a plain table of the list's columns at the place and of
+/// the size of the browse window's list, painted.
 double bareBrowseRentals(Bare& bare, BareList& list)
 {
     return timed([&] {
@@ -212,6 +213,8 @@ BenchModule rentalBench()
                          std::vector<const Column*>{&borrow.tradeno, &borrow.tradedate, &borrow.ctmno, &ctm.ctmname,
                                                     &borrow.pretdate, &borrow.rem},
                          std::vector<int>{0, 0, 0, 16, 0, 30});
+                     // At the place and of the size of the browse window's list on a workspace of 1366 by 700.
+                     list->overWorkspace({298, 147, 770, 392});
                      // Up before the clock, as the browse list is opened before it is sorted anew.
                      list->show({});
                      return bare(c.large, [list](Bare& b, int) { return bareBrowseRentals(b, *list); });
