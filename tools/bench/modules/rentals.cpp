@@ -170,16 +170,23 @@ Repetition bareOpenRental(const SitePlace& place)
 }
 
 /// The first page of the slips in the order of the copies of their members' names that they keep, read off that
-/// copy's index, each with its member's name on the code's, in a plain table of the list's columns, painted.
-double bareBrowseRentals(Bare& bare, BareList& list)
+/// copy's index, each with its member's name on the code's.
+std::vector<QStringList> rentalsByName(Bare& bare)
 {
-    return timed([&] {
-        list.show(bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, "
-                                     "b.rem FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 "
-                                     "ORDER BY b.ctmname__copy, b.%3 LIMIT %4")
-                                 .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno), bare.rowId())
-                                 .arg(listPage)));
-    });
+    return bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.rem FROM kd.borrow b "
+                              "LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY b.ctmname__copy, b.%3 LIMIT %4")
+                          .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno), bare.rowId())
+                          .arg(listPage));
+}
+
+/// That page read and painted in a plain table of the list's columns at the place and of the size of the browse
+/// window's list. The list is up with its rows before the first clock, as the browse list comes up with a page of its
+/// own before it is sorted anew.
+double bareBrowseRentals(Bare& bare, BareList& list, int repetition)
+{
+    if (repetition == 0)
+        list.show(rentalsByName(bare));
+    return timed([&] { list.show(rentalsByName(bare)); });
 }
 
 } // namespace
@@ -212,9 +219,9 @@ BenchModule rentalBench()
                          std::vector<const Column*>{&borrow.tradeno, &borrow.tradedate, &borrow.ctmno, &ctm.ctmname,
                                                     &borrow.pretdate, &borrow.rem},
                          std::vector<int>{0, 0, 0, 16, 0, 30});
-                     // Up before the clock, as the browse list is opened before it is sorted anew.
-                     list->show({});
-                     return bare(c.large, [list](Bare& b, int) { return bareBrowseRentals(b, *list); });
+                     // The browse window's list, as it comes up on a workspace of 1366 by 700 pixels.
+                     list->overWorkspace({298, 147, 770, 392});
+                     return bare(c.large, [list](Bare& b, int r) { return bareBrowseRentals(b, *list, r); });
                  },
                  [](Context& c) { return atDesk(c.small, browseRentalsByName); }},
             },
