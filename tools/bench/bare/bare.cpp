@@ -116,7 +116,8 @@ public:
         const QStringList files = QDir(folder_).entryList({"*.sqlite"}, QDir::Files);
         std::vector<std::future<void>> checks;
         for (const QString& file : files)
-            checks.push_back(std::async(std::launch::async, [path = QDir(folder_).filePath(file)] { checkWhole(path); }));
+            checks.push_back(
+                std::async(std::launch::async, [path = QDir(folder_).filePath(file)] { checkWhole(path); }));
         for (const QString& file : files) {
             const QString copy = folder + '/' + file;
             if (!QFile::copy(QDir(folder_).filePath(file), copy))
