@@ -36,6 +36,12 @@ const Details& deskSaleDetails()
 
 } // namespace
 
+Query deskTicketRead(const Reader& db)
+{
+    return ticketWithNames(db, false).select({tpubitem.tnum, tpubitem.ticketno, tpubitem.ctmno, tpubitem.btradeno,
+                                              tpubitem.salesdate, tpubitem.usedate});
+}
+
 TicketRef deskTicketRef(const Settings& settings, const Row& ticket)
 {
     return {ticket[tpubitem.tnum].trimmed(),

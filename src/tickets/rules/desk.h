@@ -36,6 +36,10 @@ struct PackageTaking {
 PackageTaking takePackageTickets(const Settings& settings, const Rows& ticked, const std::vector<TicketRef>& taken,
                                  Date today);
 
+/// A typed number's ticket as the desk reads it, with the names shown beside it: only what `checkDeskTicket`,
+/// `deskTicketRef` and the desk's boxes read of it, since `collectableTickets` reads the tickets again whole.
+Query deskTicketRead(const Reader& db);
+
 /// The ticket a desk entry stands for, as it was accepted: its number, and its type where tickets are keyed by both.
 TicketRef deskTicketRef(const Settings& settings, const Row& ticket);
 

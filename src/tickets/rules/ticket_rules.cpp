@@ -591,23 +591,20 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
 
 Query ticketWithNames(const Reader& db, bool withUnit)
 {
-    // Plain joins, whose order by each table's row id takes the first kind and member of a code that stands twice,
-    // as the names' own reads do: a server sets up a subquery of the first match with every column of its table, at
-    // each run, and that costs it more than the second statement.
+    // Lookups, which take the first kind and member of a code that stands twice, as the names' own reads do. On a
+    // server each is a subquery of the named columns alone: a plain join would have the server set up the whole of
+    // the member's wide row at each run, and sort the rows joined by every table's row id besides.
     const auto make = [](bool overTheWire, bool unit) {
         Query read = from(tpubitem);
-        Columns names;
         if (overTheWire || ticket.container() == tpubitem.container()) {
-            read = read.leftJoin(ticket, ticket.ticketno == tpubitem.ticketno);
-            names.push_back(ticket.tickname);
+            Columns names{ticket.tickname};
             if (unit)
                 names.push_back(ticket.unit);
+            read = read.lookUp(names, ticket.ticketno == tpubitem.ticketno);
         }
-        if (overTheWire || ctm.container() == tpubitem.container()) {
-            read = read.leftJoin(ctm, ctm.ctmno == tpubitem.ctmno);
-            names.push_back(ctm.ctmname);
-        }
-        return read.with(names);
+        if (overTheWire || ctm.container() == tpubitem.container())
+            read = read.lookUp({ctm.ctmname}, ctm.ctmno == tpubitem.ctmno);
+        return read;
     };
     static const std::array<Query, 4> queries{make(false, false), make(false, true), make(true, false),
                                               make(true, true)};

@@ -91,7 +91,7 @@ void enter(Screen& screen, Entries& entries, const QString& typed)
     if (text.isEmpty())
         return;
     const PackageLookup found =
-        lookUpPackage(screen.db(), text, PackagePurpose::Collection, ticketWithNames(screen.db(), false));
+        lookUpPackage(screen.db(), text, PackagePurpose::Collection, deskTicketRead(screen.db()));
     if (found.isTicketNumber) {
         screen.tookLookUps(found.tickets[0], ticket.ticketno, tpubitem.ticketno);
         screen.tookLookUps(found.tickets[0], ctm.ctmno, tpubitem.ctmno);
