@@ -477,6 +477,18 @@ void RowTable::showAnew()
     view_->viewport()->update();
 }
 
+namespace {
+
+/// The same value to the character, where equal values may differ in their trailing blanks.
+bool identical(const Value& one, const Value& other)
+{
+    if (one.is<QString>() && other.is<QString>())
+        return one.as<QString>() == other.as<QString>();
+    return one == other;
+}
+
+} // namespace
+
 void RowTable::repaintChanged()
 {
     QWidget& sight = *view_->viewport();
@@ -527,16 +539,25 @@ void RowTable::repaintChanged()
     };
     for (int row = firstRow; row <= lastRow; ++row) {
         const Row* line = rowAt(row);
-        const bool sameRow = sameFormats && line && line->stillHolds(held_[row - firstRow]);
+        const Row::Held before = held_[row - firstRow];
+        const bool sameRow = sameFormats && line && line->stillHolds(before);
         hold(row, line, sameRow);
         if (sameRow && allOfRowAlone && allPainted)
             continue;
+        // A row written since, such as one stored and stamped, still looks as it did in each column that its values
+        // alone make where the column's value is the same as then.
+        const bool sameShape = sameFormats && line && before.shape == line->shape();
+        const auto sameValue = [&](int column) {
+            const Column* shown = fields_[column]->column.get();
+            const int index = shown ? line->shape()->indexOf(*shown) : -1;
+            return index >= 0 && index < before.values.size() && identical(before.values[index], line->value(index));
+        };
         bool allChanged = true;
         for (const int column : columnsInSight) {
             const QModelIndex cell = model_->index(row, column);
             const auto known = painted_.constFind({row, column});
-            const bool changed =
-                known == painted_.cend() || (!(sameRow && ofRowAlone_[column]) && *known != lookOf(cell));
+            const bool same = ofRowAlone_[column] && (sameRow || (sameShape && sameValue(column)));
+            const bool changed = known == painted_.cend() || (!same && *known != lookOf(cell));
             if (changed)
                 sight.update(view_->visualRect(cell));
             allChanged &= changed;

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kesta {
 
 using namespace predicate;
@@ -210,7 +212,9 @@ Condition oneOf(const Column& column, std::vector<Value> values)
         return Condition::never();
     for (Value& value : values)
         value = operandFor(column, value);
-    std::sort(values.begin(), values.end());
+    // The values come in order more often than not, and comparing texts in their collation is dear.
+    if (!std::is_sorted(values.begin(), values.end()))
+        std::sort(values.begin(), values.end());
     return conditionOf(AmongValues{column, std::move(values)});
 }
 

@@ -154,9 +154,12 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, 
     if (!done.linesTidied || takesStored)
         tidyLines(collection, details);
     Rows& lines = collection[tbitem];
-    if (const Verdict repeated = repeatedTicketsVerdict(collectionKind(), lines, byType, ListOrder::Numbers);
-        repeated.refused())
-        return repeated;
+    // Lines that took in none stored meanwhile hold no more tickets than those tested.
+    if (!done.repeatsTested || takesStored) {
+        if (const Verdict repeated = repeatedTicketsVerdict(collectionKind(), lines, byType, ListOrder::Numbers);
+            repeated.refused())
+            return repeated;
+    }
     // The tickets held by other collections, and the lines stored under the number whose tickets the save releases,
     // read together.
     std::vector<Query> reads = otherDocumentReads(collectionKind(), lines, number);

@@ -25,6 +25,8 @@ struct CollectionSave {
     bool keyTested = false;
     /// The lines were tidied with the same details.
     bool linesTidied = false;
+    /// The lines were found to hold no ticket twice, as they stand or before tidying, which only drops lines.
+    bool repeatsTested = false;
 };
 
 /// Stores the collection, which has its number: the duplicate tests once more, under the writer lock, so that two

@@ -115,9 +115,10 @@ RecordScreen collections(const Opening& opening)
         },
         .check = checkBeforeNumber,
         .save = [](Screen& screen, Transaction& tx, Document& collection) {
-            // The record editor has tested the key in this transaction and tidied the lines by the same details.
+            // The record editor has tested the key in this transaction and tidied the lines by the same details; the
+            // check before the number found no ticket twice in them before they were tidied.
             return saveCollection(tx, screen.site(), collection, collectionDetails(),
-                                  {.keyTested = true, .linesTidied = true});
+                                  {.keyTested = true, .linesTidied = true, .repeatsTested = true});
         },
         .savesAsHeld = true,
         .remove = [](Screen& screen, Transaction& tx, Document& stored) {

@@ -144,6 +144,13 @@ TEST_F(RepaintedPlainLines, ARefreshPaintsWhatWasWrittenToARowAndWhatTheSiteShow
         {"nothing changed", [](Screen&) {}, {}},
         {"a cell's text", [this](Screen&) { (*lines)[1][name] = "新名稱"; }, {{1, 1}}},
         {"a cell written with the text it holds", [this](Screen&) { (*lines)[1][name] = "新名稱"; }, {}},
+        {"a column out of sight written", [this](Screen&) { (*lines)[1][urgency] = 7; }, {}},
+        {"a cell's text, and a column out of sight",
+         [this](Screen&) {
+             (*lines)[2][name] = "另一名稱";
+             (*lines)[2][urgency] = 8;
+         },
+         {{2, 1}}},
         {"a row put in another's place", [this](Screen&) { (*lines)[0] = (*lines)[2]; }, {{0, 0}, {0, 1}}},
         {"the site's order of dates",
          [](Screen& screen) { screen.site().settings().set(setting::dateOrder, DateOrder::YearMonthDay); },
@@ -158,6 +165,7 @@ TEST_F(RepaintedPlainLines, ARefreshPaintsWhatWasWrittenToARowAndWhatTheSiteShow
         EXPECT_EQ(painted, expected);
     }
     EXPECT_EQ(text(0, 0), "丙");
+    EXPECT_EQ(text(0, 1), "另一名稱");
     EXPECT_EQ(text(1, 1), "新名稱");
     EXPECT_EQ(text(2, 2), Date(2026, 3, 1).toString(DateStyle::YearMonthDay));
 }

@@ -514,6 +514,28 @@ TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
     EXPECT_EQ(paints.count, 0);
 }
 
+TEST_P(Families, TheScreenTakingTheFocusFromABoxDoesNotPaintItselfAgain)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    clerk.open("paged").press("修改");
+    // The screen's ground is all that it paints itself, under its form.
+    clerk.screen().installEventFilter(&paints);
+    // As when the box with the focus turns read-only.
+    clerk.run([this] {
+        clerk.screen().setFocus();
+        QApplication::processEvents();
+    });
+    EXPECT_EQ(QApplication::focusWidget(), &clerk.screen());
+    EXPECT_EQ(paints.count, 0);
+}
+
 TEST_P(Families, KeysReachAFieldOnAPageOutOfSight)
 {
     // A focus key, a button whose hook sends the focus there, and the key that turns the page.

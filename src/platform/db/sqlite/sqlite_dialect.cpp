@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/sqlite_dialect.h"
 
+#include <algorithm>
+
 namespace kesta {
 
 namespace {
@@ -166,18 +168,27 @@ QString SqliteDialect::exactSumOf(const QString& expression) const
 QString SqliteDialect::packed(const std::vector<Value>& values) const
 {
     // A JSON array of texts, written directly: Qt's JSON classes cost many times as much for a list of codes.
-    QString list = "[";
+    // A code or a figure seldom holds a character that JSON escapes, and then goes in whole.
+    const auto escaped = [](QChar c) { return c == u'"' || c == u'\\' || c.unicode() < 0x20; };
+    QString list;
+    list.reserve(2 + qsizetype(values.size()) * 12);
+    list += u'[';
     for (const Value& value : values) {
         if (list.size() > 1)
             list += u',';
         list += u'"';
-        for (const QChar c : value.is<bool>() ? value.toNumber().toString() : value.toString()) {
-            if (c == u'"' || c == u'\\')
-                list += u'\\';
-            if (c.unicode() < 0x20)
-                list += QString("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-            else
-                list += c;
+        const QString text = value.is<bool>() ? value.toNumber().toString() : value.toString();
+        if (std::ranges::none_of(text, escaped)) {
+            list += text;
+        } else {
+            for (const QChar c : text) {
+                if (c == u'"' || c == u'\\')
+                    list += u'\\';
+                if (c.unicode() < 0x20)
+                    list += QString("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+                else
+                    list += c;
+            }
         }
         list += u'"';
     }
