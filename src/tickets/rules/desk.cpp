@@ -38,8 +38,8 @@ const Details& deskSaleDetails()
 
 Query deskTicketRead(const Reader& db)
 {
-    return ticketWithNames(db, false).select({tpubitem.tnum, tpubitem.ticketno, tpubitem.ctmno, tpubitem.btradeno,
-                                              tpubitem.salesdate, tpubitem.usedate});
+    return ticketWithNames(db, false).select(
+        {tpubitem.tnum, tpubitem.ticketno, tpubitem.ctmno, tpubitem.btradeno, tpubitem.salesdate, tpubitem.usedate});
 }
 
 TicketRef deskTicketRef(const Settings& settings, const Row& ticket)
