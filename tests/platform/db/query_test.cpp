@@ -33,6 +33,10 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
     const RowId last =
         add(member, {{member.code, "a1"}, {member.name, "李"}, {member.phone, "王"}, {member.born, Date(1985, 12, 31)}})
             .id();
+    // More codes than one statement lists one by one.
+    std::vector<Value> manyCodes{"a1", "王"};
+    for (int number = 0; number < 600; ++number)
+        manyCodes.emplace_back(QString("B%1").arg(number));
     const std::pair<Condition, QString> cases[] = {
         {member.code == "A1  ", "A1"},
         {member.code != "A1", "A11 a1"},
@@ -61,6 +65,7 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
         {oneOf(member.born, {Date(), Date(1990, 3, 1)}), "A1 A11"},
         {oneOf(member.active, {false}), "A1 a1"},
         {oneOf(member.code, std::vector<Value>()), ""},
+        {oneOf(member.code, manyCodes), "a1"},
         {hasRowIdAmong({last, first, last + 1, last}), "A1 a1"},
         {hasRowIdAmong({}), ""},
         {(member.code == "A1" || member.code == "a1") && !isEmpty(member.born), "a1"},

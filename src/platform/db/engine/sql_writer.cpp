@@ -258,6 +258,12 @@ public:
         const bool byKey = isIndexed(*p.column);
         std::vector<Value> values;
         std::ranges::transform(p.values, std::back_inserter(values), [&](const Value& v) { return form(v, byKey); });
+        if (const std::size_t places = dialect_.placesAmong(values.size(), *p.column)) {
+            QString list = term(*p.column, byKey) + " IN (";
+            for (std::size_t place = 0; place < places; ++place)
+                list.append(place ? ", " : "").append(bind(values[std::min(place, values.size() - 1)]));
+            return list + ')';
+        }
         return term(*p.column, byKey) + dialect_.isAmong(bindBare(dialect_.packed(values)), *p.column);
     }
 
