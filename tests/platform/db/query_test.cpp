@@ -259,13 +259,18 @@ TEST_P(Queries, StepsAndPagesVisitEveryRowOnceWhateverTheOrder)
                                  {member.name, QStringList{"陳", "", "王"}[number % 3]},
                                  {member.born, number % 4 == 0 ? Date() : Date(2000, 1, 1 + number % 2)}}));
     const Query byName = from(member).orderBy({member.name, member.born});
-    for (const Query& query :
-         {from(member), byName, byName.reversed(), byName.orderBy({descending(member.born), member.name})}) {
+    // A step among the rows that a subquery of another table chooses.
+    for (int number = 0; number < 24; number += 3)
+        tx.insert(rowOf(fee, {{fee.member, QString::number(number)}}));
+    const Query charged = byName.where(oneOf(member.code, from(fee).select({fee.member})));
+    for (const Query& query : {from(member), byName, byName.reversed(),
+                               byName.orderBy({descending(member.born), member.name}), charged}) {
+        const int all = tx.rows(query).size();
         for (const int page : {1, 5}) {
             Rows seen = tx.rows(query.limit(page));
-            for (int before = 0; before < seen.size() && seen.size() <= 24;) {
+            for (int before = 0; before < seen.size() && seen.size() <= all;) {
                 before = seen.size();
-                EXPECT_EQ(tx.count(query.after(seen[before - 1])), 24 - before);
+                EXPECT_EQ(tx.count(query.after(seen[before - 1])), all - before);
                 for (const Row& row : tx.rows(query.after(seen[before - 1]).limit(page)))
                     seen.add(row);
             }
