@@ -82,10 +82,10 @@ Rows Reader::rows(const Query& query) const
         appendRows(*connection_, query, result);
         return result;
     }
-    // A step or a page after a row goes stretch by stretch, so it costs the same however many rows share a key. On a
-    // server a step seeks the first row of each stretch in one statement, a round trip instead of one a stretch; on a
-    // file the statements cost no wait, and the one statement's sort of whole rows would cost more than they do.
-    if (*parts.limit == 1 && parts.following.stretches.size() > 1 && connection_->dialect().answersOverTheWire()) {
+    // A step or a page after a row goes stretch by stretch, so it costs the same however many rows share a key. A step
+    // seeks the first row of each stretch in one statement: on a server a round trip instead of one a stretch, on a
+    // file the files locked once instead of once a stretch.
+    if (*parts.limit == 1 && parts.following.stretches.size() > 1) {
         connection_->select(firstAfterSql(connection_->dialect(), query),
                             [&](const Fields& fields) { result.add(rowOf(fields, result.shape())); });
         return result;

@@ -62,12 +62,15 @@ TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
         const Query step = order.after(row);
         for (const Condition& stretch : step.parts().following.stretches)
             EXPECT_THAT(planOf(order.where(stretch).limit(1)), AllOf(unsorted, sought));
-        // The step's one statement seeks each stretch so, and sorts only the first row found of each; a server,
-        // which seeks a comparison of rows on the index, seeks them all as one range.
+        // The step's one statement seeks each stretch so; a file's takes the row of the first stretch's row id
+        // found, and sorts nothing; a server, which seeks a comparison of rows on the index, seeks them all as one
+        // range.
         const std::string plan = planOf(firstAfterSql(db.connection()->dialect(), step.limit(1)));
         EXPECT_THAT(plan, AllOf(sought, Not(HasSubstr("SCAN people.member")), Not(HasSubstr("Seq Scan"))));
         if (GetParam() == Engine::Postgres)
             EXPECT_THAT(plan, AllOf(Not(HasSubstr("Append")), Not(HasSubstr("Sort"))));
+        else
+            EXPECT_THAT(plan, Not(HasSubstr("TEMP B-TREE")));
     }
 
     // A record with the row that belongs to it beside it, each sought on its own table's index.

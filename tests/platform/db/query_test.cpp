@@ -33,6 +33,10 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
     const RowId last =
         add(member, {{member.code, "a1"}, {member.name, "李"}, {member.phone, "王"}, {member.born, Date(1985, 12, 31)}})
             .id();
+    // More codes than one statement lists one by one.
+    std::vector<Value> manyCodes{"a1", "王"};
+    for (int number = 0; number < 600; ++number)
+        manyCodes.emplace_back(QString("B%1").arg(number));
     const std::pair<Condition, QString> cases[] = {
         {member.code == "A1  ", "A1"},
         {member.code != "A1", "A11 a1"},
@@ -61,6 +65,7 @@ TEST_P(Queries, AConditionMeansTheSameInSqlAndInMemory)
         {oneOf(member.born, {Date(), Date(1990, 3, 1)}), "A1 A11"},
         {oneOf(member.active, {false}), "A1 a1"},
         {oneOf(member.code, std::vector<Value>()), ""},
+        {oneOf(member.code, manyCodes), "a1"},
         {hasRowIdAmong({last, first, last + 1, last}), "A1 a1"},
         {hasRowIdAmong({}), ""},
         {(member.code == "A1" || member.code == "a1") && !isEmpty(member.born), "a1"},
@@ -254,13 +259,18 @@ TEST_P(Queries, StepsAndPagesVisitEveryRowOnceWhateverTheOrder)
                                  {member.name, QStringList{"陳", "", "王"}[number % 3]},
                                  {member.born, number % 4 == 0 ? Date() : Date(2000, 1, 1 + number % 2)}}));
     const Query byName = from(member).orderBy({member.name, member.born});
+    // A step among the rows that a subquery of another table chooses.
+    for (int number = 0; number < 24; number += 3)
+        tx.insert(rowOf(fee, {{fee.member, QString::number(number)}}));
+    const Query charged = byName.where(oneOf(member.code, from(fee).select({fee.member})));
     for (const Query& query :
-         {from(member), byName, byName.reversed(), byName.orderBy({descending(member.born), member.name})}) {
+         {from(member), byName, byName.reversed(), byName.orderBy({descending(member.born), member.name}), charged}) {
+        const int all = tx.rows(query).size();
         for (const int page : {1, 5}) {
             Rows seen = tx.rows(query.limit(page));
-            for (int before = 0; before < seen.size() && seen.size() <= 24;) {
+            for (int before = 0; before < seen.size() && seen.size() <= all;) {
                 before = seen.size();
-                EXPECT_EQ(tx.count(query.after(seen[before - 1])), 24 - before);
+                EXPECT_EQ(tx.count(query.after(seen[before - 1])), all - before);
                 for (const Row& row : tx.rows(query.after(seen[before - 1]).limit(page)))
                     seen.add(row);
             }

@@ -97,6 +97,9 @@ public:
     /// A list of any length as one value to bind, and the test that follows an expression to find it there.
     virtual QString packed(const std::vector<Value>& values) const = 0;
     virtual QString isAmong(const QString& placeholder, const Column& column) const = 0;
+    /// How many values to bind one by one, the last repeated, for a list of that many values in the column, where the
+    /// engine finds them so for less than it finds them packed; 0 to bind them packed.
+    virtual std::size_t placesAmong(std::size_t /*values*/, const Column& /*column*/) const { return 0; }
     /// The test that follows a row id to find it among those that a subquery selects.
     virtual QString isAmongRowIds(const QString& select) const { return " IN (" + select + ")"; }
     /// The first row of the table that meets the condition, in the order of its row ids. `columns` are those of its

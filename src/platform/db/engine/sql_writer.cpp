@@ -86,6 +86,8 @@ public:
     {
         if (seeksAsOneRange(query))
             return select(asOneRange(query));
+        if (!dialect_.answersOverTheWire())
+            return firstOfNearestStretch(nearestStretchParts(query));
         QStringList stretches;
         for (const Condition& stretch : query.following.stretches) {
             Query::Parts piece = query;
@@ -97,6 +99,38 @@ public:
                                   window(piece));
         }
         return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
+    }
+
+    /// The queries of `firstOfNearestStretch`: the first row of each stretch, and the query's row after them.
+    static std::vector<Query::Parts> nearestStretchParts(const Query::Parts& query)
+    {
+        std::vector<Query::Parts> parts;
+        for (const Condition& stretch : query.following.stretches) {
+            Query::Parts& piece = parts.emplace_back(query);
+            piece.following = {stretch, {}};
+            piece.limit = 1;
+        }
+        Query::Parts& found = parts.emplace_back(query);
+        found.following = {};
+        found.limit = 1;
+        found.offset = 0;
+        return parts;
+    }
+
+    /// On a file, where each statement locks the files it reads anew: the row id of each stretch's first row, sought on
+    /// the order's index, and the row of the nearest stretch that has one, read by its row id. No whole row is sorted.
+    Sql firstOfNearestStretch(const std::vector<Query::Parts>& parts)
+    {
+        QStringList firsts;
+        for (std::size_t stretch = 0; stretch + 1 < parts.size(); ++stretch) {
+            const Query::Parts& piece = parts[stretch];
+            const QString source = from(piece);
+            firsts << "(SELECT " + rowIdOf(*piece.table) + source + orderBy(piece) + window(piece) + ")";
+        }
+        const Query::Parts& found = parts.back();
+        picked_ = firsts.size() == 1 ? firsts.front() : "coalesce(" + firsts.join(", ") + ")";
+        const QString source = from(found);
+        return finish("SELECT " + fields(found) + source + orderBy(found) + window(found));
     }
 
     Sql firstBeside(const Query::Parts& query, const std::vector<const View*>& singles)
@@ -258,6 +292,12 @@ public:
         const bool byKey = isIndexed(*p.column);
         std::vector<Value> values;
         std::ranges::transform(p.values, std::back_inserter(values), [&](const Value& v) { return form(v, byKey); });
+        if (const std::size_t places = dialect_.placesAmong(values.size(), *p.column)) {
+            QString list = term(*p.column, byKey) + " IN (";
+            for (std::size_t place = 0; place < places; ++place)
+                list.append(place ? ", " : "").append(bind(values[std::min(place, values.size() - 1)]));
+            return list + ')';
+        }
         return term(*p.column, byKey) + dialect_.isAmong(bindBare(dialect_.packed(values)), *p.column);
     }
 
@@ -527,6 +567,8 @@ private:
     /// From FROM to GROUP BY. It brings the tables into scope, so it is written before any other part.
     QString from(const Query::Parts& query)
     {
+        // Not for a subquery of its conditions.
+        const QString picked = std::exchange(picked_, {});
         enter(*query.table);
         QString text = " FROM " + dialect_.nameOf(*query.table);
         for (const Join& joined : query.joins)
@@ -536,6 +578,8 @@ private:
         text += where(condition);
         if (query.following.stretches.empty() && !query.following.keys.empty())
             text += (condition.node() ? " AND " : " WHERE ") + rowsAfter(query.following, query.backwards);
+        if (!picked.isEmpty())
+            text += (condition.node() ? " AND " : " WHERE ") + rowIdOf(*query.table) + " = " + picked;
         asking_ = wasAsking;
         if (!query.grouping)
             return text;
@@ -736,6 +780,8 @@ private:
 
     const Dialect& dialect_;
     std::vector<Value> values_;
+    /// The row id that the next query's rows must have, as `from` writes it: the first of a step's stretches.
+    QString picked_;
     /// The tables in scope, those of the innermost query last.
     std::vector<Source> sources_;
     const Table* first_ = nullptr;
@@ -897,13 +943,16 @@ private:
     std::vector<const Table*> scope_;
 };
 
+/// What a statement written once is made of its queries.
+enum class Written : quintptr { Select, FirstOfNearestStretch };
+
 /// The statement of those queries as `write` writes it, made once for the dialect where its text is the same whatever
 /// its values: then only its values are taken from the queries.
-Sql writtenOnce(const Dialect& dialect, const std::vector<const Query::Parts*>& queries,
+Sql writtenOnce(const Dialect& dialect, Written kind, const std::vector<const Query::Parts*>& queries,
                 const std::function<Sql(SqlWriter&)>& write)
 {
     KeptStatement made;
-    made.skeleton = {quintptr(queries.size())};
+    made.skeleton = {quintptr(kind), quintptr(queries.size())};
     std::vector<const Condition::Node*> conditions;
     Skeleton skeleton(dialect, made, conditions);
     if (!std::ranges::all_of(queries, [&](const Query::Parts* query) { return skeleton.add(*query); })) {
@@ -937,12 +986,22 @@ Sql writtenOnce(const Dialect& dialect, const std::vector<const Query::Parts*>& 
 
 Sql selectSql(const Dialect& dialect, const Query& query)
 {
-    return writtenOnce(dialect, {&query.parts()}, [&](SqlWriter& writer) { return writer.select(query.parts()); });
+    return writtenOnce(dialect, Written::Select, {&query.parts()},
+                       [&](SqlWriter& writer) { return writer.select(query.parts()); });
 }
 
 Sql firstAfterSql(const Dialect& dialect, const Query& query)
 {
-    return SqlWriter(dialect).firstAfter(query.parts());
+    const Query::Parts& step = query.parts();
+    if (dialect.answersOverTheWire() || step.following.stretches.empty())
+        return SqlWriter(dialect).firstAfter(step);
+    // Written once for its queries, as a record's screen steps on and on.
+    const std::vector<Query::Parts> parts = SqlWriter::nearestStretchParts(step);
+    std::vector<const Query::Parts*> walked;
+    for (const Query::Parts& part : parts)
+        walked.push_back(&part);
+    return writtenOnce(dialect, Written::FirstOfNearestStretch, walked,
+                       [&](SqlWriter& writer) { return writer.firstOfNearestStretch(parts); });
 }
 
 Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles)

@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/sqlite_dialect.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kesta {
 
@@ -200,6 +201,16 @@ QString SqliteDialect::isAmong(const QString& placeholder, const Column& column)
     const bool storedAsText = column.isText() || column.type() == ColumnType::Date;
     const QString item = storedAsText ? "value" : QString("exact_round(value, %1)").arg(Decimal::places);
     return QString(" IN (SELECT %1 FROM json_each(%2))").arg(item, placeholder);
+}
+
+std::size_t SqliteDialect::placesAmong(std::size_t values, const Column& column) const
+{
+    // A table-valued function belongs to the main file, whose lock each statement that reads one then takes and lets
+    // go, beside those of the files it reads. A short list of texts is bound instead, its length rounded up to a power
+    // of two so that a few statements serve every length.
+    constexpr std::size_t mostPlaces = 512;
+    const bool storedAsText = column.isText() || column.type() == ColumnType::Date;
+    return storedAsText && values > 0 && values <= mostPlaces ? std::bit_ceil(values) : 0;
 }
 
 QString SqliteDialect::joinFirstMatch(const Table& table, const QString& on, const QString& /*columns*/) const
