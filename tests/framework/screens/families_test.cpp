@@ -495,17 +495,20 @@ TEST_P(Families, APageOutOfSightIsMadeWhenFirstWantedAndKeepsItsFields)
     EXPECT_EQ(clerk.text("ctmno2_name"), "王老明");
 }
 
+/// Counts the paint events of the widgets it watches.
+struct PaintCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
 {
     addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    PaintCount paints;
     clerk.open("paged");
     // The label beside it takes another name, which asks the page for its layout again.
     clerk.screen().findChild<QWidget*>("idno")->installEventFilter(&paints);
@@ -516,14 +519,7 @@ TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
 
 TEST_P(Families, TheScreenTakingTheFocusFromABoxDoesNotPaintItselfAgain)
 {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    PaintCount paints;
     clerk.open("paged").press("修改");
     // The screen's ground is all that it paints itself, under its form.
     clerk.screen().installEventFilter(&paints);
