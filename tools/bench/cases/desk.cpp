@@ -727,7 +727,7 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty)
     }
     auto* buttons = new QHBoxLayout;
     for (int button = 0; button < shape.buttons; ++button)
-        buttons->addWidget(new QPushButton("確定"));
+        buttons->addWidget(buttons_.emplace_back(new QPushButton("確定")));
     column->addLayout(buttons);
     if (!shownEmpty)
         return;
@@ -818,6 +818,22 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
             checks_[check]->setChecked(checked[check]);
     }
     paintChanges();
+}
+
+void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes, const QList<bool>& buttons)
+{
+    for (qsizetype tool = 0; tool < tools_.size() && tool < tools.size(); ++tool) {
+        if (tools_[tool]->isEnabled() != tools[tool])
+            tools_[tool]->setEnabled(tools[tool]);
+    }
+    for (qsizetype box = 0; box < boxes_.size() && box < typedBoxes.size(); ++box) {
+        if (boxes_[box]->isReadOnly() == typedBoxes[box])
+            boxes_[box]->setReadOnly(!typedBoxes[box]);
+    }
+    for (qsizetype button = 0; button < buttons_.size() && button < buttons.size(); ++button) {
+        if (buttons_[button]->isEnabled() != buttons[button])
+            buttons_[button]->setEnabled(buttons[button]);
+    }
 }
 
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,

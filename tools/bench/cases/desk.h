@@ -273,6 +273,10 @@ public:
     /// The next record into the window on show, as a screen's step puts it: only the boxes, choices, ticks, radio
     /// buttons and tool buttons whose text or mark changes are set, and only they are painted again.
     void step(const QStringList& texts, const QList<bool>& checked = {});
+    /// Which tool buttons and which buttons are enabled and which boxes may be typed in, as a screen sets them when
+    /// it goes from editing to browsing and back: a list shorter than its widgets leaves the rest as they are, and
+    /// only the widgets whose state changes are set, to be painted again with the next `show` or `step`.
+    void enable(const QList<bool>& tools, const QList<bool>& typedBoxes = {}, const QList<bool>& buttons = {});
 
 private:
     std::unique_ptr<QWidget> window_;
@@ -280,6 +284,7 @@ private:
     QList<class QComboBox*> choices_;
     QList<class QPlainTextEdit*> memos_;
     QList<class QToolButton*> tools_;
+    QList<class QPushButton*> buttons_;
     /// The ticks, then the radio buttons, each checked on its own, as an option of a screen is by its value.
     QList<class QAbstractButton*> checks_;
     std::vector<QTableView*> tables_;

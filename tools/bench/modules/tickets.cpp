@@ -203,10 +203,45 @@ Repetition bareScanTicket(const SitePlace& place, int count)
     };
 }
 
+/// The record bar's commands enabled while a record is edited: of the first thirteen only the save and its undo; the
+/// signs at the bar's end stay as they are.
+QList<bool> editingBar()
+{
+    QList<bool> enabled(13, false);
+    enabled[4] = enabled[5] = true;
+    return enabled;
+}
+
+/// And while the records are browsed, the other way round.
+QList<bool> browsingBar()
+{
+    QList<bool> enabled;
+    for (const bool editing : editingBar())
+        enabled << !editing;
+    return enabled;
+}
+
+/// The collection screen's boxes that take typing while a collection is edited, its date and three codes, in the
+/// order of the window's boxes; none while browsing.
+QList<bool> collectionTyped(bool editing)
+{
+    QList<bool> typed(12, false);
+    typed[1] = typed[3] = typed[6] = typed[9] = editing;
+    return typed;
+}
+
+/// The scan and the batch beside the form and the grid's three buttons for its lines, enabled while editing only.
+QList<bool> collectionButtons(bool editing)
+{
+    return QList<bool>(5, editing);
+}
+
 /// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
 /// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
 /// its hundred lines written and the tickets marked collected on their numbers' index; then the saved collection
-/// painted in a plain window of the screen's widgets, its lines in a table like the screen's grid.
+/// painted in a plain window of the screen's widgets, its lines in a table like the screen's grid, the window turned
+/// from editing to browsing as the screen is: the bar's commands and the buttons enabled or disabled and the boxes
+/// made read-only.
 /// What the lines hold of each ticket (its kind, price and member, its kind's name and unit) is read before the clock,
 /// as the case's screen has it from the run it made before its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
@@ -235,6 +270,10 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                           bare.keyOf("t", tpubitem.tnum), inNumbers),
                  numbers))
             issued[row.value(0).trimmed()] = row;
+        // The collection made by the batch, being edited: only the save and its undo among the bar's commands, the
+        // scan and the batch, the date and the three codes open to typing.
+        desk->screen.enable(editingBar(), collectionTyped(true), collectionButtons(true));
+        paintChanges();
         return timed([&] {
             bare.run("BEGIN");
             const auto counter = bare.query("SELECT tbseqno FROM mq.mqseqno LIMIT 1");
@@ -263,7 +302,9 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                 QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 = ?").arg(bare.sortKey("tnum")),
                 marks);
             bare.run("COMMIT");
-            // The question whether to go on is answered before it is painted, in the case as here.
+            // The question whether to go on is answered before it is painted, in the case as here. The saved
+            // collection is browsed: the bar's commands turn, the boxes are read-only.
+            desk->screen.enable(browsingBar(), collectionTyped(false), collectionButtons(false));
             desk->screen.show({collection, today, QString::number(hundred)}, {lines});
         });
     };
