@@ -180,9 +180,9 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
                             const std::optional<Query>& ticketRead = std::nullopt);
 
 /// A query of the tickets with the names that a desk or a collection shows beside a ticket: its kind's name, and its
-/// unit where `withUnit`, and its buyer's name. On a server a scan then waits for one answer. On a file a statement
-/// waits for nothing, but takes the lock of each file that it reads, so only the names kept in the tickets' own file
-/// are joined, and the others are read on their own.
+/// unit where `withUnit`, and its buyer's name, each looked up with the ticket. On a server a scan then waits for one
+/// answer. On a file a statement waits for nothing, but takes the lock of each file that it reads, so only the names
+/// kept in the tickets' own file are looked up with it, and the others are read on their own.
 Query ticketWithNames(const Reader& db, bool withUnit);
 
 } // namespace kesta
