@@ -16,12 +16,11 @@ QStringList codesOf(Transaction& tx, const Table& table, const TextColumn& code)
     return codes;
 }
 
-/// A copy of the site with that many bookings and attendances, half each, spread evenly over the `days` days up to
-/// the working date; every other booking is attended, and each attendance has a fee line. Each booking is of a member
-/// of the site, in one of its slots and courses, with one of its staff as the teacher.
-SitePlace withBookings(BenchContext& context, const SitePlace& from, const QString& name, int count, int days)
+/// That many bookings and attendances on the site, half each, spread evenly over the `days` days up to the working
+/// date; every other booking is attended, and each attendance has a fee line. Each booking is of a member of the
+/// site, in one of its slots and courses, with one of its staff as the teacher.
+void addBookings(const SitePlace& place, int count, int days)
 {
-    const SitePlace place = context.sites.copy(from, name);
     Workstation desk(place.folder);
     const Date today = desk.site.today();
     Transaction tx(desk.db);
@@ -60,19 +59,19 @@ SitePlace withBookings(BenchContext& context, const SitePlace& from, const QStri
         tx.insert(fee);
     }
     tx.commit();
-    context.sites.analyse(place);
-    return place;
 }
 
 /// The large site's bookings are those of a year; the small one has only the working date's, as many as the large
 /// site has on it, since the board shows that day, and at least four, two of them attended, so that the
 /// attendances' navigator has somewhere to step on a site too small for more.
+/// Made once and kept: the cases save no attendance.
 SitePlace bookingSite(BenchContext& context, bool large)
 {
     constexpr int year = 365;
-    return large ? withBookings(context, context.large, "bookings-large", amounts.bookings, year)
-                 : withBookings(context, context.small, "bookings-small",
-                                std::max(8, 2 * (amounts.bookings / 2 / year)), 1);
+    const int count = large ? amounts.bookings : std::max(8, 2 * (amounts.bookings / 2 / year)),
+              days = large ? year : 1;
+    return context.sites.kept(large ? context.large : context.small, "bookings",
+                              [count, days](const SitePlace& place) { addBookings(place, count, days); });
 }
 
 Repetition bookingDesk(BenchContext& context, bool large, std::function<double(Desk&, int)> body)

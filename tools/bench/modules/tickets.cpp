@@ -23,11 +23,10 @@ QString benchTicket(int number)
     return "K" + zeroFilled(number, 7);
 }
 
-/// A copy of the site with that many tickets issued and sold, in sales of a hundred; the first half is collected, in
-/// collections of a hundred.
-SitePlace withTickets(BenchContext& context, const SitePlace& from, const QString& name, int count)
+/// That many tickets issued and sold on the site, in sales of a hundred; the first half is collected, in collections
+/// of a hundred.
+void addTickets(const SitePlace& place, int count)
 {
-    const SitePlace place = context.sites.copy(from, name);
     Workstation desk(place.folder);
     Transaction tx(desk.db);
     Row type(ticket);
@@ -70,8 +69,6 @@ SitePlace withTickets(BenchContext& context, const SitePlace& from, const QStrin
         }
     }
     tx.commit();
-    context.sites.analyse(place);
-    return place;
 }
 
 /// Counted from the middle, where the uncollected tickets begin.
@@ -86,16 +83,21 @@ int ticketCount(bool large)
     return large ? amounts.tickets : 900;
 }
 
-SitePlace ticketSite(BenchContext& context, bool large)
-{
-    return withTickets(context, large ? context.large : context.small, large ? "tickets_large" : "tickets_small",
-                       ticketCount(large));
-}
-
-Repetition ticketDesk(BenchContext& context, bool large, std::function<double(Desk&, int count, int)> body)
+/// The site with its tickets, made once and kept; with `writes`, a copy of it to write on, since the repetitions of
+/// each process collect the same tickets.
+SitePlace ticketSite(BenchContext& context, bool large, bool writes = false)
 {
     const int count = ticketCount(large);
-    return atDesk(ticketSite(context, large),
+    const SitePlace site = context.sites.kept(large ? context.large : context.small, "tickets",
+                                              [count](const SitePlace& place) { addTickets(place, count); });
+    return writes ? context.sites.copy(site, "copy") : site;
+}
+
+Repetition ticketDesk(BenchContext& context, bool large, std::function<double(Desk&, int count, int)> body,
+                      bool writes = false)
+{
+    const int count = ticketCount(large);
+    return atDesk(ticketSite(context, large, writes),
                   [count, body](Desk& desk, int repetition) { return body(desk, count, repetition); });
 }
 
@@ -471,9 +473,9 @@ BenchModule ticketBench()
                 {"scan-ticket", 21, [](Context& c) { return ticketDesk(c, true, scanTicket); },
                  [](Context& c) { return bareScanTicket(ticketSite(c, true), ticketCount(true)); },
                  [](Context& c) { return ticketDesk(c, false, scanTicket); }},
-                {"collect-100-tickets", 3, [](Context& c) { return ticketDesk(c, true, collectHundred); },
-                 [](Context& c) { return bareCollectHundred(ticketSite(c, true), ticketCount(true)); },
-                 [](Context& c) { return ticketDesk(c, false, collectHundred); }},
+                {"collect-100-tickets", 3, [](Context& c) { return ticketDesk(c, true, collectHundred, true); },
+                 [](Context& c) { return bareCollectHundred(ticketSite(c, true, true), ticketCount(true)); },
+                 [](Context& c) { return ticketDesk(c, false, collectHundred, true); }},
                 {"scan-use-desk", 21,
                  [](Context& c) {
                      return ticketDesk(c, true, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, false); });

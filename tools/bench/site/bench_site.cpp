@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QUrl>
 #include <fcntl.h>
 #include <libpq-fe.h>
@@ -298,8 +299,36 @@ SitePlace BenchSites::large(int small, int members)
 
 void BenchSites::analyse(const SitePlace& place) const
 {
-    if (!place.url.isEmpty())
-        runOnServer("ANALYZE", place.url);
+    if (!place.url.isEmpty()) {
+        runOnServer("VACUUM (ANALYZE)", place.url);
+        // What the vacuum wrote goes out now, not under a case's clock; a server may let only its superusers ask.
+        try {
+            runOnServer("CHECKPOINT", place.url);
+        } catch (const Error& refused) {
+            std::fprintf(stderr, "No checkpoint after the vacuum: %s\n", qPrintable(refused.message()));
+        }
+    }
+}
+
+SitePlace BenchSites::kept(const SitePlace& from, const QString& name,
+                           const std::function<void(const SitePlace&)>& fill)
+{
+    const QString whole = QFileInfo(from.folder).fileName().section(u'-', 1) + '-' + name;
+    const SitePlace place = placeOf(whole);
+    if (isComplete(place)) {
+        upgradeIfDue(place);
+        return place;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const SitePlace made = copy(from, whole);
+    QFile::remove(completeMark(made));
+    fill(made);
+    putFilesOnDisk(made.folder);
+    analyse(made);
+    markComplete(made);
+    std::fprintf(stderr, "The site %s made in %.1f s\n", qPrintable(whole), timer.elapsed() / 1000.0);
+    return made;
 }
 
 SitePlace BenchSites::copy(const SitePlace& from, const QString& name)

@@ -28,11 +28,15 @@ public:
     /// The small site repeated until it has `members` members, loaded in bulk.
     SitePlace large(int small, int members);
 
+    /// A site made from another by `fill` once, and kept like it under its name and `name`: the rows that some cases
+    /// add to it. A case that writes on it takes a copy of it.
+    SitePlace kept(const SitePlace& from, const QString& name, const std::function<void(const SitePlace&)>& fill);
     /// A copy to write on, made anew whatever was there under that name, and on the disk.
     SitePlace copy(const SitePlace& from, const QString& name);
     void remove(const SitePlace& place) const;
-    /// Has the server gather its statistics after a bulk load, which it would do only a while later; the cases must
-    /// not run on plans made without them. Files need nothing.
+    /// Has the server vacuum the site and gather its statistics after a bulk load, which it would do only a while
+    /// later: the cases must not run on plans made without them, nor mark the loaded rows as seen by all, and write
+    /// those pages again, inside their clocks. Files need nothing.
     void analyse(const SitePlace& place) const;
 
 private:
