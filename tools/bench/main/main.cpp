@@ -98,8 +98,9 @@ std::optional<PartResult> measure(const Options& options, const BenchCase& measu
 constexpr double shortCase = 100;
 
 /// Each part of a case in a process of its own; a short case's parts again by turns, as often as `turns` says, and
-/// each part's figure the median of its processes' and the peak of their memory: the machine's pace drifts from one
-/// process to the next by more than a short case differs from its floor, and by turns the drift falls on both alike.
+/// each part's figure the least of its processes' and the peak of their memory: the machine's pace drifts from one
+/// process to the next by more than a short case differs from its floor, up to twice as slow for the same work and
+/// never faster, so that the quickest process of each part is the nearest to what that part costs.
 std::array<std::optional<PartResult>, 3> measureByTurns(const Options& options, const BenchCase& measured, int turns)
 {
     std::array<std::vector<PartResult>, 3> taken;
@@ -116,8 +117,15 @@ std::array<std::optional<PartResult>, 3> measureByTurns(const Options& options, 
         std::vector<PartResult>& each = taken[part];
         if (each.empty())
             continue;
-        std::ranges::sort(each, {}, &PartResult::ms);
-        results[part] = PartResult{each[each.size() / 2].ms, std::ranges::max(each, {}, &PartResult::mib).mib};
+        if (each.size() > 1) {
+            QStringList figures;
+            for (const PartResult& one : each)
+                figures << QString::number(one.ms, 'f', 3);
+            std::fprintf(stderr, "%s, %s: each turn %s ms\n", qUtf8Printable(measured.name),
+                         qUtf8Printable(partNames[part]), qUtf8Printable(figures.join(", ")));
+        }
+        results[part] = PartResult{std::ranges::min(each, {}, &PartResult::ms).ms,
+                                   std::ranges::max(each, {}, &PartResult::mib).mib};
     }
     return results;
 }
@@ -138,8 +146,9 @@ int main(int argc, char** argv)
         QCommandLineParser parser;
         parser.setApplicationDescription(
             "Times the main road of a large club, and the least that the libraries need for the same work.\n"
-            "Prints a line for each case: its name, its median milliseconds, those of its floor and those of the same\n"
-            "screen on the small site; a dash where the case has no such part.");
+            "Prints a line for each case: its name, the median milliseconds of its repetitions (of a short case, the\n"
+            "least of its turns), those of its floor and those of the same screen on the small site; a dash where the\n"
+            "case has no such part.");
         parser.addHelpOption();
         parser.addOptions({{"database", "A PostgreSQL URL; without it the sites keep their data in files.", "URL"},
                            {"folder", "Where the sites are made, or found from an earlier run.", "DIR",
