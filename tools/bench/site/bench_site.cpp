@@ -241,6 +241,11 @@ void BenchSites::upgradeIfDue(const SitePlace& place) const
     Workstation desk(place.folder);
     if (isStructureCurrent(desk.site))
         return;
+    // The sites kept that were made from this one are made again from it: their own tables, which the catalogue
+    // does not know, would have them upgraded at every use.
+    const QString made = QFileInfo(place.folder).fileName() + '-';
+    for (const QString& kept : QDir(root_).entryList({made + '*'}, QDir::Dirs | QDir::NoDotAndDotDot))
+        remove(placeOf(kept.section(u'-', 1)));
     // As the program's upgrade does it: the rows go into containers built anew, by way of a backup.
     std::fprintf(stderr, "Upgrading the structure of %s\n", qPrintable(place.folder));
     const QString backup = place.folder + "/upgrade";
@@ -315,10 +320,8 @@ SitePlace BenchSites::kept(const SitePlace& from, const QString& name,
 {
     const QString whole = QFileInfo(from.folder).fileName().section(u'-', 1) + '-' + name;
     const SitePlace place = placeOf(whole);
-    if (isComplete(place)) {
-        upgradeIfDue(place);
+    if (isComplete(place))
         return place;
-    }
     QElapsedTimer timer;
     timer.start();
     const SitePlace made = copy(from, whole);

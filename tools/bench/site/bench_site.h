@@ -29,7 +29,7 @@ public:
     SitePlace large(int small, int members);
 
     /// A site made from another by `fill` once, and kept like it under its name and `name`: the rows that some cases
-    /// add to it. A case that writes on it takes a copy of it.
+    /// add to it. A case that writes on it takes a copy of it. It is made again once the other is upgraded.
     SitePlace kept(const SitePlace& from, const QString& name, const std::function<void(const SitePlace&)>& fill);
     /// A copy to write on, made anew whatever was there under that name, and on the disk.
     SitePlace copy(const SitePlace& from, const QString& name);
