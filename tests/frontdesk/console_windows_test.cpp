@@ -310,6 +310,12 @@ TEST_P(MemberWindows, TheStandardConsolesWindowsStayOnTheMemberShown)
 {
     clerk.open("counter");
     staysOnTheMember("counter", "輸入", {payments, charges, refunds, messages, rentals});
+
+    // The member screen, whose records are the members, goes back to the member when a new one is undone.
+    clerk.type("輸入", "M2").key(Qt::Key_M, Qt::AltModifier);
+    ASSERT_EQ(clerk.screenId(), "meb");
+    clerk.key(Qt::Key_A, Qt::AltModifier).key(Qt::Key_F4);
+    EXPECT_EQ(clerk.text("ctmno"), "M2");
 }
 
 TEST_P(MemberWindows, TheCollectionConsolesWindowsStayOnTheMemberShown)
