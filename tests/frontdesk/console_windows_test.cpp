@@ -3,10 +3,12 @@
 #include "attendance/screens/attendance_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/payments/payment_fixture.h"
+#include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/screens/payments_screens.h"
 #include "frontdesk/rules/console.h"
 #include "frontdesk/screens/frontdesk_screens.h"
 #include "members/screens/members_screens.h"
+#include "rentals/rules/rental_slips.h"
 #include "rentals/screens/rentals_screens.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
@@ -144,6 +146,183 @@ TEST_P(ConsoleWindows, AfterAWindowTheConsoleShowsTheMemberAndBalanceAsStored)
     EXPECT_EQ(clerk.text("應收金額"), "700");
     EXPECT_EQ(clerk.column("科目代號").size(), 2u);
     EXPECT_EQ(clerk.text("現　　金"), "0") << "the ticks went with the lines read again";
+}
+
+/// Charge slips, payments, refunds, messages and rentals of three members, numbered so that each member's are not the
+/// last of all: X002 and X004 are M2's, X003 is M1's and X005, the last, M3's.
+class MemberWindows : public ConsoleWindows {
+protected:
+    MemberWindows()
+    {
+        addRow(ctm, {{ctm.ctmno, "M3"}, {ctm.ctmname, "張大同"}});
+        addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, "網球拍"}, {goods.quantity, 10}});
+        const std::vector<std::pair<QString, QString>> documents{
+            {"002", "M2"}, {"003", "M1"}, {"004", "M2"}, {"005", "M3"}};
+        for (const auto& [number, member] : documents) {
+            raiseCharge('C' + number, member, {{"A", 100}});
+            pay('P' + number, member, 'C' + number);
+            addRow(chargeb, {{chargeb.tradeno, 'R' + number}, {chargeb.ctmno, member}, {chargeb.tamount, 30}});
+            addRow(chargebi, {{chargebi.tradeno, 'R' + number},
+                              {chargebi.ctmno, member},
+                              {chargebi.line_no, 1},
+                              {chargebi.itemno, "A"},
+                              {chargebi.amount, 30}});
+            addRow(svevent, {{svevent.tradeno, 'N' + number}, {svevent.ctmno, member}, {svevent.askmemo, "請回電"}});
+            lend('B' + number, member);
+        }
+    }
+
+    /// A rental of one item.
+    void lend(const QString& number, const QString& member)
+    {
+        Document rental{Row(borrow), {}};
+        rental.lines.emplace_back(britem);
+        rental.header[borrow.tradeno] = number;
+        rental.header[borrow.ctmno] = member;
+        rental.header[borrow.tradedate] = site.today();
+        Row& line = rental[britem].add();
+        line[britem.goodno] = "G1";
+        line[britem.tradeqty] = 1;
+        tidyLines(rental, rentalDetails());
+        givePermanentNumbers(rental, rentalDetails());
+        Transaction tx(db);
+        saveRental(tx, rental);
+        tx.commit();
+    }
+
+    /// A payment of 50 on the slip's line.
+    void pay(const QString& number, const QString& member, const QString& slip)
+    {
+        Document payment = emptyPayment();
+        startPayment(site, payment.header);
+        payment.header[paycharge.cashino] = number;
+        payment.header[paycharge.ctmno] = member;
+        payment.header[paycharge.cashpay] = 50;
+        Row& line = addPaymentLine(payment[paychai], db.first(from(chargei).where(chargei.tradeno == slip)).value());
+        line[paychai.tpay] = 50;
+        Transaction tx(db);
+        ASSERT_FALSE(savePayment(tx, site, payment).refused());
+        tx.commit();
+    }
+
+    /// A window that a desk opens for the member on show, over documents of one kind.
+    struct Kind {
+        Qt::Key letter;
+        QString id;
+        /// The document's number, which names its box, and what the numbers begin with.
+        const Column& key;
+        QString prefix;
+        /// What the clerk changes in an edit, and what another workstation does to the stored document meanwhile, so
+        /// that the save fails.
+        std::function<void(Clerk&)> edit;
+        std::function<void(Transaction&, const QString& number)> meanwhile;
+    };
+
+    /// Each kind's window, after Undo, a failed save and a delete, stands on the member for whom it opened, first M1
+    /// and then M2, or on nothing once M2 has none; its last record is still that of all.
+    void staysOnTheMember(const QString& desk, const QString& codeBox, const std::vector<Kind>& kinds)
+    {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(kind.id.toStdString());
+            const auto shown = [&] { return clerk.text(kind.key.name()) + ' ' + clerk.text("ctmno"); };
+            const auto openFor = [&](const QString& member) {
+                ASSERT_EQ(clerk.screenId(), desk);
+                clerk.type(codeBox, member).key(kind.letter, Qt::AltModifier);
+                ASSERT_EQ(clerk.screenId(), kind.id);
+                ASSERT_TRUE(clerk.screen().isNew());
+                clerk.key(Qt::Key_F4);
+            };
+
+            openFor("M1");
+            const QString number = kind.prefix + "003";
+            EXPECT_EQ(shown(), number + " M1");
+            clerk.key(Qt::Key_E, Qt::AltModifier);
+            kind.edit(clerk);
+            {
+                Transaction tx(db);
+                kind.meanwhile(tx, number);
+                tx.commit();
+            }
+            clerk.key(Qt::Key_F3).acknowledge("存檔不成功");
+            EXPECT_EQ(shown(), number + " M1") << "after the failed save";
+            clerk.run([&] { clerk.screen().quit(); });
+
+            openFor("M2");
+            const QString& prefix = kind.prefix;
+            EXPECT_EQ(shown(), prefix + "004 M2");
+            clerk.key(Qt::Key_D, Qt::AltModifier).answer("刪除", Answer::Yes);
+            EXPECT_EQ(shown(), prefix + "002 M2") << "after the first delete";
+            clerk.key(Qt::Key_D, Qt::AltModifier).answer("刪除", Answer::Yes);
+            EXPECT_EQ(shown(), " ") << "after the second delete";
+            clerk.key(Qt::Key_L, Qt::AltModifier);
+            EXPECT_EQ(shown(), prefix + "005 M3");
+            clerk.run([&] { clerk.screen().quit(); });
+            QStringList stored;
+            for (const Row& row : db.rows(from(*kind.key.table()).where(kind.key != Value("C001"))))
+                stored += row.value(kind.key).toString();
+            EXPECT_EQ(stored.join(' '), prefix + "003 " + prefix + "005");
+        }
+    }
+
+    // Payments come first, for a charge slip that a payment settles cannot be deleted.
+    const Kind payments{Qt::Key_P,
+                        "paycharge2",
+                        paycharge.cashino,
+                        "P",
+                        [](Clerk& clerk) { clerk.typeCell(0, "結案說明", "改"); },
+                        [](Transaction& tx, const QString& number) { tx.remove(paychai, paychai.cashino == number); }};
+    const Kind charges{Qt::Key_C,
+                       "charge",
+                       charge.tradeno,
+                       "C",
+                       [](Clerk& clerk) { clerk.typeCell(0, "摘要", "改"); },
+                       [](Transaction& tx, const QString& number) { tx.remove(chargei, chargei.tradeno == number); }};
+    const Kind refunds{Qt::Key_F,
+                       "chargeb",
+                       chargeb.tradeno,
+                       "R",
+                       [](Clerk& clerk) { clerk.typeCell(0, "摘要", "改"); },
+                       [](Transaction& tx, const QString& number) { tx.remove(chargebi, chargebi.tradeno == number); }};
+    const Kind rentals{Qt::Key_B,
+                       "borrow",
+                       borrow.tradeno,
+                       "B",
+                       [](Clerk& clerk) { clerk.typeCell(0, "借出數量", "2"); },
+                       [](Transaction& tx, const QString& number) { tx.remove(britem, britem.tradeno == number); }};
+    const Kind messages{Qt::Key_N,
+                        "mebmsg",
+                        svevent.tradeno,
+                        "N",
+                        [](Clerk& clerk) { clerk.type("留言內容", "改"); },
+                        [](Transaction& tx, const QString& number) {
+                            tx.update(svevent, {{svevent.askmemo, "已回電"}}, svevent.tradeno == number);
+                        }};
+};
+KESTA_ON_BOTH_ENGINES(MemberWindows);
+
+TEST_P(MemberWindows, TheEntryDesksWindowsStayOnTheMemberShown)
+{
+    clerk.open("bchkinout", {.cell = {8, 12}}).choose("作業", "查詢狀態");
+    staysOnTheMember("bchkinout", "會員代號/卡號", {payments, charges, messages});
+}
+
+TEST_P(MemberWindows, TheStandardConsolesWindowsStayOnTheMemberShown)
+{
+    clerk.open("counter");
+    staysOnTheMember("counter", "輸入", {payments, charges, refunds, messages, rentals});
+
+    // The member screen, whose records are the members, goes back to the member when a new one is undone.
+    clerk.type("輸入", "M2").key(Qt::Key_M, Qt::AltModifier);
+    ASSERT_EQ(clerk.screenId(), "meb");
+    clerk.key(Qt::Key_A, Qt::AltModifier).key(Qt::Key_F4);
+    EXPECT_EQ(clerk.text("ctmno"), "M2");
+}
+
+TEST_P(MemberWindows, TheCollectionConsolesWindowsStayOnTheMemberShown)
+{
+    site.settings().set(setting::standardConsole, false);
+    clerk.open("counter2");
+    staysOnTheMember("counter2", "輸入", {charges, refunds});
 }
 
 } // namespace

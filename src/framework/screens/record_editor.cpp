@@ -137,11 +137,34 @@ void RecordEditor::showKey(const QString& wanted)
     found ? show(std::move(found)) : show(firstOf(all));
 }
 
+/// The member's code among the master's own columns, where the screen is opened for a member.
+const Column* RecordEditor::memberColumn() const
+{
+    if (arguments().member.trimmed().isEmpty())
+        return nullptr;
+    const Query& all = declared_.master.query;
+    const auto& columns = all.shape()->columns();
+    const auto found = std::ranges::find_if(columns, [&](const ColumnRef& column) {
+        return column->table() == &all.table() && column->name() == ctm.ctmno.name();
+    });
+    return found == columns.end() ? nullptr : found->get();
+}
+
+/// The last record; in a screen opened for a member, whose records name their member, the last of that member's, or
+/// none: another member's document under that member's window invites work on the wrong one. The navigator and the
+/// finders still reach every record.
+std::optional<Document> RecordEditor::landing() const
+{
+    if (const Column* member = memberColumn())
+        return firstOf(declared_.master.query.where(*member == Value(arguments().member.trimmed())).reversed());
+    return lastRecord();
+}
+
 void RecordEditor::reload()
 {
     const Query& all = declared_.master.query;
     if (record().isNew())
-        return show(lastRecord());
+        return show(landing());
     if (const auto now = db().reread(record())) {
         // The master's query may carry more columns than the table.
         Row current(all.shape());
@@ -150,6 +173,9 @@ void RecordEditor::reload()
         current.markStored(now->id());
         return show(documentOf(std::move(current)));
     }
+    // The record has gone.
+    if (memberColumn())
+        return show(landing());
     if (auto following = firstOf(all.after(record())))
         return show(std::move(following));
     auto last = lastRecord();

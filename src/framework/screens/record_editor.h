@@ -41,6 +41,11 @@ private:
         return readFirstDocument(db(), query, declared_.details, deferred());
     }
     std::optional<Document> lastRecord() const { return firstOf(declared_.master.query.reversed()); }
+    /// The master's column that names the member that the screen is opened for, if it is and its records name one.
+    const Column* memberColumn() const;
+    /// Where the screen lands when it leaves a record that has no place to go back to: after Undo of a New, a failed
+    /// save or a delete.
+    std::optional<Document> landing() const;
     Document documentOf(Row record) const
     {
         return readDocument(db(), std::move(record), declared_.details, deferred());

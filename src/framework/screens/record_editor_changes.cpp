@@ -235,7 +235,7 @@ void RecordEditor::saveFailed(const Error& error)
     const QString usual =
         declared_.wording == Wording::OwnSave ? ownSaveFailed : barText.arg(failureCode(error, document()));
     msgbox((declared_.desk ? declared_.desk->failure : usual) + '\n' + error.message());
-    show(lastRecord());
+    show(landing());
     if (declared_.desk)
         startNewIfAllowed();
 }
@@ -322,7 +322,7 @@ void RecordEditor::remove()
                                : ownWording                      ? ownSaveFailed
                                             : site().text("S存檔不成功!請重存!", "SSave unsuccessful re-deposit!");
         msgbox(failed + '\n' + error.message());
-        show(lastRecord());
+        show(landing());
     }
 }
 

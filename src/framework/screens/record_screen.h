@@ -36,7 +36,9 @@ enum class Wording { CommandBar, OwnSave };
 ///
 /// It reads `arguments.key` (the record to show; where the records are one to a member, `arguments.member` when no key
 /// is given) and `arguments.startNew`, and hands back the key of the record last shown; after `startNew`, that of the
-/// record last saved.
+/// record last saved. Opened for a member (`arguments.member`), one whose records name their member lands on that
+/// member's last record, or on none, after Undo of a New, a failed save and a delete; its navigator and finders still
+/// reach every record.
 ///
 /// A save runs these steps, and a refusal at any of them keeps what was typed:
 ///  1. the field being edited is finished, and `check` runs;

@@ -172,7 +172,8 @@ TEST_P(ChargeScreens, TheDeskNumbersSeriallyKeepsItsMemberAndClosesWhenSaved)
 
 TEST_P(ChargeScreens, AFailedSaveAtTheDeskStoresNothingAndBeginsAnotherSlip)
 {
-    addSlip("C1", "M2", {{"A", 100}, {"B", 200}});
+    addSlip("C1", "M1", {{"A", 100}, {"B", 200}});
+    addSlip("C2", "M2", {{"A", 300}});
     clerk.open("chargeadd", {.member = "M1"}).press("還原").press("修改");
     clerk.typeCell(0, "金額", "111").typeCell(1, "金額", "222");
     Transaction tx(db);
@@ -180,7 +181,7 @@ TEST_P(ChargeScreens, AFailedSaveAtTheDeskStoresNothingAndBeginsAnotherSlip)
     tx.commit();
 
     clerk.press("儲存收費").acknowledge("存檔不成功,請重存");
-    EXPECT_THAT(stored({chargei.amount}), ElementsAre("100"));
+    EXPECT_THAT(stored({chargei.amount}), ElementsAre("100", "300"));
     EXPECT_TRUE(clerk.screen().isNew());
     EXPECT_EQ(clerk.text("會員代號"), "M1");
 }
