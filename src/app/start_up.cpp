@@ -45,12 +45,16 @@ bool mayRunHere(const Site& site)
     return true;
 }
 
-/// Settings without data mean a move to another database, or data that are lost; only the user knows which.
-bool findOrCreateData(Site& site)
+bool dataExist(const Site& site)
 {
     const auto exists = [&](const Container* container) { return containerExists(site.db(), *container); };
-    if (std::ranges::any_of(site.db().ownContainers(), exists))
-        return true;
+    return std::ranges::any_of(site.db().ownContainers(), exists);
+}
+
+/// Settings without data mean a move to another database, or data that are lost; only the user knows which. The
+/// settings then name the version of the new data, and are for the caller to save.
+bool mayCreateData(Site& site)
+{
     const Location location = site.location();
     const QString place = location.url.isEmpty() ? QDir::toNativeSeparators(location.folder) : location.url;
     if (!site.prompter().ask("Y找不到資料庫(" + place + "),是否建立空白的資料庫", Answer::No))
@@ -58,7 +62,6 @@ bool findOrCreateData(Site& site)
     createMissingContainers(site);
     // The login stays as the site has it: these settings may be shared by the workstations of other data.
     site.settings().set(setting::dataVersion, programVersion);
-    site.settings().save();
     return true;
 }
 
@@ -83,7 +86,7 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     // the day of the move a second time.
     std::unique_ptr<FilesLeftBehind> left;
     if (moved && !address->isEmpty()) {
-        auto held = FilesLeftBehind::hold(site);
+        auto held = FilesLeftBehind::hold(site, *address);
         if (site.prompter().refuses(held))
             return false;
         left = std::move(*held);
@@ -96,16 +99,20 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
         return false;
     setUpIfNew(site);
     site.folder().makeFolders();
-    if (!findOrCreateData(site))
+    const bool found = dataExist(site);
+    if (!found && !mayCreateData(site))
         return false;
-    // Only now, so that a mistyped address is not remembered.
-    if (moved)
-        settings.save();
-    if (left) {
-        const QString aside = left->putAside(site);
-        site.prompter().msgbox("S資料已改存於 " + *address + ",原資料目錄中的資料檔已移至 " +
-                               QDir::toNativeSeparators(aside));
+    // Only now, so that a mistyped address is not remembered. An empty site that a move made on the server stays
+    // there if the files cannot be put aside: it holds nothing of a club's own, and a later move goes onto it.
+    if (!left) {
+        if (moved || !found)
+            settings.save();
+        return true;
     }
+    if (site.prompter().refuses(left->putAside([&] { settings.save(); })))
+        return false;
+    site.prompter().msgbox("S資料已改存於 " + *address + ",原資料目錄中的資料檔已移至 " +
+                           QDir::toNativeSeparators(left->aside()));
     return true;
 }
 
