@@ -65,6 +65,23 @@ bool mayCreateData(Site& site)
     return true;
 }
 
+QString described(const ClubRows& rows)
+{
+    return QString("會員 %L1 筆、繳費單 %L2 筆").arg(rows.members).arg(rows.payments);
+}
+
+/// Right for a new workstation that joins the club's server; a club that was pointed at the wrong server is asked.
+bool mayReplaceFiles(Site& site, const FilesLeftBehind& left, const QString& address)
+{
+    const ClubRows own = left.rows();
+    const ClubRows there = clubRows(site.db());
+    return !own.any() || !there.any() ||
+           site.prompter().ask("Y此資料夾已有自己的資料(" + described(own) + "),將移至 " +
+                                   QDir::toNativeSeparators(left.aside()) + " 並改用 " + address + " 的資料(" +
+                                   described(there) + "),是否繼續",
+                               Answer::No);
+}
+
 /// Nobody can log in to data that cannot be read, so the restore is offered without a login; the program then ends.
 bool offerRestore(Workspace& workspace)
 {
@@ -100,7 +117,7 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     setUpIfNew(site);
     site.folder().makeFolders();
     const bool found = dataExist(site);
-    if (!found && !mayCreateData(site))
+    if ((!found && !mayCreateData(site)) || (left && !mayReplaceFiles(site, *left, *address)))
         return false;
     // Only now, so that a mistyped address is not remembered. An empty site that a move made on the server stays
     // there if the files cannot be put aside: it holds nothing of a club's own, and a later move goes onto it.

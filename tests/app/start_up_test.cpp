@@ -161,11 +161,13 @@ TEST(MovesFromFiles, TakeNoFileFromUnderAnotherWorkstation)
 
 /// A club's folder whose data are files, with a member of its own, and a server to move it to.
 struct ClubOnFiles {
-    ClubOnFiles()
+    /// Without a member, the files are those of a new workstation.
+    explicit ClubOnFiles(bool withMember = true)
     {
         RunningProgram first(folder);
         EXPECT_TRUE(first.start());
-        addMember(first.site.db(), "M00001");
+        if (withMember)
+            addMember(first.site.db(), "M00001");
     }
 
     static void addMember(Database& db, const QString& code)
@@ -252,7 +254,7 @@ TEST(MovesFromFiles, ThatStopHalfWayBringTheFilesBackAndLeaveAnEmptySiteToMoveOn
         EXPECT_TRUE(QFile::exists(containerFile(club.folder + "/data", *container))) << container->name.toStdString();
     EXPECT_EQ(QDir(aside).entryList(QDir::Files), QStringList());
     club.expectTheFilesOpen();
-    EXPECT_EQ(Database(club.server.location(), containers()).count(from(ctm)), 0);
+    EXPECT_FALSE(clubRows(Database(club.server.location(), containers())).any());
 
     QDir(aside).removeRecursively();
     RunningProgram moved(club.folder);
@@ -262,6 +264,48 @@ TEST(MovesFromFiles, ThatStopHalfWayBringTheFilesBackAndLeaveAnEmptySiteToMoveOn
     EXPECT_EQ(club.savedUrl(), club.url);
     EXPECT_FALSE(club.holdsFiles());
     EXPECT_EQ(containerFilesIn(aside, containers()).count(from(ctm)), 1);
+}
+
+TEST(MovesFromFiles, AskFirstWhereBothTheFilesAndTheServerHoldAClub)
+{
+    // An empty site on the server, such as a move that could not put its files aside leaves, holds no club; nor do the
+    // files of a new workstation that joins the server.
+    for (const auto& [filesHoldAClub, serverHoldsAClub] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(QString("files %1, server %2").arg(filesHoldAClub).arg(serverHoldsAClub).toStdString());
+        const bool asks = filesHoldAClub && serverHoldsAClub;
+        ClubOnFiles club(filesHoldAClub);
+        {
+            RunningProgram joined(club.files.folder() + "/分館");
+            ASSERT_TRUE(joined.start({.database = club.url}));
+            if (serverHoldsAClub)
+                ClubOnFiles::addMember(joined.site.db(), "M09999");
+        }
+        const auto move = [&](Answer answer) {
+            RunningProgram moving(club.folder);
+            moving.site.clock().stopAt(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
+            if (asks)
+                moving.prompter.expectMessage("此資料夾已有自己的資料(會員 1 筆、繳費單 0 筆),將移至 " + club.folder +
+                                                  "/bak/20260316_103000 並改用 " + club.url +
+                                                  " 的資料(會員 1 筆、繳費單 0 筆),是否繼續",
+                                              answer);
+            if (!asks || answer == Answer::Yes)
+                moving.prompter.expectMessage("原資料目錄中的資料檔已移至");
+            return moving.start({.database = club.url}) &&
+                   moving.site.db().count(from(ctm)) == (serverHoldsAClub ? 1 : 0);
+        };
+        if (asks) {
+            // No, which is the default, changes nothing.
+            EXPECT_FALSE(move(Answer::None));
+            EXPECT_EQ(club.savedUrl(), "");
+            EXPECT_TRUE(club.holdsFiles());
+            EXPECT_TRUE(club.keptFolders().isEmpty());
+            club.expectTheFilesOpen();
+        }
+        EXPECT_TRUE(move(Answer::Yes));
+        EXPECT_EQ(club.savedUrl(), club.url);
+        EXPECT_FALSE(club.holdsFiles());
+        EXPECT_EQ(club.keptFolders(), QStringList{"20260316_103000"});
+    }
 }
 
 class StartUp : public ProgramTest {

@@ -4,6 +4,7 @@
 #include "admin/rules/safety_copy.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/structure.h"
 #include "schema/schema.h"
 
 namespace kesta {
@@ -225,6 +226,12 @@ QStringList filesInNeedOfRestore(const Site& site)
     return {};
 }
 
+ClubRows clubRows(const Reader& data)
+{
+    const auto count = [&](const Table& table) { return tableExists(data, table) ? data.count(from(table)) : 0; };
+    return {.members = count(ctm), .payments = count(paycharge)};
+}
+
 Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, const QString& address)
 {
     const Location location = site.location();
@@ -257,6 +264,17 @@ FilesLeftBehind::~FilesLeftBehind()
         QFile::remove(WorkingFolder::settingsFileIn(aside_));
         QDir().rmdir(aside_);
     }
+}
+
+ClubRows FilesLeftBehind::rows() const
+{
+    const QString folder = files_.location().folder;
+    ContainerList present;
+    for (const Container* container : containers()) {
+        if (QFile::exists(containerFile(folder, *container)))
+            present.push_back(container);
+    }
+    return clubRows(containerFilesIn(folder, present));
 }
 
 Verdict FilesLeftBehind::putAside(const std::function<void()>& switchOver)

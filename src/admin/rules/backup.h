@@ -29,6 +29,15 @@ Verdict restore(Site& site, const FolderPair& folders);
 /// The files that keep the program from getting as far as its login, so that only a restore helps.
 QStringList filesInNeedOfRestore(const Site& site);
 
+/// Members and payment slips: the rows that make data a club's own, which a new site lacks.
+struct ClubRows {
+    qint64 members = 0;
+    qint64 payments = 0;
+    bool any() const { return members > 0 || payments > 0; }
+};
+/// Nothing of a container that is not there.
+ClubRows clubRows(const Reader& data);
+
 /// The data files of a site that is moving to a server. While this lives, no other workstation opens them. The move
 /// is whole or not at all: the files leave only together with the switch to the server.
 class FilesLeftBehind {
@@ -43,6 +52,7 @@ public:
 
     /// The folder that they go to.
     const QString& aside() const { return aside_; }
+    ClubRows rows() const;
 
     /// Moves them into that folder, and then `switchOver`, which saves the address, runs. No later start on the folder
     /// then opens them and gives the numbers that the server has given once more; a restore brings them back. Where
