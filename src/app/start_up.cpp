@@ -45,12 +45,16 @@ bool mayRunHere(const Site& site)
     return true;
 }
 
-/// Settings without data mean a move to another database, or data that are lost; only the user knows which.
-bool findOrCreateData(Site& site)
+bool dataExist(const Site& site)
 {
     const auto exists = [&](const Container* container) { return containerExists(site.db(), *container); };
-    if (std::ranges::any_of(site.db().ownContainers(), exists))
-        return true;
+    return std::ranges::any_of(site.db().ownContainers(), exists);
+}
+
+/// Settings without data mean a move to another database, or data that are lost; only the user knows which. The
+/// settings then name the version of the new data, and are for the caller to save.
+bool mayCreateData(Site& site)
+{
     const Location location = site.location();
     const QString place = location.url.isEmpty() ? QDir::toNativeSeparators(location.folder) : location.url;
     if (!site.prompter().ask("Y找不到資料庫(" + place + "),是否建立空白的資料庫", Answer::No))
@@ -58,8 +62,24 @@ bool findOrCreateData(Site& site)
     createMissingContainers(site);
     // The login stays as the site has it: these settings may be shared by the workstations of other data.
     site.settings().set(setting::dataVersion, programVersion);
-    site.settings().save();
     return true;
+}
+
+QString described(const ClubRows& rows)
+{
+    return QString("會員 %L1 筆、繳費單 %L2 筆").arg(rows.members).arg(rows.payments);
+}
+
+/// Right for a new workstation that joins the club's server; a club that was pointed at the wrong server is asked.
+bool mayReplaceFiles(Site& site, const FilesLeftBehind& left, const QString& address)
+{
+    const ClubRows own = left.rows();
+    const ClubRows there = clubRows(site.db());
+    return !own.any() || !there.any() ||
+           site.prompter().ask("Y此資料夾已有自己的資料(" + described(own) + "),將移至 " +
+                                   QDir::toNativeSeparators(left.aside()) + " 並改用 " + address + " 的資料(" +
+                                   described(there) + "),是否繼續",
+                               Answer::No);
 }
 
 /// Nobody can log in to data that cannot be read, so the restore is offered without a login; the program then ends.
@@ -83,7 +103,7 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     // the day of the move a second time.
     std::unique_ptr<FilesLeftBehind> left;
     if (moved && !address->isEmpty()) {
-        auto held = FilesLeftBehind::hold(site);
+        auto held = FilesLeftBehind::hold(site, *address);
         if (site.prompter().refuses(held))
             return false;
         left = std::move(*held);
@@ -96,16 +116,20 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
         return false;
     setUpIfNew(site);
     site.folder().makeFolders();
-    if (!findOrCreateData(site))
+    const bool found = dataExist(site);
+    if ((!found && !mayCreateData(site)) || (left && !mayReplaceFiles(site, *left, *address)))
         return false;
-    // Only now, so that a mistyped address is not remembered.
-    if (moved)
-        settings.save();
-    if (left) {
-        const QString aside = left->putAside(site);
-        site.prompter().msgbox("S資料已改存於 " + *address + ",原資料目錄中的資料檔已移至 " +
-                               QDir::toNativeSeparators(aside));
+    // Only now, so that a mistyped address is not remembered. An empty site that a move made on the server stays
+    // there if the files cannot be put aside: it holds nothing of a club's own, and a later move goes onto it.
+    if (!left) {
+        if (moved || !found)
+            settings.save();
+        return true;
     }
+    if (site.prompter().refuses(left->putAside([&] { settings.save(); })))
+        return false;
+    site.prompter().msgbox("S資料已改存於 " + *address + ",原資料目錄中的資料檔已移至 " +
+                           QDir::toNativeSeparators(left->aside()));
     return true;
 }
 

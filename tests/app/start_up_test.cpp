@@ -65,6 +65,18 @@ TEST_P(FirstStart, OffersTheUpgradeForOlderDataWithoutSettings)
     EXPECT_FALSE(next.start(line));
 }
 
+namespace {
+
+/// The database address that the folder's settings file holds, as the next start reads it.
+QString savedUrlOf(const QString& folder)
+{
+    Settings saved(WorkingFolder::settingsFileIn(folder));
+    saved.load();
+    return saved[setting::databaseUrl];
+}
+
+} // namespace
+
 /// A site that moves between its folder's files and servers, carrying its data over by a backup and a restore.
 class Moves : public EngineTest {
 protected:
@@ -83,12 +95,7 @@ protected:
 
     bool holdsFiles(const QString& at) const { return holdsContainerFiles(at, containers()); }
     static qint64 members(const Reader& db) { return db.count(from(ctm)); }
-    QString savedUrl() const
-    {
-        Settings saved(WorkingFolder::settingsFileIn(folder));
-        saved.load();
-        return saved[setting::databaseUrl];
-    }
+    QString savedUrl() const { return savedUrlOf(folder); }
 
     TestLocation place{GetParam()};
     TestLocation server{Engine::Postgres};
@@ -149,9 +156,156 @@ TEST(MovesFromFiles, TakeNoFileFromUnderAnotherWorkstation)
     moving.prompter.expectMessage("使用中");
     EXPECT_FALSE(moving.start({.database = server.location().url}));
     EXPECT_TRUE(QFile::exists(moving.site.folder().data() + "/mq.sqlite"));
-    Settings saved(moving.site.settings().path());
-    saved.load();
-    EXPECT_EQ(saved[setting::databaseUrl], "");
+    EXPECT_EQ(savedUrlOf(folder), "");
+}
+
+/// A club's folder whose data are files, with a member of its own, and a server to move it to.
+struct ClubOnFiles {
+    /// Without a member, the files are those of a new workstation.
+    explicit ClubOnFiles(bool withMember = true)
+    {
+        RunningProgram first(folder);
+        EXPECT_TRUE(first.start());
+        if (withMember)
+            addMember(first.site.db(), "M00001");
+    }
+
+    static void addMember(Database& db, const QString& code)
+    {
+        Transaction tx(db);
+        Row member(ctm);
+        member[ctm.ctmno] = code;
+        tx.insert(member);
+        tx.commit();
+    }
+    QString savedUrl() const { return savedUrlOf(folder); }
+    bool holdsFiles() const { return holdsContainerFiles(folder + "/data", containers()); }
+    QStringList keptFolders() const { return QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+    /// A plain start, as the next one on the folder: it opens the files and their member.
+    void expectTheFilesOpen() const
+    {
+        RunningProgram next(folder);
+        ASSERT_TRUE(next.start());
+        EXPECT_EQ(next.site.location().url, "");
+        EXPECT_EQ(next.site.db().lookUp(ctm.ctmno, ctm.ctmno != ""), "M00001");
+    }
+
+    const TestLocation files{Engine::Sqlite};
+    const TestLocation server{Engine::Postgres};
+    const QString folder = files.folder() + "/會館";
+    const QString url = server.location().url;
+};
+
+TEST(MovesFromFiles, ThatCannotBePutAsideSwitchNothingAndGoOnceBakIsMended)
+{
+    ClubOnFiles club;
+    const QDateTime moment(QDate(2026, 12, 30), QTime(19, 50, 29));
+    // A name that is taken, but by nothing that the files could go into, as a folder that cannot be written is to
+    // anybody, the administrator too.
+    const QString aside = club.folder + "/bak/20261230_195029";
+    ASSERT_TRUE(QFile::link(club.folder + "/nowhere/at/all", aside));
+    {
+        RunningProgram moving(club.folder);
+        moving.site.clock().stopAt(moment);
+        moving.prompter.expectMessage("無法將資料檔移至 " + aside +
+                                      "(路徑有誤或沒有權限),資料仍存於原資料目錄,未改用 " + club.url + "。請確認 " +
+                                      club.folder + "/bak 可以寫入");
+        EXPECT_FALSE(moving.start({.database = club.url}));
+    }
+    EXPECT_EQ(club.savedUrl(), "");
+    EXPECT_TRUE(club.holdsFiles());
+    EXPECT_TRUE(club.keptFolders().isEmpty());
+    EXPECT_FALSE(containerExists(Database(club.server.location(), containers()), mqContainer()));
+    club.expectTheFilesOpen();
+
+    QFile::remove(aside);
+    RunningProgram moved(club.folder);
+    moved.site.clock().stopAt(moment);
+    moved.prompter.expectMessage("找不到資料庫", Answer::Yes);
+    moved.prompter.expectMessage("原資料目錄中的資料檔已移至 " + aside);
+    ASSERT_TRUE(moved.start({.database = club.url}));
+    EXPECT_EQ(club.savedUrl(), club.url);
+    EXPECT_FALSE(club.holdsFiles());
+    EXPECT_EQ(containerFilesIn(aside, containers()).count(from(ctm)), 1);
+    EXPECT_TRUE(QFile::exists(aside + "/sysinit.ovl"));
+}
+
+TEST(MovesFromFiles, ThatStopHalfWayBringTheFilesBackAndLeaveAnEmptySiteToMoveOnto)
+{
+    ClubOnFiles club;
+    const QDateTime moment(QDate(2026, 3, 16), QTime(10, 30));
+    const QString aside = club.folder + "/bak/20260316_103000";
+    {
+        RunningProgram moving(club.folder);
+        moving.site.clock().stopAt(moment);
+        // While the question waits, something takes the name of the last of the files in the folder made for them.
+        moving.prompter.onOtherMessage = [&](const Message& message) {
+            EXPECT_TRUE(message.text.contains("找不到資料庫"));
+            EXPECT_TRUE(QDir().mkpath(aside + "/co.sqlite/佔用"));
+            return Answer::Yes;
+        };
+        moving.prompter.expectMessage("無法將資料檔移至 " + aside + "(無法更換檔案");
+        EXPECT_FALSE(moving.start({.database = club.url}));
+        EXPECT_TRUE(moving.prompter.messages.back().text.contains("資料仍存於原資料目錄,未改用 " + club.url + "。"));
+    }
+    EXPECT_EQ(club.savedUrl(), "");
+    for (const Container* container : containers())
+        EXPECT_TRUE(QFile::exists(containerFile(club.folder + "/data", *container))) << container->name.toStdString();
+    EXPECT_EQ(QDir(aside).entryList(QDir::Files), QStringList());
+    club.expectTheFilesOpen();
+    EXPECT_FALSE(clubRows(Database(club.server.location(), containers())).any());
+
+    QDir(aside).removeRecursively();
+    RunningProgram moved(club.folder);
+    moved.site.clock().stopAt(moment);
+    moved.prompter.expectMessage("原資料目錄中的資料檔已移至 " + aside);
+    ASSERT_TRUE(moved.start({.database = club.url}));
+    EXPECT_EQ(club.savedUrl(), club.url);
+    EXPECT_FALSE(club.holdsFiles());
+    EXPECT_EQ(containerFilesIn(aside, containers()).count(from(ctm)), 1);
+}
+
+TEST(MovesFromFiles, AskFirstWhereBothTheFilesAndTheServerHoldAClub)
+{
+    // An empty site on the server, such as a move that could not put its files aside leaves, holds no club; nor do the
+    // files of a new workstation that joins the server.
+    for (const auto& [filesHoldAClub, serverHoldsAClub] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(QString("files %1, server %2").arg(filesHoldAClub).arg(serverHoldsAClub).toStdString());
+        const bool asks = filesHoldAClub && serverHoldsAClub;
+        ClubOnFiles club(filesHoldAClub);
+        {
+            RunningProgram joined(club.files.folder() + "/分館");
+            ASSERT_TRUE(joined.start({.database = club.url}));
+            if (serverHoldsAClub)
+                ClubOnFiles::addMember(joined.site.db(), "M09999");
+        }
+        const auto move = [&](Answer answer) {
+            RunningProgram moving(club.folder);
+            moving.site.clock().stopAt(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
+            if (asks)
+                moving.prompter.expectMessage("此資料夾已有自己的資料(會員 1 筆、繳費單 0 筆),將移至 " + club.folder +
+                                                  "/bak/20260316_103000 並改用 " + club.url +
+                                                  " 的資料(會員 1 筆、繳費單 0 筆),是否繼續",
+                                              answer);
+            if (!asks || answer == Answer::Yes)
+                moving.prompter.expectMessage("原資料目錄中的資料檔已移至");
+            return moving.start({.database = club.url}) &&
+                   moving.site.db().count(from(ctm)) == (serverHoldsAClub ? 1 : 0);
+        };
+        if (asks) {
+            // No, which is the default, changes nothing.
+            EXPECT_FALSE(move(Answer::None));
+            EXPECT_EQ(club.savedUrl(), "");
+            EXPECT_TRUE(club.holdsFiles());
+            EXPECT_TRUE(club.keptFolders().isEmpty());
+            club.expectTheFilesOpen();
+        }
+        EXPECT_TRUE(move(Answer::Yes));
+        EXPECT_EQ(club.savedUrl(), club.url);
+        EXPECT_FALSE(club.holdsFiles());
+        EXPECT_EQ(club.keptFolders(), QStringList{"20260316_103000"});
+    }
 }
 
 class StartUp : public ProgramTest {

@@ -4,6 +4,7 @@
 #include "admin/rules/safety_copy.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/structure.h"
 #include "schema/schema.h"
 
 namespace kesta {
@@ -225,27 +226,85 @@ QStringList filesInNeedOfRestore(const Site& site)
     return {};
 }
 
-Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site)
+ClubRows clubRows(const Reader& data)
+{
+    const auto count = [&](const Table& table) { return tableExists(data, table) ? data.count(from(table)) : 0; };
+    return {.members = count(ctm), .payments = count(paycharge)};
+}
+
+Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, const QString& address)
 {
     const Location location = site.location();
     if (!location.url.isEmpty() || !holdsContainerFiles(location.folder, containers()))
         return std::unique_ptr<FilesLeftBehind>();
     site.closeDatabase();
-    std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(location));
+    std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(location, address));
     auto alone = aloneWithData(site, left->files_);
     if (alone.refused())
         return alone.refusal();
     left->alone_.emplace(std::move(*alone));
+
+    // Made before anything is switched, so that a `bak` that cannot be written changes nothing.
+    left->aside_ = freeDatedFolder(site);
+    if (!QDir().mkpath(left->aside_))
+        return left->notMoved(folderFailure(left->aside_));
+    try {
+        // The settings as they were before the move, which a restore of the folder would bring back.
+        copySettingsFile(site, left->aside_);
+    } catch (const Error& failure) {
+        return left->notMoved(failure.message());
+    }
     return left;
 }
 
-QString FilesLeftBehind::putAside(const Site& site)
+FilesLeftBehind::~FilesLeftBehind()
 {
-    const QString folder = makeDatedFolder(site);
-    // On a server nothing is linked, so each container's file here is one that the server has replaced.
-    moveContainerFiles(files_.location().folder, folder, containers());
-    copySettingsFile(site, folder);
-    return folder;
+    // Only the copy of the settings: a data file that could not be brought back stays where it is.
+    if (!putAside_ && !aside_.isEmpty()) {
+        QFile::remove(WorkingFolder::settingsFileIn(aside_));
+        QDir().rmdir(aside_);
+    }
+}
+
+ClubRows FilesLeftBehind::rows() const
+{
+    const QString folder = files_.location().folder;
+    ContainerList present;
+    for (const Container* container : containers()) {
+        if (QFile::exists(containerFile(folder, *container)))
+            present.push_back(container);
+    }
+    return clubRows(containerFilesIn(folder, present));
+}
+
+Verdict FilesLeftBehind::putAside(const std::function<void()>& switchOver)
+{
+    const QString data = files_.location().folder;
+    bool moved = false;
+    try {
+        // On a server nothing is linked, so each container's file here is one that the server has replaced.
+        moveContainerFiles(data, aside_, containers());
+        moved = true;
+        switchOver();
+    } catch (const Error& failure) {
+        // Within one folder a rename that went one way goes back.
+        returnContainerFiles(data, aside_, containers());
+        return moved ? notSwitched("無法儲存參數檔(" + failure.message() + ")", "請確認參數檔可以寫入,再試一次")
+                     : notMoved(failure.message());
+    }
+    putAside_ = true;
+    return {};
+}
+
+Refusal FilesLeftBehind::notMoved(const QString& cause) const
+{
+    return notSwitched("無法將資料檔移至 " + shown(aside_) + "(" + cause + ")",
+                       "請確認 " + shown(QFileInfo(aside_).path()) + " 可以寫入且磁碟尚有空間,再試一次");
+}
+
+Refusal FilesLeftBehind::notSwitched(const QString& failure, const QString& mend) const
+{
+    return Refusal{"W" + failure + ",資料仍存於原資料目錄,未改用 " + address_ + "。" + mend};
 }
 
 Verdict linkSiblingDatabases(Site& site)

@@ -29,22 +29,47 @@ Verdict restore(Site& site, const FolderPair& folders);
 /// The files that keep the program from getting as far as its login, so that only a restore helps.
 QStringList filesInNeedOfRestore(const Site& site);
 
-/// The data files of a site that is moving to a server. While this lives, no other workstation opens them.
+/// Members and payment slips: the rows that make data a club's own, which a new site lacks.
+struct ClubRows {
+    qint64 members = 0;
+    qint64 payments = 0;
+    bool any() const { return members > 0 || payments > 0; }
+};
+/// Nothing of a container that is not there.
+ClubRows clubRows(const Reader& data);
+
+/// The data files of a site that is moving to a server. While this lives, no other workstation opens them. The move
+/// is whole or not at all: the files leave only together with the switch to the server.
 class FilesLeftBehind {
 public:
-    /// Null when the site's data are not files, or its data folder holds none; refused while another workstation has
-    /// them open. It closes the site's database.
-    static Outcome<std::unique_ptr<FilesLeftBehind>> hold(Site& site);
+    /// Null when the site's data are not files, or its data folder holds none. Refused while another workstation has
+    /// them open, or when the dated folder in `bak` that is to take them cannot be made with a copy of the settings
+    /// file; nothing has then changed. It closes the site's database.
+    static Outcome<std::unique_ptr<FilesLeftBehind>> hold(Site& site, const QString& address);
+    FilesLeftBehind(const FilesLeftBehind&) = delete;
+    /// Unless they were put aside, takes the folder that was made for them away again.
+    ~FilesLeftBehind();
 
-    /// Moves them, with the settings file, into a dated folder in `bak`, and gives its path. No later start on the
-    /// folder then opens them and gives the numbers that the server has given once more; a restore brings them back.
-    QString putAside(const Site& site);
+    /// The folder that they go to.
+    const QString& aside() const { return aside_; }
+    ClubRows rows() const;
+
+    /// Moves them into that folder, and then `switchOver`, which saves the address, runs. No later start on the folder
+    /// then opens them and gives the numbers that the server has given once more; a restore brings them back. Where
+    /// either fails, the files are back in their place, and the refusal says what to mend.
+    Verdict putAside(const std::function<void()>& switchOver);
 
 private:
-    explicit FilesLeftBehind(const Location& location) : files_(location, {}) {}
+    FilesLeftBehind(const Location& location, QString address) : files_(location, {}), address_(std::move(address)) {}
+
+    Refusal notMoved(const QString& cause) const;
+    Refusal notSwitched(const QString& failure, const QString& mend) const;
 
     Database files_;
     std::optional<Lock> alone_;
+    QString address_;
+    QString aside_;
+    bool putAside_ = false;
 };
 
 /// Tests each database that the settings declare linked, and then moves our own copies into a dated folder in `bak`.

@@ -42,12 +42,18 @@ QString namesLacking(const Site& site, const ContainerList& found)
     return names.join("、");
 }
 
-QString makeDatedFolder(const Site& site)
+QString freeDatedFolder(const Site& site)
 {
     const QString stem = site.folder().backups() + site.clock().now().toString("/yyyyMMdd_HHmmss");
     QString folder = stem;
     for (int number = 2; QFileInfo::exists(folder); ++number)
         folder = stem + u'_' + QString::number(number);
+    return folder;
+}
+
+QString makeDatedFolder(const Site& site)
+{
+    const QString folder = freeDatedFolder(site);
     makeFolder(folder);
     return folder;
 }

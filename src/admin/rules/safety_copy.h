@@ -17,7 +17,10 @@ ContainerList ownContainersOf(const Site& site);
 /// "KD、CO": those of the site's own containers that are not among `found`.
 QString namesLacking(const Site& site, const ContainerList& found);
 
-/// A new folder in `bak` that is named after this moment: 20260316_103000.
+/// The path in `bak` that a folder made now is named by, such as 20260316_103000, with a number after it if that is
+/// taken. It makes nothing.
+QString freeDatedFolder(const Site& site);
+/// A new folder at that path.
 QString makeDatedFolder(const Site& site);
 /// Writes the database's own containers and the settings file into the folder. `meanwhile` runs alongside, and must
 /// not throw for the backup to take the place of an earlier one.

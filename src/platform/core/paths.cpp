@@ -131,7 +131,12 @@ void writeFile(const QString& path, const QByteArray& contents)
 void makeFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
-        throw fileError("無法建立資料夾", path, QFileInfo::exists(path) ? "已有同名的檔案" : "路徑有誤或沒有權限");
+        throw fileError("無法建立資料夾", path, folderFailure(path));
+}
+
+QString folderFailure(const QString& path)
+{
+    return QFileInfo::exists(path) ? "已有同名的檔案" : "路徑有誤或沒有權限";
 }
 
 } // namespace kesta

@@ -25,5 +25,7 @@ QByteArray readFile(const QString& path);
 /// Replaces the file in one step: a failure leaves the old contents.
 void writeFile(const QString& path, const QByteArray& contents);
 void makeFolder(const QString& path);
+/// Why no folder could be made at the path: the cause that makeFolder names.
+QString folderFailure(const QString& path);
 
 } // namespace kesta

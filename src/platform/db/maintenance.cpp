@@ -546,6 +546,20 @@ void moveContainerFiles(const QString& folder, const QString& target, const std:
     syncFolder(folder);
 }
 
+void returnContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers)
+{
+    for (const Container* container : containers) {
+        const QString file = containerFile(folder, *container);
+        for (const QString& path : {file, file + "-journal"}) {
+            const QString moved = QDir(target).filePath(QFileInfo(path).fileName());
+            if (QFileInfo(moved).isFile() && !QFileInfo::exists(path))
+                moveOver(moved, path);
+        }
+    }
+    syncFolder(folder);
+    syncFolder(target);
+}
+
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers)
 {
     const Container main{QFileInfo(mainPath(folder)).baseName()};

@@ -35,6 +35,10 @@ bool holdsContainerFiles(const QString& folder, const std::vector<const Containe
 /// Moves the files of the containers that the folder holds, each with its journal, into the target folder. No database
 /// may have them attached. Throws if one cannot be moved; those moved until then stay in the target.
 void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers);
+/// Undoes such a move that stopped part of the way: each file of theirs that is in the target, and no longer in the
+/// folder, goes back. Whatever else the target holds stays there.
+void returnContainerFiles(const QString& folder, const QString& target,
+                          const std::vector<const Container*>& containers);
 /// After a Database could not be opened: the files of the data folder that are too damaged for that.
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers);
 
