@@ -157,6 +157,26 @@ TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
     EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
 }
 
+TEST_P(ConsoleScreen, ArrowsWalkTheTicketTilesAndEnterSellsTheOneFramed)
+{
+    site.settings().set(setting::standardConsole, false);
+    addRow(ticket, {{ticket.ticketno, "T1"}, {ticket.tickname, "全票"}, {ticket.listprice, 150}});
+    addRow(ticket, {{ticket.ticketno, "T2"}, {ticket.tickname, "半票"}, {ticket.listprice, 80}});
+    clerk.open("counter2").type("輸入", "A01").press("ticketsale").tabTo("tilepage").key(Qt::Key_Return);
+    EXPECT_EQ(clerk.key(Qt::Key_Tab).focused(), "tile1");
+    // Two tiles side by side: the arrows across move between them, those up and down stay; a tick keeps the focus.
+    for (const auto& [key, tile] : std::vector<std::pair<Qt::Key, QString>>{{Qt::Key_Left, "tile1"},
+                                                                            {Qt::Key_Right, "tile2"},
+                                                                            {Qt::Key_Right, "tile2"},
+                                                                            {Qt::Key_Down, "tile2"},
+                                                                            {Qt::Key_Up, "tile2"}})
+        EXPECT_EQ(clerk.key(key).focused(), tile) << "after key " << key;
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(clerk.column("單價").last(), "80");
+    clerk.tabTo("tilegives").key(Qt::Key_Right).key(Qt::Key_Left);
+    EXPECT_EQ(clerk.focused(), "tilegives");
+}
+
 TEST_P(ConsoleScreen, SellsScannedAndTiledTicketsAndCollectsOneAtOnce)
 {
     site.settings().set(setting::standardConsole, false);

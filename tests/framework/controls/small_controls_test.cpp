@@ -156,6 +156,34 @@ TEST_F(TouchControls, TabReachesTheTilesThatHoldOneAndEnterTouchesIt)
     EXPECT_EQ(touched, (QStringList{"T2", "T4"}));
 }
 
+TEST_F(TouchControls, ArrowsWalkTheTilesAndTheButtonsBesideThemAndKeepTheFocus)
+{
+    // Three across and two down; an empty place is passed over, and an edge stops the walk.
+    clerk.open("desk").tabTo("tile1");
+    const std::vector<std::pair<Qt::Key, QString>> walk = {
+        {Qt::Key_Up, "tile1"},    {Qt::Key_Right, "tile2"}, {Qt::Key_Right, "tile2"}, {Qt::Key_Down, "tile5"},
+        {Qt::Key_Right, "tile6"}, {Qt::Key_Up, "tile6"},    {Qt::Key_Down, "tile6"},  {Qt::Key_Left, "tile5"},
+        {Qt::Key_Left, "tile4"},  {Qt::Key_Left, "tile4"},
+    };
+    for (const auto& [key, tile] : walk)
+        EXPECT_EQ(clerk.key(key).focused(), tile) << "after key " << key;
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(touched, QStringList{"T4"});
+
+    // In the row of buttons under them the arrows across move along it, and those up and down go nowhere.
+    clerk.tabTo("上頁");
+    for (const auto& [key, button] : std::vector<std::pair<Qt::Key, QString>>{{Qt::Key_Left, "上頁"},
+                                                                              {Qt::Key_Right, "下頁"},
+                                                                              {Qt::Key_Up, "下頁"},
+                                                                              {Qt::Key_Down, "下頁"},
+                                                                              {Qt::Key_Right, "最前"},
+                                                                              {Qt::Key_Right, "最後"},
+                                                                              {Qt::Key_Right, "最後"}})
+        EXPECT_EQ(clerk.key(key).focused(), button) << "after key " << key;
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(clerk.text("tile1"), "敬老票");
+}
+
 TEST_F(TouchControls, TilesMoveARowAtATimeWhereTheScreenSaysSo)
 {
     clerk.open("rows").press("下筆");
