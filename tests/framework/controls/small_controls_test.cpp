@@ -1,9 +1,10 @@
 // The controls that few screens place: the rental board's tile, the touch tiles, the clock, the spinner, the slider,
-// the list box and the mail button; and the calendar that F2 opens on a date.
+// the list box and the mail button; the calendar that F2 opens on a date; and the message box.
 
 #include "framework/controls/caption.h"
 #include "framework/controls/extras.h"
 #include "framework/controls/theme.h"
+#include "framework/controls/window_prompter.h"
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
 
@@ -508,6 +509,24 @@ TEST_F(Calendar, CountsTheYearsAsTheBoxesDoAndFillsTheBox)
     EXPECT_EQ(heading(), "");
     EXPECT_TRUE(shown().isNavigationBarVisible());
     clerk.key(Qt::Key_Escape);
+}
+
+TEST(MessageBox, AShortMessageHasRoomForItsWholeTitle)
+{
+    WindowPrompter prompter;
+    int width = 0, titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        width = box->width();
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        box->buttons().constFirst()->click();
+    });
+    prompter.msgbox("S存檔成功。");
+    // A title bar's own icon and buttons take some 100 pixels of it.
+    EXPECT_GE(width, titleWidth + 100);
 }
 
 } // namespace
