@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace kesta {
 namespace {
@@ -72,6 +75,24 @@ TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
     EXPECT_EQ(clerk.text("目前會員代號"), "A02");
     clerk.type("輸入", "A0").press("最前").press("下筆").press("上筆").press("下頁").press("上頁").press("確定");
     EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+}
+
+TEST_P(ConsoleScreen, ShowsTheLongestAddressWhole)
+{
+    const QString address = "臺北市信義區松仁路一百二十三巷四十五弄六十七號八樓之九室一二";
+    ASSERT_EQ(address.size() * 2, ctm.addressc.width());
+    addRow(ctm, {{ctm.ctmno, "A03"}, {ctm.ctmname, "陳長址"}, {ctm.addressc, address}});
+    clerk.open("counter").type("輸入", "A03");
+    EXPECT_EQ(clerk.text("地　　址"), address);
+    const QWidget* box = clerk.screen().findChild<QWidget*>("addressc");
+    ASSERT_TRUE(box);
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(address), line->contentsRect().width());
+    } else {
+        const auto* memo = qobject_cast<const QPlainTextEdit*>(box);
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->verticalScrollBar()->maximum() + memo->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_P(ConsoleScreen, ShowsTheMemberChosenAmongTheHitsOfAName)
