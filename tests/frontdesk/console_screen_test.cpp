@@ -186,16 +186,12 @@ TEST_P(ConsoleScreen, ArrowsWalkTheTicketTilesAndEnterSellsTheOneFramed)
     clerk.open("counter2").type("輸入", "A01").press("ticketsale").tabTo("tilepage").key(Qt::Key_Return);
     EXPECT_EQ(clerk.key(Qt::Key_Tab).focused(), "tile1");
     // Two tiles side by side: the arrows across move between them, those up and down stay; a tick keeps the focus.
-    for (const auto& [key, tile] : std::vector<std::pair<Qt::Key, QString>>{{Qt::Key_Left, "tile1"},
-                                                                            {Qt::Key_Right, "tile2"},
-                                                                            {Qt::Key_Right, "tile2"},
-                                                                            {Qt::Key_Down, "tile2"},
-                                                                            {Qt::Key_Up, "tile2"}})
-        EXPECT_EQ(clerk.key(key).focused(), tile) << "after key " << key;
+    EXPECT_EQ(clerk.focusAfter({Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up}),
+              (QStringList{"tile1", "tile2", "tile2", "tile2", "tile2"}));
     clerk.key(Qt::Key_Return);
     EXPECT_EQ(clerk.column("單價").last(), "80");
-    clerk.tabTo("tilegives").key(Qt::Key_Right).key(Qt::Key_Left);
-    EXPECT_EQ(clerk.focused(), "tilegives");
+    EXPECT_EQ(clerk.tabTo("tilegives").focusAfter({Qt::Key_Right, Qt::Key_Left}),
+              (QStringList{"tilegives", "tilegives"}));
 }
 
 TEST_P(ConsoleScreen, SellsScannedAndTiledTicketsAndCollectsOneAtOnce)

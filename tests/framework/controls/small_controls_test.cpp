@@ -161,26 +161,17 @@ TEST_F(TouchControls, ArrowsWalkTheTilesAndTheButtonsBesideThemAndKeepTheFocus)
 {
     // Three across and two down; an empty place is passed over, and an edge stops the walk.
     clerk.open("desk").tabTo("tile1");
-    const std::vector<std::pair<Qt::Key, QString>> walk = {
-        {Qt::Key_Up, "tile1"},    {Qt::Key_Right, "tile2"}, {Qt::Key_Right, "tile2"}, {Qt::Key_Down, "tile5"},
-        {Qt::Key_Right, "tile6"}, {Qt::Key_Up, "tile6"},    {Qt::Key_Down, "tile6"},  {Qt::Key_Left, "tile5"},
-        {Qt::Key_Left, "tile4"},  {Qt::Key_Left, "tile4"},
-    };
-    for (const auto& [key, tile] : walk)
-        EXPECT_EQ(clerk.key(key).focused(), tile) << "after key " << key;
+    EXPECT_EQ(clerk.focusAfter({Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
+                                Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}),
+              (QStringList{"tile1", "tile2", "tile2", "tile5", "tile6", "tile6", "tile6", "tile5", "tile4", "tile4"}));
     clerk.key(Qt::Key_Return);
     EXPECT_EQ(touched, QStringList{"T4"});
 
     // In the row of buttons under them the arrows across move along it, and those up and down go nowhere.
     clerk.tabTo("上頁");
-    for (const auto& [key, button] : std::vector<std::pair<Qt::Key, QString>>{{Qt::Key_Left, "上頁"},
-                                                                              {Qt::Key_Right, "下頁"},
-                                                                              {Qt::Key_Up, "下頁"},
-                                                                              {Qt::Key_Down, "下頁"},
-                                                                              {Qt::Key_Right, "最前"},
-                                                                              {Qt::Key_Right, "最後"},
-                                                                              {Qt::Key_Right, "最後"}})
-        EXPECT_EQ(clerk.key(key).focused(), button) << "after key " << key;
+    EXPECT_EQ(clerk.focusAfter(
+                  {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}),
+              (QStringList{"上頁", "下頁", "下頁", "下頁", "最前", "最後", "最後"}));
     clerk.key(Qt::Key_Return);
     EXPECT_EQ(clerk.text("tile1"), "敬老票");
 }
