@@ -90,6 +90,28 @@ TEST_P(SettingsScreens, SystemSettingsLandInTheirPlacesAndLeaveTheRest)
     EXPECT_EQ(saved()[setting::temporaryFolder], "c:\\temp\\");
 }
 
+TEST_P(SettingsScreens, EachPageSavesByF3AndByALetterThatNoOtherButtonOfItHas)
+{
+    for (const QString id : {"settitle", "setmark", "advmark"}) {
+        clerk.open(id);
+        QStringList letters;
+        for (const QAbstractButton* button : clerk.screen().findChildren<QAbstractButton*>()) {
+            if (const auto letter = QRegularExpression(R"(\((\w)\)$)").match(button->text()); letter.hasMatch())
+                letters << letter.captured(1);
+        }
+        EXPECT_EQ(letters.removeDuplicates(), 0) << id.toStdString() << ": " << letters.join(' ').toStdString();
+        EXPECT_TRUE(letters.contains(id == "advmark" ? "S" : "O")) << id.toStdString();
+        clerk.press("quitbtn");
+    }
+    clerk.open("settitle").type("公司名稱", "青禾").key(Qt::Key_F3).acknowledge("更新完成");
+    clerk.open("setmark")
+        .type("[04]暫存目錄", "d:\\tmp")
+        .key(Qt::Key_O, Qt::AltModifier)
+        .acknowledge("系統參數更新完成");
+    clerk.open("advmark").key(Qt::Key_F3).acknowledge("進階參數更新完成");
+    EXPECT_EQ(saved()[setting::companyTitle] + saved()[setting::temporaryFolder], "青禾d:\\tmp\\");
+}
+
 TEST_P(SettingsScreens, ACurrentNumberIsStoredEvenIfThePageIsGivenUp)
 {
     clerk.open("setmark")

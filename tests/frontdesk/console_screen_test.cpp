@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace kesta {
 namespace {
@@ -72,6 +75,24 @@ TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
     EXPECT_EQ(clerk.text("目前會員代號"), "A02");
     clerk.type("輸入", "A0").press("最前").press("下筆").press("上筆").press("下頁").press("上頁").press("確定");
     EXPECT_EQ(clerk.text("目前會員代號"), "A01");
+}
+
+TEST_P(ConsoleScreen, ShowsTheLongestAddressWhole)
+{
+    const QString address = "臺北市信義區松仁路一百二十三巷四十五弄六十七號八樓之九室一二";
+    ASSERT_EQ(address.size() * 2, ctm.addressc.width());
+    addRow(ctm, {{ctm.ctmno, "A03"}, {ctm.ctmname, "陳長址"}, {ctm.addressc, address}});
+    clerk.open("counter").type("輸入", "A03");
+    EXPECT_EQ(clerk.text("地　　址"), address);
+    const QWidget* box = clerk.screen().findChild<QWidget*>("addressc");
+    ASSERT_TRUE(box);
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(address), line->contentsRect().width());
+    } else {
+        const auto* memo = qobject_cast<const QPlainTextEdit*>(box);
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->verticalScrollBar()->maximum() + memo->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_P(ConsoleScreen, ShowsTheMemberChosenAmongTheHitsOfAName)
@@ -155,6 +176,22 @@ TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
     EXPECT_EQ(clerk.text("目前會員代號"), "");
     EXPECT_EQ(clerk.text("異動狀況"), "");
     EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
+}
+
+TEST_P(ConsoleScreen, ArrowsWalkTheTicketTilesAndEnterSellsTheOneFramed)
+{
+    site.settings().set(setting::standardConsole, false);
+    addRow(ticket, {{ticket.ticketno, "T1"}, {ticket.tickname, "全票"}, {ticket.listprice, 150}});
+    addRow(ticket, {{ticket.ticketno, "T2"}, {ticket.tickname, "半票"}, {ticket.listprice, 80}});
+    clerk.open("counter2").type("輸入", "A01").press("ticketsale").tabTo("tilepage").key(Qt::Key_Return);
+    EXPECT_EQ(clerk.key(Qt::Key_Tab).focused(), "tile1");
+    // Two tiles side by side: the arrows across move between them, those up and down stay; a tick keeps the focus.
+    EXPECT_EQ(clerk.focusAfter({Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up}),
+              (QStringList{"tile1", "tile2", "tile2", "tile2", "tile2"}));
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(clerk.column("單價").last(), "80");
+    EXPECT_EQ(clerk.tabTo("tilegives").focusAfter({Qt::Key_Right, Qt::Key_Left}),
+              (QStringList{"tilegives", "tilegives"}));
 }
 
 TEST_P(ConsoleScreen, SellsScannedAndTiledTicketsAndCollectsOneAtOnce)

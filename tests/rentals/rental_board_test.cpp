@@ -3,6 +3,7 @@
 #include "rentals/rentals_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 
 namespace kesta {
 namespace {
@@ -73,6 +74,24 @@ TEST_P(RentalBoard, LendsAndTakesBackOneItemAtATime)
     EXPECT_EQ(db.count(from(borrow)), 2);
     EXPECT_EQ(peekNumber(site, numbering::rental()), "B00002");
     expectInStep();
+}
+
+TEST_P(RentalBoard, ArrowsMoveTheFrameOverTheTilesAsTheyAreLaidOut)
+{
+    clerk.open("brcontrol").tabTo("gobj");
+    // Eight across and seven down; at an edge the frame stays where it is.
+    const std::vector<std::tuple<Qt::Key, int, int>> walk = {
+        {Qt::Key_Left, 1, 0},  {Qt::Key_Up, 1, 0},     {Qt::Key_Right, 1, 1},
+        {Qt::Key_Down, 1, 9},  {Qt::Key_Right, 8, 15}, {Qt::Key_Down, 8, 55},
+        {Qt::Key_Left, 1, 54}, {Qt::Key_Up, 7, 6},     {Qt::Key_Left, 5, 1},
+    };
+    for (const auto& [key, times, tile] : walk) {
+        for (int n = 0; n < times; ++n)
+            clerk.key(key);
+        EXPECT_EQ(tiles().indexOf(QApplication::focusWidget()), tile) << "after " << times << " of key " << key;
+    }
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(clerk.text("租借貨品"), "G2");
 }
 
 TEST_P(RentalBoard, PagesByGoodsCodeAndKind)

@@ -33,6 +33,23 @@ QIcon signOf(MessageKind kind)
     return icon(kind == MessageKind::Information || kind == MessageKind::Pause ? "info" : "help");
 }
 
+/// A window manager cuts a title that is wider than its window, leaving "訊…窗" over a short message: the box gets
+/// room for its title, in the bold and larger type that title bars use, and for the buttons and the icon beside it.
+void roomForTitle(QMessageBox& box)
+{
+    constexpr int titleBarRoom = 150;
+    QFont font = box.font();
+    font.setBold(true);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    const int wanted = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + titleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 /// Stays out of sight while the work is short.
 class WorkWindow {
 public:
@@ -108,6 +125,7 @@ Answer WindowPrompter::show(const Message& message)
         if (answer == message.escapeAnswer())
             box.setEscapeButton(button);
     }
+    roomForTitle(box);
     runModal(box);
     return answers.contains(box.clickedButton()) ? answers[box.clickedButton()] : message.escapeAnswer();
 }

@@ -60,6 +60,58 @@ void collectInReadingOrder(QWidget& widget, std::vector<QWidget*>& found)
     }
 }
 
+/// The innermost layout that places the widget itself.
+QLayout* layoutPlacing(QLayout& layout, QWidget& widget)
+{
+    if (layout.indexOf(&widget) >= 0)
+        return &layout;
+    for (int i = 0; i < layout.count(); ++i) {
+        if (QLayout* inner = layout.itemAt(i)->layout(); inner && (inner = layoutPlacing(*inner, widget)))
+            return inner;
+    }
+    return nullptr;
+}
+
+/// Where an arrow key leads from a button: on a grid of tiles to the next one that way as they are laid out, in a row
+/// or a column of buttons to the next button along it; nowhere at an edge, across a row, or past a box.
+QWidget* buttonTowards(QWidget& button, Qt::Key key, const QWidget& screen)
+{
+    QWidget* parent = button.parentWidget();
+    QLayout* layout = parent && parent->layout() ? layoutPlacing(*parent->layout(), button) : nullptr;
+    const int across = key == Qt::Key_Right ? 1 : (key == Qt::Key_Left ? -1 : 0);
+    const int down = key == Qt::Key_Down ? 1 : (key == Qt::Key_Up ? -1 : 0);
+    // A place without a usable tile or button is passed over; anything else that takes the focus ends the way.
+    const auto arrivesAt = [&](QLayoutItem* item, bool& ends) -> QWidget* {
+        QWidget* widget = item ? item->widget() : nullptr;
+        if (!widget || !isStop(*widget, screen, false))
+            return nullptr;
+        ends = true;
+        return isButton(*widget) ? widget : nullptr;
+    };
+    bool ends = false;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(&button), &row, &column, &rowSpan, &columnSpan);
+        for (row += down, column += across;
+             !ends && row >= 0 && row < grid->rowCount() && column >= 0 && column < grid->columnCount();
+             row += down, column += across) {
+            if (QWidget* next = arrivesAt(grid->itemAtPosition(row, column), ends))
+                return next;
+        }
+    } else if (auto* line = qobject_cast<QBoxLayout*>(layout)) {
+        const QBoxLayout::Direction direction = line->direction();
+        int step = direction == QBoxLayout::LeftToRight || direction == QBoxLayout::RightToLeft ? across : down;
+        if (direction == QBoxLayout::RightToLeft || direction == QBoxLayout::BottomToTop)
+            step = -step;
+        for (int index = line->indexOf(&button) + step; step != 0 && !ends && index >= 0 && index < line->count();
+             index += step) {
+            if (QWidget* next = arrivesAt(line->itemAt(index), ends))
+                return next;
+        }
+    }
+    return nullptr;
+}
+
 void turnToPageOf(QWidget* widget)
 {
     for (QWidget* page = widget; page->parentWidget(); page = page->parentWidget()) {
@@ -218,7 +270,8 @@ void Screen::moveFocus(QWidget* from, bool forward, bool byEnter)
 
 bool Screen::focusNextPrevChild(bool)
 {
-    // Qt asks this when the widget with the focus is hidden or disabled. The focus must not slip into another screen.
+    // Qt asks this when the widget with the focus is hidden or disabled, and a button asks it for an arrow key unless
+    // the screen has answered that key first. The focus must not slip into another screen.
     setFocus();
     return true;
 }
@@ -319,6 +372,7 @@ bool Screen::handleScreenKey(QWidget& target, const QKeyEvent& event)
 {
     const auto key = Qt::Key(event.key());
     const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool isArrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     const bool inBox = qobject_cast<QLineEdit*>(&target) || qobject_cast<QCheckBox*>(&target);
     const bool backwards = key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_PageUp ||
                            (isTab && event.modifiers().testFlag(Qt::ShiftModifier));
@@ -332,6 +386,13 @@ bool Screen::handleScreenKey(QWidget& target, const QKeyEvent& event)
                (inBox && (key == Qt::Key_Up || key == Qt::Key_Down))) {
         if (finishEditing() && !wantedFocus_)
             moveFocus(&target, !backwards, !isTab);
+    } else if (isArrow && qobject_cast<QAbstractButton*>(&target) && !qobject_cast<QRadioButton*>(&target)) {
+        // Qt would hand the focus on to the screen itself, where Enter opens nothing. Option buttons keep Qt's own
+        // walk through their group.
+        if (QWidget* next = !(event.modifiers() & ~Qt::KeypadModifier) ? buttonTowards(target, key, *this) : nullptr) {
+            next->setFocus(Qt::TabFocusReason);
+            followFocus();
+        }
     } else if (event.modifiers() == Qt::AltModifier && key >= Qt::Key_A && key <= Qt::Key_Z) {
         // A letter that no button of the screen answers types nothing either.
     } else if (event.modifiers() != Qt::NoModifier) {

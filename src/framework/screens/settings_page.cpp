@@ -141,12 +141,16 @@ struct FirstHeads {
 
 std::unique_ptr<Screen> makeScreen(const Opening& opening, SettingsPage declared)
 {
+    // No setting of a page has a letter of its own, so O is free for OK; F3 saves, as on every other screen.
+    const QString okCaption =
+        declared.okCaption.isEmpty() ? opening.site.text("確定", "OK") + "\\<O" : declared.okCaption;
     return makeScreen(opening, Dialog{.caption = declared.caption,
                                       .form = declared.form,
                                       .accept = [declared](Screen& screen) { return save(screen, declared); },
                                       .quit = quit,
-                                      .okCaption = declared.okCaption,
+                                      .okCaption = okCaption,
                                       .quitCaption = declared.quitCaption,
+                                      .endsByF3 = true,
                                       .opened = turnToWantedPage,
                                       .window = declared.window});
 }

@@ -59,7 +59,7 @@ Element memberPanel()
             Field{"電　　話", ctm.tel1}.readOnly(), br,
             Field{"行動電話", ctm.motel2}.readOnly(), br,
             Field{"會員卡號", ctm.cardno}.readOnly(), br,
-            Field{"地　　址", ctm.addressc}.readOnly().width(20), br,
+            Field{"地　　址", ctm.addressc}.readOnly().width(20).lines(3), br,
             Field{"加入日期", ctm.indate}.readOnly(), br,
             Field{"有效止日", ctm.atvdate}.readOnly(), br,
             Field{"異動日期", ctm.chgdate}.readOnly(), br,

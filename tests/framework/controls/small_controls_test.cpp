@@ -1,9 +1,10 @@
 // The controls that few screens place: the rental board's tile, the touch tiles, the clock, the spinner, the slider,
-// the list box and the mail button; and the calendar that F2 opens on a date.
+// the list box and the mail button; the calendar that F2 opens on a date; and the message box.
 
 #include "framework/controls/caption.h"
 #include "framework/controls/extras.h"
 #include "framework/controls/theme.h"
+#include "framework/controls/window_prompter.h"
 #include "framework/screens/screens.h"
 #include "support/clerk/clerk.h"
 
@@ -154,6 +155,25 @@ TEST_F(TouchControls, TabReachesTheTilesThatHoldOneAndEnterTouchesIt)
     EXPECT_EQ(clerk.focused(), "tile4");
     clerk.key(Qt::Key_Return);
     EXPECT_EQ(touched, (QStringList{"T2", "T4"}));
+}
+
+TEST_F(TouchControls, ArrowsWalkTheTilesAndTheButtonsBesideThemAndKeepTheFocus)
+{
+    // Three across and two down; an empty place is passed over, and an edge stops the walk.
+    clerk.open("desk").tabTo("tile1");
+    EXPECT_EQ(clerk.focusAfter({Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
+                                Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}),
+              (QStringList{"tile1", "tile2", "tile2", "tile5", "tile6", "tile6", "tile6", "tile5", "tile4", "tile4"}));
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(touched, QStringList{"T4"});
+
+    // In the row of buttons under them the arrows across move along it, and those up and down go nowhere.
+    clerk.tabTo("上頁");
+    EXPECT_EQ(clerk.focusAfter(
+                  {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}),
+              (QStringList{"上頁", "下頁", "下頁", "下頁", "最前", "最後", "最後"}));
+    clerk.key(Qt::Key_Return);
+    EXPECT_EQ(clerk.text("tile1"), "敬老票");
 }
 
 TEST_F(TouchControls, TilesMoveARowAtATimeWhereTheScreenSaysSo)
@@ -480,6 +500,24 @@ TEST_F(Calendar, CountsTheYearsAsTheBoxesDoAndFillsTheBox)
     EXPECT_EQ(heading(), "");
     EXPECT_TRUE(shown().isNavigationBarVisible());
     clerk.key(Qt::Key_Escape);
+}
+
+TEST(MessageBox, AShortMessageHasRoomForItsWholeTitle)
+{
+    WindowPrompter prompter;
+    int width = 0, titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        width = box->width();
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        box->buttons().constFirst()->click();
+    });
+    prompter.msgbox("S存檔成功。");
+    // A title bar's own icon and buttons take some 100 pixels of it.
+    EXPECT_GE(width, titleWidth + 100);
 }
 
 } // namespace

@@ -285,6 +285,14 @@ Clerk& Clerk::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return *this;
 }
 
+QStringList Clerk::focusAfter(std::initializer_list<Qt::Key> keys)
+{
+    QStringList reached;
+    for (const Qt::Key pressed : keys)
+        reached << key(pressed).focused();
+    return reached;
+}
+
 Clerk& Clerk::tabTo(const QString& control, int mostTabs)
 {
     QStringList passed;

@@ -40,6 +40,8 @@ public:
     /// Types where the focus is, and stays there.
     Clerk& keys(const QString& text);
     Clerk& key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    /// Presses each key in turn: the control that has the focus after each.
+    QStringList focusAfter(std::initializer_list<Qt::Key> keys);
     Clerk& goTo(const QString& field);
     /// Presses Tab alone until the control has the focus; fails if it never comes. A grid's cell is "<column>_cell".
     Clerk& tabTo(const QString& control, int mostTabs = 80);
