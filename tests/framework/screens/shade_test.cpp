@@ -267,12 +267,6 @@ TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)
     QApplication::setCursorFlashTime(flashTime);
 }
 
-} // namespace
-} // namespace kesta
-
-namespace kesta {
-namespace {
-
 /// A screen of each family over the ground, each with a button that opens a dialog over it.
 class ClosedOver : public SiteTest {
 protected:
