@@ -323,6 +323,36 @@ TEST_P(ClosedOver, EachFamilyShowsWholeOnceTheDialogOverItCloses)
         clerk.run([this] { clerk.screen().quit(); });
         ASSERT_EQ(clerk.screenId(), "ground");
     }
+    // A window open as the main window grows moves with it, and shows whole where it lands and once the dialog closes.
+    clerk.open("window");
+    const QPoint was = clerk.screen().pos();
+    clerk.growWindow();
+    ASSERT_NE(clerk.screen().pos(), was);
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    clerk.pointerAway().press("上層").press("離開");
+    ASSERT_EQ(clerk.screenId(), "window");
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    clerk.run([this] { clerk.screen().quit(); });
+}
+
+// A window that the main window moved as it grew stays under the window in front of it, the pointer resting on the
+// part of it in sight as a dialog over the one in front comes and goes.
+TEST_P(ClosedOver, AWindowMovedAsTheMainWindowGrewStaysUnderTheOneInFront)
+{
+    clerk.open("ground").open("document").growWindow();
+    const QRect under = clerk.screen().geometry();
+    clerk.open("record");
+    const QRect front = clerk.screen().geometry();
+    const QPoint onUnder = under.topLeft() + QPoint(8, 8);
+    ASSERT_FALSE(front.contains(onUnder));
+    ASSERT_TRUE(front.intersects(under));
+    clerk.run([&] {
+        QCursor::setPos(clerk.workspace().mapToGlobal(onUnder));
+        QApplication::processEvents();
+    });
+    clerk.press("上層").press("離開");
+    ASSERT_EQ(clerk.screenId(), "record");
+    EXPECT_EQ(clerk.stalePixels(), 0);
 }
 
 } // namespace
