@@ -351,5 +351,25 @@ TEST_P(BookingScreens, TheAttendancesTicketWindowTakesNoSurchargeCollectsEachTic
     EXPECT_EQ(db.count(from(tpubitem).where(tpubitem.btradeno == number && tpubitem.backdate == Date(2026, 3, 14))), 3);
 }
 
+/// The booking board over the desktop of a main window that has grown, as a window manager maximises it.
+class BookingBoardOverTheDesktop : public SiteTest {
+protected:
+    Clerk clerk{*this,
+                {Clerk::addGround, addBookingScreens, addTicketScreens, addChargeScreens, addPaymentScreens,
+                 addMasterDataScreens, addMemberScreens},
+                Clerk::InMainWindow{}};
+};
+KESTA_ON_BOTH_ENGINES(BookingBoardOverTheDesktop);
+
+// The board shows whole as its calendar closes, the pointer resting off it on the desktop.
+TEST_P(BookingBoardOverTheDesktop, ShowsWholeAsItsCalendarCloses)
+{
+    clerk.open("ground").growWindow().open("boclassc").pointerAway().press("日曆");
+    ASSERT_NE(clerk.screenId(), "boclassc");
+    clerk.press("取消");
+    ASSERT_EQ(clerk.screenId(), "boclassc");
+    EXPECT_EQ(clerk.stalePixels(), 0);
+}
+
 } // namespace
 } // namespace kesta

@@ -19,9 +19,9 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// A class with a fee template, two members and two fee items, on 16 March 2026, with fees charged at each save.
-class RegistrationScreens : public SiteTest {
+class RegistrationSite : public SiteTest {
 protected:
-    RegistrationScreens()
+    RegistrationSite()
     {
         site.settings().set(setting::dateOrder, DateOrder::YearMonthDay);
         site.settings().set(setting::courseModule, true);
@@ -51,7 +51,10 @@ protected:
         addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}, {ctm.tel1, "02-2345-6789"}, {ctm.sex, 1}});
         addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "林美玲"}, {ctm.sex, 2}});
     }
+};
 
+class RegistrationScreens : public RegistrationSite {
+protected:
     QStringList stored(const Query& query, const Columns& columns)
     {
         QStringList rows;
@@ -332,6 +335,28 @@ TEST_P(RegistrationScreens, TheRegistrationListPagesAndStepsWithinItsRows)
         clerk.press(button);
         EXPECT_EQ(current(), row) << button;
     }
+}
+
+/// The registration screen over the desktop of a main window that has grown, as a window manager maximises it.
+class RegistrationOverTheDesktop : public RegistrationSite {
+protected:
+    Clerk clerk{*this,
+                {Clerk::addGround, addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens,
+                 addMemberScreens},
+                Clerk::InMainWindow{}};
+};
+KESTA_ON_BOTH_ENGINES(RegistrationOverTheDesktop);
+
+// The registration shows whole as the instalment editor over it closes by its letter, the pointer resting off it on
+// the desktop.
+TEST_P(RegistrationOverTheDesktop, ShowsWholeAsTheInstalmentEditorCloses)
+{
+    clerk.open("ground").growWindow().open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1");
+    clerk.turnTo("雜費明細").pointerAway().goToCell(0, "金額合計").key(Qt::Key_Right).key(Qt::Key_Space);
+    ASSERT_EQ(clerk.screenId(), "critemo2");
+    clerk.key(Qt::Key_C, Qt::AltModifier);
+    ASSERT_EQ(clerk.screenId(), "classreg");
+    EXPECT_EQ(clerk.stalePixels(), 0);
 }
 
 } // namespace

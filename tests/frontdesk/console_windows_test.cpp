@@ -1,6 +1,7 @@
 // The windows that the entry desk and the consoles open for the member on display, and what they show after them.
 
 #include "attendance/screens/attendance_screens.h"
+#include "crm/screens/crm_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/payments/payment_fixture.h"
 #include "fees/payments/rules/payment_entry.h"
@@ -323,6 +324,60 @@ TEST_P(MemberWindows, TheCollectionConsolesWindowsStayOnTheMemberShown)
     site.settings().set(setting::standardConsole, false);
     clerk.open("counter2");
     staysOnTheMember("counter2", "輸入", {charges, refunds});
+}
+
+/// The desks, the consoles and the rental board in a main window over its desktop, which has grown as a window manager
+/// maximises it.
+class OverTheDesktop : public SiteTest, public FeeBooks {
+protected:
+    OverTheDesktop() : FeeBooks(static_cast<Workstation&>(*this))
+    {
+        site.settings().set(setting::arrivalModule, true);
+        addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, "網球拍"}, {goods.quantity, 10}, {goods.omark, 1}});
+    }
+
+    Clerk clerk{*this,
+                {Clerk::addGround, addFrontDeskScreens, addMemberScreens, addAttendanceScreens, addChargeScreens,
+                 addPaymentSlipScreen, addPaymentDialogs, addRentalScreens, addCrmScreens},
+                Clerk::InMainWindow{}};
+};
+KESTA_ON_BOTH_ENGINES(OverTheDesktop);
+
+// The desk or console under a window that closes shows whole, with what it read again, the pointer resting off it on
+// the desktop as a clerk who works by keys leaves it.
+TEST_P(OverTheDesktop, TheDeskUnderAWindowShowsWholeAsTheWindowCloses)
+{
+    struct Case {
+        QString desk;
+        QString window;
+        std::function<void()> open;
+        /// What the desk says once the window has gone.
+        QString said = {};
+    };
+    const auto byLetter = [this](Qt::Key letter) { return [this, letter] { clerk.key(letter, Qt::AltModifier); }; };
+    const std::vector<Case> cases{
+        {"counter", "meb", byLetter(Qt::Key_M)},
+        {"counter", "class2", byLetter(Qt::Key_S), "無法換班"},
+        {"bchkinout", "wkmsg", byLetter(Qt::Key_T)},
+        {"brcontrol", "borrowadd", [this] { clerk.tabTo("gobj").key(Qt::Key_Space); }},
+    };
+    clerk.open("ground");
+    for (const Case& each : cases) {
+        SCOPED_TRACE((each.desk + " under " + each.window).toStdString());
+        clerk.growWindow().open(each.desk);
+        if (each.desk != "brcontrol")
+            clerk.keys("M2").key(Qt::Key_Return);
+        clerk.pointerAway();
+        each.open();
+        ASSERT_EQ(clerk.screenId(), each.window);
+        clerk.run([this] { clerk.screen().quit(); });
+        if (!each.said.isEmpty())
+            clerk.acknowledge(each.said);
+        ASSERT_EQ(clerk.screenId(), each.desk);
+        EXPECT_EQ(clerk.stalePixels(), 0);
+        clerk.run([this] { clerk.screen().quit(); });
+        ASSERT_EQ(clerk.screenId(), "ground");
+    }
 }
 
 } // namespace

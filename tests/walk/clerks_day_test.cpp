@@ -362,7 +362,37 @@ public:
             alt(Qt::Key_C);
         if (screenId() != from)
             fail(QString("%1 does not let the clerk go back to %2").arg(opening.id, from));
+        EXPECT_EQ(stalePixels(), 0) << from.toStdString() << " once " << opening.id.toStdString() << " has closed";
         return *this;
+    }
+
+    /// Sets the pointer down on the desktop, off the screens over it, where a clerk who works by keys leaves it.
+    void pointerAway()
+    {
+        clerk->run([this] { QCursor::setPos(window->mapToGlobal(QPoint(4, window->height() - 4))); });
+    }
+    /// The pixels of the screen in front that the display shows otherwise than the screen painted anew, but for the
+    /// box with the caret, which blinks.
+    int stalePixels()
+    {
+        int stale = 0;
+        clerk->run([this, &stale] {
+            QTest::qWait(50);
+            Screen& shown = clerk->screen();
+            const QPoint at = shown.mapTo(&*window, QPoint());
+            const QImage seen = window->screen()
+                                    ->grabWindow(window->winId(), at.x(), at.y(), shown.width(), shown.height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+            const QImage fresh = shown.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QWidget* caret = QApplication::focusWidget();
+            const QRect blinking =
+                caret && shown.isAncestorOf(caret) ? QRect(caret->mapTo(&shown, QPoint()), caret->size()) : QRect();
+            for (int y = 0; y < fresh.height(); ++y)
+                for (int x = 0; x < fresh.width(); ++x)
+                    stale += !blinking.contains(x, y) && seen.pixel(x, y) != fresh.pixel(x, y);
+        });
+        return stale;
     }
 
     /// What a control of the open screen with that id shows, though a window may stand over it.
@@ -406,6 +436,7 @@ KESTA_ON_BOTH_ENGINES(FrontDeskByKeys);
 TEST_P(FrontDeskByKeys, AtTheEntryDeskTheLettersOpenTheMembersScreensAndAWrongCodeLeavesNobodyOnShow)
 {
     ASSERT_TRUE(started);
+    pointerAway();
     Database& db = checks->db;
     const QString member = this->member(false);
     const QString expired = this->member(true);
@@ -464,9 +495,25 @@ TEST_P(FrontDeskByKeys, AtTheEntryDeskTheLettersOpenTheMembersScreensAndAWrongCo
     EXPECT_EQ(screenId(), "counter");
 }
 
+// Opened from the desktop, the entry desk shows whole as each window over it closes, the pointer resting off it.
+TEST_P(FrontDeskByKeys, TheEntryDeskOpenedFromTheDesktopShowsWholeAsAWindowOverItCloses)
+{
+    ASSERT_TRUE(started);
+    pointerAway();
+    tabTo("到場流程").enter().tabTo("入場出場管理").enter();
+    ASSERT_EQ(screenId(), "bchkinout");
+    onShow = member(false);
+    typeIn(onShow);
+    ASSERT_EQ(clerk->text("會員代號"), onShow);
+    opensAndLeaves({Qt::Key_T, "wkmsg"}).opensAndLeaves({Qt::Key_M, "meb", {}, ForMember::Shown});
+    alt(Qt::Key_Q);
+    EXPECT_EQ(screenId(), "fmenu");
+}
+
 TEST_P(FrontDeskByKeys, AtTheConsoleTheLettersWorkAndAWrongCodeLeavesNobodyOnShow)
 {
     ASSERT_TRUE(started);
+    pointerAway();
     const QString member = this->member(false);
     tabTo("櫃檯").enter();
     ASSERT_EQ(screenId(), "counter");

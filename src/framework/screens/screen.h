@@ -266,8 +266,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     /// The screen draws nothing of its own that shows whether it has the focus: taking it or giving it up, as it does
-    /// when the box that had it turns read-only, paints nothing again, where Qt's widget would paint its ground under
-    /// the whole form.
+    /// when the box that had it turns read-only, paints nothing again, where Qt's widget would paint its ground again.
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
 

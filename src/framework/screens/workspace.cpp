@@ -423,6 +423,24 @@ private:
     bool lifting_ = false;
 };
 
+/// Gives a screen its place. Qt moves a widget on show that nothing covers by copying its pixels, and marks it as moved
+/// until the move is painted; so marked, the widget is painted whole, over whatever lies in front of it. A move made
+/// while its place waits to be painted anyway, as when the main window is resized, is painted with the window and never
+/// as a move, and the mark stays: the next time the screen itself is painted, as when the pointer comes back over it as
+/// a window in front closes, it covers the screens in front, which are not painted again. So a screen is moved with
+/// its updates held, which leaves no mark, and as they resume it is painted where it lands; a change of size is
+/// painted whole, with no mark either.
+void place(QWidget& screen, const QRect& where)
+{
+    if (!screen.isVisible() || where.size() != screen.size())
+        return screen.setGeometry(where);
+    if (where.topLeft() == screen.pos())
+        return;
+    screen.setUpdatesEnabled(false);
+    screen.move(where.topLeft());
+    screen.setUpdatesEnabled(true);
+}
+
 /// Qt passes a change of size up through the layouts only while they are on show, so what was hidden before that would
 /// still count.
 void forgetSizes(const QWidget& screen)
@@ -623,11 +641,16 @@ void Workspace::requestExit()
 
 void Workspace::fit(Screen& screen)
 {
+    place(screen, fitted(screen, screen.pos()));
+}
+
+QRect Workspace::fitted(const Screen& screen, const QPoint& at) const
+{
     if (screen.placement_ == Placement::Backdrop || screen.options().fullScreen)
-        return screen.setGeometry(rect());
-    screen.resize(screen.size().expandedTo(screen.sizeHint()).boundedTo(size()));
-    screen.move(std::clamp(screen.x(), 0, width() - screen.width()),
-                std::clamp(screen.y(), 0, height() - screen.height()));
+        return rect();
+    const QSize room = screen.size().expandedTo(screen.sizeHint()).boundedTo(size());
+    return {QPoint(std::clamp(at.x(), 0, width() - room.width()), std::clamp(at.y(), 0, height() - room.height())),
+            room};
 }
 
 void Workspace::resizeEvent(QResizeEvent* event)
@@ -635,10 +658,8 @@ void Workspace::resizeEvent(QResizeEvent* event)
     for (QWidget* shade : findChildren<QWidget*>("shade", Qt::FindDirectChildrenOnly))
         shade->setGeometry(rect());
     const QSize growth = event->oldSize().isValid() ? event->size() - event->oldSize() : QSize(0, 0);
-    for (Screen* screen : screens_) {
-        screen->move(screen->pos() + QPoint(growth.width() / 2, growth.height() * 2 / 5));
-        fit(*screen);
-    }
+    for (Screen* screen : screens_)
+        place(*screen, fitted(*screen, screen->pos() + QPoint(growth.width() / 2, growth.height() * 2 / 5)));
 }
 
 Screen* Workspace::screenOf(QObject* object) const

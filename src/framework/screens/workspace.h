@@ -54,6 +54,8 @@ private:
     void discardClosed();
     void setWaiting(int count);
     Screen* screenOf(QObject* object) const;
+    /// Where the screen goes, at `at` or as near as keeps it within reach and large enough for its form.
+    QRect fitted(const Screen& screen, const QPoint& at) const;
 
     Site& site_;
     Registry registry_;

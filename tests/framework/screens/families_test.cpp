@@ -517,19 +517,36 @@ TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
     EXPECT_EQ(paints.count, 0);
 }
 
-TEST_P(Families, TheScreenTakingTheFocusFromABoxDoesNotPaintItselfAgain)
+TEST_P(Families, TheScreenTakingTheFocusFromABoxPaintsAgainNothingOfItsFormBeyondTheBox)
 {
-    PaintCount paints;
-    clerk.open("paged").press("修改");
-    // The screen's ground is all that it paints itself, under its form.
-    clerk.screen().installEventFilter(&paints);
-    // As when the box with the focus turns read-only.
-    clerk.run([this] {
-        clerk.screen().setFocus();
+    // What is painted, on the screen, beyond where the box lies.
+    struct Beyond : QObject {
+        QRegion box;
+        QRegion painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                const auto* widget = static_cast<QWidget*>(watched);
+                const QPoint at = widget->mapTo(widget->window(), QPoint());
+                painted += static_cast<QPaintEvent*>(event)->region().translated(at) - box;
+            }
+            return false;
+        }
+    } paints;
+    clerk.open("paged").press("修改").goTo("姓名");
+    Screen& screen = clerk.screen();
+    const QWidget& box = *screen.findChild<QWidget*>("ctmname");
+    paints.box = QRect(box.mapTo(box.window(), QPoint()), box.size());
+    for (QWidget* widget : screen.findChildren<QWidget*>())
+        widget->installEventFilter(&paints);
+    // As when the box with the focus turns read-only. The screen's own ground, around its frame, may be painted.
+    clerk.run([&screen] {
+        screen.setFocus();
         QApplication::processEvents();
     });
-    EXPECT_EQ(QApplication::focusWidget(), &clerk.screen());
-    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(QApplication::focusWidget(), &screen);
+    EXPECT_TRUE(paints.painted.isEmpty())
+        << paints.painted.boundingRect().width() << "x" << paints.painted.boundingRect().height();
 }
 
 TEST_P(Families, KeysReachAFieldOnAPageOutOfSight)

@@ -267,5 +267,93 @@ TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)
     QApplication::setCursorFlashTime(flashTime);
 }
 
+/// A screen of each family over the ground, each with a button that opens a dialog over it.
+class ClosedOver : public SiteTest {
+protected:
+    ClosedOver()
+    {
+        addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "王小明"}});
+        addRow(charge, {{charge.tradeno, "C001"}, {charge.ctmno, "M1"}});
+        for (const QString& item : {"A01", "A02", "A03"})
+            addRow(chargei, {{chargei.tradeno, "C001"}, {chargei.itemno, item}, {chargei.amount, Decimal(500)}});
+    }
+
+    static void addScreens(Registry& registry)
+    {
+        const auto over = [](Screen& screen) { screen.open("over"); };
+        registry.add("record", [over] {
+            return RecordScreen{.master = ctm_v,
+                                .form = Form{Key{"代號", ctm.ctmno}, Field{"姓名", ctm.ctmname}, Button{"上層", over}}};
+        });
+        registry.add("document", [over] {
+            return RecordScreen{
+                .master = charge_v,
+                .details = {{.view = chargei_v}},
+                .form =
+                    Vertical{Form{Key{"單號", charge.tradeno}, Code{"會員", charge.ctmno, reference::member()}},
+                             Lines{chargei_v, {Field{"科目", chargei.itemno}, Field{"金額", chargei.amount}.amount()}},
+                             Button{"上層", over}}};
+        });
+        registry.add("window", [over] {
+            return Dialog{.caption = "櫃台",
+                          .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
+                          .buttons = {Button{"上層", over}},
+                          .window = {.placement = Placement::Window}};
+        });
+        registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{Field{"輸入", typed}}}; });
+    }
+
+    Clerk clerk{*this, {Clerk::addGround, addScreens}, Clerk::InMainWindow{}};
+};
+KESTA_ON_BOTH_ENGINES(ClosedOver);
+
+// Once the main window has grown as a window manager maximises it, each family's window shows whole as a dialog over
+// it closes, the pointer resting off it on the ground beneath.
+TEST_P(ClosedOver, EachFamilyShowsWholeOnceTheDialogOverItCloses)
+{
+    clerk.open("ground");
+    for (const char* id : {"record", "document", "window"}) {
+        SCOPED_TRACE(id);
+        clerk.growWindow().open(id).pointerAway();
+        clerk.press("上層");
+        ASSERT_EQ(clerk.screenId(), "over");
+        clerk.press("離開");
+        ASSERT_EQ(clerk.screenId(), id);
+        EXPECT_EQ(clerk.stalePixels(), 0);
+        clerk.run([this] { clerk.screen().quit(); });
+        ASSERT_EQ(clerk.screenId(), "ground");
+    }
+    // A window open as the main window grows moves with it, and shows whole where it lands and once the dialog closes.
+    clerk.open("window");
+    const QPoint was = clerk.screen().pos();
+    clerk.growWindow();
+    ASSERT_NE(clerk.screen().pos(), was);
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    clerk.pointerAway().press("上層").press("離開");
+    ASSERT_EQ(clerk.screenId(), "window");
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    clerk.run([this] { clerk.screen().quit(); });
+}
+
+// A window that the main window moved as it grew stays under the window in front of it, the pointer resting on the
+// part of it in sight as a dialog over the one in front comes and goes.
+TEST_P(ClosedOver, AWindowMovedAsTheMainWindowGrewStaysUnderTheOneInFront)
+{
+    clerk.open("ground").open("document").growWindow();
+    const QRect under = clerk.screen().geometry();
+    clerk.open("record");
+    const QRect front = clerk.screen().geometry();
+    const QPoint onUnder = under.topLeft() + QPoint(8, 8);
+    ASSERT_FALSE(front.contains(onUnder));
+    ASSERT_TRUE(front.intersects(under));
+    clerk.run([&] {
+        QCursor::setPos(clerk.workspace().mapToGlobal(onUnder));
+        QApplication::processEvents();
+    });
+    clerk.press("上層").press("離開");
+    ASSERT_EQ(clerk.screenId(), "record");
+    EXPECT_EQ(clerk.stalePixels(), 0);
+}
+
 } // namespace
 } // namespace kesta

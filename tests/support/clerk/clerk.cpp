@@ -7,6 +7,7 @@
 #include "framework/controls/input.h"
 #include "framework/controls/modal.h"
 #include "framework/controls/theme.h"
+#include "framework/screens/screens.h"
 
 #include <QtWidgets>
 
@@ -18,6 +19,9 @@ namespace {
 {
     throw std::runtime_error(why.toStdString());
 }
+
+/// The ground's box.
+const TextColumn note{"note", 20};
 
 std::unique_ptr<Workspace> workspaceOf(Site& site, const std::vector<Clerk::AddScreens>& modules)
 {
@@ -56,6 +60,17 @@ Clerk::Clerk(Workstation& desk, const std::vector<AddScreens>& modules) : Clerk(
 {
 }
 
+Clerk::Clerk(Workstation& desk, const std::vector<AddScreens>& modules, InMainWindow) : Clerk(desk, modules)
+{
+    mainWindow_ = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(mainWindow_.get());
+    layout->setContentsMargins({});
+    layout->addWidget(&workspace_);
+    mainWindow_->resize(workspace_.size());
+    workspace_.show();
+    mainWindow_->show();
+}
+
 Clerk::Clerk(Workstation& desk, std::unique_ptr<Workspace> workspace) : Clerk(desk, *workspace)
 {
     ownWorkspace_ = std::move(workspace);
@@ -83,6 +98,8 @@ Clerk::~Clerk()
     }
     desk_.prompter.onOtherMessage = {};
     replaceWaiting({});
+    if (pointerWas_)
+        QCursor::setPos(*pointerWas_);
 }
 
 void Clerk::serve(const std::function<bool()>& done)
@@ -167,6 +184,59 @@ Screen& Clerk::screen() const
     if (!workspace_.current())
         fail("No screen is open");
     return *workspace_.current();
+}
+
+Clerk& Clerk::growWindow(const QSize& by)
+{
+    QWidget& window = *workspace_.window();
+    run([&window, by] {
+        window.resize(window.size() + by);
+        QApplication::processEvents();
+    });
+    return *this;
+}
+
+Clerk& Clerk::pointerAway()
+{
+    if (!pointerWas_)
+        pointerWas_ = QCursor::pos();
+    run([this] {
+        QCursor::setPos(workspace_.mapToGlobal(QPoint(2, workspace_.height() - 3)));
+        QApplication::processEvents();
+    });
+    return *this;
+}
+
+int Clerk::stalePixels()
+{
+    int stale = 0;
+    run([this, &stale] {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        Screen& shown = screen();
+        QWidget& window = *shown.window();
+        const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        if (!pixels)
+            fail("The window has no pixels of its own");
+        const QImage seen =
+            pixels->copy(QRect(shown.mapTo(&window, QPoint()), shown.size())).convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = shown.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                stale += seen.pixel(x, y) != fresh.pixel(x, y);
+    });
+    return stale;
+}
+
+void Clerk::addGround(Registry& registry)
+{
+    registry.add("ground", [] {
+        return Dialog{.caption = "桌面",
+                      .form = Form{Field{"備忘", note}, Label{"桌面"}},
+                      .foot = Dialog::Foot::None,
+                      .buttons = {Button{"說明", [](Screen&) {}}},
+                      .window = {.placement = Placement::Backdrop}};
+    });
 }
 
 QWidget& Clerk::front() const

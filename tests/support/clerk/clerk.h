@@ -25,6 +25,10 @@ public:
 
     /// With the screens of those modules.
     Clerk(Workstation& desk, const std::vector<AddScreens>& modules);
+    /// The workspace fills a window of its own, as it fills the main window, which lays it out as the window's size
+    /// changes.
+    struct InMainWindow {};
+    Clerk(Workstation& desk, const std::vector<AddScreens>& modules, InMainWindow);
     /// In a window that is there already.
     Clerk(Workstation& desk, Workspace& workspace);
     ~Clerk();
@@ -84,6 +88,18 @@ public:
     /// What the dialog that `open` opened last has handed back.
     const std::optional<Result>& result() const { return result_; }
 
+    // What the window shows.
+    /// Grows the window, with what is open in it, as a window manager does that maximises it.
+    Clerk& growWindow(const QSize& by = {120, 60});
+    /// Sets the pointer down in the workspace's corner, off every screen but the one at the bottom, where a clerk who
+    /// works by keys leaves it.
+    Clerk& pointerAway();
+    /// The pixels of the screen in front that the window shows otherwise than the screen painted anew, once all that
+    /// waits has been painted.
+    int stalePixels();
+    /// A ground for the screens of a test to open over, as the desktop lies under them: "ground", of boxes and buttons.
+    static void addGround(Registry& registry);
+
 private:
     Clerk(Workstation& desk, std::unique_ptr<Workspace> workspace);
     void serve(const std::function<bool()>& done);
@@ -103,6 +119,8 @@ private:
     Clerk& setFocusedValue(const QString& text);
 
     Workstation& desk_;
+    /// The window that holds the workspace, where that is not a window itself; it goes after the workspace.
+    std::unique_ptr<QWidget> mainWindow_;
     std::unique_ptr<Workspace> ownWorkspace_;
     Workspace& workspace_;
     Fiber program_;
@@ -111,6 +129,8 @@ private:
     Answer answer_ = Answer::None;
     std::optional<Result> result_;
     bool leaving_ = false;
+    /// Where the pointer was before the clerk set it down elsewhere, and goes back to.
+    std::optional<QPoint> pointerWas_;
 };
 
 } // namespace kesta
