@@ -184,6 +184,25 @@ TEST_P(PaymentScreens, TheQuestionOfUnequalTotalsStandsOverTheTotalsItCompares)
     EXPECT_EQ(db.count(from(paycharge)), 0);
 }
 
+TEST_P(PaymentScreens, ALinePayingNothingIsTakenBackFromTheChargeLineItReached)
+{
+    site.settings().set(setting::dropZeroPaymentLines, false);
+    raiseCharge("C00001", "M1", {{"B", 0}, {"B", 0}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "800").type("本次收現", "800").press("存檔");
+    clerk.answer("存檔完成,是否繼續", Answer::No);
+    // Money spreads over the lines of one key, and the line that pays nothing reaches the first of them.
+    const Columns lines{chargei.amount, chargei.payamo, chargei.clsmark};
+    EXPECT_EQ(stored(lines), "0 0 1 / 0 800 0");
+
+    clerk.press("closebtn").open("charge").press("修改").typeCell(0, "金額", "200");
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_EQ(stored(lines), "200 0 1 / 0 800 0");
+
+    clerk.press("closebtn").open("paycharge2").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(stored(lines), "200 0 0 / 0 0 1");
+}
+
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 {
     site.settings().set(setting::paymentHasGoods, true);
