@@ -418,6 +418,14 @@ RandomCashier::Result RandomCashier::payAtCoarseTill()
             coarse_.erase(coarse_.begin() + at);
             return Result::Idle;
         }
+        if (oneIn(5)) {
+            coarse_.erase(coarse_.begin() + at);
+            Transaction tx(site_.db());
+            deletePayment(tx, slip->header);
+            beforeCommit(tx, slip->header, true);
+            tx.commit();
+            return Result::Stored;
+        }
     } else {
         slip = emptyPayment();
         slip->header[paycharge.datadate] = site_.today();

@@ -105,7 +105,8 @@ private:
     Result payAtConsole();
     Result sellTicketsAtConsole();
     /// A payment at the full screen of a site whose boxes are coarser than the lines: the whole due spread as the till
-    /// asks it, or one made so before edited, with a line fewer or changed and the cash typed again, or spread again.
+    /// asks it, or one made so before edited, with a line fewer or changed and the cash typed again, or spread again,
+    /// or deleted.
     Result payAtCoarseTill();
     /// Whether the slip's tenders are only its cash and what the program waived: nobody typed any other.
     bool takesCashAndWaiverOnly(const Document& slip) const;
