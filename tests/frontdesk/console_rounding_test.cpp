@@ -198,6 +198,25 @@ TEST_P(TillRounding, ThePaymentSlipAsksBeforeItTakesMoreThanItsLinesCredit)
     EXPECT_EQ(db.count(from(paycharge)), 0);
 }
 
+TEST_P(TillRounding, AConsolesPaymentEditedOnThePaymentSlipWaivesOnlyWhatItsLinesNowLeave)
+{
+    site.settings().set(setting::cashDecimals, 0);
+    site.settings().set(setting::amountDecimals, 0);
+    site.settings().set(setting::standardConsole, false);
+    const QString member = owing(figure("33.33"));
+    clerk.open("counter2").type("輸入", member).press("payment").press("selectall").press("ok");
+    clerk.acknowledge("繳費作業完成").run([&] { clerk.screen().quit(); });
+    const Columns tenders{paycharge.cashpay, paycharge.dispay, paycharge.totpay};
+    EXPECT_EQ(stored(tenders), "332 0.39 332.39");
+
+    const QString number = db.first(from(paycharge)).value()[paycharge.cashino];
+    clerk.open("paycharge2", {.key = number}).press("修改").typeCell(4, "本次沖帳", "0");
+    clerk.type("本次收現", "299").press("存檔");
+    EXPECT_EQ(stored(tenders), "299 0.06 299.06");
+    EXPECT_EQ(getunpaid(db, member), Decimal::fromScaled(3333, 2));
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+}
+
 TEST_P(TillRounding, TheTicketDeskAConsoleOpensSellsInTheSitesDecimalsAndItsTillSettlesWhatTheSaleHolds)
 {
     site.settings().set(setting::cashDecimals, 0);

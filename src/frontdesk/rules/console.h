@@ -201,9 +201,6 @@ struct ChargeLinePayment {
 /// to them. Returns its number.
 Outcome<QString> payChargeLines(Site& site, const ChargeLinePayment& payment);
 
-/// The source of the payments that the console's charge-line payment writes.
-inline constexpr const char* deskPaymentSource = "前檯繳費";
-
 } // namespace kesta
 
 namespace kesta {

@@ -51,6 +51,16 @@ protected:
         }
     }
 
+    /// 157, 75.4 and three lines of 33.33 that M1 owes: 332.39, finer than a till of 0 or 1 decimals takes.
+    void oweFiveLines()
+    {
+        raiseCharge("C1", "M1", {{"A", 157}, {"B", Decimal::fromScaled(754, 1)}});
+        raiseCharge("C2", "M1", {{"B", Decimal::fromScaled(3333, 2)}, {"C", Decimal::fromScaled(3333, 2)}});
+        raiseCharge("C3", "M1", {{"B", Decimal::fromScaled(3333, 2)}});
+    }
+    Clerk& bringWhatIsOwed() { return clerk.press("新增").type("會員代號", "M1").press("代未繳單").press("確定"); }
+    QString tenders() const { return stored({paycharge.cashpay, paycharge.dispay, paycharge.totpay}); }
+
     Arguments printed;
     QString invoiceNumber;
     Clerk clerk{*this,
@@ -182,6 +192,91 @@ TEST_P(PaymentScreens, TheQuestionOfUnequalTotalsStandsOverTheTotalsItCompares)
     EXPECT_EQ(clerk.text("本次收現") + ' ' + clerk.text("沖帳總計") + ' ' + clerk.text("應沖總計"), "300 300 306");
     clerk.answer("沖帳總計不等於應收總計", Answer::No).acknowledge("放棄存檔");
     EXPECT_EQ(db.count(from(paycharge)), 0);
+}
+
+TEST_P(PaymentScreens, AnEditedPaymentAtACoarseTillWaivesOnlyWhatItsLinesNowLeave)
+{
+    site.settings().set(setting::dropZeroPaymentLines, false);
+    oweFiveLines();
+    const struct {
+        int decimals;
+        const char *asked, *waived, *lineChanged, *credited;
+    } cases[]{{0, "332", "0.39", "33", "332.06"}, {1, "332.3", "0.09", "33.3", "332.36"}};
+    for (const auto& [decimals, asked, waived, lineChanged, credited] : cases) {
+        SCOPED_TRACE(decimals);
+        site.settings().set(setting::amountDecimals, decimals);
+        clerk.open("paycharge2");
+        // A discount typed after the spread is all the clerk's: none of it is taken for the spread's waiver.
+        bringWhatIsOwed().type("本次收現", asked).press("沖繳費單").type("折　　讓", "0");
+        clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        EXPECT_EQ(tenders(), QString("%1 %2 332.39").arg(asked, waived));
+
+        // A line taken off and the cash typed again: the waiver of the first save is no discount of the clerk's.
+        clerk.press("修改").typeCell(4, "本次沖帳", "0").type("本次收現", "299").press("存檔");
+        EXPECT_EQ(tenders(), "299 0.06 299.06");
+        EXPECT_EQ(paid(), "157* 75.4* 33.33* 33.33* 0");
+        clerk.press("修改").typeCell(4, "本次沖帳", lineChanged).type("本次收現", asked).press("存檔");
+        EXPECT_EQ(tenders(), QString("%1 0.06 %2").arg(asked, credited));
+        clerk.press("修改").press("存檔");
+        EXPECT_EQ(tenders(), QString("%1 0.06 %2").arg(asked, credited));
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+        EXPECT_EQ(paid(), "0 0 0 0 0");
+
+        // The same before any save: a line taken off and the cash typed again, then spread again or saved.
+        bringWhatIsOwed().type("本次收現", asked).press("沖繳費單").typeCell(4, "本次沖帳", "0");
+        clerk.type("本次收現", "299").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        EXPECT_EQ(tenders(), "299 0 299");
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+        bringWhatIsOwed().type("本次收現", asked).press("沖繳費單").typeCell(4, "本次沖帳", "0");
+        clerk.type("本次收現", "299").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        EXPECT_EQ(tenders(), "299 0.06 299.06");
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+        EXPECT_EQ(paid(), "0 0 0 0 0");
+        clerk.press("closebtn");
+    }
+}
+
+TEST_P(PaymentScreens, ABatchSlipAndACheckoutEditedWaiveOnlyWhatTheirLinesNowLeave)
+{
+    site.settings().set(setting::amountDecimals, 0);
+    site.settings().set(setting::cashDecimals, 0);
+    oweFiveLines();
+    // The batch cuts each line down to the decimals, which waives more than a unit.
+    clerk.open("payall").type("付款方式", "").choose("會員類別", "").press("帶入資料").press("收現全選");
+    clerk.press("savebtn").answer("是否繼續", Answer::No);
+    EXPECT_EQ(tenders(), "331 1.39 332.39");
+
+    clerk.open("paycharge2").key(Qt::Key_F4).press("修改").typeCell(4, "本次沖帳", "0");
+    clerk.type("本次收現", "299").press("存檔");
+    EXPECT_EQ(tenders(), "299 0.06 299.06");
+
+    // The checkout shows no discount: a waiver that it kept would be seen nowhere.
+    clerk.press("closebtn").open("paycharge3").key(Qt::Key_F4).press("修改").typeCell(3, "本次沖帳", "0");
+    clerk.type("本次收現", "265").press("確定結帳").press("結束作業");
+    EXPECT_EQ(tenders(), "265 0.73 265.73");
+    EXPECT_EQ(paid(), "157* 75.4* 33.33* 0 0");
+
+    clerk.open("paycharge2").key(Qt::Key_F4).press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0 0 0 0");
+}
+
+TEST_P(PaymentScreens, ALinePayingNothingIsTakenBackFromTheChargeLineItReached)
+{
+    site.settings().set(setting::dropZeroPaymentLines, false);
+    raiseCharge("C00001", "M1", {{"B", 0}, {"B", 0}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "800").type("本次收現", "800").press("存檔");
+    clerk.answer("存檔完成,是否繼續", Answer::No);
+    // Money spreads over the lines of one key, and the line that pays nothing reaches the first of them.
+    const Columns lines{chargei.amount, chargei.payamo, chargei.clsmark};
+    EXPECT_EQ(stored(lines), "0 0 1 / 0 800 0");
+
+    clerk.press("closebtn").open("charge").press("修改").typeCell(0, "金額", "200");
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_EQ(stored(lines), "200 0 1 / 0 800 0");
+
+    clerk.press("closebtn").open("paycharge2").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(stored(lines), "200 0 0 / 0 0 1");
 }
 
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)

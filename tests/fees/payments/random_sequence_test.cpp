@@ -42,7 +42,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
                                                                           {"scanned", Stored},
                                                                           {"registration", Stored},
                                                                           {"registration", Refused},
-                                                                          {"console", Stored}})
+                                                                          {"console", Stored},
+                                                                          {"coarse till", Stored}})
         EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
 
     Transaction tx(db);

@@ -114,6 +114,10 @@ void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed, quint32 n
         settings.set(setting::customTaxRate,
                      taxDraw.bounded(4) == 0 ? Decimal() : Decimal::fromScaled(taxDraw.bounded(1, 2500), 2));
     }
+    // Whether the full payment screen drops the lines that pay nothing as it saves, from a sequence of its own, and one
+    // for the site.
+    QRandomGenerator dropDraw(numberingSeed ^ 0x2d5cu);
+    settings.set(setting::dropZeroPaymentLines, dropDraw.bounded(2) == 0);
     // And how each kind of document is numbered, from a sequence of its own too. Half the sites keep the serial
     // numbers that they were set up with; on the others each kind is serial, typed by the clerk, or by day or by month
     // where it allows those. Under this constant the single seeds of the smaller sequences, which must reach every
@@ -148,6 +152,7 @@ RandomCashier::Step RandomCashier::step()
         {"registration", &RandomCashier::registerInClass, 3},
         {"console", &RandomCashier::payAtConsole, 2},
         {"console sale", &RandomCashier::sellTicketsAtConsole, 3},
+        {"coarse till", &RandomCashier::payAtCoarseTill, 2},
     };
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations) {
@@ -230,6 +235,14 @@ RandomCashier::Result RandomCashier::raiseCharge()
         line[chargei.itemno] = itemCode(below(itemCount));
         line[chargei.exdate] = site_.today().addMonths(below(monthCount));
         line[chargei.amount] = oneIn(12) ? Decimal(-100) : chargeLineAmount();
+    }
+    if (oneIn(5)) {
+        // A second line of the first one's key, now and then of nothing, as a slip may hold.
+        const Row first = lines[0];
+        Row& twin = lines.add(first);
+        twin[chargei.amount] = oneIn(2) ? Decimal() : chargeLineAmount();
+        if (oneIn(2))
+            lines[0][chargei.amount] = 0;
     }
     Transaction tx(site_.db());
     if (numberInUse(tx, numbering::charge(), *number))
@@ -346,7 +359,7 @@ RandomCashier::Result RandomCashier::saveDraft()
             return Result::Refused;
         slip.header[paycharge.cashino] = *number;
     }
-    tidyLines(slip, paymentDetails(path == Path::Full ? isEmpty(paychai.itemno) : linePayingNothing()));
+    tidyLines(slip, paymentDetails(path == Path::Full ? idlePaymentLine(site_.settings()) : linePayingNothing()));
     if (oneIn(2)) {
         // A careful clerk makes the cash up to the lines, as far as the box's decimals let it.
         Decimal credited;
@@ -384,6 +397,91 @@ RandomCashier::Result RandomCashier::saveDraft()
             typedApart.erase(slip.header[paycharge.cashino]);
     }
     return verdict.refused() ? Result::Refused : Result::Stored;
+}
+
+bool RandomCashier::takesCashAndWaiverOnly(const Document& slip) const
+{
+    const Row& header = slip.header;
+    return !typedApart.contains(header[paycharge.cashino]) && header[paycharge.checkpay].isZero() &&
+           header[paycharge.crdpay].isZero() && header[paycharge.backpay].isZero() && slip[paychaib].empty();
+}
+
+RandomCashier::Result RandomCashier::payAtCoarseTill()
+{
+    const int decimals = site_.decimals().amount;
+    std::optional<Document> slip;
+    if (!coarse_.empty() && oneIn(2)) {
+        // One of its payments edited, which others may have changed since.
+        const int at = below(int(coarse_.size()));
+        slip = findPayment(site_.db(), coarse_[at]);
+        if (!slip || !takesCashAndWaiverOnly(*slip)) {
+            coarse_.erase(coarse_.begin() + at);
+            return Result::Idle;
+        }
+        if (oneIn(5)) {
+            coarse_.erase(coarse_.begin() + at);
+            Transaction tx(site_.db());
+            deletePayment(tx, slip->header);
+            beforeCommit(tx, slip->header, true);
+            tx.commit();
+            return Result::Stored;
+        }
+    } else {
+        slip = emptyPayment();
+        slip->header[paycharge.datadate] = site_.today();
+        slip->header[paycharge.ctmno] = anyMember();
+        startPayment(site_, slip->header);
+        bringOpenLines(site_.db(), *slip);
+        // What the member is owed back is left for another slip: a spread fills the lines in their order, and one that
+        // pays out would leave those after it as they were.
+        ChargeLedger ledger(site_.db());
+        (*slip)[paychai].removeIf([&](const Row& line) { return ledger.balanceOf(line) <= 0; });
+    }
+    Row& header = slip->header;
+    Rows& lines = (*slip)[paychai];
+    // The whole due as the till asks it, spread over the lines: the part finer than the till is waived.
+    const auto spreadAll = [&] {
+        header[paycharge.cashpay] = dueAtTill(sumOfBalances(site_.db(), lines), decimals);
+        spreadPayment(site_, *slip);
+    };
+    if (header.isNew())
+        spreadAll();
+    // A line fewer or a line changed, and then the cash typed again as the till asks what the lines credit, or the
+    // whole due spread again.
+    const bool changes = !lines.empty() && (!header.isNew() || oneIn(2));
+    if (changes && lines.size() > 1 && oneIn(2))
+        lines.removeAt(below(lines.size()));
+    if (changes && oneIn(2)) {
+        Row& line = lines[below(lines.size())];
+        line[paychai.tpay] = oneIn(2) ? Decimal() : (line[paychai.tpay] / Decimal(2)).truncated(decimals);
+    }
+    if (changes && header.isNew() && oneIn(2))
+        spreadAll();
+    else if (changes)
+        header[paycharge.cashpay] = dueAtTill(roundedSum(lines, paychai.tpay, Decimal::places), decimals);
+    tidyLines(*slip, paymentDetails(idlePaymentLine(site_.settings())));
+    if (lines.empty())
+        return Result::Idle;
+    if (header.isNew()) {
+        const auto number = screenNumber(site_, numbering::payment(), random_);
+        if (!number)
+            return Result::Refused;
+        header[paycharge.cashino] = *number;
+    }
+    const bool isNew = header.isNew();
+    preparePayment(site_, *slip);
+    Transaction tx(site_.db());
+    const Verdict verdict = savePayment(tx, site_, *slip, fullPaymentOptions);
+    if (!verdict.refused())
+        beforeCommit(tx, slip->header, false);
+    tx.commit();
+    if (verdict.refused())
+        return Result::Refused;
+    // Only cash, as the till asks it of what the lines credit: the slip settles just that, and no more is asked.
+    typedApart.erase(slip->header[paycharge.cashino]);
+    if (isNew)
+        coarse_.push_back(slip->header[paycharge.cashino]);
+    return Result::Stored;
 }
 
 RandomCashier::Result RandomCashier::deleteSlip()

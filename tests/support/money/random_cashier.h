@@ -104,6 +104,12 @@ private:
     Result registerInClass();
     Result payAtConsole();
     Result sellTicketsAtConsole();
+    /// A payment at the full screen of a site whose boxes are coarser than the lines: the whole due spread as the till
+    /// asks it, or one made so before edited, with a line fewer or changed and the cash typed again, or spread again,
+    /// or deleted.
+    Result payAtCoarseTill();
+    /// Whether the slip's tenders are only its cash and what the program waived: nobody typed any other.
+    bool takesCashAndWaiverOnly(const Document& slip) const;
     void disturb(Document& slip);
 
     Site& site_;
@@ -111,6 +117,8 @@ private:
     std::vector<Draft> drafts_;
     /// Headers that were once seen, and may be gone by now.
     std::vector<Row> seen_;
+    /// The payments taken at a coarse till, which may be gone or changed by now.
+    std::vector<QString> coarse_;
 };
 
 } // namespace kesta

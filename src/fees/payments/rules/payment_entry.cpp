@@ -18,6 +18,55 @@ Decimal creditedByLines(const Document& slip)
     return roundedSum(slip[paychai], paychai.tpay, Decimal::places);
 }
 
+Decimal storedAmount(const Row& row, const NumberColumn& column)
+{
+    return row.original(column).as<Decimal>();
+}
+
+/// The waiver that a slip carries as it is stored. A till's slip was given what its lines credit less that cut down to
+/// the till's decimals, and a batch run's slip the sum of its lines' cuts, which may pass one unit; only where its
+/// total is what its lines credit, and as far as its discount holds it.
+Decimal storedWaiver(const Site& site, const Document& slip)
+{
+    const Row& header = slip.header;
+    if (header.isNew())
+        return {};
+    const bool atConsole = header.original(paycharge.insource).as<QString>().trimmed() == deskPaymentSource;
+    const int decimals = atConsole ? site.settings()[setting::cashDecimals] : site.decimals().amount;
+    Decimal credited, cuts;
+    const auto add = [&](const Row& line) {
+        const Decimal applied = storedAmount(line, paychai.tpay);
+        credited += applied;
+        cuts += applied - dueAtTill(applied, decimals);
+    };
+    std::ranges::for_each(slip[paychai], add);
+    std::ranges::for_each(slip[paychai].removed(), add);
+    if (storedAmount(header, paycharge.totpay) != credited)
+        return {};
+    const Decimal discount = storedAmount(header, paycharge.dispay);
+    const auto held = [&](Decimal waived) { return waived > 0 && waived <= discount; };
+    if (!header.original(paycharge.batchno).as<QString>().trimmed().isEmpty() && held(cuts))
+        return cuts;
+    const Decimal waived = credited - dueAtTill(credited, decimals);
+    return held(waived) ? waived : Decimal();
+}
+
+/// Takes the waiver that the slip carries off its discount, which leaves there what the clerk gave.
+void takeBackWaiver(const Site& site, Document& slip)
+{
+    Row& header = slip.header;
+    header[paycharge.dispay] -= header.has(tillWaiver) ? header[tillWaiver] : storedWaiver(site, slip);
+    header.addColumns({tillWaiver});
+    header[tillWaiver] = 0;
+    addUpTenders(header);
+}
+
+/// Waives what the tenders leave of that credit as the till's decimals cut it, and keeps what it waived.
+void waiveAnew(const Site& site, Document& slip, Decimal credited)
+{
+    slip.header[tillWaiver] = waiveTillRounding(slip.header, credited, site.decimals().amount);
+}
+
 } // namespace
 
 void startPayment(const Site& site, Row& header)
@@ -71,8 +120,10 @@ void followLineAmount(const Site& site, Document& slip, Row& line)
 
 void spreadPayment(const Site& site, Document& slip)
 {
-    // A total of all the lines have open, as the boxes take it, pays them all: the rest is waived.
-    waiveTillRounding(slip.header, sumOfBalances(site.db(), slip[paychai]), site.decimals().amount);
+    // A total of all the lines have open, as the boxes take it, pays them all: the rest is waived, in place of what
+    // the slip waived before.
+    takeBackWaiver(site, slip);
+    waiveAnew(site, slip, sumOfBalances(site.db(), slip[paychai]));
     allocpay(site.db(), slip.header[paycharge.totpay], slip[paychai]);
     for (Row& line : slip[paychai])
         splittax(line, slip.header);
@@ -118,13 +169,12 @@ Condition idlePaymentLine(const Settings& settings)
 void preparePayment(const Site& site, Document& slip)
 {
     Row& header = slip.header;
-    addUpTenders(header);
-    const int decimals = site.decimals().amount;
+    takeBackWaiver(site, slip);
     if (site.settings()[setting::zeroPaidTakesLineSum] && header[paycharge.totpay].isZero()) {
-        header[paycharge.cashpay] = dueAtTill(creditedByLines(slip), decimals);
+        header[paycharge.cashpay] = dueAtTill(creditedByLines(slip), site.decimals().amount);
         addUpTenders(header);
     }
-    waiveTillRounding(header, creditedByLines(slip), decimals);
+    waiveAnew(site, slip, creditedByLines(slip));
     for (Row& line : slip[paychai]) {
         if (!line[paychai.sclassno].isEmpty() && line[paychai.insource].isEmpty())
             line[paychai.insource] = tuitionSource;
@@ -177,8 +227,17 @@ void chooseInvoiceKind(const Site& site, Document& slip)
     addUpCheckout(site, slip);
 }
 
+void keepDiscountAsTyped(const Site&, Document& slip)
+{
+    slip.header.addColumns({tillWaiver});
+    slip.header[tillWaiver] = 0;
+}
+
 Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip)
 {
+    // Its form shows no discount, so that a waiver that it kept from before would pass unseen.
+    takeBackWaiver(site, slip);
+    waiveAnew(site, slip, creditedByLines(slip));
     addUpCheckout(site, slip);
     return savePayment(tx, site, slip, {.tax = taxRuleOf(slip)});
 }

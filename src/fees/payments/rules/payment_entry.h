@@ -24,6 +24,8 @@ void priceLine(const Site& site, Document& slip, Row& line);
 void followLineAmount(const Site& site, Document& slip, Row& line);
 /// Spreads the total paid over the lines, and splits every one anew.
 void spreadPayment(const Site& site, Document& slip);
+/// A discount typed in its box is all the clerk's: the slip carries no waiver in it any longer.
+void keepDiscountAsTyped(const Site& site, Document& slip);
 /// After lines have come or gone: the totals, and what is open on them.
 void followLines(const Site& site, Document& slip);
 /// Whether the total paid is what the lines credit, and it differs from the slip's total due only because lines hold
@@ -38,7 +40,8 @@ void noteDebt(const Reader& db, Document& slip);
 /// The lines that its save drops.
 Condition idlePaymentLine(const Settings& settings);
 /// Completes a tidied slip; afterwards `totpay` and `totamo` are as they will be stored. Tenders that fall short of
-/// what the lines credit only by what is finer than the slip's decimals waive that part as the discount.
+/// what the lines credit only by what is finer than the slip's decimals waive that part as the discount, once the
+/// waiver that the slip carried from its last save or spread is taken off it.
 void preparePayment(const Site& site, Document& slip);
 inline constexpr PaymentOptions fullPaymentOptions{.posting = Posting::Always};
 
@@ -55,6 +58,7 @@ void noteAmountDue(const Site& site, Document& slip);
 void addUpCheckout(const Site& site, Document& slip);
 /// A triplicate invoice without a tax gets the standard one.
 void chooseInvoiceKind(const Site& site, Document& slip);
+/// Waives as the full screen does, in place of what the slip carried.
 Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip);
 
 /// Fills no totals on a slip that has none, neither a total due nor a split line, as it is stored.

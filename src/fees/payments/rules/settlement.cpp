@@ -60,6 +60,13 @@ std::vector<Share> deal(Decimal amount, const ChargeLines& lines, Decimal (*room
     return shares;
 }
 
+/// A line that pays nothing, and closes nothing, has no money to spread: applied and taken back, it reaches the first
+/// charge line of its key, whatever the others hold by then.
+bool reachesFirstOfKey(const Row& paymentLine)
+{
+    return paymentLine[paychai.tpay].isZero() && !isTicked(paymentLine);
+}
+
 void leaveMarks(Row& line, const Row& paymentLine, const SettlementMarks& marks)
 {
     using enum SettlementMarks::Closing;
@@ -144,6 +151,8 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
     if (lines.empty())
         return;
     const bool closes = marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine);
+    if (reachesFirstOfKey(paymentLine))
+        lines.resize(1);
     Row* own = closes || marks.ownLineFirst ? ownAmong(lines, paymentLine) : nullptr;
     if (!std::ranges::all_of(lines, isClosed))
         std::erase_if(lines, [&](const Row* line) { return line != own && isClosed(line); });
@@ -164,6 +173,8 @@ RowId ChargeLedger::reverse(const Row& paymentLine)
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
     if (lines.empty())
         return 0;
+    if (reachesFirstOfKey(paymentLine))
+        lines.resize(1);
     // A line that was closed by hand belongs to a ticked payment line, and other payments leave it for last.
     std::ranges::reverse(lines);
     std::ranges::stable_partition(lines,

@@ -4,6 +4,8 @@
 
 namespace kesta {
 
+const NumberColumn tillWaiver{"tillwaiver", 14, 4};
+
 void addUpTenders(Row& header)
 {
     header[paycharge.totpay] = header[paycharge.cashpay] + header[paycharge.checkpay] + header[paycharge.dispay] +

@@ -24,6 +24,12 @@ Decimal tillRounding(Decimal credited, Decimal handed, int decimals);
 /// Waives that part as the payment's discount (`dispay`) and adds up the tenders, so that `totpay` is what the lines
 /// credit. Returns what was waived.
 Decimal waiveTillRounding(Row& header, Decimal credited, int decimals);
+/// Free column of a payment slip's header in memory: what the last save or spread of the slip waived as its discount,
+/// which the next one takes back before it waives anew. It is not stored: a slip read from storage has none.
+extern const NumberColumn tillWaiver;
+/// The source of the payments that the console's charge-line payment writes, whose waiver is in the decimals of its
+/// amounts.
+inline constexpr const char* deskPaymentSource = "前檯繳費";
 
 /// The cheque of the header is expected to clear `cashday` days after it may be cashed.
 void estimateClearingDate(Row& header);

@@ -167,7 +167,8 @@ Element header(const Site& site)
             Button{"", openManner}.name("mannerbtn").icon("account_balance").tip("收款方式"), Stretch{},
         },
         Horizontal{tender("期　　票", paycharge.checkpay).cutsDown(), chequeButton(), Stretch{}},
-        tender("折　　讓", paycharge.dispay).cutsDown(), tender("退　　款", paycharge.backpay).cutsDown(),
+        tender("折　　讓", paycharge.dispay).cutsDown().changed(onSlip(keepDiscountAsTyped)),
+        tender("退　　款", paycharge.backpay).cutsDown(),
         tender("刷　　卡", paycharge.crdpay).cutsDown(), br,
 
         Options{"稅       別", paycharge.taxmark, {"外加", "內含", "免稅"}}.changed(onSlip(followTaxKind)),
