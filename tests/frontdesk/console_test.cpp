@@ -253,9 +253,9 @@ TEST_P(ConsoleTest, SplitsTheTaxAtTheConsolesRate)
     }
 }
 
-TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceBothStand)
+TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceCreditItOnce)
 {
-    raise("C001", "A01", {{"M", 1000}});
+    raise("C001", "A01", {{"M", 1000}, {"M", 300}});
     const auto other = otherWorkstation();
     Console here(site);
     Console there(other->site);
@@ -265,9 +265,40 @@ TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceBothStand)
         console->tick(0, true);
     }
     ASSERT_FALSE(here.confirm().refused());
+    const PaymentPanel before = there.panel;
+    const Outcome<QString> refused = there.confirm();
+    ASSERT_TRUE(refused.refused());
+    EXPECT_EQ(refused.refusal().message, "S 收費單 C001 的科目 M 已於其他工作站繳款,請重新查詢");
+    EXPECT_EQ(there.panel.settled, before.settled);
+    EXPECT_EQ(there.panel.cash, before.cash);
+    // The list shows the line as stored now, still ticked with what was applied.
+    EXPECT_EQ(there.openLines[0][chargei.payamo], Decimal(1000));
+    EXPECT_EQ(there.openLines[0][amount2], Decimal(1000));
+    EXPECT_EQ(paid(), (QStringList{"1000*", "0"}));
+    EXPECT_EQ(db.count(from(paycharge)), 1);
+
+    // Ticked again, the line reads what it has open now, and the other is paid.
+    there.tick(0, false);
+    there.tick(1, true);
     ASSERT_FALSE(there.confirm().refused());
-    EXPECT_EQ(paid(), QStringList{"2000*"});
-    EXPECT_EQ(db.sum(paycharge.totpay), Decimal(2000));
+    EXPECT_EQ(paid(), (QStringList{"1000*", "300*"}));
+}
+
+TEST_P(ConsoleTest, TwoStationsPayingPartsOfOneLineThatItOwesBothStand)
+{
+    raise("C001", "A01", {{"M", 1000}});
+    const auto other = otherWorkstation();
+    Console here(site);
+    Console there(other->site);
+    for (Console* console : {&here, &there}) {
+        console->show("A01");
+        console->enterPayment();
+    }
+    here.setApplied(0, 400);
+    there.setApplied(0, 600);
+    ASSERT_FALSE(here.confirm().refused());
+    ASSERT_FALSE(there.confirm().refused());
+    EXPECT_EQ(paid(), QStringList{"1000*"});
 }
 
 TEST_P(ConsoleTest, OffersForCheckInTheRegistrationsWithLessonsLeftInClassesNotFinished)

@@ -1,5 +1,6 @@
 #include "fees/payments/rules/payment_entry.h"
 
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/tenders.h"
 #include "schema/kd/members.h"
 
@@ -65,6 +66,7 @@ void priceLine(const Site& site, Document& slip, Row& line)
 
 void followLineAmount(const Site& site, Document& slip, Row& line)
 {
+    readBalanceAgain(site.db(), slip[paychai], line);
     splitEditedLine(site, line, slip.header);
     addUpPayment(site, slip);
 }
@@ -74,6 +76,7 @@ void spreadPayment(const Site& site, Document& slip)
     // A total of all the lines have open, as the boxes take it, pays them all: the rest is waived.
     waiveTillRounding(slip.header, sumOfBalances(site.db(), slip[paychai]), site.decimals().amount);
     allocpay(site.db(), slip.header[paycharge.totpay], slip[paychai]);
+    readBalancesAgain(site.db(), slip[paychai]);
     for (Row& line : slip[paychai])
         splittax(line, slip.header);
     addUpPayment(site, slip);
@@ -83,6 +86,7 @@ void followLines(const Site& site, Document& slip)
 {
     completeTotals(site, slip, TaxRule::ByLine);
     slip.header[paycharge.tunpay] = sumOfBalances(site.db(), slip[paychai]);
+    readMissingBalances(site.db(), slip[paychai]);
 }
 
 bool differsOnlyByRounding(const Site& site, const Document& slip)
