@@ -175,6 +175,43 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
     return faults;
 }
 
+std::map<ChargeLineKey, Decimal> creditedPast(const Reader& db)
+{
+    std::map<ChargeLineKey, Decimal> past;
+    for (const Row& line : db.rows(from(chargei))) {
+        const Decimal amount = line[chargei.amount];
+        const Decimal paid = line[chargei.payamo];
+        const Decimal high = std::max(amount, Decimal());
+        const Decimal low = std::min(amount, Decimal());
+        if (paid > high || paid < low)
+            past[keyOfChargeLine(line)] += paid > high ? paid - high : low - paid;
+    }
+    return past;
+}
+
+QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, Decimal>& before,
+                               const std::set<ChargeLineKey>& typed)
+{
+    QStringList faults;
+    for (const auto& [key, past] : creditedPast(db)) {
+        const auto was = before.find(key);
+        if (past > (was == before.end() ? Decimal() : was->second) && !typed.contains(key))
+            faults += QString("%1 is credited %2 past what it charges").arg(textOfKey(key), past.toString());
+    }
+    return faults;
+}
+
+QString textOfKey(const ChargeLineKey& key)
+{
+    return QStringList{key.tradeno, key.itemno, key.exdate.toIso()}.join(' ');
+}
+
+ChargeLineKey keyOfText(const QString& text)
+{
+    const QStringList parts = text.split(' ');
+    return {parts.value(0), parts.value(1), Date::fromIso(parts.value(2)).value_or(Date())};
+}
+
 QStringList moneySnapshot(const Reader& db)
 {
     QStringList snapshot;

@@ -43,11 +43,11 @@ Decimal creditedPast(const std::vector<const Row*>& chargeLines)
     return past;
 }
 
-/// Whether the balance has come nearer to nothing since it was read.
-bool paidSince(const Row& chargeLine, Decimal read)
+/// Whether another desk has paid the line, taken a payment back or changed what it charges since it was read. A line
+/// credited past its amount already has a balance below nothing, which a payment may bring either way.
+bool changedSince(const Row& chargeLine, Decimal read)
 {
-    const Decimal now = balanceOfChargeLine(chargeLine);
-    return chargeLine[chargei.amount] < Decimal() ? now > read : now < read;
+    return balanceOfChargeLine(chargeLine) != read;
 }
 
 } // namespace
@@ -100,7 +100,7 @@ void PaidElsewhere::watch(ChargeLedger& ledger, const Rows& paymentLines)
             continue;
         const std::vector<const Row*> lines = ledger.linesOfKey(line);
         const auto read = std::ranges::find(lines, line[chargeLineRead].toInt64(), &Row::id);
-        if (read == lines.end() || !paidSince(**read, line[balanceRead]))
+        if (read == lines.end() || !changedSince(**read, line[balanceRead]))
             continue;
         watchedKeys.insert(chargeKeyOf(line));
         watched_.push_back({line, creditedPast(lines)});
