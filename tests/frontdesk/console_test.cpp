@@ -253,7 +253,7 @@ TEST_P(ConsoleTest, SplitsTheTaxAtTheConsolesRate)
     }
 }
 
-TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceCreditItOnce)
+TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceCreditOnlyWhatItOwes)
 {
     raise("C001", "A01", {{"M", 1000}, {"M", 300}});
     const auto other = otherWorkstation();
@@ -262,8 +262,16 @@ TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceCreditItOnce)
     for (Console* console : {&here, &there}) {
         console->show("A01");
         console->enterPayment();
-        console->tick(0, true);
     }
+    // Parts of what the line owes stand together.
+    here.setApplied(0, 400);
+    there.setApplied(0, 600);
+    ASSERT_FALSE(here.confirm().refused());
+    ASSERT_FALSE(there.confirm().refused());
+    EXPECT_EQ(paid(), (QStringList{"1000*", "0"}));
+
+    here.tick(0, true);
+    there.tick(0, true);
     ASSERT_FALSE(here.confirm().refused());
     const PaymentPanel before = there.panel;
     const Outcome<QString> refused = there.confirm();
@@ -272,33 +280,10 @@ TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceCreditItOnce)
     EXPECT_EQ(there.panel.settled, before.settled);
     EXPECT_EQ(there.panel.cash, before.cash);
     // The list shows the line as stored now, still ticked with what was applied.
-    EXPECT_EQ(there.openLines[0][chargei.payamo], Decimal(1000));
-    EXPECT_EQ(there.openLines[0][amount2], Decimal(1000));
-    EXPECT_EQ(paid(), (QStringList{"1000*", "0"}));
-    EXPECT_EQ(db.count(from(paycharge)), 1);
-
-    // Ticked again, the line reads what it has open now, and the other is paid.
-    there.tick(0, false);
-    there.tick(1, true);
-    ASSERT_FALSE(there.confirm().refused());
+    EXPECT_EQ(there.openLines[0][chargei.payamo], Decimal(300));
+    EXPECT_EQ(there.openLines[0][amount2], Decimal(300));
     EXPECT_EQ(paid(), (QStringList{"1000*", "300*"}));
-}
-
-TEST_P(ConsoleTest, TwoStationsPayingPartsOfOneLineThatItOwesBothStand)
-{
-    raise("C001", "A01", {{"M", 1000}});
-    const auto other = otherWorkstation();
-    Console here(site);
-    Console there(other->site);
-    for (Console* console : {&here, &there}) {
-        console->show("A01");
-        console->enterPayment();
-    }
-    here.setApplied(0, 400);
-    there.setApplied(0, 600);
-    ASSERT_FALSE(here.confirm().refused());
-    ASSERT_FALSE(there.confirm().refused());
-    EXPECT_EQ(paid(), QStringList{"1000*"});
+    EXPECT_EQ(db.count(from(paycharge)), 3);
 }
 
 TEST_P(ConsoleTest, OffersForCheckInTheRegistrationsWithLessonsLeftInClassesNotFinished)

@@ -69,6 +69,8 @@ public:
     /// they may be credited past what they charge. `typedOverInStep` holds those of the last step alone.
     std::set<ChargeLineKey> typedOver;
     std::set<ChargeLineKey> typedOverInStep;
+    /// Adds the key to both, for a step that changes what a charge line charges, or types an amount to pay on it.
+    void mayCreditPast(const ChargeLineKey& key);
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
@@ -111,7 +113,6 @@ private:
     Draft slipOfAllOwed(const QString& member);
     /// A console in the payment of the member, with lines ticked, selected, typed or spread.
     std::shared_ptr<Console> consoleReadyToPay(const QString& member);
-    void mayCreditPast(const ChargeLineKey& key);
     Result deleteSlip();
     Result runBatch();
     Result runMonthly();
