@@ -270,8 +270,10 @@ TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceCreditOnlyWhatItOwes)
     ASSERT_FALSE(there.confirm().refused());
     EXPECT_EQ(paid(), (QStringList{"1000*", "0"}));
 
-    here.tick(0, true);
-    there.tick(0, true);
+    for (Console* console : {&here, &there}) {
+        console->enterPayment();
+        console->tick(0, true);
+    }
     ASSERT_FALSE(here.confirm().refused());
     const PaymentPanel before = there.panel;
     const Outcome<QString> refused = there.confirm();
