@@ -40,7 +40,7 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     modules.join(cashier);
     SeedRun run;
     QStringList before = moneySnapshot(db);
-    std::map<ChargeLineKey, Decimal> pastBefore;
+    std::map<ChargeLineKey, CreditedPast> pastBefore;
     for (int number = 1; number <= steps; ++number) {
         const auto [name, result] = cashier.step();
         if (result == Result::Idle)

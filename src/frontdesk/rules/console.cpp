@@ -329,7 +329,7 @@ void Console::resumeSale()
 void Console::readOpenLines()
 {
     openLines = site_.db().rows(chargei2_tv.query(member.member));
-    openLines.addColumns({chargeLineRead, balanceRead});
+    openLines.addColumns({chargeLineRead, balanceRead, closedRead});
     for (Row& line : openLines) {
         line[chmk] = 0;
         line[amount2] = 0;
@@ -345,10 +345,12 @@ Decimal Console::balanceOf(const Row& line) const
 
 Decimal Console::readBalance(Row& line)
 {
-    const Decimal balance = balanceOf(line);
-    line[chargeLineRead] = line.id();
-    line[balanceRead] = balance;
-    return balance;
+    Rows asPaid(paychai);
+    Row& paying = addPaymentLine(asPaid, line);
+    readBalanceAgain(site_.db(), asPaid, paying);
+    for (const NumberColumn* reading : {&chargeLineRead, &balanceRead, &closedRead})
+        line[*reading] = paying[*reading];
+    return paying[balanceRead];
 }
 
 void Console::showBalancesNow()

@@ -21,7 +21,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     cashier.registers = true;
     std::set<std::pair<QString, RandomCashier::Result>> met;
     QStringList before = moneySnapshot(db);
-    std::map<ChargeLineKey, Decimal> pastBefore;
+    std::map<ChargeLineKey, CreditedPast> pastBefore;
     for (int number = 1; number <= 400; ++number) {
         const auto [name, result] = cashier.step();
         met.emplace(name, result);

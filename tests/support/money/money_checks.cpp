@@ -1,5 +1,6 @@
 #include "support/money/money_checks.h"
 
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/settlement.h"
 #include "frontdesk/rules/console.h"
 
@@ -175,28 +176,29 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
     return faults;
 }
 
-std::map<ChargeLineKey, Decimal> creditedPast(const Reader& db)
+std::map<ChargeLineKey, CreditedPast> creditedPast(const Reader& db)
 {
-    std::map<ChargeLineKey, Decimal> past;
-    for (const Row& line : db.rows(from(chargei))) {
-        const Decimal amount = line[chargei.amount];
-        const Decimal paid = line[chargei.payamo];
-        const Decimal high = std::max(amount, Decimal());
-        const Decimal low = std::min(amount, Decimal());
-        if (paid > high || paid < low)
-            past[keyOfChargeLine(line)] += paid > high ? paid - high : low - paid;
+    const Rows lines = db.rows(from(chargei));
+    std::map<ChargeLineKey, std::vector<const Row*>> byKey;
+    for (const Row& line : lines)
+        byKey[keyOfChargeLine(line)].push_back(&line);
+    std::map<ChargeLineKey, CreditedPast> past;
+    for (const auto& [key, ofKey] : byKey) {
+        if (const CreditedPast beyond = kesta::creditedPast(ofKey); !beyond.none())
+            past[key] = beyond;
     }
     return past;
 }
 
-QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, Decimal>& before,
+QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, CreditedPast>& before,
                                const std::set<ChargeLineKey>& typed)
 {
     QStringList faults;
     for (const auto& [key, past] : creditedPast(db)) {
         const auto was = before.find(key);
-        if (past > (was == before.end() ? Decimal() : was->second) && !typed.contains(key))
-            faults += QString("%1 is credited %2 past what it charges").arg(textOfKey(key), past.toString());
+        if (past.beyond(was == before.end() ? CreditedPast() : was->second) && !typed.contains(key))
+            faults += QString("%1 is credited %2 past what it charges, %3 past what its lines charge together")
+                          .arg(textOfKey(key), past.byLine.toString(), past.byKey.toString());
     }
     return faults;
 }

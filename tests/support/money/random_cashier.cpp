@@ -363,6 +363,19 @@ RandomCashier::Result RandomCashier::save(Draft draft)
     auto& [slip, path, typed] = draft;
     for (const ChargeLineKey& key : typed)
         mayCreditPast(key);
+    // An edit that credits a key less than the stored slip does takes that back, even where its lines now charge less.
+    if (const auto stored =
+            slip.header.isNew() ? std::nullopt : findPayment(site_.db(), slip.header[paycharge.cashino])) {
+        std::map<ChargeLineKey, Decimal> less;
+        for (const Row& line : (*stored)[paychai])
+            less[chargeKeyOf(line)] += line[paychai.tpay];
+        for (const Row& line : slip[paychai])
+            less[chargeKeyOf(line)] -= line[paychai.tpay];
+        for (const auto& [key, amount] : less) {
+            if (!amount.isZero())
+                mayCreditPast(key);
+        }
+    }
     if (slip.header.isNew()) {
         // The checkout numbers its slips itself, as a desk does; the other screens take what the clerk types where the
         // site has payment numbers typed.

@@ -8,9 +8,10 @@
 namespace kesta {
 
 /// Free columns of a payment line in memory: the charge line whose open balance the desk read for it, by row id (0 for
-/// none), and that balance. Not stored.
+/// none), that balance, and whether the line was closed. Not stored.
 extern const NumberColumn chargeLineRead;
 extern const NumberColumn balanceRead;
+extern const NumberColumn closedRead;
 
 /// The line's reading, taken from the charge line it was made from: the reading that row carries, else its balance.
 void takeReading(Rows& paymentLines, Row& line, const Row& chargeLine);
@@ -20,6 +21,21 @@ void readBalanceAgain(const Reader& db, Rows& paymentLines, Row& line);
 void readBalancesAgain(const Reader& db, Rows& paymentLines);
 /// For the lines that have no reading yet, such as those of a stored slip as it is edited.
 void readMissingBalances(const Reader& db, Rows& paymentLines);
+
+/// How far what the lines of one key are paid lies outside what they charge: above their amount, or below nothing.
+struct CreditedPast {
+    /// Line by line.
+    Decimal byLine;
+    /// The lines that charge taken together, as a payment fills them in turn, and apart from them those that grant a
+    /// reduction: money that moves from one line of a key to another is not past.
+    Decimal byKey;
+
+    /// Whether more is credited past, both ways, than before: money that goes to a line past what it owes, and that no
+    /// other line of its key still owes.
+    bool beyond(const CreditedPast& before) const { return byLine > before.byLine && byKey > before.byKey; }
+    bool none() const { return byLine.isZero() && byKey.isZero(); }
+};
+CreditedPast creditedPast(const std::vector<const Row*>& chargeLines);
 
 /// Finds, in a save's transaction, the charge lines that another desk has paid since they were read, and refuses the
 /// save where it would credit one of them past what it owes: above its amount, or below nothing on a line that grants a
@@ -34,7 +50,7 @@ public:
 private:
     struct Watched {
         Row paymentLine;
-        Decimal creditedPastBefore;
+        CreditedPast before;
     };
     std::vector<Watched> watched_;
 };
