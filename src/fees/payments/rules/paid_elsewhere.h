@@ -37,9 +37,10 @@ struct CreditedPast {
 };
 CreditedPast creditedPast(const std::vector<const Row*>& chargeLines);
 
-/// Finds, in a save's transaction, the charge lines that another desk has paid since they were read, and refuses the
-/// save where it would credit one of them past what it owes: above its amount, or below nothing on a line that grants a
-/// reduction. What a clerk types beyond a balance as it was read is not its business.
+/// Finds, in a save's transaction, the charge lines that another desk has paid, changed or closed since they were read,
+/// and refuses the save where it would credit their key further past what it owes (see `CreditedPast`): above its
+/// amount, or below nothing on a line that grants a reduction. What a clerk types beyond a balance as it was read, with
+/// nothing changed since, is not its business.
 class PaidElsewhere {
 public:
     /// Before the save takes back or applies anything.
