@@ -40,6 +40,7 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     modules.join(cashier);
     SeedRun run;
     QStringList before = moneySnapshot(db);
+    std::map<ChargeLineKey, CreditedPast> pastBefore;
     for (int number = 1; number <= steps; ++number) {
         const auto [name, result] = cashier.step();
         if (result == Result::Idle)
@@ -47,7 +48,8 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
         if (result == Result::Stored && !run.stored.contains(name))
             run.stored << name;
         const QStringList after = moneySnapshot(db);
-        QStringList faults = moneyFaults(db, &cashier.typedApart) + moduleFaults(db);
+        QStringList faults = moneyFaults(db, &cashier.typedApart) + moduleFaults(db) +
+                             creditedPastFaults(db, pastBefore, cashier.typedOverInStep);
         if (result != Result::Stored && after != before)
             faults.prepend("a step that stored nothing changed the books");
         if (!faults.empty()) {
@@ -55,6 +57,7 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
             break;
         }
         before = after;
+        pastBefore = creditedPast(db);
     }
     return run;
 }

@@ -51,9 +51,9 @@ protected:
     /// Charges, pays, edits, deletes and now and then invoices at random, and does every other module's work that
     /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. With
     /// `saysFirstStore` it says "stored" once its first step has stored something. Desks that work at once share
-    /// `siteSeed`, which sets up the site's numbering.
-    void work(int desk, quint32 seed, std::optional<quint32> siteSeed, int steps, const ChildProcess::Say& say,
-              bool saysFirstStore = false) const
+    /// `siteSeed`, which sets up the site's numbering. Returns the charge lines that the cashier typed amounts on.
+    std::set<ChargeLineKey> work(int desk, quint32 seed, std::optional<quint32> siteSeed, int steps,
+                                 const ChildProcess::Say& say, bool saysFirstStore = false) const
     {
         Workstation own(siteFolder());
         own.prompter.onOtherMessage = [](const Message& message) { return message.defaultAnswer; };
@@ -78,6 +78,7 @@ protected:
                 saysFirstStore = false;
             }
         }
+        return cashier.typedOver;
     }
 
     /// Whatever must hold between two transactions, however many workstations wrote before.
@@ -109,16 +110,25 @@ TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
     QStringList logs;
     for (int desk = 0; desk < desks; ++desk) {
         logs << logOf(desk);
-        children.emplace_back(
-            [&, desk](const ChildProcess::Say& say) { work(desk, 100 + desk, siteSeed, steps, say); });
+        children.emplace_back([&, desk](const ChildProcess::Say& say) {
+            QStringList typed;
+            for (const ChargeLineKey& key : work(desk, 100 + desk, siteSeed, steps, say))
+                typed += textOfKey(key);
+            say(typed.join(u'\n').toStdString());
+        });
     }
     for (ChildProcess& child : children)
         ASSERT_EQ(child.hear(), "working");
-    for (ChildProcess& child : children)
+    std::set<ChargeLineKey> typed;
+    for (ChildProcess& child : children) {
+        for (const QString& key : QString::fromStdString(child.hear()).split(u'\n', Qt::SkipEmptyParts))
+            typed.insert(keyOfText(key));
         EXPECT_EQ(child.hear(), "");
+    }
 
     site.reopenDatabase();
     expectSoundBooks(logs);
+    EXPECT_THAT(creditedPastFaults(db, {}, typed), IsEmpty());
     EXPECT_GT(db.count(from(paycharge)), desks) << "the desks hardly worked";
     EXPECT_GT(db.count(from(id_recp)), 0) << "nothing was invoiced";
     EXPECT_GT(db.count(from(boclass).where(!isEmpty(boclass.intradeno))), 0) << "no booking was checked in";

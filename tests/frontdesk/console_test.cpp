@@ -253,21 +253,39 @@ TEST_P(ConsoleTest, SplitsTheTaxAtTheConsolesRate)
     }
 }
 
-TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceBothStand)
+TEST_P(ConsoleTest, TwoStationsPayingOneLineAtOnceCreditOnlyWhatItOwes)
 {
-    raise("C001", "A01", {{"M", 1000}});
+    raise("C001", "A01", {{"M", 1000}, {"M", 300}});
     const auto other = otherWorkstation();
     Console here(site);
     Console there(other->site);
     for (Console* console : {&here, &there}) {
         console->show("A01");
         console->enterPayment();
+    }
+    // Parts of what the line owes stand together.
+    here.setApplied(0, 400);
+    there.setApplied(0, 600);
+    ASSERT_FALSE(here.confirm().refused());
+    ASSERT_FALSE(there.confirm().refused());
+    EXPECT_EQ(paid(), (QStringList{"1000*", "0"}));
+
+    for (Console* console : {&here, &there}) {
+        console->enterPayment();
         console->tick(0, true);
     }
     ASSERT_FALSE(here.confirm().refused());
-    ASSERT_FALSE(there.confirm().refused());
-    EXPECT_EQ(paid(), QStringList{"2000*"});
-    EXPECT_EQ(db.sum(paycharge.totpay), Decimal(2000));
+    const PaymentPanel before = there.panel;
+    const Outcome<QString> refused = there.confirm();
+    ASSERT_TRUE(refused.refused());
+    EXPECT_EQ(refused.refusal().message, "S 收費單 C001 的科目 M 已於其他工作站繳款,請重新查詢");
+    EXPECT_EQ(there.panel.settled, before.settled);
+    EXPECT_EQ(there.panel.cash, before.cash);
+    // The list shows the line as stored now, still ticked with what was applied.
+    EXPECT_EQ(there.openLines[0][chargei.payamo], Decimal(300));
+    EXPECT_EQ(there.openLines[0][amount2], Decimal(300));
+    EXPECT_EQ(paid(), (QStringList{"1000*", "300*"}));
+    EXPECT_EQ(db.count(from(paycharge)), 3);
 }
 
 TEST_P(ConsoleTest, OffersForCheckInTheRegistrationsWithLessonsLeftInClassesNotFinished)

@@ -3,6 +3,7 @@
 #include "frontdesk/rules/console_tickets.h"
 
 #include "courses/rules/lesson_counting.h"
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/payment_slips.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
@@ -328,6 +329,7 @@ void Console::resumeSale()
 void Console::readOpenLines()
 {
     openLines = site_.db().rows(chargei2_tv.query(member.member));
+    openLines.addColumns({chargeLineRead, balanceRead, closedRead});
     for (Row& line : openLines) {
         line[chmk] = 0;
         line[amount2] = 0;
@@ -339,6 +341,26 @@ Decimal Console::balanceOf(const Row& line) const
     Rows asPaid(paychai);
     addPaymentLine(asPaid, line);
     return ChargeLedger(site_.db()).balanceOf(asPaid[0]);
+}
+
+Decimal Console::readBalance(Row& line)
+{
+    Rows asPaid(paychai);
+    Row& paying = addPaymentLine(asPaid, line);
+    readBalanceAgain(site_.db(), asPaid, paying);
+    for (const NumberColumn* reading : {&chargeLineRead, &balanceRead, &closedRead})
+        line[*reading] = paying[*reading];
+    return paying[balanceRead];
+}
+
+void Console::showBalancesNow()
+{
+    for (Row& line : openLines) {
+        if (const auto stored = site_.db().reread(line)) {
+            line[chargei.amount] = (*stored)[chargei.amount];
+            line[chargei.payamo] = (*stored)[chargei.payamo];
+        }
+    }
 }
 
 void Console::enterPayment()
@@ -393,7 +415,7 @@ void Console::tick(int line, bool ticked)
         return;
     Row& row = openLines[line];
     row[chmk] = ticked ? 1 : 0;
-    row[amount2] = ticked ? balanceOf(row) : Decimal();
+    row[amount2] = ticked ? readBalance(row) : Decimal();
     retotal();
 }
 
@@ -402,6 +424,7 @@ void Console::setApplied(int line, Decimal amount)
     if (state != ConsoleState::Payment)
         return;
     Row& row = openLines[line];
+    readBalance(row);
     row[amount2] = amount;
     row[chmk] = amount > Decimal() ? 1 : 0;
     retotal();
@@ -413,7 +436,7 @@ void Console::selectAll()
         return;
     for (Row& row : openLines) {
         row[chmk] = 1;
-        row[amount2] = balanceOf(row);
+        row[amount2] = readBalance(row);
     }
     retotal();
 }
@@ -443,7 +466,7 @@ void Console::autoSpread()
     for (Row& row : openLines) {
         if (rest <= Decimal())
             break;
-        const Decimal balance = balanceOf(row);
+        const Decimal balance = readBalance(row);
         if (rest >= balance) {
             row[amount2] = balance;
             row[chmk] = 1;
@@ -477,6 +500,8 @@ Outcome<QString> Console::confirm()
             done = payChargeLines(site_, {.member = member.member, .panel = panel, .lines = openLines});
             if (!done.refused())
                 readOpenLines();
+            else
+                showBalancesNow();
         } else if (state == ConsoleState::Sale) {
             const Outcome<ConsoleSaleNumbers> sold =
                 sellAtConsole(site_, {.member = member.member, .lines = sale.lines, .panel = panel});

@@ -181,6 +181,10 @@ private:
     /// What the listed lines have open now.
     Decimal openBalance() const;
     void retotal();
+    /// `balanceOf`, which the line notes as read: its payment refuses where another desk has paid it since.
+    Decimal readBalance(Row& line);
+    /// After a refused payment: the listed lines' amounts as stored now, with what is ticked and applied as it was.
+    void showBalancesNow();
     void afterConfirm();
 
     Site& site_;

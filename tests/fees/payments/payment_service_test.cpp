@@ -142,6 +142,50 @@ TEST_P(PaymentService, StaleSlipsOfTwoWorkstationsLoseNothing)
     EXPECT_EQ(paid(), "500 0");
 }
 
+TEST_P(PaymentService, APaymentOfWhatAnotherDeskPaidSinceItWasReadIsRefused)
+{
+    const struct {
+        Decimal charged, meanwhile, paid;
+        bool refused;
+    } cases[]{
+        {600, 600, 600, true},    // paid twice
+        {600, 200, 400, false},   // the rest
+        {600, 0, 900, false},     // typed beyond the balance, which nobody changed
+        {600, 200, 900, true},    // typed beyond it, and further by what was paid since
+        {-100, -100, -100, true}, // a reduction granted twice
+    };
+    int index = 0;
+    for (const auto& [charged, meanwhile, paid, refused] : cases) {
+        const QString number = QString("C%1").arg(index + 1);
+        raiseCharge(number, "M1", {{"A", charged}});
+        const Document slip = draft(QString("P%1").arg(index + 1), {{index, paid}});
+        if (!meanwhile.isZero())
+            ASSERT_EQ(save(draft(QString("Q%1").arg(index + 1), {{index, meanwhile}})), "");
+        EXPECT_EQ(save(slip), refused ? QString("S 收費單 %1 的科目 A 已於其他工作站繳款,請重新查詢").arg(number) : "")
+            << index;
+        EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == number), refused ? meanwhile : meanwhile + paid);
+        ++index;
+    }
+
+    // A batch run, read before another desk paid the line, stores none of its slips.
+    raiseCharge("C9", "M1", {{"A", 600}});
+    raiseCharge("C10", "M2", {{"B", 300}});
+    std::vector<Document> run;
+    for (const Row& line :
+         loadBatch(db, {.members = {"M1", "M2"}, .items = {"A", "B"}, .dueDates = {Date(), Date(2026, 12, 31)}})) {
+        if (line[chargei.tradeno] == "C9" || line[chargei.tradeno] == "C10") {
+            Document& slip = run.emplace_back(emptyPayment());
+            slip.header[paycharge.ctmno] = line[chargei.ctmno];
+            slip.header[paycharge.cashpay] = line[chargei.amount];
+            addPaymentLine(slip[paychai], line)[paychai.tpay] = line[chargei.amount];
+        }
+    }
+    ASSERT_EQ(run.size(), 2u);
+    ASSERT_EQ(save(draft("Q9", {{index, 600}})), "");
+    EXPECT_EQ(saveBatchOfPayments(site, run, {}).message(), "S 收費單 C9 的科目 A 已於其他工作站繳款,請重新查詢");
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == "C10"), Decimal());
+}
+
 TEST_P(PaymentService, ARefundIsOffsetByOneSlipOnly)
 {
     raiseRefund("B1", "M1", 200);

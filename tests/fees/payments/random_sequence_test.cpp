@@ -21,6 +21,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     cashier.registers = true;
     std::set<std::pair<QString, RandomCashier::Result>> met;
     QStringList before = moneySnapshot(db);
+    std::map<ChargeLineKey, CreditedPast> pastBefore;
     for (int number = 1; number <= 400; ++number) {
         const auto [name, result] = cashier.step();
         met.emplace(name, result);
@@ -30,7 +31,9 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         const QStringList after = moneySnapshot(db);
         ASSERT_TRUE(result == Stored || after == before);
         ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
+        ASSERT_THAT(creditedPastFaults(db, pastBefore, cashier.typedOverInStep), IsEmpty());
         before = after;
+        pastBefore = creditedPast(db);
     }
     for (const auto& wanted :
          std::initializer_list<std::pair<QString, RandomCashier::Result>>{{"save", Stored},
@@ -43,7 +46,9 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
                                                                           {"registration", Stored},
                                                                           {"registration", Refused},
                                                                           {"console", Stored},
-                                                                          {"coarse till", Stored}})
+                                                                          {"coarse till", Stored},
+                                                                          {"two desks", Stored},
+                                                                          {"two desks", Refused}})
         EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
 
     Transaction tx(db);
@@ -69,13 +74,22 @@ TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
             for (int number = 1; number <= 300; ++number)
                 stored += cashier.step().result == RandomCashier::Result::Stored;
             say(stored > 0 ? "done" : "stored nothing");
+            QStringList typed;
+            for (const ChargeLineKey& key : cashier.typedOver)
+                typed += textOfKey(key);
+            say(typed.join(u'\n').toStdString());
         });
     }
-    for (ChildProcess& desk : desks)
+    std::set<ChargeLineKey> typed;
+    for (ChildProcess& desk : desks) {
         EXPECT_EQ(desk.hear(), "done");
+        for (const QString& key : QString::fromStdString(desk.hear()).split(u'\n', Qt::SkipEmptyParts))
+            typed.insert(keyOfText(key));
+    }
 
     site.reopenDatabase();
     EXPECT_THAT(moneyFaults(db), IsEmpty());
+    EXPECT_THAT(creditedPastFaults(db, {}, typed), IsEmpty());
     EXPECT_TRUE(db.exists(from(paychai)));
 }
 

@@ -748,6 +748,9 @@ void ModuleSteps::join(RandomCashier& cashier)
     tickets.stored = tell;
     attendances.stored = tell;
     attendances.saving = [&cashier](const Reader& tx, const Row& header, bool deleting) {
+        // An attendance charges its lines anew, paid or not, as a charge slip that is edited does.
+        for (const Row& line : tx.rows(from(chargei).where(chargei.tradeno == header[charge.tradeno])))
+            cashier.mayCreditPast(keyOfChargeLine(line));
         cashier.beforeCommit(tx, header, deleting);
     };
 

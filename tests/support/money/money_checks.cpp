@@ -1,5 +1,6 @@
 #include "support/money/money_checks.h"
 
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/settlement.h"
 #include "frontdesk/rules/console.h"
 
@@ -173,6 +174,44 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
         checkPaymentsCredit(books, *typedApart, faults);
     checkBalances(db, books, faults);
     return faults;
+}
+
+std::map<ChargeLineKey, CreditedPast> creditedPast(const Reader& db)
+{
+    const Rows lines = db.rows(from(chargei));
+    std::map<ChargeLineKey, std::vector<const Row*>> byKey;
+    for (const Row& line : lines)
+        byKey[keyOfChargeLine(line)].push_back(&line);
+    std::map<ChargeLineKey, CreditedPast> past;
+    for (const auto& [key, ofKey] : byKey) {
+        if (const CreditedPast beyond = kesta::creditedPast(ofKey); !beyond.none())
+            past[key] = beyond;
+    }
+    return past;
+}
+
+QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, CreditedPast>& before,
+                               const std::set<ChargeLineKey>& typed)
+{
+    QStringList faults;
+    for (const auto& [key, past] : creditedPast(db)) {
+        const auto was = before.find(key);
+        if (past.beyond(was == before.end() ? CreditedPast() : was->second) && !typed.contains(key))
+            faults += QString("%1 is credited %2 past what it charges, %3 past what its lines charge together")
+                          .arg(textOfKey(key), past.byLine.toString(), past.byKey.toString());
+    }
+    return faults;
+}
+
+QString textOfKey(const ChargeLineKey& key)
+{
+    return QStringList{key.tradeno, key.itemno, key.exdate.toIso()}.join(' ');
+}
+
+ChargeLineKey keyOfText(const QString& text)
+{
+    const QStringList parts = text.split(' ');
+    return {parts.value(0), parts.value(1), Date::fromIso(parts.value(2)).value_or(Date())};
 }
 
 QStringList moneySnapshot(const Reader& db)

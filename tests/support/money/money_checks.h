@@ -2,7 +2,7 @@
 
 // What must hold of charges, payments, refunds and posted vouchers at every moment between two transactions.
 
-#include "platform/db/database.h"
+#include "fees/payments/rules/paid_elsewhere.h"
 
 #include <QStringList>
 
@@ -18,5 +18,16 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = 
 
 /// Every row of those tables, without the counters: equal before and after means that nothing changed.
 QStringList moneySnapshot(const Reader& db);
+
+/// For each key of charge lines, how far what its lines are paid lies outside what they charge, as the payments see it
+/// (see the rule of the same name). Keys within it are left out.
+std::map<ChargeLineKey, CreditedPast> creditedPast(const Reader& db);
+/// The keys credited further past what they charge than `before`, unless a clerk typed an amount on them (`typed`), or
+/// changed what they charge: a payment that nobody meant.
+QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, CreditedPast>& before,
+                               const std::set<ChargeLineKey>& typed);
+/// A key as a line of text, and back, for a desk that reports them from a process of its own.
+QString textOfKey(const ChargeLineKey& key);
+ChargeLineKey keyOfText(const QString& text);
 
 } // namespace kesta

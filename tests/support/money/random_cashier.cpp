@@ -8,6 +8,7 @@
 #include "fees/monthly/rules/monthly_runs.h"
 #include "fees/payments/rules/batch_settlement.h"
 #include "fees/payments/rules/bringing_lines.h"
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
@@ -153,6 +154,7 @@ RandomCashier::Step RandomCashier::step()
         {"console", &RandomCashier::payAtConsole, 2},
         {"console sale", &RandomCashier::sellTicketsAtConsole, 3},
         {"coarse till", &RandomCashier::payAtCoarseTill, 2},
+        {"two desks", &RandomCashier::payAtTwoDesks, 2},
     };
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations) {
@@ -166,6 +168,7 @@ RandomCashier::Step RandomCashier::step()
     const int drawn = below(int(lots.size() + extraLots.size()));
     const bool isExtra = drawn >= int(lots.size());
     const QString name = isExtra ? extraLots[drawn - lots.size()]->name : QString(lots[drawn]->name);
+    typedOverInStep.clear();
     try {
         return {name, isExtra ? extraLots[drawn - lots.size()]->run(random_) : (this->*lots[drawn]->run)()};
     } catch (const WriteError&) {
@@ -259,6 +262,7 @@ RandomCashier::Result RandomCashier::changeCharge()
     if (!line)
         return Result::Idle;
     (*line)[chargei.amount] = chargeLineAmount();
+    mayCreditPast(keyOfChargeLine(*line));
     tx.save(*line);
     recomputeChargeSlip(tx, (*line)[chargei.tradeno]);
     if (const auto slip = tx.find(charge.tradeno, (*line)[chargei.tradeno]))
@@ -301,7 +305,7 @@ RandomCashier::Result RandomCashier::beginPayment()
         allocpay(site_.db(), slip.header[paycharge.cashpay], slip[paychai]);
     }
     if (draft.path == Path::Full)
-        disturb(slip);
+        disturb(draft);
     drafts_.push_back(std::move(draft));
     return Result::Idle;
 }
@@ -312,24 +316,40 @@ RandomCashier::Result RandomCashier::beginEdit()
     if (!header)
         return Result::Idle;
     seen_.push_back(*header);
-    disturb(drafts_.emplace_back(readDocument(site_.db(), *header, paymentDetails()), anyPath()).slip);
+    Draft& draft = drafts_.emplace_back(readDocument(site_.db(), *header, paymentDetails()), anyPath());
+    // The lines are paid from the balances shown as the edit begins.
+    readMissingBalances(site_.db(), draft.slip[paychai]);
+    disturb(draft);
     return Result::Idle;
 }
 
-void RandomCashier::disturb(Document& slip)
+void RandomCashier::mayCreditPast(const ChargeLineKey& key)
 {
+    typedOver.insert(key);
+    typedOverInStep.insert(key);
+}
+
+void RandomCashier::disturb(Draft& draft)
+{
+    Document& slip = draft.slip;
     Rows& lines = slip[paychai];
-    lines.removeIf([&](const Row&) { return oneIn(5); });
+    // A line dropped takes back what it credited, as one typed over does.
+    lines.removeIf(
+        [&](const Row& line) { return oneIn(5) && draft.typed.insert(chargeKeyOf(line)).first != draft.typed.end(); });
+    const auto typeAmount = [&](Row& line, Decimal amount) {
+        line[paychai.tpay] = amount;
+        draft.typed.insert(chargeKeyOf(line));
+    };
     if (const auto charged = anyRow(chargei); charged && oneIn(3))
-        addPaymentLine(lines, *charged)[paychai.tpay] = anyAmount();
+        typeAmount(addPaymentLine(lines, *charged), anyAmount());
     for (Row& line : lines) {
         if (oneIn(3))
-            line[paychai.tpay] = anyAmount();
+            typeAmount(line, anyAmount());
         if (oneIn(6))
             line[paychai.clsmark] = below(2);
     }
     if (!lines.empty() && oneIn(12)) {
-        lines[0][paychai.tpay] = hugeAmount;
+        typeAmount(lines[0], hugeAmount);
         lines.add(lines[0].asNew());
     }
     if (oneIn(2))
@@ -346,8 +366,29 @@ RandomCashier::Result RandomCashier::saveDraft()
     if (drafts_.empty())
         return Result::Idle;
     std::swap(drafts_[below(int(drafts_.size()))], drafts_.back());
-    auto [slip, path] = std::move(drafts_.back());
+    Draft draft = std::move(drafts_.back());
     drafts_.pop_back();
+    return save(std::move(draft));
+}
+
+RandomCashier::Result RandomCashier::save(Draft draft)
+{
+    auto& [slip, path, typed] = draft;
+    for (const ChargeLineKey& key : typed)
+        mayCreditPast(key);
+    // An edit that credits a key less than the stored slip does takes that back, even where its lines now charge less.
+    if (const auto stored =
+            slip.header.isNew() ? std::nullopt : findPayment(site_.db(), slip.header[paycharge.cashino])) {
+        std::map<ChargeLineKey, Decimal> less;
+        for (const Row& line : (*stored)[paychai])
+            less[chargeKeyOf(line)] += line[paychai.tpay];
+        for (const Row& line : slip[paychai])
+            less[chargeKeyOf(line)] -= line[paychai.tpay];
+        for (const auto& [key, amount] : less) {
+            if (!amount.isZero())
+                mayCreditPast(key);
+        }
+    }
     if (slip.header.isNew()) {
         // The checkout numbers its slips itself, as a desk does; the other screens take what the clerk types where the
         // site has payment numbers typed.
@@ -491,6 +532,11 @@ RandomCashier::Result RandomCashier::deleteSlip()
         return Result::Idle;
     seen_.push_back(*header);
     Transaction tx(site_.db());
+    // What the slip credited is taken back, even where its charge lines now charge less.
+    if (const auto stored = findPayment(tx, (*header)[paycharge.cashino])) {
+        for (const Row& line : (*stored)[paychai])
+            mayCreditPast(chargeKeyOf(line));
+    }
     deletePayment(tx, *header);
     beforeCommit(tx, *header, true);
     tx.commit();
@@ -511,8 +557,10 @@ RandomCashier::Result RandomCashier::runBatch()
             line[*way] = 0;
             followBatchWay(line, *way);
         }
-        if (oneIn(5))
+        if (oneIn(5)) {
             line[batch::toPay] = anyAmount();
+            mayCreditPast(keyOfChargeLine(line));
+        }
         if (oneIn(5))
             line[batch::dueDate] = Date();
     }
@@ -521,6 +569,7 @@ RandomCashier::Result RandomCashier::runBatch()
         Row& last = lines[lines.size() - 1];
         selectBatchLine(last, &batch::inCash);
         last[batch::toPay] = hugeAmount * 100;
+        mayCreditPast(keyOfChargeLine(last));
     }
     const auto numbers = settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_));
     if (numbers.refused())
@@ -561,8 +610,10 @@ RandomCashier::Result RandomCashier::payScanned()
     }
     spreadOverGrid(grid, anyAmount() * below(4));
     for (Row& line : grid) {
-        if (oneIn(4))
+        if (oneIn(4)) {
             line[paychai.tpay] = anyAmount();
+            mayCreditPast(keyOfChargeLine(line));
+        }
     }
     const auto numbers = payScannedSlips(site_, grid, {.taxKind = TaxKind::Code(1 + below(3))});
     if (numbers.refused() || numbers->isEmpty())
@@ -604,6 +655,11 @@ RandomCashier::Result RandomCashier::registerInClass()
                 continue;
             if (const auto now = tx.find(charge.tradeno, number))
                 beforeCommit(tx, *now, false);
+        }
+        // A registration charges its fees anew, paid or not.
+        for (const QString& number : told) {
+            for (const Row& line : tx.rows(from(chargei).where(chargei.tradeno == number)))
+                mayCreditPast(keyOfChargeLine(line));
         }
     };
 
@@ -703,46 +759,105 @@ RandomCashier::Result RandomCashier::registerInClass()
     return Result::Stored;
 }
 
-RandomCashier::Result RandomCashier::payAtConsole()
+std::shared_ptr<Console> RandomCashier::consoleReadyToPay(const QString& member)
 {
-    Console console(site_);
-    console.show(anyMember());
-    console.enterPayment();
+    auto console = std::make_shared<Console>(site_);
+    console->show(member);
+    console->enterPayment();
     const int decimals = site_.settings()[setting::cashDecimals];
     const auto typeCash = [&](Decimal amount) {
-        console.panel.cash = amount.rounded(decimals);
-        console.leave(Tender::Cash);
+        console->panel.cash = amount.rounded(decimals);
+        console->leave(Tender::Cash);
     };
     if (oneIn(4)) {
         // The tenders first, the due or another amount, then spread over the lines in their order.
-        typeCash(oneIn(2) ? console.panel.due : consoleAmount());
-        console.autoSpread();
+        typeCash(oneIn(2) ? console->panel.due : consoleAmount());
+        console->autoSpread();
     } else {
         if (oneIn(4)) {
-            console.selectAll();
+            console->selectAll();
         } else {
-            for (int line = 0; line < console.openLines.size(); ++line) {
-                if (oneIn(2))
-                    console.tick(line, true);
-                else if (oneIn(3))
-                    console.setApplied(line, consoleAmount());
+            for (int line = 0; line < console->openLines.size(); ++line) {
+                if (oneIn(2)) {
+                    console->tick(line, true);
+                } else if (oneIn(3)) {
+                    console->setApplied(line, consoleAmount());
+                    mayCreditPast(keyOfChargeLine(console->openLines[line]));
+                }
             }
         }
         // The cash that the lines put in its box, typed over as the box shows it.
         if (oneIn(3))
-            typeCash(console.panel.cash);
+            typeCash(console->panel.cash);
     }
     if (oneIn(3)) {
         // Too much handed over: the change makes up for it, or the save refuses.
         const Decimal more = consoleAmount();
-        console.panel.cash += more;
-        console.panel.change = oneIn(2) ? more : Decimal();
+        console->panel.cash += more;
+        console->panel.change = oneIn(2) ? more : Decimal();
     }
-    const auto number = oneIn(5) ? console.payInCash() : console.confirm();
+    return console;
+}
+
+RandomCashier::Result RandomCashier::payAtConsole()
+{
+    const std::shared_ptr<Console> console = consoleReadyToPay(anyMember());
+    const auto number = oneIn(5) ? console->payInCash() : console->confirm();
     if (number.refused())
         return Result::Refused;
     afterBatch({*number});
     return Result::Stored;
+}
+
+RandomCashier::Draft RandomCashier::slipOfAllOwed(const QString& member)
+{
+    Draft draft{emptyPayment(), Path::Full};
+    Document& slip = draft.slip;
+    Row& header = slip.header;
+    startPayment(site_, header);
+    header[paycharge.ctmno] = member;
+    takeMemberParticulars(site_.db(), header);
+    bringOpenLines(site_.db(), slip);
+    noteDebt(site_.db(), slip);
+    followLines(site_, slip);
+    // A member who owes less than nothing is paid at the full screen by hand, as the other drafts are.
+    header[paycharge.cashpay] = std::max(dueAtTill(header[paycharge.tunpay], site_.decimals().amount), Decimal());
+    addUpTenders(header);
+    spreadPayment(site_, slip);
+    return draft;
+}
+
+RandomCashier::Result RandomCashier::payAtTwoDesks()
+{
+    const QString member = anyMember();
+    // Both desks have read the lines before either pays them.
+    std::shared_ptr<Console> consoles[2];
+    std::optional<Draft> slips[2];
+    for (int desk = 0; desk < 2; ++desk) {
+        if (oneIn(2))
+            consoles[desk] = consoleReadyToPay(member);
+        else
+            slips[desk] = slipOfAllOwed(member);
+    }
+    bool stored = false;
+    try {
+        for (int desk = 0; desk < 2; ++desk) {
+            if (consoles[desk]) {
+                const auto number = consoles[desk]->confirm();
+                if (!number.refused()) {
+                    afterBatch({*number});
+                    stored = true;
+                }
+            } else {
+                stored = save(std::move(*slips[desk])) == Result::Stored || stored;
+            }
+        }
+    } catch (const WriteError&) {
+        // What the first desk stored stands.
+        if (!stored)
+            throw;
+    }
+    return stored ? Result::Stored : Result::Refused;
 }
 
 RandomCashier::Result RandomCashier::sellTicketsAtConsole()

@@ -7,6 +7,7 @@
 namespace kesta {
 
 struct Numbering;
+class Console;
 
 /// The number that a new document's screen gives it as it is saved: the next of its series where the program numbers
 /// it, else one that the clerk types, fresh and as long as the box takes. Nothing when the series has run out.
@@ -64,6 +65,12 @@ public:
     /// which the screens allow: the full screen after its question, the quick checkout and the older screen as they
     /// are. Every other payment takes what its lines credit.
     std::set<QString> typedApart;
+    /// The charge lines, by key, on which a clerk typed an amount to pay at a screen, or whose amount was changed: only
+    /// they may be credited past what they charge. `typedOverInStep` holds those of the last step alone.
+    std::set<ChargeLineKey> typedOver;
+    std::set<ChargeLineKey> typedOverInStep;
+    /// Adds the key to both, for a step that changes what a charge line charges, or types an amount to pay on it.
+    void mayCreditPast(const ChargeLineKey& key);
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
@@ -72,6 +79,8 @@ private:
     struct Draft {
         Document slip;
         Path path;
+        /// The charge lines that amounts were typed on.
+        std::set<ChargeLineKey> typed = {};
     };
 
     int below(int limit) { return random_.bounded(limit); }
@@ -96,6 +105,14 @@ private:
     Result beginPayment();
     Result beginEdit();
     Result saveDraft();
+    Result save(Draft draft);
+    /// Two desks read the same member's lines, each at the console or the full payment screen, and pay them one after
+    /// the other.
+    Result payAtTwoDesks();
+    /// A new slip of all that the member owes at the full screen, its cash typed as the lines' balance and spread.
+    Draft slipOfAllOwed(const QString& member);
+    /// A console in the payment of the member, with lines ticked, selected, typed or spread.
+    std::shared_ptr<Console> consoleReadyToPay(const QString& member);
     Result deleteSlip();
     Result runBatch();
     Result runMonthly();
@@ -110,7 +127,7 @@ private:
     Result payAtCoarseTill();
     /// Whether the slip's tenders are only its cash and what the program waived: nobody typed any other.
     bool takesCashAndWaiverOnly(const Document& slip) const;
-    void disturb(Document& slip);
+    void disturb(Draft& draft);
 
     Site& site_;
     QRandomGenerator random_;

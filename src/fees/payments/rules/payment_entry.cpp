@@ -1,5 +1,6 @@
 #include "fees/payments/rules/payment_entry.h"
 
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/tenders.h"
 #include "schema/kd/members.h"
 
@@ -114,6 +115,7 @@ void priceLine(const Site& site, Document& slip, Row& line)
 
 void followLineAmount(const Site& site, Document& slip, Row& line)
 {
+    readBalanceAgain(site.db(), slip[paychai], line);
     splitEditedLine(site, line, slip.header);
     addUpPayment(site, slip);
 }
@@ -124,6 +126,8 @@ void spreadPayment(const Site& site, Document& slip)
     // the slip waived before.
     takeBackWaiver(site, slip);
     waiveAnew(site, slip, sumOfBalances(site.db(), slip[paychai]));
+    // Read before the spread: a balance that another desk lowers between the two is then paid at most as it was read.
+    readBalancesAgain(site.db(), slip[paychai]);
     allocpay(site.db(), slip.header[paycharge.totpay], slip[paychai]);
     for (Row& line : slip[paychai])
         splittax(line, slip.header);
@@ -134,6 +138,7 @@ void followLines(const Site& site, Document& slip)
 {
     completeTotals(site, slip, TaxRule::ByLine);
     slip.header[paycharge.tunpay] = sumOfBalances(site.db(), slip[paychai]);
+    readMissingBalances(site.db(), slip[paychai]);
 }
 
 bool differsOnlyByRounding(const Site& site, const Document& slip)

@@ -20,9 +20,10 @@ void takeMemberParticulars(const Reader& db, Row& header);
 void offerStandardAmount(const Site& site, Document& slip, Row& line);
 /// The amount applied becomes quantity times unit price.
 void priceLine(const Site& site, Document& slip, Row& line);
-/// Splits the line and adds the slip up.
+/// Splits the line and adds the slip up. The clerk has typed the amount over the balance shown now, which the line
+/// notes as read.
 void followLineAmount(const Site& site, Document& slip, Row& line);
-/// Spreads the total paid over the lines, and splits every one anew.
+/// Spreads the total paid over the lines, and splits every one anew. The lines note the balances as spread over.
 void spreadPayment(const Site& site, Document& slip);
 /// A discount typed in its box is all the clerk's: the slip carries no waiver in it any longer.
 void keepDiscountAsTyped(const Site& site, Document& slip);

@@ -2,6 +2,7 @@
 
 #include "fees/cashbook/rules/vouchers.h"
 #include "fees/invoices/rules/voiding.h"
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/payment_voucher.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
@@ -129,6 +130,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     tidy(slip);
     followInvoiceNumber(tx, slip.header);
     std::set<ChargeLineKey> namedBefore;
+    PaidElsewhere paidElsewhere;
+    paidElsewhere.watch(ledger, slip[paychai]);
     if (slip.header.isNew()) {
         if (const Verdict verdict = checkNewNumber(tx, slip.header[paycharge.cashino]); verdict.refused())
             return verdict;
@@ -155,6 +158,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     ledger.readAhead(slip[paychai]);
     for (const Row& line : slip[paychai])
         ledger.apply(line, options.marks);
+    if (const Verdict verdict = paidElsewhere.verdict(ledger); verdict.refused())
+        return verdict;
     ledger.write(tx);
     markRefunds(tx, slip[paychaib], RefundState::PaidOut);
     return {};
@@ -231,6 +236,7 @@ void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine)
     line[paychai.itemno] = chargeLine[chargei.itemno];
     line[paychai.exdate] = chargeLine[chargei.exdate];
     line[ownChargeLine] = chargeLine.id();
+    takeReading(paymentLines, line, chargeLine);
 }
 
 Verdict savePayment(Transaction&, const Site& site, Document& slip, const PaymentOptions& options)
@@ -279,6 +285,9 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
     ledger.readAhead(chargeSlipsNamedBy(slips));
     if (const Verdict verdict = checkChargeLinesThere(ledger, slips); verdict.refused())
         return verdict.refusal();
+    PaidElsewhere paidElsewhere;
+    for (const Document& slip : slips)
+        paidElsewhere.watch(ledger, slip[paychai]);
     for (int index = 0; index < count; ++index) {
         Document slip = std::move(slips[index]);
         if (index % slipsPerStatus == 0)
@@ -294,6 +303,8 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
         ledger.write(tx);
         progress(index + 1, count);
     }
+    if (const Verdict verdict = paidElsewhere.verdict(ledger); verdict.refused())
+        return verdict.refusal();
     tx.commit();
     return numbers;
 }

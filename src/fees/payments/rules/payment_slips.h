@@ -35,11 +35,14 @@ std::optional<Document> findPayment(const Reader& db, const QString& number);
 Row& addPaymentLine(Rows& paymentLines, const Row& chargeLine);
 /// The columns of a charge line that a payment line has by name, which `addPaymentLine` takes of it.
 const Columns& chargeColumnsOfPaymentLine();
-/// Makes one of the payment lines name that charge line; its amounts stay.
+/// Makes one of the payment lines name that charge line, whose open balance it notes as read (see `PaidElsewhere`); its
+/// amounts stay.
 void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine);
 
 /// Stores a new or edited slip and settles what it names; an edit first takes back the version that is stored now.
-/// The slip then holds what was stored. A refusal leaves both it and the data as they were.
+/// The slip then holds what was stored. A refusal leaves both it and the data as they were. It refuses where another
+/// desk has paid a charge line since the slip's lines read it, and this payment would credit the line past what it
+/// owes.
 Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options = {});
 
 /// Takes back all that the stored slip did, and deletes it with its lines and its voucher. A slip that is gone already
@@ -51,7 +54,8 @@ using BatchCheck = std::function<Verdict(Transaction&)>;
 
 /// A whole batch run: numbers the new slips, whose tenders are filled in, and stores them in one transaction. Their
 /// tax is split by TaxRule::FromTotal and no voucher is posted. A line naming a charge line that is no longer there, as
-/// read in that transaction, refuses the run. Returns the numbers in the slips' order.
+/// read in that transaction, refuses the run, as does one that another desk has paid since, as `savePayment` does.
+/// Returns the numbers in the slips' order.
 Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,
                                          const BatchCheck& check = {});
 /// What to tell the user when that run fails.

@@ -144,6 +144,12 @@ Decimal ChargeLedger::balanceOf(const Row& paymentLine)
     return line ? balanceOfChargeLine(*line) : Decimal();
 }
 
+std::vector<const Row*> ChargeLedger::linesOfKey(const Row& paymentLine)
+{
+    const ChargeLines lines = linesNamedBy(paymentLine);
+    return {lines.begin(), lines.end()};
+}
+
 void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
 {
     ChargeLines lines = linesNamedBy(paymentLine);

@@ -46,6 +46,8 @@ public:
     const Row* chargeLineOf(const Row& paymentLine);
     /// 0 for a payment line that names no charge line.
     Decimal balanceOf(const Row& paymentLine);
+    /// All the charge lines that share the payment line's key, in line order.
+    std::vector<const Row*> linesOfKey(const Row& paymentLine);
 
     void apply(const Row& paymentLine, const SettlementMarks& marks = {});
     /// Takes a stored payment line back. Returns the row id of the charge line that it came off, or 0.

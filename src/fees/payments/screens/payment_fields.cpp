@@ -1,6 +1,7 @@
 #include "fees/payments/screens/payment_fields.h"
 
 #include "fees/payments/rules/bringing_lines.h"
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/tenders.h"
 
 namespace kesta {
@@ -31,6 +32,8 @@ RecordScreen paymentScreen(const Condition& dropLineIf)
         .number = numbering::payment(),
         .search = {"paychasfmt", Finder::FirstUnlessQuit},
         .browse = {"lookpaychabrs", Finder::First},
+        // A stored slip's lines are paid from the balances that the clerk sees as the edit begins.
+        .editing = [](Screen& screen) { readMissingBalances(screen.db(), screen.lines(paychai)); },
         .remove =
             [](Screen&, Transaction& tx, Document& stored) {
                 deletePayment(tx, stored.header);

@@ -1,5 +1,6 @@
 // The quick checkout and the older payment screen.
 
+#include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/tenders.h"
 #include "fees/payments/screens/payment_fields.h"
@@ -17,6 +18,13 @@ PaymentColumns plainColumns(const Site& site)
 void spreadOverLines(Screen& screen)
 {
     allocpay(screen.db(), screen[paycharge.totpay], screen.lines(paychai));
+    readBalancesAgain(screen.db(), screen.lines(paychai));
+}
+
+/// After the clerk has typed a line's amount over the balance that it shows now.
+void readBalance(Screen& screen, Row& line)
+{
+    readBalanceAgain(screen.db(), screen.lines(paychai), line);
 }
 
 // The quick checkout
@@ -78,7 +86,10 @@ Element checkoutForm(const Site& site, Hook invoice)
 {
     const Hook addUp = onSlip(addUpCheckout);
     PaymentColumns columns = plainColumns(site);
-    columns.applied.changed(addUp);
+    columns.applied.changed([addUp](Screen& screen, Row& line) {
+        readBalance(screen, line);
+        addUp(screen, line);
+    });
     return Vertical{
         Form{
             paymentNumber(), Field{"繳款日期", paycharge.datadate}.readOnly(), br,
@@ -162,7 +173,11 @@ Element olderForm(const Site& site)
             pullButton("帶入資料", pullWithinRanges), spreadButton("自動沖帳", spreadTenders),
             barcodeReader("條碼\\<B"), Stretch{},
         },
-        Lines{paychai_v, plainColumns(site).inOrder()}.height(8),
+        Lines{paychai_v, [&] {
+            PaymentColumns columns = plainColumns(site);
+            columns.applied.changed(readBalance);
+            return columns.inOrder();
+        }()}.height(8),
     };
 }
 // clang-format on

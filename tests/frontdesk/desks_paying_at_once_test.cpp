@@ -1,0 +1,113 @@
+// Two desks paying the same charge lines at once, each on a screen of its own: the second is refused where it would
+// credit a line twice, and keeps what its clerk did.
+
+#include "fees/charges/screens/charges_screens.h"
+#include "fees/payments/payment_fixture.h"
+#include "fees/payments/screens/payments_screens.h"
+#include "frontdesk/screens/frontdesk_screens.h"
+#include "support/clerk/clerk.h"
+#include "support/money/money_checks.h"
+
+namespace kesta {
+namespace {
+
+const QString paidElsewhere = "收費單 C1 的科目 A 已於其他工作站繳款,請重新查詢";
+
+class DesksPayingAtOnce : public SiteTest, public FeeBooks {
+protected:
+    DesksPayingAtOnce() : FeeBooks(static_cast<Workstation&>(*this))
+    {
+        site.settings().set(setting::standardConsole, false);
+        raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+    }
+    void TearDown() override { EXPECT_THAT(moneyFaults(db), testing::IsEmpty()); }
+
+    QString column(Clerk& at, const QString& caption) { return at.column(caption).join(' '); }
+
+    /// A new slip on the payment slip screen with all that M1 owes, spread over the cash.
+    void startSlip(Clerk& at)
+    {
+        at.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+        at.type("本次收現", "3150").press("沖繳費單");
+    }
+
+    /// The payment panel of the collection console on M1, with every line selected.
+    void selectAllAtConsole(Clerk& at)
+    {
+        at.open("counter2").type("輸入", "M1").press("payment").press("selectall");
+        EXPECT_EQ(at.text("現　　金"), "3,150");
+    }
+
+    const std::vector<Clerk::AddScreens> modules{addChargeScreens, addPaymentSlipScreen, addBatchSettlementScreen,
+                                                 addPaymentDialogs, addFrontDeskScreens};
+    std::unique_ptr<Workstation> other = otherWorkstation();
+    Clerk here{*this, modules};
+    Clerk there{*other, modules};
+};
+KESTA_ON_BOTH_ENGINES(DesksPayingAtOnce);
+
+TEST_P(DesksPayingAtOnce, TwoConsolesSelectingAllCreditTheLinesOnce)
+{
+    selectAllAtConsole(here);
+    selectAllAtConsole(there);
+    here.press("ok").acknowledge("繳費作業完成");
+    there.press("ok").acknowledge(paidElsewhere);
+    // The panel stays as it was, and the lines show what they have open now.
+    EXPECT_EQ(there.text("現　　金"), "3,150");
+    EXPECT_EQ(column(there, "目前未收"), "0 0");
+    EXPECT_EQ(column(there, "本次沖帳"), "1,050 2,100");
+    EXPECT_EQ(paid(), "1050* 2100*");
+    EXPECT_EQ(db.count(from(paycharge)), 1);
+}
+
+TEST_P(DesksPayingAtOnce, TwoSlipScreensCreditTheLinesOnce)
+{
+    startSlip(here);
+    startSlip(there);
+    here.press("存檔").answer("是否繼續", Answer::No);
+    there.press("存檔").acknowledge(paidElsewhere);
+    // Still new, with what the clerk typed, over the balances as they stand now.
+    EXPECT_EQ(there.text("本次收現"), "3,150");
+    EXPECT_EQ(column(there, "本次沖帳"), "1,050 2,100");
+    EXPECT_EQ(column(there, "目前未收"), "0 0");
+    EXPECT_TRUE(there.isUsable("沖繳費單(F)"));
+    EXPECT_EQ(paid(), "1050* 2100*");
+    EXPECT_EQ(db.count(from(paycharge)), 1);
+}
+
+TEST_P(DesksPayingAtOnce, AnEditedSlipCreditsWhatAnotherDeskPaidMeanwhileOnlyWhenItsAmountIsTypedAgain)
+{
+    here.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    here.typeCell(0, "本次沖帳", "500").typeCell(1, "本次沖帳", "0").type("本次收現", "500");
+    here.press("存檔").answer("是否繼續", Answer::No);
+
+    there.open("paycharge2", {.key = "P00001"}).press("修改").typeCell(0, "本次沖帳", "1050");
+    there.type("本次收現", "1050");
+    here.press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    here.typeCell(0, "本次沖帳", "550").typeCell(1, "本次沖帳", "0").type("本次收現", "550");
+    here.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "1050* 0");
+
+    there.press("存檔").acknowledge(paidElsewhere);
+    EXPECT_EQ(column(there, "目前未收"), "0");
+    EXPECT_EQ(column(there, "本次沖帳"), "1,050");
+    EXPECT_EQ(paid(), "1050* 0");
+    // Typed again over what it now shows, the amount is the clerk's own, however much it is.
+    there.typeCell(0, "本次沖帳", "600").type("本次收現", "600").press("存檔");
+    EXPECT_EQ(paid(), "1150 0");
+}
+
+TEST_P(DesksPayingAtOnce, AConsoleBesideABatchSettlementCreditsTheLinesOnce)
+{
+    there.open("payall").press("帶入資料").press("收現全選");
+    EXPECT_EQ(column(there, "金額"), "1,050 2,100");
+    selectAllAtConsole(here);
+    here.press("ok").acknowledge("繳費作業完成");
+    there.press("savebtn").acknowledge(paidElsewhere);
+    EXPECT_EQ(column(there, "金額"), "1,050 2,100");
+    EXPECT_EQ(paid(), "1050* 2100*");
+    EXPECT_EQ(db.count(from(paycharge)), 1);
+}
+
+} // namespace
+} // namespace kesta
