@@ -332,6 +332,10 @@ TEST_F(PaymentArithmetic, ATotalIsSpreadFirstComeFirstServed)
         {0, {600, 300}, "0 / 300", 0},
         {2000, {600, 0, 300}, "600 / 0 / 300", 1100},
         {500, {-100, 800}, "-100 / 600", 0},
+        // Below nothing, each line at most its balance, as above.
+        {-50, {100, -150}, "100 / -150", 0},
+        {-50, {-150, 30}, "-50 / 30", 0},
+        {-200, {-150, 100, -100}, "-150 / 100 / -100", -50},
     };
     for (const auto& [total, balances, expected, rest] : cases) {
         Rows lines = slipOf(balances)[paychai];

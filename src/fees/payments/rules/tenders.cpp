@@ -63,10 +63,13 @@ Decimal roundedSum(const Rows& lines, const NumberColumn& column, int decimals)
 Decimal spreadTotal(Decimal total, Rows& lines, const NumberColumn& applied,
                     const std::function<Decimal(const Row&)>& balanceOf)
 {
+    // A total below nothing, from a member who is owed, goes to the lines that grant reductions as much as each has
+    // open, as a total above nothing goes to the lines that charge: no line is credited past its balance either way.
+    const bool owed = total < 0;
     for (Row& line : lines) {
-        line[applied] = std::min(total, balanceOf(line));
+        line[applied] = owed ? std::max(total, balanceOf(line)) : std::min(total, balanceOf(line));
         total -= line[applied];
-        if (total <= 0)
+        if (owed ? total >= 0 : total <= 0)
             break;
     }
     return total;
