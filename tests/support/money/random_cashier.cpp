@@ -323,6 +323,24 @@ RandomCashier::Result RandomCashier::beginEdit()
     return Result::Idle;
 }
 
+void RandomCashier::mayTakeBack(const Document& stored, const Rows* edited)
+{
+    std::map<ChargeLineKey, Decimal> less;
+    for (const Row& line : stored[paychai])
+        less[chargeKeyOf(line)] += line[paychai.tpay];
+    if (!edited) {
+        for (const auto& [key, amount] : less)
+            mayCreditPast(key);
+        return;
+    }
+    for (const Row& line : *edited)
+        less[chargeKeyOf(line)] -= line[paychai.tpay];
+    for (const auto& [key, amount] : less) {
+        if (!amount.isZero())
+            mayCreditPast(key);
+    }
+}
+
 void RandomCashier::mayCreditPast(const ChargeLineKey& key)
 {
     typedOver.insert(key);
@@ -376,19 +394,9 @@ RandomCashier::Result RandomCashier::save(Draft draft)
     auto& [slip, path, typed] = draft;
     for (const ChargeLineKey& key : typed)
         mayCreditPast(key);
-    // An edit that credits a key less than the stored slip does takes that back, even where its lines now charge less.
     if (const auto stored =
-            slip.header.isNew() ? std::nullopt : findPayment(site_.db(), slip.header[paycharge.cashino])) {
-        std::map<ChargeLineKey, Decimal> less;
-        for (const Row& line : (*stored)[paychai])
-            less[chargeKeyOf(line)] += line[paychai.tpay];
-        for (const Row& line : slip[paychai])
-            less[chargeKeyOf(line)] -= line[paychai.tpay];
-        for (const auto& [key, amount] : less) {
-            if (!amount.isZero())
-                mayCreditPast(key);
-        }
-    }
+            slip.header.isNew() ? std::nullopt : findPayment(site_.db(), slip.header[paycharge.cashino]))
+        mayTakeBack(*stored, &slip[paychai]);
     if (slip.header.isNew()) {
         // The checkout numbers its slips itself, as a desk does; the other screens take what the clerk types where the
         // site has payment numbers typed.
@@ -461,6 +469,7 @@ RandomCashier::Result RandomCashier::payAtCoarseTill()
         }
         if (oneIn(5)) {
             coarse_.erase(coarse_.begin() + at);
+            mayTakeBack(*slip, nullptr);
             Transaction tx(site_.db());
             deletePayment(tx, slip->header);
             beforeCommit(tx, slip->header, true);
@@ -510,6 +519,8 @@ RandomCashier::Result RandomCashier::payAtCoarseTill()
         header[paycharge.cashino] = *number;
     }
     const bool isNew = header.isNew();
+    if (const auto stored = isNew ? std::nullopt : findPayment(site_.db(), header[paycharge.cashino]))
+        mayTakeBack(*stored, &lines);
     preparePayment(site_, *slip);
     Transaction tx(site_.db());
     const Verdict verdict = savePayment(tx, site_, *slip, fullPaymentOptions);
@@ -532,11 +543,8 @@ RandomCashier::Result RandomCashier::deleteSlip()
         return Result::Idle;
     seen_.push_back(*header);
     Transaction tx(site_.db());
-    // What the slip credited is taken back, even where its charge lines now charge less.
-    if (const auto stored = findPayment(tx, (*header)[paycharge.cashino])) {
-        for (const Row& line : (*stored)[paychai])
-            mayCreditPast(chargeKeyOf(line));
-    }
+    if (const auto stored = findPayment(tx, (*header)[paycharge.cashino]))
+        mayTakeBack(*stored, nullptr);
     deletePayment(tx, *header);
     beforeCommit(tx, *header, true);
     tx.commit();

@@ -71,6 +71,9 @@ public:
     std::set<ChargeLineKey> typedOverInStep;
     /// Adds the key to both, for a step that changes what a charge line charges, or types an amount to pay on it.
     void mayCreditPast(const ChargeLineKey& key);
+    /// A slip edited (into `edited`) or deleted (null) takes back what its stored version credited a key that it now
+    /// credits otherwise, even where the key's lines charge less by now.
+    void mayTakeBack(const Document& stored, const Rows* edited);
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
