@@ -828,8 +828,8 @@ RandomCashier::Draft RandomCashier::slipOfAllOwed(const QString& member)
     bringOpenLines(site_.db(), slip);
     noteDebt(site_.db(), slip);
     followLines(site_, slip);
-    // A member who owes less than nothing is paid at the full screen by hand, as the other drafts are.
-    header[paycharge.cashpay] = std::max(dueAtTill(header[paycharge.tunpay], site_.decimals().amount), Decimal());
+    // A member who is owed is paid out what the lines owe back, as the till asks it.
+    header[paycharge.cashpay] = dueAtTill(header[paycharge.tunpay], site_.decimals().amount);
     addUpTenders(header);
     spreadPayment(site_, slip);
     return draft;
