@@ -77,7 +77,7 @@ TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
         std::deque<ChildProcess> runs;
         for (int seed = first; seed < std::min(seeds, first + atOnce); ++seed) {
             runs.emplace_back([&, seed](const ChildProcess::Say& say) {
-                const SeedRun run = runSeed(GetParam(), 3000 + seed, steps);
+                const SeedRun run = runSeed(GetParam(), configured("KESTA_SEQUENCE_FIRST", 3000) + seed, steps);
                 say(run.fault.toStdString());
                 say(run.stored.join(u'\n').toStdString());
                 say("ended");
@@ -90,7 +90,9 @@ TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
             EXPECT_EQ(run.hear(), "ended") << "a seed's process died";
         }
     }
-    // Each module's saves were reached, not only refused.
+    // Each module's saves were reached, not only refused; a seed run again alone need not reach them all.
+    if (seeds < 3)
+        return;
     for (const char* wanted : {"registration", "console", "console sale", "monthly", "scanned", "batch", "pay tickets",
                                "sell at the desk", "check out attendance", "check in twice", "roll call", "rent",
                                "return", "take back on the board", "pick goods"})

@@ -279,6 +279,27 @@ TEST_P(PaymentScreens, ALinePayingNothingIsTakenBackFromTheChargeLineItReached)
     EXPECT_EQ(stored(lines), "200 0 0 / 0 0 1");
 }
 
+TEST_P(PaymentScreens, ALineClosedShortThatABarcodeBringsIsTheLinePaid)
+{
+    raiseCharge("C00001", "M1", {{"B", 900}, {"B", 357}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "700").typeCell(0, "結案", "V");
+    clerk.goToCell(1, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.type("本次收現", "700").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const Columns lines{chargei.amount, chargei.payamo, chargei.clsmark};
+    EXPECT_EQ(stored(lines), "900 700 1 / 357 0 0");
+
+    // The barcode brings the 200 left on the first line as well as the second line's 357.
+    clerk.press("新增").press("barcodebtn").enter({"C00001"});
+    EXPECT_EQ(column("本次沖帳") + ' ' + clerk.text("本次收現"), "200 357 557");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(stored(lines), "900 900 1 / 357 357 1");
+
+    // Taken back, the first line is open again with what it had before, as any line closed short is.
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(stored(lines), "900 700 0 / 357 0 0");
+}
+
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 {
     site.settings().set(setting::paymentHasGoods, true);

@@ -159,10 +159,13 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
     const bool closes = marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine);
     if (reachesFirstOfKey(paymentLine))
         lines.resize(1);
-    Row* own = closes || marks.ownLineFirst ? ownAmong(lines, paymentLine) : nullptr;
+    // The line that the payment line was made from stays among them even when it is closed: a line closed short that
+    // a clerk brings and pays is the line paid, not the next of its key.
+    Row* own = ownAmong(lines, paymentLine);
     if (!std::ranges::all_of(lines, isClosed))
         std::erase_if(lines, [&](const Row* line) { return line != own && isClosed(line); });
-    std::ranges::stable_partition(lines, [&](const Row* line) { return line == own; });
+    if (closes || marks.ownLineFirst)
+        std::ranges::stable_partition(lines, [&](const Row* line) { return line == own; });
 
     const auto shares = deal(paymentLine[paychai.tpay], lines, balanceOfChargeLine);
     for (const auto& [line, amount] : shares) {

@@ -30,9 +30,10 @@ struct SettlementMarks {
 
 /// The lines of the charge slips that some payment lines name, each read once.
 ///
-/// Where several charge lines share a key, money fills the open ones in line order, the last taking any excess, and is
-/// taken back in the opposite order; a payment line that pays and closes nothing reaches the first of them both ways.
-/// A payment line that closes its own charge line pays that one first, because whatever it leaves there is waived.
+/// Where several charge lines share a key, money fills the open ones in line order, with the one that the payment line
+/// was made from even if it is closed, the last taking any excess, and is taken back in the opposite order; a payment
+/// line that pays and closes nothing reaches the first of them both ways. A payment line that closes its own charge
+/// line pays that one first, because whatever it leaves there is waived.
 class ChargeLedger {
 public:
     /// To change anything, give it the transaction that it will be written in.
