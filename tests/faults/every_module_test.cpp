@@ -41,6 +41,8 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     SeedRun run;
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
+    // Which stored payment is saved again unchanged after each step, drawn apart from the steps.
+    QRandomGenerator resaving(seed);
     for (int number = 1; number <= steps; ++number) {
         const auto [name, result] = cashier.step();
         if (result == Result::Idle)
@@ -50,6 +52,8 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
         const QStringList after = moneySnapshot(db);
         QStringList faults = moneyFaults(db, &cashier.typedApart) + moduleFaults(db) +
                              creditedPastFaults(db, pastBefore, cashier.typedOverInStep);
+        if (const Rows payments = db.rows(from(paycharge)); !payments.empty())
+            faults += resavedUnchangedFaults(desk.site, payments[resaving.bounded(int(payments.size()))]);
         if (result != Result::Stored && after != before)
             faults.prepend("a step that stored nothing changed the books");
         if (!faults.empty()) {

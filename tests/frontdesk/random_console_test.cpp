@@ -65,7 +65,14 @@ TEST_P(RandomConsoleSales, NoTicketIsSoldTwiceAndNoDollarGoesMissing)
     cashier.foreignSources = {"票卷"};
     std::set<std::pair<QString, Result>> met;
     QStringList before = moneySnapshot(db);
-    for (int number = 1; number <= 300; ++number) {
+    const auto creditSales = [&] { return db.count(from(chargei).where(contains(chargei.rem, "櫃檯簽帳銷售單號"))); };
+    const auto metAll = [&] {
+        return met.contains({"console sale", Result::Stored}) && met.contains({"console sale", Result::Refused}) &&
+               db.count(from(tbitem)) > 0 && creditSales() > 0;
+    };
+    // 300 steps, and on until every path has been met, so that which paths a seed meets early does not hang on how
+    // the books stand.
+    for (int number = 1; number <= 300 || (!metAll() && number <= 900); ++number) {
         const auto [name, result] = cashier.step();
         met.emplace(name, result);
         SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
@@ -78,7 +85,7 @@ TEST_P(RandomConsoleSales, NoTicketIsSoldTwiceAndNoDollarGoesMissing)
     EXPECT_TRUE(met.contains({"console sale", Result::Stored}));
     EXPECT_TRUE(met.contains({"console sale", Result::Refused}));
     EXPECT_GT(db.count(from(tbitem)), 0);
-    EXPECT_GT(db.count(from(chargei).where(contains(chargei.rem, "櫃檯簽帳銷售單號"))), 0);
+    EXPECT_GT(creditSales(), 0);
 }
 
 } // namespace

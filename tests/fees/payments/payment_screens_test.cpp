@@ -300,6 +300,27 @@ TEST_P(PaymentScreens, ALineClosedShortThatABarcodeBringsIsTheLinePaid)
     EXPECT_EQ(stored(lines), "900 700 0 / 357 0 0");
 }
 
+TEST_P(PaymentScreens, AnEditLeavesTheChargeLinesOfTheKeysItDoesNotChange)
+{
+    raiseCharge("C00001", "M1", {{"B", 300}, {"B", 300}, {"C", 100}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().type("本次收現", "700").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    // The first line is raised after the payment, which keeps what it paid: the line is closed with 200 left.
+    clerk.press("closebtn").open("charge").press("修改").typeCell(0, "金額", "500");
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    const Columns lines{chargei.amount, chargei.payamo, chargei.clsmark};
+    EXPECT_EQ(stored(lines), "500 300 1 / 300 300 1 / 100 100 1");
+
+    // Saved again with nothing changed, and with only the line of C changed: B's money stays where it lies.
+    clerk.press("closebtn").open("paycharge2").press("修改").press("存檔");
+    EXPECT_EQ(stored(lines), "500 300 1 / 300 300 1 / 100 100 1");
+    clerk.press("修改").typeCell(2, "本次沖帳", "60").type("本次收現", "660").press("存檔");
+    EXPECT_EQ(stored(lines), "500 300 1 / 300 300 1 / 100 60 0");
+    // A line of B changed takes back and applies the key's lines anew, in line order.
+    clerk.press("修改").typeCell(1, "本次沖帳", "250").type("本次收現", "610").press("存檔");
+    EXPECT_EQ(stored(lines), "500 500 1 / 300 50 0 / 100 60 0");
+}
+
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 {
     site.settings().set(setting::paymentHasGoods, true);

@@ -22,7 +22,15 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     std::set<std::pair<QString, RandomCashier::Result>> met;
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
-    for (int number = 1; number <= 400; ++number) {
+    const std::initializer_list<std::pair<QString, RandomCashier::Result>> wanted{
+        {"save", Stored},          {"save", Refused},   {"save", Failed},        {"batch", Stored},
+        {"batch", Failed},         {"monthly", Stored}, {"scanned", Stored},     {"registration", Stored},
+        {"registration", Refused}, {"console", Stored}, {"coarse till", Stored}, {"two desks", Stored},
+        {"two desks", Refused}};
+    const auto metAll = [&] { return std::ranges::all_of(wanted, [&](const auto& one) { return met.contains(one); }); };
+    // 400 steps, and on until every path has been met, so that which paths a seed meets early does not hang on how
+    // the books stand.
+    for (int number = 1; number <= 400 || (!metAll() && number <= 1200); ++number) {
         const auto [name, result] = cashier.step();
         met.emplace(name, result);
         if (result == Idle)
@@ -35,21 +43,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         before = after;
         pastBefore = creditedPast(db);
     }
-    for (const auto& wanted :
-         std::initializer_list<std::pair<QString, RandomCashier::Result>>{{"save", Stored},
-                                                                          {"save", Refused},
-                                                                          {"save", Failed},
-                                                                          {"batch", Stored},
-                                                                          {"batch", Failed},
-                                                                          {"monthly", Stored},
-                                                                          {"scanned", Stored},
-                                                                          {"registration", Stored},
-                                                                          {"registration", Refused},
-                                                                          {"console", Stored},
-                                                                          {"coarse till", Stored},
-                                                                          {"two desks", Stored},
-                                                                          {"two desks", Refused}})
-        EXPECT_TRUE(met.contains(wanted)) << wanted.first.toStdString() << int(wanted.second);
+    for (const auto& one : wanted)
+        EXPECT_TRUE(met.contains(one)) << one.first.toStdString() << int(one.second);
 
     Transaction tx(db);
     for (const Row& header : tx.rows(from(paycharge)))

@@ -1,6 +1,7 @@
 #include "support/money/money_checks.h"
 
 #include "fees/payments/rules/paid_elsewhere.h"
+#include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/settlement.h"
 #include "frontdesk/rules/console.h"
 
@@ -226,6 +227,36 @@ QStringList moneySnapshot(const Reader& db)
         }
     }
     return snapshot;
+}
+
+QStringList resavedUnchangedFaults(const Site& site, const Row& paymentHeader)
+{
+    Transaction tx(site.db());
+    const auto paidOnLines = [&] {
+        std::map<RowId, QString> paid;
+        for (const Row& line : tx.rows(from(chargei)))
+            paid[line.id()] = line[chargei.payamo].toString();
+        return paid;
+    };
+    const auto before = paidOnLines();
+    const auto header = tx.reread(paymentHeader);
+    if (!header)
+        return {};
+    Document slip = readDocument(tx, *header, paymentDetails());
+    readMissingBalances(tx, slip[paychai]);
+    preparePayment(site, slip);
+    if (savePayment(tx, site, slip, fullPaymentOptions).refused())
+        return {};
+    QStringList faults;
+    for (const Row& line : tx.rows(from(chargei))) {
+        const QString was = before.contains(line.id()) ? before.at(line.id()) : "nothing";
+        if (line[chargei.payamo].toString() != was) {
+            faults += QString("payment %1 saved again unchanged moves %2 line %3 from %4 paid to %5")
+                          .arg(QString(paymentHeader[paycharge.cashino]), QString(line[chargei.tradeno]),
+                               line[chargei.line_no].toString(), was, line[chargei.payamo].toString());
+        }
+    }
+    return faults;
 }
 
 } // namespace kesta

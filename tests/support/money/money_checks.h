@@ -10,6 +10,8 @@
 
 namespace kesta {
 
+class Site;
+
 /// One text for each thing that is wrong; empty when the books are sound. It assumes that payments name only charge
 /// lines that exist, and that no paid line was re-keyed or deleted. While others write, hand it a transaction.
 /// Handed the payments whose tenders a clerk typed apart from their lines, it also holds every other payment's total
@@ -26,6 +28,9 @@ std::map<ChargeLineKey, CreditedPast> creditedPast(const Reader& db);
 /// changed what they charge: a payment that nobody meant.
 QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, CreditedPast>& before,
                                const std::set<ChargeLineKey>& typed);
+/// What the payment's full screen would change on its charge lines if a clerk saved the stored payment again with
+/// nothing changed, as `修改` then `存檔`: nothing. It is tried in a transaction of its own and undone.
+QStringList resavedUnchangedFaults(const Site& site, const Row& paymentHeader);
 /// A key as a line of text, and back, for a desk that reports them from a process of its own.
 QString textOfKey(const ChargeLineKey& key);
 ChargeLineKey keyOfText(const QString& text);

@@ -58,12 +58,51 @@ void tidy(Document& slip)
     slip[paychaib].removeIf([&](const Row& link) { return !refunds.insert(link[paychaib.tradeno]).second; });
 }
 
-OwnChargeLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored)
+/// What a payment's lines of one key leave on its charge lines, line by line.
+struct Settling {
+    Decimal paid;
+    Decimal closes;
+    QString note;
+
+    friend bool operator==(const Settling&, const Settling&) = default;
+};
+
+std::map<ChargeLineKey, std::vector<Settling>> settlingByKey(const Rows& paymentLines)
+{
+    std::map<ChargeLineKey, std::vector<Settling>> settling;
+    for (const Row& line : paymentLines) {
+        settling[chargeKeyOf(line)].push_back(
+            {line[paychai.tpay].rounded(paychai.tpay.decimals()), line[paychai.clsmark], line[paychai.clsnote]});
+    }
+    return settling;
+}
+
+/// The keys whose lines an edit leaves as they were stored. Taking them back and applying them again would leave
+/// their total as it is, but could move money between charge lines of one key, which nobody asked for.
+std::set<ChargeLineKey> keysLeftAsStored(const Document& stored, const Document& edited)
+{
+    std::set<ChargeLineKey> left;
+    if (stored.header[paycharge.datadate] != edited.header[paycharge.datadate])
+        return left;
+    const auto before = settlingByKey(stored[paychai]);
+    const auto after = settlingByKey(edited[paychai]);
+    for (const auto& [key, settling] : before) {
+        const auto now = after.find(key);
+        if (now != after.end() && now->second == settling)
+            left.insert(key);
+    }
+    return left;
+}
+
+OwnChargeLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored,
+                        const std::set<ChargeLineKey>& leave = {})
 {
     OwnChargeLines cameOff;
     ledger.readAhead(stored[paychai]);
-    for (const Row& line : stored[paychai] | std::views::reverse)
-        cameOff[line.id()] = ledger.reverse(line);
+    for (const Row& line : stored[paychai] | std::views::reverse) {
+        if (!leave.contains(chargeKeyOf(line)))
+            cameOff[line.id()] = ledger.reverse(line);
+    }
     markRefunds(tx, stored[paychaib], RefundState::Unpaid);
     return cameOff;
 }
@@ -129,7 +168,7 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     ChargeLedger ledger(tx);
     tidy(slip);
     followInvoiceNumber(tx, slip.header);
-    std::set<ChargeLineKey> namedBefore;
+    std::set<ChargeLineKey> namedBefore, leftAsStored;
     PaidElsewhere paidElsewhere;
     paidElsewhere.watch(ledger, slip[paychai]);
     if (slip.header.isNew()) {
@@ -138,7 +177,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     } else if (const auto stored = storedVersion(tx, slip.header)) {
         for (const Row& line : (*stored)[paychai])
             namedBefore.insert(chargeKeyOf(line));
-        slip = mergeIntoStored(tx, slip, takeBack(tx, ledger, *stored));
+        leftAsStored = keysLeftAsStored(*stored, slip);
+        slip = mergeIntoStored(tx, slip, takeBack(tx, ledger, *stored, leftAsStored));
     } else {
         return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
     }
@@ -156,8 +196,10 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     // Writing rounds the amounts to their columns, and the charge lines must get exactly what is stored.
     write(tx, slip);
     ledger.readAhead(slip[paychai]);
-    for (const Row& line : slip[paychai])
-        ledger.apply(line, options.marks);
+    for (const Row& line : slip[paychai]) {
+        if (!leftAsStored.contains(chargeKeyOf(line)))
+            ledger.apply(line, options.marks);
+    }
     if (const Verdict verdict = paidElsewhere.verdict(ledger); verdict.refused())
         return verdict;
     ledger.write(tx);
