@@ -77,18 +77,22 @@ std::map<ChargeLineKey, std::vector<Settling>> settlingByKey(const Rows& payment
     return settling;
 }
 
-/// The keys whose lines an edit leaves as they were stored. Taking them back and applying them again would leave
-/// their total as it is, but could move money between charge lines of one key, which nobody asked for.
-std::set<ChargeLineKey> keysLeftAsStored(const Document& stored, const Document& edited)
+/// The keys of several charge lines whose payment lines an edit leaves as they were stored. Taking them back and
+/// applying them again would leave what the key is paid as it is, but could move money from one of its charge lines to
+/// another, which nobody asked for. A key of one charge line is taken back and applied again, which leaves its money
+/// where it is and marks it as the payment's lines do.
+std::set<ChargeLineKey> keysLeftAsStored(ChargeLedger& ledger, const Document& stored, const Document& edited)
 {
     std::set<ChargeLineKey> left;
     if (stored.header[paycharge.datadate] != edited.header[paycharge.datadate])
         return left;
     const auto before = settlingByKey(stored[paychai]);
     const auto after = settlingByKey(edited[paychai]);
-    for (const auto& [key, settling] : before) {
+    ledger.readAhead(stored[paychai]);
+    for (const Row& line : stored[paychai]) {
+        const ChargeLineKey key = chargeKeyOf(line);
         const auto now = after.find(key);
-        if (now != after.end() && now->second == settling)
+        if (now != after.end() && now->second == before.at(key) && ledger.linesOfKey(line).size() > 1)
             left.insert(key);
     }
     return left;
@@ -177,7 +181,7 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     } else if (const auto stored = storedVersion(tx, slip.header)) {
         for (const Row& line : (*stored)[paychai])
             namedBefore.insert(chargeKeyOf(line));
-        leftAsStored = keysLeftAsStored(*stored, slip);
+        leftAsStored = keysLeftAsStored(ledger, *stored, slip);
         slip = mergeIntoStored(tx, slip, takeBack(tx, ledger, *stored, leftAsStored));
     } else {
         return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
