@@ -300,7 +300,7 @@ TEST_P(PaymentScreens, ALineClosedShortThatABarcodeBringsIsTheLinePaid)
     EXPECT_EQ(stored(lines), "900 700 0 / 357 0 0");
 }
 
-TEST_P(PaymentScreens, AnEditLeavesTheChargeLinesOfTheKeysItDoesNotChange)
+TEST_P(PaymentScreens, AnEditPutsTheMoneyOfTheLinesItKeepsBackWhereItWas)
 {
     raiseCharge("C00001", "M1", {{"B", 300}, {"B", 300}, {"C", 100}});
     clerk.open("paycharge2");
@@ -311,14 +311,34 @@ TEST_P(PaymentScreens, AnEditLeavesTheChargeLinesOfTheKeysItDoesNotChange)
     const Columns lines{chargei.amount, chargei.payamo, chargei.clsmark};
     EXPECT_EQ(stored(lines), "500 300 1 / 300 300 1 / 100 100 1");
 
-    // Saved again with nothing changed, and with only the line of C changed: B's money stays where it lies.
+    // Saved again with nothing changed, and with only the line of C changed, B's money stays on the lines it was on,
+    // where applied anew the first would take 200 of what the second was paid. Its lines are marked as the
+    // payment's lines leave them: the first, not ticked, is open with what it has left.
     clerk.press("closebtn").open("paycharge2").press("修改").press("存檔");
-    EXPECT_EQ(stored(lines), "500 300 1 / 300 300 1 / 100 100 1");
+    EXPECT_EQ(stored(lines), "500 300 0 / 300 300 1 / 100 100 1");
     clerk.press("修改").typeCell(2, "本次沖帳", "60").type("本次收現", "660").press("存檔");
-    EXPECT_EQ(stored(lines), "500 300 1 / 300 300 1 / 100 60 0");
-    // A line of B changed takes back and applies the key's lines anew, in line order.
+    EXPECT_EQ(stored(lines), "500 300 0 / 300 300 1 / 100 60 0");
+    // A line of B changed is applied anew, in line order, while the other goes back where it was.
     clerk.press("修改").typeCell(1, "本次沖帳", "250").type("本次收現", "610").press("存檔");
     EXPECT_EQ(stored(lines), "500 500 1 / 300 50 0 / 100 60 0");
+}
+
+TEST_P(PaymentScreens, AnEditThatOnlyTicksALineOfAKeyWithAReductionCreditsNothingPast)
+{
+    raiseCharge("C00001", "M1", {{"B", 100}, {"B", -100}, {"B", 95}});
+    const Columns lines{chargei.amount, chargei.payamo, chargei.clsmark};
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "100").typeCell(2, "本次沖帳", "400");
+    clerk.goToCell(1, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.type("本次收現", "500").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(stored(lines), "100 100 1 / -100 0 0 / 95 400 0");
+    // The reduction and the 305 paid past the last line are given back.
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "-100").typeCell(1, "本次沖帳", "-305").type("本次收現", "-405");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(stored(lines), "100 100 1 / -100 -100 1 / 95 95 1");
+
+    clerk.press("修改").typeCell(0, "結案", "V").press("存檔");
+    EXPECT_EQ(stored(lines), "100 100 1 / -100 -100 1 / 95 95 1");
 }
 
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)

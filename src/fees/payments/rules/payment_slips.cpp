@@ -58,57 +58,45 @@ void tidy(Document& slip)
     slip[paychaib].removeIf([&](const Row& link) { return !refunds.insert(link[paychaib.tradeno]).second; });
 }
 
-/// What a payment's lines of one key leave on its charge lines, line by line.
-struct Settling {
-    Decimal paid;
-    Decimal closes;
-    QString note;
+/// What taking each stored payment line back took off the charge lines, by the payment line's row id.
+using TakenBackLines = std::map<RowId, ChargeLedger::TakenBack>;
 
-    friend bool operator==(const Settling&, const Settling&) = default;
-};
-
-std::map<ChargeLineKey, std::vector<Settling>> settlingByKey(const Rows& paymentLines)
+TakenBackLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored)
 {
-    std::map<ChargeLineKey, std::vector<Settling>> settling;
-    for (const Row& line : paymentLines) {
-        settling[chargeKeyOf(line)].push_back(
-            {line[paychai.tpay].rounded(paychai.tpay.decimals()), line[paychai.clsmark], line[paychai.clsnote]});
-    }
-    return settling;
-}
-
-/// The keys of several charge lines whose payment lines an edit leaves as they were stored. Taking them back and
-/// applying them again would leave what the key is paid as it is, but could move money from one of its charge lines to
-/// another, which nobody asked for. A key of one charge line is taken back and applied again, which leaves its money
-/// where it is and marks it as the payment's lines do.
-std::set<ChargeLineKey> keysLeftAsStored(ChargeLedger& ledger, const Document& stored, const Document& edited)
-{
-    std::set<ChargeLineKey> left;
-    if (stored.header[paycharge.datadate] != edited.header[paycharge.datadate])
-        return left;
-    const auto before = settlingByKey(stored[paychai]);
-    const auto after = settlingByKey(edited[paychai]);
+    TakenBackLines takenBack;
     ledger.readAhead(stored[paychai]);
-    for (const Row& line : stored[paychai]) {
-        const ChargeLineKey key = chargeKeyOf(line);
-        const auto now = after.find(key);
-        if (now != after.end() && now->second == before.at(key) && ledger.linesOfKey(line).size() > 1)
-            left.insert(key);
-    }
-    return left;
-}
-
-OwnChargeLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored,
-                        const std::set<ChargeLineKey>& leave = {})
-{
-    OwnChargeLines cameOff;
-    ledger.readAhead(stored[paychai]);
-    for (const Row& line : stored[paychai] | std::views::reverse) {
-        if (!leave.contains(chargeKeyOf(line)))
-            cameOff[line.id()] = ledger.reverse(line);
-    }
+    for (const Row& line : stored[paychai] | std::views::reverse)
+        takenBack[line.id()] = ledger.reverse(line);
     markRefunds(tx, stored[paychaib], RefundState::Unpaid);
-    return cameOff;
+    return takenBack;
+}
+
+/// The charge line that each payment line came off first, which it pays first as it is applied again.
+OwnChargeLines cameOffFirst(const TakenBackLines& takenBack)
+{
+    OwnChargeLines own;
+    for (const auto& [line, shares] : takenBack) {
+        if (!shares.empty())
+            own[line] = shares.front().first;
+    }
+    return own;
+}
+
+/// The payment lines of an edit that still name the key and pay the amount that they did as stored: their money goes
+/// back where it was taken from.
+std::set<RowId> keptAsStored(const Document& stored, const Document& edited)
+{
+    std::map<RowId, const Row*> before;
+    for (const Row& line : stored[paychai])
+        before[line.id()] = &line;
+    std::set<RowId> kept;
+    for (const Row& line : edited[paychai]) {
+        const auto was = line.isNew() ? before.end() : before.find(line.id());
+        if (was != before.end() && chargeKeyOf(*was->second) == chargeKeyOf(line) &&
+            (*was->second)[paychai.tpay] == line[paychai.tpay].rounded(paychai.tpay.decimals()))
+            kept.insert(line.id());
+    }
+    return kept;
 }
 
 /// Writes what was changed and reads the slip back, since another workstation may have changed the rest of it.
@@ -172,7 +160,9 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     ChargeLedger ledger(tx);
     tidy(slip);
     followInvoiceNumber(tx, slip.header);
-    std::set<ChargeLineKey> namedBefore, leftAsStored;
+    std::set<ChargeLineKey> namedBefore;
+    TakenBackLines takenBack;
+    std::set<RowId> kept;
     PaidElsewhere paidElsewhere;
     paidElsewhere.watch(ledger, slip[paychai]);
     if (slip.header.isNew()) {
@@ -181,8 +171,9 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     } else if (const auto stored = storedVersion(tx, slip.header)) {
         for (const Row& line : (*stored)[paychai])
             namedBefore.insert(chargeKeyOf(line));
-        leftAsStored = keysLeftAsStored(ledger, *stored, slip);
-        slip = mergeIntoStored(tx, slip, takeBack(tx, ledger, *stored, leftAsStored));
+        kept = keptAsStored(*stored, slip);
+        takenBack = takeBack(tx, ledger, *stored);
+        slip = mergeIntoStored(tx, slip, cameOffFirst(takenBack));
     } else {
         return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
     }
@@ -201,7 +192,9 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     write(tx, slip);
     ledger.readAhead(slip[paychai]);
     for (const Row& line : slip[paychai]) {
-        if (!leftAsStored.contains(chargeKeyOf(line)))
+        if (kept.contains(line.id()))
+            ledger.putBack(line, takenBack.at(line.id()), options.marks);
+        else
             ledger.apply(line, options.marks);
     }
     if (const Verdict verdict = paidElsewhere.verdict(ledger); verdict.refused())

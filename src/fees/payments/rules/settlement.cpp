@@ -176,12 +176,12 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
         (own ? *own : *shares.back().line)[chargei.clsmark] = ChargeLineState::Closed;
 }
 
-RowId ChargeLedger::reverse(const Row& paymentLine)
+ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
 {
     ChargeLines lines = linesNamedBy(paymentLine);
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
     if (lines.empty())
-        return 0;
+        return {};
     if (reachesFirstOfKey(paymentLine))
         lines.resize(1);
     // A line that was closed by hand belongs to a ticked payment line, and other payments leave it for last.
@@ -192,11 +192,34 @@ RowId ChargeLedger::reverse(const Row& paymentLine)
     auto shares = deal(paymentLine[paychai.tpay], lines, [](const Row& line) { return line[chargei.payamo]; });
     if (isTicked(paymentLine) && isClosedByHand(lines.front()))
         shares.insert(shares.begin(), {lines.front(), 0});
+    TakenBack takenBack;
     for (const auto& [line, amount] : shares) {
         (*line)[chargei.payamo] -= amount;
         closeOnlyIfPaid(*line);
+        takenBack.emplace_back(line->id(), amount);
     }
-    return shares.front().line->id();
+    return takenBack;
+}
+
+void ChargeLedger::putBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks)
+{
+    const ChargeLines lines = linesNamedBy(paymentLine);
+    reached_.insert(chargeKeyOf(paymentLine).tradeno);
+    const auto lineOf = [&](RowId id) {
+        const auto found = std::ranges::find(lines, id, &Row::id);
+        return found == lines.end() ? nullptr : *found;
+    };
+    for (const auto& [id, amount] : takenBack) {
+        if (Row* line = lineOf(id)) {
+            (*line)[chargei.payamo] += amount;
+            leaveMarks(*line, paymentLine, marks);
+        }
+    }
+    // A ticked line closes the line that it came off first, which is the one that `apply` pays first.
+    if (marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine) && !takenBack.empty()) {
+        if (Row* own = lineOf(takenBack.front().first))
+            (*own)[chargei.clsmark] = ChargeLineState::Closed;
+    }
 }
 
 void ChargeLedger::write(Transaction& tx)

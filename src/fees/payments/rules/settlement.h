@@ -50,9 +50,16 @@ public:
     /// All the charge lines that share the payment line's key, in line order.
     std::vector<const Row*> linesOfKey(const Row& paymentLine);
 
+    /// What taking a payment line back took off each charge line, by row id, the one that it came off first.
+    using TakenBack = std::vector<std::pair<RowId, Decimal>>;
+
     void apply(const Row& paymentLine, const SettlementMarks& marks = {});
-    /// Takes a stored payment line back. Returns the row id of the charge line that it came off, or 0.
-    RowId reverse(const Row& paymentLine);
+    /// Takes a stored payment line back. Nothing where it names no charge line.
+    TakenBack reverse(const Row& paymentLine);
+    /// Applies a payment line again where it was just taken back, with its key and amount as they were: the money goes
+    /// back on the very lines that it came off, and the marks are left as `apply` leaves them. Applying it anew could
+    /// move money from one line of its key to another, or past what a line charges where the key holds reductions too.
+    void putBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks = {});
     /// Stores the changed charge lines, and the paid total of every slip that a payment line has reached.
     void write(Transaction& tx);
 
