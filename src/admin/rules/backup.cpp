@@ -232,13 +232,18 @@ ClubRows clubRows(const Reader& data)
     return {.members = count(ctm), .payments = count(paycharge)};
 }
 
+FilesLeftBehind::FilesLeftBehind(Site& site, QString address)
+    : site_(site), files_(site.location(), {}), address_(std::move(address))
+{
+}
+
 Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, const QString& address)
 {
     const Location location = site.location();
     if (!location.url.isEmpty() || !holdsContainerFiles(location.folder, containers()))
         return std::unique_ptr<FilesLeftBehind>();
     site.closeDatabase();
-    std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(location, address));
+    std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(site, address));
     auto alone = aloneWithData(site, left->files_);
     if (alone.refused())
         return alone.refusal();
@@ -246,14 +251,17 @@ Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, cons
 
     // Made before anything is switched, so that a `bak` that cannot be written changes nothing.
     left->aside_ = freeDatedFolder(site);
+    const Progress progress = left->beginWork();
     if (!QDir().mkpath(left->aside_))
         return left->notMoved(folderFailure(left->aside_));
+    progress(1, 2);
     try {
         // The settings as they were before the move, which a restore of the folder would bring back.
         copySettingsFile(site, left->aside_);
     } catch (const Error& failure) {
         return left->notMoved(failure.message());
     }
+    progress(2, 2);
     return left;
 }
 
@@ -281,11 +289,15 @@ Verdict FilesLeftBehind::putAside(const std::function<void()>& switchOver)
 {
     const QString data = files_.location().folder;
     bool moved = false;
+    const Progress progress = beginWork();
+    const auto total = qint64(containers().size()) + 1;
     try {
         // On a server nothing is linked, so each container's file here is one that the server has replaced.
-        moveContainerFiles(data, aside_, containers());
+        moveContainerFiles(data, aside_, containers(), Progress([&](qint64 done, qint64) { progress(done, total); }));
         moved = true;
+        progress(total - 1, total);
         switchOver();
+        progress(total, total);
     } catch (const Error& failure) {
         // Within one folder a rename that went one way goes back.
         returnContainerFiles(data, aside_, containers());
@@ -294,6 +306,11 @@ Verdict FilesLeftBehind::putAside(const std::function<void()>& switchOver)
     }
     putAside_ = true;
     return {};
+}
+
+Progress FilesLeftBehind::beginWork() const
+{
+    return site_.prompter().beginWork("資料檔移至 " + shown(aside_) + " 中,請稍後!");
 }
 
 Refusal FilesLeftBehind::notMoved(const QString& cause) const

@@ -3,6 +3,7 @@
 // Backing up, restoring, and handing containers over to the sibling programs. A refusal or a failure leaves the data,
 // and any earlier backup, as they were.
 
+#include "platform/core/progress.h"
 #include "platform/db/lock.h"
 
 #include <QStringList>
@@ -60,11 +61,13 @@ public:
     Verdict putAside(const std::function<void()>& switchOver);
 
 private:
-    FilesLeftBehind(const Location& location, QString address) : files_(location, {}), address_(std::move(address)) {}
+    FilesLeftBehind(Site& site, QString address);
+    Progress beginWork() const;
 
     Refusal notMoved(const QString& cause) const;
     Refusal notSwitched(const QString& failure, const QString& mend) const;
 
+    Site& site_;
     Database files_;
     std::optional<Lock> alone_;
     QString address_;

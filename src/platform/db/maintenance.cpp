@@ -530,9 +530,12 @@ bool holdsContainerFiles(const QString& folder, const std::vector<const Containe
         containers, [&](const Container* container) { return QFile::exists(containerFile(folder, *container)); });
 }
 
-void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers)
+void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
+                        const Progress& progress)
 {
+    qint64 done = 0;
     for (const Container* container : containers) {
+        progress(done++, qint64(containers.size()));
         const QString file = containerFile(folder, *container);
         if (!QFile::exists(file))
             continue;

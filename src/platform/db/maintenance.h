@@ -33,8 +33,10 @@ bool isDataFolder(const QString& folder);
 /// Whether the folder holds the file of any of the containers.
 bool holdsContainerFiles(const QString& folder, const std::vector<const Container*>& containers);
 /// Moves the files of the containers that the folder holds, each with its journal, into the target folder. No database
-/// may have them attached. Throws if one cannot be moved; those moved until then stay in the target.
-void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers);
+/// may have them attached. Throws if one cannot be moved; those moved until then stay in the target. `progress` counts
+/// the containers.
+void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
+                        const Progress& progress = {});
 /// Undoes such a move that stopped part of the way: each file of theirs that is in the target, and no longer in the
 /// folder, goes back. Whatever else the target holds stays there.
 void returnContainerFiles(const QString& folder, const QString& target,
