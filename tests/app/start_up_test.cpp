@@ -11,6 +11,8 @@
 #include "schema/schema.h"
 
 #include <QDirIterator>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace kesta {
 
@@ -415,6 +417,22 @@ struct ClubOnBoth : ClubOnFiles {
     QStringList numbersAfter;
 };
 
+/// Moves the folder to the server with Yes to every question, and waits at that step of the move, once it has said so.
+void moveAndStop(const QString& folder, const QString& url, int step, const ChildProcess::Say& say)
+{
+    RunningProgram moving(folder);
+    int reached = 0;
+    moving.prompter.onProgress = [&](qint64, qint64) {
+        if (moving.prompter.statuses.last().startsWith("資料檔移至") && reached++ == step) {
+            say("stopped");
+            ::pause();
+        }
+    };
+    moving.prompter.onOtherMessage = [](const Message&) { return Answer::Yes; };
+    moving.start({.database = url});
+    say("not stopped");
+}
+
 TEST(MovesFromFiles, KilledAtAnyStepLeaveTheClubWholeOnOneSideAndGiveNoNumberTwice)
 {
     const ClubOnBoth club;
@@ -424,23 +442,69 @@ TEST(MovesFromFiles, KilledAtAnyStepLeaveTheClubWholeOnOneSideAndGiveNoNumberTwi
         SCOPED_TRACE(step);
         const QString folder = club.copyOfFolder(QString("會館%1").arg(step));
         {
-            ChildProcess child([&](const ChildProcess::Say& say) {
-                RunningProgram moving(folder);
-                int reached = 0;
-                moving.prompter.onProgress = [&](qint64, qint64) {
-                    if (moving.prompter.statuses.last().startsWith("資料檔移至") && reached++ == step) {
-                        say("stopped");
-                        ::pause();
-                    }
-                };
-                moving.prompter.onOtherMessage = [](const Message&) { return Answer::Yes; };
-                moving.start({.database = club.url});
-                say("not stopped");
-            });
+            ChildProcess child([&](const ChildProcess::Say& say) { moveAndStop(folder, club.url, step, say); });
             ASSERT_EQ(child.hear(), "stopped");
         }
         club.expectWholeOnOneSide(folder, step >= steps - 2);
     }
+}
+
+/// "url | data: 6 files, 1 member": the address that the folder's settings name, and the places in it that hold sound
+/// container files.
+QString whereTheClubIs(const QString& folder)
+{
+    QStringList places{savedUrlOf(folder)};
+    QStringList folders{"data"};
+    for (const QString& kept : QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << "bak/" + kept;
+    for (const QString& place : folders) {
+        const QString path = folder + "/" + place;
+        if (const auto sound = soundContainersIn(path, containers()); !sound.empty())
+            places << QString("%1: %2 files, %3 member")
+                          .arg(place)
+                          .arg(sound.size())
+                          .arg(containerFilesIn(path, sound).count(from(ctm)));
+    }
+    return places.join(" | ");
+}
+
+TEST(MovesFromFiles, IntoABakOnAnotherFileSystemCopyTheFilesWholeThereAndBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give bak a file system of its own";
+    const ClubOnBoth club;
+    const QString bak = club.folder + "/bak";
+    // The file system lasts as long as the process, in which the test goes on.
+    ChildProcess mounted([&](const ChildProcess::Say& say) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", bak.toLocal8Bit().constData(), "tmpfs", 0, "size=64m") != 0) {
+            say(std::string("cannot mount: ") + std::strerror(errno));
+            return;
+        }
+        {
+            // Three of the files copied there and removed here, when the process is killed.
+            ChildProcess moving([&](const ChildProcess::Say& tell) { moveAndStop(club.folder, club.url, 5, tell); });
+            if (const std::string heard = moving.hear(); heard != "stopped")
+                return say(heard);
+        }
+        const auto start = [&](const CommandLine& line) {
+            RunningProgram next(club.folder);
+            next.prompter.onOtherMessage = [](const Message&) { return Answer::Yes; };
+            next.start(line);
+            say(next.prompter.messages.back().text.toStdString());
+            say(whereTheClubIs(club.folder).toStdString());
+        };
+        start({});
+        start({.database = club.url});
+    });
+    const std::string url = club.url.toStdString();
+    EXPECT_EQ(mounted.hear(), "上次改用 " + url + " 未完成,資料仍存於原資料目錄");
+    EXPECT_EQ(mounted.hear(), " | data: 6 files, 1 member");
+    const QString moved = QString::fromStdString(mounted.hear());
+    EXPECT_TRUE(moved.startsWith("資料已改存於 " + club.url + ",原資料目錄中的資料檔已移至 " + bak))
+        << qPrintable(moved);
+    EXPECT_EQ(mounted.hear(), url + " | bak/" + moved.section(u'/', -1).toStdString() + ": 6 files, 1 member");
+    EXPECT_EQ(mounted.hear(), "");
 }
 
 TEST(MovesFromFiles, KilledAtAQuestionLeaveNoFolderBehind)

@@ -123,12 +123,11 @@ QString folderOf(const QString& path)
 
 void moveFile(const QString& from, const QString& to)
 {
-    // What a move the other way was copying when it stopped.
+    // What a move that stopped was copying, either way.
     removeFile(copyingPath(from));
-    if (!QFileInfo(from).isFile()) {
-        removeFile(copyingPath(to));
+    removeFile(copyingPath(to));
+    if (!QFileInfo(from).isFile())
         return;
-    }
     if (QFileInfo(to).isFile()) {
         if (!haveSameContents(from, to))
             throw Error("已有不同的同名檔案:" + QDir::toNativeSeparators(to));
