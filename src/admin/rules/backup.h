@@ -49,7 +49,7 @@ public:
     /// file; nothing has then changed. An empty refusal: the user gave up. It closes the site's database.
     static Outcome<std::unique_ptr<FilesLeftBehind>> hold(Site& site, const QString& address);
     FilesLeftBehind(const FilesLeftBehind&) = delete;
-    /// Unless they were put aside, takes the folder that was made for them away again.
+    /// Unless they were put aside, brings back any that went, and takes the folder that was made for them away again.
     ~FilesLeftBehind();
 
     /// The folder that they go to.
