@@ -477,7 +477,7 @@ TEST(MovesFromFiles, IntoABakOnAnotherFileSystemCopyTheFilesWholeThereAndBack)
     // The file system lasts as long as the process, in which the test goes on.
     ChildProcess mounted([&](const ChildProcess::Say& say) {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", bak.toLocal8Bit().constData(), "tmpfs", 0, "size=64m") != 0) {
+            ::mount("tmpfs", QFile::encodeName(bak).constData(), "tmpfs", 0, "size=64m") != 0) {
             say(std::string("cannot mount: ") + std::strerror(errno));
             return;
         }

@@ -245,7 +245,7 @@ void undoMove(const QString& data, const QString& aside)
     MoveNote::remove(data);
 }
 
-QString movedMessage(const QString& address, const QString& aside)
+QString movedText(const QString& address, const QString& aside)
 {
     return "S資料已改存於 " + address + ",原資料目錄中的資料檔已移至 " + shown(aside);
 }
@@ -273,7 +273,7 @@ void settleInterruptedMove(Site& site)
             settings.save();
         }
         MoveNote::remove(data);
-        site.prompter().msgbox(movedMessage(note->address, note->target));
+        site.prompter().msgbox(movedText(note->address, note->target));
         return;
     }
     // Settings that a first start saved while the move went on.
@@ -391,7 +391,7 @@ Progress FilesLeftBehind::beginWork() const
 
 QString FilesLeftBehind::movedMessage() const
 {
-    return kesta::movedMessage(address_, aside_);
+    return movedText(address_, aside_);
 }
 
 Refusal FilesLeftBehind::notMoved(const QString& cause) const

@@ -585,8 +585,8 @@ void MoveNote::write(const QString& folder) const
 
 void MoveNote::remove(const QString& folder)
 {
-    if (QFile::exists(notePath(folder)) && !QFile::remove(notePath(folder)))
-        throw fileError("無法刪除檔案", notePath(folder), "沒有權限");
+    if (QFile note(notePath(folder)); note.exists() && !note.remove())
+        throw fileError("無法刪除檔案", note.fileName(), note.errorString());
     syncFolder(folder);
 }
 

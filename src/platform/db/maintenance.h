@@ -57,6 +57,7 @@ struct MoveNote {
     void write(const QString& folder) const;
     static void remove(const QString& folder);
 };
+
 /// After a Database could not be opened: the files of the data folder that are too damaged for that.
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers);
 
