@@ -48,7 +48,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
 
     Transaction tx(db);
     for (const Row& header : tx.rows(from(paycharge)))
-        deletePayment(tx, header);
+        EXPECT_FALSE(deletePayment(tx, header).refused());
     EXPECT_THAT(moneyFaults(tx), IsEmpty());
     EXPECT_FALSE(tx.exists(from(cash)));
     EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
