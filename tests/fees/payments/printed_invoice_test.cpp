@@ -175,10 +175,14 @@ TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)
     EXPECT_EQ(books(), before);
     clerk.press("修改").press("確定結帳");
     EXPECT_EQ(stored({paycharge.cashino, paycharge.amount, paycharge.tax}), "P00001 3000 150");
+    raiseCharge("C2", "M2", {{"A", 500}});
+    clerk.type("會員代號", "M2").enter({"500"}).type("發票號碼", "AB00000100").press("沖　帳").press("確定結帳");
+    clerk.acknowledge("發票號碼 AB00000100 已開給繳款單 P00001").press("還原");
+    EXPECT_EQ(stored({paycharge.cashino}), "P00001");
 
     voidInvoice("AB00000100");
     clerk.key(Qt::Key_F4).press("修改").typeCell(1, "本次沖帳", "0").type("本次收現", "1000").press("確定結帳");
-    EXPECT_EQ(paid(), "1000* 0");
+    EXPECT_EQ(paid(), "1000* 0 0");
     expectListAsSlips();
     clerk.key(Qt::Key_F4).press("刪除").answer("是否確定刪除", Answer::Yes);
     EXPECT_EQ(stored({paycharge.cashino}), "");
