@@ -1,3 +1,4 @@
+#include "fees/invoices/invoice_site.h"
 #include "fees/invoices/rules/invoice_hold.h"
 #include "fees/invoices/screens/invoices_screens.h"
 #include "fees/payments/payment_fixture.h"
@@ -10,38 +11,15 @@
 namespace kesta {
 namespace {
 
-using testing::HasSubstr;
 using testing::IsEmpty;
 
 class PrintedInvoices : public SiteTest, public FeeBooks {
 protected:
-    PrintedInvoices() : FeeBooks(static_cast<Workstation&>(*this))
-    {
-        postToCashBook();
-        addRow(recpseq, {{recpseq.tradeno, "I00001"},
-                         {recpseq.titleno, "C1"},
-                         {recpseq.brecpmoth, "11503"},
-                         {recpseq.erecpmoth, "11504"},
-                         {recpseq.rphead3, "AB"},
-                         {recpseq.init3, "00000100"},
-                         {recpseq.final3, "00000199"},
-                         {recpseq.rphead2, "CD"},
-                         {recpseq.init2, "00000500"},
-                         {recpseq.final2, "00000599"}});
-    }
+    PrintedInvoices() : FeeBooks(static_cast<Workstation&>(*this)) { postToCashBook(); }
     void TearDown() override
     {
         EXPECT_THAT(moneyFaults(db), IsEmpty());
         EXPECT_THAT(invoiceFaults(db), IsEmpty());
-    }
-
-    /// The seller, whose printer is a form of eight lines, or the roll on a serial port.
-    void addSeller(int format = 3)
-    {
-        addRow(company, {{company.titleno, "C1"},
-                         {company.titlename, "康泰運動"},
-                         {company.chkrpno, 1},
-                         {company.recpform, format}});
     }
 
     /// From the slip screen's button, or the checkout's.
@@ -109,7 +87,7 @@ KESTA_ON_BOTH_ENGINES(PrintedInvoices);
 
 TEST_P(PrintedInvoices, APrintedPaymentIsNeitherChangedNorDeletedUntilItsInvoiceIsVoided)
 {
-    addSeller();
+    addInvoicePurchase(*this, 3);
     payAtFullScreen();
     printInvoice();
     EXPECT_EQ(stored({paycharge.recpno, paycharge.rpmark, paycharge.outmark, paycharge.totpay}), "AB00000100 1 0 3150");
@@ -157,7 +135,7 @@ TEST_P(PrintedInvoices, APrintedPaymentIsNeitherChangedNorDeletedUntilItsInvoice
 
 TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)
 {
-    addSeller();
+    addInvoicePurchase(*this, 3);
     raiseCharge("C1", "M1", {{"A", 1000}, {"B", 2000}});
     clerk.open("paycharge3").type("會員代號", "M1").enter({"3000"}).choose("發票種類", "三聯").press("沖　帳");
     clerk.press("確定結帳");
@@ -191,7 +169,8 @@ TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)
 
 TEST_P(PrintedInvoices, ARollInvoiceHoldsItsSlipForEveryPage)
 {
-    addSeller(9);
+    // The roll printer on a serial port.
+    addInvoicePurchase(*this, 9);
     std::vector<Due> dues;
     for (int line = 0; line < 8; ++line)
         dues.push_back({"A", 100});
