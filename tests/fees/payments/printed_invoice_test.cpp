@@ -71,13 +71,13 @@ protected:
         clerk.type("本次收現", "3150").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
     }
     /// The second line taken off, and the cash typed again.
-    Clerk& payFirstLineOnly(const QString& save = "存檔")
+    Clerk& payFirstLineOnly()
     {
         return clerk.press("修改")
             .goToCell(1, "本次沖帳")
             .key(Qt::Key_Delete, Qt::ControlModifier)
             .type("本次收現", "1050")
-            .press(save);
+            .press("存檔");
     }
 
     CapturedOutput paper;
