@@ -280,6 +280,14 @@ TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimals
     EXPECT_EQ(tenders(), "265.73 0 265.73");
     EXPECT_EQ(paid(), "157* 75.4* 33.33* 0 0");
     clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+
+    // A discount typed to the whole unit at two decimals is stored as a waiver at none would be: saved again as it
+    // stands, it is kept, for only that reading settles what the lines credit.
+    bringWhatIsOwed().type("本次收現", "332.39").press("沖繳費單").type("本次收現", "332").type("折　　讓", "0.39");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    clerk.press("修改").press("存檔");
+    EXPECT_EQ(tenders(), "332 0.39 332.39");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
     EXPECT_EQ(paid(), "0 0 0 0 0");
 }
 
