@@ -425,6 +425,11 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
         throw;
     }
     board.throwFailure();
+    // Each table was written into a file of its own, beside none of the tables whose names its copies hold.
+    Database files(Location{.folder = folder}, containers);
+    Transaction tx(files);
+    keepCopies(tx);
+    tx.commit();
     progress(total, total);
     return true;
 }
