@@ -472,7 +472,7 @@ void removeUnfinishedWork(const QString& folder)
 }
 
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress,
-                      const std::function<void()>& meanwhile)
+                      const std::function<void()>& meanwhile, const QStringList& beside)
 {
     requireNoTransaction(database);
     const Location& location = database.location();
@@ -495,6 +495,10 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
     }
     if (alongside.valid())
         alongside.get();
+    for (const QString& file : beside) {
+        if (QFile::exists(file))
+            copyFile(file, QDir(incoming.folder()).filePath(QFileInfo(file).fileName()));
+    }
     incoming.putInPlace();
 }
 

@@ -2,14 +2,14 @@
 
 // What the files need of the operating system beyond Qt. Failures throw an Error that names the cause.
 
+#include "platform/core/paths.h"
+
 #include <QString>
 
 namespace kesta {
 
 /// Renames in one step, replacing a file that is in the way.
 void moveOver(const QString& from, const QString& to);
-/// Puts the folder's list of names on the disk.
-void syncFolder(const QString& path);
 
 /// Locks on single bytes of an empty file. They belong to this object, even within one process, and die with it.
 class LockFile {
