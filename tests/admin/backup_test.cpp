@@ -126,15 +126,19 @@ TEST_P(DataSafety, ARestoreMovesASiteToTheOtherEngineAndBack)
     EXPECT_EQ(contentsOf(db), contentsOf(other.db));
 }
 
-/// Every value that the backup's files store, hidden columns and all, table by table in stored order.
+/// Every value that the backup's files store with the copies that the tables keep, table by table in stored order.
 QString storedValuesIn(const QString& backup)
 {
     Database files = containerFilesIn(backup, containers());
     QString all;
     for (const Container* container : containers())
         for (const Table* table : container->tables) {
-            const SqlResult stored = runSql(
-                files, QString("SELECT * FROM %1.\"%2\" ORDER BY %3").arg(container->name, table->name(), rowIdColumn));
+            // Under names of their own, since an answer leaves the hidden columns out.
+            QString copies;
+            for (int number = 0; const KeptCopy& copy : table->keptCopies())
+                copies += QString(", %1 AS kept%2").arg(copy.column()).arg(++number);
+            const SqlResult stored = runSql(files, QString("SELECT *%1 FROM %2.\"%3\" ORDER BY %4")
+                                                       .arg(copies, container->name, table->name(), rowIdColumn));
             all += u'\n' + table->name() + u':' + stored.columns.join(u',');
             for (const QList<Value>& row : stored.rows)
                 for (const Value& value : row)
@@ -157,7 +161,7 @@ TEST_P(DataSafety, ABackupIsTheSameFilesOnEitherEngine)
                                              .arg(container->name, table->name(), copy.column()))
                               .rows[0][0],
                           0)
-                    << qPrintable(table->name());
+                    << "copies left empty in " << qPrintable(table->name());
     EXPECT_EQ(storedValuesIn(bak), storedValuesIn(files.site.folder().backups()));
 }
 
