@@ -227,8 +227,7 @@ void syncFolder(const QString& path)
 
 void writeFile(const QString& path, const QByteArray& contents)
 {
-    replaceWith(path,
-                [&](QSaveFile& file) { return file.write(contents) == contents.size() ? QString() : failureOf(file); });
+    replaceWith(path, [&](QSaveFile& file) { return writeAll(file, contents) ? QString() : failureOf(file); });
 }
 
 void copyFile(const QString& source, const QString& target)
