@@ -43,7 +43,8 @@ std::string differences(const std::map<QString, QByteArray>& found, const std::m
 
 class RefusedWrites : public SiteTest {
 protected:
-    /// What a child says that works at a desk of its own, with `folder` a small disk; empty where it cannot mount one.
+    /// What a child says, one line after the other, that works at a desk of its own with `folder` a small disk; only
+    /// "skip: " and why, where it cannot mount one.
     std::vector<std::string> onSmallDisk(const QString& folder,
                                          const std::function<void(Workstation&, const ChildProcess::Say&)>& work)
     {
@@ -65,8 +66,8 @@ protected:
         return heard;
     }
 
-    /// Fills the folder's disk to that room, and says what the work threw or "done", then what differs in the folder
-    /// from `expected`, or "".
+    /// Fills the folder's disk to that room, and says what the work threw or "done", then a blank and what differs in
+    /// the folder from `expected` (the blank alone where nothing does: an empty line would end the hearing).
     static void tryWith(const QString& folder, qint64 room, const std::function<void()>& work,
                         const std::map<QString, QByteArray>& expected, const ChildProcess::Say& say)
     {
@@ -79,7 +80,7 @@ protected:
         }
         QFile::remove(folder + u'/' + filler);
         say(outcome);
-        say(differences(filesIn(folder), expected) + " ");
+        say(" " + differences(filesIn(folder), expected));
     }
 };
 KESTA_ON_BOTH_ENGINES(RefusedWrites);
@@ -126,27 +127,19 @@ TEST_P(RefusedWrites, ABackupIsReplacedWholeOrNotAtAll)
     site.settings().save();
 
     const std::vector<std::string> heard = onSmallDisk(bak, [&](Workstation& desk, const ChildProcess::Say& say) {
+        const auto backUpNow = [&] { std::ignore = backUp(desk.site, {"data", "bak"}); };
         // The room that the new backup takes beside the old.
-        const qint64 room = roomOn(bak);
+        const qint64 before = roomOn(bak);
         makeFolder(bak + "/trial");
         std::ignore = backUp(desk.site, {"data", "bak/trial"});
-        const qint64 needed = room - roomOn(bak);
+        const qint64 needed = before - roomOn(bak);
         QDir(bak + "/trial").removeRecursively();
+        // Among them room for the new data files, but not for the settings beside them.
         const qint64 settings = QFileInfo(desk.site.folder().settingsFile()).size();
         for (const qint64 room : {qint64(0), needed / 2, needed - settings, needed - 1})
-            tryWith(
-                bak, room,
-                [&] {
-                    std::ignore = backUp(desk.site, {"data", "bak"});
-                },
-                old, say);
+            tryWith(bak, room, backUpNow, old, say);
         // With room enough, also for what a backup writes on the way.
-        tryWith(
-            bak, 3 * needed,
-            [&] {
-                std::ignore = backUp(desk.site, {"data", "bak"});
-            },
-            {}, say);
+        tryWith(bak, 3 * needed, backUpNow, {}, say);
         say(containerFilesIn(bak, containers()).exists(from(ctm).where(ctm.ctmno == "M00002")) &&
                     readFile(bak + "/sysinit.ovl") == readFile(desk.site.folder().settingsFile())
                 ? "new"
