@@ -256,7 +256,11 @@ void makeFolder(const QString& path)
 
 QString folderFailure(const QString& path)
 {
-    return QFileInfo::exists(path) ? "已有同名的檔案" : "路徑有誤或沒有權限";
+    // The nearest step of the path that exists: a file there is in the way of everything below it.
+    QFileInfo step(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    while (!step.exists() && !step.isRoot())
+        step.setFile(step.path());
+    return step.exists() && !step.isDir() ? "已有同名的檔案" : "路徑有誤或沒有權限";
 }
 
 } // namespace kesta

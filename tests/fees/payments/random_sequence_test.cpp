@@ -1,3 +1,4 @@
+#include "fees/invoices/rules/invoice_hold.h"
 #include "platform/db/child_process.h"
 #include "support/money/money_checks.h"
 #include "support/money/random_cashier.h"
@@ -47,8 +48,10 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         EXPECT_TRUE(met.contains(one)) << one.first.toStdString() << int(one.second);
 
     Transaction tx(db);
-    for (const Row& header : tx.rows(from(paycharge)))
-        deletePayment(tx, header);
+    for (const Row& header : tx.rows(from(paycharge))) {
+        voidInvoiceOf(tx, header, site.today());
+        EXPECT_FALSE(deletePayment(tx, header).refused());
+    }
     EXPECT_THAT(moneyFaults(tx), IsEmpty());
     EXPECT_FALSE(tx.exists(from(cash)));
     EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
