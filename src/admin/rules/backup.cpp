@@ -371,7 +371,9 @@ Verdict FilesLeftBehind::putAside(const std::function<void()>& switchOver)
         returnContainerFiles(data, aside_, containers());
         if (dynamic_cast<const Cancelled*>(&failure))
             return Refusal{};
-        return moved ? notSwitched("無法儲存參數檔(" + failure.message() + ")", "請確認參數檔可以寫入,再試一次")
+        const bool full = failure.message().contains(cause::diskFull);
+        return moved ? notSwitched("無法儲存參數檔(" + failure.message() + ")",
+                                   full ? "請釋出磁碟空間,再試一次" : "請確認參數檔可以寫入,再試一次")
                      : notMoved(failure.message());
     }
     putAside_ = true;

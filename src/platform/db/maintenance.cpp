@@ -425,6 +425,11 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
         throw;
     }
     board.throwFailure();
+    // Each table was written into a file of its own, beside none of the tables whose names its copies hold.
+    Database files(Location{.folder = folder}, containers);
+    Transaction tx(files);
+    keepCopies(tx);
+    tx.commit();
     progress(total, total);
     return true;
 }
@@ -467,7 +472,7 @@ void removeUnfinishedWork(const QString& folder)
 }
 
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress,
-                      const std::function<void()>& meanwhile)
+                      const std::function<void()>& meanwhile, const QStringList& beside)
 {
     requireNoTransaction(database);
     const Location& location = database.location();
@@ -490,6 +495,10 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
     }
     if (alongside.valid())
         alongside.get();
+    for (const QString& file : beside) {
+        if (QFile::exists(file))
+            copyFile(file, QDir(incoming.folder()).filePath(QFileInfo(file).fileName()));
+    }
     incoming.putInPlace();
 }
 

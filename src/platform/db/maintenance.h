@@ -19,8 +19,9 @@ QString containerFile(const QString& folder, const Container& container);
 /// in it, and a folder that this leaves empty. A backup or restore that is still running keeps its files.
 void removeUnfinishedWork(const QString& folder);
 
+/// `beside` are files that go into the backup with the containers' files, all or none; one that is missing is left out.
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress = {},
-                      const std::function<void()>& meanwhile = {});
+                      const std::function<void()>& meanwhile = {}, const QStringList& beside = {});
 
 /// Those of the containers that the folder holds. It reads each file through, and throws an Error that names one that
 /// is damaged or cut short. It changes nothing, so it also tests a folder that is about to be linked.

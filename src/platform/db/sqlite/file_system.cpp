@@ -158,16 +158,6 @@ void moveOver(const QString& from, const QString& to)
         fail("無法更換檔案", to);
 }
 
-void syncFolder(const QString& path)
-{
-    // Some network file systems cannot do this, and need not.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 LockFile::LockFile(QString path)
     : path_(std::move(path)),
       descriptor_(::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, DEFFILEMODE))

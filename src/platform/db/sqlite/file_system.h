@@ -2,6 +2,8 @@
 
 // What the files need of the operating system beyond Qt. Failures throw an Error that names the cause.
 
+#include "platform/core/paths.h"
+
 #include <QString>
 
 namespace kesta {
@@ -13,8 +15,6 @@ void moveOver(const QString& from, const QString& to);
 /// a whole file has the name, and where both have it they are the same: moving on, in either direction, removes one.
 /// A file of the name that differs is not replaced.
 void moveFile(const QString& from, const QString& to);
-/// Puts the folder's list of names on the disk.
-void syncFolder(const QString& path);
 
 /// Locks on single bytes of an empty file. They belong to this object, even within one process, and die with it.
 class LockFile {
