@@ -119,6 +119,20 @@ TEST_P(PaymentService, APaymentTakenBackLeavesALinePastNothingOnlyWhereAnotherPa
     }
 }
 
+TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedShort)
+{
+    raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});
+    save(draft("P1", {{0, 300}}));
+    save(draft("P2", {{1, 300}}));
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.amount, 200}}, chargei.line_no == 2);
+    tx.commit();
+    remove(slip("P2").header);
+    EXPECT_EQ(paid(), "300* 0");
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentService, ALineMayPayTheChargeLineThatItWasMadeFromFirst)
 {
     raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});

@@ -17,9 +17,12 @@ bool isClosed(const Row* line)
     return (*line)[chargei.clsmark] == ChargeLineState::Closed;
 }
 
+/// Closed with some of what it charges, or of the reduction it grants, still open; not a line paid past its amount,
+/// as one whose amount was lowered below what it was paid.
 bool isClosedByHand(const Row* line)
 {
-    return isClosed(line) && !balanceOfChargeLine(*line).isZero();
+    const Decimal amount = (*line)[chargei.amount], paid = (*line)[chargei.payamo];
+    return isClosed(line) && (amount < 0 ? paid > amount : paid < amount);
 }
 
 bool isTicked(const Row& paymentLine)
