@@ -34,7 +34,7 @@ struct Books {
     std::vector<std::pair<const Table*, Rows>> tables;
 };
 
-void checkPaidAmounts(const Books& books, QStringList& faults)
+void checkPaidAmounts(const Books& books, const std::set<ChargeLineKey>& cut, QStringList& faults)
 {
     std::map<ChargeLineKey, Decimal> surplus;
     std::map<QString, Decimal> paidOnSlip;
@@ -47,7 +47,7 @@ void checkPaidAmounts(const Books& books, QStringList& faults)
             surplus[chargeKeyOf(line)] -= line[paychai.tpay];
     }
     for (const auto& [key, amount] : surplus) {
-        if (!amount.isZero())
+        if (!amount.isZero() && !cut.contains(key))
             faults += QString("payamo of %1 %2 %3 is off its payments by %4")
                           .arg(key.tradeno, key.itemno, key.exdate.toIso(), amount.toString());
     }
@@ -138,17 +138,20 @@ void checkPaymentsCredit(const Books& books, const std::set<QString>& typedApart
 }
 
 /// The balance that the consoles show a member is what the member's charge slips charge less what payment lines
-/// credit on them.
-void checkBalances(const Reader& db, const Books& books, QStringList& faults)
+/// credit on them; on a key that was cut, less what its lines hold.
+void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLineKey>& cut, QStringList& faults)
 {
     std::map<QString, QString> memberOfSlip;
     for (const Row& slip : books[charge])
         memberOfSlip[slip[charge.tradeno]] = slip[charge.ctmno];
     std::map<QString, Decimal> owed;
-    for (const Row& line : books[chargei])
+    for (const Row& line : books[chargei]) {
         owed[memberOfSlip[line[chargei.tradeno]]] += line[chargei.amount];
+        if (cut.contains(keyOfChargeLine(line)))
+            owed[memberOfSlip[line[chargei.tradeno]]] -= line[chargei.payamo];
+    }
     for (const Row& line : books[paychai]) {
-        if (!line[paychai.tradeno].isEmpty())
+        if (!line[paychai.tradeno].isEmpty() && !cut.contains(chargeKeyOf(line)))
             owed[memberOfSlip[line[paychai.tradeno]]] -= line[paychai.tpay];
     }
     for (const auto& [member, amount] : owed) {
@@ -160,11 +163,11 @@ void checkBalances(const Reader& db, const Books& books, QStringList& faults)
 
 } // namespace
 
-QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart, const std::set<ChargeLineKey>& cut)
 {
     const Books books(db);
     QStringList faults;
-    checkPaidAmounts(books, faults);
+    checkPaidAmounts(books, cut, faults);
     checkDocuments(books, charge.tradeno, {&chargei.tradeno}, faults);
     checkDocuments(books, chargeb.tradeno, {&chargebi.tradeno}, faults);
     checkDocuments(books, paycharge.cashino, {&paychai.cashino, &paychaib.cashino, &paychaig.cashino}, faults);
@@ -174,7 +177,7 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
     checkSlipTotals(books, faults);
     if (typedApart)
         checkPaymentsCredit(books, *typedApart, faults);
-    checkBalances(db, books, faults);
+    checkBalances(db, books, cut, faults);
     return faults;
 }
 

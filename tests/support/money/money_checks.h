@@ -12,11 +12,17 @@ namespace kesta {
 
 class Site;
 
-/// One text for each thing that is wrong; empty when the books are sound. It assumes that payments name only charge
-/// lines that exist, and that no paid line was re-keyed or deleted. While others write, hand it a transaction.
+/// One text for each thing that is wrong; empty when the books are sound. While others write, hand it a transaction.
 /// Handed the payments whose tenders a clerk typed apart from their lines, it also holds every other payment's total
 /// to what its lines credit.
-QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = nullptr);
+///
+/// Each key's lines are paid what its payment lines credit, except the keys in `cut`: those whose paid charge line a
+/// clerk deleted (alone or with its slip) or gave another fee item or due date, with the key that line took. What went
+/// with such a line is on no line of its old key and in no payment line of its new one, and a later reversal finds
+/// it on neither, so only those keys are left out of that comparison, and a member's balance counts what their lines
+/// hold rather than what their payment lines credit. Every other key is held to its payments as before.
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = nullptr,
+                        const std::set<ChargeLineKey>& cut = {});
 
 /// Every row of those tables, without the counters: equal before and after means that nothing changed.
 QStringList moneySnapshot(const Reader& db);
