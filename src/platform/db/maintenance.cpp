@@ -209,7 +209,8 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
     // About half a megabyte of fields at a time, however wide the table.
     constexpr qsizetype fieldsPerBatch = 32 * 1024;
     const qsizetype rowsPerBatch =
-        std::max<qsizetype>(1, fieldsPerBatch / qsizetype(layout->columns().size() + layout->keyed().size()));
+        std::max<qsizetype>(1, fieldsPerBatch / qsizetype(layout->columns().size() + layout->keyed().size() +
+                                                          size_t(layout->copies().size())));
     try {
         CopiedRows batch(layout);
         source.connection()->copyRows(*copy.stored, copy.read, copy.copies, [&](const char* line, int size) {
