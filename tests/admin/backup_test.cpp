@@ -43,13 +43,14 @@ Value sampleFor(const Column& column, const QString& text, int number)
     return column.type() == ColumnType::Date ? Value(Date(2026, 1, number)) : Value(number == 1);
 }
 
-/// Two rows in every table, against the order of their keys.
+/// Two rows in every table, against the order of their keys, one of them of a text that the server's copy text
+/// escapes and whose sort key holds characters beyond the first plane.
 void fillEveryTable(Database& db)
 {
     Transaction tx(db);
     for (const Container* container : containers())
         for (const Table* table : container->tables)
-            for (const auto& [text, number] : {std::pair("堃Z", 2), {"A", 1}}) {
+            for (const auto& [text, number] : {std::pair("堃\\𠀋", 2), {"A", 1}}) {
                 Row row(*table);
                 for (const ColumnRef column : table->columns())
                     row.set(*column, sampleFor(*column, text, number));

@@ -16,6 +16,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace kesta {
 
@@ -41,6 +42,8 @@ struct TableCopy {
     const Table* table;
     Columns read;
     std::shared_ptr<const Shape> shape;
+    /// The hidden columns of the table's kept copies, read with the rows as the source keeps them.
+    QStringList copies;
 };
 
 TableCopy planCopy(const StoredTable& stored, const Table& table)
@@ -206,10 +209,11 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
     // About half a megabyte of fields at a time, however wide the table.
     constexpr qsizetype fieldsPerBatch = 32 * 1024;
     const qsizetype rowsPerBatch =
-        std::max<qsizetype>(1, fieldsPerBatch / qsizetype(layout->columns().size() + layout->keyed().size()));
+        std::max<qsizetype>(1, fieldsPerBatch / qsizetype(layout->columns().size() + layout->keyed().size() +
+                                                          size_t(layout->copies().size())));
     try {
         CopiedRows batch(layout);
-        source.connection()->copyRows(*copy.stored, copy.read, [&](const char* line, int size) {
+        source.connection()->copyRows(*copy.stored, copy.read, copy.copies, [&](const char* line, int size) {
             batch.add(line, size);
             if (batch.count() == rowsPerBatch)
                 handover.put(std::exchange(batch, CopiedRows(layout)));
@@ -226,7 +230,7 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
 /// Writes the table into a file of its own from the server's COPY text, which is converted on a thread of its own.
 void writeByCopyText(const Reader& source, const Container& container, const TableCopy& copy, const QString& folder)
 {
-    const auto layout = std::make_shared<const CopyLayout>(*copy.table, copy.shape->columns());
+    const auto layout = std::make_shared<const CopyLayout>(*copy.table, copy.shape->columns(), copy.copies);
     CopyHandover handover;
     std::future<void> reading = std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover); });
     // The reader ends before anything that it uses does, however the writing ends.
@@ -396,15 +400,35 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
         return false;
     std::deque<std::deque<StoredTable>> stored;
     std::vector<TablePart> parts;
+    std::set<const Table*> current;
     for (const Container* container : containers) {
         const QString own = QDir(folder).filePath(container->name + ".part");
         for (const StoredTable& table : stored.emplace_back(storedTables(source, container->name))) {
             const Table* declared = container->table(table.name());
-            const bool current = declared && columnDifferences(*declared, table, false).isEmpty();
-            const TableCopy copy = planCopy(table, current ? *declared : table);
+            if (declared && columnDifferences(*declared, table, false).isEmpty())
+                current.insert(declared);
+            const TableCopy copy = planCopy(table, current.contains(declared) ? *declared : table);
             parts.push_back({container, copy, own + "/" + QString::number(parts.size()),
                              source.connection()->storedSize(*copy.table)});
         }
+    }
+    // The server keeps the copies as the files do, so where it keeps each of a table's copies over a table of the
+    // same structure, they come with the rows. The others are set right once the files are whole.
+    std::vector<const Table*> unfilled;
+    for (TablePart& part : parts) {
+        TableCopy& copy = part.copy;
+        const auto keeps = [&](const KeptCopy& kept) {
+            return current.contains(copy.table) && current.contains(kept.source->table()) &&
+                   copy.stored->hiddenColumns.contains(kept.column());
+        };
+        if (copy.table->keptCopies().empty())
+            continue;
+        if (!goesByCopyText(source, copy) || !std::ranges::all_of(copy.table->keptCopies(), keeps)) {
+            unfilled.push_back(copy.table);
+            continue;
+        }
+        for (const KeptCopy& kept : copy.table->keptCopies())
+            copy.copies << kept.column();
     }
     std::ranges::stable_sort(parts, std::greater(), &TablePart::size);
     const auto total = qint64(parts.size());
@@ -425,11 +449,14 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
         throw;
     }
     board.throwFailure();
-    // Each table was written into a file of its own, beside none of the tables whose names its copies hold.
-    Database files(Location{.folder = folder}, containers);
-    Transaction tx(files);
-    keepCopies(tx);
-    tx.commit();
+    if (!unfilled.empty()) {
+        // Each table was written into a file of its own, beside none of the tables whose names its copies hold.
+        Database files(Location{.folder = folder}, containers);
+        Transaction tx(files);
+        for (const Table* table : unfilled)
+            keepCopies(tx, table);
+        tx.commit();
+    }
     progress(total, total);
     return true;
 }

@@ -77,7 +77,8 @@ void Connection::takeTablesFrom(const QString& file, const std::vector<const Tab
     throw Error(QString("資料庫不是檔案,無法併入 %1").arg(file));
 }
 
-void Connection::copyRows(const Table& table, const Columns&, const std::function<void(const char*, int)>&)
+void Connection::copyRows(const Table& table, const Columns&, const QStringList&,
+                          const std::function<void(const char*, int)>&)
 {
     throw Error(QString("資料庫沒有資料表 %1 的 COPY 文字").arg(table.name()));
 }

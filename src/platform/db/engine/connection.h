@@ -112,9 +112,9 @@ public:
     virtual std::shared_ptr<Connection> helperReading(const QString& snapshot);
     /// Whether `copyRows` has the server's text to give.
     virtual bool hasCopyText() const { return false; }
-    /// Inside a read transaction: the columns of the table's rows, in stored order, as lines of the server's COPY
-    /// text, one to each call of `take`.
-    virtual void copyRows(const Table& table, const Columns& columns,
+    /// Inside a read transaction: the columns of the table's rows and then the hidden columns named, in stored order,
+    /// as lines of the server's COPY text, one to each call of `take`.
+    virtual void copyRows(const Table& table, const Columns& columns, const QStringList& hidden,
                           const std::function<void(const char* line, int size)>& take);
     /// Roughly how many bytes the table's rows take; 0 if the engine does not say.
     virtual qint64 storedSize(const Table& /*table*/) { return 0; }

@@ -170,13 +170,15 @@ public:
 
     bool hasCopyText() const override { return true; }
 
-    void copyRows(const Table& table, const Columns& columns,
+    void copyRows(const Table& table, const Columns& columns, const QStringList& hidden,
                   const std::function<void(const char*, int)>& take) override
     {
         requireOpen();
         QStringList names;
         for (const ColumnRef column : columns)
             names << quotedName(column->name());
+        for (const QString& name : hidden)
+            names << quotedName(name);
         session_->copyOut(QString("COPY (SELECT %1 FROM %2 ORDER BY %3) TO STDOUT")
                               .arg(names.join(','), dialect_.nameOf(table), dialect_.rowId()),
                           take);

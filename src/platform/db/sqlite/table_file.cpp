@@ -100,7 +100,8 @@ QString uriOf(const QString& path)
 
 } // namespace
 
-CopyLayout::CopyLayout(const Table& table, Columns columns) : table_(&table), columns_(std::move(columns))
+CopyLayout::CopyLayout(const Table& table, Columns columns, QStringList copies)
+    : table_(&table), columns_(std::move(columns)), copies_(std::move(copies))
 {
     QStringList names;
     for (int field = 0; field < int(columns_.size()); ++field) {
@@ -110,6 +111,8 @@ CopyLayout::CopyLayout(const Table& table, Columns columns) : table_(&table), co
     }
     for (const int field : keyed_)
         names << keyColumnOf(*columns_[field]);
+    for (const QString& copy : copies_)
+        names << quotedName(copy);
     QStringList marks;
     for (int number = 1; number <= int(names.size()); ++number)
         marks << newFiles.placeholder(number);
@@ -125,24 +128,33 @@ void CopiedRows::add(const char* line, qsizetype size)
     if (rest.ends_with('\n'))
         rest.remove_suffix(1);
     const Columns& columns = layout_->columns();
-    keys_.clear();
-    for (size_t field = 0; field < columns.size(); ++field) {
+    const size_t fields = columns.size() + size_t(layout_->copies().size());
+    size_t field = 0;
+    const auto next = [&] {
         const size_t end = rest.find('\t');
-        if ((end == std::string_view::npos) != (field + 1 == columns.size()))
+        if ((end == std::string_view::npos) != (++field == fields))
             throw Error(QString("資料表 %1 的資料欄數不符").arg(layout_->table().name()));
         const std::string_view text = unescaped(rest.substr(0, end), unescaped_);
-        const Column& column = *columns[field];
-        if (column.isText())
-            addText(column, text, std::ranges::binary_search(layout_->keyed(), int(field)));
-        else if (column.isNumber())
-            addNumber(column, text);
-        else if (column.type() == ColumnType::Date)
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        return text;
+    };
+    keys_.clear();
+    for (const ColumnRef column : columns) {
+        const bool keyed = std::ranges::binary_search(layout_->keyed(), int(field));
+        const std::string_view text = next();
+        if (column->isText())
+            addText(*column, text, keyed);
+        else if (column->isNumber())
+            addNumber(*column, text);
+        else if (column->type() == ColumnType::Date)
             addDate(text);
         else
             fields_.push_back({.kind = Field::Integer, .integer = text.starts_with('t') ? 1 : 0});
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     fields_.insert(fields_.end(), keys_.begin(), keys_.end());
+    // A copy is a sort key already, which the source made as this engine makes it.
+    while (field < fields)
+        addBytes(fields_, next());
     ++rows_;
 }
 

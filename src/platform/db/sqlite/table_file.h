@@ -16,22 +16,26 @@ namespace kesta {
 
 class SqliteSession;
 
-/// The columns of the text's fields, as they are bound: each column, then the hidden sort key of each that has one.
+/// The columns of the text's fields, as they are bound: each column, then the hidden sort key of each that has one,
+/// then the kept copies that the text carries.
 class CopyLayout {
 public:
-    /// `columns` are columns of `table`, in the order of the fields.
-    CopyLayout(const Table& table, Columns columns);
+    /// `columns` are columns of `table`, in the order of the fields, and after them come the fields of the hidden
+    /// columns named in `copies`, the table's kept copies as the source keeps them, which are stored as they are.
+    CopyLayout(const Table& table, Columns columns, QStringList copies = {});
 
     const Table& table() const { return *table_; }
     const Columns& columns() const { return columns_; }
     /// The fields whose sort key follows the columns, in that order.
     const std::vector<int>& keyed() const { return keyed_; }
+    const QStringList& copies() const { return copies_; }
     const QString& insertText() const { return insertText_; }
 
 private:
     const Table* table_;
     Columns columns_;
     std::vector<int> keyed_;
+    QStringList copies_;
     QString insertText_;
 };
 
