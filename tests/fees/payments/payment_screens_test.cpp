@@ -246,6 +246,61 @@ TEST_P(PaymentScreens, AnEditedPaymentAtACoarseTillWaivesOnlyWhatItsLinesNowLeav
     }
 }
 
+TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimalsNow)
+{
+    site.settings().set(setting::dropZeroPaymentLines, false);
+    oweFiveLines();
+    const auto atDecimals = [&](int decimals) -> Clerk& {
+        site.settings().set(setting::amountDecimals, decimals);
+        return clerk.press("修改");
+    };
+    site.settings().set(setting::amountDecimals, 0);
+    clerk.open("paycharge2");
+    bringWhatIsOwed().type("本次收現", "332").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(tenders(), "332 0.39 332.39");
+    // Each save takes back all that the last one waived, and waives only what the cash leaves at today's decimals:
+    // no part of the old waiver is left as a discount, so the totals agree and nothing is asked.
+    const struct {
+        int decimals;
+        const char *cash, *expected;
+    } saves[]{{1, "332.3", "332.3 0.09 332.39"}, {2, "332.39", "332.39 0 332.39"}, {0, "332", "332 0.39 332.39"}};
+    for (const auto& [decimals, cash, expected] : saves) {
+        SCOPED_TRACE(decimals);
+        atDecimals(decimals).type("本次收現", cash).press("存檔");
+        EXPECT_EQ(tenders(), expected);
+    }
+    atDecimals(0).typeCell(4, "本次沖帳", "0").type("本次收現", "299").press("存檔");
+    EXPECT_EQ(tenders(), "299 0.06 299.06");
+    // Saved again unchanged at other decimals, the slip still settles what its lines credit.
+    atDecimals(2).press("存檔");
+    EXPECT_EQ(tenders(), "299 0.06 299.06");
+    EXPECT_EQ(paid(), "157* 75.4* 33.33* 33.33* 0");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+
+    // Paid at a whole unit, then the cash typed as the lines credit it at two decimals: the waiver is gone whole.
+    site.settings().set(setting::amountDecimals, 0);
+    bringWhatIsOwed()
+        .type("本次收現", "332")
+        .press("沖繳費單")
+        .typeCell(3, "本次沖帳", "0")
+        .typeCell(4, "本次沖帳", "0");
+    clerk.type("本次收現", "265").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(tenders(), "265 0.73 265.73");
+    atDecimals(2).type("本次收現", "265.73").press("存檔");
+    EXPECT_EQ(tenders(), "265.73 0 265.73");
+    EXPECT_EQ(paid(), "157* 75.4* 33.33* 0 0");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+
+    // A discount typed to the whole unit at two decimals is stored as a waiver at none would be: saved again as it
+    // stands, it is kept, for only that reading settles what the lines credit.
+    bringWhatIsOwed().type("本次收現", "332.39").press("沖繳費單").type("本次收現", "332").type("折　　讓", "0.39");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    clerk.press("修改").press("存檔");
+    EXPECT_EQ(tenders(), "332 0.39 332.39");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0 0 0 0");
+}
+
 TEST_P(PaymentScreens, ABatchSlipAndACheckoutEditedWaiveOnlyWhatTheirLinesNowLeave)
 {
     site.settings().set(setting::amountDecimals, 0);
@@ -255,8 +310,13 @@ TEST_P(PaymentScreens, ABatchSlipAndACheckoutEditedWaiveOnlyWhatTheirLinesNowLea
     clerk.open("payall").type("付款方式", "").choose("會員類別", "").press("帶入資料").press("收現全選");
     clerk.press("savebtn").answer("是否繼續", Answer::No);
     EXPECT_EQ(tenders(), "331 1.39 332.39");
+    // At a decimal more, all the cuts come back: the cash that the till now asks waives only what it leaves.
+    site.settings().set(setting::amountDecimals, 1);
+    clerk.open("paycharge2").key(Qt::Key_F4).press("修改").type("本次收現", "332.3").press("存檔");
+    EXPECT_EQ(tenders(), "332.3 0.09 332.39");
 
-    clerk.open("paycharge2").key(Qt::Key_F4).press("修改").typeCell(4, "本次沖帳", "0");
+    site.settings().set(setting::amountDecimals, 0);
+    clerk.press("修改").typeCell(4, "本次沖帳", "0");
     clerk.type("本次收現", "299").press("存檔");
     EXPECT_EQ(tenders(), "299 0.06 299.06");
 
