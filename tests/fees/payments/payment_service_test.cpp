@@ -75,6 +75,22 @@ TEST_P(PaymentService, ALineClosesAtExactlyItsAmountOrByItsTick)
     EXPECT_EQ(paid(), "0 0 50");
 }
 
+TEST_P(PaymentService, ALineThatNothingPaysAnyMoreIsOpenAsItWasMadeAndOwesWhatItIsLaterCharged)
+{
+    // Lines of nothing, one paid past what it charges and one paid nothing, which closes it.
+    raiseCharge("C1", "M1", {{"A", 0}, {"B", 0}});
+    save(draft("P1", {{0, 300}, {1, 0}}));
+    EXPECT_EQ(paid(), "300 0*");
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+
+    // Charged later, as a registration saved again charges its fees, they are brought to be paid.
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.amount, 500}}, chargei.tradeno == "C1");
+    tx.commit();
+    EXPECT_EQ(textOf(openChargesOfMember(db, "M1"), {chargei.itemno, openBalance}), "A 500 / B 500");
+}
+
 TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
 {
     raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});
