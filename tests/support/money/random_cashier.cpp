@@ -143,8 +143,8 @@ RandomCashier::Step RandomCashier::step()
     };
     static constexpr Operation operations[]{
         {"charge", &RandomCashier::raiseCharge, 4},
-        {"edit charge slip", &RandomCashier::editChargeSlip, 2},
-        {"edit under charge", &RandomCashier::editUnderCharge, 2},
+        {"edit charge slip", &RandomCashier::editChargeSlip, 1},
+        {"edit under charge", &RandomCashier::editUnderCharge, 1},
         {"decimals", &RandomCashier::changeDecimals, 1},
         {"refund", &RandomCashier::raiseRefund, 1},
         {"begin payment", &RandomCashier::beginPayment, 4},
