@@ -570,6 +570,9 @@ RandomCashier::Result RandomCashier::save(Draft draft)
             typedApart.insert(slip.header[paycharge.cashino]);
         else
             typedApart.erase(slip.header[paycharge.cashino]);
+        // Saved here, a slip of the coarse till keeps the discount that it shows as the clerk's own where the clerk
+        // makes the cash up to the lines: it is no longer one of only cash and a waiver, as the coarse till edits them.
+        std::erase(coarse_, slip.header[paycharge.cashino]);
     }
     return verdict.refused() ? Result::Refused : Result::Stored;
 }
