@@ -348,12 +348,7 @@ RandomCashier::Result RandomCashier::editUnderCharge()
     }
     if (oneIn(5)) {
         underEdited_.erase(underEdited_.begin() + at);
-        mayTakeBack(*stored, nullptr);
-        Transaction tx(site_.db());
-        deletePayment(tx, stored->header);
-        beforeCommit(tx, stored->header, true);
-        tx.commit();
-        return Result::Stored;
+        return deleteAsRead(*stored);
     }
     Draft draft{*stored, Path::Full};
     Rows& lines = draft.slip[paychai];
@@ -603,12 +598,7 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
         }
         if (oneIn(5)) {
             coarse_.erase(coarse_.begin() + at);
-            mayTakeBack(*slip, nullptr);
-            Transaction tx(site_.db());
-            deletePayment(tx, slip->header);
-            beforeCommit(tx, slip->header, true);
-            tx.commit();
-            return Result::Stored;
+            return deleteAsRead(*slip);
         }
     } else {
         slip = emptyPayment();
@@ -667,6 +657,16 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
     typedApart.erase(slip->header[paycharge.cashino]);
     if (isNew)
         coarse_.push_back(slip->header[paycharge.cashino]);
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::deleteAsRead(const Document& slip)
+{
+    mayTakeBack(slip, nullptr);
+    Transaction tx(site_.db());
+    deletePayment(tx, slip.header);
+    beforeCommit(tx, slip.header, true);
+    tx.commit();
     return Result::Stored;
 }
 
