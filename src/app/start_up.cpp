@@ -94,9 +94,19 @@ bool offerRestore(Workspace& workspace)
     return true;
 }
 
+/// A move that did not happen ends the program with a failure, as a server that refuses it does; one that the user gave
+/// up ends it as an answer does.
+bool endMove(const Refusal& refusal)
+{
+    if (refusal.message.isEmpty())
+        return false;
+    throw Error(refusal.message.mid(1)); // without its message-box letter
+}
+
 bool openData(Workspace& workspace, const std::optional<QString>& address)
 {
     Site& site = workspace.site();
+    settleInterruptedMove(site);
     Settings& settings = site.settings();
     const bool moved = address && *address != settings[setting::databaseUrl];
     // Files that stayed where they were would be opened by a later move back, which would then give the numbers of
@@ -104,8 +114,8 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     std::unique_ptr<FilesLeftBehind> left;
     if (moved && !address->isEmpty()) {
         auto held = FilesLeftBehind::hold(site, *address);
-        if (site.prompter().refuses(held))
-            return false;
+        if (held.refused())
+            return endMove(held.refusal());
         left = std::move(*held);
     }
     if (moved) {
@@ -126,10 +136,9 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
             settings.save();
         return true;
     }
-    if (site.prompter().refuses(left->putAside([&] { settings.save(); })))
-        return false;
-    site.prompter().msgbox("S資料已改存於 " + *address + ",原資料目錄中的資料檔已移至 " +
-                           QDir::toNativeSeparators(left->aside()));
+    if (const Verdict verdict = left->putAside([&] { settings.save(); }); verdict.refused())
+        return endMove(verdict.refusal());
+    site.prompter().msgbox(left->movedMessage());
     return true;
 }
 

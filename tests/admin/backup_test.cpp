@@ -7,6 +7,7 @@
 #include "framework/library/passwords.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
+#include "platform/db/engine/dialect.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
@@ -123,6 +124,45 @@ TEST_P(DataSafety, ARestoreMovesASiteToTheOtherEngineAndBack)
     QFile::remove(other.siteFolder() + "/bak/sysinit.ovl");
     ASSERT_FALSE(restore(site, {other.siteFolder() + "/bak", "data\\"}).refused());
     EXPECT_EQ(contentsOf(db), contentsOf(other.db));
+}
+
+/// Every value that the backup's files store with the copies that the tables keep, table by table in stored order.
+QString storedValuesIn(const QString& backup)
+{
+    Database files = containerFilesIn(backup, containers());
+    QString all;
+    for (const Container* container : containers())
+        for (const Table* table : container->tables) {
+            // Under names of their own, since an answer leaves the hidden columns out.
+            QString copies;
+            for (int number = 0; const KeptCopy& copy : table->keptCopies())
+                copies += QString(", %1 AS kept%2").arg(copy.column()).arg(++number);
+            const SqlResult stored = runSql(files, QString("SELECT *%1 FROM %2.\"%3\" ORDER BY %4")
+                                                       .arg(copies, container->name, table->name(), rowIdColumn));
+            all += u'\n' + table->name() + u':' + stored.columns.join(u',');
+            for (const QList<Value>& row : stored.rows)
+                for (const Value& value : row)
+                    all += u'|' + value.toString();
+        }
+    return all;
+}
+
+TEST_P(DataSafety, ABackupIsTheSameFilesOnEitherEngine)
+{
+    backUpNow();
+    TestSite files(Engine::Sqlite);
+    ASSERT_FALSE(restore(files.site, {bak, "data"}).refused());
+    ASSERT_FALSE(backUp(files.site, {"data", "bak"}).refused());
+    Database backup = containerFilesIn(bak, containers());
+    for (const Container* container : containers())
+        for (const Table* table : container->tables)
+            for (const KeptCopy& copy : table->keptCopies())
+                EXPECT_EQ(runSql(backup, QString("SELECT count(*) FROM %1.\"%2\" WHERE %3 = ''")
+                                             .arg(container->name, table->name(), copy.column()))
+                              .rows[0][0],
+                          0)
+                    << "copies left empty in " << qPrintable(table->name());
+    EXPECT_EQ(storedValuesIn(bak), storedValuesIn(files.site.folder().backups()));
 }
 
 TEST_P(DataSafety, ARestoreFromAnythingButAWholeBackupChangesNothing)

@@ -1,11 +1,18 @@
 #include "admin/rules/backup.h"
 #include "app/running_program.h"
+#include "fees/invoices/rules/purchase.h"
 #include "framework/library/first_start.h"
+#include "framework/library/numbering.h"
 #include "framework/printing/site_reports.h"
 #include "platform/core/paths.h"
+#include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
+
+#include <QDirIterator>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace kesta {
 
@@ -73,6 +80,18 @@ QString savedUrlOf(const QString& folder)
     Settings saved(WorkingFolder::settingsFileIn(folder));
     saved.load();
     return saved[setting::databaseUrl];
+}
+
+/// What ends a start that was to move the folder to that address with a failure, for the program's exit status; "" if
+/// nothing does.
+QString failureOfMove(RunningProgram& moving, const QString& url)
+{
+    try {
+        moving.start({.database = url});
+        return {};
+    } catch (const Error& failure) {
+        return failure.message();
+    }
 }
 
 } // namespace
@@ -153,8 +172,7 @@ TEST(MovesFromFiles, TakeNoFileFromUnderAnotherWorkstation)
     Workstation other(folder);
     other.site.db();
     RunningProgram moving(folder);
-    moving.prompter.expectMessage("使用中");
-    EXPECT_FALSE(moving.start({.database = server.location().url}));
+    EXPECT_TRUE(failureOfMove(moving, server.location().url).contains("使用中"));
     EXPECT_TRUE(QFile::exists(moving.site.folder().data() + "/mq.sqlite"));
     EXPECT_EQ(savedUrlOf(folder), "");
 }
@@ -197,38 +215,50 @@ struct ClubOnFiles {
     const QString url = server.location().url;
 };
 
-TEST(MovesFromFiles, ThatCannotBePutAsideSwitchNothingAndGoOnceBakIsMended)
+TEST(MovesFromFiles, ThatCannotBePutAsideSwitchNothingFailAndGoOnceBakIsMended)
 {
-    ClubOnFiles club;
     const QDateTime moment(QDate(2026, 12, 30), QTime(19, 50, 29));
-    // A name that is taken, but by nothing that the files could go into, as a folder that cannot be written is to
-    // anybody, the administrator too.
-    const QString aside = club.folder + "/bak/20261230_195029";
-    ASSERT_TRUE(QFile::link(club.folder + "/nowhere/at/all", aside));
-    {
-        RunningProgram moving(club.folder);
-        moving.site.clock().stopAt(moment);
-        moving.prompter.expectMessage("無法將資料檔移至 " + aside +
-                                      "(路徑有誤或沒有權限),資料仍存於原資料目錄,未改用 " + club.url + "。請確認 " +
-                                      club.folder + "/bak 可以寫入");
-        EXPECT_FALSE(moving.start({.database = club.url}));
-    }
-    EXPECT_EQ(club.savedUrl(), "");
-    EXPECT_TRUE(club.holdsFiles());
-    EXPECT_TRUE(club.keptFolders().isEmpty());
-    EXPECT_FALSE(containerExists(Database(club.server.location(), containers()), mqContainer()));
-    club.expectTheFilesOpen();
+    for (const bool bakIsAFile : {false, true}) {
+        SCOPED_TRACE(bakIsAFile);
+        ClubOnFiles club;
+        const QString bak = club.folder + "/bak";
+        const QString aside = bak + "/20261230_195029";
+        // Either a file where `bak` is to be, or a name that is taken, but by nothing that the files could go into, as
+        // a folder that cannot be written is to anybody, the administrator too.
+        const QString blocking = bakIsAFile ? bak : aside;
+        if (bakIsAFile) {
+            ASSERT_TRUE(QDir(bak).removeRecursively());
+            writeFile(bak, {});
+        } else {
+            ASSERT_TRUE(QFile::link(club.folder + "/nowhere/at/all", aside));
+        }
+        {
+            RunningProgram moving(club.folder);
+            moving.site.clock().stopAt(moment);
+            EXPECT_EQ(failureOfMove(moving, club.url),
+                      "無法將資料檔移至 " + aside + "(" +
+                          (bakIsAFile ? "無法建立資料夾 " + bak + "：已有同名的檔案" : QString("路徑有誤或沒有權限")) +
+                          "),資料仍存於原資料目錄,未改用 " + club.url + "。" +
+                          (bakIsAFile ? QString("請先移走或更名該檔案") : "請確認 " + bak + " 可以寫入且磁碟尚有空間") +
+                          ",再試一次");
+        }
+        EXPECT_EQ(club.savedUrl(), "");
+        EXPECT_TRUE(club.holdsFiles());
+        EXPECT_FALSE(containerExists(Database(club.server.location(), containers()), mqContainer()));
 
-    QFile::remove(aside);
-    RunningProgram moved(club.folder);
-    moved.site.clock().stopAt(moment);
-    moved.prompter.expectMessage("找不到資料庫", Answer::Yes);
-    moved.prompter.expectMessage("原資料目錄中的資料檔已移至 " + aside);
-    ASSERT_TRUE(moved.start({.database = club.url}));
-    EXPECT_EQ(club.savedUrl(), club.url);
-    EXPECT_FALSE(club.holdsFiles());
-    EXPECT_EQ(containerFilesIn(aside, containers()).count(from(ctm)), 1);
-    EXPECT_TRUE(QFile::exists(aside + "/sysinit.ovl"));
+        QFile::remove(blocking);
+        EXPECT_TRUE(club.keptFolders().isEmpty());
+        club.expectTheFilesOpen();
+        RunningProgram moved(club.folder);
+        moved.site.clock().stopAt(moment);
+        moved.prompter.expectMessage("找不到資料庫", Answer::Yes);
+        moved.prompter.expectMessage("原資料目錄中的資料檔已移至 " + aside);
+        ASSERT_TRUE(moved.start({.database = club.url}));
+        EXPECT_EQ(club.savedUrl(), club.url);
+        EXPECT_FALSE(club.holdsFiles());
+        EXPECT_EQ(containerFilesIn(aside, containers()).count(from(ctm)), 1);
+        EXPECT_TRUE(QFile::exists(aside + "/sysinit.ovl"));
+    }
 }
 
 TEST(MovesFromFiles, ThatStopHalfWayBringTheFilesBackAndLeaveAnEmptySiteToMoveOnto)
@@ -245,9 +275,9 @@ TEST(MovesFromFiles, ThatStopHalfWayBringTheFilesBackAndLeaveAnEmptySiteToMoveOn
             EXPECT_TRUE(QDir().mkpath(aside + "/co.sqlite/佔用"));
             return Answer::Yes;
         };
-        moving.prompter.expectMessage("無法將資料檔移至 " + aside + "(無法更換檔案");
-        EXPECT_FALSE(moving.start({.database = club.url}));
-        EXPECT_TRUE(moving.prompter.messages.back().text.contains("資料仍存於原資料目錄,未改用 " + club.url + "。"));
+        const QString failure = failureOfMove(moving, club.url);
+        EXPECT_TRUE(failure.startsWith("無法將資料檔移至 " + aside + "(無法更換檔案")) << qPrintable(failure);
+        EXPECT_TRUE(failure.contains("資料仍存於原資料目錄,未改用 " + club.url + "。")) << qPrintable(failure);
     }
     EXPECT_EQ(club.savedUrl(), "");
     for (const Container* container : containers())
@@ -305,6 +335,210 @@ TEST(MovesFromFiles, AskFirstWhereBothTheFilesAndTheServerHoldAClub)
         EXPECT_EQ(club.savedUrl(), club.url);
         EXPECT_FALSE(club.holdsFiles());
         EXPECT_EQ(club.keptFolders(), QStringList{"20260316_103000"});
+    }
+}
+
+/// The club of a folder's files, with a number of each kind given, and the same club restored on the server, as the
+/// move that backs up, switches and restores leaves it for the club's next workstation.
+struct ClubOnBoth : ClubOnFiles {
+    ClubOnBoth()
+    {
+        const QString backup = files.folder() + "/備份";
+        QDir().mkpath(backup);
+        {
+            RunningProgram first(folder);
+            EXPECT_TRUE(first.start());
+            Site& site = first.site;
+            for (const Numbering& kind : {numbering::member(), numbering::charge(), numbering::payment()})
+                EXPECT_FALSE(takeNumber(site, kind).refused());
+            Transaction tx(site.db());
+            Row purchase(recpseq);
+            purchase[recpseq.tradeno] = "I00001";
+            purchase[recpseq.rphead3] = "AB";
+            purchase[recpseq.init3] = "00000100";
+            purchase[recpseq.final3] = "00000199";
+            tx.insert(purchase);
+            Row stored = readPurchase(tx, "I00001");
+            EXPECT_FALSE(getrecp(tx, stored, Track::triplicate()).refused());
+            tx.commit();
+            numbersAfter = nextNumbers(site);
+            EXPECT_FALSE(backUp(site, {"data", backup}).refused());
+        }
+        RunningProgram joined(files.folder() + "/分館");
+        EXPECT_TRUE(joined.start({.database = url}));
+        EXPECT_FALSE(restore(joined.site, {backup, "data"}).refused());
+    }
+
+    /// Member, charge slip, payment and invoice.
+    static QStringList nextNumbers(const Site& site)
+    {
+        QStringList next;
+        for (const Numbering& kind : {numbering::member(), numbering::charge(), numbering::payment()})
+            next << peekNumber(site, kind);
+        return next << peekInvoiceNumber(readPurchase(site.db(), "I00001"), Track::triplicate());
+    }
+
+    /// Another folder that holds what this one did before any move.
+    QString copyOfFolder(const QString& name) const
+    {
+        const QString copy = files.folder() + "/" + name;
+        QDir().mkpath(copy);
+        for (QDirIterator each(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                               QDirIterator::Subdirectories);
+             each.hasNext();) {
+            const QString path = each.next();
+            const QString target = copy + path.mid(folder.size());
+            EXPECT_TRUE(each.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target))
+                << qPrintable(path);
+        }
+        return copy;
+    }
+
+    /// A plain start on a folder that a move was killed in: the club is whole on one side, its files or the server,
+    /// and goes on with the numbers after its own.
+    void expectWholeOnOneSide(const QString& at, bool onServer) const
+    {
+        RunningProgram next(at);
+        next.prompter.expectMessage(onServer ? "資料已改存於 " + url : "上次改用 " + url);
+        ASSERT_TRUE(next.start());
+        EXPECT_EQ(next.site.location().url, onServer ? url : "");
+        EXPECT_EQ(next.site.db().count(from(ctm)), 1);
+        EXPECT_EQ(nextNumbers(next.site), numbersAfter);
+        const QStringList kept = QDir(at + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(holdsContainerFiles(at + "/data", containers()), !onServer);
+        ASSERT_EQ(kept.size(), onServer ? 1 : 0) << qPrintable(kept.join(u' '));
+        const QString files = onServer ? at + "/bak/" + kept.front() : at + "/data";
+        EXPECT_EQ(soundContainersIn(files, containers()).size(), containers().size());
+        EXPECT_EQ(containerFilesIn(files, containers()).count(from(ctm)), 1);
+        if (onServer)
+            EXPECT_EQ(savedUrlOf(files), "");
+    }
+
+    QStringList numbersAfter;
+};
+
+/// Moves the folder to the server with Yes to every question, and waits at that step of the move, once it has said so.
+void moveAndStop(const QString& folder, const QString& url, int step, const ChildProcess::Say& say)
+{
+    RunningProgram moving(folder);
+    int reached = 0;
+    moving.prompter.onProgress = [&](qint64, qint64) {
+        if (moving.prompter.statuses.last().startsWith("資料檔移至") && reached++ == step) {
+            say("stopped");
+            ::pause();
+        }
+    };
+    moving.prompter.onOtherMessage = [](const Message&) { return Answer::Yes; };
+    moving.start({.database = url});
+    say("not stopped");
+}
+
+TEST(MovesFromFiles, KilledAtAnyStepLeaveTheClubWholeOnOneSideAndGiveNoNumberTwice)
+{
+    const ClubOnBoth club;
+    // The dated folder made, the settings copied, each of the six files moved, the move decided and the address saved.
+    constexpr int steps = 11;
+    for (int step = 0; step < steps; ++step) {
+        SCOPED_TRACE(step);
+        const QString folder = club.copyOfFolder(QString("會館%1").arg(step));
+        {
+            ChildProcess child([&](const ChildProcess::Say& say) { moveAndStop(folder, club.url, step, say); });
+            ASSERT_EQ(child.hear(), "stopped");
+        }
+        club.expectWholeOnOneSide(folder, step >= steps - 2);
+    }
+}
+
+/// "url | data: 6 files, 1 member": the address that the folder's settings name, and the places in it that hold sound
+/// container files.
+QString whereTheClubIs(const QString& folder)
+{
+    QStringList places{savedUrlOf(folder)};
+    QStringList folders{"data"};
+    for (const QString& kept : QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << "bak/" + kept;
+    for (const QString& place : folders) {
+        const QString path = folder + "/" + place;
+        if (const auto sound = soundContainersIn(path, containers()); !sound.empty())
+            places << QString("%1: %2 files, %3 member")
+                          .arg(place)
+                          .arg(sound.size())
+                          .arg(containerFilesIn(path, sound).count(from(ctm)));
+    }
+    return places.join(" | ");
+}
+
+TEST(MovesFromFiles, IntoABakOnAnotherFileSystemCopyTheFilesWholeThereAndBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give bak a file system of its own";
+    const ClubOnBoth club;
+    const QString bak = club.folder + "/bak";
+    // The file system lasts as long as the process, in which the test goes on.
+    ChildProcess mounted([&](const ChildProcess::Say& say) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", QFile::encodeName(bak).constData(), "tmpfs", 0, "size=64m") != 0) {
+            say(std::string("cannot mount: ") + std::strerror(errno));
+            return;
+        }
+        {
+            // Three of the files copied there and removed here, when the process is killed.
+            ChildProcess moving([&](const ChildProcess::Say& tell) { moveAndStop(club.folder, club.url, 5, tell); });
+            if (const std::string heard = moving.hear(); heard != "stopped")
+                return say(heard);
+        }
+        const auto start = [&](const CommandLine& line) {
+            RunningProgram next(club.folder);
+            next.prompter.onOtherMessage = [](const Message&) { return Answer::Yes; };
+            next.start(line);
+            say(next.prompter.messages.back().text.toStdString());
+            say(whereTheClubIs(club.folder).toStdString());
+        };
+        start({});
+        start({.database = club.url});
+    });
+    const std::string url = club.url.toStdString();
+    EXPECT_EQ(mounted.hear(), "上次改用 " + url + " 未完成,資料仍存於原資料目錄");
+    EXPECT_EQ(mounted.hear(), " | data: 6 files, 1 member");
+    const QString moved = QString::fromStdString(mounted.hear());
+    EXPECT_TRUE(moved.startsWith("資料已改存於 " + club.url + ",原資料目錄中的資料檔已移至 " + bak))
+        << qPrintable(moved);
+    EXPECT_EQ(mounted.hear(), url + " | bak/" + moved.section(u'/', -1).toStdString() + ": 6 files, 1 member");
+    EXPECT_EQ(mounted.hear(), "");
+}
+
+TEST(MovesFromFiles, KilledAtAQuestionLeaveNoFolderBehind)
+{
+    for (const bool serverHoldsAClub : {false, true}) {
+        SCOPED_TRACE(serverHoldsAClub);
+        const ClubOnFiles club;
+        if (serverHoldsAClub) {
+            RunningProgram joined(club.files.folder() + "/分館");
+            ASSERT_TRUE(joined.start({.database = club.url}));
+            ClubOnFiles::addMember(joined.site.db(), "M09999");
+        }
+        const QString question = serverHoldsAClub ? "此資料夾已有自己的資料" : "找不到資料庫";
+        {
+            ChildProcess child([&](const ChildProcess::Say& say) {
+                RunningProgram moving(club.folder);
+                moving.prompter.onOtherMessage = [&](const Message& message) {
+                    if (message.text.contains(question)) {
+                        say("asked");
+                        ::pause();
+                    }
+                    return Answer::Yes;
+                };
+                moving.start({.database = club.url});
+                say("not asked");
+            });
+            ASSERT_EQ(child.hear(), "asked");
+        }
+        RunningProgram next(club.folder);
+        next.prompter.expectMessage("上次改用 " + club.url);
+        ASSERT_TRUE(next.start());
+        EXPECT_EQ(club.savedUrl(), "");
+        EXPECT_EQ(club.keptFolders(), QStringList());
+        EXPECT_EQ(next.site.db().lookUp(ctm.ctmno, ctm.ctmno != ""), "M00001");
     }
 }
 

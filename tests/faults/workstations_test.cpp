@@ -8,6 +8,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "schema/schema.h"
+#include "support/money/invoice_checks.h"
 #include "support/money/module_checks.h"
 #include "support/money/module_steps.h"
 #include "support/money/money_checks.h"
@@ -52,8 +53,11 @@ protected:
     /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. With
     /// `saysFirstStore` it says "stored" once its first step has stored something. Desks that work at once share
     /// `siteSeed`, which sets up the site's numbering. Returns the charge lines that the cashier typed amounts on.
+    /// After each step it checks the invoice numbers, and it stops at the first fault that it finds, which it puts in
+    /// `invoiceFault`.
     std::set<ChargeLineKey> work(int desk, quint32 seed, std::optional<quint32> siteSeed, int steps,
-                                 const ChildProcess::Say& say, bool saysFirstStore = false) const
+                                 const ChildProcess::Say& say, bool saysFirstStore = false,
+                                 QString* invoiceFault = nullptr) const
     {
         Workstation own(siteFolder());
         own.prompter.onOtherMessage = [](const Message& message) { return message.defaultAnswer; };
@@ -65,18 +69,28 @@ protected:
         say("working");
         const InvoiceCriteria invoices{.slipNumbers = {"", "~"}, .purchase = "I00001", .zeroRatedToo = true};
         const InvoiceOutput printer{.putOut = [](const std::vector<ReportJob>&) { return true; }};
+        const auto checkInvoices = [&](const QString& after) {
+            const QStringList faults = invoiceFaults(Transaction(own.db));
+            if (!faults.empty() && invoiceFault)
+                *invoiceFault = after + ": " + faults.join("; ");
+            return faults.empty();
+        };
         for (int step = 0; step < steps; ++step) {
             if (step % 16 == 15) {
                 runInvoices(own.site, invoices, printer);
+                if (!checkInvoices("invoice run"))
+                    break;
                 continue;
             }
-            const auto result = cashier.step().result;
+            const auto [name, result] = cashier.step();
             if (result != RandomCashier::Result::Idle)
                 log.stepEnded(result == RandomCashier::Result::Stored);
             if (saysFirstStore && result == RandomCashier::Result::Stored) {
                 say("stored");
                 saysFirstStore = false;
             }
+            if (!checkInvoices(name))
+                break;
         }
         return cashier.typedOver;
     }
@@ -88,6 +102,7 @@ protected:
         EXPECT_THAT(moneyFaults(tx), IsEmpty());
         EXPECT_THAT(moduleFaults(tx), IsEmpty());
         EXPECT_THAT(unaccountedSlips(tx, logs), IsEmpty());
+        EXPECT_THAT(invoiceFaults(tx), IsEmpty());
         // The register keeps the numbers of deleted slips too.
         std::map<QString, QString> issued;
         for (const Row& invoice : tx.rows(from(id_recp)))
@@ -112,9 +127,11 @@ TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
         logs << logOf(desk);
         children.emplace_back([&, desk](const ChildProcess::Say& say) {
             QStringList typed;
-            for (const ChargeLineKey& key : work(desk, 100 + desk, siteSeed, steps, say))
+            QString invoiceFault;
+            for (const ChargeLineKey& key : work(desk, 100 + desk, siteSeed, steps, say, false, &invoiceFault))
                 typed += textOfKey(key);
             say(typed.join(u'\n').toStdString());
+            say(invoiceFault.toStdString());
         });
     }
     for (ChildProcess& child : children)
@@ -123,6 +140,7 @@ TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
     for (ChildProcess& child : children) {
         for (const QString& key : QString::fromStdString(child.hear()).split(u'\n', Qt::SkipEmptyParts))
             typed.insert(keyOfText(key));
+        EXPECT_EQ(child.hear(), "") << "an invoice fault";
         EXPECT_EQ(child.hear(), "");
     }
 
@@ -161,10 +179,10 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
             say(moneyFaults(tx).join(u'\n').toStdString());
             say(moduleFaults(tx).join(u'\n').toStdString());
             say(unaccountedSlips(tx, logs).join(u'\n').toStdString());
+            say(invoiceFaults(tx).join(u'\n').toStdString());
         });
-        ASSERT_EQ(restart.hear(), "");
-        ASSERT_EQ(restart.hear(), "");
-        ASSERT_EQ(restart.hear(), "");
+        for (int check = 0; check < 4; ++check)
+            ASSERT_EQ(restart.hear(), "") << check;
         logs << found;
     }
     site.reopenDatabase();

@@ -232,25 +232,92 @@ ClubRows clubRows(const Reader& data)
     return {.members = count(ctm), .payments = count(paycharge)};
 }
 
+namespace {
+
+/// Brings back what a move to a server that did not happen took into the folder made for the files, and takes that
+/// folder away. The note goes last, so that whatever stops this is taken up again by the next start.
+void undoMove(const QString& data, const QString& aside)
+{
+    returnContainerFiles(data, aside, containers());
+    // Only the copy of the settings: anything else in the folder stays there, and the folder with it.
+    QFile::remove(WorkingFolder::settingsFileIn(aside));
+    QDir().rmdir(aside);
+    MoveNote::remove(data);
+}
+
+QString movedText(const QString& address, const QString& aside)
+{
+    return "S資料已改存於 " + address + ",原資料目錄中的資料檔已移至 " + shown(aside);
+}
+
+} // namespace
+
+void settleInterruptedMove(Site& site)
+{
+    const QString data = site.folder().data();
+    if (!MoveNote::of(data))
+        return;
+    Database files(Location{.folder = data}, {});
+    const auto alone = aloneWithData(site, files);
+    if (alone.refused())
+        throw Error(alone.message().mid(1));
+    // Another workstation may have taken it up meanwhile.
+    const std::optional<MoveNote> note = MoveNote::of(data);
+    if (!note)
+        return;
+    Settings& settings = site.settings();
+    if (note->decided) {
+        moveContainerFiles(data, note->target, containers());
+        if (settings[setting::databaseUrl] != note->address) {
+            settings.set(setting::databaseUrl, note->address);
+            settings.save();
+        }
+        MoveNote::remove(data);
+        site.prompter().msgbox(movedText(note->address, note->target));
+        return;
+    }
+    // Settings that a first start saved while the move went on.
+    if (settings[setting::databaseUrl] == note->address) {
+        settings.set(setting::databaseUrl, "");
+        settings.save();
+    }
+    undoMove(data, note->target);
+    site.prompter().msgbox("S上次改用 " + note->address + " 未完成,資料仍存於原資料目錄");
+}
+
+FilesLeftBehind::FilesLeftBehind(Site& site, QString address)
+    : site_(site), files_(site.location(), {}), address_(std::move(address))
+{
+}
+
 Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, const QString& address)
 {
     const Location location = site.location();
     if (!location.url.isEmpty() || !holdsContainerFiles(location.folder, containers()))
         return std::unique_ptr<FilesLeftBehind>();
     site.closeDatabase();
-    std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(location, address));
+    std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(site, address));
     auto alone = aloneWithData(site, left->files_);
     if (alone.refused())
         return alone.refusal();
     left->alone_.emplace(std::move(*alone));
 
-    // Made before anything is switched, so that a `bak` that cannot be written changes nothing.
     left->aside_ = freeDatedFolder(site);
-    if (!QDir().mkpath(left->aside_))
-        return left->notMoved(folderFailure(left->aside_));
     try {
+        // First, so that whatever stops the move from here on, the next start takes away what it made.
+        MoveNote{.target = left->aside_, .address = address}.write(location.folder);
+        left->noted_ = true;
+        const Progress progress = left->beginWork();
+        // Made before anything is switched, so that a `bak` that cannot be written changes nothing.
+        makeFolder(site.folder().backups());
+        if (!QDir().mkpath(left->aside_))
+            return left->notMoved(folderFailure(left->aside_));
+        progress(1, 2);
         // The settings as they were before the move, which a restore of the folder would bring back.
         copySettingsFile(site, left->aside_);
+        progress(2, 2);
+    } catch (const Cancelled&) {
+        return Refusal{};
     } catch (const Error& failure) {
         return left->notMoved(failure.message());
     }
@@ -259,10 +326,12 @@ Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, cons
 
 FilesLeftBehind::~FilesLeftBehind()
 {
-    // Only the copy of the settings: a data file that could not be brought back stays where it is.
-    if (!putAside_ && !aside_.isEmpty()) {
-        QFile::remove(WorkingFolder::settingsFileIn(aside_));
-        QDir().rmdir(aside_);
+    if (putAside_ || !noted_)
+        return;
+    try {
+        undoMove(files_.location().folder, aside_);
+    } catch (const Error&) {
+        // The note stays, and the next start brings the files back.
     }
 }
 
@@ -280,26 +349,59 @@ ClubRows FilesLeftBehind::rows() const
 Verdict FilesLeftBehind::putAside(const std::function<void()>& switchOver)
 {
     const QString data = files_.location().folder;
+    MoveNote note{.target = aside_, .address = address_};
     bool moved = false;
+    const Progress progress = beginWork();
+    const auto total = qint64(containers().size()) + 2;
     try {
         // On a server nothing is linked, so each container's file here is one that the server has replaced.
-        moveContainerFiles(data, aside_, containers());
+        moveContainerFiles(data, aside_, containers(), Progress([&](qint64 done, qint64) { progress(done, total); }));
         moved = true;
+        progress(total - 2, total);
+        // From here on a stop is finished by the next start, which saves the address if it was not.
+        note.decided = true;
+        note.write(data);
+        progress(total - 1, total);
         switchOver();
     } catch (const Error& failure) {
-        // Within one folder a rename that went one way goes back.
+        if (note.decided) {
+            note.decided = false;
+            note.write(data);
+        }
         returnContainerFiles(data, aside_, containers());
-        return moved ? notSwitched("無法儲存參數檔(" + failure.message() + ")", "請確認參數檔可以寫入,再試一次")
+        if (dynamic_cast<const Cancelled*>(&failure))
+            return Refusal{};
+        const bool full = failure.message().contains(cause::diskFull);
+        return moved ? notSwitched("無法儲存參數檔(" + failure.message() + ")",
+                                   full ? "請釋出磁碟空間,再試一次" : "請確認參數檔可以寫入,再試一次")
                      : notMoved(failure.message());
     }
     putAside_ = true;
+    try {
+        progress(total, total);
+    } catch (const Cancelled&) {
+        // Too late: the move is done.
+    }
+    MoveNote::remove(data);
     return {};
+}
+
+Progress FilesLeftBehind::beginWork() const
+{
+    return site_.prompter().beginWork("資料檔移至 " + shown(aside_) + " 中,請稍後!");
+}
+
+QString FilesLeftBehind::movedMessage() const
+{
+    return movedText(address_, aside_);
 }
 
 Refusal FilesLeftBehind::notMoved(const QString& cause) const
 {
-    return notSwitched("無法將資料檔移至 " + shown(aside_) + "(" + cause + ")",
-                       "請確認 " + shown(QFileInfo(aside_).path()) + " 可以寫入且磁碟尚有空間,再試一次");
+    const QString mend = cause.contains("已有同名的檔案")
+                             ? "請先移走或更名該檔案"
+                             : "請確認 " + shown(QFileInfo(aside_).path()) + " 可以寫入且磁碟尚有空間";
+    return notSwitched("無法將資料檔移至 " + shown(aside_) + "(" + cause + ")", mend + ",再試一次");
 }
 
 Refusal FilesLeftBehind::notSwitched(const QString& failure, const QString& mend) const

@@ -3,6 +3,7 @@
 // Backing up, restoring, and handing containers over to the sibling programs. A refusal or a failure leaves the data,
 // and any earlier backup, as they were.
 
+#include "platform/core/progress.h"
 #include "platform/db/lock.h"
 
 #include <QStringList>
@@ -39,15 +40,16 @@ struct ClubRows {
 ClubRows clubRows(const Reader& data);
 
 /// The data files of a site that is moving to a server. While this lives, no other workstation opens them. The move
-/// is whole or not at all: the files leave only together with the switch to the server.
+/// is whole or not at all, also when the process is killed: a note in the data folder, written before anything else,
+/// lets the next start undo it, unless it had come as far as its decision, which the next start then carries out.
 class FilesLeftBehind {
 public:
     /// Null when the site's data are not files, or its data folder holds none. Refused while another workstation has
     /// them open, or when the dated folder in `bak` that is to take them cannot be made with a copy of the settings
-    /// file; nothing has then changed. It closes the site's database.
+    /// file; nothing has then changed. An empty refusal: the user gave up. It closes the site's database.
     static Outcome<std::unique_ptr<FilesLeftBehind>> hold(Site& site, const QString& address);
     FilesLeftBehind(const FilesLeftBehind&) = delete;
-    /// Unless they were put aside, takes the folder that was made for them away again.
+    /// Unless they were put aside, brings back any that went, and takes the folder that was made for them away again.
     ~FilesLeftBehind();
 
     /// The folder that they go to.
@@ -58,19 +60,28 @@ public:
     /// then opens them and gives the numbers that the server has given once more; a restore brings them back. Where
     /// either fails, the files are back in their place, and the refusal says what to mend.
     Verdict putAside(const std::function<void()>& switchOver);
+    /// What the user is told once they are put aside.
+    QString movedMessage() const;
 
 private:
-    FilesLeftBehind(const Location& location, QString address) : files_(location, {}), address_(std::move(address)) {}
+    FilesLeftBehind(Site& site, QString address);
+    Progress beginWork() const;
 
     Refusal notMoved(const QString& cause) const;
     Refusal notSwitched(const QString& failure, const QString& mend) const;
 
+    Site& site_;
     Database files_;
     std::optional<Lock> alone_;
     QString address_;
     QString aside_;
+    bool noted_ = false;
     bool putAside_ = false;
 };
+
+/// For a start, before it opens anything: a move of the data files to a server that was stopped on its way is undone,
+/// or finished if it had been decided, and the user is told which. It takes no time where there was none.
+void settleInterruptedMove(Site& site);
 
 /// Tests each database that the settings declare linked, and then moves our own copies into a dated folder in `bak`.
 Verdict linkSiblingDatabases(Site& site);

@@ -68,16 +68,15 @@ void writeBackup(const Site& site, const Database& database, const QString& fold
                  const std::function<void()>& meanwhile)
 {
     site.prompter().status(caption);
-    backUpContainers(database, folder, site.prompter().beginWork(caption), meanwhile);
-    copySettingsFile(site, folder);
+    // With the data, all or none: a backup whose settings were refused would not restore.
+    backUpContainers(database, folder, site.prompter().beginWork(caption), meanwhile, {site.folder().settingsFile()});
 }
 
 void copyDataFiles(const Site& site, const QString& folder)
 {
     for (const Container* container : ownContainersOf(site)) {
-        QFile file(containerFile(site.folder().data(), *container));
-        if (file.exists() && !file.copy(containerFile(folder, *container)))
-            throw fileError("無法複製檔案", file.fileName(), file.errorString());
+        if (const QString file = containerFile(site.folder().data(), *container); QFile::exists(file))
+            copyFile(file, containerFile(folder, *container));
     }
     copySettingsFile(site, folder);
 }

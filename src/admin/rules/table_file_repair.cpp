@@ -50,8 +50,9 @@ int openFailure(const QFile& file)
 
 void overwrite(QFile& file, qint64 offset, const QByteArray& bytes)
 {
-    if (!file.seek(offset) || file.write(bytes) != bytes.size() || !file.flush())
-        throw fileError("無法寫入檔案", file.fileName(), file.errorString());
+    if (!file.seek(offset) || !writeAll(file, bytes))
+        throw fileError("無法寫入檔案", file.fileName(), failureOf(file));
+    putOnDisk(file, file.fileName());
 }
 
 bool mendCount(QFile& file, const TableHeader& header)

@@ -117,8 +117,11 @@ void Settings::load()
 void Settings::save()
 {
     QLockFile lock(path_ + ".lock");
-    if (!lock.tryLock(lockTimeoutMs))
-        throw Error((lock.error() == QLockFile::LockFailedError ? "參數檔使用中: " : "無法寫入參數檔: ") + path_);
+    if (!lock.tryLock(lockTimeoutMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw Error("參數檔使用中: " + path_);
+        throw fileError("無法寫入參數檔", path_, lastSystemFailure());
+    }
 
     Settings merged = *this;
     if (fileExists()) {

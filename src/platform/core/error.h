@@ -15,6 +15,11 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+namespace cause {
+/// Of a write that the disk refused, by a file or an engine.
+inline constexpr auto diskFull = "磁碟空間不足";
+} // namespace cause
+
 /// The user gave up a wait or a long run. It unwinds like a failure, but there is nothing to report.
 class Cancelled : public Error {
 public:

@@ -7,6 +7,15 @@
 #include <QMutex>
 #include <QSaveFile>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace kesta {
 namespace {
 
@@ -121,11 +130,122 @@ QByteArray readFile(const QString& path)
     return contents;
 }
 
-void writeFile(const QString& path, const QByteArray& contents)
+namespace {
+
+/// Whether the operating system's last failure was a full disk.
+bool diskWasFull()
+{
+#ifdef Q_OS_WIN
+    const DWORD code = ::GetLastError();
+    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+#else
+    return errno == ENOSPC || errno == EDQUOT;
+#endif
+}
+
+/// The cause of a failure that the operating system has just reported, in the words that the file gave it.
+QString causeOf(const QString& said)
+{
+    return diskWasFull() ? QString(cause::diskFull) : said;
+}
+
+bool syncHandle(int handle)
+{
+#ifdef Q_OS_WIN
+    return handle >= 0 && ::FlushFileBuffers(HANDLE(::_get_osfhandle(handle)));
+#else
+    return handle >= 0 && ::fsync(handle) == 0;
+#endif
+}
+
+/// Replaces the file with what `write` writes, once it is all on the disk. `write` gives the cause of its failure, or
+/// "" once it has written everything.
+void replaceWith(const QString& path, const std::function<QString(QSaveFile&)>& write)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-        throw fileError("無法寫入檔案", path, QFileInfo(path).dir().exists() ? file.errorString() : "資料夾不存在");
+    const auto fail = [&](const QString& cause) { throw fileError("無法寫入檔案", path, cause); };
+    // Unbuffered, so that each refusal is seen at the write that met it, with its cause.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(QFileInfo(path).dir().exists() ? failureOf(file) : "資料夾不存在");
+    if (const QString failure = write(file); !failure.isEmpty())
+        fail(failure);
+    putOnDisk(file, path);
+    if (!file.commit())
+        fail(failureOf(file));
+    syncFolder(QFileInfo(path).path());
+}
+
+} // namespace
+
+bool writeAll(QFileDevice& file, QByteArrayView bytes)
+{
+    // A write that the system takes only in part leaves no error; the rest, tried again, gets the system's refusal.
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+QString failureOf(const QFileDevice& file)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return cause::diskFull;
+    return causeOf(file.error() == QFileDevice::NoError ? qt_error_string() : file.errorString());
+}
+
+QString lastSystemFailure()
+{
+    return causeOf(qt_error_string());
+}
+
+void putOnDisk(QFileDevice& file, const QString& path)
+{
+    // Qt's own flush at the close or commit is not checked everywhere, and the disk may still refuse the bytes that the
+    // system took: only a checked sync says that they are there.
+    if (!file.flush())
+        throw fileError("無法寫入檔案", path, failureOf(file));
+    if (!syncHandle(file.handle()))
+        throw fileError("無法寫入檔案", path, lastSystemFailure());
+}
+
+void syncFolder(const QString& path)
+{
+#ifndef Q_OS_WIN
+    // Some network file systems cannot do this, and need not.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+#else
+    Q_UNUSED(path); // the system keeps a folder's names with the files' own writes
+#endif
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    replaceWith(path, [&](QSaveFile& file) { return writeAll(file, contents) ? QString() : failureOf(file); });
+}
+
+void copyFile(const QString& source, const QString& target)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        throw fileError("無法讀取檔案", source, from.exists() ? from.errorString() : "檔案不存在");
+    replaceWith(target, [&](QSaveFile& file) {
+        constexpr qint64 bytesAtOnce = 4 << 20;
+        while (!from.atEnd()) {
+            const QByteArray bytes = from.read(bytesAtOnce);
+            if (from.error() != QFile::NoError)
+                throw fileError("無法讀取檔案", source, from.errorString());
+            if (!writeAll(file, bytes))
+                return failureOf(file);
+        }
+        return QString();
+    });
 }
 
 void makeFolder(const QString& path)
@@ -136,7 +256,11 @@ void makeFolder(const QString& path)
 
 QString folderFailure(const QString& path)
 {
-    return QFileInfo::exists(path) ? "已有同名的檔案" : "路徑有誤或沒有權限";
+    // The nearest step of the path that exists: a file there is in the way of everything below it.
+    QFileInfo step(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    while (!step.exists() && !step.isRoot())
+        step.setFile(step.path());
+    return step.exists() && !step.isDir() ? "已有同名的檔案" : "路徑有誤或沒有權限";
 }
 
 } // namespace kesta

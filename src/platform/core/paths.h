@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 namespace kesta {
 
 /// A typed or stored path, with '\' or '/', as a clean absolute path; a relative one starts from `base`.
@@ -22,8 +24,20 @@ Error fileError(const QString& action, const QString& path, const QString& cause
 
 // These throw an Error that names the file and the cause.
 QByteArray readFile(const QString& path);
-/// Replaces the file in one step: a failure leaves the old contents.
+/// Replaces the file in one step, once every byte is on the disk: a failure leaves the old contents and no other file.
 void writeFile(const QString& path, const QByteArray& contents);
+/// Copies the file in the same way.
+void copyFile(const QString& source, const QString& target);
+/// Puts what was written to the open file at the path on the disk.
+void putOnDisk(QFileDevice& file, const QString& path);
+/// Writes the bytes to the open file; false, with the file's error set, where the disk takes them only in part.
+bool writeAll(QFileDevice& file, QByteArrayView bytes);
+/// Why the file's last operation failed, where it has just failed.
+QString failureOf(const QFileDevice& file);
+/// The cause of the operating system's last failure, for a failure that only it can name.
+QString lastSystemFailure();
+/// Puts the folder's list of names on the disk.
+void syncFolder(const QString& path);
 void makeFolder(const QString& path);
 /// Why no folder could be made at the path: the cause that makeFolder names.
 QString folderFailure(const QString& path);

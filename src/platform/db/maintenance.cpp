@@ -425,6 +425,11 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
         throw;
     }
     board.throwFailure();
+    // Each table was written into a file of its own, beside none of the tables whose names its copies hold.
+    Database files(Location{.folder = folder}, containers);
+    Transaction tx(files);
+    keepCopies(tx);
+    tx.commit();
     progress(total, total);
     return true;
 }
@@ -467,7 +472,7 @@ void removeUnfinishedWork(const QString& folder)
 }
 
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress,
-                      const std::function<void()>& meanwhile)
+                      const std::function<void()>& meanwhile, const QStringList& beside)
 {
     requireNoTransaction(database);
     const Location& location = database.location();
@@ -490,6 +495,10 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
     }
     if (alongside.valid())
         alongside.get();
+    for (const QString& file : beside) {
+        if (QFile::exists(file))
+            copyFile(file, QDir(incoming.folder()).filePath(QFileInfo(file).fileName()));
+    }
     incoming.putInPlace();
 }
 
@@ -530,17 +539,16 @@ bool holdsContainerFiles(const QString& folder, const std::vector<const Containe
         containers, [&](const Container* container) { return QFile::exists(containerFile(folder, *container)); });
 }
 
-void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers)
+void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
+                        const Progress& progress)
 {
+    qint64 done = 0;
     for (const Container* container : containers) {
-        const QString file = containerFile(folder, *container);
-        if (!QFile::exists(file))
-            continue;
+        progress(done++, qint64(containers.size()));
         // A journal left by a write that was cut short belongs to its file, which is not whole without it.
-        for (const QString& path : {file, file + "-journal"}) {
-            if (QFile::exists(path))
-                moveOver(path, QDir(target).filePath(QFileInfo(path).fileName()));
-        }
+        const QString file = containerFile(folder, *container);
+        for (const QString& path : {file, file + "-journal"})
+            moveFile(path, QDir(target).filePath(QFileInfo(path).fileName()));
     }
     syncFolder(target);
     syncFolder(folder);
@@ -548,16 +556,47 @@ void moveContainerFiles(const QString& folder, const QString& target, const std:
 
 void returnContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers)
 {
-    for (const Container* container : containers) {
-        const QString file = containerFile(folder, *container);
-        for (const QString& path : {file, file + "-journal"}) {
-            const QString moved = QDir(target).filePath(QFileInfo(path).fileName());
-            if (QFileInfo(moved).isFile() && !QFileInfo::exists(path))
-                moveOver(moved, path);
-        }
-    }
+    moveContainerFiles(target, folder, containers);
+}
+
+namespace {
+
+constexpr auto noteName = "kesta-move";
+constexpr auto decidedMark = "decided";
+
+QString notePath(const QString& folder)
+{
+    return QDir(folder).filePath(noteName);
+}
+
+} // namespace
+
+std::optional<MoveNote> MoveNote::of(const QString& folder)
+{
+    if (!QFile::exists(notePath(folder)))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(readFile(notePath(folder))).split(u'\n');
+    if (lines.size() < 3 || lines[0].isEmpty())
+        throw Error("資料檔搬移的紀錄已損毀:" + QDir::toNativeSeparators(notePath(folder)));
+    // The target is kept relative to the folder, which may have been moved with it.
+    return MoveNote{.target = QDir::cleanPath(QDir(folder).absoluteFilePath(lines[0])),
+                    .address = lines[1],
+                    .decided = lines[2] == decidedMark};
+}
+
+void MoveNote::write(const QString& folder) const
+{
+    const QString lines =
+        QDir(folder).relativeFilePath(target) + u'\n' + address + u'\n' + (decided ? decidedMark : "undecided") + u'\n';
+    writeFile(notePath(folder), lines.toUtf8());
     syncFolder(folder);
-    syncFolder(target);
+}
+
+void MoveNote::remove(const QString& folder)
+{
+    if (QFile note(notePath(folder)); note.exists() && !note.remove())
+        throw fileError("無法刪除檔案", note.fileName(), note.errorString());
+    syncFolder(folder);
 }
 
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers)

@@ -19,8 +19,9 @@ QString containerFile(const QString& folder, const Container& container);
 /// in it, and a folder that this leaves empty. A backup or restore that is still running keeps its files.
 void removeUnfinishedWork(const QString& folder);
 
+/// `beside` are files that go into the backup with the containers' files, all or none; one that is missing is left out.
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress = {},
-                      const std::function<void()>& meanwhile = {});
+                      const std::function<void()>& meanwhile = {}, const QStringList& beside = {});
 
 /// Those of the containers that the folder holds. It reads each file through, and throws an Error that names one that
 /// is damaged or cut short. It changes nothing, so it also tests a folder that is about to be linked.
@@ -32,13 +33,32 @@ Database containerFilesIn(const QString& folder, const std::vector<const Contain
 bool isDataFolder(const QString& folder);
 /// Whether the folder holds the file of any of the containers.
 bool holdsContainerFiles(const QString& folder, const std::vector<const Container*>& containers);
-/// Moves the files of the containers that the folder holds, each with its journal, into the target folder. No database
-/// may have them attached. Throws if one cannot be moved; those moved until then stay in the target.
-void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers);
-/// Undoes such a move that stopped part of the way: each file of theirs that is in the target, and no longer in the
-/// folder, goes back. Whatever else the target holds stays there.
+/// Moves the files of the containers that the folder holds, each with its journal, into the target folder, which may
+/// lie on another file system. No database may have them attached. Throws if one cannot be moved; those moved until
+/// then stay in the target. Each file is whole in one of the two wherever it stops, so moving again, either way, takes
+/// up a move that was stopped. `progress` counts the containers.
+void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
+                        const Progress& progress = {});
+/// Undoes such a move: each file of theirs that is in the target goes back. Whatever else the target holds stays there.
 void returnContainerFiles(const QString& folder, const QString& target,
                           const std::vector<const Container*>& containers);
+
+/// A move of a data folder's container files into another folder, noted in the data folder from before its first step
+/// until after its last. Whoever finds the note, before anything opens the files, takes the move up: back while it is
+/// not decided, on to the end once it is.
+struct MoveNote {
+    QString target;
+    /// Where the data are to be instead: for the caller, who decides.
+    QString address;
+    bool decided = false;
+
+    /// The note of a move in the folder that has not ended; none if there is none.
+    static std::optional<MoveNote> of(const QString& folder);
+    /// Replaces the folder's note in one step.
+    void write(const QString& folder) const;
+    static void remove(const QString& folder);
+};
+
 /// After a Database could not be opened: the files of the data folder that are too damaged for that.
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers);
 

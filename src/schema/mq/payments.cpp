@@ -41,6 +41,7 @@ const PaychaibTable paychaib;
 IdRecpTable::IdRecpTable() : Table("mq", "id_recp")
 {
     uniqueIndex("id_recpn", {recpno});
+    index("by_slip", {tradeno}); // an edit or delete of a slip reads the numbers that it was given
 }
 const IdRecpTable id_recp;
 

@@ -6,6 +6,25 @@
 
 namespace kesta {
 
+/// Company C1, whose invoices are printed in that format, and its purchase I00001 for March and April 2026:
+/// AB00000100-199 and CD00000500-599, none given yet.
+inline void addInvoicePurchase(Workstation& desk, int format)
+{
+    desk.addRow(
+        company,
+        {{company.titleno, "C1"}, {company.titlename, "康泰運動"}, {company.chkrpno, 1}, {company.recpform, format}});
+    desk.addRow(recpseq, {{recpseq.tradeno, "I00001"},
+                          {recpseq.titleno, "C1"},
+                          {recpseq.brecpmoth, "11503"},
+                          {recpseq.erecpmoth, "11504"},
+                          {recpseq.rphead3, "AB"},
+                          {recpseq.init3, "00000100"},
+                          {recpseq.final3, "00000199"},
+                          {recpseq.rphead2, "CD"},
+                          {recpseq.init2, "00000500"},
+                          {recpseq.final2, "00000599"}});
+}
+
 /// A site with one member and one fee item, to which a test adds its company, purchase and payment slips.
 class InvoiceSite : public SiteTest {
 protected:
@@ -17,23 +36,7 @@ protected:
     }
 
     /// Purchase I00001 of company C1, for March and April 2026: AB00000100-199 and CD00000500-599, none given yet.
-    void addPurchase(int format = 3)
-    {
-        addRow(company, {{company.titleno, "C1"},
-                         {company.titlename, "康泰運動"},
-                         {company.chkrpno, 1},
-                         {company.recpform, format}});
-        addRow(recpseq, {{recpseq.tradeno, "I00001"},
-                         {recpseq.titleno, "C1"},
-                         {recpseq.brecpmoth, "11503"},
-                         {recpseq.erecpmoth, "11504"},
-                         {recpseq.rphead3, "AB"},
-                         {recpseq.init3, "00000100"},
-                         {recpseq.final3, "00000199"},
-                         {recpseq.rphead2, "CD"},
-                         {recpseq.init2, "00000500"},
-                         {recpseq.final2, "00000599"}});
-    }
+    void addPurchase(int format = 3) { addInvoicePurchase(*this, format); }
 
     /// The next of P00001, P00002 ..., with lines of 1,000 each, and 5% on top where the tax is shown apart.
     void addSlip(int taxKind, Date date = Date(2026, 3, 16), int lines = 1)

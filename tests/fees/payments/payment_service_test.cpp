@@ -48,7 +48,7 @@ protected:
     void remove(const Row& header)
     {
         Transaction tx(db);
-        deletePayment(tx, header);
+        EXPECT_FALSE(deletePayment(tx, header).refused());
         tx.commit();
     }
 
@@ -492,7 +492,7 @@ TEST_P(PaymentService, ABatchTakesEachLineCutDownToTheDecimalsAndWaivesTheRest)
         EXPECT_EQ(paid(), "157* 75.4* 33.33* 33.33* 33.33*");
 
         Transaction tx(db);
-        deletePayment(tx, db.find(paycharge.cashino, numbers->first()).value());
+        EXPECT_FALSE(deletePayment(tx, db.find(paycharge.cashino, numbers->first()).value()).refused());
         tx.commit();
     }
 }

@@ -56,7 +56,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         EXPECT_TRUE(met.contains(one)) << one.first.toStdString() << int(one.second);
 
     Transaction tx(db);
-    deleteEveryPayment(tx);
+    EXPECT_THAT(deleteEveryPayment(tx), IsEmpty());
     EXPECT_THAT(chargeLinesLeftFaults(tx, watch), IsEmpty());
     EXPECT_THAT(moneyFaults(tx, nullptr, watch.upset()), IsEmpty());
     EXPECT_FALSE(tx.exists(from(cash)));

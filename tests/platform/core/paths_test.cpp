@@ -1,11 +1,14 @@
 #include "platform/core/paths.h"
+#include "platform/db/child_process.h"
 #include "support/main/printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace kesta {
 namespace {
@@ -39,6 +42,33 @@ TEST(Paths, FindReadAndWriteFilesOrNameTheOneThatFailed)
     const auto namesFile = testing::ThrowsMessage<Error>(testing::HasSubstr("a.txt"));
     EXPECT_THAT([&] { readFile(folder.filePath("a.txt")); }, namesFile);
     EXPECT_THAT([&] { writeFile(folder.filePath("none/a.txt"), "x"); }, namesFile);
+}
+
+TEST(Paths, AWriteOrACopyThatTheDiskRefusesLeavesTheOldFileAndNoOther)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("a.txt"), larger = folder.filePath("larger.txt");
+    writeFile(file, "old");
+    writeFile(larger, QByteArray(8192, 'x'));
+    // A process that may write no file beyond 4 KiB is refused the rest, as by a full disk.
+    ChildProcess child([&](const ChildProcess::Say& say) {
+        const rlimit limit{4096, 4096};
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (const auto& write : {std::function<void()>([&] { writeFile(file, QByteArray(8192, 'y')); }),
+                                  std::function<void()>([&] { copyFile(larger, file); })}) {
+            try {
+                write();
+                say("done");
+            } catch (const Error& failure) {
+                say(failure.message().toStdString());
+            }
+        }
+    });
+    for (int written = 0; written < 2; ++written)
+        EXPECT_THAT(child.hear(), testing::AllOf(testing::HasSubstr("a.txt"), testing::HasSubstr("File too large")));
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt", "larger.txt"}));
 }
 
 /// Sets a folder's time of change, as a change made at that time leaves it.

@@ -338,6 +338,49 @@ TEST_P(Maintenance, WhatAKilledBackupLeftIsRemovedByTheNextAndAWorkingOneIsLeftA
     EXPECT_THAT(leftovers(), IsEmpty());
 }
 
+TEST(MovingFiles, GoOnEitherWayFromWhereAStopLeftThem)
+{
+    const QTemporaryDir root;
+    const QString data = root.filePath("data");
+    const QString aside = root.filePath("aside");
+    const auto file = [](const QString& folder, const QString& name) { return folder + "/" + name + ".sqlite"; };
+    const auto entries = [](const QString& folder) {
+        QStringList found;
+        for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            found << entry.fileName() + "=" + readFile(entry.filePath());
+        return found.join(u' ');
+    };
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back);
+        const QString& from = back ? aside : data;
+        const QString& to = back ? data : aside;
+        QDir(data).removeRecursively();
+        QDir(aside).removeRecursively();
+        makeFolder(data);
+        makeFolder(aside);
+        // As a copy onto another file system leaves them where it stops: half a copy beside the name, the copy
+        // named and the file not yet removed, and the file moved.
+        writeFile(file(from, "people"), "people");
+        writeFile(file(to, "people") + ".kesta-copy", "peo");
+        writeFile(file(from, "money"), "money");
+        writeFile(file(to, "money"), "money");
+        writeFile(file(to, "office"), "office");
+        moveContainerFiles(from, to, containers());
+        EXPECT_EQ(entries(from), "");
+        EXPECT_EQ(entries(to), "money.sqlite=money office.sqlite=office people.sqlite=people");
+    }
+    // A file of that name which is not the same is nobody's copy.
+    writeFile(file(aside, "money"), "other");
+    try {
+        moveContainerFiles(data, aside, containers());
+        ADD_FAILURE() << "moved over a file of the same name";
+    } catch (const Error& failure) {
+        EXPECT_THAT(failure.message().toStdString(), HasSubstr("已有不同的同名檔案"));
+    }
+    EXPECT_EQ(entries(data), "money.sqlite=money office.sqlite=office");
+    EXPECT_EQ(entries(aside), "money.sqlite=other people.sqlite=people");
+}
+
 TEST_P(Maintenance, ReindexingAndCompactingKeepRowsAndIds)
 {
     Transaction tx(db);

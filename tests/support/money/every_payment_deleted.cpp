@@ -1,10 +1,8 @@
 #include "support/money/every_payment_deleted.h"
 
-#include "fees/invoices/rules/voiding.h"
+#include "fees/invoices/rules/invoice_hold.h"
 #include "fees/payments/rules/payment_slips.h"
-#include "platform/core/text.h"
 #include "schema/co/registrations.h"
-#include "schema/kd/codes.h"
 
 namespace kesta {
 
@@ -70,23 +68,19 @@ Decimal ChargeLineWatch::paidAsItLeft(RowId line) const
     return left == paidAsItLeft_.end() ? Decimal() : left->second;
 }
 
-void voidPrintedInvoice(Transaction& tx, const Row& paymentHeader)
+QStringList deleteEveryPayment(Transaction& tx)
 {
-    const QString invoice = paymentHeader[paycharge.recpno];
-    if (paymentHeader[paycharge.rpmark] != 1 || isBlank(invoice) || isVoided(tx, invoice))
-        return;
-    Row voiding(badrecp);
-    voiding[badrecp.recpno] = invoice;
-    voiding[badrecp.datadate] = paymentHeader[paycharge.datadate];
-    (void)saveVoiding(tx, voiding);
-}
-
-void deleteEveryPayment(Transaction& tx)
-{
+    QStringList refused;
     for (const Row& header : tx.rows(from(paycharge).reversed())) {
-        voidPrintedInvoice(tx, header);
-        deletePayment(tx, header);
+        const auto stored = tx.reread(header);
+        if (!stored)
+            continue;
+        if (!liveInvoiceNumbers(tx, *stored).empty())
+            voidInvoiceOf(tx, *stored, (*stored)[paycharge.datadate]);
+        if (const Verdict verdict = deletePayment(tx, *stored); verdict.refused())
+            refused += QString("payment %1 is refused: %2").arg(QString(header[paycharge.cashino]), verdict.message());
     }
+    return refused;
 }
 
 QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch)
@@ -120,8 +114,7 @@ QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch
 QStringList everyPaymentDeletedFaults(Database& db, const ChargeLineWatch& watch)
 {
     Transaction tx(db);
-    deleteEveryPayment(tx);
-    return chargeLinesLeftFaults(tx, watch);
+    return deleteEveryPayment(tx) + chargeLinesLeftFaults(tx, watch);
 }
 
 } // namespace kesta

@@ -46,12 +46,10 @@ private:
     std::set<ChargeLineKey> upset_;
 };
 
-/// Voids the printed invoice of the slip, if it has one that is not voided yet, through the invoice voiding rule: a
-/// payment is deleted only once its invoice is voided.
-void voidPrintedInvoice(Transaction& tx, const Row& paymentHeader);
-
-/// Deletes every payment through the payment rules, the newest first, each after its printed invoice is voided.
-void deleteEveryPayment(Transaction& tx);
+/// Deletes every payment through the payment rules, the newest first, each once its invoice, where one is given out,
+/// is voided on the payment's date: the rules refuse to delete it before. Returns a text for each payment that they
+/// refuse even then.
+QStringList deleteEveryPayment(Transaction& tx);
 
 /// What is wrong with the charge lines once every payment is deleted: each line that only payments pay and that never
 /// left its payments is at 0 and open (closed only where it charges nothing), and no line at all is below nothing or
@@ -59,7 +57,8 @@ void deleteEveryPayment(Transaction& tx);
 /// transfer gave a paid amount of their registration's are left out.
 QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch);
 
-/// Deletes every payment in a transaction that is then undone, and tells what `chargeLinesLeftFaults` finds.
+/// Deletes every payment in a transaction that is then undone, and tells what `deleteEveryPayment` and
+/// `chargeLinesLeftFaults` find.
 QStringList everyPaymentDeletedFaults(Database& db, const ChargeLineWatch& watch);
 
 } // namespace kesta

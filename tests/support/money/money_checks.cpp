@@ -2,6 +2,7 @@
 
 #include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/payment_entry.h"
+#include "fees/payments/rules/payment_voucher.h"
 #include "fees/payments/rules/settlement.h"
 #include "frontdesk/rules/console.h"
 
@@ -248,8 +249,11 @@ QStringList resavedUnchangedFaults(const Site& site, const Row& paymentHeader)
     Document slip = readDocument(tx, *header, paymentDetails());
     readMissingBalances(tx, slip[paychai]);
     preparePayment(site, slip);
-    if (savePayment(tx, site, slip, fullPaymentOptions).refused())
-        return {};
+    // The screen refuses every save before it reaches the slip where voucher numbers are typed.
+    if (const Verdict verdict = savePayment(tx, site, slip, fullPaymentOptions);
+        verdict.refused() && !checkVoucherNumbering(site).refused())
+        return {QString("payment %1 saved again unchanged is refused: %2")
+                    .arg(QString(paymentHeader[paycharge.cashino]), verdict.message())};
     QStringList faults;
     for (const Row& line : tx.rows(from(chargei))) {
         const QString was = before.contains(line.id()) ? before.at(line.id()) : "nothing";

@@ -37,7 +37,8 @@ std::map<ChargeLineKey, CreditedPast> creditedPast(const Reader& db);
 QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, CreditedPast>& before,
                                const std::set<ChargeLineKey>& typed);
 /// What the payment's full screen would change on its charge lines if a clerk saved the stored payment again with
-/// nothing changed, as `修改` then `存檔`: nothing. It is tried in a transaction of its own and undone.
+/// nothing changed, as `修改` then `存檔`: nothing, and it is not refused. It is tried in a transaction of its own and
+/// undone.
 QStringList resavedUnchangedFaults(const Site& site, const Row& paymentHeader);
 /// A key as a line of text, and back, for a desk that reports them from a process of its own.
 QString textOfKey(const ChargeLineKey& key);

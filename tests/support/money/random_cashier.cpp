@@ -6,6 +6,7 @@
 #include "fees/charges/rules/charge_slips.h"
 #include "fees/charges/rules/edited_slips.h"
 #include "fees/charges/rules/fee_items.h"
+#include "fees/invoices/rules/invoice_hold.h"
 #include "fees/monthly/rules/barcode_payment.h"
 #include "fees/monthly/rules/monthly_runs.h"
 #include "fees/payments/rules/batch_settlement.h"
@@ -647,7 +648,13 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
         mayTakeBack(*stored, &lines);
     preparePayment(site_, *slip);
     Transaction tx(site_.db());
-    const Verdict verdict = savePayment(tx, site_, *slip, fullPaymentOptions);
+    Verdict verdict = savePayment(tx, site_, *slip, fullPaymentOptions);
+    // An edit that its printed invoice holds is saved once the back office has voided the invoice.
+    if (verdict.refused() && !isNew && voidedInvoice(tx, header)) {
+        verdict = savePayment(tx, site_, *slip, fullPaymentOptions);
+        if (verdict.refused())
+            return Result::Refused;
+    }
     if (!verdict.refused())
         beforeCommit(tx, slip->header, false);
     tx.commit();
@@ -664,7 +671,7 @@ RandomCashier::Result RandomCashier::deleteAsRead(const Document& slip)
 {
     mayTakeBack(slip, nullptr);
     Transaction tx(site_.db());
-    deletePayment(tx, slip.header);
+    deleteAsClerk(tx, slip.header);
     beforeCommit(tx, slip.header, true);
     tx.commit();
     return Result::Stored;
@@ -679,10 +686,29 @@ RandomCashier::Result RandomCashier::deleteSlip()
     Transaction tx(site_.db());
     if (const auto stored = findPayment(tx, (*header)[paycharge.cashino]))
         mayTakeBack(*stored, nullptr);
-    deletePayment(tx, *header);
+    deleteAsClerk(tx, *header);
     beforeCommit(tx, *header, true);
     tx.commit();
     return Result::Stored;
+}
+
+bool RandomCashier::voidedInvoice(Transaction& tx, const Row& header)
+{
+    const auto stored = tx.reread(header);
+    if (!stored || liveInvoiceNumbers(tx, *stored).empty())
+        return false;
+    voidInvoiceOf(tx, *stored, site_.today());
+    return true;
+}
+
+void RandomCashier::deleteAsClerk(Transaction& tx, const Row& header)
+{
+    if (!deletePayment(tx, header).refused())
+        return;
+    voidedInvoice(tx, header);
+    if (const Verdict again = deletePayment(tx, header); again.refused())
+        throw Error(QString("payment %1 is refused even with its invoice voided: %2")
+                        .arg(QString(header[paycharge.cashino]), again.message()));
 }
 
 RandomCashier::Result RandomCashier::runBatch()

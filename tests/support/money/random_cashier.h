@@ -132,6 +132,11 @@ private:
     /// A console in the payment of the member, with lines ticked, selected, typed or spread.
     std::shared_ptr<Console> consoleReadyToPay(const QString& member);
     Result deleteSlip();
+    /// Voids the stored slip's invoice where it is given out and not voided, as the back office does before a clerk may
+    /// change or delete the slip; says whether it did.
+    bool voidedInvoice(Transaction& tx, const Row& header);
+    /// Deletes the payment, refused while its invoice is live, and then again once that is voided.
+    void deleteAsClerk(Transaction& tx, const Row& header);
     /// Deletes a payment as the screen read it, at the payment screen.
     Result deleteAsRead(const Document& slip);
     Result runBatch();

@@ -21,14 +21,14 @@ void addGoodsLines(const Reader& db, const QString& slipNumber, Rows& lines)
     }
 }
 
-void addFeeLines(const Site& site, const QString& slipNumber, Rows& lines)
+void addFeeLines(const Site& site, const Reader& db, const QString& slipNumber, Rows& lines)
 {
     const TextColumn& name = site.settings()[setting::invoiceByInvoiceItem] ? costi.rname : costi.itemname;
     const Query paid = from(paychai)
                            .lookUp({name}, costi.itemno == paychai.itemno)
                            .where(paychai.cashino == slipNumber)
                            .orderBy({paychai.line_no});
-    for (const Row& row : site.db().rows(paid)) {
+    for (const Row& row : db.rows(paid)) {
         Row& line = lines.add(row);
         line[invoiceLine::goodno] = row[paychai.itemno];
         line[invoiceLine::goodname] = cutToWidth(row[name], invoiceLine::goodname.width());
@@ -53,9 +53,14 @@ Rows noInvoiceLines()
 
 Invoice readInvoice(const Site& site, const Row& slip)
 {
-    Invoice invoice{slip, site.db().find(ctm.ctmno, slip[paycharge.ctmno]).value_or(Row(ctm)), noInvoiceLines()};
-    addGoodsLines(site.db(), slip[paycharge.cashino], invoice.lines);
-    addFeeLines(site, slip[paycharge.cashino], invoice.lines);
+    return readInvoice(site, site.db(), slip);
+}
+
+Invoice readInvoice(const Site& site, const Reader& db, const Row& slip)
+{
+    Invoice invoice{slip, db.find(ctm.ctmno, slip[paycharge.ctmno]).value_or(Row(ctm)), noInvoiceLines()};
+    addGoodsLines(db, slip[paycharge.cashino], invoice.lines);
+    addFeeLines(site, db, slip[paycharge.cashino], invoice.lines);
     return invoice;
 }
 

@@ -31,5 +31,7 @@ struct Invoice {
 
 Rows noInvoiceLines();
 Invoice readInvoice(const Site& site, const Row& slip);
+/// The same, read inside a transaction.
+Invoice readInvoice(const Site& site, const Reader& db, const Row& slip);
 
 } // namespace kesta

@@ -1,6 +1,7 @@
 #include "fees/payments/rules/payment_slips.h"
 
 #include "fees/cashbook/rules/vouchers.h"
+#include "fees/invoices/rules/invoice_hold.h"
 #include "fees/invoices/rules/voiding.h"
 #include "fees/payments/rules/paid_elsewhere.h"
 #include "fees/payments/rules/payment_voucher.h"
@@ -299,24 +300,33 @@ Verdict savePayment(Transaction&, const Site& site, Document& slip, const Paymen
     }
     // A part of the caller's transaction that a refusal or a failure undoes by itself.
     Transaction attempt(site.db());
+    if (const Verdict verdict = checkTypedInvoiceNumber(attempt, slip.header); verdict.refused())
+        return verdict;
+    // What the slip's live invoice prints stays as it is, whatever the save recalculates.
+    const InvoiceHold hold(site, attempt, slip.header);
     Document copy = slip;
     if (const Verdict verdict = store(attempt, site, copy, options); verdict.refused())
+        return verdict;
+    if (const Verdict verdict = hold.verdict(attempt, copy.header); verdict.refused())
         return verdict;
     attempt.commit();
     slip = std::move(copy);
     return {};
 }
 
-void deletePayment(Transaction& tx, const Row& header)
+Verdict deletePayment(Transaction& tx, const Row& header)
 {
     const auto stored = storedVersion(tx, header);
     if (!stored)
-        return;
+        return {};
+    if (const Verdict verdict = checkInvoiceVoided(tx, stored->header); verdict.refused())
+        return verdict;
     ChargeLedger ledger(tx);
     takeBack(tx, ledger, *stored);
     ledger.write(tx);
     deleteVoucher(tx, stored->header[paycharge.cashno]);
     erase(tx, *stored);
+    return {};
 }
 
 Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,

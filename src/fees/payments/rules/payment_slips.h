@@ -46,8 +46,9 @@ void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine);
 Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options = {});
 
 /// Takes back all that the stored slip did, and deletes it with its lines and its voucher. A slip that is gone already
-/// is passed over.
-void deletePayment(Transaction& tx, const Row& header);
+/// is passed over. A slip whose invoice is given out and not voided is refused, as is a save that changes what that
+/// invoice prints (see `InvoiceHold`).
+Verdict deletePayment(Transaction& tx, const Row& header);
 
 /// A caller's test inside a batch run's transaction, before anything is written; a refusal stores nothing.
 using BatchCheck = std::function<Verdict(Transaction&)>;

@@ -41,11 +41,7 @@ RecordScreen paymentScreen(const Condition& dropLineIf)
         .browse = {"lookpaychabrs", Finder::First},
         // A stored slip's lines are paid from the balances that the clerk sees as the edit begins.
         .editing = [](Screen& screen) { readMissingBalances(screen.db(), screen.lines(paychai)); },
-        .remove =
-            [](Screen&, Transaction& tx, Document& stored) {
-                deletePayment(tx, stored.header);
-                return Verdict();
-            },
+        .remove = [](Screen&, Transaction& tx, Document& stored) { return deletePayment(tx, stored.header); },
     };
 }
 

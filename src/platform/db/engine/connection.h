@@ -176,7 +176,6 @@ WriteError writeFailure(const Table* table, const Error& error);
 /// Causes that both engines know.
 namespace cause {
 inline constexpr auto duplicateKey = "鍵值重複";
-inline constexpr auto diskFull = "磁碟空間不足";
 inline constexpr auto unknownName = "資料表或欄位不存在";
 inline constexpr auto transactionLost = "交易已因先前的錯誤而取消,資料未存入";
 inline constexpr auto underMaintenance = "資料庫正由其他工作站維護中,請稍後再試";

@@ -105,7 +105,7 @@ void IncomingFiles::putInPlace()
 
 bool IncomingFiles::areWaitingIn(const QString& target)
 {
-    return !QDir(decidedPath(target)).entryList({"*.sqlite"}, QDir::Files).isEmpty();
+    return !QDir(decidedPath(target)).entryList(QDir::Files).isEmpty();
 }
 
 void IncomingFiles::finishMoving(const QString& target)
@@ -113,9 +113,11 @@ void IncomingFiles::finishMoving(const QString& target)
     const QDir decided(decidedPath(target));
     if (!decided.exists())
         return;
-    for (const QString& name : decided.entryList({"*.sqlite"}, QDir::Files)) {
+    // The files that go with the containers' too, such as a backup's settings.
+    for (const QString& name : decided.entryList(QDir::Files)) {
         const QString path = QDir(target).filePath(name);
-        QFile::remove(path + "-journal"); // it would be played back into the new file
+        if (name.endsWith(".sqlite"))
+            QFile::remove(path + "-journal"); // it would be played back into the new file
         moveOver(decided.filePath(name), path);
     }
     syncFolder(target);

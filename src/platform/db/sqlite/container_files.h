@@ -13,7 +13,8 @@ QString containerPath(const QString& folder, const QString& container);
 QString mainPath(const QString& folder);
 QString lockPath(const QString& folder);
 
-/// Container files that are written aside and then replace those of a folder, all or none.
+/// Container files, and any other files written with them, that are written aside and then replace those of a folder,
+/// all or none.
 ///
 /// One rename of the folder they lie in decides. Killed before it, the process leaves the old files; killed after it,
 /// it leaves the moving to whoever opens the folder next. The files that a killed process was still writing are removed

@@ -3,12 +3,14 @@
 #include "platform/db/engine/connection.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kesta {
 
@@ -23,22 +25,137 @@ namespace {
     throw Error(failureText(QString("%1:%2").arg(why, QDir::toNativeSeparators(path)), std::strerror(code)));
 }
 
+/// A descriptor that closes with this object.
+class OpenFile {
+public:
+    OpenFile(const QString& path, int flags) : path_(path)
+    {
+        descriptor_ = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, DEFFILEMODE);
+        if (descriptor_ < 0)
+            fail("無法開啟檔案", path);
+    }
+    OpenFile(const OpenFile&) = delete;
+    ~OpenFile() { ::close(descriptor_); }
+
+    /// Fills the buffer as far as the file goes; 0 at its end.
+    qint64 read(char* buffer, qint64 size)
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(descriptor_, buffer + done, size_t(size - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                fail("無法讀取檔案", path_);
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
+    void write(const char* buffer, qint64 size)
+    {
+        for (qint64 done = 0; done < size;) {
+            const ssize_t put = ::write(descriptor_, buffer + done, size_t(size - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                fail("無法寫入檔案", path_);
+            done += put;
+        }
+    }
+
+    void sync()
+    {
+        if (::fsync(descriptor_) != 0)
+            fail("無法寫入檔案", path_);
+    }
+
+private:
+    QString path_;
+    int descriptor_;
+};
+
+constexpr qint64 chunk = 1 << 20;
+
+bool haveSameContents(const QString& a, const QString& b)
+{
+    OpenFile first(a, O_RDONLY);
+    OpenFile second(b, O_RDONLY);
+    std::vector<char> one(chunk), other(chunk);
+    for (;;) {
+        const qint64 size = first.read(one.data(), chunk);
+        if (second.read(other.data(), chunk) != size || std::memcmp(one.data(), other.data(), size_t(size)) != 0)
+            return false;
+        if (size == 0)
+            return true;
+    }
+}
+
+void copyToDisk(const QString& from, const QString& to)
+{
+    OpenFile source(from, O_RDONLY);
+    OpenFile copy(to, O_WRONLY | O_CREAT | O_TRUNC);
+    std::vector<char> buffer(chunk);
+    while (const qint64 size = source.read(buffer.data(), chunk))
+        copy.write(buffer.data(), size);
+    copy.sync();
+}
+
+QString copyingPath(const QString& path)
+{
+    return path + ".kesta-copy";
+}
+
+void removeFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
+        fail("無法刪除檔案", path);
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).path();
+}
+
 } // namespace
+
+void moveFile(const QString& from, const QString& to)
+{
+    // What a move that stopped was copying, either way.
+    removeFile(copyingPath(from));
+    removeFile(copyingPath(to));
+    if (!QFileInfo(from).isFile())
+        return;
+    if (QFileInfo(to).isFile()) {
+        if (!haveSameContents(from, to))
+            throw Error("已有不同的同名檔案:" + QDir::toNativeSeparators(to));
+    } else if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        return;
+    } else if (errno != EXDEV) {
+        fail("無法更換檔案", to);
+    } else {
+        const QString copy = copyingPath(to);
+        try {
+            copyToDisk(from, copy);
+            if (!haveSameContents(from, copy))
+                throw Error("複製的檔案與原檔不符:" + QDir::toNativeSeparators(to));
+        } catch (const Error&) {
+            ::unlink(QFile::encodeName(copy).constData());
+            throw;
+        }
+        moveOver(copy, to);
+        syncFolder(folderOf(to));
+    }
+    removeFile(from);
+    syncFolder(folderOf(from));
+}
 
 void moveOver(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         fail("無法更換檔案", to);
-}
-
-void syncFolder(const QString& path)
-{
-    // Some network file systems cannot do this, and need not.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
 }
 
 LockFile::LockFile(QString path)

@@ -2,14 +2,19 @@
 
 // What the files need of the operating system beyond Qt. Failures throw an Error that names the cause.
 
+#include "platform/core/paths.h"
+
 #include <QString>
 
 namespace kesta {
 
 /// Renames in one step, replacing a file that is in the way.
 void moveOver(const QString& from, const QString& to);
-/// Puts the folder's list of names on the disk.
-void syncFolder(const QString& path);
+/// Moves a file to another folder, where the file system may be another one. There it is copied beside its new name,
+/// put on the disk and compared with the file, and only then named and the file removed. So wherever the move stops,
+/// a whole file has the name, and where both have it they are the same: moving on, in either direction, removes one.
+/// A file of the name that differs is not replaced.
+void moveFile(const QString& from, const QString& to);
 
 /// Locks on single bytes of an empty file. They belong to this object, even within one process, and die with it.
 class LockFile {

@@ -259,20 +259,19 @@ bool SqliteSession::copyPages(const QString& schema, const QString& path, const 
         fail();
     QFile copy(path);
     if (!copy.open(QIODevice::WriteOnly))
-        throw fileError("無法寫入檔案", path, copy.errorString());
+        throw fileError("無法寫入檔案", path, failureOf(copy));
     constexpr int bytesAtOnce = 16 << 20;
     QByteArray buffer(bytesAtOnce, Qt::Uninitialized);
     for (sqlite3_int64 done = 0; done < size;) {
         const int amount = int(std::min<sqlite3_int64>(bytesAtOnce, size - done));
         if (source->pMethods->xRead(source, buffer.data(), amount, done) != SQLITE_OK)
             throw fileError("無法讀取檔案", place_, "磁碟讀寫失敗");
-        if (copy.write(buffer.constData(), amount) != amount)
-            throw fileError("無法寫入檔案", path, copy.errorString());
+        if (!writeAll(copy, QByteArrayView(buffer.constData(), amount)))
+            throw fileError("無法寫入檔案", path, failureOf(copy));
         done += amount;
         copied(done / pageSize);
     }
-    if (!copy.flush() || ::fsync(copy.handle()) != 0)
-        throw fileError("無法寫入檔案", path, copy.errorString());
+    putOnDisk(copy, path);
     return true;
 }
 

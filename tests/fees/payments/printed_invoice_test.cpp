@@ -1,0 +1,211 @@
+#include "fees/invoices/invoice_site.h"
+#include "fees/invoices/rules/invoice_hold.h"
+#include "fees/invoices/screens/invoices_screens.h"
+#include "fees/payments/payment_fixture.h"
+#include "fees/payments/screens/payments_screens.h"
+#include "support/clerk/captured_output.h"
+#include "support/clerk/clerk.h"
+#include "support/money/invoice_checks.h"
+#include "support/money/money_checks.h"
+
+namespace kesta {
+namespace {
+
+using testing::IsEmpty;
+
+class PrintedInvoices : public SiteTest, public FeeBooks {
+protected:
+    PrintedInvoices() : FeeBooks(static_cast<Workstation&>(*this)) { postToCashBook(); }
+    void TearDown() override
+    {
+        EXPECT_THAT(moneyFaults(db), IsEmpty());
+        EXPECT_THAT(invoiceFaults(db), IsEmpty());
+    }
+
+    /// From the slip screen's button, or the checkout's.
+    Clerk& printInvoice(const QString& button = "印發票")
+    {
+        return clerk.press(button).type("發票設定序號", "I00001").press("prtbtn").press("exitbtn");
+    }
+    void voidInvoice(const QString& number)
+    {
+        clerk.open("badrecp").press("新增").type("發票號碼", number).press("存檔").answer("是否繼續", Answer::No);
+        clerk.press("closebtn");
+    }
+    Clerk& refused(const QString& numbers)
+    {
+        return clerk.acknowledge("本單已開立發票 " + numbers + ",請先至發票作廢處理系統作廢後再修改或刪除");
+    }
+
+    /// All that the books and the invoices hold, to show that a refusal stored nothing.
+    QStringList books() const
+    {
+        return moneySnapshot(db) << stored({paycharge.cashino, paycharge.remark, paycharge.recpno, paycharge.outmark})
+                                 << stored({id_recp.recpno, id_recp.tradeno}) << stored({badrecp.recpno});
+    }
+
+    /// The period invoice list holds each slip that carries a number, and the invoice numbers hold together.
+    void expectListAsSlips()
+    {
+        EXPECT_THAT(invoiceFaults(db), IsEmpty());
+        const QString slips =
+            textOf(db.rows(from(paycharge).where(!isEmpty(paycharge.recpno)).orderBy({paycharge.recpno})),
+                   {paycharge.recpno, paycharge.cashino, paycharge.totamo, paycharge.outmark});
+        const size_t before = paper.outputs.size();
+        clerk.open("precp").press("prvbtn");
+        if (slips.isEmpty())
+            clerk.acknowledge("無資料");
+        clerk.press("exitbtn");
+        const QString listed = paper.outputs.size() == before
+                                   ? QString()
+                                   : textOf(paper.last().job.rows,
+                                            {paycharge.recpno, paycharge.cashino, paycharge.totamo, paycharge.outmark});
+        EXPECT_EQ(listed, slips);
+    }
+
+    /// M1 owes 1,050 and 2,100, and pays it all in cash at the full screen.
+    void payAtFullScreen()
+    {
+        raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+        clerk.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+        clerk.type("本次收現", "3150").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    }
+    /// The second line taken off, and the cash typed again.
+    Clerk& payFirstLineOnly()
+    {
+        return clerk.press("修改")
+            .goToCell(1, "本次沖帳")
+            .key(Qt::Key_Delete, Qt::ControlModifier)
+            .type("本次收現", "1050")
+            .press("存檔");
+    }
+
+    CapturedOutput paper;
+    Clerk clerk{*this, {addPaymentSlipScreen, addSmallPaymentScreens, addPaymentDialogs, addInvoiceScreens}};
+};
+KESTA_ON_BOTH_ENGINES(PrintedInvoices);
+
+TEST_P(PrintedInvoices, APrintedPaymentIsNeitherChangedNorDeletedUntilItsInvoiceIsVoided)
+{
+    addInvoicePurchase(*this, 3);
+    payAtFullScreen();
+    printInvoice();
+    EXPECT_EQ(stored({paycharge.recpno, paycharge.rpmark, paycharge.outmark, paycharge.totpay}), "AB00000100 1 0 3150");
+    expectListAsSlips();
+
+    const QStringList before = books();
+    payFirstLineOnly();
+    refused("AB00000100").key(Qt::Key_F4);
+    EXPECT_EQ(books(), before);
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    refused("AB00000100");
+    EXPECT_EQ(books(), before);
+
+    // What the invoice does not print is saved, and so is the slip with nothing changed.
+    clerk.press("修改").turnTo("備註說明").type("remark", "月底補收據").press("存檔");
+    EXPECT_EQ(stored({paycharge.remark, paycharge.totpay}), "月底補收據 3150");
+    clerk.press("修改").press("存檔");
+    EXPECT_EQ(paid(), "1050* 2100*");
+    expectListAsSlips();
+
+    // Another slip may not carry the number.
+    raiseCharge("C2", "M2", {{"A", 500}});
+    clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定").type("本次收現", "500");
+    clerk.press("沖繳費單").type("發票號碼", "AB00000100").press("存檔");
+    clerk.acknowledge("發票號碼 AB00000100 已開給繳款單 P00001");
+    clerk.key(Qt::Key_F4);
+    EXPECT_EQ(stored({paycharge.cashino}), "P00001");
+
+    voidInvoice("AB00000100");
+    EXPECT_EQ(stored({paycharge.outmark}), "1");
+    expectListAsSlips();
+    payFirstLineOnly();
+    EXPECT_EQ(stored({paycharge.recpno, paycharge.totpay}), "AB00000100 1050");
+    EXPECT_EQ(paid(), "1050* 0 0");
+    expectListAsSlips();
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(stored({paycharge.cashino}) + stored({cash.tradeno}), "");
+    expectListAsSlips();
+
+    // The register still gives the voided number to the slip that is gone.
+    clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定").type("本次收現", "500");
+    clerk.press("沖繳費單").type("發票號碼", "AB00000100").press("存檔");
+    clerk.acknowledge("發票號碼 AB00000100 已開給繳款單 P00001");
+}
+
+TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)
+{
+    addInvoicePurchase(*this, 3);
+    raiseCharge("C1", "M1", {{"A", 1000}, {"B", 2000}});
+    clerk.open("paycharge3").type("會員代號", "M1").enter({"3000"}).choose("發票種類", "三聯").press("沖　帳");
+    clerk.press("確定結帳");
+    printInvoice("發票列印");
+    // The triplicate adds its tax on top of what was paid.
+    EXPECT_EQ(stored({paycharge.recpno, paycharge.rpmark, paycharge.amount, paycharge.tax}), "AB00000100 1 3000 150");
+    expectListAsSlips();
+
+    const QStringList before = books();
+    clerk.key(Qt::Key_F4).press("修改").typeCell(1, "本次沖帳", "0").type("本次收現", "1000").press("確定結帳");
+    refused("AB00000100").press("還原");
+    EXPECT_EQ(books(), before);
+    clerk.press("刪除").answer("是否確定刪除", Answer::Yes);
+    refused("AB00000100");
+    EXPECT_EQ(books(), before);
+    clerk.press("修改").press("確定結帳");
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.amount, paycharge.tax}), "P00001 3000 150");
+    raiseCharge("C2", "M2", {{"A", 500}});
+    clerk.type("會員代號", "M2").enter({"500"}).type("發票號碼", "AB00000100").press("沖　帳").press("確定結帳");
+    clerk.acknowledge("發票號碼 AB00000100 已開給繳款單 P00001").press("還原");
+    EXPECT_EQ(stored({paycharge.cashino}), "P00001");
+
+    voidInvoice("AB00000100");
+    clerk.key(Qt::Key_F4).press("修改").typeCell(1, "本次沖帳", "0").type("本次收現", "1000").press("確定結帳");
+    EXPECT_EQ(paid(), "1000* 0 0");
+    expectListAsSlips();
+    clerk.key(Qt::Key_F4).press("刪除").answer("是否確定刪除", Answer::Yes);
+    EXPECT_EQ(stored({paycharge.cashino}), "");
+    expectListAsSlips();
+}
+
+TEST_P(PrintedInvoices, ARollInvoiceHoldsItsSlipForEveryPage)
+{
+    // The roll printer on a serial port.
+    addInvoicePurchase(*this, 9);
+    std::vector<Due> dues;
+    for (int line = 0; line < 8; ++line)
+        dues.push_back({"A", 100});
+    raiseCharge("C1", "M1", dues);
+    clerk.open("paycharge2").press("新增").type("會員代號", "M1").choose("稅       別", "內含");
+    clerk.press("代未繳單").press("確定").type("本次收現", "800").press("沖繳費單");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    printInvoice();
+    // The roll printer marks nothing printed: the register shows the slip's pages.
+    EXPECT_EQ(stored({paycharge.recpno, paycharge.rpmark}) + ' ' + stored({id_recp.recpno}),
+              "CD00000501 0 CD00000500 / CD00000501");
+    expectListAsSlips();
+
+    const QStringList before = books();
+    clerk.press("修改").typeCell(7, "本次沖帳", "0").type("本次收現", "700").press("存檔");
+    refused("CD00000500、CD00000501").key(Qt::Key_F4);
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    refused("CD00000500、CD00000501");
+    EXPECT_EQ(books(), before);
+    // The slip carries the last page, whose voiding marks it; the first page is still in the customer's hands.
+    voidInvoice("CD00000501");
+    EXPECT_EQ(stored({paycharge.outmark}), "1");
+    const QStringList lastPageVoided = books();
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    refused("CD00000500");
+    EXPECT_EQ(books(), lastPageVoided);
+    expectListAsSlips();
+
+    voidInvoice("CD00000500");
+    clerk.press("修改").typeCell(7, "本次沖帳", "0").type("本次收現", "700").press("存檔");
+    EXPECT_EQ(stored({paycharge.totpay}), "700");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(stored({paycharge.cashino}), "");
+    expectListAsSlips();
+}
+
+} // namespace
+} // namespace kesta
