@@ -75,6 +75,22 @@ TEST_P(PaymentService, ALineClosesAtExactlyItsAmountOrByItsTick)
     EXPECT_EQ(paid(), "0 0 50");
 }
 
+TEST_P(PaymentService, ALineThatNothingPaysAnyMoreIsOpenAsItWasMadeAndOwesWhatItIsLaterCharged)
+{
+    // Lines of nothing, one paid past what it charges and one paid nothing, which closes it.
+    raiseCharge("C1", "M1", {{"A", 0}, {"B", 0}});
+    save(draft("P1", {{0, 300}, {1, 0}}));
+    EXPECT_EQ(paid(), "300 0*");
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+
+    // Charged later, as a registration saved again charges its fees, they are brought to be paid.
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.amount, 500}}, chargei.tradeno == "C1");
+    tx.commit();
+    EXPECT_EQ(textOf(openChargesOfMember(db, "M1"), {chargei.itemno, openBalance}), "A 500 / B 500");
+}
+
 TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
 {
     raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});
@@ -218,6 +234,19 @@ TEST_P(PaymentService, APaymentOfWhatAnotherDeskPaidSinceItWasReadIsRefused)
     ASSERT_EQ(save(draft("Q9", {{index, 600}})), "");
     EXPECT_EQ(saveBatchOfPayments(site, run, {}).message(), "S 收費單 C9 的科目 A 已於其他工作站繳款,請重新查詢");
     EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == "C10"), Decimal());
+
+    // The line read is given another fee item since: the payment would go to the paid line of its old key.
+    raiseCharge("C20", "M1", {{"A", 300}, {"A", 300}});
+    ASSERT_EQ(save(draft("Q20", {{index + 2, 300}})), "");
+    const Document late = draft("P20", {{index + 3, 300}});
+    Row moved = db.rows(from(chargei).where(chargei.tradeno == "C20"))[1];
+    moved[chargei.itemno] = "B";
+    Transaction tx(db);
+    tx.save(moved);
+    tx.commit();
+    EXPECT_EQ(save(late), "S 收費單 C20 的科目 A 已於其他工作站繳款,請重新查詢");
+    EXPECT_EQ(textOf(db.rows(from(chargei).where(chargei.tradeno == "C20")), {chargei.itemno, chargei.payamo}),
+              "A 300 / B 0");
 }
 
 TEST_P(PaymentService, ARefundIsOffsetByOneSlipOnly)

@@ -20,7 +20,9 @@ class Site;
 /// clerk deleted (alone or with its slip) or gave another fee item or due date, with the key that line took. What went
 /// with such a line is on no line of its old key and in no payment line of its new one, and a later reversal finds
 /// it on neither, so only those keys are left out of that comparison, and a member's balance counts what their lines
-/// hold rather than what their payment lines credit. Every other key is held to its payments as before.
+/// hold rather than what their payment lines credit. Every other key is held to its payments as before. A
+/// `ChargeLineWatch` finds them (its `upset`), with the keys that lost an unpaid line too: a payment begun before may
+/// still credit that line, and then credits nothing.
 QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = nullptr,
                         const std::set<ChargeLineKey>& cut = {});
 

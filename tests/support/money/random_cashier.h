@@ -58,6 +58,12 @@ public:
 
     /// Whether it also makes, edits and deletes class registrations, whose fees are charged as they are saved.
     bool registers = false;
+    /// Whether its edits of charge slips also delete paid lines, give them another fee item or due date, and delete
+    /// their slips, which leaves their payment lines behind: a test that checks the books after that follows the charge
+    /// lines with a `ChargeLineWatch`. Else it only changes what lines charge and adds lines of a key.
+    bool detachesPaidLines = false;
+    /// Whether it also changes the site's decimals between two saves of a payment.
+    bool changesDecimals = false;
     /// Whether it also sells the site's unsold tickets at the collection console, with change, credit, gifts and
     /// tickets collected at once. Its payments have the source "票卷", which the caller may keep from the others.
     bool sellsTickets = false;
@@ -103,7 +109,16 @@ private:
     std::optional<Row> anyRow(const Table& table, const Condition& unless = Condition::never());
 
     Result raiseCharge();
-    Result changeCharge();
+    /// A charge slip edited at its screen, mostly one of a paid line: the line charging less than it was paid or more,
+    /// a line of its key added, and where `detachesPaidLines` the line deleted, given another fee item or due date, or
+    /// the whole slip deleted. The payments that name the slip are kept for `editUnderCharge`.
+    Result editChargeSlip();
+    /// One of those payments edited at the full screen, a line changed or a line fewer, `結案` ticked or cleared, or
+    /// deleted.
+    Result editUnderCharge();
+    /// The site's decimals of the totals and of the console changed, and a stored payment then saved again: one taken
+    /// at a coarse till with the cash typed again as the till now asks it, or another as it stands.
+    Result changeDecimals();
     Result raiseRefund();
     Result beginPayment();
     Result beginEdit();
@@ -122,6 +137,8 @@ private:
     bool voidedInvoice(Transaction& tx, const Row& header);
     /// Deletes the payment, refused while its invoice is live, and then again once that is voided.
     void deleteAsClerk(Transaction& tx, const Row& header);
+    /// Deletes a payment as the screen read it, at the payment screen.
+    Result deleteAsRead(const Document& slip);
     Result runBatch();
     Result runMonthly();
     Result payScanned();
@@ -133,6 +150,7 @@ private:
     /// asks it, or one made so before edited, with a line fewer or changed and the cash typed again, or spread again,
     /// or deleted.
     Result payAtCoarseTill();
+    Result coarseTill(bool edit);
     /// Whether the slip's tenders are only its cash and what the program waived: nobody typed any other.
     bool takesCashAndWaiverOnly(const Document& slip) const;
     void disturb(Draft& draft);
@@ -144,6 +162,8 @@ private:
     std::vector<Row> seen_;
     /// The payments taken at a coarse till, which may be gone or changed by now.
     std::vector<QString> coarse_;
+    /// The payments that named a charge slip as it was edited, which may be gone or changed by now.
+    std::vector<QString> underEdited_;
 };
 
 } // namespace kesta

@@ -253,6 +253,10 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
     for (const auto& [line, amount] : shares) {
         (*line)[chargei.payamo] -= amount;
         closeOnlyIfPaid(*line);
+        // A line that nothing pays any more is open, as it was made, even where it charges nothing: closed, it would
+        // keep back from every payment what a later change makes it charge.
+        if ((*line)[chargei.payamo].isZero())
+            (*line)[chargei.clsmark] = ChargeLineState::Open;
         takenBack.emplace_back(line->id(), amount);
     }
     return takenBack;
