@@ -70,5 +70,7 @@ Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key);
 /// neither dropped nor given another fee item or due date, by which they name it. The refusal names slip and line. No
 /// wanted lines stands for deleting the slip.
 Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted = Rows());
+/// The first stored line that `checkPaidLinesKept` would refuse for, for a caller with a message of its own.
+std::optional<Row> paidLineNotKept(const Reader& db, const QString& slipNumber, const Rows& wanted = Rows());
 
 } // namespace kesta
