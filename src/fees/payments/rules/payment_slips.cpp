@@ -3,6 +3,7 @@
 #include "fees/cashbook/rules/vouchers.h"
 #include "fees/invoices/rules/voiding.h"
 #include "fees/payments/rules/paid_elsewhere.h"
+#include "fees/payments/rules/payment_followers.h"
 #include "fees/payments/rules/payment_voucher.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
@@ -287,8 +288,11 @@ Verdict savePayment(Transaction&, const Site& site, Document& slip, const Paymen
     // A part of the caller's transaction that a refusal or a failure undoes by itself.
     Transaction attempt(site.db());
     Document copy = slip;
+    const auto before = slip.header.isNew() ? std::nullopt : storedVersion(attempt, slip.header);
     if (const Verdict verdict = store(attempt, site, copy, options); verdict.refused())
         return verdict;
+    if (before)
+        tellPaymentFollowers(attempt, *before, &copy);
     attempt.commit();
     slip = std::move(copy);
     return {};
@@ -304,6 +308,7 @@ void deletePayment(Transaction& tx, const Row& header)
     ledger.write(tx);
     deleteVoucher(tx, stored->header[paycharge.cashno]);
     erase(tx, *stored);
+    tellPaymentFollowers(tx, *stored, nullptr);
 }
 
 Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,
