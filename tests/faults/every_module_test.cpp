@@ -5,6 +5,7 @@
 
 #include "platform/db/child_process.h"
 #include "schema/schema.h"
+#include "support/money/every_payment_deleted.h"
 #include "support/money/module_checks.h"
 #include "support/money/module_steps.h"
 #include "support/money/money_checks.h"
@@ -29,7 +30,10 @@ struct SeedRun {
     QStringList stored;
 };
 
-/// Runs one seed on a site of its own, checking everything after each step.
+/// How often every payment is deleted, in a transaction that is then undone, to see each charge line back at nothing.
+constexpr int stepsBetweenDeletes = 10;
+
+/// Runs one seed on a site of its own, checking everything after each step, and at its end.
 SeedRun runSeed(Engine engine, quint32 seed, int steps)
 {
     TestSite desk(engine);
@@ -41,27 +45,32 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     SeedRun run;
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
+    ChargeLineWatch watch;
     // Which stored payment is saved again unchanged after each step, drawn apart from the steps.
     QRandomGenerator resaving(seed);
     for (int number = 1; number <= steps; ++number) {
         const auto [name, result] = cashier.step();
-        if (result == Result::Idle)
-            continue;
-        if (result == Result::Stored && !run.stored.contains(name))
-            run.stored << name;
-        const QStringList after = moneySnapshot(db);
-        QStringList faults = moneyFaults(db, &cashier.typedApart) + moduleFaults(db) +
-                             creditedPastFaults(db, pastBefore, cashier.typedOverInStep);
-        if (const Rows payments = db.rows(from(paycharge)); !payments.empty())
-            faults += resavedUnchangedFaults(desk.site, payments[resaving.bounded(int(payments.size()))]);
-        if (result != Result::Stored && after != before)
-            faults.prepend("a step that stored nothing changed the books");
+        watch.look(db);
+        QStringList faults;
+        if (result != Result::Idle) {
+            if (result == Result::Stored && !run.stored.contains(name))
+                run.stored << name;
+            const QStringList after = moneySnapshot(db);
+            faults = moneyFaults(db, &cashier.typedApart, watch.upset()) + moduleFaults(db) +
+                     creditedPastFaults(db, pastBefore, cashier.typedOverInStep);
+            if (const Rows payments = db.rows(from(paycharge)); !payments.empty())
+                faults += resavedUnchangedFaults(desk.site, payments[resaving.bounded(int(payments.size()))]);
+            if (result != Result::Stored && after != before)
+                faults.prepend("a step that stored nothing changed the books");
+            before = after;
+            pastBefore = creditedPast(db);
+        }
+        if (faults.empty() && (number == steps || number % stepsBetweenDeletes == 0))
+            faults = everyPaymentDeletedFaults(db, watch);
         if (!faults.empty()) {
             run.fault = QString("seed %1, step %2 (%3): %4").arg(seed).arg(number).arg(name, faults.join("; "));
             break;
         }
-        before = after;
-        pastBefore = creditedPast(db);
     }
     return run;
 }
@@ -97,9 +106,10 @@ TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
     // Each module's saves were reached, not only refused; a seed run again alone need not reach them all.
     if (seeds < 3)
         return;
-    for (const char* wanted : {"registration", "console", "console sale", "monthly", "scanned", "batch", "pay tickets",
-                               "sell at the desk", "check out attendance", "check in twice", "roll call", "rent",
-                               "return", "take back on the board", "pick goods"})
+    for (const char* wanted :
+         {"registration", "console", "console sale", "monthly", "scanned", "batch", "pay tickets", "sell at the desk",
+          "check out attendance", "check in twice", "roll call", "rent", "return", "take back on the board",
+          "pick goods", "edit charge slip", "edit under charge", "decimals"})
         EXPECT_TRUE(stored.contains(wanted)) << wanted;
 }
 

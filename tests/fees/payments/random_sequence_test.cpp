@@ -1,4 +1,5 @@
 #include "platform/db/child_process.h"
+#include "support/money/every_payment_deleted.h"
 #include "support/money/money_checks.h"
 #include "support/money/random_cashier.h"
 #include "support/site/site_test.h"
@@ -22,23 +23,29 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     std::set<std::pair<QString, RandomCashier::Result>> met;
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
+    ChargeLineWatch watch;
+    // clang-format off
     const std::initializer_list<std::pair<QString, RandomCashier::Result>> wanted{
         {"save", Stored},          {"save", Refused},   {"save", Failed},        {"batch", Stored},
         {"batch", Failed},         {"monthly", Stored}, {"scanned", Stored},     {"registration", Stored},
         {"registration", Refused}, {"console", Stored}, {"coarse till", Stored}, {"two desks", Stored},
-        {"two desks", Refused}};
+        {"two desks", Refused},    {"decimals", Stored}, {"edit charge slip", Stored}, {"edit under charge", Stored}};
+    // clang-format on
     const auto metAll = [&] { return std::ranges::all_of(wanted, [&](const auto& one) { return met.contains(one); }); };
     // 400 steps, and on until every path has been met, so that which paths a seed meets early does not hang on how
     // the books stand.
     for (int number = 1; number <= 400 || (!metAll() && number <= 1200); ++number) {
         const auto [name, result] = cashier.step();
         met.emplace(name, result);
+        watch.look(db);
+        SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
+        if (number % 10 == 0)
+            ASSERT_THAT(everyPaymentDeletedFaults(db, watch), IsEmpty());
         if (result == Idle)
             continue;
-        SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
         const QStringList after = moneySnapshot(db);
         ASSERT_TRUE(result == Stored || after == before);
-        ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
+        ASSERT_THAT(moneyFaults(db, &cashier.typedApart, watch.upset()), IsEmpty());
         ASSERT_THAT(creditedPastFaults(db, pastBefore, cashier.typedOverInStep), IsEmpty());
         before = after;
         pastBefore = creditedPast(db);
@@ -47,9 +54,9 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         EXPECT_TRUE(met.contains(one)) << one.first.toStdString() << int(one.second);
 
     Transaction tx(db);
-    for (const Row& header : tx.rows(from(paycharge)))
-        deletePayment(tx, header);
-    EXPECT_THAT(moneyFaults(tx), IsEmpty());
+    deleteEveryPayment(tx);
+    EXPECT_THAT(chargeLinesLeftFaults(tx, watch), IsEmpty());
+    EXPECT_THAT(moneyFaults(tx, nullptr, watch.upset()), IsEmpty());
     EXPECT_FALSE(tx.exists(from(cash)));
     EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
 }

@@ -33,7 +33,9 @@ struct Books {
     std::vector<std::pair<const Table*, Rows>> tables;
 };
 
-void checkPaidAmounts(const Books& books, QStringList& faults)
+/// A key that a paid line left or joined is passed over: the money of the line that left went with it, and a line
+/// that joined brought money that the key's payments do not account for.
+void checkPaidAmounts(const Books& books, const std::set<ChargeLineKey>& upset, QStringList& faults)
 {
     std::map<ChargeLineKey, Decimal> surplus;
     std::map<QString, Decimal> paidOnSlip;
@@ -46,7 +48,7 @@ void checkPaidAmounts(const Books& books, QStringList& faults)
             surplus[chargeKeyOf(line)] -= line[paychai.tpay];
     }
     for (const auto& [key, amount] : surplus) {
-        if (!amount.isZero())
+        if (!amount.isZero() && !upset.contains(key))
             faults += QString("payamo of %1 %2 %3 is off its payments by %4")
                           .arg(key.tradeno, key.itemno, key.exdate.toIso(), amount.toString());
     }
@@ -137,17 +139,21 @@ void checkPaymentsCredit(const Books& books, const std::set<QString>& typedApart
 }
 
 /// The balance that the consoles show a member is what the member's charge slips charge less what payment lines
-/// credit on them.
-void checkBalances(const Reader& db, const Books& books, QStringList& faults)
+/// credit on them, and on a key that a paid line left or joined less what its lines are paid.
+void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLineKey>& upset, QStringList& faults)
 {
     std::map<QString, QString> memberOfSlip;
     for (const Row& slip : books[charge])
         memberOfSlip[slip[charge.tradeno]] = slip[charge.ctmno];
     std::map<QString, Decimal> owed;
-    for (const Row& line : books[chargei])
-        owed[memberOfSlip[line[chargei.tradeno]]] += line[chargei.amount];
+    for (const Row& line : books[chargei]) {
+        Decimal& ofMember = owed[memberOfSlip[line[chargei.tradeno]]];
+        ofMember += line[chargei.amount];
+        if (upset.contains(keyOfChargeLine(line)))
+            ofMember -= line[chargei.payamo];
+    }
     for (const Row& line : books[paychai]) {
-        if (!line[paychai.tradeno].isEmpty())
+        if (!line[paychai.tradeno].isEmpty() && !upset.contains(chargeKeyOf(line)))
             owed[memberOfSlip[line[paychai.tradeno]]] -= line[paychai.tpay];
     }
     for (const auto& [member, amount] : owed) {
@@ -159,11 +165,11 @@ void checkBalances(const Reader& db, const Books& books, QStringList& faults)
 
 } // namespace
 
-QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart, const std::set<ChargeLineKey>& upset)
 {
     const Books books(db);
     QStringList faults;
-    checkPaidAmounts(books, faults);
+    checkPaidAmounts(books, upset, faults);
     checkDocuments(books, charge.tradeno, {&chargei.tradeno}, faults);
     checkDocuments(books, chargeb.tradeno, {&chargebi.tradeno}, faults);
     checkDocuments(books, paycharge.cashino, {&paychai.cashino, &paychaib.cashino, &paychaig.cashino}, faults);
@@ -173,7 +179,7 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
     checkSlipTotals(books, faults);
     if (typedApart)
         checkPaymentsCredit(books, *typedApart, faults);
-    checkBalances(db, books, faults);
+    checkBalances(db, books, upset, faults);
     return faults;
 }
 

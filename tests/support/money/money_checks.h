@@ -12,11 +12,12 @@ namespace kesta {
 
 class Site;
 
-/// One text for each thing that is wrong; empty when the books are sound. It assumes that payments name only charge
-/// lines that exist, and that no paid line was re-keyed or deleted. While others write, hand it a transaction.
-/// Handed the payments whose tenders a clerk typed apart from their lines, it also holds every other payment's total
-/// to what its lines credit.
-QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = nullptr);
+/// One text for each thing that is wrong; empty when the books are sound. Each key's lines are paid what its payment
+/// lines credit, but for the keys in `upset`, which a paid line left or joined (see `ChargeLineWatch`). While others
+/// write, hand it a transaction. Handed the payments whose tenders a clerk typed apart from their lines, it also holds
+/// every other payment's total to what its lines credit.
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = nullptr,
+                        const std::set<ChargeLineKey>& upset = {});
 
 /// Every row of those tables, without the counters: equal before and after means that nothing changed.
 QStringList moneySnapshot(const Reader& db);

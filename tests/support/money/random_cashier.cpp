@@ -4,6 +4,8 @@
 #include "courses/rules/registration_charges.h"
 
 #include "fees/charges/rules/charge_slips.h"
+#include "fees/charges/rules/edited_slips.h"
+#include "fees/charges/rules/fee_items.h"
 #include "fees/monthly/rules/barcode_payment.h"
 #include "fees/monthly/rules/monthly_runs.h"
 #include "fees/payments/rules/batch_settlement.h"
@@ -141,7 +143,9 @@ RandomCashier::Step RandomCashier::step()
     };
     static constexpr Operation operations[]{
         {"charge", &RandomCashier::raiseCharge, 4},
-        {"change charge", &RandomCashier::changeCharge, 1},
+        {"edit charge slip", &RandomCashier::editChargeSlip, 2},
+        {"edit under charge", &RandomCashier::editUnderCharge, 2},
+        {"decimals", &RandomCashier::changeDecimals, 1},
         {"refund", &RandomCashier::raiseRefund, 1},
         {"begin payment", &RandomCashier::beginPayment, 4},
         {"begin edit", &RandomCashier::beginEdit, 4},
@@ -255,19 +259,139 @@ RandomCashier::Result RandomCashier::raiseCharge()
     return Result::Stored;
 }
 
-RandomCashier::Result RandomCashier::changeCharge()
+RandomCashier::Result RandomCashier::editChargeSlip()
 {
-    Transaction tx(site_.db());
-    auto line = anyRow(chargei, foreignChargeLines);
-    if (!line)
+    // Mostly a slip of a line that carries a payment, as the clerk finds it on the screen.
+    const auto chosen = anyRow(chargei, foreignChargeLines || (oneIn(4) ? Condition::never() : chargei.payamo == 0));
+    if (!chosen)
         return Result::Idle;
-    (*line)[chargei.amount] = chargeLineAmount();
-    mayCreditPast(keyOfChargeLine(*line));
-    tx.save(*line);
-    recomputeChargeSlip(tx, (*line)[chargei.tradeno]);
-    if (const auto slip = tx.find(charge.tradeno, (*line)[chargei.tradeno]))
-        beforeCommit(tx, *slip, false);
+    const auto header = site_.db().find(charge.tradeno, (*chosen)[chargei.tradeno]);
+    if (!header)
+        return Result::Idle;
+    Document slip = readDocument(site_.db(), *header, chargeDetails());
+    Rows& lines = slip[chargei];
+    int at = 0;
+    while (at < lines.size() && lines[at].id() != chosen->id())
+        ++at;
+    if (at == lines.size())
+        return Result::Idle;
+    for (const Row& line : lines)
+        mayCreditPast(keyOfChargeLine(line));
+    for (const Row& payment : site_.db().rows(from(paychai).where(paychai.tradeno == (*header)[charge.tradeno]))) {
+        if (std::ranges::find(underEdited_, payment[paychai.cashino]) == underEdited_.end())
+            underEdited_.push_back(payment[paychai.cashino]);
+    }
+
+    const int decimals = site_.decimals().amount;
+    Row& line = lines[at];
+    const Decimal paid = line[chargei.payamo];
+    switch (below(7)) {
+    case 0: // Ctrl+Del on the line
+        lines.removeAt(at);
+        break;
+    case 1: // another fee item, whose amount comes in only where the line charges nothing
+        line[chargei.itemno] = itemCode(line[chargei.itemno] == itemCode(0) ? 1 : 0);
+        takeDefaultCharge(site_.db(), line);
+        break;
+    case 2: {
+        const Date due = site_.today().addMonths(below(monthCount + 1));
+        line[chargei.exdate] = due == line[chargei.exdate] ? due.addMonths(1) : due;
+        break;
+    }
+    case 3: // below what it was paid, as the box takes it
+        line[chargei.amount] = paid > Decimal() && !oneIn(3) ? (paid / Decimal(2)).truncated(decimals) : Decimal();
+        break;
+    case 4:
+        line[chargei.amount] = (Decimal(line[chargei.amount]) + Decimal(100 * (1 + below(5)))).truncated(decimals);
+        break;
+    case 5: { // a line of the same key, typed or copied
+        Row& twin = lines.add(line.asNew());
+        forgetPayments(twin);
+        if (oneIn(2))
+            twin[chargei.amount] = anyAmount();
+        break;
+    }
+    default: {
+        Transaction tx(site_.db());
+        const auto now = tx.reread(*header);
+        if (!now)
+            return Result::Idle;
+        erase(tx, readDocument(tx, *now, chargeDetails()));
+        beforeCommit(tx, *now, true);
+        tx.commit();
+        return Result::Stored;
+    }
+    }
+    for (const Row& after : lines)
+        mayCreditPast(keyOfChargeLine(after));
+    tidyLines(slip, chargeDetails());
+    addUpCharges(slip);
+    Transaction tx(site_.db());
+    saveChargeSlip(tx, slip);
+    if (const auto stored = tx.find(charge.tradeno, slip.header[charge.tradeno]))
+        beforeCommit(tx, *stored, false);
     tx.commit();
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::editUnderCharge()
+{
+    if (underEdited_.empty())
+        return Result::Idle;
+    const int at = below(int(underEdited_.size()));
+    const auto stored = findPayment(site_.db(), underEdited_[at]);
+    if (!stored || foreignSources.contains(stored->header[paycharge.insource])) {
+        underEdited_.erase(underEdited_.begin() + at);
+        return Result::Idle;
+    }
+    if (oneIn(5)) {
+        underEdited_.erase(underEdited_.begin() + at);
+        mayTakeBack(*stored, nullptr);
+        Transaction tx(site_.db());
+        deletePayment(tx, stored->header);
+        beforeCommit(tx, stored->header, true);
+        tx.commit();
+        return Result::Stored;
+    }
+    Draft draft{*stored, Path::Full};
+    Rows& lines = draft.slip[paychai];
+    readMissingBalances(site_.db(), lines);
+    if (lines.empty())
+        return save(std::move(draft));
+    const int which = below(int(lines.size()));
+    Row& line = lines[which];
+    switch (below(4)) {
+    case 0:
+        line[paychai.tpay] = anyAmount();
+        draft.typed.insert(chargeKeyOf(line));
+        break;
+    case 1:
+        draft.typed.insert(chargeKeyOf(line));
+        lines.removeAt(which);
+        break;
+    case 2:
+        line[paychai.clsmark] = 1;
+        break;
+    default:
+        line[paychai.clsmark] = 0;
+        break;
+    }
+    return save(std::move(draft));
+}
+
+RandomCashier::Result RandomCashier::changeDecimals()
+{
+    site_.settings().set(setting::amountDecimals, below(3));
+    site_.settings().set(setting::cashDecimals, below(3));
+    if (!coarse_.empty() && !oneIn(3))
+        return coarseTill(true);
+    const auto header = anyRow(paycharge);
+    if (!header)
+        return Result::Stored;
+    Draft draft{readDocument(site_.db(), *header, paymentDetails()), Path::Full};
+    readMissingBalances(site_.db(), draft.slip[paychai]);
+    // The decimals were stored, whether the payment is then saved or not.
+    (void)save(std::move(draft));
     return Result::Stored;
 }
 
@@ -457,9 +581,14 @@ bool RandomCashier::takesCashAndWaiverOnly(const Document& slip) const
 
 RandomCashier::Result RandomCashier::payAtCoarseTill()
 {
+    return coarseTill(!coarse_.empty() && oneIn(2));
+}
+
+RandomCashier::Result RandomCashier::coarseTill(bool edit)
+{
     const int decimals = site_.decimals().amount;
     std::optional<Document> slip;
-    if (!coarse_.empty() && oneIn(2)) {
+    if (edit) {
         // One of its payments edited, which others may have changed since.
         const int at = below(int(coarse_.size()));
         slip = findPayment(site_.db(), coarse_[at]);

@@ -103,7 +103,16 @@ private:
     std::optional<Row> anyRow(const Table& table, const Condition& unless = Condition::never());
 
     Result raiseCharge();
-    Result changeCharge();
+    /// A charge slip edited at its screen, mostly one of a paid line: the line deleted, given another fee item or due
+    /// date, charging less than it was paid or more, a line of its key added, or the whole slip deleted. The payments
+    /// that name the slip are kept for `editUnderCharge`.
+    Result editChargeSlip();
+    /// One of those payments edited at the full screen, a line changed or a line fewer, `結案` ticked or cleared, or
+    /// deleted.
+    Result editUnderCharge();
+    /// The site's decimals of the totals and of the console changed, and a stored payment then saved again: one taken
+    /// at a coarse till with the cash typed again as the till now asks it, or another as it stands.
+    Result changeDecimals();
     Result raiseRefund();
     Result beginPayment();
     Result beginEdit();
@@ -128,6 +137,7 @@ private:
     /// asks it, or one made so before edited, with a line fewer or changed and the cash typed again, or spread again,
     /// or deleted.
     Result payAtCoarseTill();
+    Result coarseTill(bool edit);
     /// Whether the slip's tenders are only its cash and what the program waived: nobody typed any other.
     bool takesCashAndWaiverOnly(const Document& slip) const;
     void disturb(Draft& draft);
@@ -139,6 +149,8 @@ private:
     std::vector<Row> seen_;
     /// The payments taken at a coarse till, which may be gone or changed by now.
     std::vector<QString> coarse_;
+    /// The payments that named a charge slip as it was edited, which may be gone or changed by now.
+    std::vector<QString> underEdited_;
 };
 
 } // namespace kesta
