@@ -43,6 +43,8 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     RandomCashier cashier(desk.site, seed);
     ModuleSteps modules(desk.site);
     modules.join(cashier);
+    cashier.detachesPaidLines = true;
+    cashier.changesDecimals = true;
     SeedRun run;
     const QStringList start = siteAsLeft(db);
     QStringList before = moneySnapshot(db);

@@ -200,21 +200,28 @@ TEST_P(TillRounding, ThePaymentSlipAsksBeforeItTakesMoreThanItsLinesCredit)
 
 TEST_P(TillRounding, AConsolesPaymentEditedOnThePaymentSlipWaivesOnlyWhatItsLinesNowLeave)
 {
-    site.settings().set(setting::cashDecimals, 0);
     site.settings().set(setting::amountDecimals, 0);
     site.settings().set(setting::standardConsole, false);
-    const QString member = owing(figure("33.33"));
-    clerk.open("counter2").type("輸入", member).press("payment").press("selectall").press("ok");
-    clerk.acknowledge("繳費作業完成").run([&] { clerk.screen().quit(); });
     const Columns tenders{paycharge.cashpay, paycharge.dispay, paycharge.totpay};
-    EXPECT_EQ(stored(tenders), "332 0.39 332.39");
+    // Also once the till takes a decimal more than it did: what it waived then comes back whole.
+    for (const int tillDecimalsLater : {0, 1}) {
+        SCOPED_TRACE(tillDecimalsLater);
+        site.settings().set(setting::cashDecimals, 0);
+        const QString member = owing(figure("33.33"));
+        clerk.open("counter2").type("輸入", member).press("payment").press("selectall").press("ok");
+        clerk.acknowledge("繳費作業完成").run([&] { clerk.screen().quit(); });
+        EXPECT_EQ(stored(tenders), "332 0.39 332.39");
 
-    const QString number = db.first(from(paycharge)).value()[paycharge.cashino];
-    clerk.open("paycharge2", {.key = number}).press("修改").typeCell(4, "本次沖帳", "0");
-    clerk.type("本次收現", "299").press("存檔");
-    EXPECT_EQ(stored(tenders), "299 0.06 299.06");
-    EXPECT_EQ(getunpaid(db, member), Decimal::fromScaled(3333, 2));
-    EXPECT_THAT(moneyFaults(db), IsEmpty());
+        site.settings().set(setting::cashDecimals, tillDecimalsLater);
+        const QString number = db.first(from(paycharge)).value()[paycharge.cashino];
+        clerk.open("paycharge2", {.key = number}).press("修改").typeCell(4, "本次沖帳", "0");
+        clerk.type("本次收現", "299").press("存檔");
+        EXPECT_EQ(stored(tenders), "299 0.06 299.06");
+        EXPECT_EQ(getunpaid(db, member), Decimal::fromScaled(3333, 2));
+        EXPECT_THAT(moneyFaults(db), IsEmpty());
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes).press("closebtn");
+        EXPECT_EQ(getunpaid(db, member), Decimal::fromScaled(33239, 2));
+    }
 }
 
 TEST_P(TillRounding, TheTicketDeskAConsoleOpensSellsInTheSitesDecimalsAndItsTillSettlesWhatTheSaleHolds)

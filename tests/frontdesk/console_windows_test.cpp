@@ -232,6 +232,12 @@ protected:
                 ASSERT_EQ(clerk.screenId(), kind.id);
                 ASSERT_TRUE(clerk.screen().isNew());
                 clerk.key(Qt::Key_F4);
+                // Every new one begins for the member too, and with no lines, as the first did.
+                clerk.key(Qt::Key_A, Qt::AltModifier);
+                EXPECT_EQ(clerk.text("ctmno"), member) << "in a new one after Undo";
+                for (const Rows& lines : clerk.screen().document().lines)
+                    EXPECT_TRUE(lines.empty()) << "in a new one after Undo";
+                clerk.key(Qt::Key_F4);
             };
 
             openFor("M1");

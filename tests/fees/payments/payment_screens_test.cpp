@@ -14,7 +14,7 @@ const Date lastMonth(2026, 2, 16), nextMonth(2026, 4, 16);
 class PaymentScreens : public SiteTest, public FeeBooks {
 protected:
     PaymentScreens() : FeeBooks(static_cast<Workstation&>(*this)) {}
-    void TearDown() override { EXPECT_THAT(moneyFaults(db), testing::IsEmpty()); }
+    void TearDown() override { EXPECT_THAT(moneyFaults(db, nullptr, cut), testing::IsEmpty()); }
 
     QString column(const QString& caption) { return clerk.column(caption).join(' '); }
 
@@ -61,8 +61,18 @@ protected:
     Clerk& bringWhatIsOwed() { return clerk.press("新增").type("會員代號", "M1").press("代未繳單").press("確定"); }
     QString tenders() const { return stored({paycharge.cashpay, paycharge.dispay, paycharge.totpay}); }
 
+    /// Leaves the payment screen for the charge slip screen, acts there and comes back.
+    Clerk& onChargeSlip(const std::function<void(Clerk&)>& act)
+    {
+        clerk.press("closebtn").open("charge");
+        act(clerk);
+        return clerk.press("closebtn").open("paycharge2");
+    }
+
     Arguments printed;
     QString invoiceNumber;
+    /// The keys whose paid lines a test deleted or re-keyed, and those that they took.
+    std::set<ChargeLineKey> cut;
     Clerk clerk{*this,
                 {addChargeScreens, addPaymentSlipScreen, addSmallPaymentScreens, addBatchSettlementScreen,
                  addPaymentDialogs, [this](Registry& registry) { addPrintingScreens(registry); }}};
@@ -236,6 +246,61 @@ TEST_P(PaymentScreens, AnEditedPaymentAtACoarseTillWaivesOnlyWhatItsLinesNowLeav
     }
 }
 
+TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimalsNow)
+{
+    site.settings().set(setting::dropZeroPaymentLines, false);
+    oweFiveLines();
+    const auto atDecimals = [&](int decimals) -> Clerk& {
+        site.settings().set(setting::amountDecimals, decimals);
+        return clerk.press("修改");
+    };
+    site.settings().set(setting::amountDecimals, 0);
+    clerk.open("paycharge2");
+    bringWhatIsOwed().type("本次收現", "332").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(tenders(), "332 0.39 332.39");
+    // Each save takes back all that the last one waived, and waives only what the cash leaves at today's decimals:
+    // no part of the old waiver is left as a discount, so the totals agree and nothing is asked.
+    const struct {
+        int decimals;
+        const char *cash, *expected;
+    } saves[]{{1, "332.3", "332.3 0.09 332.39"}, {2, "332.39", "332.39 0 332.39"}, {0, "332", "332 0.39 332.39"}};
+    for (const auto& [decimals, cash, expected] : saves) {
+        SCOPED_TRACE(decimals);
+        atDecimals(decimals).type("本次收現", cash).press("存檔");
+        EXPECT_EQ(tenders(), expected);
+    }
+    atDecimals(0).typeCell(4, "本次沖帳", "0").type("本次收現", "299").press("存檔");
+    EXPECT_EQ(tenders(), "299 0.06 299.06");
+    // Saved again unchanged at other decimals, the slip still settles what its lines credit.
+    atDecimals(2).press("存檔");
+    EXPECT_EQ(tenders(), "299 0.06 299.06");
+    EXPECT_EQ(paid(), "157* 75.4* 33.33* 33.33* 0");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+
+    // Paid at a whole unit, then the cash typed as the lines credit it at two decimals: the waiver is gone whole.
+    site.settings().set(setting::amountDecimals, 0);
+    bringWhatIsOwed()
+        .type("本次收現", "332")
+        .press("沖繳費單")
+        .typeCell(3, "本次沖帳", "0")
+        .typeCell(4, "本次沖帳", "0");
+    clerk.type("本次收現", "265").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(tenders(), "265 0.73 265.73");
+    atDecimals(2).type("本次收現", "265.73").press("存檔");
+    EXPECT_EQ(tenders(), "265.73 0 265.73");
+    EXPECT_EQ(paid(), "157* 75.4* 33.33* 0 0");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+
+    // A discount typed to the whole unit at two decimals is stored as a waiver at none would be: saved again as it
+    // stands, it is kept, for only that reading settles what the lines credit.
+    bringWhatIsOwed().type("本次收現", "332.39").press("沖繳費單").type("本次收現", "332").type("折　　讓", "0.39");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    clerk.press("修改").press("存檔");
+    EXPECT_EQ(tenders(), "332 0.39 332.39");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0 0 0 0");
+}
+
 TEST_P(PaymentScreens, ABatchSlipAndACheckoutEditedWaiveOnlyWhatTheirLinesNowLeave)
 {
     site.settings().set(setting::amountDecimals, 0);
@@ -245,8 +310,13 @@ TEST_P(PaymentScreens, ABatchSlipAndACheckoutEditedWaiveOnlyWhatTheirLinesNowLea
     clerk.open("payall").type("付款方式", "").choose("會員類別", "").press("帶入資料").press("收現全選");
     clerk.press("savebtn").answer("是否繼續", Answer::No);
     EXPECT_EQ(tenders(), "331 1.39 332.39");
+    // At a decimal more, all the cuts come back: the cash that the till now asks waives only what it leaves.
+    site.settings().set(setting::amountDecimals, 1);
+    clerk.open("paycharge2").key(Qt::Key_F4).press("修改").type("本次收現", "332.3").press("存檔");
+    EXPECT_EQ(tenders(), "332.3 0.09 332.39");
 
-    clerk.open("paycharge2").key(Qt::Key_F4).press("修改").typeCell(4, "本次沖帳", "0");
+    site.settings().set(setting::amountDecimals, 0);
+    clerk.press("修改").typeCell(4, "本次沖帳", "0");
     clerk.type("本次收現", "299").press("存檔");
     EXPECT_EQ(tenders(), "299 0.06 299.06");
 
@@ -321,6 +391,105 @@ TEST_P(PaymentScreens, AnEditPutsTheMoneyOfTheLinesItKeepsBackWhereItWas)
     // A line of B changed is applied anew, in line order, while the other goes back where it was.
     clerk.press("修改").typeCell(1, "本次沖帳", "250").type("本次收現", "610").press("存檔");
     EXPECT_EQ(stored(lines), "500 500 1 / 300 50 0 / 100 60 0");
+}
+
+TEST_P(PaymentScreens, APaymentOfAChargeSlipEditedSinceIsEditedAndDeletedDownToNothing)
+{
+    const Date due(2026, 3, 16);
+    const auto editing = [](std::function<void(Clerk&)> edit) {
+        return [=](Clerk& clerk) {
+            edit(clerk.press("修改"));
+            clerk.press("存檔").answer("存檔完畢", Answer::No);
+        };
+    };
+    const auto secondLine = [&](const char* caption, const char* value) {
+        return editing([=](Clerk& clerk) { clerk.typeCell(1, caption, value); });
+    };
+    const struct {
+        const char* edit;
+        std::function<void(Clerk&)> onChargeSlip;
+        std::vector<ChargeLineKey> cut;
+        // What each line is paid after the edit, then after the payment is saved again, ticked, changed, a line fewer
+        // and deleted.
+        QStringList paid;
+    } cases[]{
+        {"line deleted",
+         editing([](Clerk& clerk) { clerk.goToCell(1, "金額").key(Qt::Key_Delete, Qt::ControlModifier); }),
+         {{"C1", "B", due}},
+         {"300* 100*", "300* 100*", "300* 100*", "250 100*", "0 100*", "0 0"}},
+        {"item changed",
+         secondLine("科目代號", "A"),
+         {{"C1", "B", due}, {"C1", "A", due}},
+         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "250 300* 100*", "0 300* 100*", "0 300* 0"}},
+        {"due date changed",
+         secondLine("預計收款日", "2026/04/01"),
+         {{"C1", "B", due}, {"C1", "B", Date(2026, 4, 1)}},
+         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "250 300* 100*", "0 300* 100*", "0 300* 0"}},
+        // Paid past its amount, or short of it, the line is no longer closed by the payment that paid it exactly.
+        {"lowered below paid",
+         secondLine("金額", "200"),
+         {},
+         {"300* 300* 100*", "300* 300 100*", "300* 300 100*", "300* 250 100*", "250 0 100*", "0 0 0"}},
+        {"raised",
+         secondLine("金額", "400"),
+         {},
+         {"300* 300* 100*", "300* 300 100*", "300* 300 100*", "300* 250 100*", "250 0 100*", "0 0 0"}},
+        {"line of the key added",
+         editing([](Clerk& clerk) {
+             clerk.typeCell(3, "科目代號", "B").typeCell(3, "金額", "300").typeCell(3, "預計收款日", "2026/03/16");
+         }),
+         {},
+         {"300* 300* 100* 0", "300* 300* 100* 0", "300* 300* 100* 0", "300* 250 100* 0", "250 0 100* 0", "0 0 0 0"}},
+        {"slip deleted",
+         [](Clerk& clerk) { clerk.press("刪除").answer("是否確定刪除", Answer::Yes); },
+         {{"C1", "B", due}, {"C1", "C", due}},
+         {"", "", "", "", "", ""}},
+    };
+    for (const auto& [edit, act, keys, paidAfter] : cases) {
+        SCOPED_TRACE(edit);
+        raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}, {"C", 100}});
+        clerk.open("paycharge2");
+        bringWhatIsOwed()
+            .type("本次收現", "700")
+            .press("沖繳費單")
+            .press("存檔")
+            .answer("存檔完成,是否繼續", Answer::No);
+        onChargeSlip(act);
+        cut.insert(keys.begin(), keys.end());
+        EXPECT_EQ(paid(), paidAfter[0]);
+
+        // The money that went with a charge line is taken off no other line, and comes back on none.
+        clerk.press("修改").press("存檔");
+        EXPECT_EQ(paid(), paidAfter[1]);
+        clerk.press("修改").typeCell(0, "結案", "V").press("存檔");
+        EXPECT_EQ(paid(), paidAfter[2]);
+        clerk.press("修改").typeCell(1, "本次沖帳", "250").type("本次收現", "650").press("存檔");
+        EXPECT_EQ(paid(), paidAfter[3]);
+        clerk.press("修改").goToCell(0, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier);
+        clerk.type("本次收現", "350").press("存檔");
+        EXPECT_EQ(paid(), paidAfter[4]);
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+        EXPECT_EQ(paid(), paidAfter[5]);
+
+        clerk.press("closebtn");
+        Transaction tx(db);
+        deleteChargeSlip(tx, "C1");
+        tx.commit();
+    }
+}
+
+TEST_P(PaymentScreens, AnEditPutsTheKeptLinesMoneyBackBeforeItDealsTheChangedLines)
+{
+    raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "200").typeCell(1, "本次沖帳", "300").type("本次收現", "500");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "300* 200");
+
+    clerk.press("修改").typeCell(0, "本次沖帳", "250").type("本次收現", "550").press("存檔");
+    EXPECT_EQ(paid(), "300* 250");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0");
 }
 
 TEST_P(PaymentScreens, AnEditThatOnlyTicksALineOfAKeyWithAReductionCreditsNothingPast)

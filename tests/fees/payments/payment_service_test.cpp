@@ -184,6 +184,19 @@ TEST_P(PaymentService, APaymentOfWhatAnotherDeskPaidSinceItWasReadIsRefused)
     ASSERT_EQ(save(draft("Q9", {{index, 600}})), "");
     EXPECT_EQ(saveBatchOfPayments(site, run, {}).message(), "S 收費單 C9 的科目 A 已於其他工作站繳款,請重新查詢");
     EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == "C10"), Decimal());
+
+    // The line read is given another fee item since: the payment would go to the paid line of its old key.
+    raiseCharge("C20", "M1", {{"A", 300}, {"A", 300}});
+    ASSERT_EQ(save(draft("Q20", {{index + 2, 300}})), "");
+    const Document late = draft("P20", {{index + 3, 300}});
+    Row moved = db.rows(from(chargei).where(chargei.tradeno == "C20"))[1];
+    moved[chargei.itemno] = "B";
+    Transaction tx(db);
+    tx.save(moved);
+    tx.commit();
+    EXPECT_EQ(save(late), "S 收費單 C20 的科目 A 已於其他工作站繳款,請重新查詢");
+    EXPECT_EQ(textOf(db.rows(from(chargei).where(chargei.tradeno == "C20")), {chargei.itemno, chargei.payamo}),
+              "A 300 / B 0");
 }
 
 TEST_P(PaymentService, ARefundIsOffsetByOneSlipOnly)

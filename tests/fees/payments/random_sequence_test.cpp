@@ -20,6 +20,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     RandomCashier::furnish(db);
     RandomCashier cashier(site, 2026);
     cashier.registers = true;
+    cashier.detachesPaidLines = true;
+    cashier.changesDecimals = true;
     std::set<std::pair<QString, RandomCashier::Result>> met;
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;

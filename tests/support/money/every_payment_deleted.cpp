@@ -88,10 +88,12 @@ QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch
     for (const Row& line : db.rows(from(chargei))) {
         const Decimal amount = line[chargei.amount];
         const Decimal paid = line[chargei.payamo];
-        if (paid < std::min(amount, Decimal()))
+        if (paid < std::min(amount, Decimal())) {
             faults += QString("%1 is left %2 paid on %3, below nothing or past its reduction, once every payment is "
                               "deleted")
                           .arg(describe(line), paid.toString(), amount.toString());
+            continue;
+        }
         const bool ownedByPayments = !transferred.contains(line.id());
         const bool keptItsPayments =
             !watch.detached().contains(line.id()) && !watch.joined().contains(keyOfChargeLine(line));

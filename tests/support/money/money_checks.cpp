@@ -33,9 +33,7 @@ struct Books {
     std::vector<std::pair<const Table*, Rows>> tables;
 };
 
-/// A key that a paid line left or joined is passed over: the money of the line that left went with it, and a line
-/// that joined brought money that the key's payments do not account for.
-void checkPaidAmounts(const Books& books, const std::set<ChargeLineKey>& upset, QStringList& faults)
+void checkPaidAmounts(const Books& books, const std::set<ChargeLineKey>& cut, QStringList& faults)
 {
     std::map<ChargeLineKey, Decimal> surplus;
     std::map<QString, Decimal> paidOnSlip;
@@ -48,7 +46,7 @@ void checkPaidAmounts(const Books& books, const std::set<ChargeLineKey>& upset, 
             surplus[chargeKeyOf(line)] -= line[paychai.tpay];
     }
     for (const auto& [key, amount] : surplus) {
-        if (!amount.isZero() && !upset.contains(key))
+        if (!amount.isZero() && !cut.contains(key))
             faults += QString("payamo of %1 %2 %3 is off its payments by %4")
                           .arg(key.tradeno, key.itemno, key.exdate.toIso(), amount.toString());
     }
@@ -139,21 +137,20 @@ void checkPaymentsCredit(const Books& books, const std::set<QString>& typedApart
 }
 
 /// The balance that the consoles show a member is what the member's charge slips charge less what payment lines
-/// credit on them, and on a key that a paid line left or joined less what its lines are paid.
-void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLineKey>& upset, QStringList& faults)
+/// credit on them; on a key that was cut, less what its lines hold.
+void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLineKey>& cut, QStringList& faults)
 {
     std::map<QString, QString> memberOfSlip;
     for (const Row& slip : books[charge])
         memberOfSlip[slip[charge.tradeno]] = slip[charge.ctmno];
     std::map<QString, Decimal> owed;
     for (const Row& line : books[chargei]) {
-        Decimal& ofMember = owed[memberOfSlip[line[chargei.tradeno]]];
-        ofMember += line[chargei.amount];
-        if (upset.contains(keyOfChargeLine(line)))
-            ofMember -= line[chargei.payamo];
+        owed[memberOfSlip[line[chargei.tradeno]]] += line[chargei.amount];
+        if (cut.contains(keyOfChargeLine(line)))
+            owed[memberOfSlip[line[chargei.tradeno]]] -= line[chargei.payamo];
     }
     for (const Row& line : books[paychai]) {
-        if (!line[paychai.tradeno].isEmpty() && !upset.contains(chargeKeyOf(line)))
+        if (!line[paychai.tradeno].isEmpty() && !cut.contains(chargeKeyOf(line)))
             owed[memberOfSlip[line[paychai.tradeno]]] -= line[paychai.tpay];
     }
     for (const auto& [member, amount] : owed) {
@@ -165,11 +162,11 @@ void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLi
 
 } // namespace
 
-QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart, const std::set<ChargeLineKey>& upset)
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart, const std::set<ChargeLineKey>& cut)
 {
     const Books books(db);
     QStringList faults;
-    checkPaidAmounts(books, upset, faults);
+    checkPaidAmounts(books, cut, faults);
     checkDocuments(books, charge.tradeno, {&chargei.tradeno}, faults);
     checkDocuments(books, chargeb.tradeno, {&chargebi.tradeno}, faults);
     checkDocuments(books, paycharge.cashino, {&paychai.cashino, &paychaib.cashino, &paychaig.cashino}, faults);
@@ -179,7 +176,7 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart, c
     checkSlipTotals(books, faults);
     if (typedApart)
         checkPaymentsCredit(books, *typedApart, faults);
-    checkBalances(db, books, upset, faults);
+    checkBalances(db, books, cut, faults);
     return faults;
 }
 

@@ -163,7 +163,8 @@ RandomCashier::Step RandomCashier::step()
     std::vector<const Operation*> lots;
     for (const Operation& operation : operations) {
         if ((registers || operation.run != &RandomCashier::registerInClass) &&
-            (sellsTickets || operation.run != &RandomCashier::sellTicketsAtConsole))
+            (sellsTickets || operation.run != &RandomCashier::sellTicketsAtConsole) &&
+            (changesDecimals || operation.run != &RandomCashier::changeDecimals))
             lots.insert(lots.end(), operation.weight, &operation);
     }
     std::vector<const Extra*> extraLots;
@@ -285,7 +286,8 @@ RandomCashier::Result RandomCashier::editChargeSlip()
     const int decimals = site_.decimals().amount;
     Row& line = lines[at];
     const Decimal paid = line[chargei.payamo];
-    switch (below(7)) {
+    // Only the three in the middle leave the line on its key, and its slip there.
+    switch (detachesPaidLines ? below(7) : 3 + below(3)) {
     case 0: // Ctrl+Del on the line
         lines.removeAt(at);
         break;

@@ -58,6 +58,12 @@ public:
 
     /// Whether it also makes, edits and deletes class registrations, whose fees are charged as they are saved.
     bool registers = false;
+    /// Whether its edits of charge slips also delete paid lines, give them another fee item or due date, and delete
+    /// their slips, which leaves their payment lines behind: a test that checks the books after that follows the charge
+    /// lines with a `ChargeLineWatch`. Else it only changes what lines charge and adds lines of a key.
+    bool detachesPaidLines = false;
+    /// Whether it also changes the site's decimals between two saves of a payment.
+    bool changesDecimals = false;
     /// Whether it also sells the site's unsold tickets at the collection console, with change, credit, gifts and
     /// tickets collected at once. Its payments have the source "票卷", which the caller may keep from the others.
     bool sellsTickets = false;
@@ -103,9 +109,9 @@ private:
     std::optional<Row> anyRow(const Table& table, const Condition& unless = Condition::never());
 
     Result raiseCharge();
-    /// A charge slip edited at its screen, mostly one of a paid line: the line deleted, given another fee item or due
-    /// date, charging less than it was paid or more, a line of its key added, or the whole slip deleted. The payments
-    /// that name the slip are kept for `editUnderCharge`.
+    /// A charge slip edited at its screen, mostly one of a paid line: the line charging less than it was paid or more,
+    /// a line of its key added, and where `detachesPaidLines` the line deleted, given another fee item or due date, or
+    /// the whole slip deleted. The payments that name the slip are kept for `editUnderCharge`.
     Result editChargeSlip();
     /// One of those payments edited at the full screen, a line changed or a line fewer, `結案` ticked or cleared, or
     /// deleted.

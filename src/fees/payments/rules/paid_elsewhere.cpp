@@ -105,9 +105,11 @@ void PaidElsewhere::watch(ChargeLedger& ledger, const Rows& paymentLines)
     for (const Row& line : paymentLines) {
         if (!hasReading(line) || watchedKeys.contains(chargeKeyOf(line)))
             continue;
+        // A line read that has gone from the key since, deleted or given another fee item or due date, has changed
+        // too: what the desk read of it is on none of the lines that the payment now reaches.
         const std::vector<const Row*> lines = ledger.linesOfKey(line);
         const auto read = std::ranges::find(lines, line[chargeLineRead].toInt64(), &Row::id);
-        if (read == lines.end() || !changedSince(**read, line))
+        if (read != lines.end() && !changedSince(**read, line))
             continue;
         watchedKeys.insert(chargeKeyOf(line));
         watched_.push_back({line, creditedPast(lines)});

@@ -24,39 +24,67 @@ Decimal storedAmount(const Row& row, const NumberColumn& column)
     return row.original(column).as<Decimal>();
 }
 
-/// The waiver that a slip carries as it is stored. A till's slip was given what its lines credit less that cut down to
-/// the till's decimals, and a batch run's slip the sum of its lines' cuts, which may pass one unit; only where its
-/// total is what its lines credit, and as far as its discount holds it.
-Decimal storedWaiver(const Site& site, const Document& slip)
+/// The ways of reading the waiver that a slip carries as it is stored, the largest first and nothing last. A save
+/// waived what the lines credit beyond that credit cut down to the decimals of its till, and a batch run the sum of
+/// its lines' cuts; neither keeps the decimals it waived at. So each that an amount may have gives a reading, where
+/// the total is what the lines credit and the discount holds the waiver, leaving of it a discount that could be typed
+/// at those decimals.
+std::vector<Decimal> storedWaivers(const Document& slip)
 {
     const Row& header = slip.header;
+    std::vector<Decimal> readings{Decimal()};
     if (header.isNew())
-        return {};
-    const bool atConsole = header.original(paycharge.insource).as<QString>().trimmed() == deskPaymentSource;
-    const int decimals = atConsole ? site.settings()[setting::cashDecimals] : site.decimals().amount;
-    Decimal credited, cuts;
+        return readings;
+    const int finest = paychai.tpay.decimals();
+    Decimal credited;
+    std::vector<Decimal> cuts(finest + 1);
     const auto add = [&](const Row& line) {
         const Decimal applied = storedAmount(line, paychai.tpay);
         credited += applied;
-        cuts += applied - dueAtTill(applied, decimals);
+        for (int decimals = 0; decimals <= finest; ++decimals)
+            cuts[decimals] += applied - dueAtTill(applied, decimals);
     };
     std::ranges::for_each(slip[paychai], add);
     std::ranges::for_each(slip[paychai].removed(), add);
     if (storedAmount(header, paycharge.totpay) != credited)
-        return {};
+        return readings;
     const Decimal discount = storedAmount(header, paycharge.dispay);
-    const auto held = [&](Decimal waived) { return waived > 0 && waived <= discount; };
-    if (!header.original(paycharge.batchno).as<QString>().trimmed().isEmpty() && held(cuts))
-        return cuts;
-    const Decimal waived = credited - dueAtTill(credited, decimals);
-    return held(waived) ? waived : Decimal();
+    const bool fromBatch = !header.original(paycharge.batchno).as<QString>().trimmed().isEmpty();
+    for (int decimals = 0; decimals <= finest; ++decimals) {
+        for (const Decimal waived :
+             {credited - dueAtTill(credited, decimals), fromBatch ? cuts[decimals] : Decimal()}) {
+            const Decimal typed = discount - waived;
+            if (waived > 0 && typed >= 0 && typed.truncated(decimals) == typed)
+                readings.push_back(waived);
+        }
+    }
+    std::ranges::sort(readings, std::greater<>());
+    const auto [last, end] = std::ranges::unique(readings);
+    readings.erase(last, end);
+    return readings;
 }
 
-/// Takes the waiver that the slip carries off its discount, which leaves there what the clerk gave.
-void takeBackWaiver(const Site& site, Document& slip)
+/// Takes the waiver that the slip carries off its discount, which leaves there what the clerk gave. Where the stored
+/// slip may be read more ways than one, it is the first under which the tenders, with what today's decimals waive,
+/// settle `credited`: they all then store the same figures, and a slip saved again unchanged asks nothing. Where none
+/// does, the largest, so that no part of an older waiver stays on as the clerk's.
+void takeBackWaiver(const Site& site, Document& slip, Decimal credited)
 {
     Row& header = slip.header;
-    header[paycharge.dispay] -= header.has(tillWaiver) ? header[tillWaiver] : storedWaiver(site, slip);
+    addUpTenders(header);
+    Decimal waived;
+    if (header.has(tillWaiver)) {
+        waived = header[tillWaiver];
+    } else {
+        const std::vector<Decimal> readings = storedWaivers(slip);
+        const auto settles = [&](Decimal reading) {
+            const Decimal handed = header[paycharge.totpay] - reading;
+            return handed + tillRounding(credited, handed, site.decimals().amount) == credited;
+        };
+        const auto settling = std::ranges::find_if(readings, settles);
+        waived = settling != readings.end() ? *settling : readings.front();
+    }
+    header[paycharge.dispay] -= waived;
     header.addColumns({tillWaiver});
     header[tillWaiver] = 0;
     addUpTenders(header);
@@ -124,8 +152,9 @@ void spreadPayment(const Site& site, Document& slip)
 {
     // A total of all the lines have open, as the boxes take it, pays them all: the rest is waived, in place of what
     // the slip waived before.
-    takeBackWaiver(site, slip);
-    waiveAnew(site, slip, sumOfBalances(site.db(), slip[paychai]));
+    const Decimal owed = sumOfBalances(site.db(), slip[paychai]);
+    takeBackWaiver(site, slip, owed);
+    waiveAnew(site, slip, owed);
     // Read before the spread: a balance that another desk lowers between the two is then paid at most as it was read.
     readBalancesAgain(site.db(), slip[paychai]);
     allocpay(site.db(), slip.header[paycharge.totpay], slip[paychai]);
@@ -174,7 +203,7 @@ Condition idlePaymentLine(const Settings& settings)
 void preparePayment(const Site& site, Document& slip)
 {
     Row& header = slip.header;
-    takeBackWaiver(site, slip);
+    takeBackWaiver(site, slip, creditedByLines(slip));
     if (site.settings()[setting::zeroPaidTakesLineSum] && header[paycharge.totpay].isZero()) {
         header[paycharge.cashpay] = dueAtTill(creditedByLines(slip), site.decimals().amount);
         addUpTenders(header);
@@ -241,7 +270,7 @@ void keepDiscountAsTyped(const Site&, Document& slip)
 Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip)
 {
     // Its form shows no discount, so that a waiver that it kept from before would pass unseen.
-    takeBackWaiver(site, slip);
+    takeBackWaiver(site, slip, creditedByLines(slip));
     waiveAnew(site, slip, creditedByLines(slip));
     addUpCheckout(site, slip);
     return savePayment(tx, site, slip, {.tax = taxRuleOf(slip)});

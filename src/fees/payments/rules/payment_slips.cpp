@@ -62,12 +62,19 @@ void tidy(Document& slip)
 /// What taking each stored payment line back took off the charge lines, by the payment line's row id.
 using TakenBackLines = std::map<RowId, ChargeLedger::TakenBack>;
 
-TakenBackLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored)
+/// The lines that an edit changes or drops are taken back before those that it keeps. Where part of a key's money went
+/// with a charge line that is gone, the kept lines then find less and put back less, and the changed lines move the key
+/// by no more than they change: an edit of one line never brings back, or loses again, what went with that charge line.
+TakenBackLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored, const std::set<RowId>& kept = {})
 {
     TakenBackLines takenBack;
     ledger.readAhead(stored[paychai]);
-    for (const Row& line : stored[paychai] | std::views::reverse)
-        takenBack[line.id()] = ledger.reverse(line);
+    for (const bool keptLines : {false, true}) {
+        for (const Row& line : stored[paychai] | std::views::reverse) {
+            if (kept.contains(line.id()) == keptLines)
+                takenBack[line.id()] = ledger.reverse(line);
+        }
+    }
     markRefunds(tx, stored[paychaib], RefundState::Unpaid);
     return takenBack;
 }
@@ -173,7 +180,7 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
         for (const Row& line : (*stored)[paychai])
             namedBefore.insert(chargeKeyOf(line));
         kept = keptAsStored(*stored, slip);
-        takenBack = takeBack(tx, ledger, *stored);
+        takenBack = takeBack(tx, ledger, *stored, kept);
         slip = mergeIntoStored(tx, slip, cameOffFirst(takenBack));
     } else {
         return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
@@ -192,9 +199,15 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     // Writing rounds the amounts to their columns, and the charge lines must get exactly what is stored.
     write(tx, slip);
     ledger.readAhead(slip[paychai]);
+    // The kept lines' money goes back first, so that the changed and new lines are dealt over what the lines of their
+    // keys really have left; the marks follow the lines' order.
     for (const Row& line : slip[paychai]) {
         if (kept.contains(line.id()))
-            ledger.putBack(line, takenBack.at(line.id()), options.marks);
+            ledger.putBack(line, takenBack.at(line.id()));
+    }
+    for (const Row& line : slip[paychai]) {
+        if (kept.contains(line.id()))
+            ledger.markPutBack(line, takenBack.at(line.id()), options.marks);
         else
             ledger.apply(line, options.marks);
     }

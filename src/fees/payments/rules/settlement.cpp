@@ -45,17 +45,24 @@ struct Share {
     Decimal amount;
 };
 
-/// Deals the amount out in the lines' order; the last takes what is left. An amount of 0 reaches the first line.
-std::vector<Share> deal(Decimal amount, const ChargeLines& lines, Decimal (*roomOn)(const Row&))
+enum class Rest {
+    OnLast,  ///< the last line takes what the others leave
+    NotDealt ///< what no line has room for is dealt nowhere
+};
+
+/// Deals the amount out in the lines' order, on each as much as its room holds. An amount of 0 reaches the first line.
+std::vector<Share> deal(Decimal amount, const ChargeLines& lines, Decimal (*roomOn)(const Row&), Rest rest)
 {
+    const bool nothing = amount.isZero();
     std::vector<Share> shares;
     for (Row* line : lines) {
-        const Decimal share = line == lines.back() ? amount : partThatFits(amount, roomOn(*line));
+        const bool takesRest = rest == Rest::OnLast && line == lines.back();
+        const Decimal share = takesRest ? amount : partThatFits(amount, roomOn(*line));
         if (!share.isZero())
             shares.push_back({line, share});
         amount -= share;
     }
-    if (shares.empty())
+    if (nothing)
         shares.push_back({lines.front(), 0});
     return shares;
 }
@@ -106,6 +113,31 @@ void ChargeLedger::readAhead(const QStringList& slipNumbers)
             readWanted();
     }
     readWanted();
+}
+
+Decimal& ChargeLedger::creditedOn(const Row& paymentLine)
+{
+    const ChargeLineKey key = chargeKeyOf(paymentLine);
+    if (!creditRead_.contains(key.tradeno)) {
+        std::vector<Value> wanted;
+        const auto readWanted = [&] {
+            const Query sums = from(paychai)
+                                   .where(oneOf(paychai.tradeno, std::exchange(wanted, {})))
+                                   .groupBy({paychai.tradeno, paychai.itemno, paychai.exdate}, {paychai.tpay});
+            for (const Row& sum : db_.rows(sums))
+                credited_[chargeKeyOf(sum)] += sum[paychai.tpay];
+        };
+        // Every slip read so far at once, as a payment's lines are taken back one after another.
+        for (const auto& [number, lines] : slips_) {
+            if (!number.isEmpty() && creditRead_.insert(number).second)
+                wanted.push_back(number);
+            if (wanted.size() == slipsPerQuery)
+                readWanted();
+        }
+        if (!wanted.empty())
+            readWanted();
+    }
+    return credited_[key];
 }
 
 void ChargeLedger::readAhead(const Rows& paymentLines)
@@ -167,7 +199,7 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
     if (closes || marks.ownLineFirst)
         std::ranges::stable_partition(lines, [&](const Row* line) { return line == own; });
 
-    const auto shares = deal(paymentLine[paychai.tpay], lines, balanceOfChargeLine);
+    const auto shares = deal(paymentLine[paychai.tpay], lines, balanceOfChargeLine, Rest::OnLast);
     for (const auto& [line, amount] : shares) {
         (*line)[chargei.payamo] += amount;
         leaveMarks(*line, paymentLine, marks);
@@ -189,7 +221,25 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
     std::ranges::stable_partition(lines,
                                   [&](const Row* line) { return isClosedByHand(line) == isTicked(paymentLine); });
 
-    auto shares = deal(paymentLine[paychai.tpay], lines, [](const Row& line) { return line[chargei.payamo]; });
+    // A line gives back at most what it holds. What is left is taken past nothing, off the last line, only as far as
+    // the key's other payment lines credit more than its lines would then hold, as where one of them gave back money
+    // paid past a line. The rest went with a charge line that was deleted, or given another fee item or due date,
+    // and stays gone: it is not taken off the lines that other payments paid.
+    const Decimal amount = paymentLine[paychai.tpay];
+    auto shares = deal(
+        amount, lines, [](const Row& line) { return line[chargei.payamo]; }, Rest::NotDealt);
+    Decimal& credited = creditedOn(paymentLine);
+    Decimal held, dealt;
+    for (const Row* line : lines)
+        held += (*line)[chargei.payamo];
+    for (const Share& share : shares)
+        dealt += share.amount;
+    if (const Decimal past = partThatFits(amount - dealt, held - dealt - (credited - amount)); !past.isZero()) {
+        if (shares.empty() || shares.back().line != lines.back())
+            shares.push_back({lines.back(), 0});
+        shares.back().amount += past;
+    }
+    credited -= amount;
     if (isTicked(paymentLine) && isClosedByHand(lines.front()))
         shares.insert(shares.begin(), {lines.front(), 0});
     TakenBack takenBack;
@@ -201,23 +251,31 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
     return takenBack;
 }
 
-void ChargeLedger::putBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks)
+Row* ChargeLedger::lineOfKey(const Row& paymentLine, RowId id)
 {
     const ChargeLines lines = linesNamedBy(paymentLine);
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
-    const auto lineOf = [&](RowId id) {
-        const auto found = std::ranges::find(lines, id, &Row::id);
-        return found == lines.end() ? nullptr : *found;
-    };
+    const auto found = std::ranges::find(lines, id, &Row::id);
+    return found == lines.end() ? nullptr : *found;
+}
+
+void ChargeLedger::putBack(const Row& paymentLine, const TakenBack& takenBack)
+{
     for (const auto& [id, amount] : takenBack) {
-        if (Row* line = lineOf(id)) {
+        if (Row* line = lineOfKey(paymentLine, id))
             (*line)[chargei.payamo] += amount;
+    }
+}
+
+void ChargeLedger::markPutBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks)
+{
+    for (const auto& [id, amount] : takenBack) {
+        if (Row* line = lineOfKey(paymentLine, id))
             leaveMarks(*line, paymentLine, marks);
-        }
     }
     // A ticked line closes the line that it came off first, which is the one that `apply` pays first.
     if (marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine) && !takenBack.empty()) {
-        if (Row* own = lineOf(takenBack.front().first))
+        if (Row* own = lineOfKey(paymentLine, takenBack.front().first))
             (*own)[chargei.clsmark] = ChargeLineState::Closed;
     }
 }

@@ -31,9 +31,9 @@ struct SettlementMarks {
 /// The lines of the charge slips that some payment lines name, each read once.
 ///
 /// Where several charge lines share a key, money fills the open ones in line order, with the one that the payment line
-/// was made from even if it is closed, the last taking any excess, and is taken back in the opposite order; a payment
-/// line that pays and closes nothing reaches the first of them both ways. A payment line that closes its own charge
-/// line pays that one first, because whatever it leaves there is waived.
+/// was made from even if it is closed, the last taking any excess, and is taken back in the opposite order, each line
+/// giving back what it holds; a payment line that pays and closes nothing reaches the first of them both ways.
+/// A payment line that closes its own charge line pays that one first, because whatever it leaves there is waived.
 class ChargeLedger {
 public:
     /// To change anything, give it the transaction that it will be written in.
@@ -54,21 +54,32 @@ public:
     using TakenBack = std::vector<std::pair<RowId, Decimal>>;
 
     void apply(const Row& paymentLine, const SettlementMarks& marks = {});
-    /// Takes a stored payment line back. Nothing where it names no charge line.
+    /// Takes a stored payment line back, as far as its key's lines hold its money and past nothing no further than the
+    /// key's other payment lines credit: what is missing went with a charge line that was deleted or given another
+    /// fee item or due date, and is not taken from anywhere. Nothing where it names no charge line.
     TakenBack reverse(const Row& paymentLine);
-    /// Applies a payment line again where it was just taken back, with its key and amount as they were: the money goes
-    /// back on the very lines that it came off, and the marks are left as `apply` leaves them. Applying it anew could
-    /// move money from one line of its key to another, or past what a line charges where the key holds reductions too.
-    void putBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks = {});
+    /// Puts a payment line's money back where it was just taken back, with its key and amount as they were: on the
+    /// very lines that it came off. Applying it anew could move money from one line of its key to another, or past
+    /// what a line charges where the key holds reductions too.
+    void putBack(const Row& paymentLine, const TakenBack& takenBack);
+    /// Then leaves on those lines the marks that `apply` leaves. A save marks its payment lines in their order, put
+    /// back or applied, so that the last to reach a charge line marks it.
+    void markPutBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks = {});
     /// Stores the changed charge lines, and the paid total of every slip that a payment line has reached.
     void write(Transaction& tx);
 
 private:
     std::vector<Row*> linesNamedBy(const Row& paymentLine);
+    /// The charge line of the payment line's key with that row id; null if it has gone.
+    Row* lineOfKey(const Row& paymentLine, RowId id);
+    /// What the stored payment lines of the line's key credit, less what this ledger has taken back of them.
+    Decimal& creditedOn(const Row& paymentLine);
 
     const Reader& db_;
     std::map<QString, Rows> slips_;
     std::set<QString> reached_;
+    std::set<QString> creditRead_;
+    std::map<ChargeLineKey, Decimal> credited_;
 };
 
 /// Applies the lines of a new payment, in the caller's transaction.

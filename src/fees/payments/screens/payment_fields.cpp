@@ -21,6 +21,13 @@ void pickChargeLine(Screen& screen, Row& line)
         nameChargeLine(screen.lines(paychai), line, picked->row);
 }
 
+/// A stored line keeps the charge slip that it named though the slip has been deleted since: the payment can still be
+/// edited, and the line changes no charge line.
+bool namedAsStored(Row& line)
+{
+    return !line.isNew() && line[paychai.tradeno] == line.original(paychai.tradeno);
+}
+
 } // namespace
 
 RecordScreen paymentScreen(const Condition& dropLineIf)
@@ -97,7 +104,7 @@ Compute ofChargeLine(std::function<Value(const Row&)> read)
 
 PaymentColumns::PaymentColumns(int decimals)
     : number(LineNumber{paychai.line_no}),
-      chargeSlip(Code{"收費單號", paychai.tradeno, {chargei.tradeno}}.picked(pickChargeLine)),
+      chargeSlip(Code{"收費單號", paychai.tradeno, {chargei.tradeno}}.picked(pickChargeLine).anyCode(namedAsStored)),
       item(Code{"科目代號", paychai.itemno, reference::feeItem()}),
       itemName(Shown{"科目名稱", reference::feeItem(), paychai.itemno}.width(14)),
       dueDate("預計收款日", paychai.exdate),

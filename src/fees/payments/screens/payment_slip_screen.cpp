@@ -55,13 +55,20 @@ const RegistrationToPay* registrationOf(const Arguments& arguments)
     return registration && !registration->number.trimmed().isEmpty() ? registration : nullptr;
 }
 
+/// Every new slip of a window opened for a member is the member's, as the first is.
+void startPayment(Screen& screen, Row& header)
+{
+    startPayment(screen.site(), header);
+    header[paycharge.ctmno] = screen.arguments().member.trimmed();
+    takeMemberParticulars(screen.db(), header);
+}
+
+/// What the window brings on the first new slip, where it was opened for it.
 void startForMember(Screen& screen, bool pullsEverything)
 {
     if (!screen.isNew())
         return;
     Document& slip = screen.document();
-    slip.header[paycharge.ctmno] = screen.arguments().member.trimmed();
-    followMember(screen);
     if (const RegistrationToPay* registration = registrationOf(screen.arguments())) {
         bringRegistrationLines(screen.site(), slip, registration->number);
         noteDebt(screen.db(), slip);
@@ -214,7 +221,7 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
         pages(opening.site),
     };
     screen.opened = [pullsEverything](Screen& open) { startForMember(open, pullsEverything); };
-    screen.started = [](Screen& open, Row& slip) { startPayment(open.site(), slip); };
+    screen.started = [](Screen& open, Row& slip) { startPayment(open, slip); };
     screen.prepare = prepare;
     screen.save = save;
     screen.wording = Wording::OwnSave;
