@@ -39,10 +39,13 @@ std::vector<TicketGroup> saleGroups(const Reader& db, const Settings& settings, 
 
 namespace {
 
-/// The stored sale whose tickets a payment's lines name, each line by its ticket type and numbers; none where they
-/// name no ticket, or tickets of more than one sale.
+/// The stored sale that a payment was taken for. A slip stored before it named its sale is known by the tickets that
+/// its lines name, each line by its ticket type and numbers: none where they name no ticket, or tickets of more than
+/// one sale.
 std::optional<Row> salePaidBy(const Reader& db, const Document& payment)
 {
+    if (const QString named = payment.header[paycharge.ticketsale]; !named.isEmpty())
+        return db.find(tsale.tradeno, named);
     std::optional<Row> sale;
     for (const Row& line : payment[paychai]) {
         if (!line[paychai.tradeno].isEmpty() || line[paychai.ticketno].isEmpty())
@@ -128,6 +131,7 @@ Outcome<QString> payTicketSale(const Site& site, const QString& saleNumber, cons
         return change.refusal();
     const int decimals = site.decimals().amount;
     header[paycharge.cashino] = *number;
+    header[paycharge.ticketsale] = current[tsale.tradeno];
     header[paycharge.ctmno] = payment.member;
     header[paycharge.taxmark] = payment.taxKind                   ? payment.taxKind
                                 : current[tsale.taxmark].isZero() ? int(defaultTaxKind(site.settings()))

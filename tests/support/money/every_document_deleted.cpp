@@ -53,6 +53,21 @@ Verdict deleted(const std::function<void()>& erase)
     return {};
 }
 
+/// Once every payment is deleted, no ticket sale counts anything as paid: it can be paid again. A sale on credit at
+/// the console counts its credit as paid, which a charge slip collects, and is left out.
+QStringList salesLeftPaidFaults(const Reader& db)
+{
+    QStringList faults;
+    for (const Row& sale : db.rows(from(tsale))) {
+        const Decimal covered = sale[tsale.moneypay] + sale[tsale.discount];
+        if (!covered.isZero() &&
+            !db.exists(from(chargei).where(chargei.rem == "櫃檯簽帳銷售單號" + sale[tsale.tradeno])))
+            faults += QString("ticket sale %1 counts %2 paid once every payment is deleted")
+                          .arg(sale[tsale.tradeno], covered.toString());
+    }
+    return faults;
+}
+
 } // namespace
 
 void RentalLineWatch::look(const Reader& db)
@@ -147,7 +162,7 @@ QStringList everyDocumentDeletedFaults(const Site& site, const ChargeLineWatch& 
 {
     Transaction tx(site.db());
     deleteEveryPayment(tx);
-    QStringList faults = chargeLinesLeftFaults(tx, watch);
+    QStringList faults = chargeLinesLeftFaults(tx, watch) + salesLeftPaidFaults(tx);
     faults += deleteEveryDocumentButPayments(tx, site);
     const auto comparedInTotal = [&](const QString& row) {
         return std::ranges::any_of(rentals.movedBetweenStores(), [&](const QString& item) {
