@@ -346,7 +346,7 @@ TEST_P(PaymentScreens, ALinePayingNothingIsTakenBackFromTheChargeLineItReached)
     EXPECT_EQ(stored(lines), "200 0 1 / 0 800 0");
 
     clerk.press("closebtn").open("paycharge2").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
-    EXPECT_EQ(stored(lines), "200 0 0 / 0 0 1");
+    EXPECT_EQ(stored(lines), "200 0 0 / 0 0 0");
 }
 
 TEST_P(PaymentScreens, ALineClosedShortThatABarcodeBringsIsTheLinePaid)

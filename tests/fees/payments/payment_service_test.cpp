@@ -75,6 +75,22 @@ TEST_P(PaymentService, ALineClosesAtExactlyItsAmountOrByItsTick)
     EXPECT_EQ(paid(), "0 0 50");
 }
 
+TEST_P(PaymentService, ALineThatNothingPaysAnyMoreIsOpenAsItWasMadeAndOwesWhatItIsLaterCharged)
+{
+    // Lines of nothing, one paid past what it charges and one paid nothing, which closes it.
+    raiseCharge("C1", "M1", {{"A", 0}, {"B", 0}});
+    save(draft("P1", {{0, 300}, {1, 0}}));
+    EXPECT_EQ(paid(), "300 0*");
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+
+    // Charged later, as a registration saved again charges its fees, they are brought to be paid.
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.amount, 500}}, chargei.tradeno == "C1");
+    tx.commit();
+    EXPECT_EQ(textOf(openChargesOfMember(db, "M1"), {chargei.itemno, openBalance}), "A 500 / B 500");
+}
+
 TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
 {
     raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});
@@ -96,6 +112,40 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
     remove(slip("P4").header);
     EXPECT_EQ(paid(), "200 300*");
     remove(slip("P3").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
+TEST_P(PaymentService, APaymentTakenBackLeavesALinePastNothingOnlyWhereAnotherPaymentCreditsIt)
+{
+    // 593 paid on a reduction of 100, then 693 given back: whichever goes first, the other's money stays on the line.
+    for (const bool olderFirst : {true, false}) {
+        SCOPED_TRACE(olderFirst);
+        raiseCharge("C1", "M1", {{"B", -100}});
+        save(draft("P1", {{0, 593}}));
+        save(draft("P2", {{0, -693}}));
+        EXPECT_EQ(paid(), "-100*");
+        remove(slip(olderFirst ? "P1" : "P2").header);
+        EXPECT_EQ(paid(), olderFirst ? "-693" : "593");
+        remove(slip(olderFirst ? "P2" : "P1").header);
+        EXPECT_EQ(paid(), "0");
+
+        Transaction tx(db);
+        deleteChargeSlip(tx, "C1");
+        tx.commit();
+    }
+}
+
+TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedShort)
+{
+    raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});
+    save(draft("P1", {{0, 300}}));
+    save(draft("P2", {{1, 300}}));
+    Transaction tx(db);
+    tx.update(chargei, {{chargei.amount, 200}}, chargei.line_no == 2);
+    tx.commit();
+    remove(slip("P2").header);
+    EXPECT_EQ(paid(), "300* 0");
+    remove(slip("P1").header);
     EXPECT_EQ(paid(), "0 0");
 }
 

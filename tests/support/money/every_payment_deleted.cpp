@@ -46,7 +46,7 @@ void ChargeLineWatch::look(const Reader& db)
 {
     std::map<RowId, Seen> now;
     for (const Row& line : db.rows(from(chargei)))
-        now.emplace(line.id(), Seen{keyOfChargeLine(line), carries(line)});
+        now.emplace(line.id(), Seen{keyOfChargeLine(line), line[chargei.payamo], carries(line)});
     for (const auto& [id, was] : seen_) {
         const auto is = now.find(id);
         if (is != now.end() && is->second.key == was.key)
@@ -55,11 +55,19 @@ void ChargeLineWatch::look(const Reader& db)
         upset_.insert(was.key);
         if (is != now.end() && (was.carries || detached_.contains(id))) {
             detached_.insert(id);
+            const auto left = paidAsItLeft_.try_emplace(id, was.paid).first;
+            left->second = std::min(left->second, was.paid);
             upset_.insert(is->second.key);
             joined_.insert(is->second.key);
         }
     }
     seen_ = std::move(now);
+}
+
+Decimal ChargeLineWatch::paidAsItLeft(RowId line) const
+{
+    const auto left = paidAsItLeft_.find(line);
+    return left == paidAsItLeft_.end() ? Decimal() : left->second;
 }
 
 void voidPrintedInvoice(Transaction& tx, const Row& paymentHeader)
@@ -88,7 +96,7 @@ QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch
     for (const Row& line : db.rows(from(chargei))) {
         const Decimal amount = line[chargei.amount];
         const Decimal paid = line[chargei.payamo];
-        if (paid < std::min(amount, Decimal())) {
+        if (paid < std::min({amount, Decimal(), watch.paidAsItLeft(line.id())})) {
             faults += QString("%1 is left %2 paid on %3, below nothing or past its reduction, once every payment is "
                               "deleted")
                           .arg(describe(line), paid.toString(), amount.toString());

@@ -22,6 +22,9 @@ public:
 
     /// The lines, by row id, that changed key while they carried money or a close. What they carried stays on them.
     const std::set<RowId>& detached() const { return detached_; }
+    /// The least that a detached line was paid as it left a key: a payment may have left it below nothing by then, and
+    /// what it charges may have changed since.
+    Decimal paidAsItLeft(RowId line) const;
     /// The keys that such a line joined: deleting the payments of the key may take back from the detached line what
     /// another line of the key was paid, or the other way round.
     const std::set<ChargeLineKey>& joined() const { return joined_; }
@@ -33,10 +36,12 @@ public:
 private:
     struct Seen {
         ChargeLineKey key;
+        Decimal paid;
         bool carries;
     };
     std::map<RowId, Seen> seen_;
     std::set<RowId> detached_;
+    std::map<RowId, Decimal> paidAsItLeft_;
     std::set<ChargeLineKey> joined_;
     std::set<ChargeLineKey> upset_;
 };
@@ -50,7 +55,8 @@ void deleteEveryPayment(Transaction& tx);
 
 /// What is wrong with the charge lines once every payment is deleted: each line that only payments pay and that never
 /// left its payments is at 0 and open (closed only where it charges nothing), and no line at all is below nothing or
-/// past its reduction. Lines that the registration transfer gave a paid amount of their registration's are left out.
+/// past its reduction, but for what a detached line carried below that as it left. Lines that the registration
+/// transfer gave a paid amount of their registration's are left out.
 QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch);
 
 /// Deletes every payment in a transaction that is then undone, and tells what `chargeLinesLeftFaults` finds.

@@ -143,8 +143,8 @@ RandomCashier::Step RandomCashier::step()
     };
     static constexpr Operation operations[]{
         {"charge", &RandomCashier::raiseCharge, 4},
-        {"edit charge slip", &RandomCashier::editChargeSlip, 2},
-        {"edit under charge", &RandomCashier::editUnderCharge, 2},
+        {"edit charge slip", &RandomCashier::editChargeSlip, 1},
+        {"edit under charge", &RandomCashier::editUnderCharge, 1},
         {"decimals", &RandomCashier::changeDecimals, 1},
         {"refund", &RandomCashier::raiseRefund, 1},
         {"begin payment", &RandomCashier::beginPayment, 4},
@@ -348,12 +348,7 @@ RandomCashier::Result RandomCashier::editUnderCharge()
     }
     if (oneIn(5)) {
         underEdited_.erase(underEdited_.begin() + at);
-        mayTakeBack(*stored, nullptr);
-        Transaction tx(site_.db());
-        deletePayment(tx, stored->header);
-        beforeCommit(tx, stored->header, true);
-        tx.commit();
-        return Result::Stored;
+        return deleteAsRead(*stored);
     }
     Draft draft{*stored, Path::Full};
     Rows& lines = draft.slip[paychai];
@@ -570,6 +565,9 @@ RandomCashier::Result RandomCashier::save(Draft draft)
             typedApart.insert(slip.header[paycharge.cashino]);
         else
             typedApart.erase(slip.header[paycharge.cashino]);
+        // Saved here, a slip of the coarse till keeps the discount that it shows as the clerk's own where the clerk
+        // makes the cash up to the lines: it is no longer one of only cash and a waiver, as the coarse till edits them.
+        std::erase(coarse_, slip.header[paycharge.cashino]);
     }
     return verdict.refused() ? Result::Refused : Result::Stored;
 }
@@ -600,12 +598,7 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
         }
         if (oneIn(5)) {
             coarse_.erase(coarse_.begin() + at);
-            mayTakeBack(*slip, nullptr);
-            Transaction tx(site_.db());
-            deletePayment(tx, slip->header);
-            beforeCommit(tx, slip->header, true);
-            tx.commit();
-            return Result::Stored;
+            return deleteAsRead(*slip);
         }
     } else {
         slip = emptyPayment();
@@ -664,6 +657,16 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
     typedApart.erase(slip->header[paycharge.cashino]);
     if (isNew)
         coarse_.push_back(slip->header[paycharge.cashino]);
+    return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::deleteAsRead(const Document& slip)
+{
+    mayTakeBack(slip, nullptr);
+    Transaction tx(site_.db());
+    deletePayment(tx, slip.header);
+    beforeCommit(tx, slip.header, true);
+    tx.commit();
     return Result::Stored;
 }
 

@@ -132,6 +132,8 @@ private:
     /// A console in the payment of the member, with lines ticked, selected, typed or spread.
     std::shared_ptr<Console> consoleReadyToPay(const QString& member);
     Result deleteSlip();
+    /// Deletes a payment as the screen read it, at the payment screen.
+    Result deleteAsRead(const Document& slip);
     Result runBatch();
     Result runMonthly();
     Result payScanned();

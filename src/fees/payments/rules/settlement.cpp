@@ -17,9 +17,12 @@ bool isClosed(const Row* line)
     return (*line)[chargei.clsmark] == ChargeLineState::Closed;
 }
 
+/// Closed with some of what it charges, or of the reduction it grants, still open; not a line paid past its amount,
+/// as one whose amount was lowered below what it was paid.
 bool isClosedByHand(const Row* line)
 {
-    return isClosed(line) && !balanceOfChargeLine(*line).isZero();
+    const Decimal amount = (*line)[chargei.amount], paid = (*line)[chargei.payamo];
+    return isClosed(line) && (amount < 0 ? paid > amount : paid < amount);
 }
 
 bool isTicked(const Row& paymentLine)
@@ -38,6 +41,11 @@ Row* ownAmong(const ChargeLines& lines, const Row& paymentLine)
 Decimal partThatFits(Decimal amount, Decimal room)
 {
     return room < 0 ? std::clamp(amount, room, Decimal()) : std::clamp(amount, Decimal(), room);
+}
+
+Decimal paidOn(const Row& line)
+{
+    return line[chargei.payamo];
 }
 
 struct Share {
@@ -226,12 +234,11 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
     // paid past a line. The rest went with a charge line that was deleted, or given another fee item or due date,
     // and stays gone: it is not taken off the lines that other payments paid.
     const Decimal amount = paymentLine[paychai.tpay];
-    auto shares = deal(
-        amount, lines, [](const Row& line) { return line[chargei.payamo]; }, Rest::NotDealt);
+    auto shares = deal(amount, lines, paidOn, Rest::NotDealt);
     Decimal& credited = creditedOn(paymentLine);
     Decimal held, dealt;
     for (const Row* line : lines)
-        held += (*line)[chargei.payamo];
+        held += paidOn(*line);
     for (const Share& share : shares)
         dealt += share.amount;
     if (const Decimal past = partThatFits(amount - dealt, held - dealt - (credited - amount)); !past.isZero()) {
@@ -246,6 +253,10 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
     for (const auto& [line, amount] : shares) {
         (*line)[chargei.payamo] -= amount;
         closeOnlyIfPaid(*line);
+        // A line that nothing pays any more is open, as it was made, even where it charges nothing: closed, it would
+        // keep back from every payment what a later change makes it charge.
+        if ((*line)[chargei.payamo].isZero())
+            (*line)[chargei.clsmark] = ChargeLineState::Open;
         takenBack.emplace_back(line->id(), amount);
     }
     return takenBack;
