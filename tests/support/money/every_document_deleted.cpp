@@ -53,15 +53,24 @@ Verdict deleted(const std::function<void()>& erase)
     return {};
 }
 
-/// Once every payment is deleted, no ticket sale counts anything as paid: it can be paid again. A sale on credit at
-/// the console counts its credit as paid, which a charge slip collects, and is left out.
-QStringList salesLeftPaidFaults(const Reader& db)
+/// What the console left on credit of each ticket sale that it sold, by its payments: the console counts it paid on
+/// the sale, as a charge slip collects it, whatever then becomes of that slip.
+std::map<QString, Decimal> creditOfSales(const Reader& db)
+{
+    std::map<QString, Decimal> credit;
+    for (const Row& slip : db.rows(from(paycharge).where(!isEmpty(paycharge.ticketsale))))
+        credit[slip[paycharge.ticketsale]] += slip[paycharge.tunpay];
+    return credit;
+}
+
+/// Once every payment is deleted, no ticket sale counts anything as paid but its credit: it can be paid again.
+QStringList salesLeftPaidFaults(const Reader& db, const std::map<QString, Decimal>& credit)
 {
     QStringList faults;
     for (const Row& sale : db.rows(from(tsale))) {
         const Decimal covered = sale[tsale.moneypay] + sale[tsale.discount];
-        if (!covered.isZero() &&
-            !db.exists(from(chargei).where(chargei.rem == "櫃檯簽帳銷售單號" + sale[tsale.tradeno])))
+        const auto onCredit = credit.find(sale[tsale.tradeno]);
+        if (covered != (onCredit == credit.end() ? Decimal() : onCredit->second))
             faults += QString("ticket sale %1 counts %2 paid once every payment is deleted")
                           .arg(sale[tsale.tradeno], covered.toString());
     }
@@ -161,8 +170,9 @@ QStringList everyDocumentDeletedFaults(const Site& site, const ChargeLineWatch& 
                                        const QStringList& start)
 {
     Transaction tx(site.db());
+    const std::map<QString, Decimal> credit = creditOfSales(tx);
     deleteEveryPayment(tx);
-    QStringList faults = chargeLinesLeftFaults(tx, watch) + salesLeftPaidFaults(tx);
+    QStringList faults = chargeLinesLeftFaults(tx, watch) + salesLeftPaidFaults(tx, credit);
     faults += deleteEveryDocumentButPayments(tx, site);
     const auto comparedInTotal = [&](const QString& row) {
         return std::ranges::any_of(rentals.movedBetweenStores(), [&](const QString& item) {
