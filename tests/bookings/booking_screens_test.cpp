@@ -110,17 +110,61 @@ TEST_P(BookingScreens, AQuickBookingIsCheckedInChargedPaidAtTheCheckoutAndThenSh
     clerk.goToCell(0, "會員代號", "bookings").key(Qt::Key_Return).acknowledge("此會員已報到");
     clerk.press("結束作業");
 
-    // The paid attendance cannot be deleted; an unpaid one goes with its slip and releases its booking.
+    // The paid attendance cannot be deleted. Its payment deleted, it can be changed, and then deleted with its slip,
+    // which releases its booking: the date of the last payment that the line keeps is no payment.
     clerk.open("inclass", {.cell = {9, 49}});
     clerk.press("刪除").answer("刪除此單據會連同收費單號:" + slip + "一同刪除", Answer::Yes).acknowledge("已有繳費");
     EXPECT_TRUE(db.exists(from(inclass)));
-    Transaction unpay(db);
-    unpay.update(chargei, {{chargei.payamo, 0}, {chargei.actdate, Date()}}, chargei.tradeno == slip);
-    unpay.commit();
+    clerk.press("closebtn").open("paycharge2").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == slip), Decimal());
+    clerk.press("closebtn").open("inclass", {.cell = {9, 49}});
+    clerk.press("修改").typeCell(0, "預計收款日", site.today().addDays(1).toString(site.dateStyle()));
+    clerk.press("存檔");
+    EXPECT_EQ(db.lookUp(chargei.exdate, chargei.tradeno == slip), site.today().addDays(1));
+    EXPECT_EQ(db.lookUp(initem.payamo, initem.tradeno == (*attendance)[inclass.tradeno]), Decimal());
     clerk.press("刪除").answer("一同刪除", Answer::Yes);
     EXPECT_FALSE(db.exists(from(inclass)));
-    EXPECT_FALSE(db.exists(from(charge).where(charge.tradeno == slip)));
+    EXPECT_FALSE(db.exists(from(initem)));
+    EXPECT_FALSE(db.exists(from(charge)));
+    EXPECT_FALSE(db.exists(from(chargei)));
+    EXPECT_FALSE(db.exists(from(paycharge)));
     EXPECT_EQ(db.lookUp(boclass.intradeno, boclass.tradeno == (*booking)[boclass.tradeno]), "");
+}
+
+TEST_P(BookingScreens, AnAttendanceNamedByAPaymentLineOfNothingIsDeletedOnceThatPaymentIs)
+{
+    site.settings().set(setting::dropZeroPaymentLines, false);
+    addRow(charge, {{charge.tradeno, "C9"}, {charge.ctmno, "M1"}, {charge.tamount, 100}});
+    addRow(chargei, {{chargei.tradeno, "C9"},
+                     {chargei.line_no, 1},
+                     {chargei.ctmno, "M1"},
+                     {chargei.itemno, "F1"},
+                     {chargei.amount, 100},
+                     {chargei.exdate, site.today()}});
+    clerk.open("inclass", {.cell = {9, 49}}).press("新增").type("會員代號", "M1");
+    clerk.typeCell(0, "科目代號", "F1").typeCell(0, "金額", "800");
+    clerk.typeCell(0, "預計收款日", site.today().toString(site.dateStyle()));
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const QString slip = db.lookUp(inclass.gtradeno, Condition());
+    ASSERT_FALSE(slip.isEmpty());
+
+    // The attendance's line is brought and left at nothing; the other slip is paid.
+    clerk.press("closebtn").open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    const int own = int(clerk.column("收費單號").indexOf(slip));
+    ASSERT_EQ(clerk.column("收費單號").size(), 2);
+    clerk.typeCell(own, "本次沖帳", "0").typeCell(1 - own, "本次沖帳", "100").type("本次收現", "100").press("存檔");
+    clerk.answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(db.count(from(paychai).where(paychai.tradeno == slip)), 1);
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == slip), Decimal());
+
+    clerk.press("closebtn").open("inclass", {.cell = {9, 49}});
+    clerk.press("刪除").answer("一同刪除", Answer::Yes).acknowledge("已有繳費");
+    clerk.press("closebtn").open("paycharge2").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    clerk.press("closebtn").open("inclass", {.cell = {9, 49}});
+    clerk.press("刪除").answer("一同刪除", Answer::Yes);
+    EXPECT_FALSE(db.exists(from(inclass)));
+    EXPECT_FALSE(db.exists(from(chargei).where(chargei.tradeno == slip)));
+    EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == "C9"), Decimal());
 }
 
 } // namespace

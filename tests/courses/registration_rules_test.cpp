@@ -104,11 +104,22 @@ protected:
             tx.commit();
         return verdict;
     }
+    /// A payment's line that names the charge line, and what it puts there.
     void pay(const QString& slip, int pkno, Decimal amount)
     {
+        const Condition which = chargei.tradeno == slip && chargei.pkno == pkno;
+        const auto line = db.first(from(chargei).where(which));
+        ASSERT_TRUE(line);
         Transaction tx(db);
-        tx.update(chargei, {{chargei.payamo, amount}}, chargei.tradeno == slip && chargei.pkno == pkno);
+        tx.update(chargei, {{chargei.payamo, amount}}, which);
         tx.update(charge, {{charge.pamount, amount}}, charge.tradeno == slip);
+        Row paid(paychai);
+        paid[paychai.cashino] = "P" + slip;
+        paid[paychai.tradeno] = slip;
+        paid[paychai.itemno] = (*line)[chargei.itemno];
+        paid[paychai.exdate] = (*line)[chargei.exdate];
+        paid[paychai.tpay] = amount;
+        tx.insert(paid);
         tx.commit();
     }
 
@@ -263,6 +274,28 @@ TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
     EXPECT_THAT(stored({chargei.amount, chargei.payamo}, {chargei.tradeno, chargei.line_no}),
                 ElementsAre("1200 400", "300 0", "150 150"));
     EXPECT_THAT(stored({charge.tamount, charge.pamount}, {charge.tradeno}), ElementsAre("1500 400", "150 150"));
+}
+
+TEST_P(RegistrationRules, ADeletedOneTakesTheSlipsThatNoPaymentOrRefundNames)
+{
+    // Paid as the registration itself says, and a line re-keyed at the charge slip screen under its payment, which
+    // names the old key: nothing names what the lines hold once that payment is gone.
+    Document registration = fresh();
+    tuition(registration, "A", 1000, {2026, 4, 1});
+    tuition(registration, "B", 300, {2026, 4, 1});
+    registration[critems][0][critems.payamo] = 600;
+    ASSERT_FALSE(save(registration).refused());
+    pay("C00001", 2, 300);
+    {
+        Transaction tx(db);
+        tx.update(chargei, {{chargei.itemno, "C"}}, chargei.tradeno == "C00001" && chargei.pkno == 2);
+        tx.remove(paychai, paychai.cashino == "PC00001");
+        tx.commit();
+    }
+    EXPECT_THAT(stored({chargei.itemno, chargei.payamo}, {chargei.line_no}), ElementsAre("A 600", "C 300"));
+    EXPECT_FALSE(remove().refused());
+    EXPECT_FALSE(db.exists(from(charge)));
+    EXPECT_FALSE(db.exists(from(chargei)));
 }
 
 TEST_P(RegistrationRules, APaymentBegunBeforeItsLineWasRemovedIsRefused)

@@ -5,7 +5,7 @@
 
 #include "platform/db/child_process.h"
 #include "schema/schema.h"
-#include "support/money/every_payment_deleted.h"
+#include "support/money/every_document_deleted.h"
 #include "support/money/module_checks.h"
 #include "support/money/module_steps.h"
 #include "support/money/money_checks.h"
@@ -30,7 +30,8 @@ struct SeedRun {
     QStringList stored;
 };
 
-/// How often every payment is deleted, in a transaction that is then undone, to see each charge line back at nothing.
+/// How often every payment is deleted, in a transaction that is then undone, to see each charge line back at nothing,
+/// and then every other document, to see the site as it began.
 constexpr int stepsBetweenDeletes = 10;
 
 /// Runs one seed on a site of its own, checking everything after each step, and at its end.
@@ -45,14 +46,17 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     cashier.detachesPaidLines = true;
     cashier.changesDecimals = true;
     SeedRun run;
+    const QStringList start = siteAsLeft(db);
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
     ChargeLineWatch watch;
+    RentalLineWatch rentals;
     // Which stored payment is saved again unchanged after each step, drawn apart from the steps.
     QRandomGenerator resaving(seed);
     for (int number = 1; number <= steps; ++number) {
         const auto [name, result] = cashier.step();
         watch.look(db);
+        rentals.look(db);
         QStringList faults;
         if (result != Result::Idle) {
             if (result == Result::Stored && !run.stored.contains(name))
@@ -68,7 +72,7 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
             pastBefore = creditedPast(db);
         }
         if (faults.empty() && (number == steps || number % stepsBetweenDeletes == 0))
-            faults = everyPaymentDeletedFaults(db, watch);
+            faults = everyDocumentDeletedFaults(desk.site, watch, rentals, start);
         if (!faults.empty()) {
             run.fault = QString("seed %1, step %2 (%3): %4").arg(seed).arg(number).arg(name, faults.join("; "));
             break;

@@ -1,4 +1,5 @@
 #include "fees/charges/screens/charges_screens.h"
+#include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "schema/schema.h"
@@ -33,7 +34,7 @@ protected:
         return stored(from(tpubitem).orderBy({tpubitem.tnum}), {tpubitem.tnum, tpubitem.btradeno, tpubitem.backdate});
     }
 
-    Clerk clerk{*this, {addTicketScreens, addChargeScreens, addMasterDataScreens, addMemberScreens}};
+    Clerk clerk{*this, {addTicketScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};
 };
 KESTA_ON_BOTH_ENGINES(TicketScreens);
 
@@ -202,6 +203,35 @@ TEST_P(TicketScreens, ATakeOutStampsItsTicketsAndNoOtherTakeOutMayHoldThem)
 
 namespace kesta {
 namespace {
+
+TEST_P(TicketScreens, ASaleWhosePaymentIsEditedOrDeletedOwesWhatNoPaymentCovers)
+{
+    {
+        Transaction tx(db);
+        tx.update(ticket, {{ticket.listprice, Decimal(120)}, {ticket.vipprice, Decimal(120)}}, ticket.ticketno == "T1");
+        tx.commit();
+    }
+    clerk.open("tsale").press("新增").press("刷條碼").type("條碼編號", "A001").type("條碼編號", "A002").press("結束");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    clerk.press("繳費").type("現金", "200").type("折讓", "40").press("確定").acknowledge("存檔完成");
+    clerk.press("繳費").acknowledge("此張銷售單已繳款");
+
+    // The payment slip screen deletes the till's payment: the sale is due again whole, and is paid again.
+    clerk.open("paycharge2").press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_THAT(stored(from(tsale), {tsale.moneypay, tsale.discount}), ElementsAre("0|0"));
+    clerk.press("closebtn").press("繳費");
+    EXPECT_EQ(clerk.text("未收"), "240");
+    clerk.type("現金", "150").press("確定").acknowledge("存檔完成");
+    EXPECT_THAT(stored(from(tsale), {tsale.moneypay, tsale.discount}), ElementsAre("150|0"));
+
+    // Edited, the payment puts on the sale what it pays now.
+    clerk.open("paycharge2").press("修改").type("本次收現", "100").type("折　　讓", "20").press("存檔");
+    clerk.answer("是否存檔", Answer::Yes);
+    EXPECT_THAT(stored(from(paycharge), {paycharge.cashpay, paycharge.dispay}), ElementsAre("100|20"));
+    EXPECT_THAT(stored(from(tsale), {tsale.moneypay, tsale.discount}), ElementsAre("100|20"));
+    clerk.press("closebtn").press("繳費");
+    EXPECT_EQ(clerk.text("未收"), "120");
+}
 
 TEST_P(TicketScreens, ASaleByScanAndBatchIsPaidAtTheTillInTwoParts)
 {

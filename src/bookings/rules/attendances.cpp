@@ -32,30 +32,10 @@ Rows chargeLinesOf(const Reader& db, const QString& slip)
     return db.rows(from(chargei).where(chargei.tradeno == slip.trimmed()).orderBy({chargei.line_no}));
 }
 
-bool carriesPayment(const Row& chargeLine)
-{
-    return !chargeLine[chargei.payamo].isZero() || !chargeLine[chargei.actdate].isEmpty() ||
-           !chargeLine[chargei.recpno].isEmpty();
-}
-
 Refusal paidLineRefusal(const Row& chargeLine)
 {
     return Refusal{QString("S收費單 %1 第 %2 項已有繳費，不可刪除或變更科目、預計收款日")
                        .arg(chargeLine[chargei.tradeno], chargeLine[chargei.line_no].toString())};
-}
-
-/// A paid charge line must keep its fee line, fee item and due date.
-Verdict checkPaidLinesKept(const Rows& stored, const Rows& wanted)
-{
-    for (const Row& line : stored) {
-        if (!carriesPayment(line))
-            continue;
-        const Row* kept = wanted.find(initem.pkno == line[chargei.pkno]);
-        if (!kept || (*kept)[initem.itemno].trimmed() != line[chargei.itemno] ||
-            (*kept)[initem.exdate] != line[chargei.exdate])
-            return paidLineRefusal(line);
-    }
-    return {};
 }
 
 Rows wantedChargeLines(const Rows& feeLines)
@@ -72,6 +52,26 @@ Rows wantedChargeLines(const Rows& feeLines)
         line[chargei.pkno] = fee[initem.pkno];
     }
     return wanted;
+}
+
+/// A charge line that holds money, or that a payment or refund names, must keep its fee line, fee item and due date.
+/// So must one that carries a receipt number, as older data may.
+Verdict checkPaidFeeLinesKept(const Reader& db, const QString& slip, const Rows& feeLines)
+{
+    if (slip.isEmpty())
+        return {};
+    const Rows wanted = wantedChargeLines(feeLines);
+    if (const std::optional<Row> paid = paidLineNotKept(db, slip, wanted))
+        return paidLineRefusal(*paid);
+    for (const Row& line : chargeLinesOf(db, slip)) {
+        if (line[chargei.recpno].isEmpty())
+            continue;
+        const Row* kept = wanted.find(chargei.pkno == line[chargei.pkno]);
+        if (!kept || (*kept)[chargei.itemno].trimmed() != line[chargei.itemno] ||
+            (*kept)[chargei.exdate] != line[chargei.exdate])
+            return paidLineRefusal(line);
+    }
+    return {};
 }
 
 /// Each fee line takes what its charge line has paid; a line without one has paid nothing.
@@ -155,7 +155,7 @@ Verdict storeAttendance(Transaction& tx, Document& attendance, const QStringList
 
     if (const Verdict free = checkBookingFree(tx, booking, bookedBefore, number); free.refused())
         return free;
-    if (const Verdict kept = checkPaidLinesKept(chargeLinesOf(tx, slip), lines); kept.refused())
+    if (const Verdict kept = checkPaidFeeLinesKept(tx, slip, lines); kept.refused())
         return kept;
     if (!slip.isEmpty()) {
         Row chargeHeader(charge);
@@ -180,10 +180,8 @@ Verdict storeAttendance(Transaction& tx, Document& attendance, const QStringList
 Verdict eraseAttendance(Transaction& tx, const Document& stored)
 {
     const QString slip = stored.header[inclass.gtradeno].trimmed();
-    for (const Row& line : chargeLinesOf(tx, slip)) {
-        if (carriesPayment(line))
-            return paidLineRefusal(line);
-    }
+    if (const Verdict unpaid = checkPaidFeeLinesKept(tx, slip, Rows(initem)); unpaid.refused())
+        return unpaid;
     if (!slip.isEmpty())
         deleteChargeSlip(tx, slip);
     releaseBooking(tx, stored.header[inclass.btradeno], stored.header[inclass.tradeno]);

@@ -62,11 +62,14 @@ std::optional<Document> storedNow(const Reader& tx, const Row& header)
     return now ? std::optional(readDocument(tx, *now, registrationDetails())) : std::nullopt;
 }
 
+/// The slips go with the registration's fees, paid or not, but not under the payments and refunds that name their
+/// lines. What a line holds that nothing names goes too: the paid amount that the transfer gave it from the
+/// registration's own, or what a line re-keyed since kept of payments that name its old key.
 Verdict deleteSlip(Transaction& tx, const QString& number)
 {
     if (number.isEmpty())
         return {};
-    if (const Verdict unpaid = checkPaidLinesKept(tx, number); unpaid.refused())
+    if (const Verdict unpaid = checkPaidLinesKept(tx, number, Rows(), PaidBy::Named); unpaid.refused())
         return unpaid;
     deleteChargeSlip(tx, number);
     return {};

@@ -304,6 +304,7 @@ Outcome<ConsoleSaleNumbers> sellAtConsole(Site& site, const ConsoleSale& request
         sold.refused())
         return sold.refusal();
     slip->header[paycharge.tunpay] = request.panel.credit;
+    slip->header[paycharge.ticketsale] = numbers.sale;
     addPaymentLines(tx, site, *slip, sale.header);
     if (const Verdict paid = savePayment(tx, site, *slip, {.tax = TaxRule::AsGiven, .posting = Posting::Never});
         paid.refused())

@@ -62,6 +62,7 @@ struct PaychargeTable : Table {
     KESTA_NUMBER(taxrate, 10, 4); // in percent; 0 is read as 5
     KESTA_TEXT(schno, 10);
     KESTA_NUMBER(crdpay, 14, 4); // paid by card
+    KESTA_TEXT(ticketsale, 10);  // the ticket sale that the till or the console took this slip for; blank for others
 };
 extern const PaychargeTable paycharge;
 

@@ -1,5 +1,6 @@
 #include "tickets/rules/till.h"
 
+#include "fees/payments/rules/payment_followers.h"
 #include "fees/payments/rules/payment_slips.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
@@ -35,6 +36,61 @@ std::vector<TicketGroup> saleGroups(const Reader& db, const Settings& settings, 
         ordered.push_back(std::move(group));
     return ordered;
 }
+
+namespace {
+
+/// The stored sale that a payment was taken for. A slip stored before it named its sale is known by the tickets that
+/// its lines name, each line by its ticket type and numbers: none where they name no ticket, or tickets of more than
+/// one sale.
+std::optional<Row> salePaidBy(const Reader& db, const Document& payment)
+{
+    if (const QString named = payment.header[paycharge.ticketsale]; !named.isEmpty())
+        return db.find(tsale.tradeno, named);
+    std::optional<Row> sale;
+    for (const Row& line : payment[paychai]) {
+        if (!line[paychai.tradeno].isEmpty() || line[paychai.ticketno].isEmpty())
+            continue;
+        for (const QString& number : line[paychai.tnumrem].split(u',', Qt::SkipEmptyParts)) {
+            const QString onSale =
+                db.lookUp(tsitem.tradeno, tsitem.tnum == number.trimmed() && tsitem.ticketno == line[paychai.ticketno]);
+            if (onSale.isEmpty() || (sale && (*sale)[tsale.tradeno] != onSale))
+                return std::nullopt;
+            if (!sale)
+                sale = db.find(tsale.tradeno, onSale);
+        }
+    }
+    return sale;
+}
+
+/// What a payment put on the sale that it paid: its amount less its discount, and its discount.
+std::pair<Decimal, Decimal> paidOnSale(const Document* payment)
+{
+    if (!payment)
+        return {};
+    const Row& header = payment->header;
+    return {header[paycharge.totpay] - header[paycharge.dispay], header[paycharge.dispay]};
+}
+
+/// A payment of a sale that is edited or deleted takes back from the sale what it put there and puts on what it pays
+/// now, so that the sale is due again what no payment covers. A payment that outlives its sale changes nothing.
+void followSalePayment(Transaction& tx, const Document& before, const Document* after)
+{
+    const std::optional<Row> sale = salePaidBy(tx, before);
+    if (!sale)
+        return;
+    const auto [paidBefore, discountBefore] = paidOnSale(&before);
+    const auto [paidAfter, discountAfter] = paidOnSale(after);
+    if (paidBefore == paidAfter && discountBefore == discountAfter)
+        return;
+    tx.update(tsale,
+              {{tsale.moneypay, (*sale)[tsale.moneypay] - paidBefore + paidAfter},
+               {tsale.discount, (*sale)[tsale.discount] - discountBefore + discountAfter}},
+              hasRowId(sale->id()));
+}
+
+[[maybe_unused]] const bool followingSalePayments = (followPayments(followSalePayment), true);
+
+} // namespace
 
 Verdict checkTillNumbering(const Site& site)
 {
@@ -75,6 +131,7 @@ Outcome<QString> payTicketSale(const Site& site, const QString& saleNumber, cons
         return change.refusal();
     const int decimals = site.decimals().amount;
     header[paycharge.cashino] = *number;
+    header[paycharge.ticketsale] = current[tsale.tradeno];
     header[paycharge.ctmno] = payment.member;
     header[paycharge.taxmark] = payment.taxKind                   ? payment.taxKind
                                 : current[tsale.taxmark].isZero() ? int(defaultTaxKind(site.settings()))

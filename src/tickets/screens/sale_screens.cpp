@@ -46,7 +46,9 @@ void pay(Screen& screen)
 {
     if (screen.isEditing())
         return;
-    const Row& sale = screen.record();
+    // What is due is read afresh: a payment of the sale may have been edited or deleted since the sale was shown.
+    const std::optional<Row> stored = screen.db().find(tsale.tradeno, screen.record()[tsale.tradeno]);
+    const Row& sale = stored ? *stored : screen.record();
     if (dueOnSale(sale) <= Decimal())
         return void(screen.msgbox("S 此張銷售單已繳款"));
     const Rows& lines = screen.lines(tsitem);

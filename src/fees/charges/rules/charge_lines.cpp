@@ -103,7 +103,7 @@ Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key)
     return withBalances(db, key.matches(), {chargei.line_no});
 }
 
-Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted)
+std::optional<Row> paidLineNotKept(const Reader& db, const QString& slipNumber, const Rows& wanted, PaidBy paid)
 {
     // Paired as bringChargeSlipInLine pairs them: each wanted line, in order, with the first stored line of its pkno
     // that is still free.
@@ -127,16 +127,24 @@ Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Ro
     }
     for (int index = 0; index < stored.size(); ++index) {
         const Row& line = stored[index];
-        if (line[chargei.payamo].isZero() && !named.contains({line[chargei.itemno], line[chargei.exdate]}))
+        const bool holds = paid == PaidBy::HeldOrNamed && !line[chargei.payamo].isZero();
+        if (!holds && !named.contains({line[chargei.itemno], line[chargei.exdate]}))
             continue;
         const Row* same = pairedWith[index];
         const auto unchanged = [&](const Column& column) {
             return !same->has(column) || same->value(column) == line.value(column);
         };
         if (!same || !unchanged(chargei.itemno) || !unchanged(chargei.exdate))
-            return Refusal{QString("S 收費單 %1 第 %2 項已有繳款或退費，不可刪除，也不可更改科目或日期")
-                               .arg(slipNumber, line.value(chargei.line_no).toString())};
+            return line;
     }
+    return std::nullopt;
+}
+
+Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted, PaidBy paid)
+{
+    if (const std::optional<Row> line = paidLineNotKept(db, slipNumber, wanted, paid))
+        return Refusal{QString("S 收費單 %1 第 %2 項已有繳款或退費，不可刪除，也不可更改科目或日期")
+                           .arg(slipNumber, line->value(chargei.line_no).toString())};
     return {};
 }
 

@@ -65,10 +65,24 @@ Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condit
 /// The lines that share the key, in line order, open or not.
 Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key);
 
+/// What makes a charge line paid, for `checkPaidLinesKept`.
+enum class PaidBy {
+    /// What it holds, or a payment or refund that names it.
+    HeldOrNamed,
+    /// Only a payment or refund that names it. For a document whose delete takes its slips, paid or not, with it: what
+    /// a line holds that nothing names protects no payment, as the money of a line that was re-keyed, whose payments
+    /// name its old key.
+    Named,
+};
+
 /// Whether the stored slip may be made to hold only the wanted lines, recognised by `pkno` as
 /// `bringChargeSlipInLine` recognises them: a line that carries a payment, or that a payment or refund names, may be
 /// neither dropped nor given another fee item or due date, by which they name it. The refusal names slip and line. No
 /// wanted lines stands for deleting the slip.
-Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted = Rows());
+Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted = Rows(),
+                           PaidBy paid = PaidBy::HeldOrNamed);
+/// The first stored line that `checkPaidLinesKept` would refuse for, for a caller with a message of its own.
+std::optional<Row> paidLineNotKept(const Reader& db, const QString& slipNumber, const Rows& wanted = Rows(),
+                                   PaidBy paid = PaidBy::HeldOrNamed);
 
 } // namespace kesta

@@ -4,6 +4,7 @@
 #include "fees/invoices/rules/invoice_hold.h"
 #include "fees/invoices/rules/voiding.h"
 #include "fees/payments/rules/paid_elsewhere.h"
+#include "fees/payments/rules/payment_followers.h"
 #include "fees/payments/rules/payment_voucher.h"
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
@@ -305,10 +306,13 @@ Verdict savePayment(Transaction&, const Site& site, Document& slip, const Paymen
     // What the slip's live invoice prints stays as it is, whatever the save recalculates.
     const InvoiceHold hold(site, attempt, slip.header);
     Document copy = slip;
+    const auto before = slip.header.isNew() ? std::nullopt : storedVersion(attempt, slip.header);
     if (const Verdict verdict = store(attempt, site, copy, options); verdict.refused())
         return verdict;
     if (const Verdict verdict = hold.verdict(attempt, copy.header); verdict.refused())
         return verdict;
+    if (before)
+        tellPaymentFollowers(attempt, *before, &copy);
     attempt.commit();
     slip = std::move(copy);
     return {};
@@ -326,6 +330,7 @@ Verdict deletePayment(Transaction& tx, const Row& header)
     ledger.write(tx);
     deleteVoucher(tx, stored->header[paycharge.cashno]);
     erase(tx, *stored);
+    tellPaymentFollowers(tx, *stored, nullptr);
     return {};
 }
 
