@@ -53,6 +53,47 @@ TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
     EXPECT_THAT(stored({chargei.tradeno}), ElementsAre("C0"));
 }
 
+TEST_P(ChargeRules, ALineGivenAnotherKeyCarriesWhatItWasPaid)
+{
+    addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"B", 200}, {"E", 50, {2026, 5, 1}, 50}});
+    Transaction tx(db);
+    for (int line = 1; line <= 3; ++line)
+        tx.update(chargei, {{chargei.pkno, line + 6}}, chargei.line_no == line);
+    tx.commit();
+    const auto bringInLine = [this](const std::vector<std::tuple<int, QString, Date>>& lines) {
+        Row header({charge.tradeno, charge.ctmno});
+        header[charge.tradeno] = "C1";
+        header[charge.ctmno] = "M1";
+        // With what a line carried blank, as a caller that builds its lines afresh has it.
+        Rows wanted({chargei.pkno, chargei.itemno, chargei.exdate, chargei.amount, chargei.carried});
+        for (const auto& [pkno, item, due] : lines) {
+            Row& line = wanted.add();
+            line[chargei.pkno] = pkno;
+            line[chargei.itemno] = item;
+            line[chargei.exdate] = due;
+            line[chargei.amount] = 100;
+        }
+        Transaction tx(db);
+        bringChargeSlipInLine(tx, header, wanted);
+        tx.commit();
+        return stored({chargei.itemno, chargei.payamo, chargei.carried});
+    };
+    const Date due{2026, 5, 1};
+    EXPECT_THAT(bringInLine({{7, "C", due}, {8, "B", due}, {9, "E", due}}), ElementsAre("C 40 40", "B 0 0", "E 50 0"));
+    EXPECT_THAT(bringInLine({{7, "C", due}, {8, "B", due}, {9, "E ", due}}), ElementsAre("C 40 40", "B 0 0", "E 50 0"))
+        << "kept, and with its key as it was";
+
+    Transaction paid(db);
+    paid.update(chargei, {{chargei.payamo, 90}}, chargei.pkno == 7);
+    paid.commit();
+    EXPECT_THAT(bringInLine({{7, "D", due}, {8, "B", due}, {9, "E", {2026, 5, 2}}}),
+                ElementsAre("D 90 90", "B 0 0", "E 50 50"));
+
+    Row copy = db.rows(chargei_v.query("C1"))[0];
+    forgetPayments(copy);
+    EXPECT_EQ(copy[chargei.carried], Decimal()) << "a copy owes afresh";
+}
+
 TEST_P(ChargeRules, OpenLinesAreNeitherClosedNorPaid)
 {
     addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"A", 200, {}, 200}, {"A", 300, {}, 0, true}});
