@@ -8,6 +8,23 @@ namespace {
 class ChargeRules : public ChargesTest {};
 KESTA_ON_BOTH_ENGINES(ChargeRules);
 
+using WantedLines = std::vector<std::tuple<int, QString, Date>>;
+
+/// Lines by pkno, fee item and due date, each charging the amount, as a caller that builds its lines afresh has them.
+Rows wantedLines(const WantedLines& lines, int amount, Columns columns = {})
+{
+    columns.insert(columns.begin(), {chargei.pkno, chargei.itemno, chargei.exdate, chargei.amount});
+    Rows wanted(columns);
+    for (const auto& [pkno, item, due] : lines) {
+        Row& line = wanted.add();
+        line[chargei.pkno] = pkno;
+        line[chargei.itemno] = item;
+        line[chargei.exdate] = due;
+        line[chargei.amount] = amount;
+    }
+    return wanted;
+}
+
 TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
 {
     const auto bringInLine = [this](const char* member, const std::vector<std::array<int, 3>>& lines) {
@@ -60,21 +77,13 @@ TEST_P(ChargeRules, ALineGivenAnotherKeyCarriesWhatItWasPaid)
     for (int line = 1; line <= 3; ++line)
         tx.update(chargei, {{chargei.pkno, line + 6}}, chargei.line_no == line);
     tx.commit();
-    const auto bringInLine = [this](const std::vector<std::tuple<int, QString, Date>>& lines) {
+    const auto bringInLine = [this](const WantedLines& lines) {
         Row header({charge.tradeno, charge.ctmno});
         header[charge.tradeno] = "C1";
         header[charge.ctmno] = "M1";
-        // With what a line carried blank, as a caller that builds its lines afresh has it.
-        Rows wanted({chargei.pkno, chargei.itemno, chargei.exdate, chargei.amount, chargei.carried});
-        for (const auto& [pkno, item, due] : lines) {
-            Row& line = wanted.add();
-            line[chargei.pkno] = pkno;
-            line[chargei.itemno] = item;
-            line[chargei.exdate] = due;
-            line[chargei.amount] = 100;
-        }
+        // With what a line carried blank.
         Transaction tx(db);
-        bringChargeSlipInLine(tx, header, wanted);
+        bringChargeSlipInLine(tx, header, wantedLines(lines, 100, {chargei.carried}));
         tx.commit();
         return stored({chargei.itemno, chargei.payamo, chargei.carried});
     };
@@ -112,16 +121,8 @@ TEST_P(ChargeRules, APaidLineIsNeitherDroppedNorRekeyed)
     tx.update(chargei, {{chargei.pkno, 7}}, chargei.line_no == 1);
     tx.update(chargei, {{chargei.pkno, 8}}, chargei.line_no == 2);
     tx.commit();
-    const auto check = [this](const QString& slip, const std::vector<std::tuple<int, QString, Date>>& lines) {
-        Rows wanted({chargei.pkno, chargei.itemno, chargei.exdate, chargei.amount});
-        for (const auto& [pkno, item, due] : lines) {
-            Row& line = wanted.add();
-            line[chargei.pkno] = pkno;
-            line[chargei.itemno] = item;
-            line[chargei.exdate] = due;
-            line[chargei.amount] = 999;
-        }
-        return checkPaidLinesKept(db, slip, wanted).message();
+    const auto check = [this](const QString& slip, const WantedLines& lines) {
+        return checkPaidLinesKept(db, slip, wantedLines(lines, 999)).message();
     };
     const Date due{2026, 5, 1};
     const QString refused = "S 收費單 C1 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期";
