@@ -96,6 +96,9 @@ struct ChargeiTable : Table {
     KESTA_TEXT(regidno, 15);
     KESTA_TEXT(schjno, 10);
     KESTA_TEXT(sclassno, 15);
+    /// What the line was paid as it last took another fee item or due date: payments that name its old key credited
+    /// it, and no payment of its present key takes it back.
+    KESTA_NUMBER(carried, 14, 2);
 
     const TextColumn& remark(int n) const { return numbered(rem1, n, 5); }
 };

@@ -8,6 +8,23 @@ namespace {
 class ChargeRules : public ChargesTest {};
 KESTA_ON_BOTH_ENGINES(ChargeRules);
 
+using WantedLines = std::vector<std::tuple<int, QString, Date>>;
+
+/// Lines by pkno, fee item and due date, each charging the amount, as a caller that builds its lines afresh has them.
+Rows wantedLines(const WantedLines& lines, int amount, Columns columns = {})
+{
+    columns.insert(columns.begin(), {chargei.pkno, chargei.itemno, chargei.exdate, chargei.amount});
+    Rows wanted(columns);
+    for (const auto& [pkno, item, due] : lines) {
+        Row& line = wanted.add();
+        line[chargei.pkno] = pkno;
+        line[chargei.itemno] = item;
+        line[chargei.exdate] = due;
+        line[chargei.amount] = amount;
+    }
+    return wanted;
+}
+
 TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
 {
     const auto bringInLine = [this](const char* member, const std::vector<std::array<int, 3>>& lines) {
@@ -53,6 +70,39 @@ TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
     EXPECT_THAT(stored({chargei.tradeno}), ElementsAre("C0"));
 }
 
+TEST_P(ChargeRules, ALineGivenAnotherKeyCarriesWhatItWasPaid)
+{
+    addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"B", 200}, {"E", 50, {2026, 5, 1}, 50}});
+    Transaction tx(db);
+    for (int line = 1; line <= 3; ++line)
+        tx.update(chargei, {{chargei.pkno, line + 6}}, chargei.line_no == line);
+    tx.commit();
+    const auto bringInLine = [this](const WantedLines& lines) {
+        Row header({charge.tradeno, charge.ctmno});
+        header[charge.tradeno] = "C1";
+        header[charge.ctmno] = "M1";
+        // With what a line carried blank.
+        Transaction tx(db);
+        bringChargeSlipInLine(tx, header, wantedLines(lines, 100, {chargei.carried}));
+        tx.commit();
+        return stored({chargei.itemno, chargei.payamo, chargei.carried});
+    };
+    const Date due{2026, 5, 1};
+    EXPECT_THAT(bringInLine({{7, "C", due}, {8, "B", due}, {9, "E", due}}), ElementsAre("C 40 40", "B 0 0", "E 50 0"));
+    EXPECT_THAT(bringInLine({{7, "C", due}, {8, "B", due}, {9, "E ", due}}), ElementsAre("C 40 40", "B 0 0", "E 50 0"))
+        << "kept, and with its key as it was";
+
+    Transaction paid(db);
+    paid.update(chargei, {{chargei.payamo, 90}}, chargei.pkno == 7);
+    paid.commit();
+    EXPECT_THAT(bringInLine({{7, "D", due}, {8, "B", due}, {9, "E", {2026, 5, 2}}}),
+                ElementsAre("D 90 90", "B 0 0", "E 50 50"));
+
+    Row copy = db.rows(chargei_v.query("C1"))[0];
+    forgetPayments(copy);
+    EXPECT_EQ(copy[chargei.carried], Decimal()) << "a copy owes afresh";
+}
+
 TEST_P(ChargeRules, OpenLinesAreNeitherClosedNorPaid)
 {
     addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"A", 200, {}, 200}, {"A", 300, {}, 0, true}});
@@ -71,16 +121,8 @@ TEST_P(ChargeRules, APaidLineIsNeitherDroppedNorRekeyed)
     tx.update(chargei, {{chargei.pkno, 7}}, chargei.line_no == 1);
     tx.update(chargei, {{chargei.pkno, 8}}, chargei.line_no == 2);
     tx.commit();
-    const auto check = [this](const QString& slip, const std::vector<std::tuple<int, QString, Date>>& lines) {
-        Rows wanted({chargei.pkno, chargei.itemno, chargei.exdate, chargei.amount});
-        for (const auto& [pkno, item, due] : lines) {
-            Row& line = wanted.add();
-            line[chargei.pkno] = pkno;
-            line[chargei.itemno] = item;
-            line[chargei.exdate] = due;
-            line[chargei.amount] = 999;
-        }
-        return checkPaidLinesKept(db, slip, wanted).message();
+    const auto check = [this](const QString& slip, const WantedLines& lines) {
+        return checkPaidLinesKept(db, slip, wantedLines(lines, 999)).message();
     };
     const Date due{2026, 5, 1};
     const QString refused = "S 收費單 C1 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期";

@@ -53,10 +53,7 @@ void ChargeLineWatch::look(const Reader& db)
         upset_.insert(was.key);
         if (is != now.end() && (was.carries || detached_.contains(id))) {
             detached_.insert(id);
-            const auto left = paidAsItLeft_.try_emplace(id, was.paid).first;
-            left->second = std::min(left->second, was.paid);
-            upset_.insert(is->second.key);
-            joined_.insert(is->second.key);
+            paidAsItLeft_[id] = was.paid;
         }
     }
     seen_ = std::move(now);
@@ -90,16 +87,23 @@ QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch
     for (const Row& line : db.rows(from(chargei))) {
         const Decimal amount = line[chargei.amount];
         const Decimal paid = line[chargei.payamo];
-        if (paid < std::min({amount, Decimal(), watch.paidAsItLeft(line.id())})) {
+        const bool ownedByPayments = !transferred.contains(line.id());
+        const bool detached = watch.detached().contains(line.id());
+        const Decimal carried = watch.paidAsItLeft(line.id());
+        if (detached && ownedByPayments) {
+            if (paid != carried)
+                faults += QString("%1 is left %2 paid on %3 once every payment is deleted, where it carried %4 from "
+                                  "the key it left")
+                              .arg(describe(line), paid.toString(), amount.toString(), carried.toString());
+            continue;
+        }
+        if (paid < std::min({amount, Decimal(), carried})) {
             faults += QString("%1 is left %2 paid on %3, below nothing or past its reduction, once every payment is "
                               "deleted")
                           .arg(describe(line), paid.toString(), amount.toString());
             continue;
         }
-        const bool ownedByPayments = !transferred.contains(line.id());
-        const bool keptItsPayments =
-            !watch.detached().contains(line.id()) && !watch.joined().contains(keyOfChargeLine(line));
-        if (!ownedByPayments || !keptItsPayments)
+        if (!ownedByPayments)
             continue;
         if (!paid.isZero())
             faults += QString("%1 is left %2 paid on %3 once every payment is deleted")

@@ -22,15 +22,12 @@ public:
 
     /// The lines, by row id, that changed key while they carried money or a close. What they carried stays on them.
     const std::set<RowId>& detached() const { return detached_; }
-    /// The least that a detached line was paid as it left a key: a payment may have left it below nothing by then, and
-    /// what it charges may have changed since.
+    /// What a detached line was paid as it last left a key: what it carries, which the payments of its present key
+    /// leave on it.
     Decimal paidAsItLeft(RowId line) const;
-    /// The keys that such a line joined: deleting the payments of the key may take back from the detached line what
-    /// another line of the key was paid, or the other way round.
-    const std::set<ChargeLineKey>& joined() const { return joined_; }
-    /// The keys that lost a line, gone or re-keyed, and those that a detached line joined: what their payment lines
-    /// credit is no longer all on their lines, as the money of a line that left went with it, a payment begun before
-    /// may credit the line that left and so credits nothing, and a line that joined brought money of its own.
+    /// The keys that lost a line, gone or re-keyed: what their payment lines credit is no longer all on their lines, as
+    /// the money of a line that left went with it, and a payment begun before may credit the line that left and so
+    /// credits nothing.
     const std::set<ChargeLineKey>& upset() const { return upset_; }
 
 private:
@@ -42,7 +39,6 @@ private:
     std::map<RowId, Seen> seen_;
     std::set<RowId> detached_;
     std::map<RowId, Decimal> paidAsItLeft_;
-    std::set<ChargeLineKey> joined_;
     std::set<ChargeLineKey> upset_;
 };
 
@@ -52,9 +48,10 @@ private:
 QStringList deleteEveryPayment(Transaction& tx);
 
 /// What is wrong with the charge lines once every payment is deleted: each line that only payments pay and that never
-/// left its payments is at 0 and open (closed only where it charges nothing), and no line at all is below nothing or
-/// past its reduction, but for what a detached line carried below that as it left. Lines that the registration
-/// transfer gave a paid amount of their registration's are left out.
+/// left its payments is at 0 and open (closed only where it charges nothing), each that left them holds just what it
+/// was paid as it last left a key, and no line at all is below nothing or past its reduction, but for what a detached
+/// line carried below that. Lines that the registration transfer gave a paid amount of their registration's are held
+/// only to that bound.
 QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch);
 
 /// Deletes every payment in a transaction that is then undone, and tells what `deleteEveryPayment` and

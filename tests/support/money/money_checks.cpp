@@ -39,7 +39,7 @@ void checkPaidAmounts(const Books& books, const std::set<ChargeLineKey>& cut, QS
     std::map<ChargeLineKey, Decimal> surplus;
     std::map<QString, Decimal> paidOnSlip;
     for (const Row& line : books[chargei]) {
-        surplus[keyOfChargeLine(line)] += line[chargei.payamo];
+        surplus[keyOfChargeLine(line)] += paidUnderItsKey(line);
         paidOnSlip[line[chargei.tradeno]] += line[chargei.payamo];
     }
     for (const Row& line : books[paychai]) {
@@ -138,7 +138,8 @@ void checkPaymentsCredit(const Books& books, const std::set<QString>& typedApart
 }
 
 /// The balance that the consoles show a member is what the member's charge slips charge less what payment lines
-/// credit on them; on a key that was cut, less what its lines hold.
+/// credit on them and less what lines carried from a key that they left; on a key that was cut, less what its lines
+/// hold.
 void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLineKey>& cut, QStringList& faults)
 {
     std::map<QString, QString> memberOfSlip;
@@ -146,9 +147,9 @@ void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLi
         memberOfSlip[slip[charge.tradeno]] = slip[charge.ctmno];
     std::map<QString, Decimal> owed;
     for (const Row& line : books[chargei]) {
-        owed[memberOfSlip[line[chargei.tradeno]]] += line[chargei.amount];
-        if (cut.contains(keyOfChargeLine(line)))
-            owed[memberOfSlip[line[chargei.tradeno]]] -= line[chargei.payamo];
+        Decimal& member = owed[memberOfSlip[line[chargei.tradeno]]];
+        member += line[chargei.amount];
+        member -= cut.contains(keyOfChargeLine(line)) ? line[chargei.payamo] : line[chargei.carried];
     }
     for (const Row& line : books[paychai]) {
         if (!line[paychai.tradeno].isEmpty() && !cut.contains(chargeKeyOf(line)))

@@ -1,5 +1,6 @@
 #include "fees/charges/rules/charge_lines.h"
 
+#include "platform/core/text.h"
 #include "schema/mq/payments.h"
 
 #include <set>
@@ -61,6 +62,21 @@ void forgetPayments(Row& line)
     line[chargei.clsnote].clear();
     line[chargei.actdate] = Date();
     line[chargei.recpno].clear();
+    line[chargei.carried] = 0;
+}
+
+Decimal paidUnderItsKey(const Row& line)
+{
+    return line[chargei.payamo] - line[chargei.carried];
+}
+
+void carryPaidAcrossNewKeys(Rows& lines)
+{
+    for (Row& line : lines) {
+        const bool sameItem = trimBlanks(line.original(chargei.itemno).toString()) == trimBlanks(line[chargei.itemno]);
+        if (!line.isNew() && !(sameItem && line.original(chargei.exdate) == line.value(chargei.exdate)))
+            line[chargei.carried] = line[chargei.payamo];
+    }
 }
 
 Condition chargeLineNotClosed()

@@ -36,6 +36,11 @@ Decimal balanceOfChargeLine(const Row& line);
 void closeOnlyIfPaid(Row& line);
 /// Makes a copy of a line a debt of its own: unpaid and open.
 void forgetPayments(Row& line);
+/// What the payments that name the line's present key have paid on it: `payamo` less what it carried from another.
+Decimal paidUnderItsKey(const Row& line);
+/// A stored line given another fee item or due date leaves the payments that named it behind: what it is paid then it
+/// carries, and no payment of its new key takes that back. Before the lines are written.
+void carryPaidAcrossNewKeys(Rows& lines);
 
 // A line can be closed with a balance (refunded, or waived), and paid without being closed.
 Condition chargeLineNotClosed();

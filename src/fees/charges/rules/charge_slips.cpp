@@ -1,5 +1,7 @@
 #include "fees/charges/rules/charge_slips.h"
 
+#include "fees/charges/rules/charge_lines.h"
+
 namespace kesta {
 
 namespace {
@@ -24,6 +26,7 @@ void store(Transaction& tx, Row& header, Rows& lines)
         line[chargei.datadate] = header[charge.datadate];
         line[chargei.ctmno] = header[charge.ctmno];
     }
+    carryPaidAcrossNewKeys(lines);
     tx.save(lines);
     addUp(header, lines);
     tx.save(header);
@@ -40,7 +43,7 @@ void rewriteKeepingPayments(Row& line, const Row& wanted)
 {
     line.copyFrom(wanted);
     for (const ColumnRef& column :
-         Columns{chargei.payamo, chargei.clsmark, chargei.clsnote, chargei.actdate, chargei.recpno})
+         Columns{chargei.payamo, chargei.clsmark, chargei.clsnote, chargei.actdate, chargei.recpno, chargei.carried})
         line.set(*column, line.original(*column));
 }
 

@@ -1,5 +1,6 @@
 #include "fees/charges/rules/edited_slips.h"
 
+#include "fees/charges/rules/charge_lines.h"
 #include "fees/charges/rules/charge_slips.h"
 
 namespace kesta {
@@ -23,6 +24,7 @@ void closeUpCharges(Document& slip)
 
 void saveChargeSlip(Transaction& tx, Document& slip)
 {
+    carryPaidAcrossNewKeys(slip[chargei]);
     write(tx, slip);
     recomputeChargeSlip(tx, slip.header[charge.tradeno]);
 }

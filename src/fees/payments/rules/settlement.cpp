@@ -43,9 +43,10 @@ Decimal partThatFits(Decimal amount, Decimal room)
     return room < 0 ? std::clamp(amount, room, Decimal()) : std::clamp(amount, Decimal(), room);
 }
 
+/// What the payments of the line's key have paid on it, which is all that they can take back.
 Decimal paidOn(const Row& line)
 {
-    return line[chargei.payamo];
+    return paidUnderItsKey(line);
 }
 
 struct Share {

@@ -32,7 +32,8 @@ struct SettlementMarks {
 ///
 /// Where several charge lines share a key, money fills the open ones in line order, with the one that the payment line
 /// was made from even if it is closed, the last taking any excess, and is taken back in the opposite order, each line
-/// giving back what it holds; a payment line that pays and closes nothing reaches the first of them both ways.
+/// giving back what payments of its key paid on it: not what it carried from a fee item or due date that it had
+/// before. A payment line that pays and closes nothing reaches the first of them both ways.
 /// A payment line that closes its own charge line pays that one first, because whatever it leaves there is waived.
 class ChargeLedger {
 public:
