@@ -51,12 +51,20 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
 {
     const int year = calendarYear(site, criteria.year);
     Rows lines = emptyPlanWorkList();
+    // Column by column, each plan's into its line's of the same name.
+    const std::vector<std::pair<const Column*, const Column*>> copied{
+        {&mebplani.ctmno, &chargei.ctmno},   {&mebplani.line_no, &chargei.line_no}, {&mebplani.itemno, &chargei.itemno},
+        {&mebplani.amount, &chargei.amount}, {&mebplani.groupno, &chargei.groupno}, {&mebplani.rem1, &chargei.rem1},
+        {&mebplani.rem2, &chargei.rem2},     {&mebplani.rem3, &chargei.rem3},       {&mebplani.rem4, &chargei.rem4},
+        {&mebplani.rem5, &chargei.rem5},     {&ctm.ctmname, &ctm.ctmname},          {&costi.itemname, &costi.itemname},
+        {&mebplani.rem1, &chargei.rem}};
     site.db().forEach(matchingPlans(criteria), [&](const Row& plan) {
         progress(lines.size(), 0);
         // A month or day among the criteria is that of every plan found.
         const Date planned(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt());
-        Row& line = lines.add(plan);
-        line[chargei.rem] = plan[mebplani.rem1];
+        Row& line = lines.add();
+        for (const auto& [from, to] : copied)
+            line.set(*to, plan.value(*from));
         line[chargei.exdate] = criteria.due.isEmpty() ? planned : criteria.due;
     });
     if (lines.empty())
