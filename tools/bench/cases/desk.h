@@ -313,7 +313,4 @@ struct PickerPlace {
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
 
-/// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.
-double bareBatchCharge(const SitePlace& place, int);
-
 } // namespace kesta
