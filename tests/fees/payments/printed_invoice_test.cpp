@@ -130,7 +130,42 @@ TEST_P(PrintedInvoices, APrintedPaymentIsNeitherChangedNorDeletedUntilItsInvoice
     // The register still gives the voided number to the slip that is gone.
     clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定").type("本次收現", "500");
     clerk.press("沖繳費單").type("發票號碼", "AB00000100").press("存檔");
-    clerk.acknowledge("發票號碼 AB00000100 已開給繳款單 P00001");
+    clerk.acknowledge("發票號碼 AB00000100 已配號給繳款單 P00001");
+}
+
+TEST_P(PrintedInvoices, ATypedNumberIsKeptInCapitalsAndRefusedWhereItIsGivenOrVoided)
+{
+    addInvoicePurchase(*this, 3);
+    payAtFullScreen();
+    printInvoice();
+    voidInvoice("ab00000160");
+    EXPECT_EQ(stored({badrecp.recpno}), "AB00000160");
+    raiseCharge("C2", "M2", {{"A", 500}});
+    raiseCharge("C3", "M1", {{"A", 700}});
+    const QStringList before = books();
+
+    // However its letters are typed, a number given or voided is refused, and the clerk is back at its box.
+    clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定").type("本次收現", "500");
+    clerk.press("沖繳費單");
+    const std::pair<const char*, const char*> refusals[] = {
+        {"ab00000100", "發票號碼 AB00000100 已開給繳款單 P00001,不可重複使用"},
+        {"Ab00000160", "發票號碼 AB00000160 已作廢,不可重複使用"},
+    };
+    for (const auto& [typed, refusal] : refusals) {
+        SCOPED_TRACE(typed);
+        clerk.type("發票號碼", typed).press("存檔").acknowledge(refusal);
+        EXPECT_EQ(clerk.focused(), "recpno");
+        EXPECT_EQ(books(), before);
+    }
+    clerk.keys("ab00000170").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(stored({paycharge.ctmno, paycharge.recpno, paycharge.outmark}), "M1 AB00000100 0 / M2 AB00000170 0");
+
+    // The checkout takes it so too.
+    clerk.open("paycharge3").type("會員代號", "M1").enter({"700"}).type("發票號碼", "ab00000170").press("沖　帳");
+    clerk.press("確定結帳").acknowledge("發票號碼 AB00000170 已開給繳款單");
+    EXPECT_EQ(clerk.focused(), "recpno");
+    clerk.keys("ab00000180").press("確定結帳");
+    EXPECT_EQ(stored({paycharge.recpno}), "AB00000100 / AB00000170 / AB00000180");
 }
 
 TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)
