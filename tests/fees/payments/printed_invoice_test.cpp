@@ -1,5 +1,7 @@
 #include "fees/invoices/invoice_site.h"
 #include "fees/invoices/rules/invoice_hold.h"
+#include "fees/invoices/rules/invoice_run.h"
+#include "fees/invoices/rules/voiding.h"
 #include "fees/invoices/screens/invoices_screens.h"
 #include "fees/payments/payment_fixture.h"
 #include "fees/payments/screens/payments_screens.h"
@@ -7,10 +9,12 @@
 #include "support/clerk/clerk.h"
 #include "support/money/invoice_checks.h"
 #include "support/money/money_checks.h"
+#include "support/money/random_cashier.h"
 
 namespace kesta {
 namespace {
 
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 class PrintedInvoices : public SiteTest, public FeeBooks {
@@ -240,6 +244,75 @@ TEST_P(PrintedInvoices, ARollInvoiceHoldsItsSlipForEveryPage)
     clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
     EXPECT_EQ(stored({paycharge.cashino}), "");
     expectListAsSlips();
+}
+
+class RandomInvoices : public SiteTest {};
+KESTA_ON_BOTH_ENGINES(RandomInvoices);
+
+TEST_P(RandomInvoices, TheCheckFindsANumberInEitherCaseOnTwoSlipsAndAVoidedOneComeToAnotherSlip)
+{
+    InvoiceWatch watch;
+    const auto slip = [this](const char* number, const char* invoice) {
+        addRow(paycharge, {{paycharge.cashino, number}, {paycharge.recpno, invoice}});
+    };
+    slip("P1", "AB00000100");
+    addRow(badrecp, {{badrecp.recpno, "AB00000100"}});
+    slip("P2", "CD00000500");
+    EXPECT_THAT(watch.faults(db), IsEmpty());
+    Transaction tx(db);
+    tx.update(paycharge, {{paycharge.recpno, ""}}, paycharge.cashino == "P1");
+    tx.commit();
+    slip("P3", "ab00000100");
+    slip("P4", "cd00000500");
+    EXPECT_THAT(watch.faults(db),
+                ElementsAre("invoice CD00000500 is on slips P2 and P4",
+                            "voided invoice AB00000100 is on slip P3, which did not carry it when it was voided"));
+}
+
+TEST_P(RandomInvoices, NoNumberIsOnTwoSlipsNorComesToAnotherOnceVoided)
+{
+    RandomCashier::furnish(db);
+    // Numbers enough for every slip of the sequence.
+    addInvoicePurchase(*this, 3);
+    Transaction tx(db);
+    tx.update(recpseq, {{recpseq.init3, "00000000"}, {recpseq.final3, "99999999"}, {recpseq.final2, "99999999"}},
+              recpseq.tradeno == "I00001");
+    tx.commit();
+    prompter.onOtherMessage = [](const Message& message) { return message.defaultAnswer; };
+    RandomCashier cashier(site, 2026);
+    cashier.typesInvoiceNumbers = true;
+    // The back office voids a number that a clerk typed, or one that no slip has carried, as a spoilt form.
+    cashier.extras.push_back(
+        {"void", 2, [this](QRandomGenerator& random) {
+             const auto typed = db.rows(from(paycharge).where(startsWith(paycharge.recpno, "WC")).reversed().limit(1));
+             Row voiding(badrecp);
+             voiding[badrecp.recpno] = !typed.empty() && random.bounded(2) == 0
+                                           ? typed[0][paycharge.recpno]
+                                           : QString("WC%1").arg(random.bounded(100000000), 8, 10, QChar(u'0'));
+             voiding[badrecp.datadate] = site.today();
+             Transaction tx(db);
+             if (isVoided(tx, voiding[badrecp.recpno]))
+                 return RandomCashier::Result::Idle;
+             static_cast<void>(saveVoiding(tx, voiding));
+             tx.commit();
+             return RandomCashier::Result::Stored;
+         }});
+    InvoiceWatch watch;
+    const InvoiceCriteria invoices{.slipNumbers = {"", "~"}, .purchase = "I00001", .zeroRatedToo = true};
+    const InvoiceOutput printer{.putOut = [](const std::vector<ReportJob>&) { return true; }};
+    for (int number = 1; number <= 1000; ++number) {
+        QString name = "invoice run";
+        if (number % 16 == 0)
+            runInvoices(site, invoices, printer);
+        else
+            name = cashier.step().name;
+        SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
+        ASSERT_THAT(watch.faults(db), IsEmpty());
+    }
+    // The run gave numbers, some were voided, and typed ones were stored.
+    EXPECT_TRUE(db.exists(from(paycharge).where(startsWith(paycharge.recpno, "AB"))));
+    EXPECT_TRUE(db.exists(from(badrecp)));
+    EXPECT_TRUE(db.exists(from(paycharge).where(startsWith(paycharge.recpno, "WC"))));
 }
 
 } // namespace
