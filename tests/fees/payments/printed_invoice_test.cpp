@@ -144,6 +144,8 @@ TEST_P(PrintedInvoices, ATypedNumberIsKeptInCapitalsAndRefusedWhereItIsGivenOrVo
     printInvoice();
     voidInvoice("ab00000160");
     EXPECT_EQ(stored({badrecp.recpno}), "AB00000160");
+    // As an earlier version stored what the clerk typed.
+    addRow(paycharge, {{paycharge.cashino, "Q00001"}, {paycharge.ctmno, "M1"}, {paycharge.recpno, "wc28498530"}});
     raiseCharge("C2", "M2", {{"A", 500}});
     raiseCharge("C3", "M1", {{"A", 700}});
     const QStringList before = books();
@@ -153,6 +155,7 @@ TEST_P(PrintedInvoices, ATypedNumberIsKeptInCapitalsAndRefusedWhereItIsGivenOrVo
     clerk.press("沖繳費單");
     const std::pair<const char*, const char*> refusals[] = {
         {"ab00000100", "發票號碼 AB00000100 已開給繳款單 P00001,不可重複使用"},
+        {"WC28498530", "發票號碼 WC28498530 已開給繳款單 Q00001,不可重複使用"},
         {"Ab00000160", "發票號碼 AB00000160 已作廢,不可重複使用"},
     };
     for (const auto& [typed, refusal] : refusals) {
@@ -162,14 +165,15 @@ TEST_P(PrintedInvoices, ATypedNumberIsKeptInCapitalsAndRefusedWhereItIsGivenOrVo
         EXPECT_EQ(books(), before);
     }
     clerk.keys("ab00000170").press("存檔").answer("存檔完成,是否繼續", Answer::No);
-    EXPECT_EQ(stored({paycharge.ctmno, paycharge.recpno, paycharge.outmark}), "M1 AB00000100 0 / M2 AB00000170 0");
+    EXPECT_EQ(stored({paycharge.ctmno, paycharge.recpno, paycharge.outmark}),
+              "M1 AB00000100 0 / M1 wc28498530 0 / M2 AB00000170 0");
 
     // The checkout takes it so too.
     clerk.open("paycharge3").type("會員代號", "M1").enter({"700"}).type("發票號碼", "ab00000170").press("沖　帳");
     clerk.press("確定結帳").acknowledge("發票號碼 AB00000170 已開給繳款單");
     EXPECT_EQ(clerk.focused(), "recpno");
     clerk.keys("ab00000180").press("確定結帳");
-    EXPECT_EQ(stored({paycharge.recpno}), "AB00000100 / AB00000170 / AB00000180");
+    EXPECT_EQ(stored({paycharge.recpno}), "AB00000100 / wc28498530 / AB00000170 / AB00000180");
 }
 
 TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)
