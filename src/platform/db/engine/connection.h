@@ -147,6 +147,8 @@ private:
     virtual void beginOutermost(Access access) = 0;
     /// COMMIT, or a statement about a savepoint.
     virtual void control(const QString& statement) = 0;
+    /// The savepoint of a transaction inside another. A server may take it with the statements after it.
+    virtual void nest(const QString& statement) { control(statement); }
     virtual void undo(const QStringList& statements) = 0;
     /// These are called for the first taking of a claim and after its last giving back.
     virtual bool acquire(Lock::Claim claim) = 0;

@@ -340,6 +340,18 @@ private:
         session_->run({statement});
     }
 
+    // The savepoint goes with what is still under way, which must have succeeded before it, in one round trip; with
+    // nothing under way, with the statements after it, before any of which can fail.
+    void nest(const QString& statement) override
+    {
+        if (spoilt_ || session_->isAborted())
+            throw Error(cause::transactionLost);
+        const bool underWay = session_->unanswered() > 0;
+        session_->send({statement});
+        if (underWay)
+            session_->finish();
+    }
+
     void undo(const QStringList& statements) override
     {
         lastIds_.clear();
