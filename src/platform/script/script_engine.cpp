@@ -122,10 +122,19 @@ void ScriptEngine::checkSyntax(const QString& program, const QString& name)
     }
 }
 
+void ScriptEngine::setTimeLimit(std::chrono::milliseconds limit)
+{
+    timeLimit_ = limit;
+    if (interpreter_)
+        interpreter_->setTimeLimit(limit);
+}
+
 Interpreter& ScriptEngine::started()
 {
-    if (!interpreter_)
+    if (!interpreter_) {
         interpreter_ = std::make_unique<Interpreter>();
+        interpreter_->setTimeLimit(timeLimit_);
+    }
     for (const auto& handOver : std::exchange(waiting_, {}))
         handOver(*interpreter_);
     return *interpreter_;
