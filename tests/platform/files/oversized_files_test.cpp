@@ -1,11 +1,13 @@
 // Files that would hold far more than they weigh: each is refused, or read, within a small and bounded memory.
 
+#include "platform/files/dbf.h"
 #include "platform/files/files_test.h"
 #include "platform/files/xlsx_writer.h"
 
 #include <minizip/zip.h>
 
 #include <QFile>
+#include <QtEndian>
 
 namespace kesta {
 namespace {
@@ -75,6 +77,23 @@ QByteArray lastColumnInEachRow(int rows)
     return readFile(folder.filePath("a.xlsx"));
 }
 
+/// A table of one-character fields, as many records as asked.
+QByteArray dbfOf(int fields, int records)
+{
+    constexpr int headLength = 32;
+    QByteArray head(headLength, '\0');
+    head[0] = 3;
+    qToLittleEndian<quint32>(records, head.data() + 4);
+    qToLittleEndian<quint16>(headLength * (fields + 1) + 1, head.data() + 8);
+    qToLittleEndian<quint16>(fields + 1, head.data() + 10);
+    for (int field = 0; field < fields; ++field) {
+        QByteArray described = QByteArray("F" + QByteArray::number(field)).leftJustified(11, '\0');
+        described += "C" + QByteArray(4, '\0') + '\1' + QByteArray(15, '\0');
+        head += described;
+    }
+    return head + '\r' + (' ' + QByteArray(fields, 'x')).repeated(records) + '\x1A';
+}
+
 class OversizedFiles : public FilesTest {
 protected:
     /// Reads the file as an import does, keeping a few cells of each line.
@@ -135,6 +154,21 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
             EXPECT_LT(*peak, 4 * contents.size() + 16 * megabyte) << "the file weighs " << contents.size();
         kept_.clear();
     }
+
+    const QByteArray table = dbfOf(250, 81'000);
+    std::optional<Error> refused;
+    const auto peak = peakGrowthOf([&] {
+        try {
+            readDbf(fileWith("a.dbf", table));
+        } catch (const Error& failure) {
+            refused = failure;
+        }
+    });
+    ASSERT_TRUE(refused);
+    EXPECT_THAT(refused->message().toStdString(), testing::HasSubstr("a.dbf：超過 2000 萬個欄位值"));
+    if (peak)
+        EXPECT_LT(*peak, 4 * table.size() + 16 * megabyte);
+    EXPECT_EQ(readDbf(fileWith("b.dbf", dbfOf(250, 2))).records.size(), 2u);
 
     // Too large to be read at all.
     QFile huge(folder.filePath("huge.csv"));
