@@ -46,6 +46,9 @@ inline constexpr qint64 ratioFreeBytes = qint64(16) << 20;
 inline constexpr qint64 mostUnbrokenBytes = qint64(1) << 20;
 } // namespace sheetBounds
 
+// Those that give SheetLines hold every line at once, so they are for files known to be small; an import takes the
+// lines one at a time.
+
 /// A workbook if its contents or its name say so, else comma-separated text.
 SheetLines readSheet(const QString& path);
 SheetLines readCsv(const QString& path);
