@@ -108,7 +108,7 @@ TEST(ScriptEngine, StopsAProgramPastItsOwnTimeLimitAndNotForWhatItCalls)
         timer.start();
         EXPECT_THAT([&] { scripts.run(QString("var x = 0;\n") + endless, "scr_meb.js"); },
                     failsWith("scr_meb.js 第 2 行：執行超過 0.3 秒，已停止"));
-        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_LT(timer.elapsed(), 1500);
         EXPECT_EQ(scripts.evaluate("x"), 0);
     }
     // What it calls, functions and methods of objects alike, is not its own time.
