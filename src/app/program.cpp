@@ -35,6 +35,8 @@ int runWindows(const CommandLine& line)
         if (!startUp(window, line))
             return EXIT_SUCCESS;
         if (line.endWhenPainted) {
+            // A window system shows the window a moment after it is asked to.
+            waitUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
             QApplication::processEvents();
             window.repaint();
             // What the end costs, closing the window and the data, is no part of the start.

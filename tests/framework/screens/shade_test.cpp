@@ -39,18 +39,23 @@ protected:
         return {widget->mapTo(&backdrop, QPoint()), widget->size()};
     }
 
+    /// The pixels of that part that differ between the two.
+    static int differing(const QImage& shown, const QImage& expected, const QRegion& area)
+    {
+        int count = 0;
+        for (const QRect& rect : area)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += shown.pixel(x, y) != expected.pixel(x, y);
+        return count;
+    }
+
     /// The pixels of that part of the backdrop that differ from what the clerk sees, painted anew and as the window
     /// shows it.
     int differing(Screen& backdrop, const QRegion& area) const
     {
         const QImage expected = dimmed(backdrop);
-        int count = 0;
-        for (const QImage& shown : {seen(), onScreen(backdrop)})
-            for (const QRect& rect : area)
-                for (int y = rect.top(); y <= rect.bottom(); ++y)
-                    for (int x = rect.left(); x <= rect.right(); ++x)
-                        count += shown.pixel(x, y) != expected.pixel(x, y);
-        return count;
+        return differing(seen(), expected, area) + differing(onScreen(backdrop), expected, area);
     }
 
     std::shared_ptr<Rows> lines = std::make_shared<Rows>(wkmsg);
@@ -200,14 +205,6 @@ TEST_F(Shade, ShowsTheGroundAroundAScreenDimmedAndThenAsItWas)
         return pixels->copy(QRect(workspace.mapTo(&window, QPoint()), workspace.size()))
             .convertToFormat(QImage::Format_RGB32);
     };
-    const auto differing = [](const QImage& shown, const QImage& expected, const QRegion& area) {
-        int count = 0;
-        for (const QRect& rect : area)
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    count += shown.pixel(x, y) != expected.pixel(x, y);
-        return count;
-    };
     clerk.open("small").type("輸入", "MMMM");
     QApplication::processEvents();
     const QRect screen = clerk.screen().geometry();
@@ -282,14 +279,7 @@ TEST_F(Shade, ShowsWhatChangedAsTheDialogWentWhereverItIsInSight)
     QApplication::setCursorFlashTime(0);
     // Those pixels of the backdrop, as the window shows them, that differ from the backdrop painted anew.
     const auto stale = [this](Screen& backdrop, const QRegion& area) {
-        const QImage expected = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage shown = onScreen(backdrop);
-        int count = 0;
-        for (const QRect& rect : area)
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    count += shown.pixel(x, y) != expected.pixel(x, y);
-        return count;
+        return differing(onScreen(backdrop), backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32), area);
     };
     clerk.open("desk").type("輸入", "MMMM");
     Screen& backdrop = clerk.screen();
