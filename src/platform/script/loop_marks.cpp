@@ -1,5 +1,8 @@
 #include "platform/script/loop_marks.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <map>
 #include <vector>
 

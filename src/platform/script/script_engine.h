@@ -12,8 +12,8 @@ class QObject;
 
 namespace kesta {
 
-class Interpreter;
 class Rows;
+class ScriptRunner;
 
 /// The extension of every site program.
 inline constexpr const char* scriptExtension = ".js";
@@ -60,13 +60,13 @@ public:
     /// For each run from now on.
     void setTimeLimit(std::chrono::milliseconds limit);
 
-    bool isStarted() const { return interpreter_ != nullptr; }
+    bool isStarted() const { return runner_ != nullptr; }
 
 private:
-    Interpreter& started();
+    ScriptRunner& started();
 
-    std::vector<std::function<void(Interpreter&)>> waiting_;
-    std::unique_ptr<Interpreter> interpreter_;
+    std::vector<std::function<void(ScriptRunner&)>> waiting_;
+    std::unique_ptr<ScriptRunner> runner_;
     std::chrono::milliseconds timeLimit_ = defaultTimeLimit;
 };
 
