@@ -8,6 +8,7 @@
 #include "framework/library/operation_log.h"
 #include "framework/printing/site_reports.h"
 #include "platform/core/paths.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/structure.h"
 #include "platform/devices/machine.h"
 
@@ -103,9 +104,23 @@ bool endMove(const Refusal& refusal)
     throw Error(refusal.message.mid(1)); // without its message-box letter
 }
 
+/// What saves, backups and restores that were stopped on their way left is taken up before anything reads it. The data
+/// do not depend on it, so a failure is told and the start goes on.
+void takeUpStoppedWork(const Site& site)
+{
+    try {
+        site.settings().removeLeftovers();
+        if (QFileInfo(site.folder().backups()).isDir())
+            removeUnfinishedWork(site.folder().backups());
+    } catch (const Error& failure) {
+        site.prompter().report(failure);
+    }
+}
+
 bool openData(Workspace& workspace, const std::optional<QString>& address)
 {
     Site& site = workspace.site();
+    takeUpStoppedWork(site);
     settleInterruptedMove(site);
     Settings& settings = site.settings();
     const bool moved = address && *address != settings[setting::databaseUrl];
@@ -129,6 +144,12 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     const bool found = dataExist(site);
     if ((!found && !mayCreateData(site)) || (left && !mayReplaceFiles(site, *left, *address)))
         return false;
+    // A server that an earlier move was stopped in building holds nothing of a club yet. It is built whole before the
+    // files leave, so that no question of an upgrade comes once they have.
+    if (left && found && !clubRows(site.db()).any() && !isStructureCurrent(site)) {
+        buildEmptyDataWhole(site);
+        settings.set(setting::dataVersion, programVersion);
+    }
     // Only now, so that a mistyped address is not remembered. An empty site that a move made on the server stays
     // there if the files cannot be put aside: it holds nothing of a club's own, and a later move goes onto it.
     if (!left) {
