@@ -560,6 +560,54 @@ TEST_F(StartUp, AnAddressThatFailsIsNotRemembered)
     EXPECT_EQ(savedSettings()[setting::databaseUrl], "");
 }
 
+TEST_F(StartUp, AMoveNoteThatNamesAnythingButWhatAMoveWritesIsRefusedAndMovesNothing)
+{
+    site.closeDatabase();
+    const QString data = site.folder().data(), note = data + "/kesta-move";
+    const QString beside = site.folder().path() + "/x";
+    makeFolder(beside);
+    writeFile(containerFile(beside, mqContainer()), "another club's file");
+    writeFile(beside + "/sysinit.ovl", "another club's settings");
+    makeFolder(site.folder().backups() + "/other");
+    const auto filesIn = [](const QString& folder) {
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        // The start's own, which it makes to keep others out while it reads the note.
+        files.removeAll("kesta.lock");
+        files.removeAll("kesta.sqlite");
+        files.removeAll("kesta-move");
+        return files;
+    };
+    const QStringList dataFiles = filesIn(data), besideFiles = filesIn(beside);
+    const struct {
+        const char* text;
+        const char* why;
+    } notes[] = {
+        {"../x\npostgresql://desk@server/club\ndecided\n", "目錄"},
+        {"../x\npostgresql://desk@server/club\nundecided\n", "目錄"},
+        {"../bak/other\npostgresql://desk@server/club\nundecided\n", "目錄"},
+        {"../bak/20260316_103000\nmysql://desk@server/club\ndecided\n", "位址"},
+        {"../bak/20260316_103000\npostgresql://desk:secret@server/club\ndecided\n", "位址"},
+        {"../bak/20260316_103000\npostgresql://desk@server/club\nundeci", "不完整"},
+        {"../bak/20260316_103000\npostgresql://desk@server/club\n", "不完整"},
+    };
+    for (const auto& [text, why] : notes) {
+        SCOPED_TRACE(text);
+        writeFile(note, text);
+        QString failure;
+        try {
+            start();
+        } catch (const Error& error) {
+            failure = error.message();
+        }
+        EXPECT_THAT(failure.toStdString(), testing::HasSubstr("資料檔搬移的紀錄已損毀"));
+        EXPECT_THAT(failure.toStdString(), testing::HasSubstr(why));
+        EXPECT_TRUE(QFile::exists(note));
+        EXPECT_EQ(filesIn(data), dataFiles);
+        EXPECT_EQ(filesIn(beside), besideFiles);
+        EXPECT_EQ(savedSettings()[setting::databaseUrl], "");
+    }
+}
+
 TEST_F(StartUp, DataThatCannotBeOpenedLeadToTheRestore)
 {
     site.closeDatabase();

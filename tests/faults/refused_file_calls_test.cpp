@@ -209,5 +209,20 @@ TEST_F(RefusedFileCalls, LeaveTheRestoreWholeOrUndone)
                     }});
 }
 
+TEST(RefusedFolder, NamesAFullDiskAsItsCause)
+{
+    const QTemporaryDir place;
+    const QString folder = place.filePath("data");
+    QString failure;
+    FileCallFaults::arm(place.path(), 1, Refusal::NoSpace);
+    try {
+        makeFolder(folder);
+    } catch (const Error& error) {
+        failure = error.message();
+    }
+    FileCallFaults::disarm();
+    EXPECT_EQ(failure, "無法建立資料夾 " + QDir::toNativeSeparators(folder) + "：磁碟空間不足");
+}
+
 } // namespace
 } // namespace kesta

@@ -143,6 +143,8 @@ QByteArray settingsToRestore(const Site& site, const QString& backup)
     if (present.fileExists())
         restored.set(setting::programId, present[setting::programId]);
     restored.set(setting::databaseUrl, present[setting::databaseUrl]);
+    // The data are built as this version builds them, whichever version made the backup.
+    restored.set(setting::dataVersion, programVersion);
     for (const setting::Link& link : setting::links) {
         restored.set(link.on, present[link.on]);
         restored.storeExactly(link.folder, present.stored(link.folder));
