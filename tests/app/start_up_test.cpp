@@ -9,6 +9,7 @@
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
+#include "support/faults/file_call_faults.h"
 
 #include <QDirIterator>
 #include <sched.h>
@@ -446,6 +447,67 @@ TEST(MovesFromFiles, KilledAtAnyStepLeaveTheClubWholeOnOneSideAndGiveNoNumberTwi
             ASSERT_EQ(child.hear(), "stopped");
         }
         club.expectWholeOnOneSide(folder, step >= steps - 2);
+    }
+}
+
+TEST(MovesFromFiles, WithAnyFileCallRefusedLeaveTheClubWholeOnOneSide)
+{
+    using Refusal = FileCallFaults::Refusal;
+    const ClubOnBoth club;
+    const auto move = [&](const QString& folder, int nth, Refusal how, const ChildProcess::Say& say) {
+        RunningProgram moving(folder);
+        moving.prompter.onOtherMessage = [](const Message&) { return Answer::Yes; };
+        FileCallFaults::arm(folder, nth, how);
+        std::string outcome;
+        try {
+            outcome = moving.start({.database = club.url}) ? "started" : "ended";
+        } catch (const Error&) {
+            outcome = "failed";
+        }
+        const bool refused = FileCallFaults::refused();
+        const int calls = FileCallFaults::disarm();
+        const bool moved = std::ranges::any_of(moving.prompter.messages, [](const Message& message) {
+            return message.text.contains("原資料目錄中的資料檔已移至");
+        });
+        say(outcome + (moved ? " moved" : ""));
+        say(refused ? "refused" : std::to_string(calls));
+    };
+    int calls = 0;
+    {
+        const QString folder = club.copyOfFolder("搬移");
+        ChildProcess whole([&](const ChildProcess::Say& say) { move(folder, 0, Refusal::NoSpace, say); });
+        ASSERT_EQ(whole.hear(), "started moved");
+        calls = std::stoi(whole.hear());
+    }
+    const int stride = FileCallFaults::strideFor(calls);
+    for (const Refusal how : {Refusal::NoSpace, Refusal::InputOutput, Refusal::Kill}) {
+        for (int nth = 1 + int(how) * stride / 3;; nth += stride) {
+            SCOPED_TRACE("refused at call " + std::to_string(nth) + " by " + std::to_string(int(how)));
+            const QString folder = club.copyOfFolder(QString("搬移%1_%2").arg(int(how)).arg(nth));
+            std::string outcome, reached;
+            {
+                ChildProcess child([&](const ChildProcess::Say& say) { move(folder, nth, how, say); });
+                outcome = child.hear();
+                reached = child.hear();
+            }
+            RunningProgram next(folder);
+            next.prompter.onOtherMessage = [](const Message&) { return Answer::None; };
+            ASSERT_TRUE(next.start()) << outcome;
+            const bool onServer = next.site.location().url == club.url;
+            // A move told as done is done.
+            if (outcome.ends_with(" moved"))
+                EXPECT_TRUE(onServer) << outcome;
+            EXPECT_EQ(next.site.db().count(from(ctm)), 1);
+            EXPECT_EQ(ClubOnBoth::nextNumbers(next.site), club.numbersAfter);
+            const QStringList kept = QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            EXPECT_EQ(holdsContainerFiles(folder + "/data", containers()), !onServer) << outcome;
+            ASSERT_EQ(kept.size(), onServer ? 1 : 0) << qPrintable(kept.join(u' ')) << outcome;
+            const QString files = onServer ? folder + "/bak/" + kept.front() : folder + "/data";
+            EXPECT_EQ(soundContainersIn(files, containers()).size(), containers().size());
+            QDir(folder).removeRecursively();
+            if (reached != "refused")
+                break;
+        }
     }
 }
 

@@ -8,12 +8,12 @@
 // each call in turn.
 
 #include "admin/rules/backup.h"
-#include "faults/file_call_faults.h"
 #include "framework/library/numbering.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
 #include "schema/schema.h"
+#include "support/faults/file_call_faults.h"
 #include "support/site/site_test.h"
 
 #include <QDirIterator>
@@ -22,15 +22,6 @@ namespace kesta {
 namespace {
 
 using Refusal = FileCallFaults::Refusal;
-
-/// Every that many calls of an operation that makes `calls` of them: about ten of each kind of refusal, spread over
-/// them all, unless the environment asks for another stride.
-int strideFor(int calls)
-{
-    const int value = qEnvironmentVariableIntValue("KESTA_FILE_CALL_STRIDE");
-    constexpr int runsOfEachKind = 10;
-    return value > 0 ? value : std::max(1, calls / runsOfEachKind);
-}
 
 void copyFolder(const QString& from, const QString& to)
 {
@@ -129,7 +120,7 @@ protected:
             say(std::to_string(calls));
         });
         told = whole.hear();
-        const int stride = strideFor(std::stoi(whole.hear()));
+        const int stride = FileCallFaults::strideFor(std::stoi(whole.hear()));
         whole.kill();
         const std::string done = clubIn(copy);
         ASSERT_NE(before, done) << operation.name << " changes nothing: " << told;

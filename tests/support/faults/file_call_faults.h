@@ -19,6 +19,9 @@ public:
     static int disarm();
     /// Whether the nth call came and was refused.
     static bool refused();
+    /// Every how many calls an operation that makes that many is refused, in each way: some ten times spread over them
+    /// all, or as KESTA_FILE_CALL_STRIDE says (1 for every call).
+    static int strideFor(int calls);
 };
 
 } // namespace kesta

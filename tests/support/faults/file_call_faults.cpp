@@ -1,6 +1,7 @@
-#include "file_call_faults.h"
+#include "support/faults/file_call_faults.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <atomic>
 #include <cerrno>
@@ -121,6 +122,13 @@ int FileCallFaults::disarm()
 bool FileCallFaults::refused()
 {
     return state().refused;
+}
+
+int FileCallFaults::strideFor(int calls)
+{
+    const int value = qEnvironmentVariableIntValue("KESTA_FILE_CALL_STRIDE");
+    constexpr int runsOfEachKind = 10;
+    return value > 0 ? value : std::max(1, calls / runsOfEachKind);
 }
 
 } // namespace kesta
