@@ -7,6 +7,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/structure.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
 #include "support/faults/file_call_faults.h"
@@ -215,6 +216,28 @@ struct ClubOnFiles {
     const QString folder = files.folder() + "/會館";
     const QString url = server.location().url;
 };
+
+TEST(MovesFromFiles, OntoAServerThatAStoppedMoveLeftHalfBuiltBuildItWholeBeforeTheFilesGo)
+{
+    const ClubOnFiles club;
+    {
+        // As a move killed while it built the server's tables leaves it: some containers, one of them without a table.
+        Database server({.url = club.url}, containers());
+        createContainer(server, mqContainer());
+        createContainer(server, kdContainer());
+        runSql(server, "DROP TABLE kd.ctm");
+    }
+    club.expectTheFilesOpen();
+    RunningProgram moving(club.folder);
+    // No question of an upgrade once the files are gone.
+    moving.prompter.expectMessage("原資料目錄中的資料檔已移至");
+    ASSERT_TRUE(moving.start({.database = club.url}));
+    for (const Container* container : containers())
+        EXPECT_THAT(structureDifferences(moving.site.db(), *container), testing::IsEmpty())
+            << qPrintable(container->name);
+    EXPECT_EQ(club.savedUrl(), club.url);
+    EXPECT_FALSE(club.holdsFiles());
+}
 
 TEST(MovesFromFiles, ThatCannotBePutAsideSwitchNothingFailAndGoOnceBakIsMended)
 {
