@@ -117,6 +117,27 @@ void takeUpStoppedWork(const Site& site)
     }
 }
 
+/// The settings then name this version; `save` stores them, else the caller does.
+bool upgradeIfDue(Workspace& workspace, bool save = true)
+{
+    Settings& settings = workspace.site().settings();
+    Prompter& prompter = workspace.site().prompter();
+    // A table that a module of this version added is missing from data that were made before it, though the version
+    // number, which the site keeps, is the same.
+    if (settings[setting::skipVersionCheck] ||
+        (settings[setting::dataVersion] == programVersion && isStructureCurrent(workspace.site())))
+        return true;
+    if (!prompter.ask("Y請確認已先作備份及所有使用者已離線,是否繼續") || !workspace.open("autondx")) {
+        prompter.msgbox("S請重新確認後再執行本系統!");
+        return false;
+    }
+    settings.set(setting::dataVersion, programVersion);
+    if (save)
+        settings.save();
+    prompter.msgbox(QString("S版本已更新為") + programVersion);
+    return true;
+}
+
 bool openData(Workspace& workspace, const std::optional<QString>& address)
 {
     Site& site = workspace.site();
@@ -150,6 +171,10 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
         buildEmptyDataWhole(site);
         settings.set(setting::dataVersion, programVersion);
     }
+    // A club on the server that awaits its upgrade is asked about while the files are still here, so that No leaves the
+    // site on them; the settings are saved with the address.
+    if (left && !upgradeIfDue(workspace, false))
+        return false;
     // Only now, so that a mistyped address is not remembered. An empty site that a move made on the server stays
     // there if the files cannot be put aside: it holds nothing of a club's own, and a later move goes onto it.
     if (!left) {
@@ -160,25 +185,6 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     if (const Verdict verdict = left->putAside([&] { settings.save(); }); verdict.refused())
         return endMove(verdict.refusal());
     site.prompter().msgbox(left->movedMessage());
-    return true;
-}
-
-bool upgradeIfDue(Workspace& workspace)
-{
-    Settings& settings = workspace.site().settings();
-    Prompter& prompter = workspace.site().prompter();
-    // A table that a module of this version added is missing from data that were made before it, though the version
-    // number, which the site keeps, is the same.
-    if (settings[setting::skipVersionCheck] ||
-        (settings[setting::dataVersion] == programVersion && isStructureCurrent(workspace.site())))
-        return true;
-    if (!prompter.ask("Y請確認已先作備份及所有使用者已離線,是否繼續") || !workspace.open("autondx")) {
-        prompter.msgbox("S請重新確認後再執行本系統!");
-        return false;
-    }
-    settings.set(setting::dataVersion, programVersion);
-    settings.save();
-    prompter.msgbox(QString("S版本已更新為") + programVersion);
     return true;
 }
 

@@ -239,6 +239,26 @@ TEST(MovesFromFiles, OntoAServerThatAStoppedMoveLeftHalfBuiltBuildItWholeBeforeT
     EXPECT_FALSE(club.holdsFiles());
 }
 
+TEST(MovesFromFiles, OntoAClubAwaitingItsUpgradeAskFirstAndNoLeavesTheFiles)
+{
+    const ClubOnFiles club;
+    {
+        RunningProgram joined(club.files.folder() + "/分館");
+        ASSERT_TRUE(joined.start({.database = club.url}));
+        ClubOnFiles::addMember(joined.site.db(), "M09999");
+        runSql(joined.site.db(), "ALTER TABLE mq.paycharge DROP COLUMN ticketsale");
+    }
+    RunningProgram moving(club.folder);
+    moving.prompter.expectMessage("此資料夾已有自己的資料", Answer::Yes);
+    moving.prompter.expectMessage("請確認已先作備份", Answer::No);
+    moving.prompter.expectMessage("請重新確認後再執行本系統");
+    EXPECT_FALSE(moving.start({.database = club.url}));
+    EXPECT_EQ(club.savedUrl(), "");
+    EXPECT_TRUE(club.holdsFiles());
+    EXPECT_TRUE(club.keptFolders().isEmpty());
+    club.expectTheFilesOpen();
+}
+
 TEST(MovesFromFiles, ThatCannotBePutAsideSwitchNothingFailAndGoOnceBakIsMended)
 {
     const QDateTime moment(QDate(2026, 12, 30), QTime(19, 50, 29));
