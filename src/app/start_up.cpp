@@ -110,8 +110,10 @@ void takeUpStoppedWork(const Site& site)
 {
     try {
         site.settings().removeLeftovers();
-        if (QFileInfo(site.folder().backups()).isDir())
-            removeUnfinishedWork(site.folder().backups());
+        for (const QString& folder : {site.folder().data(), site.folder().backups()}) {
+            if (QFileInfo(folder).isDir())
+                removeUnfinishedWork(folder);
+        }
     } catch (const Error& failure) {
         site.prompter().report(failure);
     }
