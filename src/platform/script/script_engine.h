@@ -11,8 +11,8 @@ class QObject;
 
 namespace kesta {
 
-class Interpreter;
 class Rows;
+class ScriptRunner;
 
 /// The extension of every site program.
 inline constexpr const char* scriptExtension = ".js";
@@ -52,13 +52,13 @@ public:
     /// Throws as a run would if the program is malformed, and runs none of it.
     static void checkSyntax(const QString& program, const QString& name);
 
-    bool isStarted() const { return interpreter_ != nullptr; }
+    bool isStarted() const { return runner_ != nullptr; }
 
 private:
-    Interpreter& started();
+    ScriptRunner& started();
 
-    std::vector<std::function<void(Interpreter&)>> waiting_;
-    std::unique_ptr<Interpreter> interpreter_;
+    std::vector<std::function<void(ScriptRunner&)>> waiting_;
+    std::unique_ptr<ScriptRunner> runner_;
 };
 
 } // namespace kesta

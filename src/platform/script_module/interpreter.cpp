@@ -1,4 +1,4 @@
-#include "platform/script/interpreter.h"
+#include "platform/script_module/interpreter.h"
 
 #include "platform/core/error.h"
 
