@@ -92,10 +92,19 @@ void ScriptEngine::checkSyntax(const QString& program, const QString& name)
     scriptModule().checkSyntax(program, name);
 }
 
+void ScriptEngine::setTimeLimit(std::chrono::milliseconds limit)
+{
+    timeLimit_ = limit;
+    if (runner_)
+        runner_->setTimeLimit(limit);
+}
+
 ScriptRunner& ScriptEngine::started()
 {
-    if (!runner_)
+    if (!runner_) {
         runner_ = scriptModule().start();
+        runner_->setTimeLimit(timeLimit_);
+    }
     for (const auto& handOver : std::exchange(waiting_, {}))
         handOver(*runner_);
     return *runner_;

@@ -20,6 +20,8 @@ public:
                                 std::function<void(const Value&)> write) = 0;
     /// The value of the program's last statement.
     virtual Value run(const QString& program, const QString& name) = 0;
+    /// For each run from now on; see ScriptEngine.
+    virtual void setTimeLimit(std::chrono::milliseconds limit) = 0;
 };
 
 /// The JavaScript engine and what it needs are built into a module of their own, loaded with the first program that

@@ -67,6 +67,8 @@ public:
         return Interpreter::toValue(interpreter_.run(program, name));
     }
 
+    void setTimeLimit(std::chrono::milliseconds limit) override { interpreter_.setTimeLimit(limit); }
+
 private:
     Interpreter interpreter_;
 };
