@@ -596,7 +596,6 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
 BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty)
     : window_(std::make_unique<GroundWindow>()), gridLines_(shape.gridLines)
 {
-    static_cast<GroundWindow*>(window_.get())->dimmed = shape.dimmedGround;
     installTheme();
     window_->resize(1366, 700);
     QWidget* host = window_.get();
@@ -782,7 +781,33 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
     }
     if (first)
         window_->show();
+    if (first && takesFocus_ && !boxes_.isEmpty())
+        boxes_.front()->setFocus();
     paintChanges();
+}
+
+void BareScreen::over(QWidget& window, const QRect& frame, const QString& caption)
+{
+    static_cast<GroundWindow*>(window_.get())->dimmed = true;
+    window_->setParent(&window);
+    window_->setGeometry(window.rect());
+    // The panel fills its own background: Qt paints nothing of the window beneath it, only around it.
+    auto* column = static_cast<QVBoxLayout*>(window_->layout());
+    column->setContentsMargins(frame.left(), frame.top(), window.width() - 1 - frame.right(),
+                               window.height() - 1 - frame.bottom());
+    column->setSpacing(0);
+    auto* title = new QLabel(caption);
+    title->setTextFormat(Qt::PlainText);
+    title->setFixedHeight(30);
+    title->setIndent(11);
+    title->setAutoFillBackground(true);
+    QPalette colours = title->palette();
+    colours.setColor(QPalette::Window, colour::accentDark);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(colours);
+    setBold(*title);
+    column->insertWidget(0, title);
+    takesFocus_ = true;
 }
 
 void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
