@@ -779,22 +779,29 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
         if (gridLines_ && tables_[table]->model()->rowCount() > 0)
             tables_[table]->setCurrentIndex(tables_[table]->model()->index(0, 0));
     }
+    if (first && shade_)
+        shade_->show();
     if (first)
         window_->show();
-    if (first && takesFocus_ && !boxes_.isEmpty())
+    if (first && shade_ && !boxes_.isEmpty())
         boxes_.front()->setFocus();
     paintChanges();
 }
 
 void BareScreen::over(QWidget& window, const QRect& frame, const QString& caption)
 {
-    static_cast<GroundWindow*>(window_.get())->dimmed = true;
+    // The shade is a sibling under the screen, not its parent: Qt paints a widget beneath only where no opaque
+    // sibling in front covers it, so that the window is painted again around the screen alone.
+    auto* shade = new GroundWindow;
+    shade->dimmed = true;
+    shade->setParent(&window);
+    shade->setGeometry(window.rect());
+    shade_.reset(shade);
     window_->setParent(&window);
-    window_->setGeometry(window.rect());
-    // The panel fills its own background: Qt paints nothing of the window beneath it, only around it.
+    window_->setGeometry(frame);
+    window_->setAttribute(Qt::WA_OpaquePaintEvent);
     auto* column = static_cast<QVBoxLayout*>(window_->layout());
-    column->setContentsMargins(frame.left(), frame.top(), window.width() - 1 - frame.right(),
-                               window.height() - 1 - frame.bottom());
+    column->setContentsMargins({});
     column->setSpacing(0);
     auto* title = new QLabel(caption);
     title->setTextFormat(Qt::PlainText);
@@ -807,7 +814,6 @@ void BareScreen::over(QWidget& window, const QRect& frame, const QString& captio
     title->setPalette(colours);
     setBold(*title);
     column->insertWidget(0, title);
-    takesFocus_ = true;
 }
 
 void BareScreen::step(const QStringList& texts, const QList<bool>& checked)

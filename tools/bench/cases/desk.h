@@ -301,7 +301,8 @@ private:
     QList<class QAbstractButton*> checks_;
     std::vector<QTableView*> tables_;
     bool gridLines_ = false;
-    bool takesFocus_ = false;
+    /// Under the screen that comes up over a window.
+    std::unique_ptr<QWidget> shade_;
 };
 
 /// Where a picker comes up on the workspace and what its title says.
