@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "framework/library/passwords.h"
+#include "admin/rules/backup.h"
 #include "framework/library/site.h"
 
 namespace kesta {
@@ -22,11 +22,8 @@ MenuChoice menuCalled(const QString& name)
 
 QString checkedUrl(const QString& url)
 {
-    static const QRegularExpression scheme("^postgres(ql)?://");
-    if (!url.isEmpty() && !url.contains(scheme))
-        throw Error("--database takes a URL such as postgresql://user@server/club.");
-    if (holdsPassword(url))
-        throw Error("The database URL is remembered, so it must not hold a password. Use ~/.pgpass or PGPASSWORD.");
+    if (const QString fault = url.isEmpty() ? QString() : serverAddressFault(url); !fault.isEmpty())
+        throw Error(fault);
     return url;
 }
 
@@ -46,11 +43,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     QCommandLineOption platform("platform", {}, "NAME"); // Qt's own
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption endWhenPainted("end-when-painted", "End once the first screens are painted.");
+    endWhenPainted.setFlags(QCommandLineOption::HiddenFromHelp);
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription("Members, fees, courses, tickets and the front desk of a club or school.");
-    parser.addOptions({folder, database, menu, help, version, platform});
+    parser.addOptions({folder, database, menu, help, version, platform, endWhenPainted});
     if (!parser.parse(arguments))
         throw Error(parser.errorText());
     if (parser.isSet(help))
@@ -62,7 +61,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.value(folder).trimmed().isEmpty())
         throw Error("--folder needs the name of a folder.");
 
-    CommandLine line{.folder = parser.value(folder), .menu = menuCalled(parser.value(menu))};
+    CommandLine line{.folder = parser.value(folder),
+                     .menu = menuCalled(parser.value(menu)),
+                     .endWhenPainted = parser.isSet(endWhenPainted)};
     if (parser.isSet(database))
         line.database = checkedUrl(parser.value(database).trimmed());
     return line;
