@@ -7,6 +7,7 @@
 #include "schema/schema.h"
 #include "support/site/site_test.h"
 
+#include <QFileInfo>
 #include <gmock/gmock.h>
 
 namespace kesta {
@@ -109,9 +110,14 @@ TEST_P(OlderPayments, AreRecordedOnceAsTheyAreUpgradedOrRestoredAndTakenBackToWh
     for (const bool restoring : {false, true}) {
         SCOPED_TRACE(restoring ? "restored" : "upgraded");
         if (restoring) {
+            // A backup of the version before the records, which had no table of them.
             ASSERT_FALSE(backUp(site, {"data", "bak"}).refused());
             Database backup(Location{.folder = siteFolder() + "/bak"}, {&mqContainer()});
             withoutRecords(backup);
+            Settings made(siteFolder() + "/bak/" + QFileInfo(site.folder().settingsFile()).fileName());
+            made.load();
+            made.set(setting::dataVersion, "06.00.0207");
+            made.save();
             ASSERT_FALSE(restore(site, {"bak", "data"}).refused());
         } else {
             withoutRecords(db);
