@@ -25,6 +25,13 @@ PaychaiTable::PaychaiTable() : Table("mq", "paychai")
 }
 const PaychaiTable paychai;
 
+PaychaicTable::PaychaicTable() : Table("mq", "paychaic")
+{
+    index("paychaicn", {cashino});
+    index("by_charge", {tradeno, chargeline});
+}
+const PaychaicTable paychaic;
+
 PaychaigTable::PaychaigTable() : Table("mq", "paychaig")
 {
     index("paychaign", {cashino});
