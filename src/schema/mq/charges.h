@@ -99,9 +99,6 @@ struct ChargeiTable : Table {
     /// The line's own identity, which no rewrite of its slip changes: the records of the payments in `paychaic` name
     /// it. Given as a payment first reaches the line; a copy of a line has none.
     KESTA_TEXT(lineid, 16);
-    /// What the line was paid as it last took another fee item or due date: payments that name its old key credited
-    /// it, and no payment of its present key takes it back.
-    KESTA_NUMBER(carried, 14, 2);
 
     const TextColumn& remark(int n) const { return numbered(rem1, n, 5); }
 };
