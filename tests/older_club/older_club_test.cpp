@@ -152,6 +152,11 @@ void takeEveryPaymentBack(Site& site)
                                              {"C00005/1", 0},
                                              {"C00006/1", 0}};
     EXPECT_EQ(beyond, residue);
+    // The batch slip waived what the decimals cut of C00002; the till's 20 off the tickets is the clerk's discount.
+    QStringList waived;
+    for (const Row& slip : db.rows(from(paycharge).where(paycharge.waived != 0)))
+        waived += slip[paycharge.cashino] + u' ' + slip[paycharge.waived].toString();
+    EXPECT_THAT(waived, ElementsAre("P00003 0.4"));
 
     saveEveryPaymentAgain(site);
     EXPECT_EQ(heldBeyondRecords(db), beyond);
