@@ -170,7 +170,7 @@ void takeEveryPaymentBack(Site& site)
     }
 }
 
-/// Given "BAK\\" at the structure update, as the start opens it.
+/// The structure update that keeps the data, which the start opens.
 void updateTheStructure(Site& site)
 {
     const auto plan = planUpdate(site, updateInPlace);
