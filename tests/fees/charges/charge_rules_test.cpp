@@ -89,7 +89,7 @@ TEST_P(ChargeRules, ALineKeepsItsIdentityThroughARewriteAndACopyHasNone)
         return stored({chargei.itemno, chargei.payamo, chargei.lineid});
     };
     const Date due{2026, 5, 1};
-    EXPECT_THAT(bringInLine({{9, "E", due}, {7, "C", due}, {8, "B", due}}), ElementsAre("C 40 id1", "B 0 id2", "E 0 "));
+    EXPECT_THAT(bringInLine({{9, "E", due}, {7, "C", due}, {8, "B", due}}), ElementsAre("C 40 id1", "B 0 id2", "E 0"));
 
     Row copy = db.rows(chargei_v.query("C1"))[0];
     forgetPayments(copy);

@@ -473,6 +473,55 @@ TEST_P(PaymentScreens, APaymentOfAChargeSlipEditedSinceIsEditedAndDeletedDownToN
     }
 }
 
+TEST_P(PaymentScreens, APaidLineGivenOtherKeysAndBackGetsBackFromEachPaymentWhatItPutThere)
+{
+    const auto itemOfSecondLine = [&](const char* item) {
+        onChargeSlip([=](Clerk& clerk) {
+            clerk.press("修改").typeCell(1, "科目代號", item);
+            clerk.press("存檔").answer("存檔完畢", Answer::No);
+        });
+    };
+    const auto remove = [&](const char* number) {
+        clerk.press("查詢").type("會員代號", "M1").press("確定").pick(number);
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    };
+    const auto pay = [&](const char* cash, std::function<void(Clerk&)> lines = {}) {
+        bringWhatIsOwed();
+        if (lines)
+            lines(clerk);
+        else
+            clerk.type("本次收現", cash).press("沖繳費單");
+        clerk.type("本次收現", cash).press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    };
+
+    // Both lines paid by one payment, the second given another fee item and its own again: deleted, the payment takes
+    // back all that it paid, and the member owes both lines again.
+    raiseCharge("C1", "M1", {{"A", 300}, {"B", 300}});
+    clerk.open("paycharge2");
+    pay("600");
+    EXPECT_EQ(paid(), "300* 300*");
+    itemOfSecondLine("A");
+    itemOfSecondLine("B");
+    EXPECT_EQ(paid(), "300* 300*");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0");
+    EXPECT_FALSE(db.exists(from(paychaic)));
+
+    // Paid in part, given the key of the first line, paid up by a second payment and given its own key again: the
+    // second payment takes back only what it put on the second line, never the first line's money.
+    pay("500", [](Clerk& clerk) { clerk.typeCell(0, "本次沖帳", "300").typeCell(1, "本次沖帳", "200"); });
+    EXPECT_EQ(paid(), "300* 200");
+    itemOfSecondLine("A");
+    pay("100");
+    EXPECT_EQ(paid(), "300* 300*");
+    itemOfSecondLine("B");
+    remove("P00003");
+    EXPECT_EQ(paid(), "300* 200");
+    EXPECT_EQ(stored({paychaic.cashino, paychaic.amount}), "P00002 300 / P00002 200");
+    remove("P00002");
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentScreens, AnEditPutsTheKeptLinesMoneyBackBeforeItDealsTheChangedLines)
 {
     raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});

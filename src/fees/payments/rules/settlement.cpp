@@ -272,9 +272,12 @@ ChargeLedger::Records& ChargeLedger::recordsOf(const QString& paymentSlip, bool 
     Records& records = records_[paymentSlip];
     if (stored && !records.read) {
         records.read = true;
-        for (const Row& row : db_.rows(from(paychaic).where(paychaic.cashino == paymentSlip)))
-            records.byLine[row[paychaic.payline]].push_back(
-                {row[paychaic.tradeno], row[paychaic.chargeline], row[paychaic.amount]});
+        for (const Row& row : db_.rows(from(paychaic).where(paychaic.cashino == paymentSlip))) {
+            auto [line, added] = records.byLine.try_emplace(row[paychaic.payline]);
+            if (added)
+                records.order.push_back(line->first);
+            line->second.push_back({row[paychaic.tradeno], row[paychaic.chargeline], row[paychaic.amount]});
+        }
     }
     return records;
 }
@@ -290,7 +293,10 @@ void ChargeLedger::record(const Row& paymentLine, Row& chargeLine, Decimal amoun
         recordedOn_[{chargeLine[chargei.tradeno], chargeLine[chargei.lineid]}] += amount;
     Records& records = recordsOf(paymentLine[paychai.cashino], false);
     records.changed = true;
-    std::vector<Placed>& placed = records.byLine[payline];
+    auto [line, added] = records.byLine.try_emplace(payline);
+    if (added && std::ranges::find(records.order, payline) == records.order.end())
+        records.order.push_back(payline);
+    std::vector<Placed>& placed = line->second;
     const auto same = std::ranges::find_if(placed, [&](const Placed& each) {
         return each.tradeno == chargeLine[chargei.tradeno] && each.chargeline == chargeLine[chargei.lineid];
     });
@@ -359,8 +365,11 @@ void ChargeLedger::write(Transaction& tx)
         // Read from storage, they are all written again; else only those added.
         if (records.read)
             tx.remove(paychaic, paychaic.cashino == slip);
-        for (const auto& [payline, placed] : records.byLine) {
-            for (const Placed& each : placed) {
+        for (const QString& payline : records.order) {
+            const auto found = records.byLine.find(payline);
+            if (found == records.byLine.end())
+                continue;
+            for (const Placed& each : found->second) {
                 Row& row = written.add();
                 row[paychaic.cashino] = slip;
                 row[paychaic.payline] = payline;

@@ -92,6 +92,8 @@ private:
         bool read = false;
         bool changed = false;
         std::map<QString, std::vector<Placed>> byLine;
+        /// The payment lines in the order in which they were first recorded, so that they are stored in that order.
+        std::vector<QString> order;
     };
 
     std::vector<Row*> linesNamedBy(const Row& paymentLine);
