@@ -54,6 +54,7 @@ Field& Field::mask(QString pattern)         { return with(&Declaration::mask, pa
 Field& Field::secret()                      { return with(&Declaration::secret, true); }
 Field& Field::chinese()                     { return with(&Declaration::chinese, true); }
 Field& Field::keepsCase()                   { return with(&Declaration::keepsCase, true); }
+Field& Field::capitals()                    { return with(&Declaration::capitals, true); }
 Field& Field::phrase(QString group)         { return with(&Declaration::pick, Pick::Phrase).with(&Declaration::phraseGroup, group); }
 Field& Field::colour()                      { return with(&Declaration::pick, Pick::Colour); }
 Field& Field::spreadsheet()                 { return with(&Declaration::pick, Pick::Spreadsheet); }

@@ -77,6 +77,7 @@ public:
         bool secret = false;
         bool chinese = false;
         bool keepsCase = false;
+        bool capitals = false;
         Pick pick = Pick::None;
         QString phraseGroup;
 
@@ -127,6 +128,8 @@ public:
     Field& chinese();
     /// A code that stays as it is typed even where the site types codes in capitals.
     Field& keepsCase();
+    /// Takes its letters in capitals, however they are typed.
+    Field& capitals();
 
     /// A double click or F2 appends a phrase of that group; the group is the caption unless given.
     Field& phrase(QString group = {});

@@ -105,8 +105,8 @@ public:
             box_->setInputMask(QString(field->mask).replace('9', '0'));
         else if (field->column && field->column->isText())
             box_->setValidator(new TextValidator(box_, field->column->width(),
-                                                 field->reference.key && !field->keepsCase &&
-                                                     screen.settings()[setting::capitalKeys]));
+                                                 field->capitals || (field->reference.key && !field->keepsCase &&
+                                                                     screen.settings()[setting::capitalKeys])));
         if (field->column && !field->column->isText())
             box_->setAttribute(Qt::WA_InputMethodEnabled, false);
         if (const QString sign = pickIcon(field); !sign.isEmpty())

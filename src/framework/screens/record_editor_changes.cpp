@@ -176,9 +176,10 @@ Verdict RecordEditor::checkKey(const Reader& reader, const Row& header) const
     }
     const Value& key = header.value(keyColumn());
     if (key.isEmpty() && !declared_.blankKeyAllowed)
-        return Refusal{site().text("S 編號不可空白", "S The number must not be blank")};
+        return Refusal{site().text("S 編號不可空白", "S The number must not be blank"), keyColumn().name()};
     if (reader.find(keyColumn(), key))
-        return Refusal{site().text("W此編號已存在檔內", "WThis number already exists within the file")};
+        return Refusal{site().text("W此編號已存在檔內", "WThis number already exists within the file"),
+                       keyColumn().name()};
     return {};
 }
 

@@ -152,10 +152,12 @@ public:
     // The user.
     Answer msgbox(const QString& text) { return site().prompter().msgbox(text); }
     bool ask(const QString& text) { return site().prompter().ask(text); }
-    /// Shows the refusal, if it is one: `if (screen.refuses(outcome)) return;`
+    /// Shows the refusal, if it is one: `if (screen.refuses(outcome)) return;` The box that it names gets the focus.
     template <class T>
     bool refuses(const T& outcome)
     {
+        if (outcome.refused() && !outcome.refusal().box.isEmpty())
+            focus(outcome.refusal().box);
         return site().prompter().refuses(outcome);
     }
     /// Opens another screen and waits for it.

@@ -30,6 +30,8 @@ public:
 /// An empty message stops the operation without a word, for when the user has just answered a question.
 struct Refusal {
     QString message;
+    /// The box that it is about, by control name, where it is about one: the screen brings the focus there.
+    QString box = {};
 };
 
 /// The answer of a check: `return {};` accepts, `return Refusal{"S ..."};` refuses.

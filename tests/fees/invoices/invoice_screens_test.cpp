@@ -173,7 +173,9 @@ TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
     site.settings().set(setting::operationLog, true);
     clerk.open("badrecp").press("新增");
     EXPECT_EQ(clerk.text("帳單單號"), "");
-    clerk.press("存檔").acknowledge("不可空白").type("發票號碼", "AB00000101");
+    clerk.press("存檔").acknowledge("不可空白");
+    EXPECT_EQ(clerk.focused(), "recpno");
+    clerk.keys("ab00000101").key(Qt::Key_Return);
     EXPECT_EQ(clerk.text("帳單單號") + u' ' + clerk.text("收款總計"), "P00002 1,050");
     clerk.press("存檔").answer("是否繼續", Answer::Yes).type("發票號碼", "AB00000100");
     save();

@@ -561,9 +561,10 @@ TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
     addRow(badrecp, {{badrecp.recpno, "AB00000001"}});
     clerk.open("paycharge2").press("新增").typeCell(0, "科目代號", "A").typeCell(0, "數量", "2");
     clerk.type("刷　　卡", "2100").type("發票號碼", "AB00000001").press("存檔").acknowledge("編號不可空白");
-    clerk.type("繳款單號", "X1").press("存檔").answer("是否繼續", Answer::No);
+    clerk.type("繳款單號", "X1").press("存檔").acknowledge("發票號碼 AB00000001 已作廢");
+    clerk.type("發票號碼", "AB00000002").press("存檔").answer("是否繼續", Answer::No);
     EXPECT_EQ(stored({paychai.cashino, paychai.gprice, paychai.tpay, paychai.taxprice}), "X1 1050 2100 100");
-    EXPECT_EQ(clerk.text("已作廢"), "V");
+    EXPECT_EQ(clerk.text("發票號碼") + clerk.text("已作廢"), "AB00000002");
 }
 
 TEST_P(PaymentScreens, TheCheckoutGivesChangeAndStartsTheNextSlip)

@@ -1,5 +1,7 @@
 #include "fees/invoices/invoice_site.h"
 #include "fees/invoices/rules/invoice_hold.h"
+#include "fees/invoices/rules/invoice_run.h"
+#include "fees/invoices/rules/voiding.h"
 #include "fees/invoices/screens/invoices_screens.h"
 #include "fees/payments/payment_fixture.h"
 #include "fees/payments/screens/payments_screens.h"
@@ -7,10 +9,12 @@
 #include "support/clerk/clerk.h"
 #include "support/money/invoice_checks.h"
 #include "support/money/money_checks.h"
+#include "support/money/random_cashier.h"
 
 namespace kesta {
 namespace {
 
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 class PrintedInvoices : public SiteTest, public FeeBooks {
@@ -130,7 +134,46 @@ TEST_P(PrintedInvoices, APrintedPaymentIsNeitherChangedNorDeletedUntilItsInvoice
     // The register still gives the voided number to the slip that is gone.
     clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定").type("本次收現", "500");
     clerk.press("沖繳費單").type("發票號碼", "AB00000100").press("存檔");
-    clerk.acknowledge("發票號碼 AB00000100 已開給繳款單 P00001");
+    clerk.acknowledge("發票號碼 AB00000100 已配號給繳款單 P00001");
+}
+
+TEST_P(PrintedInvoices, ATypedNumberIsKeptInCapitalsAndRefusedWhereItIsGivenOrVoided)
+{
+    addInvoicePurchase(*this, 3);
+    payAtFullScreen();
+    printInvoice();
+    voidInvoice("ab00000160");
+    EXPECT_EQ(stored({badrecp.recpno}), "AB00000160");
+    // As an earlier version stored what the clerk typed.
+    addRow(paycharge, {{paycharge.cashino, "Q00001"}, {paycharge.ctmno, "M1"}, {paycharge.recpno, "wc28498530"}});
+    raiseCharge("C2", "M2", {{"A", 500}});
+    raiseCharge("C3", "M1", {{"A", 700}});
+    const QStringList before = books();
+
+    // However its letters are typed, a number given or voided is refused, and the clerk is back at its box.
+    clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定").type("本次收現", "500");
+    clerk.press("沖繳費單");
+    const std::pair<const char*, const char*> refusals[] = {
+        {"ab00000100", "發票號碼 AB00000100 已開給繳款單 P00001,不可重複使用"},
+        {"WC28498530", "發票號碼 WC28498530 已開給繳款單 Q00001,不可重複使用"},
+        {"Ab00000160", "發票號碼 AB00000160 已作廢,不可重複使用"},
+    };
+    for (const auto& [typed, refusal] : refusals) {
+        SCOPED_TRACE(typed);
+        clerk.type("發票號碼", typed).press("存檔").acknowledge(refusal);
+        EXPECT_EQ(clerk.focused(), "recpno");
+        EXPECT_EQ(books(), before);
+    }
+    clerk.keys("ab00000170").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(stored({paycharge.ctmno, paycharge.recpno, paycharge.outmark}),
+              "M1 AB00000100 0 / M1 wc28498530 0 / M2 AB00000170 0");
+
+    // The checkout takes it so too.
+    clerk.open("paycharge3").type("會員代號", "M1").enter({"700"}).type("發票號碼", "ab00000170").press("沖　帳");
+    clerk.press("確定結帳").acknowledge("發票號碼 AB00000170 已開給繳款單");
+    EXPECT_EQ(clerk.focused(), "recpno");
+    clerk.keys("ab00000180").press("確定結帳");
+    EXPECT_EQ(stored({paycharge.recpno}), "AB00000100 / wc28498530 / AB00000170 / AB00000180");
 }
 
 TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)
@@ -205,6 +248,75 @@ TEST_P(PrintedInvoices, ARollInvoiceHoldsItsSlipForEveryPage)
     clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
     EXPECT_EQ(stored({paycharge.cashino}), "");
     expectListAsSlips();
+}
+
+class RandomInvoices : public SiteTest {};
+KESTA_ON_BOTH_ENGINES(RandomInvoices);
+
+TEST_P(RandomInvoices, TheCheckFindsANumberInEitherCaseOnTwoSlipsAndAVoidedOneComeToAnotherSlip)
+{
+    InvoiceWatch watch;
+    const auto slip = [this](const char* number, const char* invoice) {
+        addRow(paycharge, {{paycharge.cashino, number}, {paycharge.recpno, invoice}});
+    };
+    slip("P1", "AB00000100");
+    addRow(badrecp, {{badrecp.recpno, "AB00000100"}});
+    slip("P2", "CD00000500");
+    EXPECT_THAT(watch.faults(db), IsEmpty());
+    Transaction tx(db);
+    tx.update(paycharge, {{paycharge.recpno, ""}}, paycharge.cashino == "P1");
+    tx.commit();
+    slip("P3", "ab00000100");
+    slip("P4", "cd00000500");
+    EXPECT_THAT(watch.faults(db),
+                ElementsAre("invoice CD00000500 is on slips P2 and P4",
+                            "voided invoice AB00000100 is on slip P3, which did not carry it when it was voided"));
+}
+
+TEST_P(RandomInvoices, NoNumberIsOnTwoSlipsNorComesToAnotherOnceVoided)
+{
+    RandomCashier::furnish(db);
+    // Numbers enough for every slip of the sequence.
+    addInvoicePurchase(*this, 3);
+    Transaction tx(db);
+    tx.update(recpseq, {{recpseq.init3, "00000000"}, {recpseq.final3, "99999999"}, {recpseq.final2, "99999999"}},
+              recpseq.tradeno == "I00001");
+    tx.commit();
+    prompter.onOtherMessage = [](const Message& message) { return message.defaultAnswer; };
+    RandomCashier cashier(site, 2026);
+    cashier.typesInvoiceNumbers = true;
+    // The back office voids a number that a clerk typed, or one that no slip has carried, as a spoilt form.
+    cashier.extras.push_back(
+        {"void", 2, [this](QRandomGenerator& random) {
+             const auto typed = db.rows(from(paycharge).where(startsWith(paycharge.recpno, "WC")).reversed().limit(1));
+             Row voiding(badrecp);
+             voiding[badrecp.recpno] = !typed.empty() && random.bounded(2) == 0
+                                           ? typed[0][paycharge.recpno]
+                                           : QString("WC%1").arg(random.bounded(100000000), 8, 10, QChar(u'0'));
+             voiding[badrecp.datadate] = site.today();
+             Transaction tx(db);
+             if (isVoided(tx, voiding[badrecp.recpno]))
+                 return RandomCashier::Result::Idle;
+             static_cast<void>(saveVoiding(tx, voiding));
+             tx.commit();
+             return RandomCashier::Result::Stored;
+         }});
+    InvoiceWatch watch;
+    const InvoiceCriteria invoices{.slipNumbers = {"", "~"}, .purchase = "I00001", .zeroRatedToo = true};
+    const InvoiceOutput printer{.putOut = [](const std::vector<ReportJob>&) { return true; }};
+    for (int number = 1; number <= 1000; ++number) {
+        QString name = "invoice run";
+        if (number % 16 == 0)
+            runInvoices(site, invoices, printer);
+        else
+            name = cashier.step().name;
+        SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
+        ASSERT_THAT(watch.faults(db), IsEmpty());
+    }
+    // The run gave numbers, some were voided, and typed ones were stored.
+    EXPECT_TRUE(db.exists(from(paycharge).where(startsWith(paycharge.recpno, "AB"))));
+    EXPECT_TRUE(db.exists(from(badrecp)));
+    EXPECT_TRUE(db.exists(from(paycharge).where(startsWith(paycharge.recpno, "WC"))));
 }
 
 } // namespace

@@ -102,6 +102,11 @@ void addScreens(Registry& registry)
                                   .content = Label{"清單"},
                                   .read = [](Screen& screen) { pageReads << screen[ctm.ctmno]; }},
                              }},
+            .check = [](Row& member) -> Verdict {
+                if (member[ctm.tel1] == "-")
+                    return Refusal{"S 電話不正確", ctm.tel1.name()};
+                return {};
+            },
             .window = {.focusKeys = {{Qt::Key_F8, "tel1"}}},
         };
     });
@@ -362,6 +367,22 @@ TEST_P(Families, KeyIsTestedAgainInsideTheSave)
     clerk.type("代號", "S2").press("存檔").answer("是否繼續", Answer::Yes);
     EXPECT_THAT(stored(sales.salesname), ElementsAre("", "林"));
     EXPECT_TRUE(clerk.screen().isNew());
+}
+
+TEST_P(Families, ARefusedSaveBringsTheFocusToTheBoxThatItNamesOnItsPage)
+{
+    // The key of a new record, and a box on a page that was never in sight.
+    clerk.open("staff").press("新增").type("姓名", "林").press("存檔").acknowledge("不可空白");
+    EXPECT_EQ(clerk.focused(), "salesno");
+    clerk.key(Qt::Key_F4).press("closebtn");
+    Transaction tx(db);
+    tx.update(ctm, {{ctm.tel1, "-"}}, ctm.ctmno == "M1");
+    tx.commit();
+    clerk.open("paged").press("修改").type("姓名", "王大明").press("存檔").acknowledge("電話不正確");
+    EXPECT_EQ(clerk.focused(), "tel1");
+    EXPECT_TRUE(clerk.isShown("tel1"));
+    clerk.keys("02-9999").press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored(ctm.tel1), ElementsAre("02-9999"));
 }
 
 TEST_P(Families, ChangesOfAnotherDesk)

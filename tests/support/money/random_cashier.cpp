@@ -7,6 +7,7 @@
 #include "fees/charges/rules/edited_slips.h"
 #include "fees/charges/rules/fee_items.h"
 #include "fees/invoices/rules/invoice_hold.h"
+#include "fees/invoices/rules/invoice_number.h"
 #include "fees/monthly/rules/barcode_payment.h"
 #include "fees/monthly/rules/monthly_runs.h"
 #include "fees/payments/rules/batch_settlement.h"
@@ -18,6 +19,7 @@
 #include "frontdesk/rules/console.h"
 #include "frontdesk/rules/console_tickets.h"
 #include "schema/co/registrations.h"
+#include "schema/kd/codes.h"
 #include "schema/kd/members.h"
 #include "schema/mq/monthly.h"
 #include "schema/mq/tickets.h"
@@ -536,6 +538,8 @@ RandomCashier::Result RandomCashier::save(Draft draft)
         slip.header[paycharge.cashino] = *number;
     }
     tidyLines(slip, paymentDetails(path == Path::Full ? idlePaymentLine(site_.settings()) : linePayingNothing()));
+    if (typesInvoiceNumbers && path != Path::Plain && oneIn(2))
+        typeInvoiceNumber(slip.header);
     if (oneIn(2)) {
         // A careful clerk makes the cash up to the lines, as far as the box's decimals let it.
         Decimal credited;
@@ -576,6 +580,25 @@ RandomCashier::Result RandomCashier::save(Draft draft)
         std::erase(coarse_, slip.header[paycharge.cashino]);
     }
     return verdict.refused() ? Result::Refused : Result::Stored;
+}
+
+void RandomCashier::typeInvoiceNumber(Row& header)
+{
+    // Typed ones come from a head that the site's purchases do not give, which the invoice run would meet as used.
+    const QString typedHead = "WC";
+    QString typed;
+    if (const int kind = below(6); kind < 2) {
+        // Another slip's, and now and then one that was typed there, which the register does not hold.
+        const Condition unless = kind == 0 ? isEmpty(paycharge.recpno) : !startsWith(paycharge.recpno, typedHead);
+        if (const auto other = anyRow(paycharge, unless))
+            typed = (*other)[paycharge.recpno];
+    } else if (kind < 4) {
+        if (const auto voided = anyRow(badrecp))
+            typed = (*voided)[badrecp.recpno];
+    } else if (kind == 4) {
+        typed = typedHead + QString("%1").arg(below(100000000), 8, 10, QChar(u'0'));
+    }
+    header[paycharge.recpno] = storedInvoiceNumber(oneIn(2) ? typed.toLower() : typed);
 }
 
 bool RandomCashier::takesCashAndWaiverOnly(const Document& slip) const

@@ -64,6 +64,9 @@ public:
     bool detachesPaidLines = false;
     /// Whether it also changes the site's decimals between two saves of a payment.
     bool changesDecimals = false;
+    /// Whether the full screen and the checkout also type invoice numbers now and then, each as their box holds it:
+    /// another slip's, a voided one, a fresh one or none, its letters typed in either case.
+    bool typesInvoiceNumbers = false;
     /// Whether it also sells the site's unsold tickets at the collection console, with change, credit, gifts and
     /// tickets collected at once. Its payments have the source "票卷", which the caller may keep from the others.
     bool sellsTickets = false;
@@ -154,6 +157,7 @@ private:
     /// Whether the slip's tenders are only its cash and what the program waived: nobody typed any other.
     bool takesCashAndWaiverOnly(const Document& slip) const;
     void disturb(Draft& draft);
+    void typeInvoiceNumber(Row& header);
 
     Site& site_;
     QRandomGenerator random_;

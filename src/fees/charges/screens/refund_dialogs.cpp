@@ -61,7 +61,7 @@ Dialog slipByInvoice()
 {
     return {
         .caption = "發票資料帶入視窗",
-        .form = Form{Field{"發票號碼", paycharge.recpno}},
+        .form = Form{Field{"發票號碼", paycharge.recpno}.capitals()},
         .accept = chooseSlipOnInvoice,
     };
 }

@@ -1,5 +1,6 @@
 #include "fees/invoices/rules/allotment.h"
 
+#include "fees/invoices/rules/invoice_number.h"
 #include "fees/invoices/rules/purchase.h"
 #include "fees/invoices/rules/voiding.h"
 #include "framework/library/site.h"
@@ -12,7 +13,8 @@ namespace {
 
 bool isUsed(const Reader& db, const QString& number)
 {
-    return db.find(id_recp.recpno, number) || db.find(paycharge.recpno, number) || isVoided(db, number);
+    return db.exists(from(id_recp).where(holdsInvoiceNumber(id_recp.recpno, number))) ||
+           db.exists(from(paycharge).where(holdsInvoiceNumber(paycharge.recpno, number))) || isVoided(db, number);
 }
 
 void registerNumber(Transaction& tx, const Site& site, const Row& slip)

@@ -1,5 +1,6 @@
 #include "fees/invoices/rules/invoice_hold.h"
 
+#include "fees/invoices/rules/invoice_number.h"
 #include "fees/invoices/rules/voiding.h"
 #include "platform/core/text.h"
 #include "schema/kd/codes.h"
@@ -75,16 +76,22 @@ void voidInvoiceOf(Transaction& tx, const Row& slip, Date date)
 
 Verdict checkTypedInvoiceNumber(const Reader& db, const Row& slip)
 {
-    const QString number = slip[paycharge.recpno];
+    const QString number = storedInvoiceNumber(slip[paycharge.recpno]);
     if (isBlank(number) || (!slip.isNew() && !slip.isChanged(paycharge.recpno)))
         return {};
     const QString own = slip[paycharge.cashino];
-    QString other = db.lookUp(paycharge.cashino, paycharge.recpno == number && paycharge.cashino != own);
-    if (other.isEmpty())
-        other = db.lookUp(id_recp.tradeno, id_recp.recpno == number && id_recp.tradeno != own);
-    if (other.isEmpty())
-        return {};
-    return Refusal{QString("S 發票號碼 %1 已開給繳款單 %2,不可重複使用").arg(number, other)};
+    const auto refused = [](const QString& message) { return Refusal{message, paycharge.recpno.name()}; };
+    if (const QString other =
+            db.lookUp(paycharge.cashino, holdsInvoiceNumber(paycharge.recpno, number) && paycharge.cashino != own);
+        !other.isEmpty())
+        return refused(QString("S 發票號碼 %1 已開給繳款單 %2,不可重複使用").arg(number, other));
+    if (const QString other =
+            db.lookUp(id_recp.tradeno, holdsInvoiceNumber(id_recp.recpno, number) && id_recp.tradeno != own);
+        !other.isEmpty())
+        return refused(QString("S 發票號碼 %1 已配號給繳款單 %2,不可重複使用").arg(number, other));
+    if (isVoided(db, number))
+        return refused(QString("S 發票號碼 %1 已作廢,不可重複使用").arg(number));
+    return {};
 }
 
 InvoiceHold::InvoiceHold(const Site& site, const Reader& db, const Row& slip) : site_(site)

@@ -18,7 +18,8 @@ Verdict checkInvoiceVoided(const Reader& db, const Row& slip);
 /// Voids every live number of the slip's invoice, as the voiding screen does one number at a time, and marks the slip.
 void voidInvoiceOf(Transaction& tx, const Row& slip, Date date);
 
-/// Refuses an invoice number typed on the slip that another slip carries, or that the register gives to another.
+/// Refuses an invoice number typed on the slip that another slip carries, that the register gives to another, or that
+/// is voided, whatever the case of its letters; the refusal names the slip's box of the number.
 Verdict checkTypedInvoiceNumber(const Reader& db, const Row& slip);
 
 /// What the stored version of a slip prints on its live invoice, taken before an edit, to hold the edit to it.

@@ -9,11 +9,11 @@ namespace kesta {
 
 bool isVoided(const Reader& db, const QString& invoiceNumber);
 
-/// Brings `outmark` in line with `recpno` if that was changed. Whoever may have changed a payment slip's invoice number
-/// calls this inside the transaction, before writing the slip.
+/// Brings a changed `recpno` to capitals and `outmark` in line with it. Whoever may have changed a payment slip's
+/// invoice number calls this inside the transaction, before writing the slip.
 void followInvoiceNumber(const Reader& db, Row& slip);
 
-/// Stores the row of `badrecp`, new or edited, and marks the slips that carry its number.
+/// Stores the row of `badrecp`, new or edited, its number in capitals, and marks the slips that carry the number.
 Verdict saveVoiding(Transaction& tx, Row& voiding);
 /// Deletes the row, and clears those marks.
 void deleteVoiding(Transaction& tx, const Row& voiding);

@@ -32,7 +32,8 @@ RecordScreen voidings(const Opening& opening)
         .master = badrecp.recpno,
         .search = {"badrecpsfmt", Finder::First},
         .form = Form{
-            Key{"發票號碼", badrecp.recpno, "seekbadrecp"}, Field{"作廢日期", badrecp.datadate}.todayIfEmpty(), br,
+            Key{"發票號碼", badrecp.recpno, "seekbadrecp"}.capitals(),
+            Field{"作廢日期", badrecp.datadate}.todayIfEmpty(), br,
             Shown{"帳單單號", ofVoidedSlip(paycharge.cashino)}.width(paycharge.cashino.width()),
             Shown{"收款總計", ofVoidedSlip(paycharge.totpay)}
                 .amount().decimals(opening.site.settings()[setting::cashDecimals]).width(14), br,
@@ -57,8 +58,8 @@ Lookups voidingLookups()
         .columns = {{"發票號碼", badrecp.recpno}, {"作廢日期", badrecp.datadate}, {"帳單編號", paycharge.cashino}},
         .rows = from(badrecp).lookUp({paycharge.cashino}, carries(badrecp.recpno)),
         .picker = {"發票作廢查詢視窗"},
-        .search =
-            searchByKey("發票作廢資料查詢視窗", Code{"發票號碼", badrecp.recpno, {badrecp.recpno, "seekbadrecp"}}),
+        .search = searchByKey("發票作廢資料查詢視窗",
+                              Code{"發票號碼", badrecp.recpno, {badrecp.recpno, "seekbadrecp"}}.capitals()),
     };
 }
 
@@ -79,7 +80,8 @@ ReportDialog periodList()
             RangeField{"查詢期間", paycharge.datadate}.fromLowest().toHighest(), br,
             RangeField{"會員代號", reference::member()}.searchedBy("ctmsfmt"), br,
             RangeField{"繳款單號", reference::paymentSlip()}, br,
-            RangeField{"發票號碼", paycharge.recpno}.fromLowest().toHighest(), br,
+            RangeField{"發票號碼", paycharge.recpno}.fromLowest().toHighest().boxes([](Field& box) { box.capitals(); }),
+            br,
             Tick{"排除發票作廢", withoutVoided},
         },
         .layouts = {{"rprecp"}},

@@ -24,7 +24,7 @@ RecordScreen periods()
             Form{Key{"所屬年月", rphead.monthno}.tip("期別的最後一個月,例如 115 年 3、4 月請輸入 11504"), br,
                  Field{"發票日期 從", rphead.rpbdate}, Field{"至", rphead.rpedate}},
             Lines{rphitem_v, {LineNumber{rphitem.line_no}, kindCell(),
-                              Field{"字軌", rphitem.recphead}, Field{"備註", rphitem.rem}}}.height(8),
+                              Field{"字軌", rphitem.recphead}.capitals(), Field{"備註", rphitem.rem}}}.height(8),
         },
         .adjustable = false,
         .window = {.placement = Placement::Dialog},

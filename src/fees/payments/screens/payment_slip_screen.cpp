@@ -214,7 +214,7 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
             spreadButton("沖繳費單\\<F", onSlip(spreadPayment)),
             barcodeReader("讀條碼\\<B", followBarcode),
             Stretch{},
-            Field{"發票號碼", paycharge.recpno}, Label{"發票狀況"},
+            Field{"發票號碼", paycharge.recpno}.capitals(), Label{"發票狀況"},
             Tick{"已列印", paycharge.rpmark}.readOnly(), Tick{"已作廢", paycharge.outmark}.readOnly(),
             printButton("印收據\\<P", "preceipt", receiptCell), printButton("印發票\\<T", "paytax", invoiceRunCell),
         },

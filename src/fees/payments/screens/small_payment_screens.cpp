@@ -109,7 +109,7 @@ Element checkoutForm(const Site& site, Hook invoice)
             figure("合計未收", paycharge.totunpay), figure("繳費小計", paycharge.amo1),
             figure("銷貨小計", paycharge.amo2), figure("合計小計", paycharge.amount), br,
             Options{"發票種類", paycharge.taxmark, {"三聯", "二聯", "零稅"}}.changed(onSlip(chooseInvoiceKind)),
-            Field{"發票號碼", paycharge.recpno}, Field{"稅金", paycharge.tax}.amount().width(11).changed(addUp),
+            Field{"發票號碼", paycharge.recpno}.capitals(), Field{"稅金", paycharge.tax}.amount().width(11).changed(addUp),
             figure("應收總計", paycharge.totamo),
         },
         Horizontal{
