@@ -46,11 +46,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     QCommandLineOption platform("platform", {}, "NAME"); // Qt's own
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption endWhenPainted("end-when-painted", "End once the first screens are painted.");
+    endWhenPainted.setFlags(QCommandLineOption::HiddenFromHelp);
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription("Members, fees, courses, tickets and the front desk of a club or school.");
-    parser.addOptions({folder, database, menu, help, version, platform});
+    parser.addOptions({folder, database, menu, help, version, platform, endWhenPainted});
     if (!parser.parse(arguments))
         throw Error(parser.errorText());
     if (parser.isSet(help))
@@ -62,7 +64,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.value(folder).trimmed().isEmpty())
         throw Error("--folder needs the name of a folder.");
 
-    CommandLine line{.folder = parser.value(folder), .menu = menuCalled(parser.value(menu))};
+    CommandLine line{.folder = parser.value(folder),
+                     .menu = menuCalled(parser.value(menu)),
+                     .endWhenPainted = parser.isSet(endWhenPainted)};
     if (parser.isSet(database))
         line.database = checkedUrl(parser.value(database).trimmed());
     return line;

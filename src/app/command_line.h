@@ -19,6 +19,8 @@ struct CommandLine {
     /// A PostgreSQL URL, or "" for the files in the data folder; nothing keeps what the settings say.
     std::optional<QString> database;
     MenuChoice menu = MenuChoice::Main;
+    /// The program ends as soon as its first screens are painted, as a start is timed.
+    bool endWhenPainted = false;
     /// The text of --help or --version: it is printed instead of starting.
     QString answer;
 };

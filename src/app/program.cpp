@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 namespace kesta {
 
 namespace {
@@ -30,8 +32,17 @@ int runWindows(const CommandLine& line)
     try {
         Site site(line.folder, prompter, *desktop);
         MainWindow window(site, allScreens());
-        if (startUp(window, line))
-            waitUntil([&] { return window.hasEnded(); });
+        if (!startUp(window, line))
+            return EXIT_SUCCESS;
+        if (line.endWhenPainted) {
+            // A window system shows the window a moment after it is asked to.
+            waitUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+            QApplication::processEvents();
+            window.repaint();
+            // What the end costs, closing the window and the data, is no part of the start.
+            std::_Exit(EXIT_SUCCESS);
+        }
+        waitUntil([&] { return window.hasEnded(); });
         return EXIT_SUCCESS;
     } catch (const Error& failure) {
         QTextStream(stderr) << programName << ": " << failure.message() << Qt::endl;

@@ -24,6 +24,8 @@ TEST(CommandLine, ReadsItsOptions)
     EXPECT_EQ(parsed("-platform offscreen").database, std::nullopt);
     EXPECT_TRUE(parsed("").folder.endsWith("/kesta"));
     EXPECT_TRUE(parsed("--help").answer.contains("--database"));
+    EXPECT_TRUE(parsed("--end-when-painted").endWhenPainted);
+    EXPECT_FALSE(parsed("").endWhenPainted);
 }
 
 TEST(CommandLine, RefusesMistakesAndPasswords)

@@ -33,6 +33,19 @@ public:
     }
 };
 
+/// An X server of its own, at the size of a small office display.
+struct XServer {
+    XServer()
+    {
+        if (server.waitForReadyRead(patienceMs))
+            name = ":" + QString(server.readAllStandardOutput()).trimmed();
+    }
+
+    Process server{"Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"}};
+    /// Empty if it did not start.
+    QString name;
+};
+
 } // namespace
 
 TEST(RealProgram, AnswersWithoutADisplay)
@@ -45,9 +58,9 @@ TEST(RealProgram, AnswersWithoutADisplay)
 
 TEST(RealProgram, StartsInAnEmptyFolderAndLeavesThroughItsExitBar)
 {
-    Process server("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"});
-    ASSERT_TRUE(server.waitForReadyRead(patienceMs)) << "Xvfb did not start";
-    const QString display = ":" + QString(server.readAllStandardOutput()).trimmed();
+    const XServer server;
+    ASSERT_FALSE(server.name.isEmpty()) << "Xvfb did not start";
+    const QString& display = server.name;
     const QTemporaryDir folder;
     Process program(KESTA_PROGRAM, {"--folder", folder.path()}, display);
 
@@ -57,6 +70,17 @@ TEST(RealProgram, StartsInAnEmptyFolderAndLeavesThroughItsExitBar)
     ASSERT_EQ(Process("xdotool", steps.split(u' '), display).exitStatusOnceEnded(), 0);
     EXPECT_EQ(program.exitStatusOnceEnded(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(folder.filePath("sysinit.ovl")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("data/co.sqlite")));
+}
+
+// Started as a start is timed, it ends by itself once its desktop is painted.
+TEST(RealProgram, EndsOnceItsDesktopIsPaintedWhenAskedTo)
+{
+    const XServer server;
+    ASSERT_FALSE(server.name.isEmpty()) << "Xvfb did not start";
+    const QTemporaryDir folder;
+    Process program(KESTA_PROGRAM, {"--folder", folder.path(), "--end-when-painted"}, server.name);
+    EXPECT_EQ(program.exitStatusOnceEnded(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(folder.filePath("data/co.sqlite")));
 }
 

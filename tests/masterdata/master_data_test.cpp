@@ -218,6 +218,7 @@ TEST_P(MasterData, ABadFileNamesItsFaultAndChangesNothing)
     import("CSV", file("b.csv", "head\nG1,好,123456789012345,\n")).acknowledge("超過欄位寬度");
     import("CSV", file("c.csv", "head\nG1,好,1,2026/2/30\n")).acknowledge("不是日期");
     import("XLS", file("d.xls", "\xd0\xcf\x11\xe0 damaged")).acknowledge("d.xls");
+    import("CSV", file("f.csv", "head\nG1,好,1,\n" + QByteArray(16'384, ','))).acknowledge("第 3 行：超過 16384 欄");
     import("CSV", "missing.csv").acknowledge("missing.csv");
     import("TXT", "a.csv").acknowledge("型態不一致");
     // Given up after the first record is written.

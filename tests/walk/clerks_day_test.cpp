@@ -423,6 +423,18 @@ public:
         return checks->db.first(from(ctm).where(ctm.chgmode == MemberStatus::Joined && valid).orderBy({ctm.ctmno}))
             .value()[ctm.ctmno];
     }
+    /// The character that the most members' names hold.
+    QString sharedInNames() const
+    {
+        std::map<QChar, int> holders;
+        for (const Row& member : checks->db.rows(from(ctm).select({ctm.ctmname}))) {
+            const QString name = member[ctm.ctmname];
+            for (const QChar character : QSet<QChar>(name.begin(), name.end()))
+                ++holders[character];
+        }
+        const auto most = std::ranges::max_element(holders, {}, [](const auto& held) { return held.second; });
+        return most == holders.end() ? QString() : QString(most->first);
+    }
     QString visitMessage(const QString& code) const
     {
         const bool inside =
@@ -558,6 +570,16 @@ TEST_P(FrontDeskByKeys, AtTheConsoleTheLettersWorkAndAWrongCodeLeavesNobodyOnSho
     ASSERT_EQ(screenId(), "counter");
     ASSERT_EQ(getunpaid(checks->db, member), owed);
     EXPECT_EQ(clerk->text("未繳金額"), owed.toGrouped(decimals));
+
+    // A part of a name that several members have brings up the chooser; the member taken from it is on show as the
+    // chooser goes, and the console is whole and current where it stood.
+    const QString shared = sharedInNames();
+    alt(Qt::Key_2).typeIn(shared);
+    ASSERT_EQ(screenId(), "lookctmc");
+    key(Qt::Key_Return);
+    ASSERT_EQ(screenId(), "counter");
+    EXPECT_TRUE(clerk->text("名　　稱").contains(shared));
+    EXPECT_EQ(stalePixels(), 0) << "the console once the chooser has gone";
 
     // A lookup, an entry and a class check-in of a code that finds nobody leave nobody on show, already behind the
     // message, and no button acts on the member before.

@@ -148,7 +148,8 @@ Element operatingOptions()
         Setting{"[03]繳費單存檔時若沖帳總為0時自動預設為明細本次沖帳合計", zeroPaidTakesLineSum, {"不預設", "預設"}}, br,
         Setting{"[04]櫃檯作業查詢會員若為休會或退會提示", warnOfInactiveMember, {"不提示", "提示"}}, br,
         Setting{"[05]登入人員和建檔人員是否可輸入", operatorEditable, yesNo}.note("(需啟動密碼)"), br,
-        Horizontal{Setting{"[06]前檯操作預設客戶代號", useDefaultCustomer, noYes}, Setting{"客戶代號", defaultCustomer}},
+        Horizontal{Setting{"[06]前檯操作預設客戶代號", useDefaultCustomer, noYes}, Setting{"客戶代號", defaultCustomer}}, br,
+        Setting{"[07]調整程式執行時間上限", siteProgramSeconds}.note("秒(預設60,超過即停止該程式)"),
     };
 }
 

@@ -245,10 +245,13 @@ Built Horizontal::build(Screen& screen, QWidget* parent) const
         if (element.isEmpty())
             continue;
         const Built built = row.make(screen, element);
-        const bool isBlock = built.body->layout() && built.body->sizeHint().height() > 2 * lineHeight;
+        // Asked only where it decides, since a block lays out all that it holds to answer.
+        const auto isBlock = [&built] {
+            return built.body->layout() && built.body->sizeHint().height() > 2 * lineHeight;
+        };
         if (row->isEmpty() && !result.label && row->count() == 0)
             result.label = built.label;
-        else if (built.label || built.labelled || isBlock)
+        else if (built.label || built.labelled || isBlock())
             row->addSpacing(pairGap);
         if (built.label && built.label != result.label)
             row->addWidget(built.label, 0, Qt::AlignTop);

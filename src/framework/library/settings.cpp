@@ -316,4 +316,12 @@ bool Settings::setNamed(const QString& name, const QString& value)
            setIfCalled(setting::smtpPassword);
 }
 
+std::chrono::seconds siteProgramTimeLimit(const Settings& settings)
+{
+    bool isNumber = false;
+    const int seconds = settings[setting::siteProgramSeconds].toInt(&isNumber);
+    return std::chrono::seconds(isNumber && seconds > 0 ? seconds
+                                                        : QString(setting::siteProgramSeconds.ifBlank).toInt());
+}
+
 } // namespace kesta

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,5 +103,8 @@ private:
     std::vector<Edit> editedPlaces_;
     QJsonObject editedValues_;
 };
+
+/// How long a site program may run, counting its own time only.
+std::chrono::seconds siteProgramTimeLimit(const Settings& settings);
 
 } // namespace kesta

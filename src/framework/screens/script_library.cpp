@@ -112,6 +112,7 @@ void defineData(ScriptEngine& engine, Site& site)
 
 void defineLibrary(ScriptEngine& engine, Site& site)
 {
+    engine.setTimeLimit(siteProgramTimeLimit(site.settings()));
     define(engine, "msgbox", [&](Call c) { return int(site.prompter().msgbox(c.text(0))); });
     define(engine, "bellbox", [&](Call c) { bellbox(site, c.text(0)); });
     define(engine, "qxmail", [&](Call c) { return qxmail(site, {c.text(0), c.text(1), c.text(2), c.text(3)}); });

@@ -125,9 +125,26 @@ public:
 
     ~Shade() override
     {
-        lift();
         giveBack(clean_);
         giveBack(look_);
+    }
+
+    /// As the dialog goes, what lies under the shade shows again undimmed, in the next turn of the events' painting:
+    /// by then the screen that opened the dialog has shown what it made of its result, and whatever changed beneath
+    /// since the shade came up is painted into its kept pixels, which it paints, opaque, in that one pass, and it goes
+    /// with it. Where it kept nothing, or cannot wait for that pass, it goes at once. It deletes itself either way.
+    void lift()
+    {
+        QWidget& workspace = *parentWidget();
+        const QWindow* handle = window()->windowHandle();
+        // Without kept pixels, Qt paints again what lay under it as it goes.
+        if (clean_.isNull() || !isVisible() || isPainting(workspace) || !handle || !handle->isExposed()) {
+            delete this;
+            return;
+        }
+        liftPending_ = true;
+        window()->installEventFilter(this);
+        update();
     }
 
 protected:
@@ -171,6 +188,21 @@ protected:
         // Once the widget has taken the change in, and not while anything is being painted.
         if (watched == left_ && event->type() == QEvent::FocusOut)
             QTimer::singleShot(0, this, [this] { renderLeft(); });
+        if (liftPending_ && watched == window() && event->type() == QEvent::UpdateRequest) {
+            liftPending_ = false;
+            watched->removeEventFilter(this);
+            deleteLater();
+            // Grown beyond what it kept since: Qt paints again what lay under it, in this pass.
+            if (clean_.isNull()) {
+                hide();
+                return false;
+            }
+            const QRegion left = renderChanged();
+            lifting_ = true;
+            QCoreApplication::sendEvent(watched, event);
+            goAway(left);
+            return true;
+        }
         return false;
     }
 
@@ -323,23 +355,22 @@ private:
         dimmed_ += todo;
     }
 
-    /// As the dialog goes, what lies under the shade shows again as it was kept, undimmed, and only the widgets that
-    /// have changed since, or that draw from more than their state, are painted again; and the one with the focus,
-    /// whose caret blinks.
-    void lift()
+    /// Paints into the kept pixels, undimmed, the widgets under the shade that have changed since it came up, or that
+    /// draw from more than their state, each as its screen paints it where no screen in front covers it; and the one
+    /// with the focus, whose caret blinks. What is gone or has moved since, is left to be painted once the shade has
+    /// gone: that part of the workspace, in workspace coordinates.
+    QRegion renderChanged()
     {
         QWidget& workspace = *parentWidget();
-        if (clean_.isNull() || !isVisible() || isPainting(workspace))
-            return;
         const auto under = widgetsUnder();
-        std::vector<QWidget*> changed;
+        std::unordered_map<QWidget*, QRegion> changed;
         QRegion left;
         for (const auto& [widget, now] : under) {
             const auto kept = kept_.find(widget);
             const bool same = kept != kept_.end() && kept->second.widget == widget;
             if (!same || !now.look || now.look != kept->second.look || now.font != kept->second.font ||
                 widget->hasFocus())
-                changed.push_back(widget);
+                changed[screenOf(*widget)] += now.place;
             if (same && now.place != kept->second.place)
                 left += kept->second.place;
             if (kept != kept_.end())
@@ -348,21 +379,53 @@ private:
         // Those gone or hidden since.
         for (const auto& [widget, kept] : kept_)
             left += kept.place;
-        lifting_ = true;
-        repaint();
-        // Qt would paint again all that lay under the shade as it is hidden and as it goes.
+        kept_.clear();
+        QRegion covered;
+        const QObjectList& children = workspace.children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            auto* screen = qobject_cast<QWidget*>(*child);
+            if (!screen || screen == this || screen->isWindow() || !screen->isVisible())
+                continue;
+            if (const auto found = changed.find(screen); found != changed.end()) {
+                const QRegion shown = (found->second & screen->geometry()) - covered - left;
+                if (!shown.isEmpty()) {
+                    const QRegion inside = shown.translated(-screen->pos());
+                    screen->render(&clean_, screen->pos() + inside.boundingRect().topLeft(), inside);
+                    copied_ += shown;
+                }
+            }
+            covered += screen->geometry();
+        }
+        return left;
+    }
+
+    /// The workspace's screen that holds the widget.
+    QWidget* screenOf(QWidget& widget) const
+    {
+        QWidget* screen = &widget;
+        while (screen->parentWidget() && screen->parentWidget() != parentWidget())
+            screen = screen->parentWidget();
+        return screen;
+    }
+
+    /// Goes without Qt painting again all that lay under it, as it would as the shade is hidden and as it goes; what
+    /// its pixels did not show as it is now, `left`, is painted again.
+    void goAway(const QRegion& left)
+    {
+        QWidget& workspace = *parentWidget();
+        std::vector<std::pair<QWidget*, Kept>> under;
+        if (!left.isEmpty())
+            under = widgetsUnder();
         setUpdatesEnabled(false);
         hide();
         setParent(nullptr);
+        if (left.isEmpty())
+            return;
+        workspace.update(left);
         // Qt paints a widget again without the widgets in it that fill their room, so each is asked for.
-        for (QWidget* widget : changed)
-            widget->update();
-        if (!left.isEmpty()) {
-            workspace.update(left);
-            for (const auto& [widget, now] : under)
-                if (left.intersects(now.place))
-                    widget->update((left & now.place).translated(-now.place.topLeft()));
-        }
+        for (const auto& [widget, now] : under)
+            if (left.intersects(now.place))
+                widget->update((left & now.place).translated(-now.place.topLeft()));
     }
 
     /// Paints again, dimmed, the widget that the focus has left, as the screen that holds it paints it.
@@ -421,6 +484,8 @@ private:
     mutable const QWidget* focused_ = nullptr;
     QPointer<QWidget> left_;
     bool lifting_ = false;
+    /// Lifted, and waiting for the next pass of painting to go.
+    bool liftPending_ = false;
 };
 
 /// Gives a screen its place. Qt moves a widget on show that nothing covers by copying its pixels, and marks it as moved
@@ -555,7 +620,10 @@ void Workspace::present(Screen& screen)
 
 std::optional<Result> Workspace::waitFor(std::unique_ptr<Screen> screen)
 {
-    const Shade shade(*this);
+    struct Lifted {
+        Shade* shade;
+        ~Lifted() { shade->lift(); }
+    } lifted{new Shade(*this)};
     setWaiting(waiting_ + 1);
     present(*screen);
     waitUntil([&] { return screen->isClosed(); });

@@ -25,15 +25,16 @@ Outcome<Columns> mappedColumns(const ImportOrder& order)
     return columns;
 }
 
-SheetLines readLines(const ImportOrder& order, const Columns& columns)
+/// One line at a time, so that only the mapped columns of the file are held.
+void readLines(const ImportOrder& order, const Columns& columns, const TakeLine& take)
 {
     if (order.kind == ImportFile::FixedWidth) {
         std::vector<int> widths;
         for (const ColumnRef& column : columns)
             widths.push_back(describeForImport(*column).length);
-        return readFixedWidth(order.path, widths);
+        return readFixedWidth(order.path, widths, take);
     }
-    return order.kind == ImportFile::Csv ? readCsv(order.path) : readWorkbook(order.path);
+    order.kind == ImportFile::Csv ? readCsv(order.path, take) : readWorkbook(order.path, take);
 }
 
 std::optional<Value> dateIn(const QString& text, DateStyle style)
@@ -96,10 +97,10 @@ Rows readRecords(const ImportOrder& order, const Columns& columns, ImportCounts&
 {
     Rows records(from(*order.key.table()).select(columns).shape());
     QHash<QString, int> places;
-    SheetLines lines = readLines(order, columns);
-    if (!lines.empty() && isHeading(lines.front(), records, columns, order))
-        lines.erase(lines.begin());
-    for (const SheetLine& line : lines) {
+    bool first = true;
+    readLines(order, columns, [&](const SheetLine& line) {
+        if (std::exchange(first, false) && isHeading(line, records, columns, order))
+            return;
         Row record = recordOf(line, records.shape(), columns, order);
         const QString key = trimRight(std::as_const(record)[order.key]);
         if (key.isEmpty() && order.skipsBlankKeys) {
@@ -110,7 +111,7 @@ Rows readRecords(const ImportOrder& order, const Columns& columns, ImportCounts&
         } else if (order.onExisting == OnExisting::Replace) {
             records[places[key]] = record;
         }
-    }
+    });
     return records;
 }
 

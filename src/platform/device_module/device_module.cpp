@@ -12,6 +12,7 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMimeDatabase>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -257,6 +258,19 @@ std::unique_ptr<Camera> openCamera(Camera::Listener listener)
     return std::make_unique<SystemCamera>(device, std::move(listener));
 }
 
+QString machineAddress()
+{
+    for (const QNetworkInterface& adapter : QNetworkInterface::allInterfaces()) {
+        if (!adapter.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::IsRunning))
+            continue;
+        for (const QNetworkAddressEntry& entry : adapter.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+                return entry.ip().toString();
+        }
+    }
+    return {};
+}
+
 const DeviceModule module{
     .soundPlayer = [] { return std::unique_ptr<SoundPlayer>(std::make_unique<SystemSoundPlayer>()); },
     .openCamera = openCamera,
@@ -265,6 +279,7 @@ const DeviceModule module{
             return std::unique_ptr<SerialPort>(std::make_unique<SystemSerialPort>(name, baudRate));
         },
     .sendBySmtp = sendMail,
+    .machineAddress = machineAddress,
 };
 
 } // namespace

@@ -14,13 +14,16 @@ public:
     virtual void play(const QString& path, std::function<void()> failed) = 0;
 };
 
-/// The devices whose libraries nothing else needs: sound, cameras, serial ports and mail. They are built into a module
-/// of their own, loaded at their first use, so that the program starts without those libraries and what they bring.
+/// The devices whose libraries nothing else needs: sound, cameras, serial ports, mail and the network's address. They
+/// are built into a module of their own, loaded at their first use, so that the program starts without those libraries
+/// and what they bring.
 struct DeviceModule {
     std::unique_ptr<SoundPlayer> (*soundPlayer)();
     std::unique_ptr<Camera> (*openCamera)(Camera::Listener listener);
     std::unique_ptr<SerialPort> (*openSerialDevice)(const QString& name, int baudRate);
     void (*sendBySmtp)(const MailAccount& account, const Mail& mail);
+    /// The first address of this machine's network that is up, other than its own loopback; empty for none.
+    QString (*machineAddress)();
 };
 
 /// The function by which the module hands itself over.

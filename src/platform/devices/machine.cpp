@@ -1,8 +1,8 @@
 #include "platform/devices/machine.h"
 
 #include "platform/core/text.h"
+#include "platform/devices/device_module.h"
 
-#include <QNetworkInterface>
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 
@@ -54,15 +54,7 @@ QString accountName()
 
 QString machineAddress()
 {
-    for (const QNetworkInterface& adapter : QNetworkInterface::allInterfaces()) {
-        if (!adapter.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::IsRunning))
-            continue;
-        for (const QNetworkAddressEntry& entry : adapter.addressEntries()) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
-                return entry.ip().toString();
-        }
-    }
-    return {};
+    return deviceModule().machineAddress();
 }
 
 } // namespace kesta

@@ -110,7 +110,7 @@ int DbfTable::indexOf(QStringView name) const
 DbfTable readDbf(const QString& path)
 {
     const ScratchFile copy("table.dbf");
-    copy.write(readFile(path));
+    copy.write(readBoundedFile(path));
     const Handle file(DBFOpen(copy.nativePath(), "rb"), DBFClose);
     DbfTable table{file ? fieldsOf(file.get()) : std::vector<DbfField>()};
     int usedLength = 1;
@@ -119,19 +119,28 @@ DbfTable readDbf(const QString& path)
     if (table.fields.empty() || usedLength > file->nRecordLength)
         throw fileError("無法讀取檔案", path, "不是 DBF 資料表，或已損壞");
 
-    std::vector<std::pair<int, QByteArrayList>> live;
+    // Whether the texts are UTF-8 is known only once every record has been seen, so the file is read twice rather
+    // than held in memory in between.
+    const auto eachLive = [&](const std::function<void(int number, const QByteArrayList& cells)>& visit) {
+        for (int number = 1; number <= DBFGetRecordCount(file.get()); ++number) {
+            const char* record = DBFReadTuple(file.get(), number - 1);
+            if (!record)
+                throw lineError(path, number, "檔案不完整");
+            if (record[0] != deletedMark)
+                visit(number, split(record, table.fields));
+        }
+    };
     bool utf8 = true;
-    for (int number = 1; number <= DBFGetRecordCount(file.get()); ++number) {
-        const char* record = DBFReadTuple(file.get(), number - 1);
-        if (!record)
-            throw lineError(path, number, "檔案不完整");
-        if (record[0] == deletedMark)
-            continue;
-        const QByteArrayList& cells = live.emplace_back(number, split(record, table.fields)).second;
-        for (int index = 0; utf8 && index < cells.size(); ++index)
-            utf8 = table.fields[index].type != 'C' || isUtf8(cells[index]);
-    }
-    for (const auto& [number, cells] : live) {
+    qint64 cells = 0;
+    eachLive([&](int, const QByteArrayList& record) {
+        cells += record.size();
+        if (cells > sheetBounds::mostCells)
+            throw fileError("無法讀取檔案", path,
+                            QString("超過 %1 萬個欄位值，檔案過大或已損壞").arg(sheetBounds::mostCells / 10'000));
+        for (int index = 0; utf8 && index < record.size(); ++index)
+            utf8 = table.fields[index].type != 'C' || isUtf8(record[index]);
+    });
+    eachLive([&](int number, const QByteArrayList& cells) {
         QList<Value>& record = table.records.emplace_back();
         for (const DbfField& field : table.fields) {
             const auto value = valueOf(field, cells[record.size()], utf8);
@@ -139,7 +148,7 @@ DbfTable readDbf(const QString& path)
                 throw lineError(path, number, QString("欄位 %1 的內容不正確").arg(field.name));
             record += *value;
         }
-    }
+    });
     return table;
 }
 

@@ -11,29 +11,63 @@ namespace {
 constexpr const char* zipSignature = "PK\x03\x04";
 constexpr const char* compoundFileSignature = "\xD0\xCF\x11\xE0";
 
-SheetLines parseWorkbook(const QString& path, const QByteArray& contents)
+void parseWorkbook(const QByteArray& contents, LineSink& sink)
 {
-    return contents.startsWith(zipSignature) ? parseXlsx(path, contents) : parseXls(path, contents);
+    contents.startsWith(zipSignature) ? parseXlsx(contents, sink) : parseXls(contents, sink);
+}
+
+SheetLines collected(const std::function<void(const TakeLine&)>& read)
+{
+    SheetLines lines;
+    read([&](SheetLine line) { lines.push_back(std::move(line)); });
+    return lines;
 }
 
 } // namespace
 
+QByteArray readBoundedFile(const QString& path)
+{
+    if (QFileInfo(path).size() > sheetBounds::mostFileBytes)
+        throw sheetTooLarge(path, QString("超過 %1 MB").arg(sheetBounds::mostFileBytes >> 20));
+    return readFile(path);
+}
+
 SheetLines readSheet(const QString& path)
 {
-    const QByteArray contents = readFile(path);
+    QByteArray contents = readBoundedFile(path);
     const bool isWorkbook = contents.startsWith(zipSignature) || contents.startsWith(compoundFileSignature) ||
                             QFileInfo(path).suffix().startsWith("xls", Qt::CaseInsensitive);
-    return isWorkbook ? parseWorkbook(path, contents) : parseCsv(path, contents);
+    return collected([&](const TakeLine& take) {
+        LineSink sink(path, take);
+        isWorkbook ? parseWorkbook(contents, sink) : parseCsv(std::move(contents), sink);
+    });
 }
 
 SheetLines readCsv(const QString& path)
 {
-    return parseCsv(path, readFile(path));
+    return collected([&](const TakeLine& take) { readCsv(path, take); });
+}
+
+void readCsv(const QString& path, const TakeLine& take)
+{
+    LineSink sink(path, take);
+    parseCsv(readBoundedFile(path), sink);
 }
 
 SheetLines readWorkbook(const QString& path)
 {
-    return parseWorkbook(path, readFile(path));
+    return collected([&](const TakeLine& take) { readWorkbook(path, take); });
+}
+
+void readWorkbook(const QString& path, const TakeLine& take)
+{
+    LineSink sink(path, take);
+    parseWorkbook(readBoundedFile(path), sink);
+}
+
+SheetLines readFixedWidth(const QString& path, const std::vector<int>& widths)
+{
+    return collected([&](const TakeLine& take) { readFixedWidth(path, widths, take); });
 }
 
 Error lineError(const QString& path, int line, const QString& cause)
@@ -41,17 +75,38 @@ Error lineError(const QString& path, int line, const QString& cause)
     return Error(QString("%1 第 %2 行：%3").arg(QDir::toNativeSeparators(path), QString::number(line), cause));
 }
 
-void keepLine(SheetLines& lines, SheetLine line)
+void LineSink::makeRoom(const SheetLine& line, qsizetype cells) const
 {
+    if (cells > sheetBounds::mostColumns)
+        throw lineError(path_, line.number, QString("超過 %1 欄，檔案已損壞").arg(sheetBounds::mostColumns));
+    if (cells_ + cells > sheetBounds::mostCells)
+        throw sheetTooLarge(path_, QString("超過 %1 萬個儲存格").arg(sheetBounds::mostCells / 10'000));
+}
+
+void LineSink::add(SheetLine line)
+{
+    makeRoom(line, line.cells.size());
+    cells_ += line.cells.size();
     while (!line.cells.isEmpty() && line.cells.last().is<QString>() && line.cells.last().isEmpty())
         line.cells.removeLast();
     if (!line.cells.isEmpty())
-        lines.push_back(std::move(line));
+        take_(std::move(line));
+}
+
+void LineSink::count(qint64 cells)
+{
+    cells_ += cells;
+    makeRoom({}, 0);
 }
 
 Error damagedWorkbook(const QString& path)
 {
     return fileError("無法讀取檔案", path, "不是活頁簿，或已損壞、已加密");
+}
+
+Error sheetTooLarge(const QString& path, const QString& cause)
+{
+    return fileError("無法讀取檔案", path, cause + "，檔案過大或已損壞");
 }
 
 Decimal sheetNumber(const QString& path, int line, double number)

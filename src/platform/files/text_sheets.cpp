@@ -12,11 +12,12 @@ namespace {
 /// Old programs end their files with this.
 constexpr char16_t endOfFileMark = 0x1A;
 
-/// The text with every line ended by a line feed.
-QString linesOf(const QString& path, const QByteArray& contents)
+/// The text with every line ended by a line feed. The bytes are let go of once they are read.
+QString linesOf(const QString& path, QByteArray contents)
 {
     const bool utf16 = contents.startsWith("\xFF\xFE") || contents.startsWith("\xFE\xFF");
     QString text = utf16 ? QString(QStringDecoder(QStringDecoder::Utf16)(contents)) : decodeText(contents);
+    contents.clear();
     while (text.endsWith(QChar(endOfFileMark)))
         text.chop(1);
     text.replace("\r\n", "\n").replace(u'\r', u'\n');
@@ -24,25 +25,31 @@ QString linesOf(const QString& path, const QByteArray& contents)
         if (const qsizetype at = text.indexOf(unreadable); at >= 0)
             throw lineError(path, int(QStringView(text).first(at).count(u'\n')) + 1, "含有無法辨識的字元");
     }
-    return text.endsWith(u'\n') ? text : text + u'\n';
+    if (!text.endsWith(u'\n'))
+        text += u'\n';
+    return text;
 }
 
 class CsvParser {
 public:
-    CsvParser(const QString& path, const QString& text) : path_(path), at_(text.begin()), end_(text.end()) {}
-
-    SheetLines lines()
+    CsvParser(const QString& text, LineSink& sink)
+        : path_(sink.path()), sink_(sink), at_(text.begin()), end_(text.end())
     {
-        SheetLines lines;
+    }
+
+    void read()
+    {
+        qsizetype lastLength = 0;
         for (; at_ != end_; ++lineNumber_) {
             SheetLine line{lineNumber_};
-            line.cells.reserve(lines.empty() ? 0 : lines.back().cells.size());
-            do
+            line.cells.reserve(lastLength);
+            do {
+                sink_.makeRoom(line, line.cells.size() + 1);
                 line.cells.append(cell());
-            while (*at_++ == u',');
-            keepLine(lines, std::move(line));
+            } while (*at_++ == u',');
+            lastLength = line.cells.size();
+            sink_.add(std::move(line));
         }
-        return lines;
     }
 
 private:
@@ -98,6 +105,7 @@ private:
     }
 
     const QString& path_;
+    LineSink& sink_;
     const QChar* at_;
     const QChar* end_;
     int lineNumber_ = 1;
@@ -105,29 +113,32 @@ private:
 
 } // namespace
 
-SheetLines parseCsv(const QString& path, const QByteArray& contents)
+void parseCsv(QByteArray contents, LineSink& sink)
 {
-    const QString text = linesOf(path, contents);
-    return CsvParser(path, text).lines();
+    const QString text = linesOf(sink.path(), std::move(contents));
+    CsvParser(text, sink).read();
 }
 
-SheetLines readFixedWidth(const QString& path, const std::vector<int>& widths)
+void readFixedWidth(const QString& path, const std::vector<int>& widths, const TakeLine& take)
 {
-    SheetLines lines;
+    LineSink sink(path, take);
+    const QString text = linesOf(path, readBoundedFile(path));
     int number = 0;
-    for (QString rest : linesOf(path, readFile(path)).split(u'\n')) {
+    for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
+        end = text.indexOf(u'\n', start);
+        QStringView rest = QStringView(text).sliced(start, end - start);
         SheetLine line{++number};
         for (const int width : widths) {
-            const QString cell = cutToWidth(rest, width);
+            // A column is never wider in characters than in bytes.
+            const QString cell = cutToWidth(rest.first(std::min<qsizetype>(width, rest.size())).toString(), width);
             if (cell.size() < rest.size() && big5Width(cell) < width)
                 throw lineError(path, number,
                                 QString("第 %1 欄的結尾切到中文字，請檢查欄位長度").arg(line.cells.size() + 1));
             rest = rest.sliced(cell.size());
             line.cells.append(trimRight(cell));
         }
-        keepLine(lines, std::move(line));
+        sink.add(std::move(line));
     }
-    return lines;
 }
 
 } // namespace kesta

@@ -31,8 +31,9 @@ Value valueOf(const QString& path, int line, const FreeXL_CellValue& cell)
 
 } // namespace
 
-SheetLines parseXls(const QString& path, const QByteArray& contents)
+void parseXls(const QByteArray& contents, LineSink& sink)
 {
+    const QString& path = sink.path();
     const ScratchFile copy("book.xls");
     copy.write(contents);
     const void* book = nullptr;
@@ -52,17 +53,16 @@ SheetLines parseXls(const QString& path, const QByteArray& contents)
     require(freexl_select_active_worksheet(book, 0));
     require(freexl_worksheet_dimensions(book, &rows, &columns));
 
-    SheetLines lines;
     for (unsigned row = 0; row < rows; ++row) {
         SheetLine line{int(row + 1)};
+        sink.makeRoom(line, columns);
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue cell;
             require(freexl_get_cell_value(book, row, column, &cell));
             line.cells.append(valueOf(path, line.number, cell));
         }
-        keepLine(lines, std::move(line));
+        sink.add(std::move(line));
     }
-    return lines;
 }
 
 } // namespace kesta

@@ -12,8 +12,7 @@
 namespace kesta {
 namespace {
 
-constexpr unsigned largestPart = 512 << 20;
-constexpr int mostColumns = 16'384;
+constexpr int mostColumns = sheetBounds::mostColumns;
 constexpr int mostDays = 3'000'000;
 
 /// What a cell's number stands for, going by the format it is shown in.
@@ -73,61 +72,113 @@ int columnOf(QStringView reference)
     return column - 1;
 }
 
+/// The part of the archive that is open, as it unpacks. It stops with an error once the workbook has unpacked more than
+/// the bounds allow, which the reader then finds in `refusal`.
+class PartStream : public QIODevice {
+public:
+    PartStream(void* zip, qint64& unpacked, qint64 packed) : zip_(zip), unpacked_(unpacked), packed_(packed)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool failed() const { return failed_; }
+    const std::optional<QString>& refusal() const { return refusal_; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        using namespace sheetBounds;
+        // Less than an unbroken run, so that only a run that crosses from one read to the next can be one.
+        constexpr qint64 mostAtOnce = mostUnbrokenBytes / 16;
+        const int length = unzReadCurrentFile(zip_, data, unsigned(std::min(most, mostAtOnce)));
+        if (length < 0) {
+            failed_ = true;
+            return -1;
+        }
+        unpacked_ += length;
+        const QByteArrayView read(data, length);
+        if (const qsizetype first = read.indexOf('<'); first < 0) {
+            unbroken_ += length;
+        } else {
+            unbroken_ += first;
+            if (unbroken_ <= mostUnbrokenBytes)
+                unbroken_ = length - read.lastIndexOf('<') - 1;
+        }
+        if (unbroken_ > mostUnbrokenBytes)
+            refusal_ = QString("有超過 %1 MB 不分段的內容").arg(mostUnbrokenBytes >> 20);
+        else if (unpacked_ > mostUnpackedBytes)
+            refusal_ = QString("解壓縮後超過 %1 MB").arg(mostUnpackedBytes >> 20);
+        else if (unpacked_ > ratioFreeBytes && unpacked_ / mostUnpackedRatio > packed_)
+            refusal_ = QString("解壓縮後超過檔案的 %1 倍").arg(mostUnpackedRatio);
+        return refusal_ ? -1 : length;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    void* zip_;
+    qint64& unpacked_;
+    qint64 packed_;
+    /// Since the last tag began.
+    qint64 unbroken_ = 0;
+    bool failed_ = false;
+    std::optional<QString> refusal_;
+};
+
+/// Reads the parts as they unpack, so that only what the sheet's lines need is held: the shared texts and the styles.
 class Workbook {
 public:
-    Workbook(const QString& path, const QByteArray& contents) : path_(path)
+    Workbook(const QByteArray& contents, LineSink& sink) : sink_(sink), packed_(contents.size())
     {
         copy_.write(contents);
         zip_.reset(unzOpen64(copy_.nativePath().constData()));
         if (!zip_)
-            throw damagedWorkbook(path_);
+            throw damagedWorkbook(sink_.path());
     }
 
-    SheetLines firstSheet()
+    void readFirstSheet()
     {
         const QString sheetId = readCatalogue();
+        // One part unpacks at a time.
+        QStringList textParts, styleParts;
         QString sheetPart;
         forEachElement("xl/_rels/workbook.xml.rels", [&](QXmlStreamReader& xml) {
             const QXmlStreamAttributes link = xml.attributes();
             const QString target = link.value("Target").toString();
             const QString part = QDir::cleanPath(target.startsWith(u'/') ? target.sliced(1) : "xl/" + target);
             if (link.value("Type").endsWith(u"/sharedStrings"))
-                readSharedTexts(part);
+                textParts += part;
             else if (link.value("Type").endsWith(u"/styles"))
-                readStyles(part);
+                styleParts += part;
             else if (link.value("Id") == sheetId)
                 sheetPart = part;
         });
-        return readSheet(sheetPart);
+        for (const QString& part : textParts)
+            readSharedTexts(part);
+        for (const QString& part : styleParts)
+            readStyles(part);
+        readSheet(sheetPart);
     }
 
 private:
-    QByteArray unpack(const QString& part)
+    void forEachElement(const QString& part, const std::function<void(QXmlStreamReader&)>& visit)
     {
         constexpr int inAnyCase = 2;
         void* zip = zip_.get();
-        unz_file_info64 entry{};
-        if (unzLocateFile(zip, part.toUtf8(), inAnyCase) != UNZ_OK ||
-            unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            entry.uncompressed_size > largestPart || unzOpenCurrentFile(zip) != UNZ_OK)
-            throw damagedWorkbook(path_);
-        QByteArray contents(qsizetype(entry.uncompressed_size), Qt::Uninitialized);
-        const int length = unzReadCurrentFile(zip, contents.data(), unsigned(contents.size()));
-        // Closing checks the sum.
-        if (unzCloseCurrentFile(zip) != UNZ_OK || length != contents.size())
-            throw damagedWorkbook(path_);
-        return contents;
-    }
-
-    void forEachElement(const QString& part, const std::function<void(QXmlStreamReader&)>& visit)
-    {
-        QXmlStreamReader xml(unpack(part));
-        while (!xml.atEnd()) {
+        if (unzLocateFile(zip, part.toUtf8(), inAnyCase) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+            throw damagedWorkbook(sink_.path());
+        PartStream stream(zip, unpacked_, packed_);
+        QXmlStreamReader xml(&stream);
+        while (!xml.atEnd() && !stream.refusal()) {
             if (xml.readNext() == QXmlStreamReader::StartElement)
                 visit(xml);
         }
-        if (xml.hasError())
-            throw damagedWorkbook(path_);
+        if (stream.refusal())
+            throw sheetTooLarge(sink_.path(), *stream.refusal());
+        // Closing checks the sum of what was read whole.
+        if (unzCloseCurrentFile(zip) != UNZ_OK || xml.hasError() || stream.failed())
+            throw damagedWorkbook(sink_.path());
     }
 
     /// Gives the id of the first sheet.
@@ -148,8 +199,10 @@ private:
     void readSharedTexts(const QString& part)
     {
         forEachElement(part, [&](QXmlStreamReader& xml) {
-            if (xml.name() == u"si")
+            if (xml.name() == u"si") {
+                sink_.count(1);
                 sharedTexts_ += readText(xml);
+            }
         });
     }
 
@@ -168,24 +221,21 @@ private:
         });
     }
 
-    SheetLines readSheet(const QString& part)
+    void readSheet(const QString& part)
     {
-        SheetLines lines;
         SheetLine line;
         forEachElement(part, [&](QXmlStreamReader& xml) {
             if (xml.name() == u"row") {
                 const int number = xml.attributes().value("r").toInt();
-                keepLine(lines, std::exchange(line, {number > 0 ? number : line.number + 1}));
+                sink_.add(std::exchange(line, {number > 0 ? number : line.number + 1}));
             } else if (xml.name() == u"c") {
                 const qsizetype column = std::max<qsizetype>(columnOf(xml.attributes().value("r")), line.cells.size());
-                if (column >= mostColumns)
-                    throw damagedWorkbook(path_);
+                sink_.makeRoom(line, column + 1);
                 line.cells.resize(column);
                 line.cells.append(readCell(xml, line.number));
             }
         });
-        keepLine(lines, std::move(line));
-        return lines;
+        sink_.add(std::move(line));
     }
 
     Value readCell(QXmlStreamReader& xml, int line) const
@@ -209,7 +259,7 @@ private:
         bool isNumber = false;
         const double number = text.toDouble(&isNumber);
         if (!isNumber || (type == u"s" && !(number >= 0 && number < double(sharedTexts_.size()))))
-            throw lineError(path_, line, "儲存格已損壞");
+            throw lineError(sink_.path(), line, "儲存格已損壞");
         if (type == u"s")
             return sharedTexts_[qsizetype(number)];
         return type == u"b" ? Value(number != 0) : meant(number, meaning, line);
@@ -219,13 +269,15 @@ private:
     {
         constexpr int secondsInDay = 24 * 60 * 60;
         if (meaning == Meaning::Number || !(std::abs(number) < mostDays))
-            return sheetNumber(path_, line, number);
+            return sheetNumber(sink_.path(), line, number);
         if (meaning == Meaning::TimeOfDay)
             return QTime(0, 0).addSecs(qRound((number - std::floor(number)) * secondsInDay)).toString(Qt::ISODate);
         return number == 0 ? Date() : dayZero_.addDays(int(std::floor(number)));
     }
 
-    QString path_;
+    LineSink& sink_;
+    qint64 packed_;
+    qint64 unpacked_ = 0;
     ScratchFile copy_{"book.xlsx"};
     std::unique_ptr<void, decltype(&unzClose)> zip_{nullptr, unzClose};
     Date dayZero_{1899, 12, 30};
@@ -235,9 +287,9 @@ private:
 
 } // namespace
 
-SheetLines parseXlsx(const QString& path, const QByteArray& contents)
+void parseXlsx(const QByteArray& contents, LineSink& sink)
 {
-    return Workbook(path, contents).firstSheet();
+    Workbook(contents, sink).readFirstSheet();
 }
 
 } // namespace kesta

@@ -1,9 +1,10 @@
 #include "platform/script/script_engine.h"
 
+#include "platform/core/modules.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/db/rows.h"
-#include "platform/script/interpreter.h"
+#include "platform/script/script_module.h"
 
 #include <QDir>
 #include <QPointer>
@@ -21,79 +22,54 @@ QStringList keysOf(const Columns& columns)
     return keys;
 }
 
-QJSValue toArray(Interpreter& interpreter, const Rows& rows)
-{
-    const QStringList keys = keysOf(rows.columns());
-    QJSValue array = interpreter.engine().newArray(rows.size());
-    for (int index = 0; index < rows.size(); ++index) {
-        QJSValue object = interpreter.engine().newObject();
-        for (int column = 0; column < keys.size(); ++column)
-            object.setProperty(keys[column], interpreter.toScript(rows[index].value(column)));
-        array.setProperty(index, object);
-    }
-    return array;
-}
-
-/// `levels` of arrays are spread; deeper ones, such as an array that holds itself, become text.
-void spread(const QJSValue& value, int levels, ScriptEngine::Arguments& arguments)
-{
-    if (!value.isArray() || levels == 0) {
-        arguments.push_back(Interpreter::toValue(value));
-        return;
-    }
-    for (quint32 index = 0, count = value.property("length").toUInt(); index < count; ++index)
-        spread(value.property(index), levels - 1, arguments);
-}
-
-Interpreter::Native toNative(Interpreter& interpreter, ScriptEngine::Function function)
-{
-    return [&interpreter, function = std::move(function)](const QJSValue& given) {
-        ScriptEngine::Arguments arguments;
-        spread(given, 2, arguments);
-        return interpreter.toScript(function(arguments));
-    };
-}
-
 } // namespace
+
+const ScriptModule& scriptModule()
+{
+    using Entry = const ScriptModule* (*)();
+    static const ScriptModule* const loaded = reinterpret_cast<Entry>(moduleEntry("kesta-script", scriptModuleEntry))();
+    return *loaded;
+}
 
 ScriptEngine::ScriptEngine() = default;
 ScriptEngine::~ScriptEngine() = default;
 
 void ScriptEngine::expose(const QString& name, QObject& object)
 {
-    waiting_.push_back([name, object = QPointer(&object)](Interpreter& interpreter) {
-        interpreter.setGlobal(name, object ? interpreter.wrap(*object) : QJSValue::NullValue);
-    });
+    waiting_.push_back(
+        [name, object = QPointer(&object)](ScriptRunner& runner) { runner.expose(name, object.data()); });
 }
 
 void ScriptEngine::expose(const QString& name, const Value& value)
 {
-    waiting_.push_back([=](Interpreter& interpreter) { interpreter.setGlobal(name, interpreter.toScript(value)); });
+    waiting_.push_back([=](ScriptRunner& runner) { runner.expose(name, value); });
 }
 
 void ScriptEngine::expose(const QString& name, const Rows& rows)
 {
-    waiting_.push_back([=](Interpreter& interpreter) { interpreter.setGlobal(name, toArray(interpreter, rows)); });
+    std::vector<std::vector<Value>> values;
+    values.reserve(size_t(rows.size()));
+    const qsizetype columns = rows.columns().size();
+    for (int index = 0; index < rows.size(); ++index) {
+        std::vector<Value>& row = values.emplace_back();
+        row.reserve(size_t(columns));
+        for (int column = 0; column < columns; ++column)
+            row.push_back(rows[index].value(column));
+    }
+    waiting_.push_back([name, keys = keysOf(rows.columns()), values = std::move(values)](ScriptRunner& runner) {
+        runner.expose(name, keys, values);
+    });
 }
 
 void ScriptEngine::define(const QString& name, Function function)
 {
-    waiting_.push_back([=](Interpreter& interpreter) {
-        interpreter.setGlobal(name, interpreter.function(toNative(interpreter, function)));
-    });
+    waiting_.push_back([=](ScriptRunner& runner) { runner.define(name, function); });
 }
 
 void ScriptEngine::defineVariable(const QString& name, std::function<Value()> read,
                                   std::function<void(const Value&)> write)
 {
-    waiting_.push_back([=](Interpreter& interpreter) {
-        interpreter.setGlobal(
-            name, [read, &interpreter](const QJSValue&) { return interpreter.toScript(read()); },
-            [write](const QJSValue& given) {
-                write(Interpreter::toValue(given.property(0)));
-                return QJSValue();
-            });
-    });
+    waiting_.push_back([=](ScriptRunner& runner) { runner.defineVariable(name, read, write); });
 }
 
 void ScriptEngine::runFile(const QString& path)
@@ -108,27 +84,30 @@ void ScriptEngine::run(const QString& program, const QString& name)
 
 Value ScriptEngine::evaluate(const QString& expression, const QString& name)
 {
-    return Interpreter::toValue(started().run(expression, name));
+    return started().run(expression, name);
 }
 
 void ScriptEngine::checkSyntax(const QString& program, const QString& name)
 {
-    // The whole text is compiled before its first statement runs, and that statement leaves.
-    Interpreter interpreter;
-    interpreter.setGlobal("$leave", interpreter.function([](const QJSValue&) -> QJSValue { throw Cancelled(); }));
-    try {
-        interpreter.run("$leave(); " + program, name);
-    } catch (const Cancelled&) {
-    }
+    scriptModule().checkSyntax(program, name);
 }
 
-Interpreter& ScriptEngine::started()
+void ScriptEngine::setTimeLimit(std::chrono::milliseconds limit)
 {
-    if (!interpreter_)
-        interpreter_ = std::make_unique<Interpreter>();
+    timeLimit_ = limit;
+    if (runner_)
+        runner_->setTimeLimit(limit);
+}
+
+ScriptRunner& ScriptEngine::started()
+{
+    if (!runner_) {
+        runner_ = scriptModule().start();
+        runner_->setTimeLimit(timeLimit_);
+    }
     for (const auto& handOver : std::exchange(waiting_, {}))
-        handOver(*interpreter_);
-    return *interpreter_;
+        handOver(*runner_);
+    return *runner_;
 }
 
 } // namespace kesta

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/value.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,8 +12,8 @@ class QObject;
 
 namespace kesta {
 
-class Interpreter;
 class Rows;
+class ScriptRunner;
 
 /// The extension of every site program.
 inline constexpr const char* scriptExtension = ".js";
@@ -21,9 +22,13 @@ inline constexpr const char* scriptExtension = ".js";
 /// interpreter starts with the first program, and keeps its variables from one to the next.
 ///
 /// Texts, numbers and flags are JavaScript's own; a date is a Date at local midnight, and the empty date is null.
-/// A program that fails throws an Error that names it and the line.
+/// A program that fails throws an Error that names it and the line. So does one that runs past the time limit, which
+/// is stopped there; what it called is not counted, but what it does with objects' properties is.
 class ScriptEngine {
 public:
+    /// Where the site sets none.
+    static constexpr std::chrono::seconds defaultTimeLimit{60};
+
     /// Arrays among the arguments arrive spread out.
     using Arguments = std::vector<Value>;
     /// What it throws, the program can catch. Cancelled, if uncaught, comes out of the run as itself.
@@ -52,13 +57,17 @@ public:
     /// Throws as a run would if the program is malformed, and runs none of it.
     static void checkSyntax(const QString& program, const QString& name);
 
-    bool isStarted() const { return interpreter_ != nullptr; }
+    /// For each run from now on.
+    void setTimeLimit(std::chrono::milliseconds limit);
+
+    bool isStarted() const { return runner_ != nullptr; }
 
 private:
-    Interpreter& started();
+    ScriptRunner& started();
 
-    std::vector<std::function<void(Interpreter&)>> waiting_;
-    std::unique_ptr<Interpreter> interpreter_;
+    std::vector<std::function<void(ScriptRunner&)>> waiting_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::chrono::milliseconds timeLimit_ = defaultTimeLimit;
 };
 
 } // namespace kesta

@@ -48,4 +48,21 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
     EXPECT_EQ(test.desktop.drafts.back().recipient, "club@example.com");
 }
 
+TEST(ScriptLibrary, AProgramStoppedInsideATransactionLeavesNothingOfIt)
+{
+    TestSite test;
+    test.site.settings().set(setting::siteProgramSeconds, "1");
+    ScriptEngine engine;
+    defineLibrary(engine, test.site);
+    {
+        Transaction tx(test.db);
+        EXPECT_THAT([&] { engine.run("sqlrun(\"INSERT INTO ctm (ctmno) VALUES ('M9')\");\nwhile (true) {}", "a.js"); },
+                    testing::ThrowsMessage<Error>(testing::HasSubstr("a.js 第 2 行：執行超過 1 秒，已停止")));
+    }
+    EXPECT_FALSE(test.db.inTransaction());
+    EXPECT_TRUE(test.db.rows(from(ctm)).empty());
+    EXPECT_EQ(engine.evaluate("sqlrun(\"INSERT INTO ctm (ctmno) VALUES ('M9')\")"), true);
+    EXPECT_EQ(test.db.rows(from(ctm)).size(), 1);
+}
+
 } // namespace kesta

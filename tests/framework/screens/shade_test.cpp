@@ -39,18 +39,23 @@ protected:
         return {widget->mapTo(&backdrop, QPoint()), widget->size()};
     }
 
+    /// The pixels of that part that differ between the two.
+    static int differing(const QImage& shown, const QImage& expected, const QRegion& area)
+    {
+        int count = 0;
+        for (const QRect& rect : area)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += shown.pixel(x, y) != expected.pixel(x, y);
+        return count;
+    }
+
     /// The pixels of that part of the backdrop that differ from what the clerk sees, painted anew and as the window
     /// shows it.
     int differing(Screen& backdrop, const QRegion& area) const
     {
         const QImage expected = dimmed(backdrop);
-        int count = 0;
-        for (const QImage& shown : {seen(), onScreen(backdrop)})
-            for (const QRect& rect : area)
-                for (int y = rect.top(); y <= rect.bottom(); ++y)
-                    for (int x = rect.left(); x <= rect.right(); ++x)
-                        count += shown.pixel(x, y) != expected.pixel(x, y);
-        return count;
+        return differing(seen(), expected, area) + differing(onScreen(backdrop), expected, area);
     }
 
     std::shared_ptr<Rows> lines = std::make_shared<Rows>(wkmsg);
@@ -71,11 +76,17 @@ protected:
                     });
                     screen.open("over");
                 };
+                const auto changeAfterOver = [](Screen& screen) {
+                    screen.open("over");
+                    screen[shown] = "RRRRRRRR";
+                    screen.refresh();
+                };
                 return Dialog{.caption = "櫃台",
                               .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
                               .foot = Dialog::Foot::None,
                               .buttons = {Button{"上層", overAfterChange}.name("overbtn"),
-                                          Button{"變更", overWhileChanging}.name("changebtn")},
+                                          Button{"變更", overWhileChanging}.name("changebtn"),
+                                          Button{"取回", changeAfterOver}},
                               .window = {.placement = Placement::Backdrop}};
             });
             registry.add("list", [this] {
@@ -194,14 +205,6 @@ TEST_F(Shade, ShowsTheGroundAroundAScreenDimmedAndThenAsItWas)
         return pixels->copy(QRect(workspace.mapTo(&window, QPoint()), workspace.size()))
             .convertToFormat(QImage::Format_RGB32);
     };
-    const auto differing = [](const QImage& shown, const QImage& expected, const QRegion& area) {
-        int count = 0;
-        for (const QRect& rect : area)
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    count += shown.pixel(x, y) != expected.pixel(x, y);
-        return count;
-    };
     clerk.open("small").type("輸入", "MMMM");
     QApplication::processEvents();
     const QRect screen = clerk.screen().geometry();
@@ -264,6 +267,46 @@ TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)
         for (int x = 0; x < shown.width(); ++x)
             differing += shown.pixel(x, y) != expected.pixel(x, y);
     EXPECT_EQ(differing, 0);
+    QApplication::setCursorFlashTime(flashTime);
+}
+
+// As the dialog goes, what the screens beneath show is painted with the shade's going: the box that the screen set
+// from the dialog's outcome, and a box of the backdrop behind a window that changed meanwhile, wherever the window
+// leaves it in sight, with the window in front as it was.
+TEST_F(Shade, ShowsWhatChangedAsTheDialogWentWhereverItIsInSight)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    // Those pixels of the backdrop, as the window shows them, that differ from the backdrop painted anew.
+    const auto stale = [this](Screen& backdrop, const QRegion& area) {
+        return differing(onScreen(backdrop), backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32), area);
+    };
+    clerk.open("desk").type("輸入", "MMMM");
+    Screen& backdrop = clerk.screen();
+    QApplication::processEvents();
+    clerk.press("取回");
+    ASSERT_EQ(clerk.screenId(), "over");
+    clerk.press("離開");
+    ASSERT_EQ(clerk.screenId(), "desk");
+    QApplication::processEvents();
+    EXPECT_EQ(clerk.text("顯示"), "RRRRRRRR");
+    EXPECT_EQ(stale(backdrop, backdrop.rect()), 0);
+
+    clerk.open("small");
+    const QRect front = clerk.screen().geometry();
+    ASSERT_FALSE(front.intersects(placeOf(backdrop, shown.name())));
+    ASSERT_TRUE(front.intersects(backdrop.rect()));
+    clerk.press("上層");
+    ASSERT_EQ(clerk.screenId(), "over");
+    clerk.run([&backdrop] {
+        backdrop[shown] = "WWWWWWWW";
+        backdrop.refresh();
+    });
+    clerk.press("離開");
+    ASSERT_EQ(clerk.screenId(), "small");
+    QApplication::processEvents();
+    EXPECT_EQ(stale(backdrop, QRegion(backdrop.rect()) - front), 0);
+    EXPECT_EQ(clerk.stalePixels(), 0);
     QApplication::setCursorFlashTime(flashTime);
 }
 

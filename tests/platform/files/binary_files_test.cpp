@@ -29,7 +29,7 @@ TEST_F(FilesTest, DamagedWorkbooksAreRefused)
     for (const QString name : {"goods.xls", "goods.xlsx"}) {
         for (const QByteArray& contents : {QByteArray(), QByteArray("a,b"), sample(name).left(2000)})
             EXPECT_THAT([&] { readSheet(fileWith(name, contents)); }, failsWith(name.toStdString()));
-        expectToSurviveDamage(name, sample(name), readWorkbook);
+        expectToSurviveDamage(name, sample(name), qOverload<const QString&>(readWorkbook));
     }
 }
 

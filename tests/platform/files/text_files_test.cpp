@@ -50,7 +50,7 @@ TEST_F(FilesTest, DamagedCsvIsRefusedWithItsLine)
     for (const QByteArray& line :
          {QByteArray("\"open,1"), QByteArray("\"a\"b,1"), QByteArray("\xB3,1"), QByteArray(1, 0)})
         EXPECT_THAT([&] { readCsv(fileWith("a.csv", "1\n" + line + "\n3\n")); }, failsWith("a.csv 第 2 行"));
-    expectToSurviveDamage("a.csv", "\"a\"\"\",\"\"\n\"b\",c", readCsv);
+    expectToSurviveDamage("a.csv", "\"a\"\"\",\"\"\n\"b\",c", qOverload<const QString&>(readCsv));
 }
 
 TEST_F(FilesTest, LongCsvIsReadWhole)

@@ -3,10 +3,13 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/db/rows.h"
+#include "platform/script/loop_marks.h"
 #include "support/main/printers.h"
 
 #include <QtWidgets>
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace kesta {
 namespace {
@@ -84,6 +87,58 @@ TEST(ScriptEngine, NamesTheFileAndLineOfAFailure)
     EXPECT_THROW(scripts.run("(function again() { again(); })()", "a"), Error);
     EXPECT_THROW(scripts.run("giveUp()", "a"), Cancelled);
     EXPECT_EQ(scripts.evaluate("try { fail() } catch (error) { error.message }"), "磁碟已滿");
+}
+
+TEST(ScriptEngine, StopsAProgramPastItsOwnTimeLimitAndNotForWhatItCalls)
+{
+    using namespace std::chrono_literals;
+    QWidget window;
+    ScriptEngine scripts;
+    scripts.setTimeLimit(300ms);
+    scripts.define("slow", [](const auto&) {
+        std::this_thread::sleep_for(200ms);
+        return Value(1);
+    });
+    scripts.expose("window", window);
+    // Nothing that the program catches keeps it going, and the engine serves the next one.
+    for (const char* endless : {"while (true) {}", "try { while (true) {} } catch (e) {}\nx = 1;",
+                                "function f() { try { f() } finally { while (true) {} } }\nf();"}) {
+        SCOPED_TRACE(endless);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THAT([&] { scripts.run(QString("var x = 0;\n") + endless, "scr_meb.js"); },
+                    failsWith("scr_meb.js 第 2 行：執行超過 0.3 秒，已停止"));
+        EXPECT_LT(timer.elapsed(), 1500);
+        EXPECT_EQ(scripts.evaluate("x"), 0);
+    }
+    // What it calls, functions and methods of objects alike, is not its own time.
+    EXPECT_EQ(scripts.evaluate("var n = 0; for (let i = 0; i < 3; ++i) n += slow(); n"), 3);
+    QObject::connect(&window, &QWidget::windowTitleChanged, [] { std::this_thread::sleep_for(200ms); });
+    EXPECT_NO_THROW(scripts.run("for (let i = 0; i < 3; ++i) window.setWindowTitle('w' + i);", "a"));
+    EXPECT_EQ(window.windowTitle(), "w2");
+}
+
+TEST(ScriptEngine, MarksEachLoopAndNothingElse)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"while (a) b();", "while (m(1) && (a)) b();"},
+        {"do {\n} while (a < 1)", "do {\n} while (m(2) && (a < 1))"},
+        {"x;\nfor (let i = 0; i < f(1, 2); ++i) {}", "x;\nfor (let i = 0;m(2) && ( i < f(1, 2)); ++i) {}"},
+        {"for (;;);", "for (;m(1););"},
+        {"for (const k in {a: [1]}) { f(k) }", "for (const k in {a: [1]}) {m(1); f(k) }"},
+        {"for await (const k of o) f(k)", "for await (const k of o) f(k)"},
+        {"x = 'while (a)' + `\nfor (${\"for (;;)\" + `${1}`})` + /while (a[)/]/g.source; // while (a)",
+         "x = 'while (a)' + `\nfor (${\"for (;;)\" + `${1}`})` + /while (a[)/]/g.source; // while (a)"},
+        {"a.while(1); b = {for: 2}; /* while (a) */ c = d / 2 / 3;",
+         "a.while(1); b = {for: 2}; /* while (a) */ c = d / 2 / 3;"},
+        {"while (a", "while (a"},
+        {"x = {while() { for (;;) {} }}", "x = {while(m(1) && ()) { for (;m(1);) {} }}"},
+    };
+    for (const auto& [program, marked] : cases)
+        EXPECT_EQ(withLoopMarks(program, "m"), marked) << program.toStdString();
+    // Where the marks break what was sound, the program runs as it stands.
+    ScriptEngine scripts;
+    EXPECT_EQ(scripts.evaluate("var x = {while() { return 7 }}; x.while()"), 7);
 }
 
 TEST(ScriptEngine, ChecksSyntaxWithoutRunning)

@@ -1,14 +1,8 @@
 #include "bench/cases/cases.h"
 
-#include "app/main_window.h"
-#include "app/modules.h"
-#include "app/start_up.h"
-#include "framework/controls/theme.h"
-#include "platform/devices/desktop.h"
-#include "support/console_prompter.h"
-
-#include <QApplication>
 #include <QFile>
+
+#include <algorithm>
 
 namespace kesta {
 
@@ -36,29 +30,6 @@ long peakMemoryKib()
         }
     }
     return std::max(own, startedPeakKib);
-}
-
-int paintOneWindow(const QString& folder)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kesta";
-    char* argv[] = {name, nullptr};
-    const QApplication application(argc, argv);
-    installTheme();
-    ConsolePrompter prompter;
-    const auto desktop = systemDesktop();
-    Site site(folder, prompter, *desktop);
-    MainWindow window(site, allScreens());
-    if (!startUp(window, CommandLine{.folder = folder}))
-        return 1;
-    window.show();
-    QApplication::processEvents();
-    window.repaint();
-    std::printf("%ld\n", peakMemoryKib());
-    std::fflush(stdout);
-    // What the end of the program costs, closing the window and the data, is no part of its start.
-    std::_Exit(0);
 }
 
 } // namespace kesta

@@ -44,8 +44,4 @@ void noteStartedPeak(long kib);
 /// The peak memory of this process, or of a process that it started for the start case, whichever is larger.
 long peakMemoryKib();
 
-/// The process that the start case times: it paints the desktop of the site in that folder, prints its peak memory
-/// and ends.
-int paintOneWindow(const QString& folder);
-
 } // namespace kesta

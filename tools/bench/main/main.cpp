@@ -140,8 +140,6 @@ QString shown(const std::optional<PartResult>& result)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && argv[1] == std::string("--paint-window"))
-        return paintOneWindow(QString::fromLocal8Bit(argv[2]));
     return runTool(argc, argv, [] {
         QCommandLineParser parser;
         parser.setApplicationDescription(

@@ -37,9 +37,10 @@ double typeAtConsole(Desk& desk, int repetition, ConsoleTyped typed)
         clerk.open("counter");
     if (typed == ConsoleTyped::Name)
         clerk.press("輸入姓名");
-    // The text is in the box before the clock starts, as a card reader or the clerk's fingers put it there; the
-    // key that ends it starts the clock.
+    // The text is in the box before the clock starts, and painted there, as a card reader or the clerk's fingers put
+    // it there; the key that ends it starts the clock.
     clerk.choose("輸入", text);
+    desk.paint();
     const double ms = timed([&] {
         clerk.key(Qt::Key_Return);
         if (clerk.screenId() == "lookctmc")

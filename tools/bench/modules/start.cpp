@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <sys/resource.h>
+
 namespace kesta {
 
 namespace {
@@ -27,25 +29,34 @@ QJsonArray menuForFloor(const std::vector<MenuEntry>& entries, const QString& ca
     return list;
 }
 
-/// Ours is this program painting the desktop; the floor is a program that links only Qt and the engines' libraries.
+/// Ours is the program that a clerk starts, built beside the benchmark, to its desktop painted; the floor is a program
+/// that links only Qt and the engines' libraries. Both paint on Qt's offscreen platform.
 double startProcess(const BenchContext& context, bool floor)
 {
-    QStringList arguments{"--paint-window", context.large.folder};
-    QString program = context.program;
+    const QDir programs = QFileInfo(context.program).dir();
+    QString program = programs.filePath("kesta");
+    QStringList arguments{"--folder", context.large.folder, "--end-when-painted"};
     if (floor) {
         QJsonArray pads;
         for (const MenuEntry& pad : mainMenu())
             pads.append(menuForFloor(pad.entries, pad.caption));
-        program = QFileInfo(context.program).dir().filePath("kesta-bench-window");
+        program = programs.filePath("kesta-bench-window");
         arguments = QStringList{context.large.folder, QJsonDocument(pads).toJson(QJsonDocument::Compact)};
     }
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
     const double ms = timed([&] {
         process.start(program, arguments);
-        if (!process.waitForFinished(120'000) || process.exitCode() != 0)
+        if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
             throw Error("The window was not painted: " + process.readAllStandardError());
     });
-    noteStartedPeak(process.readAllStandardOutput().trimmed().toLong());
+    // The largest of the processes that this one has started and seen end, each the case's or each the floor's.
+    rusage started{};
+    getrusage(RUSAGE_CHILDREN, &started);
+    noteStartedPeak(started.ru_maxrss);
     return ms;
 }
 

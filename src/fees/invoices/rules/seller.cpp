@@ -125,6 +125,7 @@ QString udfchkrecno(const Site& site, const QString& invoiceNumber)
     if (path.isEmpty())
         return undecided;
     ScriptEngine engine;
+    engine.setTimeLimit(siteProgramTimeLimit(site.settings()));
     engine.expose("cRecpno", Value(invoiceNumber));
     engine.runFile(path);
     return engine.evaluate("udfchkrecno(cRecpno)", fileName).toString();

@@ -1,19 +1,25 @@
-#include "platform/script/interpreter.h"
+#include "platform/script_module/interpreter.h"
 
 #include "platform/core/error.h"
+#include "platform/script/loop_marks.h"
 
 #include <QMetaProperty>
+#include <QScopeGuard>
 
 namespace kesta {
 namespace {
 
 constexpr const char* bridgeName = "kesta-bridge";
+/// Marks the line of the loop that a program last turned in, so that a program stopped in one can be told where.
+constexpr const char* loopMark = "$loopLine";
 
 // QJSEngine calls C++ only through slots. Instead of a generated slot for each function, a call is laid down in
 // `bridge.call` and one ready-made slot is rung.
 constexpr const char* bridgeProgram = R"js((function (doorbell) {
     const bridge = {
         call: null,
+        line: 0,
+        markLine: line => { bridge.line = line; return true; },
         makeFunction: index => function () {
             const call = bridge.call = {index: index, given: Array.from(arguments)};
             doorbell.map(doorbell);
@@ -30,7 +36,7 @@ constexpr const char* bridgeProgram = R"js((function (doorbell) {
                     return childName => access.find(object, childName);
                 const member = access.read(object, name);
                 if (member === undefined && typeof object[name] === "function")
-                    return function () { return object[name].apply(object, arguments); };
+                    return function () { return access.call(object[name], object, Array.from(arguments)); };
                 return member;
             },
             set(target, name, value) {
@@ -58,6 +64,11 @@ void writeProperty(QObject& object, const QString& name, const QJSValue& value)
         throw Error(QString("%1.%2 無法設為 %3").arg(object.objectName(), name, value.toString()));
 }
 
+QString secondsOf(std::chrono::milliseconds time)
+{
+    return QString::number(double(time.count()) / 1000);
+}
+
 /// The line of the innermost frame that is the site's own. A frame reads "function:line:column:file".
 int failedLine(const QJSValue& thrown, const QStringList& frames)
 {
@@ -78,6 +89,7 @@ Interpreter::Interpreter()
     QObject::connect(&doorbell_, &QSignalMapper::mappedInt, [this] { serveCall(); });
     QJSEngine::setObjectOwnership(&doorbell_, QJSEngine::CppOwnership);
     bridge_ = run(bridgeProgram, bridgeName).call({engine_.newQObject(&doorbell_)});
+    engine_.globalObject().setProperty(loopMark, bridge_.property("markLine"));
 
     objectAccess_ = engine_.newObject();
     const auto offer = [this](const char* name, Native native) { objectAccess_.setProperty(name, function(native)); };
@@ -87,13 +99,42 @@ Interpreter::Interpreter()
         writeProperty(objectIn(given), given.property(1).toString(), given.property(2));
         return QJSValue();
     });
+    // As a function of the bridge, so that the time the method takes is not the program's.
+    offer("call", [](const QJSValue& given) {
+        QJSValueList arguments;
+        for (quint32 index = 0, count = given.property(2).property("length").toUInt(); index < count; ++index)
+            arguments += given.property(2).property(index);
+        const QJSValue result = given.property(0).callWithInstance(given.property(1), arguments);
+        if (result.isError())
+            throw Error(result.property("message").toString());
+        return result;
+    });
 }
 
 QJSValue Interpreter::run(const QString& program, const QString& name)
 {
     cancelled_ = false;
+    const bool outermost = runs_++ == 0;
+    outermost ? stopwatch_.start(limit_) : stopwatch_.resume();
+    const auto ended = qScopeGuard([&] {
+        stopwatch_.pause();
+        if (--runs_ == 0)
+            engine_.setInterrupted(false);
+    });
+    if (outermost && bridge_.isObject())
+        bridge_.setProperty("line", 0);
     QStringList frames;
-    const QJSValue result = engine_.evaluate(program, name, 1, &frames);
+    const QString marked = withLoopMarks(program, loopMark);
+    QJSValue result = engine_.evaluate(marked, name, 1, &frames);
+    // Nothing has run of a program that does not compile; should the marks have been what broke it, it runs without.
+    if (result.errorType() == QJSValue::SyntaxError && marked != program)
+        result = engine_.evaluate(program, name, 1, &frames);
+    if (stopwatch_.fired()) {
+        const int loopLine = bridge_.property("line").toInt();
+        throw Error(
+            QString("%1 第 %2 行：執行超過 %3 秒，已停止")
+                .arg(name, QString::number(loopLine > 0 ? loopLine : failedLine(result, frames)), secondsOf(limit_)));
+    }
     if (frames.isEmpty() && result.errorType() != QJSValue::SyntaxError)
         return result;
     if (cancelled_)
@@ -115,6 +156,8 @@ QJSValue Interpreter::function(Native native)
 
 void Interpreter::serveCall()
 {
+    stopwatch_.pause();
+    const auto resumed = qScopeGuard([this] { stopwatch_.resume(); });
     QJSValue call = bridge_.property("call");
     try {
         call.setProperty("result", natives_.at(call.property("index").toUInt())(call.property("given")));
@@ -122,6 +165,74 @@ void Interpreter::serveCall()
         // An exception must not unwind through the engine's own frames.
         cancelled_ = dynamic_cast<const Cancelled*>(&failure) != nullptr;
         call.setProperty("failure", QString::fromUtf8(failure.what()));
+    }
+}
+
+Stopwatch::~Stopwatch()
+{
+    {
+        const std::scoped_lock lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_one();
+    if (watcher_.joinable())
+        watcher_.join();
+}
+
+void Stopwatch::start(Clock::duration limit)
+{
+    {
+        const std::scoped_lock lock(mutex_);
+        left_ = limit;
+        fired_ = false;
+        running_ = true;
+        since_ = Clock::now();
+        if (!watcher_.joinable())
+            watcher_ = std::thread([this] { watch(); });
+    }
+    changed_.notify_one();
+}
+
+void Stopwatch::resume()
+{
+    {
+        const std::scoped_lock lock(mutex_);
+        if (running_ || fired_)
+            return;
+        running_ = true;
+        since_ = Clock::now();
+    }
+    changed_.notify_one();
+}
+
+void Stopwatch::pause()
+{
+    const std::scoped_lock lock(mutex_);
+    if (running_)
+        left_ -= Clock::now() - since_;
+    running_ = false;
+}
+
+bool Stopwatch::fired() const
+{
+    const std::scoped_lock lock(mutex_);
+    return fired_;
+}
+
+void Stopwatch::watch()
+{
+    std::unique_lock lock(mutex_);
+    while (!ending_) {
+        if (!running_) {
+            changed_.wait(lock);
+        } else if (Clock::now() < since_ + left_) {
+            changed_.wait_until(lock, since_ + left_);
+        } else {
+            // The engine checks this between the program's steps, and may be told from any thread.
+            engine_.setInterrupted(true);
+            fired_ = true;
+            running_ = false;
+        }
     }
 }
 

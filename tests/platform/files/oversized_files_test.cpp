@@ -1,0 +1,181 @@
+// Files that would hold far more than they weigh: each is refused, or read, within a small and bounded memory.
+
+#include "platform/files/dbf.h"
+#include "platform/files/files_test.h"
+#include "platform/files/xlsx_writer.h"
+
+#include <minizip/zip.h>
+
+#include <QFile>
+#include <QtEndian>
+
+namespace kesta {
+namespace {
+
+/// The process's resident memory at its highest while the call ran, above what it held before; nothing where the system
+/// cannot tell.
+std::optional<qint64> peakGrowthOf(const std::function<void()>& call)
+{
+    const auto status = [](QByteArrayView key) -> std::optional<qint64> {
+        QFile file("/proc/self/status");
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith(key))
+                return line.sliced(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+        return std::nullopt;
+    };
+    // Writing 5 brings the high-water mark down to what is resident now.
+    QFile reset("/proc/self/clear_refs");
+    const bool canReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+    reset.close();
+    const auto before = status("VmRSS:");
+    call();
+    const auto peak = status("VmHWM:");
+    if (!canReset || !before || !peak)
+        return std::nullopt;
+    return *peak - *before;
+}
+
+/// A workbook of one sheet, whose contents are `repeats` times the piece between its head and its tail.
+QByteArray workbookOf(const QByteArray& head, const QByteArray& piece, qint64 repeats, const QByteArray& tail)
+{
+    const QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath("a.xlsx"));
+    zipFile zip = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
+    const auto add = [&](const char* name,
+                         const std::function<void(const std::function<void(QByteArrayView)>&)>& write) {
+        zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_COMPRESSION, 1);
+        write([&](QByteArrayView bytes) { zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())); });
+        zipCloseFileInZip(zip);
+    };
+    const auto whole = [](QByteArrayView text) { return [text](const auto& write) { write(text); }; };
+    add("xl/workbook.xml",
+        whole(R"(<workbook xmlns:r="r"><sheets><sheet name="a" sheetId="1" r:id="s"/></sheets></workbook>)"));
+    add("xl/_rels/workbook.xml.rels",
+        whole(R"(<Relationships><Relationship Id="s" Type="/worksheet" Target="worksheets/a.xml"/></Relationships>)"));
+    add("xl/worksheets/a.xml", [&](const auto& write) {
+        write(head);
+        constexpr qint64 chunkPieces = 1 << 16;
+        const QByteArray chunk = piece.repeated(qsizetype(std::min(repeats, chunkPieces)));
+        for (qint64 written = 0; written < repeats; written += chunkPieces)
+            write(QByteArrayView(chunk).first(piece.size() * std::min(repeats - written, chunkPieces)));
+        write(tail);
+    });
+    zipClose(zip, nullptr);
+    return readFile(folder.filePath("a.xlsx"));
+}
+
+QByteArray lastColumnInEachRow(int rows)
+{
+    const QTemporaryDir folder;
+    XlsxWriter book;
+    for (int row = 0; row < rows; ++row)
+        book.write(row, sheetBounds::mostColumns - 2, "x");
+    book.save(folder.filePath("a.xlsx"));
+    return readFile(folder.filePath("a.xlsx"));
+}
+
+/// A table of one-character fields, as many records as asked.
+QByteArray dbfOf(int fields, int records)
+{
+    constexpr int headLength = 32;
+    QByteArray head(headLength, '\0');
+    head[0] = 3;
+    qToLittleEndian<quint32>(records, head.data() + 4);
+    qToLittleEndian<quint16>(headLength * (fields + 1) + 1, head.data() + 8);
+    qToLittleEndian<quint16>(fields + 1, head.data() + 10);
+    for (int field = 0; field < fields; ++field) {
+        QByteArray described = QByteArray("F" + QByteArray::number(field)).leftJustified(11, '\0');
+        described += "C" + QByteArray(4, '\0') + '\1' + QByteArray(15, '\0');
+        head += described;
+    }
+    return head + '\r' + (' ' + QByteArray(fields, 'x')).repeated(records) + '\x1A';
+}
+
+class OversizedFiles : public FilesTest {
+protected:
+    /// Reads the file as an import does, keeping a few cells of each line.
+    void readAsImported(const QString& path, int widths = 0)
+    {
+        const TakeLine keepFew = [this](SheetLine line) { kept_.push_back(line.cells.mid(0, 5)); };
+        if (path.endsWith(".xlsx"))
+            readWorkbook(path, keepFew);
+        else if (widths > 0)
+            readFixedWidth(path, std::vector<int>(widths, 10), keepFew);
+        else
+            readCsv(path, keepFew);
+    }
+
+    std::vector<QList<Value>> kept_;
+};
+
+TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
+{
+    constexpr qint64 megabyte = 1 << 20;
+    const QByteArray commas(20 * megabyte, ',');
+    const QByteArray commaLines = (QByteArray(16'000, ',') + "x\n").repeated(1'300);
+    const struct {
+        const char* name;
+        QByteArray contents;
+        int widths;
+        const char* refusal; ///< nothing if it is read
+    } cases[]{
+        {"a.xlsx", lastColumnInEachRow(4'000), 0, "超過 2000 萬個儲存格，檔案過大或已損壞"},
+        {"b.xlsx", workbookOf("<worksheet><sheetData>", "<row/>", 64 * megabyte / 6, "</sheetData></worksheet>"), 0,
+         "解壓縮後超過檔案的 100 倍"},
+        {"c.xlsx", workbookOf("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>", "x", 400 * megabyte, "</t>"), 0,
+         "有超過 1 MB 不分段的內容"},
+        {"a.csv", commas, 0, "a.csv 第 1 行：超過 16384 欄"},
+        {"b.csv", commaLines, 0, "超過 2000 萬個儲存格"},
+        {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "超過 2000 萬個儲存格"},
+        {"b.txt", QByteArray(20 * megabyte, 'x'), 3, nullptr},
+    };
+    for (const auto& [name, contents, widths, refusal] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = fileWith(name, contents);
+        std::optional<Error> refused;
+        const auto peak = peakGrowthOf([&] {
+            try {
+                readAsImported(path, widths);
+            } catch (const Error& failure) {
+                refused = failure;
+            }
+        });
+        if (refusal) {
+            ASSERT_TRUE(refused);
+            EXPECT_THAT(refused->message().toStdString(), testing::HasSubstr(refusal));
+        } else {
+            EXPECT_FALSE(refused) << refused->what();
+        }
+        // In proportion to the file as it weighs, never to what it would unpack or spread into.
+        if (peak)
+            EXPECT_LT(*peak, 4 * contents.size() + 16 * megabyte) << "the file weighs " << contents.size();
+        kept_.clear();
+    }
+
+    const QByteArray table = dbfOf(250, 81'000);
+    std::optional<Error> refused;
+    const auto peak = peakGrowthOf([&] {
+        try {
+            readDbf(fileWith("a.dbf", table));
+        } catch (const Error& failure) {
+            refused = failure;
+        }
+    });
+    ASSERT_TRUE(refused);
+    EXPECT_THAT(refused->message().toStdString(), testing::HasSubstr("a.dbf：超過 2000 萬個欄位值"));
+    if (peak)
+        EXPECT_LT(*peak, 4 * table.size() + 16 * megabyte);
+    EXPECT_EQ(readDbf(fileWith("b.dbf", dbfOf(250, 2))).records.size(), 2u);
+
+    // Too large to be read at all.
+    QFile huge(folder.filePath("huge.csv"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(sheetBounds::mostFileBytes + 1));
+    huge.close();
+    EXPECT_THAT([&] { readAsImported(huge.fileName()); }, failsWith("huge.csv：超過 128 MB，檔案過大或已損壞"));
+}
+
+} // namespace
+} // namespace kesta
