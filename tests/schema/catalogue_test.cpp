@@ -25,7 +25,7 @@ TEST(Catalogue, HoldsEveryTableAndViewUnderANameOfItsOwn)
         }
     }
     EXPECT_THAT(sizes, ElementsAre("mq 82 120", "pv 3 5", "tax 7 5", "cr 6 5", "kd 24 33", "co 21 31"));
-    EXPECT_EQ(columns, 2140u);
+    EXPECT_EQ(columns, 2141u);
     EXPECT_EQ(findTable(u"ctm_v"), nullptr);
 }
 

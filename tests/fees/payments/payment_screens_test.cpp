@@ -257,6 +257,7 @@ TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimals
     clerk.open("paycharge2");
     bringWhatIsOwed().type("本次收現", "332").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
     EXPECT_EQ(tenders(), "332 0.39 332.39");
+    EXPECT_EQ(stored({paycharge.waived}), "0.39") << "stored apart, inside the discount";
     // Each save takes back all that the last one waived, and waives only what the cash leaves at today's decimals:
     // no part of the old waiver is left as a discount, so the totals agree and nothing is asked.
     const struct {
@@ -296,6 +297,7 @@ TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimals
     clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
     clerk.press("修改").press("存檔");
     EXPECT_EQ(tenders(), "332 0.39 332.39");
+    EXPECT_EQ(stored({paycharge.waived}), "0") << "the clerk's discount";
     clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
     EXPECT_EQ(paid(), "0 0 0 0 0");
 }

@@ -115,6 +115,16 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEachPaymentTakesBackWhatI
     EXPECT_EQ(paid(), "0 0");
 }
 
+TEST_P(PaymentService, ALineClosedByATickThatPutNothingThereOpensAgainAsThePaymentIsTakenBack)
+{
+    // Made from the reduction and ticked, the line pays the other line of its key and closes its own.
+    raiseCharge("C1", "M1", {{"B", -100}, {"B", 200}});
+    save(draft("P1", {{0, 150, true}}));
+    EXPECT_EQ(paid(), "0* 150");
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentService, APaymentTakenBackLeavesALinePastNothingOnlyWhereAnotherPaymentCreditsIt)
 {
     // 593 paid on a reduction of 100, then 693 given back: whichever goes first, the other's money stays on the line.

@@ -201,8 +201,12 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, c
         leaveMarks(*line, paymentLine, marks);
         record(paymentLine, *line, share);
     }
-    if (closes)
-        (first.front() ? *first.front() : *shares.back().line)[chargei.clsmark] = ChargeLineState::Closed;
+    if (closes) {
+        // The line that it closes is recorded even where it put nothing there, so that its take-back opens it again.
+        Row& closed = first.front() ? *first.front() : *shares.back().line;
+        closed[chargei.clsmark] = ChargeLineState::Closed;
+        record(paymentLine, closed, 0);
+    }
 }
 
 ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
