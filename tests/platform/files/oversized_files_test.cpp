@@ -168,19 +168,32 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         kept_.clear();
     }
 
-    const QByteArray table = dbfOf(250, 81'000);
-    std::optional<Error> refused;
-    const auto peak = peakGrowthOf([&] {
-        try {
-            readDbf(fileWith("a.dbf", table));
-        } catch (const Error& failure) {
-            refused = failure;
+    // A table is walked a record at a time, up to the bound on values.
+    for (const int records : {79'000, 81'000}) {
+        SCOPED_TRACE(records);
+        const QByteArray table = dbfOf(250, records);
+        const QString path = fileWith("a.dbf", table);
+        std::optional<Error> refused;
+        qsizetype walked = 0;
+        const auto peak = peakGrowthOf([&] {
+            try {
+                DbfReader(path).forEach([&](const QList<Value>& record) { walked += record.size() == 250; });
+            } catch (const Error& failure) {
+                refused = failure;
+            }
+        });
+        if (records * 250 > sheetBounds::mostCells) {
+            ASSERT_TRUE(refused);
+            EXPECT_THAT(refused->message().toStdString(), testing::HasSubstr("a.dbf：超過 2000 萬個欄位值"));
+            EXPECT_EQ(walked, 0);
+        } else {
+            EXPECT_FALSE(refused) << refused->what();
+            EXPECT_EQ(walked, records);
         }
-    });
-    ASSERT_TRUE(refused);
-    EXPECT_THAT(refused->message().toStdString(), testing::HasSubstr("a.dbf：超過 2000 萬個欄位值"));
-    if (peak)
-        EXPECT_LT(*peak, 4 * table.size() + 16 * megabyte);
+        // Neither the table nor the file is ever held whole.
+        if (peak)
+            EXPECT_LT(*peak, 16 * megabyte);
+    }
     EXPECT_EQ(readDbf(fileWith("b.dbf", dbfOf(250, 2))).records.size(), 2u);
 
     // Too large to be read at all.
