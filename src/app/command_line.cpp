@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "framework/library/passwords.h"
+#include "admin/rules/backup.h"
 #include "framework/library/site.h"
 
 namespace kesta {
@@ -22,11 +22,8 @@ MenuChoice menuCalled(const QString& name)
 
 QString checkedUrl(const QString& url)
 {
-    static const QRegularExpression scheme("^postgres(ql)?://");
-    if (!url.isEmpty() && !url.contains(scheme))
-        throw Error("--database takes a URL such as postgresql://user@server/club.");
-    if (holdsPassword(url))
-        throw Error("The database URL is remembered, so it must not hold a password. Use ~/.pgpass or PGPASSWORD.");
+    if (const QString fault = url.isEmpty() ? QString() : serverAddressFault(url); !fault.isEmpty())
+        throw Error(fault);
     return url;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/library/operation_log.h"
 #include "framework/printing/site_reports.h"
 #include "platform/core/paths.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/structure.h"
 #include "platform/devices/machine.h"
 
@@ -103,9 +104,46 @@ bool endMove(const Refusal& refusal)
     throw Error(refusal.message.mid(1)); // without its message-box letter
 }
 
+/// What saves, backups and restores that were stopped on their way left is taken up before anything reads it. The data
+/// do not depend on it, so a failure is told and the start goes on.
+void takeUpStoppedWork(const Site& site)
+{
+    try {
+        site.settings().removeLeftovers();
+        for (const QString& folder : {site.folder().data(), site.folder().backups()}) {
+            if (QFileInfo(folder).isDir())
+                removeUnfinishedWork(folder);
+        }
+    } catch (const Error& failure) {
+        site.prompter().report(failure);
+    }
+}
+
+/// The settings then name this version; `save` stores them, else the caller does.
+bool upgradeIfDue(Workspace& workspace, bool save = true)
+{
+    Settings& settings = workspace.site().settings();
+    Prompter& prompter = workspace.site().prompter();
+    // A table that a module of this version added is missing from data that were made before it, though the version
+    // number, which the site keeps, is the same.
+    if (settings[setting::skipVersionCheck] ||
+        (settings[setting::dataVersion] == programVersion && isStructureCurrent(workspace.site())))
+        return true;
+    if (!prompter.ask("Y請確認已先作備份及所有使用者已離線,是否繼續") || !workspace.open("autondx")) {
+        prompter.msgbox("S請重新確認後再執行本系統!");
+        return false;
+    }
+    settings.set(setting::dataVersion, programVersion);
+    if (save)
+        settings.save();
+    prompter.msgbox(QString("S版本已更新為") + programVersion);
+    return true;
+}
+
 bool openData(Workspace& workspace, const std::optional<QString>& address)
 {
     Site& site = workspace.site();
+    takeUpStoppedWork(site);
     settleInterruptedMove(site);
     Settings& settings = site.settings();
     const bool moved = address && *address != settings[setting::databaseUrl];
@@ -129,6 +167,16 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     const bool found = dataExist(site);
     if ((!found && !mayCreateData(site)) || (left && !mayReplaceFiles(site, *left, *address)))
         return false;
+    // A server that an earlier move was stopped in building holds nothing of a club yet. It is built whole before the
+    // files leave, so that no question of an upgrade comes once they have.
+    if (left && found && !clubRows(site.db()).any() && !isStructureCurrent(site)) {
+        buildEmptyDataWhole(site);
+        settings.set(setting::dataVersion, programVersion);
+    }
+    // A club on the server that awaits its upgrade is asked about while the files are still here, so that No leaves the
+    // site on them; the settings are saved with the address.
+    if (left && !upgradeIfDue(workspace, false))
+        return false;
     // Only now, so that a mistyped address is not remembered. An empty site that a move made on the server stays
     // there if the files cannot be put aside: it holds nothing of a club's own, and a later move goes onto it.
     if (!left) {
@@ -139,25 +187,6 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     if (const Verdict verdict = left->putAside([&] { settings.save(); }); verdict.refused())
         return endMove(verdict.refusal());
     site.prompter().msgbox(left->movedMessage());
-    return true;
-}
-
-bool upgradeIfDue(Workspace& workspace)
-{
-    Settings& settings = workspace.site().settings();
-    Prompter& prompter = workspace.site().prompter();
-    // A table that a module of this version added is missing from data that were made before it, though the version
-    // number, which the site keeps, is the same.
-    if (settings[setting::skipVersionCheck] ||
-        (settings[setting::dataVersion] == programVersion && isStructureCurrent(workspace.site())))
-        return true;
-    if (!prompter.ask("Y請確認已先作備份及所有使用者已離線,是否繼續") || !workspace.open("autondx")) {
-        prompter.msgbox("S請重新確認後再執行本系統!");
-        return false;
-    }
-    settings.set(setting::dataVersion, programVersion);
-    settings.save();
-    prompter.msgbox(QString("S版本已更新為") + programVersion);
     return true;
 }
 

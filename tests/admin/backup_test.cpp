@@ -189,6 +189,87 @@ TEST_P(DataSafety, ARestoreFromAnythingButAWholeBackupChangesNothing)
     EXPECT_EQ(Workstation(siteFolder()).site.company().title, "改過的抬頭");
 }
 
+/// Changes the backup's file of the container by a statement, as another program might have written it.
+void alterBackup(const QString& backup, const Container& container, const QString& statement)
+{
+    const QString scratch = backup + "/../scratch";
+    makeFolder(scratch);
+    copyFile(containerFile(backup, container), containerFile(scratch, container));
+    {
+        Database file(Location{.folder = scratch}, {&container});
+        runSql(file, statement);
+    }
+    copyFile(containerFile(scratch, container), containerFile(backup, container));
+    QDir(scratch).removeRecursively();
+}
+
+TEST_P(DataSafety, ARestoreTakesOnlyABackupThatItCanRestoreWhole)
+{
+    backUpNow();
+    const QString whole = siteFolder() + "/whole";
+    makeFolder(whole);
+    for (const QString& name : QDir(bak).entryList(QDir::Files))
+        copyFile(bak + u'/' + name, whole + u'/' + name);
+    changeData();
+    const auto restoreFrom = [&](const QString& version, const Container& container, const QString& statement) {
+        QDir(bak).removeRecursively();
+        makeFolder(bak);
+        for (const QString& name : QDir(whole).entryList(QDir::Files))
+            copyFile(whole + u'/' + name, bak + u'/' + name);
+        if (version == "none") {
+            QFile::remove(bak + "/sysinit.ovl");
+        } else {
+            Settings copy(bak + "/sysinit.ovl");
+            copy.load();
+            copy.set(setting::dataVersion, version);
+            copy.save();
+        }
+        if (!statement.isEmpty())
+            alterBackup(bak, container, statement);
+        const Verdict verdict = restore(site, {"bak", "data"});
+        return verdict.refused() ? verdict.message() : QString("restored");
+    };
+    const struct {
+        const char* version;
+        const Container& container;
+        const char* statement;
+        const char* outcome;
+    } cases[] = {
+        {programVersion, kdContainer(), "DROP TABLE kd.ctm", "缺少 kd.ctm,"},
+        {"none", kdContainer(), "DROP TABLE kd.ctm", "缺少 kd.ctm,"},
+        {"06.00.0206", mqContainer(), "ALTER TABLE mq.paycharge DROP COLUMN ticketsale",
+         "缺少 mq.paycharge.ticketsale,"},
+        {"06.00.0299", kdContainer(), "", "較新版本 06.00.0299"},
+        {programVersion, mqContainer(), "ALTER TABLE mq.paycharge ADD COLUMN later TEXT NOT NULL DEFAULT ''",
+         "沒有的 mq.paycharge.later"},
+        {programVersion, coContainer(), "CREATE TABLE co.later (a TEXT)", "沒有的 co.later"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.outcome);
+        EXPECT_THAT(restoreFrom(each.version, each.container, each.statement).toStdString(),
+                    testing::HasSubstr(each.outcome));
+        EXPECT_EQ(contentsOf(db), before);
+    }
+    writeFile(containerFile(bak, kdContainer()) + "-journal", "left by a write");
+    const Verdict journal = restore(site, {"bak", "data"});
+    EXPECT_THAT(
+        journal.message().toStdString(),
+        testing::HasSubstr("日誌檔 " +
+                           QDir::toNativeSeparators(containerFile(bak, kdContainer()) + "-journal").toStdString()));
+    EXPECT_EQ(contentsOf(db), before);
+
+    // A backup of a version before the column, or one that does not say which, is restored, and the column then starts
+    // empty.
+    for (const char* version : {"06.00.0205", "none"}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(restoreFrom(version, mqContainer(), "ALTER TABLE mq.paycharge DROP COLUMN ticketsale"), "restored");
+        EXPECT_TRUE(db.exists(from(ctm)));
+        EXPECT_FALSE(db.exists(from(ctm).where(ctm.ctmno == "M99999")));
+        EXPECT_EQ(db.count(from(paycharge)), 2);
+        EXPECT_THAT(structureDifferences(db, mqContainer()), testing::IsEmpty());
+    }
+}
+
 TEST_P(DataSafety, NoMistypedFolderCostsDataOrABackup)
 {
     backUpNow();

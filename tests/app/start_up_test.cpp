@@ -7,8 +7,10 @@
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/structure.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
+#include "support/faults/file_call_faults.h"
 
 #include <QDirIterator>
 #include <sched.h>
@@ -214,6 +216,48 @@ struct ClubOnFiles {
     const QString folder = files.folder() + "/會館";
     const QString url = server.location().url;
 };
+
+TEST(MovesFromFiles, OntoAServerThatAStoppedMoveLeftHalfBuiltBuildItWholeBeforeTheFilesGo)
+{
+    const ClubOnFiles club;
+    {
+        // As a move killed while it built the server's tables leaves it: some containers, one of them without a table.
+        Database server({.url = club.url}, containers());
+        createContainer(server, mqContainer());
+        createContainer(server, kdContainer());
+        runSql(server, "DROP TABLE kd.ctm");
+    }
+    club.expectTheFilesOpen();
+    RunningProgram moving(club.folder);
+    // No question of an upgrade once the files are gone.
+    moving.prompter.expectMessage("原資料目錄中的資料檔已移至");
+    ASSERT_TRUE(moving.start({.database = club.url}));
+    for (const Container* container : containers())
+        EXPECT_THAT(structureDifferences(moving.site.db(), *container), testing::IsEmpty())
+            << qPrintable(container->name);
+    EXPECT_EQ(club.savedUrl(), club.url);
+    EXPECT_FALSE(club.holdsFiles());
+}
+
+TEST(MovesFromFiles, OntoAClubAwaitingItsUpgradeAskFirstAndNoLeavesTheFiles)
+{
+    const ClubOnFiles club;
+    {
+        RunningProgram joined(club.files.folder() + "/分館");
+        ASSERT_TRUE(joined.start({.database = club.url}));
+        ClubOnFiles::addMember(joined.site.db(), "M09999");
+        runSql(joined.site.db(), "ALTER TABLE mq.paycharge DROP COLUMN ticketsale");
+    }
+    RunningProgram moving(club.folder);
+    moving.prompter.expectMessage("此資料夾已有自己的資料", Answer::Yes);
+    moving.prompter.expectMessage("請確認已先作備份", Answer::No);
+    moving.prompter.expectMessage("請重新確認後再執行本系統");
+    EXPECT_FALSE(moving.start({.database = club.url}));
+    EXPECT_EQ(club.savedUrl(), "");
+    EXPECT_TRUE(club.holdsFiles());
+    EXPECT_TRUE(club.keptFolders().isEmpty());
+    club.expectTheFilesOpen();
+}
 
 TEST(MovesFromFiles, ThatCannotBePutAsideSwitchNothingFailAndGoOnceBakIsMended)
 {
@@ -449,6 +493,67 @@ TEST(MovesFromFiles, KilledAtAnyStepLeaveTheClubWholeOnOneSideAndGiveNoNumberTwi
     }
 }
 
+TEST(MovesFromFiles, WithAnyFileCallRefusedLeaveTheClubWholeOnOneSide)
+{
+    using Refusal = FileCallFaults::Refusal;
+    const ClubOnBoth club;
+    const auto move = [&](const QString& folder, int nth, Refusal how, const ChildProcess::Say& say) {
+        RunningProgram moving(folder);
+        moving.prompter.onOtherMessage = [](const Message&) { return Answer::Yes; };
+        FileCallFaults::arm(folder, nth, how);
+        std::string outcome;
+        try {
+            outcome = moving.start({.database = club.url}) ? "started" : "ended";
+        } catch (const Error&) {
+            outcome = "failed";
+        }
+        const bool refused = FileCallFaults::refused();
+        const int calls = FileCallFaults::disarm();
+        const bool moved = std::ranges::any_of(moving.prompter.messages, [](const Message& message) {
+            return message.text.contains("原資料目錄中的資料檔已移至");
+        });
+        say(outcome + (moved ? " moved" : ""));
+        say(refused ? "refused" : std::to_string(calls));
+    };
+    int calls = 0;
+    {
+        const QString folder = club.copyOfFolder("搬移");
+        ChildProcess whole([&](const ChildProcess::Say& say) { move(folder, 0, Refusal::NoSpace, say); });
+        ASSERT_EQ(whole.hear(), "started moved");
+        calls = std::stoi(whole.hear());
+    }
+    const int stride = FileCallFaults::strideFor(calls);
+    for (const Refusal how : {Refusal::NoSpace, Refusal::InputOutput, Refusal::Kill}) {
+        for (int nth = 1 + int(how) * stride / 3;; nth += stride) {
+            SCOPED_TRACE("refused at call " + std::to_string(nth) + " by " + std::to_string(int(how)));
+            const QString folder = club.copyOfFolder(QString("搬移%1_%2").arg(int(how)).arg(nth));
+            std::string outcome, reached;
+            {
+                ChildProcess child([&](const ChildProcess::Say& say) { move(folder, nth, how, say); });
+                outcome = child.hear();
+                reached = child.hear();
+            }
+            RunningProgram next(folder);
+            next.prompter.onOtherMessage = [](const Message&) { return Answer::None; };
+            ASSERT_TRUE(next.start()) << outcome;
+            const bool onServer = next.site.location().url == club.url;
+            // A move told as done is done.
+            if (outcome.ends_with(" moved"))
+                EXPECT_TRUE(onServer) << outcome;
+            EXPECT_EQ(next.site.db().count(from(ctm)), 1);
+            EXPECT_EQ(ClubOnBoth::nextNumbers(next.site), club.numbersAfter);
+            const QStringList kept = QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            EXPECT_EQ(holdsContainerFiles(folder + "/data", containers()), !onServer) << outcome;
+            ASSERT_EQ(kept.size(), onServer ? 1 : 0) << qPrintable(kept.join(u' ')) << outcome;
+            const QString files = onServer ? folder + "/bak/" + kept.front() : folder + "/data";
+            EXPECT_EQ(soundContainersIn(files, containers()).size(), containers().size());
+            QDir(folder).removeRecursively();
+            if (reached != "refused")
+                break;
+        }
+    }
+}
+
 /// "url | data: 6 files, 1 member": the address that the folder's settings name, and the places in it that hold sound
 /// container files.
 QString whereTheClubIs(const QString& folder)
@@ -558,6 +663,54 @@ TEST_F(StartUp, AnAddressThatFailsIsNotRemembered)
 {
     EXPECT_THROW(start({.database = "postgresql://desk@/club?host=/nowhere"}), Error);
     EXPECT_EQ(savedSettings()[setting::databaseUrl], "");
+}
+
+TEST_F(StartUp, AMoveNoteThatNamesAnythingButWhatAMoveWritesIsRefusedAndMovesNothing)
+{
+    site.closeDatabase();
+    const QString data = site.folder().data(), note = data + "/kesta-move";
+    const QString beside = site.folder().path() + "/x";
+    makeFolder(beside);
+    writeFile(containerFile(beside, mqContainer()), "another club's file");
+    writeFile(beside + "/sysinit.ovl", "another club's settings");
+    makeFolder(site.folder().backups() + "/other");
+    const auto filesIn = [](const QString& folder) {
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        // The start's own, which it makes to keep others out while it reads the note.
+        files.removeAll("kesta.lock");
+        files.removeAll("kesta.sqlite");
+        files.removeAll("kesta-move");
+        return files;
+    };
+    const QStringList dataFiles = filesIn(data), besideFiles = filesIn(beside);
+    const struct {
+        const char* text;
+        const char* why;
+    } notes[] = {
+        {"../x\npostgresql://desk@server/club\ndecided\n", "目錄"},
+        {"../x\npostgresql://desk@server/club\nundecided\n", "目錄"},
+        {"../bak/other\npostgresql://desk@server/club\nundecided\n", "目錄"},
+        {"../bak/20260316_103000\nmysql://desk@server/club\ndecided\n", "位址"},
+        {"../bak/20260316_103000\npostgresql://desk:secret@server/club\ndecided\n", "位址"},
+        {"../bak/20260316_103000\npostgresql://desk@server/club\nundeci", "不完整"},
+        {"../bak/20260316_103000\npostgresql://desk@server/club\n", "不完整"},
+    };
+    for (const auto& [text, why] : notes) {
+        SCOPED_TRACE(text);
+        writeFile(note, text);
+        QString failure;
+        try {
+            start();
+        } catch (const Error& error) {
+            failure = error.message();
+        }
+        EXPECT_THAT(failure.toStdString(), testing::HasSubstr("資料檔搬移的紀錄已損毀"));
+        EXPECT_THAT(failure.toStdString(), testing::HasSubstr(why));
+        EXPECT_TRUE(QFile::exists(note));
+        EXPECT_EQ(filesIn(data), dataFiles);
+        EXPECT_EQ(filesIn(beside), besideFiles);
+        EXPECT_EQ(savedSettings()[setting::databaseUrl], "");
+    }
 }
 
 TEST_F(StartUp, DataThatCannotBeOpenedLeadToTheRestore)

@@ -2,6 +2,7 @@
 
 #include "admin/rules/login.h"
 #include "admin/rules/safety_copy.h"
+#include "framework/library/passwords.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/structure.h"
@@ -60,6 +61,76 @@ Verdict checkWhole(const Site& site, const QString& folder)
     return {};
 }
 
+/// The version of the program that made the backup, by its copy of the settings; "" where that does not say.
+QString versionOfBackup(const Site& site, const QString& folder)
+{
+    const QString file = findFile(folder, QFileInfo(site.folder().settingsFile()).fileName());
+    if (file.isEmpty())
+        return {};
+    Settings copy(file);
+    copy.load();
+    return copy[setting::dataVersion].trimmed();
+}
+
+/// Whether the version that made a backup had what was added in `addedIn`. Of a backup that does not say, only what
+/// every version had is asked for.
+bool wasThereIn(const QString& made, const QString& addedIn)
+{
+    return addedIn.isEmpty() || (!made.isEmpty() && addedIn <= made);
+}
+
+/// Only a backup that holds all that the version that made it had, and nothing that this program does not know, can be
+/// restored whole; this is asked before anything is changed.
+Verdict checkRestorable(const Site& site, const QString& folder)
+{
+    const ContainerList own = ownContainersOf(site);
+    for (const Container* container : own) {
+        // It would be played back into the file as it is read, and may belong to a write that was cut short.
+        if (const QString journal = containerFile(folder, *container) + "-journal"; QFile::exists(journal))
+            return Refusal{"W 備份中留有未完成寫入的日誌檔 " + shown(journal) + ",無法確認備份完整,資料未變動"};
+    }
+    if (const Verdict whole = checkWhole(site, folder); whole.refused())
+        return whole;
+    const QString made = versionOfBackup(site, folder);
+    if (!made.isEmpty() && made > QString(programVersion))
+        return Refusal{"W " + shown(folder) + " 是較新版本 " + made + " 的備份,本程式 " + programVersion +
+                       " 無法還原,資料未變動"};
+    QStringList lacking, unknown;
+    const Database backup = containerFilesIn(folder, own);
+    for (const Container* container : own) {
+        const std::deque<StoredTable> stored = storedTables(backup, container->name);
+        for (const Table* table : container->tables) {
+            const auto named = std::ranges::find_if(stored, [&](const StoredTable& each) {
+                return each.name().compare(table->name(), Qt::CaseInsensitive) == 0;
+            });
+            const StoredTable* found = named == stored.end() ? nullptr : &*named;
+            if (!found) {
+                if (wasThereIn(made, table->addedIn()))
+                    lacking << container->name + u'.' + table->name();
+                continue;
+            }
+            for (const ColumnRef column : table->columns()) {
+                if (!found->column(column->name()) && wasThereIn(made, table->addedIn(*column)))
+                    lacking << container->name + u'.' + column->fullName();
+            }
+            for (const ColumnRef column : found->columns()) {
+                if (!table->column(column->name()))
+                    unknown << container->name + u'.' + column->fullName();
+            }
+        }
+        for (const StoredTable& table : stored) {
+            if (!container->table(table.name()))
+                unknown << container->name + u'.' + table.name();
+        }
+    }
+    if (!unknown.isEmpty())
+        return Refusal{"W " + shown(folder) + " 是較新版本的備份,含有本程式 " + programVersion + " 沒有的 " +
+                       unknown.join("、") + ",無法還原,資料未變動"};
+    if (!lacking.isEmpty())
+        return Refusal{"W " + shown(folder) + " 不是完整的備份,缺少 " + lacking.join("、") + ",資料未變動"};
+    return {};
+}
+
 /// The settings file as it is to be after the restore; empty if the backup has none.
 QByteArray settingsToRestore(const Site& site, const QString& backup)
 {
@@ -72,6 +143,8 @@ QByteArray settingsToRestore(const Site& site, const QString& backup)
     if (present.fileExists())
         restored.set(setting::programId, present[setting::programId]);
     restored.set(setting::databaseUrl, present[setting::databaseUrl]);
+    // The data are built as this version builds them, whichever version made the backup.
+    restored.set(setting::dataVersion, programVersion);
     for (const setting::Link& link : setting::links) {
         restored.set(link.on, present[link.on]);
         restored.storeExactly(link.folder, present.stored(link.folder));
@@ -197,8 +270,10 @@ Verdict restore(Site& site, const FolderPair& typed)
     // On a server the data folder is not in use, and may hold the files that the site is moving from.
     if (site.location().url.isEmpty() && isSameFolder(folders->source, site.folder().data()))
         return Refusal{"W 資料存放目錄應為備份所在的目錄,不可為資料目錄"};
-    if (const Verdict whole = checkWhole(site, folders->source); whole.refused())
-        return whole;
+    // A backup that was stopped on its way is read as it was before, or as it was to be, never as a mix of the two.
+    removeUnfinishedWork(folders->source);
+    if (const Verdict restorable = checkRestorable(site, folders->source); restorable.refused())
+        return restorable;
     if (!isSameFolder(folders->target, site.folder().data()))
         return restoreElsewhere(site, *folders);
 
@@ -208,7 +283,7 @@ Verdict restore(Site& site, const FolderPair& typed)
                                : replaceUnreadableData(site, folders->source, unreadable)))
         return Refusal{"W " + typed.source.trimmed() + "資料被暫用，請確定其他人都退出系統"};
     if (!settings.isEmpty()) {
-        writeFile(site.folder().settingsFile(), settings);
+        site.settings().replaceFile(settings);
         site.reloadSettings();
     }
     avoidLockOut(site);
@@ -252,6 +327,35 @@ QString movedText(const QString& address, const QString& aside)
 
 } // namespace
 
+QString serverAddressFault(const QString& address)
+{
+    static const QRegularExpression scheme("^postgres(ql)?://[^\\s]+$");
+    if (!scheme.match(address).hasMatch())
+        return "--database takes a URL such as postgresql://user@server/club.";
+    if (holdsPassword(address))
+        return "The database URL is remembered, so it must not hold a password. Use ~/.pgpass or PGPASSWORD.";
+    return {};
+}
+
+namespace {
+
+/// The note is a file like any other: it is followed only where it names what a move of this program writes, a dated
+/// folder of this site's own `bak` and a server's address. Whether that server answers does not matter here.
+MoveNote checkedNote(const Site& site, const MoveNote& note)
+{
+    static const QRegularExpression dated("^\\d{8}_\\d{6}(_\\d+)?$");
+    const QString data = site.folder().data();
+    const QFileInfo target(note.target);
+    if (!isSameFolder(target.path(), site.folder().backups()) || !dated.match(target.fileName()).hasMatch() ||
+        (target.exists() && (!target.isDir() || target.isSymLink())))
+        throw MoveNote::damagedNote(data, "其中的目錄 " + shown(note.target) + " 不是本系統 bak 中的日期目錄");
+    if (!serverAddressFault(note.address).isEmpty())
+        throw MoveNote::damagedNote(data, "其中的資料庫位址格式不符");
+    return note;
+}
+
+} // namespace
+
 void settleInterruptedMove(Site& site)
 {
     const QString data = site.folder().data();
@@ -262,9 +366,10 @@ void settleInterruptedMove(Site& site)
     if (alone.refused())
         throw Error(alone.message().mid(1));
     // Another workstation may have taken it up meanwhile.
-    const std::optional<MoveNote> note = MoveNote::of(data);
-    if (!note)
+    const std::optional<MoveNote> read = MoveNote::of(data);
+    if (!read)
         return;
+    const std::optional<MoveNote> note = checkedNote(site, *read);
     Settings& settings = site.settings();
     if (note->decided) {
         moveContainerFiles(data, note->target, containers());

@@ -79,8 +79,13 @@ private:
     bool putAside_ = false;
 };
 
+/// Why the text is no address of a server that data may move to, or "": a URL without a password.
+QString serverAddressFault(const QString& address);
+
 /// For a start, before it opens anything: a move of the data files to a server that was stopped on its way is undone,
-/// or finished if it had been decided, and the user is told which. It takes no time where there was none.
+/// or finished if it had been decided, and the user is told which. It takes no time where there was none. A note that
+/// is damaged, or names anything but a dated folder of the site's `bak` and a server's address, is refused with an
+/// Error, and nothing is moved, removed or switched.
 void settleInterruptedMove(Site& site);
 
 /// Tests each database that the settings declare linked, and then moves our own copies into a dated folder in `bak`.

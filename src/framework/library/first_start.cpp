@@ -109,10 +109,12 @@ void applyInitialSettings(Settings& settings)
     settings.set(setting::labelPriceWidth, 10);
 }
 
-void createMissingContainers(const Site& site)
+namespace {
+
+void createContainers(const Site& site, const std::function<bool(const Container&)>& isWhole)
 {
     for (const Container* container : site.db().ownContainers()) {
-        if (containerExists(site.db(), *container))
+        if (isWhole(*container))
             continue;
         createContainer(site.db(), *container, [&](const QString& step) { site.prompter().status(step); });
         if (container == &taxContainer())
@@ -120,6 +122,20 @@ void createMissingContainers(const Site& site)
         if (container == &mqContainer())
             addDevelopmentTemplate(site.db());
     }
+}
+
+} // namespace
+
+void createMissingContainers(const Site& site)
+{
+    createContainers(site, [&](const Container& container) { return containerExists(site.db(), container); });
+}
+
+void buildEmptyDataWhole(const Site& site)
+{
+    createContainers(site, [&](const Container& container) {
+        return containerExists(site.db(), container) && structureDifferences(site.db(), container).empty();
+    });
 }
 
 bool isStructureCurrent(const Site& site)

@@ -10,6 +10,9 @@ void applyInitialSettings(Settings& settings);
 
 /// Creates, empty, those of the site's own containers that do not exist.
 void createMissingContainers(const Site& site);
+/// Builds anew, empty, those of the site's own containers that are missing or not as the catalogue says: for data that
+/// hold nothing of a club, such as those that a start was stopped in building.
+void buildEmptyDataWhole(const Site& site);
 /// Whether the stored containers have the catalogue's structure.
 bool isStructureCurrent(const Site& site);
 

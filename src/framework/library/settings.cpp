@@ -1,6 +1,7 @@
 #include "framework/library/settings.h"
 
 #include "framework/library/passwords.h"
+#include "platform/core/file_lock.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -114,15 +115,48 @@ void Settings::load()
     *this = std::move(read);
 }
 
+namespace {
+
+/// A save writes the file beside it under a name of six letters more, and renames it.
+QStringList leftoversBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    QStringList found;
+    for (const QString& name : file.dir().entryList({file.fileName() + ".??????"}, QDir::Files | QDir::Hidden))
+        found << file.dir().filePath(name);
+    return found;
+}
+
+/// Only one workstation writes the file at a time. The lock is the operating system's, so a workstation that was killed
+/// as it saved holds nobody out; and what it was writing, which is nobody's while the lock is held, is removed.
+class SavingAlone {
+public:
+    explicit SavingAlone(const QString& path) : path_(path + ".lock")
+    {
+        QElapsedTimer waited;
+        waited.start();
+        // The lock file goes with the save that held it, so one that was removed as it was waited for is no lock.
+        do {
+            lock_.emplace(path_);
+            if (!lock_->set(0, LockFile::Mode::Exclusive, int(std::max<qint64>(0, lockTimeoutMs - waited.elapsed()))))
+                throw Error("參數檔使用中: " + path);
+        } while (!lock_->isStillNamed());
+        for (const QString& leftover : leftoversBeside(path))
+            QFile::remove(leftover);
+    }
+    SavingAlone(const SavingAlone&) = delete;
+    ~SavingAlone() { QFile::remove(path_); }
+
+private:
+    QString path_;
+    std::optional<LockFile> lock_;
+};
+
+} // namespace
+
 void Settings::save()
 {
-    QLockFile lock(path_ + ".lock");
-    if (!lock.tryLock(lockTimeoutMs)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            throw Error("參數檔使用中: " + path_);
-        throw fileError("無法寫入參數檔", path_, lastSystemFailure());
-    }
-
+    const SavingAlone alone(path_);
     Settings merged = *this;
     if (fileExists()) {
         merged.load();
@@ -134,6 +168,18 @@ void Settings::save()
     writeFile(path_, merged.toFile());
     editedPlaces_.clear();
     editedValues_ = {};
+}
+
+void Settings::replaceFile(const QByteArray& contents) const
+{
+    const SavingAlone alone(path_);
+    writeFile(path_, contents);
+}
+
+void Settings::removeLeftovers() const
+{
+    if (!leftoversBeside(path_).isEmpty())
+        const SavingAlone alone(path_);
 }
 
 QByteArray Settings::toFile() const

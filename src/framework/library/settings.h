@@ -29,6 +29,10 @@ public:
     void load();
     /// Writes only what was changed here over the file as it is now, in one step. Throws if that fails.
     void save();
+    /// Replaces the file with that one, in one step, as a save does; what was changed here and not saved stays so.
+    void replaceFile(const QByteArray& contents) const;
+    /// Removes what saves that were killed on their way left beside the file.
+    void removeLeftovers() const;
     /// What a settings file holding exactly these settings reads.
     QByteArray toFile() const;
 

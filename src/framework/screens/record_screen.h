@@ -42,10 +42,9 @@ enum class Wording { CommandBar, OwnSave };
 ///
 /// A save runs these steps, and a refusal at any of them keeps what was typed:
 ///  1. the field being edited is finished, and `check` runs;
-///  2. a new record takes its number, in a transaction of its own, unless it takes it in the save's (see
-///     `numberInSave`);
+///  2. where `prepare` needs it (`numberInSave` false), a new record takes its number in a transaction of its own;
 ///  3. on a copy of the document, empty lines are dropped and the rest stamped and numbered; `prepare` runs;
-///  4. in one transaction the key is tested again, unless the number was taken in it, and `save` writes the copy;
+///  4. in one transaction a new record takes its number, or else the key is tested again, and `save` writes the copy;
 ///  5. `saved` runs, the user is asked whether to go on, and `finished` runs.
 struct RecordScreen {
     using Step = std::function<Verdict(Screen&, Document&)>;
@@ -66,9 +65,9 @@ struct RecordScreen {
     /// The document's date, for numbers that go by day or month.
     ColumnRef numberDate;
     /// A new record takes its number inside the save's transaction, after `prepare`, so that a save commits once;
-    /// for screens whose `prepare` does not need the number. A save that fails after it still leaves the number
-    /// used, as a number taken apart is.
-    bool numberInSave = false;
+    /// false for a screen whose `prepare` needs the number. A save that fails after it still leaves the number used,
+    /// as a number taken apart is.
+    bool numberInSave = true;
     Finder search;
     Finder browse;
     /// Gives the bar its print button; see `printWith`.

@@ -256,6 +256,9 @@ void makeFolder(const QString& path)
 
 QString folderFailure(const QString& path)
 {
+    // Read before anything else here can set it.
+    if (diskWasFull())
+        return cause::diskFull;
     // The nearest step of the path that exists: a file there is in the way of everything below it.
     QFileInfo step(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     while (!step.exists() && !step.isRoot())

@@ -491,8 +491,10 @@ QString containerFile(const QString& folder, const Container& container)
 
 void removeUnfinishedWork(const QString& folder)
 {
+    IncomingFiles::finishMoving(folder);
     IncomingFiles::removeAbandoned(folder);
     for (const QFileInfo& inside : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        IncomingFiles::finishMoving(inside.filePath());
         if (IncomingFiles::removeAbandoned(inside.filePath()))
             QDir().rmdir(inside.filePath()); // only if nothing else is there
     }
@@ -590,6 +592,7 @@ namespace {
 
 constexpr auto noteName = "kesta-move";
 constexpr auto decidedMark = "decided";
+constexpr auto undecidedMark = "undecided";
 
 QString notePath(const QString& folder)
 {
@@ -602,19 +605,29 @@ std::optional<MoveNote> MoveNote::of(const QString& folder)
 {
     if (!QFile::exists(notePath(folder)))
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(readFile(notePath(folder))).split(u'\n');
-    if (lines.size() < 3 || lines[0].isEmpty())
-        throw Error("資料檔搬移的紀錄已損毀:" + QDir::toNativeSeparators(notePath(folder)));
+    // Written whole with its last line's end, so a note without it was cut short, and its mark is not to be trusted.
+    const QString text = QString::fromUtf8(readFile(notePath(folder)));
+    const QStringList lines = text.split(u'\n');
+    const bool whole = lines.size() == 4 && lines[3].isEmpty() && !lines[0].isEmpty() &&
+                       (lines[2] == decidedMark || lines[2] == undecidedMark) && !text.contains(u'\r') &&
+                       !text.contains(QChar(0));
+    if (!whole)
+        throw damagedNote(folder, "內容不完整或格式不符");
     // The target is kept relative to the folder, which may have been moved with it.
     return MoveNote{.target = QDir::cleanPath(QDir(folder).absoluteFilePath(lines[0])),
                     .address = lines[1],
                     .decided = lines[2] == decidedMark};
 }
 
+Error MoveNote::damagedNote(const QString& folder, const QString& cause)
+{
+    return fileError("資料檔搬移的紀錄已損毀,未搬移任何檔案,請系統管理員檢查", notePath(folder), cause);
+}
+
 void MoveNote::write(const QString& folder) const
 {
-    const QString lines =
-        QDir(folder).relativeFilePath(target) + u'\n' + address + u'\n' + (decided ? decidedMark : "undecided") + u'\n';
+    const QString lines = QDir(folder).relativeFilePath(target) + u'\n' + address + u'\n' +
+                          (decided ? decidedMark : undecidedMark) + u'\n';
     writeFile(notePath(folder), lines.toUtf8());
     syncFolder(folder);
 }

@@ -15,8 +15,10 @@ QString containerFile(const QString& folder, const Container& container);
 /// all are written; other files stay. The data folder itself is refused.
 /// `meanwhile` runs on a thread of its own while the files are written: what it throws is thrown instead, and the
 /// backup is then not put in place.
-/// Removes what backups and restores that were killed at their work left in the folder and in the folders directly
-/// in it, and a folder that this leaves empty. A backup or restore that is still running keeps its files.
+/// Takes up what backups and restores that were stopped at their work left in the folder and in the folders directly
+/// in it, so that each holds the old files or the new ones, whole: the files of work that had put them in place are
+/// moved on into place, and those of work that had not are removed, with a folder that this leaves empty. A backup or
+/// restore that is still running keeps its files. Throws if a file cannot be moved.
 void removeUnfinishedWork(const QString& folder);
 
 /// `beside` are files that go into the backup with the containers' files, all or none; one that is missing is left out.
@@ -52,8 +54,11 @@ struct MoveNote {
     QString address;
     bool decided = false;
 
-    /// The note of a move in the folder that has not ended; none if there is none.
+    /// The note of a move in the folder that has not ended; none if there is none. Throws the damaged note's Error
+    /// where it is not one that `write` wrote whole.
     static std::optional<MoveNote> of(const QString& folder);
+    /// For a note that cannot be followed, which stays for the administrator: nothing was moved by it.
+    static Error damagedNote(const QString& folder, const QString& cause);
     /// Replaces the folder's note in one step.
     void write(const QString& folder) const;
     static void remove(const QString& folder);

@@ -2,6 +2,8 @@
 
 #include "platform/db/row.h"
 
+#include <map>
+
 namespace kesta {
 
 QString KeptCopy::column() const
@@ -47,6 +49,39 @@ const std::shared_ptr<const Shape>& Table::shape() const
 void Table::index(const char* name, Order keys)
 {
     indexes_.push_back({name, std::move(keys), false});
+}
+
+namespace {
+
+/// Few tables and columns have a mark, so they are kept apart from the tables, by their address.
+std::map<const void*, QString>& addedInVersion()
+{
+    static std::map<const void*, QString> marks;
+    return marks;
+}
+
+} // namespace
+
+void Table::since(const char* version) const
+{
+    addedInVersion()[this] = QString::fromLatin1(version);
+}
+
+void Table::since(const char* version, const Column& column) const
+{
+    addedInVersion()[&column] = QString::fromLatin1(version);
+}
+
+QString Table::addedIn() const
+{
+    const auto found = addedInVersion().find(this);
+    return found == addedInVersion().end() ? QString() : found->second;
+}
+
+QString Table::addedIn(const Column& column) const
+{
+    const auto found = addedInVersion().find(&column);
+    return found == addedInVersion().end() ? addedIn() : found->second;
 }
 
 void Table::uniqueIndex(const char* name, Order keys)

@@ -53,6 +53,10 @@ public:
     const KeptCopy* keptCopyOf(const Column& source) const;
     /// The shape of a row that holds every column.
     const std::shared_ptr<const Shape>& shape() const;
+    /// The version of the program that first had the table, or the column; "" where the oldest one that data still come
+    /// from had it already.
+    QString addedIn() const;
+    QString addedIn(const Column& column) const;
 
 protected:
     Table(QString container, QString name);
@@ -63,6 +67,9 @@ protected:
     void uniqueIndex(const char* name, Order keys);
     /// The other table may not be made yet: its columns are only named here.
     void keepCopy(const Column& source, const Column& sourceKey, const Column& key);
+    /// Marks the table, or one of its columns, as first had by that version, such as "06.00.0206".
+    void since(const char* version) const;
+    void since(const char* version, const Column& column) const;
 
 private:
     friend class Column;

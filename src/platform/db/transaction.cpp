@@ -155,9 +155,9 @@ void Transaction::save(Row& row, OnConflict mode)
         } else {
             if (mode == OnConflict::Fail || assignments.empty())
                 checkUntouched(*this, row, assignments);
-            if (!assignments.empty() &&
-                writer().write(table, updateSql(connection_->dialect(), table, assignments, hasRowId(id))) == 0)
-                throwGone(table);
+            if (!assignments.empty())
+                writer().writeRow(table, updateSql(connection_->dialect(), table, assignments, hasRowId(id)),
+                                  [&table] { throwGone(table); });
         }
         for (const auto& [column, value] : assignments)
             row.set(*column, value);

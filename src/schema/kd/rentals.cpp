@@ -35,6 +35,7 @@ RetitemTable::RetitemTable() : Table("kd", "retitem")
 {
     index("retitemn", {tradeno});
     index("retitemg", {goodno});
+    since("06.00.0205", reached);
 }
 const RetitemTable retitem;
 

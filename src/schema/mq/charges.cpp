@@ -37,6 +37,7 @@ ChargeiTable::ChargeiTable() : Table("mq", "chargei")
     index("by_registration", {regidno});
     index("by_group", {groupno});
     index("by_member", {ctmno});
+    since("06.00.0207", carried);
 }
 const ChargeiTable chargei;
 

@@ -13,6 +13,7 @@ PaychargeTable::PaychargeTable() : Table("mq", "paycharge")
     index("by_member", {ctmno});
     index("by_date", {datadate});
     keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
+    since("06.00.0206", ticketsale);
 }
 const PaychargeTable paycharge;
 

@@ -211,11 +211,12 @@ TEST_P(ChargeRules, ABatchThatIsGivenUpStoresNothing)
         if (member == "M2")
             throw Cancelled();
     };
+    const auto counter = stored({mqseqno.chaseqno});
     EXPECT_THROW((void)chargeTickedPlans(site, list, giveUp), Cancelled);
     EXPECT_THAT(stored({charge.tradeno}), IsEmpty());
     EXPECT_THAT(stored({chargei.tradeno}), IsEmpty());
-    // The block of numbers was taken before, in a commit of its own, so the counter was never held by the batch.
-    EXPECT_THAT(stored({mqseqno.chaseqno}), ElementsAre("C00002"));
+    // The block of numbers is taken in the batch's transaction, and given back with it.
+    EXPECT_EQ(stored({mqseqno.chaseqno}), counter);
 
     Rows withoutMember = emptyPlanWorkList();
     withoutMember.add()[chmk] = 1;
@@ -223,6 +224,24 @@ TEST_P(ChargeRules, ABatchThatIsGivenUpStoresNothing)
 
     site.settings().set(setting::chargeNumbers.mode, '1');
     EXPECT_TRUE(chargeTickedPlans(site, list).message().contains("改為流水號"));
+}
+
+TEST_P(ChargeRules, ABatchGathersEachMembersTickedLinesInTheListsOrder)
+{
+    Rows list = emptyPlanWorkList();
+    for (const auto& [member, item, ticked] :
+         {std::tuple("M2", "A", 1), {"M1", "B", 1}, {"M2", "C", 0}, {"M2", "D", 1}, {"M1", "E", 0}}) {
+        Row& line = list.add();
+        line[chargei.ctmno] = member;
+        line[chargei.itemno] = item;
+        line[chargei.amount] = 100;
+        line[chmk] = ticked;
+    }
+    EXPECT_FALSE(chargeTickedPlans(site, list).refused());
+    EXPECT_THAT(stored({charge.tradeno, charge.ctmno, charge.tamount}), ElementsAre("C00001 M1 100", "C00002 M2 200"));
+    EXPECT_THAT(stored({chargei.tradeno, chargei.line_no, chargei.itemno}),
+                ElementsAre("C00001 1 B", "C00002 1 A", "C00002 2 D"));
+    EXPECT_THAT(stored({mqseqno.chaseqno}), ElementsAre("C00002"));
 }
 
 } // namespace

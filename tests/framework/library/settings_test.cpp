@@ -1,8 +1,13 @@
 #include "framework/library/first_start.h"
 #include "framework/library/passwords.h"
 #include "framework/library/settings.h"
+#include "platform/core/file_lock.h"
 #include "platform/core/paths.h"
 #include "support/main/printers.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kesta {
 
@@ -91,6 +96,31 @@ TEST_F(SettingsTest, ReportsAFileThatCannotBeReadOrWritten)
     EXPECT_THROW(settings.save(), Error);
     EXPECT_EQ(readFile(path), R"({"_xsysmark": "00)");
     EXPECT_THROW(Settings(folder.filePath("missing/sysinit.ovl")).save(), Error);
+}
+
+TEST_F(SettingsTest, ASaveKilledOnItsWayHoldsNobodyUpAndLeavesNothingBeside)
+{
+    settings.set(setting::companyTitle, "舊的");
+    settings.save();
+    // A workstation killed as it saved: it held the lock, and had begun the new file beside the old.
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        LockFile lock(path + ".lock");
+        lock.trySet(0, LockFile::Mode::Exclusive);
+        writeFile(path + ".aB3dE9", "half a file");
+        ::kill(::getpid(), SIGKILL);
+    }
+    ::waitpid(saver, nullptr, 0);
+    // A copy that somebody keeps beside.
+    writeFile(path + ".bak", "a copy of the settings");
+
+    QElapsedTimer waited;
+    waited.start();
+    settings.set(setting::companyTitle, "新的");
+    settings.save();
+    EXPECT_LT(waited.elapsed(), 1000);
+    EXPECT_EQ(loaded()[setting::companyTitle], "新的");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"sysinit.ovl", "sysinit.ovl.bak"}));
 }
 
 TEST_F(SettingsTest, SecretsAreSetButNeverShown)

@@ -170,7 +170,13 @@ TEST_P(Writing, ChangesToDifferentColumnsBothStandAndToTheSameOneConflict)
     EXPECT_GT(add(member, {}).id(), mine.id()) << "an id is never given twice";
     EXPECT_THROW(tx.save(mine), ConflictError);
     mine[member.name] = "王";
-    EXPECT_THROW(tx.save(mine), ConflictError);
+    // A server may take the write with the next statement that waits for its answer, the commit at the latest.
+    EXPECT_THROW(
+        {
+            tx.save(mine);
+            tx.commit();
+        },
+        ConflictError);
 }
 
 TEST_P(Writing, LinesAreWrittenBackByRowIdThoughTheirKeysRepeatOrMove)

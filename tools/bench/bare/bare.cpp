@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/db/engine/dialect.h"
+#include "platform/db/engine/engine_counts.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "schema/schema.h"
 
@@ -77,6 +78,7 @@ public:
     void run(const QString& statement) override
     {
         char* error = nullptr;
+        countStatements(1);
         if (sqlite3_exec(handle_.get(), statement.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString text = error;
             sqlite3_free(error);
@@ -88,6 +90,7 @@ public:
     {
         sqlite3_stmt* prepared = kept(statement);
         bind(prepared, parameters);
+        countStatements(1);
         std::vector<QStringList> rows;
         const int columns = sqlite3_column_count(prepared);
         while (step(prepared)) {
@@ -102,6 +105,7 @@ public:
     void insert(const QString& statement, const std::vector<QStringList>& rows) override
     {
         sqlite3_stmt* prepared = kept(statement);
+        countStatements(qint64(rows.size()));
         for (const QStringList& row : rows) {
             bind(prepared, row);
             step(prepared);
@@ -204,12 +208,17 @@ public:
             throw Error(PQerrorMessage(connection_.get()));
     }
 
-    void run(const QString& statement) override { check(PQexec(connection_.get(), statement.toUtf8().constData())); }
+    void run(const QString& statement) override
+    {
+        countAnswer(1);
+        check(PQexec(connection_.get(), statement.toUtf8().constData()));
+    }
 
     std::vector<QStringList> query(const QString& statement, const QStringList& parameters) override
     {
         const std::vector<QByteArray> texts = textsOf(parameters);
         const std::vector<const char*> values = pointersOf(texts);
+        countAnswer(1);
         const Result result = check(PQexecPrepared(connection_.get(), kept(statement).constData(), int(values.size()),
                                                    values.data(), nullptr, nullptr, 0));
         std::vector<QStringList> rows(PQntuples(result.get()));
@@ -240,6 +249,7 @@ public:
             }
             if (!PQpipelineSync(connection))
                 throw Error(PQerrorMessage(connection));
+            countAnswer(qint64(end - first));
             QString failure;
             for (size_t row = first; row < end; ++row) {
                 const Result answer(PQgetResult(connection), PQclear);
@@ -268,6 +278,7 @@ public:
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly))
                 throw Error("Cannot write " + path);
+            countAnswer(1);
             check(PQexec(connection_.get(), ("COPY " + table[0] + " TO STDOUT").toUtf8().constData()));
             char* buffer = nullptr;
             for (int size; (size = PQgetCopyData(connection_.get(), &buffer, 0)) > 0; PQfreemem(buffer))
@@ -295,12 +306,20 @@ public:
 private:
     using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
 
+    /// Statements sent together, and the one wait for their answers.
+    static void countAnswer(qint64 statements)
+    {
+        countStatements(statements);
+        countRoundTrip();
+    }
+
     /// The name of the statement, prepared once and kept for the next repetitions, as the program keeps its own.
     QByteArray kept(const QString& statement)
     {
         if (const auto found = kept_.find(statement); found != kept_.end())
             return found.value();
         const QByteArray name = "bare" + QByteArray::number(kept_.size() + 1);
+        countRoundTrip();
         check(PQprepare(connection_.get(), name.constData(), numbered(statement).toUtf8().constData(), 0, nullptr));
         kept_.insert(statement, name);
         return name;

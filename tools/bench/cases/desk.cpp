@@ -859,25 +859,6 @@ Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QS
     });
 }
 
-double bareBatchCharge(const SitePlace& place, int)
-{
-    const auto bare = Bare::open(place);
-    std::vector<QStringList> slips, lines;
-    for (int member = 0; member < amounts.batchMembers; ++member) {
-        const QString number = "F" + zeroFilled(member, 7), code = memberCode(amounts.firstCopied + member);
-        slips.push_back({number, "2026-03-16", code, "1500"});
-        lines.push_back({number, "1", code, "A01", "1500", "2026-04-10", "四月"});
-    }
-    return timed([&] {
-        bare->run("BEGIN");
-        bare->insert("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", slips);
-        bare->insert("INSERT INTO mq.chargei (tradeno, line_no, ctmno, itemno, amount, exdate, rem) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                     lines);
-        bare->run("COMMIT");
-    });
-}
-
 void sizeCasesFor(int small, int members)
 {
     const int copied = members - small;

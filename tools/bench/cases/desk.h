@@ -5,6 +5,7 @@
 #include "bench/cases/cases.h"
 #include "framework/controls/theme.h"
 #include "platform/core/text.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
@@ -45,14 +46,22 @@ extern Amounts amounts;
 /// The name that the searches by name look for, and which 269 members of the large site have.
 extern const QString searchedName;
 
+/// The statements and round trips of everything timed so far in this process, ours and the floors' alike.
+inline EngineCounts countedWhileTimed;
+
 /// Kept out of line, so that callgrind's `--toggle-collect='*timed<*'` counts only what is timed.
 template <class Work>
 [[gnu::noinline]] double timed(Work&& work)
 {
+    const EngineCounts before = engineCounts();
     QElapsedTimer timer;
     timer.start();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const EngineCounts during = engineCounts() - before;
+    countedWhileTimed.statements += during.statements;
+    countedWhileTimed.roundTrips += during.roundTrips;
+    return ms;
 }
 
 /// Paints what changed, in a case's window or a floor's: each widget whose content changed has asked to be painted
@@ -303,8 +312,5 @@ struct PickerPlace {
 /// the columns are those of the table named so in the statement, and `characters` gives those of a width of their own.
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
-
-/// Bare inserts of the slips of a batch, with a line each, as batch-charge and monthly-charge make them.
-double bareBatchCharge(const SitePlace& place, int);
 
 } // namespace kesta

@@ -1,9 +1,12 @@
 #include "bench/cases/cases.h"
+#include "bench/cases/desk.h"
 #include "support/console_prompter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QProcess>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -67,6 +70,9 @@ int runPart(const Options& options, const QString& name, Part part)
     if (kinds > 1)
         std::fprintf(stderr, "%s, %s: each kind's median %s ms\n", qUtf8Printable(name),
                      qUtf8Printable(partNames[int(part)]), qUtf8Printable(medians.join(", ")));
+    std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition\n", qUtf8Printable(name),
+                 qUtf8Printable(partNames[int(part)]), double(countedWhileTimed.statements) / runs,
+                 double(countedWhileTimed.roundTrips) / runs);
     std::printf("%.3f\t%ld\n", figure, peakMemoryKib() / 1024);
     return 0;
 }
@@ -94,14 +100,33 @@ std::optional<PartResult> measure(const Options& options, const BenchCase& measu
     return PartResult{fields.value(0).toDouble(), fields.value(1).toLong()};
 }
 
+struct Measured {
+    std::array<std::optional<PartResult>, 3> parts;
+    /// The least and the most of the case against its floor, turn by turn.
+    std::optional<std::pair<double, double>> spread;
+};
+
+/// Each turn's case against the same turn's floor; nothing where there was only one turn.
+std::optional<std::pair<double, double>> ratioSpread(const std::vector<PartResult>& ours,
+                                                     const std::vector<PartResult>& floor)
+{
+    if (ours.size() < 2 || floor.size() != ours.size())
+        return std::nullopt;
+    std::vector<double> ratios;
+    for (std::size_t turn = 0; turn < ours.size(); ++turn)
+        ratios.push_back(ours[turn].ms / std::max(floor[turn].ms, 0.1));
+    return std::pair{std::ranges::min(ratios), std::ranges::max(ratios)};
+}
+
 /// Below this many milliseconds a case's parts are measured by turns.
 constexpr double shortCase = 100;
 
-/// Each part of a case in a process of its own; a short case's parts again by turns, as often as `turns` says, and
+/// Each part of a case in a process of its own; a short case's parts again by turns, as often as `turns` says (a long
+/// case's too with `longByTurns`), and
 /// each part's figure the least of its processes' and the peak of their memory: the machine's pace drifts from one
 /// process to the next by more than a short case differs from its floor, up to twice as slow for the same work and
 /// never faster, so that the quickest process of each part is the nearest to what that part costs.
-std::array<std::optional<PartResult>, 3> measureByTurns(const Options& options, const BenchCase& measured, int turns)
+Measured measureByTurns(const Options& options, const BenchCase& measured, int turns, bool longByTurns)
 {
     std::array<std::vector<PartResult>, 3> taken;
     for (int turn = 0; turn < turns; ++turn) {
@@ -109,7 +134,8 @@ std::array<std::optional<PartResult>, 3> measureByTurns(const Options& options, 
             if (const auto result = measure(options, measured, part))
                 taken[int(part)].push_back(*result);
         }
-        if (turn == 0 && (taken[int(Part::Ours)].empty() || taken[int(Part::Ours)].front().ms >= shortCase))
+        if (turn == 0 && !longByTurns &&
+            (taken[int(Part::Ours)].empty() || taken[int(Part::Ours)].front().ms >= shortCase))
             break;
     }
     std::array<std::optional<PartResult>, 3> results;
@@ -127,7 +153,25 @@ std::array<std::optional<PartResult>, 3> measureByTurns(const Options& options, 
         results[part] = PartResult{std::ranges::min(each, {}, &PartResult::ms).ms,
                                    std::ranges::max(each, {}, &PartResult::mib).mib};
     }
-    return results;
+    return {results, ratioSpread(taken[int(Part::Ours)], taken[int(Part::Floor)])};
+}
+
+/// The processes started from here on inherit the cores.
+void keepToCores(const QString& list)
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    for (const QString& part : list.split(',')) {
+        const QStringList ends = part.split('-');
+        bool firstRead = false, lastRead = false;
+        const int first = ends.value(0).toInt(&firstRead), last = ends.value(ends.size() - 1).toInt(&lastRead);
+        if (ends.size() > 2 || !firstRead || !lastRead || first < 0 || last < first || last >= CPU_SETSIZE)
+            throw Error("No such cores: " + list);
+        for (int core = first; core <= last; ++core)
+            CPU_SET(core, &cores);
+    }
+    if (sched_setaffinity(0, sizeof(cores), &cores) != 0)
+        throw Error("The cores " + list + " cannot be had");
 }
 
 QString shown(const std::optional<PartResult>& result)
@@ -145,8 +189,8 @@ int main(int argc, char** argv)
         parser.setApplicationDescription(
             "Times the main road of a large club, and the least that the libraries need for the same work.\n"
             "Prints a line for each case: its name, the median milliseconds of its repetitions (of a short case, the\n"
-            "least of its turns), those of its floor and those of the same screen on the small site; a dash where the\n"
-            "case has no such part.");
+            "least of its turns), those of its floor and those of the same screen on the small site, a dash where the\n"
+            "case has no such part; then the case against its floor, with the least and most of its turns.");
         parser.addHelpOption();
         parser.addOptions({{"database", "A PostgreSQL URL; without it the sites keep their data in files.", "URL"},
                            {"folder", "Where the sites are made, or found from an earlier run.", "DIR",
@@ -162,6 +206,10 @@ int main(int argc, char** argv)
                             "How often a case of less than 100 ms and its floor are measured by turns, each in a "
                             "process of its own.",
                             "N", "3"},
+                           {"cores",
+                            "Runs the benchmark and every process that it starts on these cores alone, as 8-12 or "
+                            "8,10,12; a server of the same machine belongs on them too, started so.",
+                            "LIST"},
                            {"part", "Runs only that part of one case here: ours, floor or growth.", "PART"}});
         parser.addPositionalArgument("CASE", "Only these cases.", "[CASE...]");
         parser.process(QCoreApplication::arguments());
@@ -170,6 +218,8 @@ int main(int argc, char** argv)
                               parser.value("small").toInt(), parser.value("runs").toInt()};
         if (options.members < options.small || options.small < 1)
             parser.showHelp(2);
+        if (parser.isSet("cores"))
+            keepToCores(parser.value("cores"));
         QStringList names = parser.positionalArguments();
         if (parser.isSet("part")) {
             const auto part = partNames.indexOf(parser.value("part"));
@@ -186,14 +236,18 @@ int main(int argc, char** argv)
         }
         for (const QString& name : names) {
             const BenchCase& measured = caseNamed(name);
-            const auto [ours, floor, growth] =
-                measureByTurns(options, measured, std::max(1, parser.value("turns").toInt()));
-            std::printf("%s\t%s\t%s\t%s\n", qUtf8Printable(name), qUtf8Printable(shown(ours)),
-                        qUtf8Printable(shown(floor)), qUtf8Printable(shown(growth)));
+            const auto [parts, spread] =
+                measureByTurns(options, measured, std::max(1, parser.value("turns").toInt()), parser.isSet("turns"));
+            const auto& [ours, floor, growth] = parts;
+            const QString ratio = floor ? QString::number(ours->ms / std::max(floor->ms, 0.1), 'f', 2) : "-";
+            const QString ofTurns =
+                spread ? QString(" (%1 to %2)").arg(spread->first, 0, 'f', 2).arg(spread->second, 0, 'f', 2) : "";
+            std::printf("%s\t%s\t%s\t%s\t%s\n", qUtf8Printable(name), qUtf8Printable(shown(ours)),
+                        qUtf8Printable(shown(floor)), qUtf8Printable(shown(growth)), qUtf8Printable(ratio + ofTurns));
             std::fflush(stdout);
             QStringList ratios;
             if (floor)
-                ratios << QString("%1 times its floor").arg(ours->ms / std::max(floor->ms, 0.1), 0, 'f', 2);
+                ratios << QString("%1 times its floor%2").arg(ratio, ofTurns);
             if (growth)
                 ratios << QString("%1 times the small site").arg(ours->ms / std::max(growth->ms, 0.1), 0, 'f', 2);
             std::fprintf(stderr, "%s: %s, at most %ld MiB\n", qUtf8Printable(name), qUtf8Printable(ratios.join(", ")),

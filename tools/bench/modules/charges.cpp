@@ -54,6 +54,66 @@ double batchCharge(const SitePlace& place, int)
     return ms;
 }
 
+/// The batch's fee plans read in their members' order, each with its member's and its item's name, and the list's
+/// first lines painted; then in one transaction the counter set past the block of numbers and a slip written for
+/// each member with a line for each of its plans, as the screen writes them, and the emptied list painted.
+double barePlanCharge(const SitePlace& place, int)
+{
+    const auto bare = Bare::open(place);
+    const QStringList heads{"會員代號", "會員名稱", "預計收款日", "科目代號", "科目名稱", "金額",    "摘          要",
+                            "選取",     "班別序號", "備註 三",    "備註 四",  "備註 五",  "備註  二"};
+    const std::vector<const Column*> columns{&chargei.ctmno,   &ctm.ctmname,    &chargei.exdate, &chargei.itemno,
+                                             &costi.itemname,  &chargei.amount, &chargei.rem,    &chmk,
+                                             &chargei.groupno, &chargei.rem3,   &chargei.rem4,   &chargei.rem5,
+                                             &chargei.rem2};
+    BareList list(heads, columns);
+    list.show({});
+    paintChanges();
+    const QString due = "2026-04-10", today = "2026-03-16";
+    return timed([&] {
+        const auto plans = bare->query(
+            QString("SELECT p.ctmno, p.itemno, p.amount, p.rem1, p.groupno, p.rem2, p.rem3, p.rem4, p.rem5, "
+                    "m.ctmname, c.itemname FROM kd.mebplani p LEFT JOIN kd.ctm m ON %2 = %1 "
+                    "LEFT JOIN mq.costi c ON %4 = %3 WHERE %1 BETWEEN ? AND ? ORDER BY %1, p.line_no")
+                .arg(bare->keyOf("p", mebplani.ctmno), bare->keyOf("m", ctm.ctmno), bare->keyOf("p", mebplani.itemno),
+                     bare->keyOf("c", costi.itemno)),
+            {memberCode(amounts.firstCopied), memberCode(amounts.firstCopied + amounts.batchMembers - 1)});
+        if (std::ssize(plans) < amounts.batchMembers)
+            throw Error(QString("The batch found %1 fee plans").arg(plans.size()));
+        std::vector<QStringList> shown;
+        // The screen's list is thirteen lines high.
+        for (std::size_t at = 0; at < std::min<std::size_t>(plans.size(), 13); ++at) {
+            const QStringList& plan = plans[at];
+            shown.push_back({plan[0], plan[9], due, plan[1], plan[10], plan[2], plan[3], "1", plan[4], plan[6], plan[7],
+                             plan[8], plan[5]});
+        }
+        list.show(std::move(shown));
+        paintChanges();
+
+        std::vector<QStringList> slips, lines;
+        for (std::size_t first = 0; first < plans.size();) {
+            const QString number = "F" + zeroFilled(int(slips.size()), 7), member = plans[first][0];
+            Decimal total;
+            int line = 0;
+            for (; first < plans.size() && plans[first][0] == member; ++first) {
+                const QStringList& plan = plans[first];
+                lines.push_back({number, QString::number(++line), today, member, plan[1], plan[2], due, plan[3]});
+                total += Decimal::parse(plan[2]).value_or(Decimal());
+            }
+            slips.push_back({number, today, member, total.toString()});
+        }
+        bare->run("BEGIN");
+        bare->insert("UPDATE mq.mqseqno SET chaseqno = ?", {{QString::number(slips.size())}});
+        bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate, rem) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     lines);
+        bare->insert("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", slips);
+        bare->run("COMMIT");
+        list.show({});
+        paintChanges();
+    });
+}
+
 double unpaidPdf(Desk& desk, int)
 {
     Clerk& clerk = desk.clerk;
@@ -131,7 +191,7 @@ BenchModule chargeBench()
         .cases =
             {
                 {"batch-charge", 3, [](Context& c) { return onFreshCopies(c, batchCharge); },
-                 [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
+                 [](Context& c) { return onFreshCopies(c, barePlanCharge); }},
                 {"unpaid-pdf", 3, [](Context& c) { return atDesk(c.large, unpaidPdf); },
                  [](Context& c) {
                      const QString file = c.large.folder + "/temp/bare-unpaid.pdf";

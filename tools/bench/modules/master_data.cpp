@@ -21,18 +21,23 @@ std::vector<QStringList> importedRows(const SitePlace& place)
     return rows;
 }
 
-double importMembers(const SitePlace& place, int)
+/// The file of the members to import, written before the clock starts.
+QString writeImportedFile(const SitePlace& place)
 {
     const QString file = place.folder + "/temp/members.csv";
-    {
-        QFile csv(file);
-        if (!csv.open(QIODevice::WriteOnly))
-            throw Error("Cannot write " + file);
-        QTextStream out(&csv);
-        out << "ctmno,ctmname,tel1,addressc,motel2\n";
-        for (const QStringList& row : importedRows(place))
-            out << row.join(',') << '\n';
-    }
+    QFile csv(file);
+    if (!csv.open(QIODevice::WriteOnly))
+        throw Error("Cannot write " + file);
+    QTextStream out(&csv);
+    out << "ctmno,ctmname,tel1,addressc,motel2\n";
+    for (const QStringList& row : importedRows(place))
+        out << row.join(',') << '\n';
+    return file;
+}
+
+double importMembers(const SitePlace& place, int)
+{
+    const QString file = writeImportedFile(place);
     Desk desk(place);
     Clerk& clerk = desk.clerk;
     clerk.open("ctmind").choose("標準型態", "CSV").type("匯入檔案名稱", file);
@@ -43,11 +48,22 @@ double importMembers(const SitePlace& place, int)
     return ms;
 }
 
+/// The same file read and its rows inserted, as the import reads it inside its clock.
 double bareImportMembers(const SitePlace& place, int)
 {
-    const std::vector<QStringList> rows = importedRows(place);
+    const QString file = writeImportedFile(place);
     const auto bare = Bare::open(place);
     return timed([&] {
+        QFile csv(file);
+        if (!csv.open(QIODevice::ReadOnly))
+            throw Error("Cannot read " + file);
+        QTextStream in(&csv);
+        in.readLine();
+        std::vector<QStringList> rows;
+        while (!in.atEnd())
+            rows.push_back(in.readLine().split(','));
+        if (std::ssize(rows) != amounts.importedMembers)
+            throw Error(QString("The file holds %1 members").arg(rows.size()));
         bare->run("BEGIN");
         bare->insert("INSERT INTO kd.ctm (ctmno, ctmname, tel1, addressc, motel2) VALUES (?, ?, ?, ?, ?)", rows);
         bare->run("COMMIT");

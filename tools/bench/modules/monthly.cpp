@@ -40,6 +40,41 @@ double monthlyCharge(const SitePlace& place, int)
     return ms;
 }
 
+/// The same run by the engine's library alone, over the same settings: those of members that the site holds that fall
+/// due on 10 April read in their members' order, and in one transaction the counter set past the block of numbers and
+/// a slip with a line for each.
+double bareMonthlyCharge(const SitePlace& place, int)
+{
+    {
+        Workstation desk(place.folder);
+        addMonthlySettings(desk.db);
+    }
+    const auto bare = Bare::open(place);
+    return timed([&] {
+        const QString member = bare->keyOf("s", payset.ctmno);
+        const auto due =
+            bare->query(QString("SELECT s.ctmno, s.itemno, s.amount FROM mq.payset s WHERE s.%1 = 1 AND "
+                                "s.%2 = 1 AND %3 IN (SELECT %4 FROM kd.ctm m) ORDER BY %3")
+                            .arg(payset.mset(4).name(), payset.dset(10).name(), member, bare->keyOf("m", ctm.ctmno)),
+                        {});
+        if (std::ssize(due) != amounts.batchMembers)
+            throw Error(QString("%1 settings fall due").arg(due.size()));
+        std::vector<QStringList> slips, lines;
+        for (const QStringList& setting : due) {
+            const QString number = "F" + zeroFilled(int(slips.size()), 7);
+            slips.push_back({number, "2026-03-16", setting[0], setting[2]});
+            lines.push_back({number, "1", "2026-03-16", setting[0], setting[1], setting[2], "2026-04-10"});
+        }
+        bare->run("BEGIN");
+        bare->insert("UPDATE mq.mqseqno SET chaseqno = ?", {{QString::number(slips.size())}});
+        bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     lines);
+        bare->insert("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", slips);
+        bare->run("COMMIT");
+    });
+}
+
 /// A slip with a line that nothing is paid on, scanned into the batch barcode payment.
 double scanSlip(Desk& desk, int repetition)
 {
@@ -133,7 +168,7 @@ BenchModule monthlyBench()
         .cases =
             {
                 {"monthly-charge", 3, [](Context& c) { return onFreshCopies(c, monthlyCharge); },
-                 [](Context& c) { return onFreshCopies(c, bareBatchCharge); }},
+                 [](Context& c) { return onFreshCopies(c, bareMonthlyCharge); }},
                 {"scan-slip", 7, [](Context& c) { return atDesk(c.large, scanSlip); },
                  [](Context& c) { return bareScanSlip(c.large); },
                  [](Context& c) { return atDesk(c.small, scanSlip); }},

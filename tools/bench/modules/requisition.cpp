@@ -76,6 +76,8 @@ double bareBatchRequisitions(const SitePlace& place, int)
     }
     return timed([&] {
         bare->run("BEGIN");
+        // The counter set past the block of numbers, as the batch takes them.
+        bare->insert("UPDATE mq.mqseqno SET gpseqno = ?", {{QString::number(headers.size())}});
         bare->insert("INSERT INTO mq.gpreq (tradeno, datadate, ctmno, imaxno, amount) VALUES (?, ?, ?, ?, ?)", headers);
         bare->insert("INSERT INTO mq.gpreqi (tradeno, line_no, pkno, goodno, datadate, ctmno, tradeqty, saleprice) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

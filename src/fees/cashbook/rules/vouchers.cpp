@@ -8,6 +8,11 @@ namespace kesta {
 void writeVoucher(Transaction& tx, const Row& header, Rows lines)
 {
     deleteVoucher(tx, header[cash.tradeno]);
+    writeNewVoucher(tx, header, std::move(lines));
+}
+
+void writeNewVoucher(Transaction& tx, const Row& header, Rows lines)
+{
     tx.insert(header);
     for (Row& line : lines) {
         line[cashi.tradeno] = header[cash.tradeno];

@@ -51,12 +51,20 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
 {
     const int year = calendarYear(site, criteria.year);
     Rows lines = emptyPlanWorkList();
+    // Column by column, each plan's into its line's of the same name.
+    const std::vector<std::pair<const Column*, const Column*>> copied{
+        {&mebplani.ctmno, &chargei.ctmno},   {&mebplani.line_no, &chargei.line_no}, {&mebplani.itemno, &chargei.itemno},
+        {&mebplani.amount, &chargei.amount}, {&mebplani.groupno, &chargei.groupno}, {&mebplani.rem1, &chargei.rem1},
+        {&mebplani.rem2, &chargei.rem2},     {&mebplani.rem3, &chargei.rem3},       {&mebplani.rem4, &chargei.rem4},
+        {&mebplani.rem5, &chargei.rem5},     {&ctm.ctmname, &ctm.ctmname},          {&costi.itemname, &costi.itemname},
+        {&mebplani.rem1, &chargei.rem}};
     site.db().forEach(matchingPlans(criteria), [&](const Row& plan) {
         progress(lines.size(), 0);
         // A month or day among the criteria is that of every plan found.
         const Date planned(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt());
-        Row& line = lines.add(plan);
-        line[chargei.rem] = plan[mebplani.rem1];
+        Row& line = lines.add();
+        for (const auto& [from, to] : copied)
+            line.set(*to, plan.value(*from));
         line[chargei.exdate] = criteria.due.isEmpty() ? planned : criteria.due;
     });
     if (lines.empty())
@@ -66,25 +74,46 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
 
 Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberProgress& progress)
 {
-    const std::vector<Rows> slips = workList.filtered(chmk == 1 && !isEmpty(chargei.ctmno)).groupedBy({chargei.ctmno});
-    if (slips.empty())
+    // The ticked lines by their places in the list, member by member in the order of their codes, so that each
+    // member's lines go from the list into the slip's rows without copying the list first.
+    std::vector<int> ticked;
+    for (int at = 0; at < workList.size(); ++at) {
+        const Row& line = workList[at];
+        if (line[chmk] == 1 && line.value(chargei.ctmno) != chargei.ctmno.emptyValue())
+            ticked.push_back(at);
+    }
+    if (ticked.empty())
         return Refusal{"S 無須要產生的收費資料"};
     if (!isAutomatic(site, numbering::charge()))
         return Refusal{"S 請先將收費單號改為流水號，否則無法整批產生"};
-    const int count = int(slips.size());
-    const auto numbers = takeNumbers(site, numbering::charge(), site.today(), count);
-    if (numbers.refused())
-        return numbers.refusal();
+    const auto memberOf = [&](int at) { return workList[at].value(chargei.ctmno); };
+    std::ranges::stable_sort(ticked, [&](int a, int b) { return memberOf(a) < memberOf(b); });
+    std::vector<std::pair<std::size_t, std::size_t>> slips;
+    for (std::size_t first = 0; first < ticked.size();) {
+        std::size_t end = first + 1;
+        while (end < ticked.size() && memberOf(ticked[end]) == memberOf(ticked[first]))
+            ++end;
+        slips.emplace_back(first, end);
+        first = end;
+    }
 
     Transaction tx(site.db());
+    const int count = int(slips.size());
+    const auto numbers = takeNumbers(tx, site, numbering::charge(), site.today(), count);
+    if (numbers.refused())
+        return numbers.refusal();
     Row header(charge);
     header[charge.datadate] = site.today();
     for (int index = 0; index < count; ++index) {
+        const auto [first, end] = slips[std::size_t(index)];
         header[charge.tradeno] = numbers->at(index);
-        header[charge.ctmno] = slips[index][0][chargei.ctmno];
+        header[charge.ctmno] = workList[ticked[first]][chargei.ctmno];
         if (progress)
             progress(header[charge.ctmno], index, count);
-        createChargeSlip(tx, header, slips[index]);
+        Rows lines(workList.shape());
+        for (std::size_t at = first; at < end; ++at)
+            lines.add(workList[ticked[at]]);
+        createChargeSlip(tx, header, lines);
     }
     tx.commit();
     return {};

@@ -31,7 +31,8 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
 /// Told of each member before the slip is made. It may throw Cancelled.
 using MemberProgress = std::function<void(const QString& memberCode, qint64 done, qint64 total)>;
 
-/// The whole command: takes a block of numbers, then stores a slip for each member with ticked lines, all or none.
+/// The whole command, in one transaction: takes a block of numbers and stores a slip for each member with ticked lines,
+/// all or none.
 Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberProgress& progress = {});
 
 } // namespace kesta

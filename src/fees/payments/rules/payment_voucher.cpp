@@ -46,7 +46,8 @@ Verdict checkVoucherNumbering(const Site& site)
 Verdict postcash(Transaction& tx, const Site& site, Document& slip)
 {
     Row& header = slip.header;
-    if (header[paycharge.cashno].isEmpty()) {
+    const bool numbered = header[paycharge.cashno].isEmpty();
+    if (numbered) {
         const auto number = takeNumber(tx, site, numbering::cashVoucher(), header[paycharge.datadate]);
         if (number.refused())
             return number.refusal();
@@ -56,7 +57,10 @@ Verdict postcash(Transaction& tx, const Site& site, Document& slip)
     voucher[cash.tradeno] = header[paycharge.cashno];
     voucher[cash.datadate] = header[paycharge.datadate];
     voucher[cash.tpricea] = header[paycharge.totpay];
-    writeVoucher(tx, voucher, voucherLines(slip));
+    if (numbered)
+        writeNewVoucher(tx, voucher, voucherLines(slip));
+    else
+        writeVoucher(tx, voucher, voucherLines(slip));
     return {};
 }
 

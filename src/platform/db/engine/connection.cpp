@@ -91,7 +91,7 @@ void Connection::begin(Access access)
         access_ = access;
         writesBegun_ += access == Access::Write;
     } else if (access_ == Access::Write) {
-        control("SAVEPOINT nested");
+        nest("SAVEPOINT nested");
     } else {
         throw Error("逐筆讀取進行中,無法開始存檔");
     }

@@ -65,6 +65,13 @@ public:
     /// A write whose count nobody reads. A server may take it with the next statement that waits for its answer,
     /// which then fails in its place.
     virtual void writeUnanswered(const Table& table, const Sql& sql) { write(table, sql); }
+    /// A write of one row, which calls `missed` where it reached none. A server may take it with the next statement
+    /// that waits for its answer, which then fails in its place, and the commit at the latest.
+    virtual void writeRow(const Table& table, const Sql& sql, const std::function<void()>& missed)
+    {
+        if (write(table, sql) == 0)
+            missed();
+    }
     virtual RowId insert(const Table& table, const Sql& sql) = 0;
     InsertPlan& insertPlanOf(const Table& table) { return insertPlans_[table.shape().get()]; }
     virtual void changeStructure(const QStringList& statements) = 0;
@@ -140,6 +147,8 @@ private:
     virtual void beginOutermost(Access access) = 0;
     /// COMMIT, or a statement about a savepoint.
     virtual void control(const QString& statement) = 0;
+    /// The savepoint of a transaction inside another. A server may take it with the statements after it.
+    virtual void nest(const QString& statement) { control(statement); }
     virtual void undo(const QStringList& statements) = 0;
     /// These are called for the first taking of a claim and after its last giving back.
     virtual bool acquire(Lock::Claim claim) = 0;

@@ -86,6 +86,27 @@ public:
             session_->finish();
     }
 
+    // As the inserts that need not wait, and for the same reason a keyed table's row waits.
+    void writeRow(const Table& table, const Sql& sql, const std::function<void()>& missed) override
+    {
+        if (table.hasUniqueIndex()) {
+            if (runWrite(table, sql).changedRows() == 0)
+                missed();
+            return;
+        }
+        session_->send(
+            sql,
+            [this, missed](const ServerAnswer& answer) {
+                if (answer.changedRows() != 0)
+                    return;
+                spoilt_ = true;
+                missed();
+            },
+            &table);
+        if (session_->unanswered() >= mostUnansweredInserts)
+            session_->finish();
+    }
+
     // Under the writer lock a table's ids follow one another, so only the first insert of a transaction has to wait
     // for its answer; a failure of the others shows at the latest in the commit.
     RowId insert(const Table& table, const Sql& sql) override
@@ -317,6 +338,18 @@ private:
         if (spoilt_ || session_->isAborted())
             throw Error(cause::transactionLost);
         session_->run({statement});
+    }
+
+    // The savepoint goes with what is still under way, which must have succeeded before it, in one round trip; with
+    // nothing under way, with the statements after it, before any of which can fail.
+    void nest(const QString& statement) override
+    {
+        if (spoilt_ || session_->isAborted())
+            throw Error(cause::transactionLost);
+        const bool underWay = session_->unanswered() > 0;
+        session_->send({statement});
+        if (underWay)
+            session_->finish();
     }
 
     void undo(const QStringList& statements) override

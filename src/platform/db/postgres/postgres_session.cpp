@@ -2,10 +2,13 @@
 
 #include "platform/db/postgres/postgres_dialect.h"
 
+#include "platform/db/engine/engine_counts.h"
+
 #include <libpq-fe.h>
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -199,6 +202,9 @@ void PostgresSession::finish()
     const std::vector<Expected> all = std::exchange(expected_, {});
     if (!PQpipelineSync(handle_.get()))
         throw lostError();
+    // A statement prepared on the way is not one run.
+    countStatements(std::ranges::count_if(all, [](const Expected& expected) { return expected.preparing.isEmpty(); }));
+    countRoundTrip();
     std::exception_ptr firstFailure;
     for (const Expected& expected : all) {
         try {
@@ -262,6 +268,8 @@ void PostgresSession::copyOut(const QString& statement, const std::function<void
         throw lostError();
     const auto backInPipeline = qScopeGuard([handle] { PQenterPipelineMode(handle); });
     const ServerAnswer started(PQexec(handle, statement.toUtf8().constData()));
+    countStatements(1);
+    countRoundTrip();
     if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
         throw started.get() ? errorOf(started.get()) : lostError();
     const auto drain = [handle] {

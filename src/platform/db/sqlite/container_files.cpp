@@ -5,7 +5,13 @@
 #include "platform/db/sqlite/file_system.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kesta {
 
@@ -111,6 +117,18 @@ bool IncomingFiles::areWaitingIn(const QString& target)
 void IncomingFiles::finishMoving(const QString& target)
 {
     const QDir decided(decidedPath(target));
+    if (!decided.exists())
+        return;
+    // By one process or thread at a time, lest one find a name gone that another has just moved. The lock dies with its
+    // holder, who may have been killed at any of the moves: the next one takes up the rest.
+    const int folder = ::open(QFile::encodeName(decided.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return; // moved by another meanwhile
+    const auto release = qScopeGuard([folder] { ::close(folder); });
+    while (::flock(folder, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            throw fileError("無法鎖定資料夾", decided.path(), lastSystemFailure());
+    }
     if (!decided.exists())
         return;
     // The files that go with the containers' too, such as a backup's settings.

@@ -1,7 +1,5 @@
 #include "platform/db/sqlite/file_system.h"
 
-#include "platform/db/engine/connection.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,13 +14,13 @@ namespace kesta {
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const QString& path)
+[[noreturn]] void fail(const char* action, const QString& path)
 {
     const int code = errno;
-    const char* why = code == EACCES || code == EROFS || code == EPERM ? "資料夾唯讀或沒有寫入權限"
-                      : code == ENOSPC                                 ? cause::diskFull
-                                                                       : what;
-    throw Error(failureText(QString("%1:%2").arg(why, QDir::toNativeSeparators(path)), std::strerror(code)));
+    const QString cause = code == EACCES || code == EROFS || code == EPERM ? QString("資料夾唯讀或沒有寫入權限")
+                          : code == ENOSPC || code == EDQUOT               ? QString(cause::diskFull)
+                                                             : QString::fromLocal8Bit(std::strerror(code));
+    throw fileError(action, path, cause);
 }
 
 /// A descriptor that closes with this object.
@@ -130,7 +128,7 @@ void moveFile(const QString& from, const QString& to)
         return;
     if (QFileInfo(to).isFile()) {
         if (!haveSameContents(from, to))
-            throw Error("已有不同的同名檔案:" + QDir::toNativeSeparators(to));
+            throw fileError("無法搬移檔案", to, "已有不同的同名檔案");
     } else if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
         return;
     } else if (errno != EXDEV) {
@@ -140,7 +138,7 @@ void moveFile(const QString& from, const QString& to)
         try {
             copyToDisk(from, copy);
             if (!haveSameContents(from, copy))
-                throw Error("複製的檔案與原檔不符:" + QDir::toNativeSeparators(to));
+                throw fileError("無法搬移檔案", to, "複製的檔案與原檔不符");
         } catch (const Error&) {
             ::unlink(QFile::encodeName(copy).constData());
             throw;
@@ -156,33 +154,6 @@ void moveOver(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         fail("無法更換檔案", to);
-}
-
-LockFile::LockFile(QString path)
-    : path_(std::move(path)),
-      descriptor_(::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, DEFFILEMODE))
-{
-    if (descriptor_ < 0)
-        fail("無法開啟鎖定檔", path_);
-}
-
-LockFile::~LockFile()
-{
-    ::close(descriptor_);
-}
-
-bool LockFile::trySet(qint64 byte, Mode mode)
-{
-    struct flock range = {};
-    range.l_type = mode == Mode::Free ? F_UNLCK : mode == Mode::Shared ? F_RDLCK : F_WRLCK;
-    range.l_whence = SEEK_SET;
-    range.l_start = byte;
-    range.l_len = 1;
-    if (::fcntl(descriptor_, F_OFD_SETLK, &range) == 0)
-        return true;
-    if (errno != EAGAIN && errno != EACCES)
-        fail("無法鎖定檔案", path_);
-    return false;
 }
 
 } // namespace kesta

@@ -2,6 +2,7 @@
 
 // What the files need of the operating system beyond Qt. Failures throw an Error that names the cause.
 
+#include "platform/core/file_lock.h"
 #include "platform/core/paths.h"
 
 #include <QString>
@@ -15,22 +16,5 @@ void moveOver(const QString& from, const QString& to);
 /// a whole file has the name, and where both have it they are the same: moving on, in either direction, removes one.
 /// A file of the name that differs is not replaced.
 void moveFile(const QString& from, const QString& to);
-
-/// Locks on single bytes of an empty file. They belong to this object, even within one process, and die with it.
-class LockFile {
-public:
-    enum class Mode { Free, Shared, Exclusive };
-
-    explicit LockFile(QString path);
-    LockFile(const LockFile&) = delete;
-    ~LockFile();
-
-    /// False if somebody else is in the way; the byte then keeps its mode.
-    bool trySet(qint64 byte, Mode mode);
-
-private:
-    QString path_;
-    int descriptor_;
-};
 
 } // namespace kesta

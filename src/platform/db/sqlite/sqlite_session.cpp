@@ -2,6 +2,8 @@
 
 #include "platform/db/sqlite/sqlite_values.h"
 
+#include "platform/db/engine/engine_counts.h"
+
 #include "platform/core/paths.h"
 
 #include <QDir>
@@ -170,6 +172,7 @@ bool SqliteSession::tryStep(sqlite3_stmt* statement, const std::vector<Value>& v
     int code = sqlite3_step(statement);
     if (code == SQLITE_BUSY)
         return false;
+    countStatements(1);
     for (; code == SQLITE_ROW; code = sqlite3_step(statement))
         visit();
     if (code != SQLITE_DONE)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace kesta {
+
+/// What this process has asked of its engines so far: each statement run, and on a server each time it waited for an
+/// answer. A measurement takes the difference over the work it times.
+struct EngineCounts {
+    qint64 statements = 0;
+    qint64 roundTrips = 0;
+
+    EngineCounts operator-(const EngineCounts& before) const
+    {
+        return {statements - before.statements, roundTrips - before.roundTrips};
+    }
+};
+
+EngineCounts engineCounts();
+
+/// Told by the sessions, and by anything else that speaks to an engine's library itself.
+void countStatements(qint64 statements);
+void countRoundTrip();
+
+} // namespace kesta

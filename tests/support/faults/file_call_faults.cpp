@@ -1,0 +1,342 @@
+#include "support/faults/file_call_faults.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace kesta {
+namespace {
+
+struct State {
+    std::atomic<bool> armed = false;
+    std::atomic<int> counted = 0;
+    std::atomic<bool> refused = false;
+    int nth = 0;
+    FileCallFaults::Refusal how = FileCallFaults::Refusal::NoSpace;
+    std::string folder;
+    std::mutex guard;
+    /// The descriptors open for writing below the folder.
+    std::set<int> descriptors;
+};
+
+State& state()
+{
+    static State each;
+    return each;
+}
+
+bool isBelow(const char* path)
+{
+    const std::string& folder = state().folder;
+    return path && std::strncmp(path, folder.c_str(), folder.size()) == 0 &&
+           (path[folder.size()] == '/' || path[folder.size()] == 0);
+}
+
+/// Counts a call that the test watches; false where it is the one to refuse, with errno set. It never returns for a
+/// kill.
+bool passes()
+{
+    State& s = state();
+    if (s.counted.fetch_add(1) + 1 != s.nth)
+        return true;
+    s.refused = true;
+    if (s.how == FileCallFaults::Refusal::Kill)
+        ::kill(::getpid(), SIGKILL);
+    errno = s.how == FileCallFaults::Refusal::NoSpace ? ENOSPC : EIO;
+    return false;
+}
+
+bool watchesPath(const char* path)
+{
+    return state().armed && isBelow(path);
+}
+
+bool watchesDescriptor(int descriptor)
+{
+    State& s = state();
+    if (!s.armed)
+        return false;
+    const std::lock_guard lock(s.guard);
+    return s.descriptors.contains(descriptor);
+}
+
+void opened(int descriptor, const char* path, int flags)
+{
+    State& s = state();
+    if (descriptor < 0 || !s.armed || !isBelow(path) || !(flags & (O_WRONLY | O_RDWR | O_CREAT)))
+        return;
+    const std::lock_guard lock(s.guard);
+    s.descriptors.insert(descriptor);
+}
+
+template <class Function>
+Function real(const char* name)
+{
+    static_assert(sizeof(Function) == sizeof(void*));
+    void* found = ::dlsym(RTLD_NEXT, name);
+    Function function;
+    std::memcpy(&function, &found, sizeof(found));
+    return function;
+}
+
+bool opensForWriting(int flags)
+{
+    return flags & (O_WRONLY | O_RDWR | O_CREAT);
+}
+
+} // namespace
+
+void FileCallFaults::arm(const QString& folder, int nth, Refusal how)
+{
+    State& s = state();
+    s.folder = QFile::encodeName(folder).toStdString();
+    s.nth = nth;
+    s.how = how;
+    s.counted = 0;
+    s.refused = false;
+    s.armed = true;
+}
+
+int FileCallFaults::disarm()
+{
+    State& s = state();
+    s.armed = false;
+    const std::lock_guard lock(s.guard);
+    s.descriptors.clear();
+    return s.counted;
+}
+
+bool FileCallFaults::refused()
+{
+    return state().refused;
+}
+
+int FileCallFaults::strideFor(int calls)
+{
+    const int value = qEnvironmentVariableIntValue("KESTA_FILE_CALL_STRIDE");
+    constexpr int runsOfEachKind = 10;
+    return value > 0 ? value : std::max(1, calls / runsOfEachKind);
+}
+
+} // namespace kesta
+
+using kesta::opened;
+using kesta::passes;
+using kesta::real;
+using kesta::watchesDescriptor;
+using kesta::watchesPath;
+
+namespace {
+
+using OpenCall = int (*)(const char*, int, ...);
+using OpenAtCall = int (*)(int, const char*, int, ...);
+
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
+}
+
+int openWatched(const char* name, const char* path, int flags, mode_t mode)
+{
+    if (watchesPath(path) && kesta::opensForWriting(flags) && !passes())
+        return -1;
+    static const auto call = real<OpenCall>(name);
+    const int descriptor = call(path, flags, mode);
+    opened(descriptor, path, flags);
+    return descriptor;
+}
+
+int openAtWatched(const char* name, int folder, const char* path, int flags, mode_t mode)
+{
+    if (watchesPath(path) && kesta::opensForWriting(flags) && !passes())
+        return -1;
+    static const auto call = real<OpenAtCall>(name);
+    const int descriptor = call(folder, path, flags, mode);
+    opened(descriptor, path, flags);
+    return descriptor;
+}
+
+} // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openWatched("open", path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openWatched("open64", path, flags, mode);
+}
+
+int openat(int folder, const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openAtWatched("openat", folder, path, flags, mode);
+}
+
+int openat64(int folder, const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openAtWatched("openat64", folder, path, flags, mode);
+}
+
+int close(int descriptor)
+{
+    if (kesta::state().armed) {
+        const std::lock_guard lock(kesta::state().guard);
+        kesta::state().descriptors.erase(descriptor);
+    }
+    static const auto call = real<int (*)(int)>("close");
+    return call(descriptor);
+}
+
+ssize_t write(int descriptor, const void* buffer, size_t size)
+{
+    if (watchesDescriptor(descriptor) && !passes())
+        return -1;
+    static const auto call = real<ssize_t (*)(int, const void*, size_t)>("write");
+    return call(descriptor, buffer, size);
+}
+
+ssize_t pwrite(int descriptor, const void* buffer, size_t size, off_t offset)
+{
+    if (watchesDescriptor(descriptor) && !passes())
+        return -1;
+    static const auto call = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    return call(descriptor, buffer, size, offset);
+}
+
+ssize_t pwrite64(int descriptor, const void* buffer, size_t size, off64_t offset)
+{
+    if (watchesDescriptor(descriptor) && !passes())
+        return -1;
+    static const auto call = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    return call(descriptor, buffer, size, offset);
+}
+
+ssize_t writev(int descriptor, const iovec* parts, int count)
+{
+    if (watchesDescriptor(descriptor) && !passes())
+        return -1;
+    static const auto call = real<ssize_t (*)(int, const iovec*, int)>("writev");
+    return call(descriptor, parts, count);
+}
+
+int fsync(int descriptor)
+{
+    if (watchesDescriptor(descriptor) && !passes())
+        return -1;
+    static const auto call = real<int (*)(int)>("fsync");
+    return call(descriptor);
+}
+
+int fdatasync(int descriptor)
+{
+    if (watchesDescriptor(descriptor) && !passes())
+        return -1;
+    static const auto call = real<int (*)(int)>("fdatasync");
+    return call(descriptor);
+}
+
+int rename(const char* from, const char* to)
+{
+    if ((watchesPath(from) || watchesPath(to)) && !passes())
+        return -1;
+    static const auto call = real<int (*)(const char*, const char*)>("rename");
+    return call(from, to);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    if ((watchesPath(from) || watchesPath(to)) && !passes())
+        return -1;
+    static const auto call = real<int (*)(int, const char*, int, const char*)>("renameat");
+    return call(fromFolder, from, toFolder, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    if ((watchesPath(from) || watchesPath(to)) && !passes())
+        return -1;
+    static const auto call = real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return call(fromFolder, from, toFolder, to, flags);
+}
+
+int link(const char* from, const char* to)
+{
+    if ((watchesPath(from) || watchesPath(to)) && !passes())
+        return -1;
+    static const auto call = real<int (*)(const char*, const char*)>("link");
+    return call(from, to);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    if ((watchesPath(from) || watchesPath(to)) && !passes())
+        return -1;
+    static const auto call = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return call(fromFolder, from, toFolder, to, flags);
+}
+
+int unlink(const char* path)
+{
+    if (watchesPath(path) && !passes())
+        return -1;
+    static const auto call = real<int (*)(const char*)>("unlink");
+    return call(path);
+}
+
+int unlinkat(int folder, const char* path, int flags)
+{
+    if (watchesPath(path) && !passes())
+        return -1;
+    static const auto call = real<int (*)(int, const char*, int)>("unlinkat");
+    return call(folder, path, flags);
+}
+
+int mkdir(const char* path, mode_t mode)
+{
+    if (watchesPath(path) && !passes())
+        return -1;
+    static const auto call = real<int (*)(const char*, mode_t)>("mkdir");
+    return call(path, mode);
+}
+
+int rmdir(const char* path)
+{
+    if (watchesPath(path) && !passes())
+        return -1;
+    static const auto call = real<int (*)(const char*)>("rmdir");
+    return call(path);
+}
+
+} // extern "C"
