@@ -76,23 +76,29 @@ std::optional<QByteArray> compoundStream(QByteArrayView file, QStringView wanted
     const qsizetype sectorBytes = qsizetype(1) << shift;
     const auto sectorAt = [&](quint32 sector) { return (qsizetype(sector) + 1) * sectorBytes; };
 
-    // The table of next sectors is kept in sectors that the header lists, then a chain of sectors of such lists.
+    // The table of next sectors is kept in sectors that the header lists, then a chain of sectors of such lists. It
+    // is read only as far as the file has sectors, however far a damaged file says it goes.
+    const qsizetype fileSectors = file.size() / sectorBytes;
+    const qsizetype entriesInSector = sectorBytes / 4;
     std::vector<quint32> fatSectors;
     for (qsizetype entry = 0; entry < headerFatSectors; ++entry)
         fatSectors.push_back(numberAt<quint32>(file, 0x4C + 4 * entry));
-    for (quint32 sector = numberAt<quint32>(file, 0x44), steps = 0; sector < firstSpecialSector; ++steps) {
+    for (quint32 sector = numberAt<quint32>(file, 0x44), steps = 0;
+         sector < firstSpecialSector && qsizetype(fatSectors.size()) * entriesInSector < fileSectors; ++steps) {
         const qsizetype at = sectorAt(sector);
-        if (at + sectorBytes > file.size() || steps > file.size() / sectorBytes)
+        if (at + sectorBytes > file.size() || steps > fileSectors)
             return std::nullopt;
-        for (qsizetype entry = 0; entry < sectorBytes / 4 - 1; ++entry)
+        for (qsizetype entry = 0; entry < entriesInSector - 1; ++entry)
             fatSectors.push_back(numberAt<quint32>(file, at + 4 * entry));
         sector = numberAt<quint32>(file, at + sectorBytes - 4);
     }
     std::vector<quint32> fat;
     for (const quint32 sector : fatSectors) {
+        if (qsizetype(fat.size()) >= fileSectors)
+            break;
         if (sector >= firstSpecialSector || sectorAt(sector) + sectorBytes > file.size())
             continue;
-        for (qsizetype entry = 0; entry < sectorBytes / 4; ++entry)
+        for (qsizetype entry = 0; entry < entriesInSector; ++entry)
             fat.push_back(numberAt<quint32>(file, sectorAt(sector) + 4 * entry));
     }
     const Sectors sectors{file, sectorBytes, sectorBytes, fat};
