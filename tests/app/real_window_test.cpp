@@ -52,7 +52,7 @@ TEST(RealProgram, AnswersWithoutADisplay)
 {
     Process version(KESTA_PROGRAM, {"--version"});
     EXPECT_EQ(version.exitStatusOnceEnded(), 0);
-    EXPECT_EQ(version.readAllStandardOutput(), "kesta 06.00.0207\n");
+    EXPECT_EQ(version.readAllStandardOutput(), "kesta 06.00.0208\n");
     EXPECT_EQ(Process(KESTA_PROGRAM, {"--menu", "other"}).exitStatusOnceEnded(), 2);
 }
 

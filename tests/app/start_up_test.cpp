@@ -753,7 +753,7 @@ TEST_F(StartUp, StoresTheNewVersionOnlyAfterAnUpdate)
         registry = {};
         addDialog("autondx", [=](Site&) { return updated; });
         prompter.expectMessage("請確認已先作備份", Answer::Yes);
-        prompter.expectMessage(updated ? "版本已更新為06.00.0207" : "請重新確認後再執行本系統");
+        prompter.expectMessage(updated ? "版本已更新為06.00.0208" : "請重新確認後再執行本系統");
         EXPECT_EQ(start(), updated);
         EXPECT_EQ(savedSettings()[setting::dataVersion], updated ? programVersion : "05.00.0001");
     }
@@ -793,7 +793,7 @@ TEST_F(StartUp, AFrontDeskUserLandsOnTheCheckInScreen)
     addScreen("checkinout");
     EXPECT_TRUE(start());
     EXPECT_EQ(opened, (QStringList{"getpass", "fmenu", "checkinout 08-13"}));
-    EXPECT_TRUE(window->windowTitle().endsWith(" 公司名稱:青山會館   軟體版本:V06.00.0207"));
+    EXPECT_TRUE(window->windowTitle().endsWith(" 公司名稱:青山會館   軟體版本:V06.00.0208"));
 }
 
 TEST_F(StartUp, ForcesSomeSettingsAndShowsTheStatusBarIfAsked)

@@ -28,14 +28,11 @@ TEST_P(RandomBookings, AttendancesKeepTheirSlipsInLineWhilePaidAtTheCheckoutAndB
                       {"edit attendance", 3, as(&AttendanceClerk::edit)},
                       {"check out attendance", 4, as(&AttendanceClerk::pay)}};
     std::set<std::pair<QString, Result>> met;
-    // The cashier's edits of charge slips may re-key a paid line, which takes its money away from its payments' key.
-    ChargeLineWatch watch;
     for (int number = 1; number <= 300; ++number) {
         const auto [name, result] = cashier.step();
-        watch.look(db);
         met.emplace(name, result);
         SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
-        ASSERT_THAT(moneyFaults(db, nullptr, watch.upset()), IsEmpty());
+        ASSERT_THAT(moneyFaults(db), IsEmpty());
         ASSERT_THAT(attendanceFaults(db), IsEmpty());
     }
     for (const auto& wanted :

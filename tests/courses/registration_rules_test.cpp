@@ -111,9 +111,17 @@ protected:
         const auto line = db.first(from(chargei).where(which));
         ASSERT_TRUE(line);
         Transaction tx(db);
-        tx.update(chargei, {{chargei.payamo, amount}}, which);
+        tx.update(chargei, {{chargei.payamo, amount}, {chargei.lineid, "L" + slip}}, which);
         tx.update(charge, {{charge.pamount, amount}}, charge.tradeno == slip);
+        Row record(paychaic);
+        record[paychaic.cashino] = "P" + slip;
+        record[paychaic.payline] = "L" + slip;
+        record[paychaic.tradeno] = slip;
+        record[paychaic.chargeline] = "L" + slip;
+        record[paychaic.amount] = amount;
+        tx.insert(record);
         Row paid(paychai);
+        paid[paychai.lineid] = "L" + slip;
         paid[paychai.cashino] = "P" + slip;
         paid[paychai.tradeno] = slip;
         paid[paychai.itemno] = (*line)[chargei.itemno];
@@ -278,8 +286,8 @@ TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
 
 TEST_P(RegistrationRules, ADeletedOneTakesTheSlipsThatNoPaymentOrRefundNames)
 {
-    // Paid as the registration itself says, and a line re-keyed at the charge slip screen under its payment, which
-    // names the old key: nothing names what the lines hold once that payment is gone.
+    // Paid as the registration itself says, and a line re-keyed at the charge slip screen under its payment: nothing
+    // names what the lines hold once that payment and its records are gone.
     Document registration = fresh();
     tuition(registration, "A", 1000, {2026, 4, 1});
     tuition(registration, "B", 300, {2026, 4, 1});
@@ -290,6 +298,7 @@ TEST_P(RegistrationRules, ADeletedOneTakesTheSlipsThatNoPaymentOrRefundNames)
         Transaction tx(db);
         tx.update(chargei, {{chargei.itemno, "C"}}, chargei.tradeno == "C00001" && chargei.pkno == 2);
         tx.remove(paychai, paychai.cashino == "PC00001");
+        tx.remove(paychaic, paychaic.cashino == "PC00001");
         tx.commit();
     }
     EXPECT_THAT(stored({chargei.itemno, chargei.payamo}, {chargei.line_no}), ElementsAre("A 600", "C 300"));

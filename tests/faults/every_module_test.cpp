@@ -49,20 +49,18 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     const QStringList start = siteAsLeft(db);
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
-    ChargeLineWatch watch;
     RentalLineWatch rentals;
     // Which stored payment is saved again unchanged after each step, drawn apart from the steps.
     QRandomGenerator resaving(seed);
     for (int number = 1; number <= steps; ++number) {
         const auto [name, result] = cashier.step();
-        watch.look(db);
         rentals.look(db);
         QStringList faults;
         if (result != Result::Idle) {
             if (result == Result::Stored && !run.stored.contains(name))
                 run.stored << name;
             const QStringList after = moneySnapshot(db);
-            faults = moneyFaults(db, &cashier.typedApart, watch.upset()) + moduleFaults(db) +
+            faults = moneyFaults(db, &cashier.typedApart) + moduleFaults(db) +
                      creditedPastFaults(db, pastBefore, cashier.typedOverInStep);
             if (const Rows payments = db.rows(from(paycharge)); !payments.empty())
                 faults += resavedUnchangedFaults(desk.site, payments[resaving.bounded(int(payments.size()))]);
@@ -72,7 +70,7 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
             pastBefore = creditedPast(db);
         }
         if (faults.empty() && (number == steps || number % stepsBetweenDeletes == 0))
-            faults = everyDocumentDeletedFaults(desk.site, watch, rentals, start);
+            faults = everyDocumentDeletedFaults(desk.site, rentals, start);
         if (!faults.empty()) {
             run.fault = QString("seed %1, step %2 (%3): %4").arg(seed).arg(number).arg(name, faults.join("; "));
             break;

@@ -24,8 +24,8 @@ TEST(Catalogue, HoldsEveryTableAndViewUnderANameOfItsOwn)
             EXPECT_EQ(findView(view->name.toUpper()), view) << qPrintable(view->name);
         }
     }
-    EXPECT_THAT(sizes, ElementsAre("mq 81 120", "pv 3 5", "tax 7 5", "cr 6 5", "kd 24 33", "co 21 31"));
-    EXPECT_EQ(columns, 2133u);
+    EXPECT_THAT(sizes, ElementsAre("mq 82 120", "pv 3 5", "tax 7 5", "cr 6 5", "kd 24 33", "co 21 31"));
+    EXPECT_EQ(columns, 2141u);
     EXPECT_EQ(findTable(u"ctm_v"), nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "admin/rules/login.h"
 #include "admin/rules/safety_copy.h"
+#include "fees/payments/rules/older_payments.h"
 #include "framework/library/passwords.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
@@ -175,9 +176,16 @@ void moveInto(const QString& folder, const QString& path)
 
 void refill(const Site& site, Database& database, const QString& backup)
 {
+    // A backup made before the ledger kept its records has them written once, as the structure update writes them.
+    const bool recordsPayments = !holdsLedgerRecords(backup);
     rebuildContainers(database, {.source = backup,
                                  .progress = site.prompter().beginWork(restoring),
-                                 .finish = protectClearPasswords,
+                                 .finish =
+                                     [&](Transaction& tx) {
+                                         protectClearPasswords(tx);
+                                         if (recordsPayments)
+                                             recordOlderPayments(tx, site.decimals().amount);
+                                     },
                                  .containers = ownContainersOf(site)});
 }
 

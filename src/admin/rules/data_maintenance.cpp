@@ -2,6 +2,7 @@
 
 #include "admin/rules/login.h"
 #include "admin/rules/safety_copy.h"
+#include "fees/payments/rules/older_payments.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/db/maintenance.h"
@@ -162,9 +163,13 @@ Verdict updateStructure(Site& site, const UpdatePlan& plan, const Progress& prog
     Rebuild rebuild{.source = plan.keepsData ? copy : plan.source, .progress = shareOfAllTables(progress)};
     if (!rebuild.source.isEmpty()) {
         site.prompter().status("資料回覆中請稍後!.............");
-        rebuild.finish = [](Transaction& tx) {
+        // Data made before the ledger kept its records have them written once; data that have them keep them.
+        const bool recordsPayments = !holdsLedgerRecords(rebuild.source);
+        rebuild.finish = [recordsPayments, decimals = site.decimals().amount](Transaction& tx) {
             moveLoosePhrases(tx);
             protectClearPasswords(tx);
+            if (recordsPayments)
+                recordOlderPayments(tx, decimals);
         };
     }
     rebuildContainers(db, rebuild);

@@ -14,7 +14,7 @@ class Desktop;
 
 inline constexpr const char* programName = "kesta";
 inline constexpr const char* programTitle = "會員管理系統";
-inline constexpr const char* programVersion = "06.00.0207";
+inline constexpr const char* programVersion = "06.00.0208";
 /// What a settings file of this program holds in `setting::programId`, from its third character on.
 inline constexpr const char* programFamily = "KESTAV060";
 

@@ -563,6 +563,7 @@ Document paymentSlip(const Site& site, const QString& number, const ChargeLinePa
     // What the lines credit finer than the till could take is waived, so that the slip settles what its lines do.
     const Decimal waived = tillRounding(appliedToLines(payment.lines), p.settled, decimals);
     header[paycharge.dispay] = p.discount + waived;
+    header[paycharge.waived] = waived;
     header[paycharge.crdpay] = p.card;
     header[paycharge.crdno] = p.cardNumber;
     header[paycharge.checkno] = p.chequeInfo.number;

@@ -38,6 +38,7 @@ ChargeiTable::ChargeiTable() : Table("mq", "chargei")
     index("by_group", {groupno});
     index("by_member", {ctmno});
     since("06.00.0207", carried);
+    since("06.00.0208", lineid);
 }
 const ChargeiTable chargei;
 

@@ -96,8 +96,11 @@ struct ChargeiTable : Table {
     KESTA_TEXT(regidno, 15);
     KESTA_TEXT(schjno, 10);
     KESTA_TEXT(sclassno, 15);
-    /// What the line was paid as it last took another fee item or due date: payments that name its old key credited
-    /// it, and no payment of its present key takes it back.
+    /// The line's own identity, which no rewrite of its slip changes: the records of the payments in `paychaic` name
+    /// it. Given as a payment first reaches the line; a copy of a line has none.
+    KESTA_TEXT(lineid, 16);
+    /// No longer read or written: the ledger's records tell what each payment paid on the line. Kept so that data of
+    /// the version that wrote it come in whole.
     KESTA_NUMBER(carried, 14, 2);
 
     const TextColumn& remark(int n) const { return numbered(rem1, n, 5); }

@@ -14,6 +14,7 @@ PaychargeTable::PaychargeTable() : Table("mq", "paycharge")
     index("by_date", {datadate});
     keepCopy(ctm.ctmname, ctm.ctmno, ctmno); // for the browse list by member name
     since("06.00.0206", ticketsale);
+    since("06.00.0208", waived);
 }
 const PaychargeTable paycharge;
 
@@ -23,8 +24,17 @@ PaychaiTable::PaychaiTable() : Table("mq", "paychai")
     index("by_charge", {tradeno});
     index("by_member", {ctmno});
     index("by_date", {datadate});
+    since("06.00.0208", lineid);
 }
 const PaychaiTable paychai;
+
+PaychaicTable::PaychaicTable() : Table("mq", "paychaic")
+{
+    index("paychaicn", {cashino});
+    index("by_charge", {tradeno, chargeline});
+    since("06.00.0208");
+}
+const PaychaicTable paychaic;
 
 PaychaigTable::PaychaigTable() : Table("mq", "paychaig")
 {

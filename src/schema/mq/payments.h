@@ -63,6 +63,9 @@ struct PaychargeTable : Table {
     KESTA_TEXT(schno, 10);
     KESTA_NUMBER(crdpay, 14, 4); // paid by card
     KESTA_TEXT(ticketsale, 10);  // the ticket sale that the till or the console took this slip for; blank for others
+    /// What the slip waived of what its lines credit, as its till's decimals cut the tenders: part of `dispay`, which
+    /// holds it besides the discount that the clerk gave.
+    KESTA_NUMBER(waived, 14, 2);
 };
 extern const PaychargeTable paycharge;
 
@@ -92,8 +95,23 @@ struct PaychaiTable : Table {
     KESTA_MEMO(tnumrem);      // ticket numbers paid for, each followed by a comma
     KESTA_TEXT(ticketno, 10);
     KESTA_NUMBER(tickqty, 10); // number of tickets
+    /// The line's own identity, which no rewrite of its slip changes: its records in `paychaic` name it.
+    KESTA_TEXT(lineid, 16);
 };
 extern const PaychaiTable paychai;
+
+/// What one payment line put on one charge line, written as the payment is saved and taken away with what it put
+/// there. Both lines are named by their own identities, which no rewrite changes, so that a take-back finds the
+/// charge line whatever fee item, due date or line number it has since been given.
+struct PaychaicTable : Table {
+    PaychaicTable();
+    KESTA_TEXT(cashino, 10);    // the payment slip
+    KESTA_TEXT(payline, 16);    // paychai.lineid
+    KESTA_TEXT(tradeno, 10);    // the charge slip
+    KESTA_TEXT(chargeline, 16); // chargei.lineid
+    KESTA_NUMBER(amount, 14, 2);
+};
+extern const PaychaicTable paychaic;
 
 /// Goods sold on a payment slip and printed on its invoice.
 struct PaychaigTable : Table {

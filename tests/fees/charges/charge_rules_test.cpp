@@ -70,37 +70,30 @@ TEST_P(ChargeRules, BringingInLineKeepsWhatWasPaid)
     EXPECT_THAT(stored({chargei.tradeno}), ElementsAre("C0"));
 }
 
-TEST_P(ChargeRules, ALineGivenAnotherKeyCarriesWhatItWasPaid)
+TEST_P(ChargeRules, ALineKeepsItsIdentityThroughARewriteAndACopyHasNone)
 {
-    addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"B", 200}, {"E", 50, {2026, 5, 1}, 50}});
+    addSlip("C1", "M1", {{"A", 100, {2026, 5, 1}, 40}, {"B", 200}});
     Transaction tx(db);
-    for (int line = 1; line <= 3; ++line)
-        tx.update(chargei, {{chargei.pkno, line + 6}}, chargei.line_no == line);
+    for (int line = 1; line <= 2; ++line)
+        tx.update(chargei, {{chargei.pkno, line + 6}, {chargei.lineid, QString("id%1").arg(line)}},
+                  chargei.line_no == line);
     tx.commit();
     const auto bringInLine = [this](const WantedLines& lines) {
         Row header({charge.tradeno, charge.ctmno});
         header[charge.tradeno] = "C1";
         header[charge.ctmno] = "M1";
-        // With what a line carried blank.
+        // With the identity blank, as a registration's wanted lines have it.
         Transaction tx(db);
-        bringChargeSlipInLine(tx, header, wantedLines(lines, 100, {chargei.carried}));
+        bringChargeSlipInLine(tx, header, wantedLines(lines, 100, {chargei.lineid}));
         tx.commit();
-        return stored({chargei.itemno, chargei.payamo, chargei.carried});
+        return stored({chargei.itemno, chargei.payamo, chargei.lineid});
     };
     const Date due{2026, 5, 1};
-    EXPECT_THAT(bringInLine({{7, "C", due}, {8, "B", due}, {9, "E", due}}), ElementsAre("C 40 40", "B 0 0", "E 50 0"));
-    EXPECT_THAT(bringInLine({{7, "C", due}, {8, "B", due}, {9, "E ", due}}), ElementsAre("C 40 40", "B 0 0", "E 50 0"))
-        << "kept, and with its key as it was";
-
-    Transaction paid(db);
-    paid.update(chargei, {{chargei.payamo, 90}}, chargei.pkno == 7);
-    paid.commit();
-    EXPECT_THAT(bringInLine({{7, "D", due}, {8, "B", due}, {9, "E", {2026, 5, 2}}}),
-                ElementsAre("D 90 90", "B 0 0", "E 50 50"));
+    EXPECT_THAT(bringInLine({{9, "E", due}, {7, "C", due}, {8, "B", due}}), ElementsAre("C 40 id1", "B 0 id2", "E 0"));
 
     Row copy = db.rows(chargei_v.query("C1"))[0];
     forgetPayments(copy);
-    EXPECT_EQ(copy[chargei.carried], Decimal()) << "a copy owes afresh";
+    EXPECT_EQ(copy[chargei.lineid], QString()) << "a copy owes afresh";
 }
 
 TEST_P(ChargeRules, OpenLinesAreNeitherClosedNorPaid)
@@ -147,10 +140,22 @@ TEST_P(ChargeRules, APaidLineIsNeitherDroppedNorRekeyed)
     EXPECT_EQ(check("C1", {{7, "B", {2026, 4, 10}}, {7, "A", due}}), second);
     EXPECT_EQ(check("C1", {{7, "A", due}}), second);
 
-    // Payments that net to nothing, or a refund, name the line all the same.
-    EXPECT_EQ(check("C2", {}), "");
+    // A payment recorded on the line, even netting to nothing on it and under another key, or a refund that names it,
+    // keeps it; a payment line that names its key and was never recorded on it does not.
+    const QString ofC2 = "S 收費單 C2 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期";
     addRow(paychai, {{paychai.tradeno, "C2"}, {paychai.itemno, "B"}, {paychai.exdate, Date(2026, 4, 10)}});
-    EXPECT_EQ(check("C2", {}), "S 收費單 C2 第 1 項已有繳款或退費，不可刪除，也不可更改科目或日期");
+    EXPECT_EQ(check("C2", {}), "");
+    Transaction recorded(db);
+    recorded.update(chargei, {{chargei.lineid, "L2"}}, chargei.tradeno == "C2");
+    recorded.commit();
+    addRow(paychaic, {{paychaic.cashino, "P1"}, {paychaic.tradeno, "C2"}, {paychaic.chargeline, "L2"}});
+    EXPECT_EQ(check("C2", {}), ofC2);
+    EXPECT_EQ(check("C2", {{0, "B", due}}), ofC2);
+    Transaction refunded(db);
+    refunded.remove(paychaic, paychaic.tradeno == "C2");
+    refunded.commit();
+    addRow(chargebi, {{chargebi.otradeno, "C2"}, {chargebi.itemno, "B"}, {chargebi.exdate, Date(2026, 4, 10)}});
+    EXPECT_EQ(check("C2", {}), ofC2);
 }
 
 TEST_P(ChargeRules, InstalmentsAreBilledAfterTheCutOffDayAndCheckedFirst)

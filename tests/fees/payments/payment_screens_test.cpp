@@ -14,7 +14,7 @@ const Date lastMonth(2026, 2, 16), nextMonth(2026, 4, 16);
 class PaymentScreens : public SiteTest, public FeeBooks {
 protected:
     PaymentScreens() : FeeBooks(static_cast<Workstation&>(*this)) {}
-    void TearDown() override { EXPECT_THAT(moneyFaults(db, nullptr, cut), testing::IsEmpty()); }
+    void TearDown() override { EXPECT_THAT(moneyFaults(db), testing::IsEmpty()); }
 
     QString column(const QString& caption) { return clerk.column(caption).join(' '); }
 
@@ -72,7 +72,6 @@ protected:
     Arguments printed;
     QString invoiceNumber;
     /// The keys whose paid lines a test deleted or re-keyed, and those that they took.
-    std::set<ChargeLineKey> cut;
     Clerk clerk{*this,
                 {addChargeScreens, addPaymentSlipScreen, addSmallPaymentScreens, addBatchSettlementScreen,
                  addPaymentDialogs, [this](Registry& registry) { addPrintingScreens(registry); }}};
@@ -258,6 +257,7 @@ TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimals
     clerk.open("paycharge2");
     bringWhatIsOwed().type("本次收現", "332").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
     EXPECT_EQ(tenders(), "332 0.39 332.39");
+    EXPECT_EQ(stored({paycharge.waived}), "0.39") << "stored apart, inside the discount";
     // Each save takes back all that the last one waived, and waives only what the cash leaves at today's decimals:
     // no part of the old waiver is left as a discount, so the totals agree and nothing is asked.
     const struct {
@@ -297,6 +297,7 @@ TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimals
     clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
     clerk.press("修改").press("存檔");
     EXPECT_EQ(tenders(), "332 0.39 332.39");
+    EXPECT_EQ(stored({paycharge.waived}), "0") << "the clerk's discount";
     clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
     EXPECT_EQ(paid(), "0 0 0 0 0");
 }
@@ -388,9 +389,9 @@ TEST_P(PaymentScreens, AnEditPutsTheMoneyOfTheLinesItKeepsBackWhereItWas)
     EXPECT_EQ(stored(lines), "500 300 0 / 300 300 1 / 100 100 1");
     clerk.press("修改").typeCell(2, "本次沖帳", "60").type("本次收現", "660").press("存檔");
     EXPECT_EQ(stored(lines), "500 300 0 / 300 300 1 / 100 60 0");
-    // A line of B changed is applied anew, in line order, while the other goes back where it was.
+    // A line of B changed pays first the line that it paid before, while the other goes back where it was.
     clerk.press("修改").typeCell(1, "本次沖帳", "250").type("本次收現", "610").press("存檔");
-    EXPECT_EQ(stored(lines), "500 500 1 / 300 50 0 / 100 60 0");
+    EXPECT_EQ(stored(lines), "500 300 0 / 300 250 0 / 100 60 0");
 }
 
 TEST_P(PaymentScreens, APaymentOfAChargeSlipEditedSinceIsEditedAndDeletedDownToNothing)
@@ -408,49 +409,41 @@ TEST_P(PaymentScreens, APaymentOfAChargeSlipEditedSinceIsEditedAndDeletedDownToN
     const struct {
         const char* edit;
         std::function<void(Clerk&)> onChargeSlip;
-        std::vector<ChargeLineKey> cut;
         // What each line is paid after the edit, then after the payment is saved again, ticked, changed, a line fewer
         // and deleted.
         QStringList paid;
     } cases[]{
         {"line deleted",
          editing([](Clerk& clerk) { clerk.goToCell(1, "金額").key(Qt::Key_Delete, Qt::ControlModifier); }),
-         {{"C1", "B", due}},
-         {"300* 100*", "300* 100*", "300* 100*", "250 100*", "0 100*", "0 0"}},
+         {"300* 100*", "300* 100*", "300* 100*", "550 100*", "250 100*", "0 0"}},
         {"item changed",
          secondLine("科目代號", "A"),
-         {{"C1", "B", due}},
-         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "250 300* 100*", "0 300* 100*", "0 300* 0"}},
+         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "300* 250 100*", "0 250 100*", "0 0 0"}},
         {"due date changed",
          secondLine("預計收款日", "2026/04/01"),
-         {{"C1", "B", due}},
-         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "250 300* 100*", "0 300* 100*", "0 300* 0"}},
-        // The line keeps what it carried, and the payments of the key that it joined take back only their own.
+         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "300* 250 100*", "0 250 100*", "0 0 0"}},
+        // The payments of the key that the line joined take back only what they put on it, and its own take back
+        // theirs.
         {"item changed to a key that has lines before it",
          editing([](Clerk& clerk) { clerk.typeCell(2, "科目代號", "B"); }),
-         {{"C1", "C", due}},
-         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "300* 250 100*", "250 0 100*", "0 0 100*"}},
+         {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "300* 250 100*", "0 250 100*", "0 0 0"}},
         // Paid past its amount, or short of it, the line is no longer closed by the payment that paid it exactly.
         {"lowered below paid",
          secondLine("金額", "200"),
-         {},
-         {"300* 300* 100*", "300* 300 100*", "300* 300 100*", "300* 250 100*", "250 0 100*", "0 0 0"}},
+         {"300* 300* 100*", "300* 300 100*", "300* 300 100*", "350 200* 100*", "50 200* 100*", "0 0 0"}},
         {"raised",
          secondLine("金額", "400"),
-         {},
-         {"300* 300* 100*", "300* 300 100*", "300* 300 100*", "300* 250 100*", "250 0 100*", "0 0 0"}},
+         {"300* 300* 100*", "300* 300 100*", "300* 300 100*", "300* 250 100*", "0 250 100*", "0 0 0"}},
         {"line of the key added",
          editing([](Clerk& clerk) {
              clerk.typeCell(3, "科目代號", "B").typeCell(3, "金額", "300").typeCell(3, "預計收款日", "2026/03/16");
          }),
-         {},
-         {"300* 300* 100* 0", "300* 300* 100* 0", "300* 300* 100* 0", "300* 250 100* 0", "250 0 100* 0", "0 0 0 0"}},
+         {"300* 300* 100* 0", "300* 300* 100* 0", "300* 300* 100* 0", "300* 250 100* 0", "0 250 100* 0", "0 0 0 0"}},
         {"slip deleted",
          [](Clerk& clerk) { clerk.press("刪除").answer("是否確定刪除", Answer::Yes); },
-         {{"C1", "B", due}, {"C1", "C", due}},
          {"", "", "", "", "", ""}},
     };
-    for (const auto& [edit, act, keys, paidAfter] : cases) {
+    for (const auto& [edit, act, paidAfter] : cases) {
         SCOPED_TRACE(edit);
         raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}, {"C", 100}});
         clerk.open("paycharge2");
@@ -460,7 +453,6 @@ TEST_P(PaymentScreens, APaymentOfAChargeSlipEditedSinceIsEditedAndDeletedDownToN
             .press("存檔")
             .answer("存檔完成,是否繼續", Answer::No);
         onChargeSlip(act);
-        cut.insert(keys.begin(), keys.end());
         EXPECT_EQ(paid(), paidAfter[0]);
 
         // The money that went with a charge line is taken off no other line, and comes back on none.
@@ -481,6 +473,55 @@ TEST_P(PaymentScreens, APaymentOfAChargeSlipEditedSinceIsEditedAndDeletedDownToN
         deleteChargeSlip(tx, "C1");
         tx.commit();
     }
+}
+
+TEST_P(PaymentScreens, APaidLineGivenOtherKeysAndBackGetsBackFromEachPaymentWhatItPutThere)
+{
+    const auto itemOfSecondLine = [&](const char* item) {
+        onChargeSlip([=](Clerk& clerk) {
+            clerk.press("修改").typeCell(1, "科目代號", item);
+            clerk.press("存檔").answer("存檔完畢", Answer::No);
+        });
+    };
+    const auto remove = [&](const char* number) {
+        clerk.press("查詢").type("會員代號", "M1").press("確定").pick(number);
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    };
+    const auto pay = [&](const char* cash, std::function<void(Clerk&)> lines = {}) {
+        bringWhatIsOwed();
+        if (lines)
+            lines(clerk);
+        else
+            clerk.type("本次收現", cash).press("沖繳費單");
+        clerk.type("本次收現", cash).press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    };
+
+    // Both lines paid by one payment, the second given another fee item and its own again: deleted, the payment takes
+    // back all that it paid, and the member owes both lines again.
+    raiseCharge("C1", "M1", {{"A", 300}, {"B", 300}});
+    clerk.open("paycharge2");
+    pay("600");
+    EXPECT_EQ(paid(), "300* 300*");
+    itemOfSecondLine("A");
+    itemOfSecondLine("B");
+    EXPECT_EQ(paid(), "300* 300*");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0");
+    EXPECT_FALSE(db.exists(from(paychaic)));
+
+    // Paid in part, given the key of the first line, paid up by a second payment and given its own key again: the
+    // second payment takes back only what it put on the second line, never the first line's money.
+    pay("500", [](Clerk& clerk) { clerk.typeCell(0, "本次沖帳", "300").typeCell(1, "本次沖帳", "200"); });
+    EXPECT_EQ(paid(), "300* 200");
+    itemOfSecondLine("A");
+    pay("100");
+    EXPECT_EQ(paid(), "300* 300*");
+    itemOfSecondLine("B");
+    remove("P00003");
+    EXPECT_EQ(paid(), "300* 200");
+    EXPECT_EQ(stored({paychaic.cashino, paychaic.amount}), "P00002 300 / P00002 200");
+    remove("P00002");
+    EXPECT_EQ(paid(), "0 0");
 }
 
 TEST_P(PaymentScreens, AnEditPutsTheKeptLinesMoneyBackBeforeItDealsTheChangedLines)

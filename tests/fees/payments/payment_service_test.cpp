@@ -91,7 +91,7 @@ TEST_P(PaymentService, ALineThatNothingPaysAnyMoreIsOpenAsItWasMadeAndOwesWhatIt
     EXPECT_EQ(textOf(openChargesOfMember(db, "M1"), {chargei.itemno, openBalance}), "A 500 / B 500");
 }
 
-TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
+TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEachPaymentTakesBackWhatItPut)
 {
     raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});
     EXPECT_EQ(sumOfBalances(db, draft("P1", {{1, 0}})[paychai]), 400);
@@ -100,7 +100,7 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
     save(draft("P2", {{1, 450}}));
     EXPECT_EQ(paid(), "600* 550");
     remove(slip("P1").header);
-    EXPECT_EQ(paid(), "450 0");
+    EXPECT_EQ(paid(), "0 450");
     remove(slip("P2").header);
 
     save(draft("P3", {{0, 200}, {1, 300, true}}));
@@ -112,6 +112,16 @@ TEST_P(PaymentService, LinesThatShareAKeyFillInOrderAndEmptyBackwards)
     remove(slip("P4").header);
     EXPECT_EQ(paid(), "200 300*");
     remove(slip("P3").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
+TEST_P(PaymentService, ALineClosedByATickThatPutNothingThereOpensAgainAsThePaymentIsTakenBack)
+{
+    // Made from the reduction and ticked, the line pays the other line of its key and closes its own.
+    raiseCharge("C1", "M1", {{"B", -100}, {"B", 200}});
+    save(draft("P1", {{0, 150, true}}));
+    EXPECT_EQ(paid(), "0* 150");
+    remove(slip("P1").header);
     EXPECT_EQ(paid(), "0 0");
 }
 

@@ -25,7 +25,6 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     std::set<std::pair<QString, RandomCashier::Result>> met;
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
-    ChargeLineWatch watch;
     // clang-format off
     const std::initializer_list<std::pair<QString, RandomCashier::Result>> wanted{
         {"save", Stored},          {"save", Refused},   {"save", Failed},        {"batch", Stored},
@@ -39,15 +38,14 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     for (int number = 1; number <= 400 || (!metAll() && number <= 1200); ++number) {
         const auto [name, result] = cashier.step();
         met.emplace(name, result);
-        watch.look(db);
         SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
         if (number % 10 == 0)
-            ASSERT_THAT(everyPaymentDeletedFaults(db, watch), IsEmpty());
+            ASSERT_THAT(everyPaymentDeletedFaults(db), IsEmpty());
         if (result == Idle)
             continue;
         const QStringList after = moneySnapshot(db);
         ASSERT_TRUE(result == Stored || after == before);
-        ASSERT_THAT(moneyFaults(db, &cashier.typedApart, watch.upset()), IsEmpty());
+        ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
         ASSERT_THAT(creditedPastFaults(db, pastBefore, cashier.typedOverInStep), IsEmpty());
         before = after;
         pastBefore = creditedPast(db);
@@ -57,8 +55,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
 
     Transaction tx(db);
     EXPECT_THAT(deleteEveryPayment(tx), IsEmpty());
-    EXPECT_THAT(chargeLinesLeftFaults(tx, watch), IsEmpty());
-    EXPECT_THAT(moneyFaults(tx, nullptr, watch.upset()), IsEmpty());
+    EXPECT_THAT(chargeLinesLeftFaults(tx), IsEmpty());
+    EXPECT_THAT(moneyFaults(tx), IsEmpty());
     EXPECT_FALSE(tx.exists(from(cash)));
     EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
 }
@@ -68,12 +66,14 @@ TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
     RandomCashier::furnish(db);
     site.closeDatabase();
     // Each desk keeps stale slips of its own, and meets the other's writes between reading and saving: its payments,
-    // batch runs and registrations, which drop and re-key unpaid charge lines.
+    // batch runs and registrations, which drop and re-key unpaid charge lines, and its edits of charge slips, which
+    // give paid lines other keys and back, or the keys of other lines.
     std::deque<ChildProcess> desks;
     for (const quint32 seed : {11u, 12u}) {
         desks.emplace_back([&, seed](const ChildProcess::Say& say) {
             RandomCashier cashier(site, seed, 11);
             cashier.registers = true;
+            cashier.detachesPaidLines = true;
             int stored = 0;
             for (int number = 1; number <= 300; ++number)
                 stored += cashier.step().result == RandomCashier::Result::Stored;
@@ -95,6 +95,7 @@ TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
     EXPECT_THAT(moneyFaults(db), IsEmpty());
     EXPECT_THAT(creditedPastFaults(db, {}, typed), IsEmpty());
     EXPECT_TRUE(db.exists(from(paychai)));
+    EXPECT_THAT(everyPaymentDeletedFaults(db), IsEmpty());
 }
 
 } // namespace

@@ -101,10 +101,10 @@ QStringList siteAsLeft(const Reader& db)
     QStringList rows;
     // The documents and all that their lines hold: none of it may outlive them.
     for (const Table* table : std::initializer_list<const Table*>{
-             &charge,  &chargei, &chargeb,  &chargebi, &paycharge, &paychai,  &paychaib, &paychaig,
-             &cash,    &cashi,   &classreg, &critems,  &critemo,   &critemo2, &ccall,    &ccitem,
-             &inclass, &initem,  &boclass,  &tsale,    &tsitem,    &tickback, &tbitem,   &borrow,
-             &britem,  &retbor,  &retitem,  &gpreq,    &gpreqi,    &gmop,     &gmopi}) {
+             &charge,   &chargei, &chargeb, &chargebi, &paycharge, &paychai, &paychaib, &paychaig,
+             &paychaic, &cash,    &cashi,   &classreg, &critems,   &critemo, &critemo2, &ccall,
+             &ccitem,   &inclass, &initem,  &boclass,  &tsale,     &tsitem,  &tickback, &tbitem,
+             &borrow,   &britem,  &retbor,  &retitem,  &gpreq,     &gpreqi,  &gmop,     &gmopi}) {
         for (const Row& row : db.rows(from(*table)))
             rows += rowText(row);
     }
@@ -166,13 +166,12 @@ QStringList deleteEveryDocumentButPayments(Transaction& tx, const Site& site)
     return refused;
 }
 
-QStringList everyDocumentDeletedFaults(const Site& site, const ChargeLineWatch& watch, const RentalLineWatch& rentals,
-                                       const QStringList& start)
+QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& rentals, const QStringList& start)
 {
     Transaction tx(site.db());
     const std::map<QString, Decimal> credit = creditOfSales(tx);
     deleteEveryPayment(tx);
-    QStringList faults = chargeLinesLeftFaults(tx, watch) + salesLeftPaidFaults(tx, credit);
+    QStringList faults = chargeLinesLeftFaults(tx) + salesLeftPaidFaults(tx, credit);
     faults += deleteEveryDocumentButPayments(tx, site);
     const auto comparedInTotal = [&](const QString& row) {
         return std::ranges::any_of(rentals.movedBetweenStores(), [&](const QString& item) {

@@ -45,7 +45,6 @@ QStringList deleteEveryDocumentButPayments(Transaction& tx, const Site& site);
 
 /// Deletes every payment and then every other document in a transaction that is then undone, and tells what
 /// `chargeLinesLeftFaults` finds between the two, what the rules refused, and how the site differs from `start`.
-QStringList everyDocumentDeletedFaults(const Site& site, const ChargeLineWatch& watch, const RentalLineWatch& rentals,
-                                       const QStringList& start);
+QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& rentals, const QStringList& start);
 
 } // namespace kesta

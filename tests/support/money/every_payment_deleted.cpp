@@ -8,11 +8,6 @@ namespace kesta {
 
 namespace {
 
-bool carries(const Row& line)
-{
-    return !line[chargei.payamo].isZero() || line[chargei.clsmark] == ChargeLineState::Closed;
-}
-
 QString describe(const Row& line)
 {
     return QString("%1 line %2 (%3 %4)")
@@ -20,8 +15,8 @@ QString describe(const Row& line)
              line[chargei.exdate].toIso());
 }
 
-/// The charge lines to which the registration transfer gave the paid amount of the registration's tuition line that
-/// they were made from: theirs is that module's, not the payments'.
+} // namespace
+
 std::set<RowId> paidByTransfer(const Reader& db)
 {
     std::set<std::pair<QString, int>> paidTuition;
@@ -36,33 +31,6 @@ std::set<RowId> paidByTransfer(const Reader& db)
             lines.insert(line.id());
     }
     return lines;
-}
-
-} // namespace
-
-void ChargeLineWatch::look(const Reader& db)
-{
-    std::map<RowId, Seen> now;
-    for (const Row& line : db.rows(from(chargei)))
-        now.emplace(line.id(), Seen{keyOfChargeLine(line), line[chargei.payamo], carries(line)});
-    for (const auto& [id, was] : seen_) {
-        const auto is = now.find(id);
-        if (is != now.end() && is->second.key == was.key)
-            continue;
-        // A payment begun before may still name the key that the line left, and then credits it nothing.
-        upset_.insert(was.key);
-        if (is != now.end() && (was.carries || detached_.contains(id))) {
-            detached_.insert(id);
-            paidAsItLeft_[id] = was.paid;
-        }
-    }
-    seen_ = std::move(now);
-}
-
-Decimal ChargeLineWatch::paidAsItLeft(RowId line) const
-{
-    const auto left = paidAsItLeft_.find(line);
-    return left == paidAsItLeft_.end() ? Decimal() : left->second;
 }
 
 QStringList deleteEveryPayment(Transaction& tx)
@@ -80,30 +48,20 @@ QStringList deleteEveryPayment(Transaction& tx)
     return refused;
 }
 
-QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch)
+QStringList chargeLinesLeftFaults(const Reader& db)
 {
     const std::set<RowId> transferred = paidByTransfer(db);
     QStringList faults;
     for (const Row& line : db.rows(from(chargei))) {
         const Decimal amount = line[chargei.amount];
         const Decimal paid = line[chargei.payamo];
-        const bool ownedByPayments = !transferred.contains(line.id());
-        const bool detached = watch.detached().contains(line.id());
-        const Decimal carried = watch.paidAsItLeft(line.id());
-        if (detached && ownedByPayments) {
-            if (paid != carried)
-                faults += QString("%1 is left %2 paid on %3 once every payment is deleted, where it carried %4 from "
-                                  "the key it left")
-                              .arg(describe(line), paid.toString(), amount.toString(), carried.toString());
-            continue;
-        }
-        if (paid < std::min({amount, Decimal(), carried})) {
+        if (paid < std::min(amount, Decimal())) {
             faults += QString("%1 is left %2 paid on %3, below nothing or past its reduction, once every payment is "
                               "deleted")
                           .arg(describe(line), paid.toString(), amount.toString());
             continue;
         }
-        if (!ownedByPayments)
+        if (transferred.contains(line.id()))
             continue;
         if (!paid.isZero())
             faults += QString("%1 is left %2 paid on %3 once every payment is deleted")
@@ -112,13 +70,15 @@ QStringList chargeLinesLeftFaults(const Reader& db, const ChargeLineWatch& watch
             faults +=
                 QString("%1 is left closed on %2 once every payment is deleted").arg(describe(line), amount.toString());
     }
+    if (const qint64 left = db.count(from(paychaic)); left > 0)
+        faults += QString("%1 records of payments are left once every payment is deleted").arg(left);
     return faults;
 }
 
-QStringList everyPaymentDeletedFaults(Database& db, const ChargeLineWatch& watch)
+QStringList everyPaymentDeletedFaults(Database& db)
 {
     Transaction tx(db);
-    return deleteEveryPayment(tx) + chargeLinesLeftFaults(tx, watch);
+    return deleteEveryPayment(tx) + chargeLinesLeftFaults(tx);
 }
 
 } // namespace kesta

@@ -5,6 +5,7 @@
 #include "fees/payments/rules/payment_voucher.h"
 #include "fees/payments/rules/settlement.h"
 #include "frontdesk/rules/console.h"
+#include "support/money/every_payment_deleted.h"
 
 namespace kesta {
 
@@ -21,8 +22,8 @@ std::map<QString, int> countsOf(const Rows& rows, const TextColumn& column)
 struct Books {
     explicit Books(const Reader& db)
     {
-        const std::vector<const Table*> all{&charge,  &chargei,  &chargeb,  &chargebi, &paycharge,
-                                            &paychai, &paychaib, &paychaig, &cash,     &cashi};
+        const std::vector<const Table*> all{&charge,   &chargei,  &chargeb,  &chargebi, &paycharge, &paychai,
+                                            &paychaib, &paychaig, &paychaic, &cash,     &cashi};
         for (const Table* table : all)
             tables.emplace_back(table, db.rows(from(*table)));
     }
@@ -34,22 +35,52 @@ struct Books {
     std::vector<std::pair<const Table*, Rows>> tables;
 };
 
-void checkPaidAmounts(const Books& books, const std::set<ChargeLineKey>& cut, QStringList& faults)
+/// Each charge line is paid what the payments' records put on it, whatever key it has now, but for what a
+/// registration's transfer gave it; each payment line's records add up to what it pays, unless one of them names a
+/// charge line that is gone, or its key has no line to take its money.
+void checkRecords(const Reader& db, const Books& books, QStringList& faults)
 {
-    std::map<ChargeLineKey, Decimal> surplus;
+    const std::set<RowId> transferred = paidByTransfer(db);
+    std::map<std::pair<QString, QString>, Decimal> onLine;
+    std::map<std::pair<QString, QString>, Decimal> ofPayLine;
+    for (const Row& record : books[paychaic]) {
+        onLine[{record[paychaic.tradeno], record[paychaic.chargeline]}] += record[paychaic.amount];
+        ofPayLine[{record[paychaic.cashino], record[paychaic.payline]}] += record[paychaic.amount];
+    }
+    std::set<std::pair<QString, QString>> standing;
     std::map<QString, Decimal> paidOnSlip;
     for (const Row& line : books[chargei]) {
-        surplus[keyOfChargeLine(line)] += paidUnderItsKey(line);
+        const std::pair<QString, QString> id{line[chargei.tradeno], line[chargei.lineid]};
+        if (!id.second.isEmpty() && !standing.insert(id).second)
+            faults += QString("charge lines of %1 share the identity %2").arg(id.first, id.second);
         paidOnSlip[line[chargei.tradeno]] += line[chargei.payamo];
+        const Decimal recorded = id.second.isEmpty() ? Decimal() : onLine[id];
+        if (line[chargei.payamo] != recorded && !transferred.contains(line.id()))
+            faults += QString("payamo %1 of %2 line %3 is not what the payments recorded on it, %4")
+                          .arg(line[chargei.payamo].toString(), id.first, line[chargei.line_no].toString(),
+                               recorded.toString());
     }
+    std::set<std::pair<QString, QString>> goneFor;
+    for (const Row& record : books[paychaic]) {
+        if (!standing.contains({record[paychaic.tradeno], record[paychaic.chargeline]}))
+            goneFor.insert({record[paychaic.cashino], record[paychaic.payline]});
+    }
+    std::set<std::pair<QString, QString>> payLines;
     for (const Row& line : books[paychai]) {
-        if (!line[paychai.tradeno].isEmpty())
-            surplus[chargeKeyOf(line)] -= line[paychai.tpay];
+        const std::pair<QString, QString> id{line[paychai.cashino], line[paychai.lineid]};
+        if (line[paychai.tradeno].isEmpty())
+            continue;
+        if (!payLines.insert(id).second)
+            faults += QString("payment lines of %1 share the identity %2").arg(id.first, id.second);
+        const Decimal recorded = ofPayLine.contains(id) ? ofPayLine.at(id) : Decimal();
+        if (recorded != line[paychai.tpay] && !goneFor.contains(id) && ofPayLine.contains(id))
+            faults += QString("a line of %1 pays %2 on %3 %4 and its records %5")
+                          .arg(id.first, line[paychai.tpay].toString(), QString(line[paychai.tradeno]),
+                               QString(line[paychai.itemno]), recorded.toString());
     }
-    for (const auto& [key, amount] : surplus) {
-        if (!amount.isZero() && !cut.contains(key))
-            faults += QString("payamo of %1 %2 %3 is off its payments by %4")
-                          .arg(key.tradeno, key.itemno, key.exdate.toIso(), amount.toString());
+    for (const auto& [id, amount] : ofPayLine) {
+        if (!payLines.contains(id))
+            faults += QString("records of %1 name a payment line that it does not have").arg(id.first);
     }
     for (const Row& slip : books[charge]) {
         if (slip[charge.pamount] != paidOnSlip[slip[charge.tradeno]])
@@ -137,24 +168,16 @@ void checkPaymentsCredit(const Books& books, const std::set<QString>& typedApart
     }
 }
 
-/// The balance that the consoles show a member is what the member's charge slips charge less what payment lines
-/// credit on them and less what lines carried from a key that they left; on a key that was cut, less what its lines
-/// hold.
-void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLineKey>& cut, QStringList& faults)
+/// The balance that the consoles show a member is what the member's charge slips charge less what their lines are
+/// paid.
+void checkBalances(const Reader& db, const Books& books, QStringList& faults)
 {
     std::map<QString, QString> memberOfSlip;
     for (const Row& slip : books[charge])
         memberOfSlip[slip[charge.tradeno]] = slip[charge.ctmno];
     std::map<QString, Decimal> owed;
-    for (const Row& line : books[chargei]) {
-        Decimal& member = owed[memberOfSlip[line[chargei.tradeno]]];
-        member += line[chargei.amount];
-        member -= cut.contains(keyOfChargeLine(line)) ? line[chargei.payamo] : line[chargei.carried];
-    }
-    for (const Row& line : books[paychai]) {
-        if (!line[paychai.tradeno].isEmpty() && !cut.contains(chargeKeyOf(line)))
-            owed[memberOfSlip[line[paychai.tradeno]]] -= line[paychai.tpay];
-    }
+    for (const Row& line : books[chargei])
+        owed[memberOfSlip[line[chargei.tradeno]]] += line[chargei.amount] - line[chargei.payamo];
     for (const auto& [member, amount] : owed) {
         if (const Decimal shown = getunpaid(db, member); !member.isEmpty() && shown != amount)
             faults += QString("%1 is shown owing %2 where charges less payments leave %3")
@@ -164,11 +187,11 @@ void checkBalances(const Reader& db, const Books& books, const std::set<ChargeLi
 
 } // namespace
 
-QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart, const std::set<ChargeLineKey>& cut)
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart)
 {
     const Books books(db);
     QStringList faults;
-    checkPaidAmounts(books, cut, faults);
+    checkRecords(db, books, faults);
     checkDocuments(books, charge.tradeno, {&chargei.tradeno}, faults);
     checkDocuments(books, chargeb.tradeno, {&chargebi.tradeno}, faults);
     checkDocuments(books, paycharge.cashino, {&paychai.cashino, &paychaib.cashino, &paychaig.cashino}, faults);
@@ -178,7 +201,7 @@ QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart, c
     checkSlipTotals(books, faults);
     if (typedApart)
         checkPaymentsCredit(books, *typedApart, faults);
-    checkBalances(db, books, cut, faults);
+    checkBalances(db, books, faults);
     return faults;
 }
 

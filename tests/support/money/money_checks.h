@@ -16,15 +16,9 @@ class Site;
 /// Handed the payments whose tenders a clerk typed apart from their lines, it also holds every other payment's total
 /// to what its lines credit.
 ///
-/// Each key's lines are paid what its payment lines credit, beside what a line carried from a key that it left, except
-/// the keys in `cut`: those whose paid charge line a clerk deleted (alone or with its slip) or gave another fee item
-/// or due date. What went with such a line is on no line of its old key, and a later reversal finds it there no more,
-/// so only those keys are left out of that comparison, and a member's balance counts what their lines hold rather than
-/// what their payment lines credit. The key that the line took is held to its payments as every other key is: what
-/// the line carried is none of theirs. A `ChargeLineWatch` finds the cut keys (its `upset`), with the keys that lost
-/// an unpaid line too: a payment begun before may still credit that line, and then credits nothing.
-QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = nullptr,
-                        const std::set<ChargeLineKey>& cut = {});
+/// Each charge line is paid what the payments' records put on it, and each payment line's records add up to what it
+/// pays (see `checkRecords`), whatever fee items and due dates the lines have been given since.
+QStringList moneyFaults(const Reader& db, const std::set<QString>* typedApart = nullptr);
 
 /// Every row of those tables, without the counters: equal before and after means that nothing changed.
 QStringList moneySnapshot(const Reader& db);

@@ -307,9 +307,14 @@ RandomCashier::Result RandomCashier::editChargeSlip()
     case 0: // Ctrl+Del on the line
         lines.removeAt(at);
         break;
-    case 1: // another fee item, whose amount comes in only where the line charges nothing
-        line[chargei.itemno] = itemCode(line[chargei.itemno] == itemCode(0) ? 1 : 0);
-        takeDefaultCharge(site_.db(), line);
+    case 1: // another fee item, whose amount comes in only where the line charges nothing, or the key of another line
+        if (const int other = below(int(lines.size())); other != at && oneIn(2)) {
+            line[chargei.itemno] = lines[other][chargei.itemno];
+            line[chargei.exdate] = lines[other][chargei.exdate];
+        } else {
+            line[chargei.itemno] = itemCode(line[chargei.itemno] == itemCode(0) ? 1 : 0);
+            takeDefaultCharge(site_.db(), line);
+        }
         break;
     case 2: {
         const Date due = site_.today().addMonths(below(monthCount + 1));

@@ -61,9 +61,9 @@ public:
 
     /// Whether it also makes, edits and deletes class registrations, whose fees are charged as they are saved.
     bool registers = false;
-    /// Whether its edits of charge slips also delete paid lines, give them another fee item or due date, and delete
-    /// their slips, which leaves their payment lines behind: a test that checks the books after that follows the charge
-    /// lines with a `ChargeLineWatch`. Else it only changes what lines charge and adds lines of a key.
+    /// Whether its edits of charge slips also delete paid lines, give them another fee item or due date, or the key of
+    /// another of their slip's lines, and delete their slips. Else it only changes what lines charge and adds lines of
+    /// a key.
     bool detachesPaidLines = false;
     /// Whether it also changes the site's decimals between two saves of a payment.
     bool changesDecimals = false;

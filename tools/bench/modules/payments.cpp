@@ -2,6 +2,7 @@
 
 #include "bench/cases/desk.h"
 #include "bench/modules/member_fees.h"
+#include "fees/payments/rules/settlement.h"
 #include "framework/library/numbering.h"
 #include "sample/data/sample.h"
 
@@ -73,12 +74,15 @@ double bareSavePayment(Bare& bare, int repetition)
     if (open.size() != 5)
         throw Error("No member has five open lines");
     const QString number = "F" + zeroFilled(repetition, 7);
-    std::vector<QStringList> lines, paid, voucherLines;
+    std::vector<QStringList> lines, paid, records, voucherLines;
     std::map<QString, Decimal> slips;
     for (int line = 1; line <= 5; ++line) {
         const QStringList& charge = open[size_t(line - 1)];
-        lines.push_back({number, QString::number(line), member, charge[0], charge[2], charge[3], charge[4]});
-        paid.push_back({charge[0], charge[1]});
+        // Each payment line and each charge line that it pays takes its identity, and a record joins them.
+        const QString payline = freshLineId(), chargeline = freshLineId();
+        lines.push_back({number, QString::number(line), member, charge[0], charge[2], charge[3], charge[4], payline});
+        paid.push_back({chargeline, charge[0], charge[1]});
+        records.push_back({number, payline, charge[0], chargeline, charge[4]});
         voucherLines.push_back({number, QString::number(line), charge[2], charge[4], member});
         slips[charge[0]] += *Decimal::parse(charge[4]);
     }
@@ -91,13 +95,15 @@ double bareSavePayment(Bare& bare, int repetition)
         bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
         bare.insert("INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay) VALUES (?, ?, ?, ?, ?)",
                     {{number, "2026-03-16", member, "7500", "7500"}});
-        bare.insert("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        bare.insert("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                     lines);
         // By the key that the slips' indexes hold, as the trade numbers are plain letters and digits.
-        bare.insert("UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount WHERE " +
+        bare.insert("UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount, lineid = ? WHERE " +
                         bare.sortKey("tradeno") + " = ? AND line_no = ?",
                     paid);
+        bare.insert("INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
+                    records);
         bare.insert("UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals);
         bare.run("COMMIT");
         bare.run("BEGIN");
@@ -121,7 +127,7 @@ BenchModule paymentBench()
                 {.name = "payments",
                  .after = {"charges"},
                  .fill = payAtThreeVisits,
-                 .copied = {{&paycharge}, {&paychai}, {&paychaib}, {&id_recp}},
+                 .copied = {{&paycharge}, {&paychai}, {&paychaib}, {&paychaic}, {&id_recp}},
                  .renumbered = {{&paycharge.cashino, u'X'}, {&id_recp.recpno, u'V'}}},
             },
         .cases =

@@ -40,7 +40,7 @@ void putFilesOnDisk(const QString& folder)
 /// Written last, so that a site whose making was cut short is made again. Its name changes with what a site holds.
 QString completeMark(const SitePlace& place)
 {
-    return place.folder + "/bench-complete-courses";
+    return place.folder + "/bench-complete-records";
 }
 
 /// The name of the site's database on the server.

@@ -62,20 +62,14 @@ void forgetPayments(Row& line)
     line[chargei.clsnote].clear();
     line[chargei.actdate] = Date();
     line[chargei.recpno].clear();
-    line[chargei.carried] = 0;
+    line[chargei.lineid].clear();
 }
 
-Decimal paidUnderItsKey(const Row& line)
-{
-    return line[chargei.payamo] - line[chargei.carried];
-}
-
-void carryPaidAcrossNewKeys(Rows& lines)
+void unshareLineIds(Rows& lines)
 {
     for (Row& line : lines) {
-        const bool sameItem = trimBlanks(line.original(chargei.itemno).toString()) == trimBlanks(line[chargei.itemno]);
-        if (!line.isNew() && !(sameItem && line.original(chargei.exdate) == line.value(chargei.exdate)))
-            line[chargei.carried] = line[chargei.payamo];
+        if (line.isNew() && line.has(chargei.lineid))
+            line[chargei.lineid].clear();
     }
 }
 
@@ -124,11 +118,13 @@ std::optional<Row> paidLineNotKept(const Reader& db, const QString& slipNumber, 
     // Paired as bringChargeSlipInLine pairs them: each wanted line, in order, with the first stored line of its pkno
     // that is still free.
     const Rows stored = db.rows(chargei_v.query(slipNumber));
-    // Payments and refunds name a line by slip, item and due date; a line can carry some that net to nothing.
+    // Payments are recorded on a line by its identity, whatever key it has now, and can net to nothing on it; refunds
+    // name a line by slip, item and due date.
+    std::set<QString> recorded;
+    for (const Row& record :
+         db.rows(from(paychaic).select({paychaic.chargeline}).where(paychaic.tradeno == slipNumber)))
+        recorded.insert(record[paychaic.chargeline]);
     std::set<std::pair<QString, Date>> named;
-    for (const Row& line :
-         db.rows(from(paychai).select({paychai.itemno, paychai.exdate}).where(paychai.tradeno == slipNumber)))
-        named.emplace(line[paychai.itemno], line[paychai.exdate]);
     for (const Row& line :
          db.rows(from(chargebi).select({chargebi.itemno, chargebi.exdate}).where(chargebi.otradeno == slipNumber)))
         named.emplace(line[chargebi.itemno], line[chargebi.exdate]);
@@ -144,7 +140,8 @@ std::optional<Row> paidLineNotKept(const Reader& db, const QString& slipNumber, 
     for (int index = 0; index < stored.size(); ++index) {
         const Row& line = stored[index];
         const bool holds = paid == PaidBy::HeldOrNamed && !line[chargei.payamo].isZero();
-        if (!holds && !named.contains({line[chargei.itemno], line[chargei.exdate]}))
+        const bool paidOn = !line[chargei.lineid].isEmpty() && recorded.contains(line[chargei.lineid]);
+        if (!holds && !paidOn && !named.contains({line[chargei.itemno], line[chargei.exdate]}))
             continue;
         const Row* same = pairedWith[index];
         const auto unchanged = [&](const Column& column) {

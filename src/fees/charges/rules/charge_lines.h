@@ -36,11 +36,9 @@ Decimal balanceOfChargeLine(const Row& line);
 void closeOnlyIfPaid(Row& line);
 /// Makes a copy of a line a debt of its own: unpaid and open.
 void forgetPayments(Row& line);
-/// What the payments that name the line's present key have paid on it: `payamo` less what it carried from another.
-Decimal paidUnderItsKey(const Row& line);
-/// A stored line given another fee item or due date leaves the payments that named it behind: what it is paid then it
-/// carries, and no payment of its new key takes that back. Before the lines are written.
-void carryPaidAcrossNewKeys(Rows& lines);
+/// A new line is none of the stored ones, whatever it was copied from: it has no identity until a payment reaches it.
+/// Before the lines are written.
+void unshareLineIds(Rows& lines);
 
 // A line can be closed with a balance (refunded, or waived), and paid without being closed.
 Condition chargeLineNotClosed();
@@ -74,15 +72,15 @@ Rows chargeLinesAt(const Reader& db, const ChargeLineKey& key);
 enum class PaidBy {
     /// What it holds, or a payment or refund that names it.
     HeldOrNamed,
-    /// Only a payment or refund that names it. For a document whose delete takes its slips, paid or not, with it: what
-    /// a line holds that nothing names protects no payment, as the money of a line that was re-keyed, whose payments
-    /// name its old key.
+    /// Only a payment recorded on it or a refund that names it. For a document whose delete takes its slips, paid or
+    /// not, with it: what a line holds that no payment is recorded on protects no payment, as the paid amount that a
+    /// registration's transfer gave it.
     Named,
 };
 
 /// Whether the stored slip may be made to hold only the wanted lines, recognised by `pkno` as
-/// `bringChargeSlipInLine` recognises them: a line that carries a payment, or that a payment or refund names, may be
-/// neither dropped nor given another fee item or due date, by which they name it. The refusal names slip and line. No
+/// `bringChargeSlipInLine` recognises them: a line that carries a payment, or on which a payment is recorded, or that a
+/// refund names, may be neither dropped nor given another fee item or due date. The refusal names slip and line. No
 /// wanted lines stands for deleting the slip.
 Verdict checkPaidLinesKept(const Reader& db, const QString& slipNumber, const Rows& wanted = Rows(),
                            PaidBy paid = PaidBy::HeldOrNamed);

@@ -26,7 +26,7 @@ void store(Transaction& tx, Row& header, Rows& lines)
         line[chargei.datadate] = header[charge.datadate];
         line[chargei.ctmno] = header[charge.ctmno];
     }
-    carryPaidAcrossNewKeys(lines);
+    unshareLineIds(lines);
     tx.save(lines);
     addUp(header, lines);
     tx.save(header);
@@ -43,7 +43,7 @@ void rewriteKeepingPayments(Row& line, const Row& wanted)
 {
     line.copyFrom(wanted);
     for (const ColumnRef& column :
-         Columns{chargei.payamo, chargei.clsmark, chargei.clsnote, chargei.actdate, chargei.recpno, chargei.carried})
+         Columns{chargei.payamo, chargei.clsmark, chargei.clsnote, chargei.actdate, chargei.recpno, chargei.lineid})
         line.set(*column, line.original(*column));
 }
 

@@ -24,7 +24,7 @@ void closeUpCharges(Document& slip)
 
 void saveChargeSlip(Transaction& tx, Document& slip)
 {
-    carryPaidAcrossNewKeys(slip[chargei]);
+    unshareLineIds(slip[chargei]);
     write(tx, slip);
     recomputeChargeSlip(tx, slip.header[charge.tradeno]);
 }

@@ -65,6 +65,7 @@ Document slipFor(const Site& site, const Rows& group)
         const Decimal taken = takenFor(charged, decimals);
         header[tenderOf(charged)] += taken;
         header[paycharge.dispay] += charged[batch::toPay] - taken;
+        header[paycharge.waived] += charged[batch::toPay] - taken;
     }
     return slip;
 }

@@ -19,81 +19,24 @@ Decimal creditedByLines(const Document& slip)
     return roundedSum(slip[paychai], paychai.tpay, Decimal::places);
 }
 
-Decimal storedAmount(const Row& row, const NumberColumn& column)
-{
-    return row.original(column).as<Decimal>();
-}
-
-/// The ways of reading the waiver that a slip carries as it is stored, the largest first and nothing last. A save
-/// waived what the lines credit beyond that credit cut down to the decimals of its till, and a batch run the sum of
-/// its lines' cuts; neither keeps the decimals it waived at. So each that an amount may have gives a reading, where
-/// the total is what the lines credit and the discount holds the waiver, leaving of it a discount that could be typed
-/// at those decimals.
-std::vector<Decimal> storedWaivers(const Document& slip)
-{
-    const Row& header = slip.header;
-    std::vector<Decimal> readings{Decimal()};
-    if (header.isNew())
-        return readings;
-    const int finest = paychai.tpay.decimals();
-    Decimal credited;
-    std::vector<Decimal> cuts(finest + 1);
-    const auto add = [&](const Row& line) {
-        const Decimal applied = storedAmount(line, paychai.tpay);
-        credited += applied;
-        for (int decimals = 0; decimals <= finest; ++decimals)
-            cuts[decimals] += applied - dueAtTill(applied, decimals);
-    };
-    std::ranges::for_each(slip[paychai], add);
-    std::ranges::for_each(slip[paychai].removed(), add);
-    if (storedAmount(header, paycharge.totpay) != credited)
-        return readings;
-    const Decimal discount = storedAmount(header, paycharge.dispay);
-    const bool fromBatch = !header.original(paycharge.batchno).as<QString>().trimmed().isEmpty();
-    for (int decimals = 0; decimals <= finest; ++decimals) {
-        for (const Decimal waived :
-             {credited - dueAtTill(credited, decimals), fromBatch ? cuts[decimals] : Decimal()}) {
-            const Decimal typed = discount - waived;
-            if (waived > 0 && typed >= 0 && typed.truncated(decimals) == typed)
-                readings.push_back(waived);
-        }
-    }
-    std::ranges::sort(readings, std::greater<>());
-    const auto [last, end] = std::ranges::unique(readings);
-    readings.erase(last, end);
-    return readings;
-}
-
-/// Takes the waiver that the slip carries off its discount, which leaves there what the clerk gave. Where the stored
-/// slip may be read more ways than one, it is the first under which the tenders, with what today's decimals waive,
-/// settle `credited`: they all then store the same figures, and a slip saved again unchanged asks nothing. Where none
-/// does, the largest, so that no part of an older waiver stays on as the clerk's.
-void takeBackWaiver(const Site& site, Document& slip, Decimal credited)
+/// Waives anew, in place of what the slip waived before, what the tenders leave of that credit as the till's decimals
+/// cut it. Where today's decimals waive nothing and the waiver that the slip stored still settles the credit, as for a
+/// slip saved again unchanged once the decimals have changed, that waiver stands.
+void waiveAnew(const Site& site, Document& slip, Decimal credited, Decimal before)
 {
     Row& header = slip.header;
-    addUpTenders(header);
-    Decimal waived;
-    if (header.has(tillWaiver)) {
-        waived = header[tillWaiver];
-    } else {
-        const std::vector<Decimal> readings = storedWaivers(slip);
-        const auto settles = [&](Decimal reading) {
-            const Decimal handed = header[paycharge.totpay] - reading;
-            return handed + tillRounding(credited, handed, site.decimals().amount) == credited;
-        };
-        const auto settling = std::ranges::find_if(readings, settles);
-        waived = settling != readings.end() ? *settling : readings.front();
+    takeBackWaiver(header);
+    if (waiveTillRounding(header, credited, site.decimals().amount).isZero() && !before.isZero() &&
+        header[paycharge.totpay] + before == credited) {
+        header[paycharge.dispay] += before;
+        header[paycharge.waived] = before;
+        addUpTenders(header);
     }
-    header[paycharge.dispay] -= waived;
-    header.addColumns({tillWaiver});
-    header[tillWaiver] = 0;
-    addUpTenders(header);
 }
 
-/// Waives what the tenders leave of that credit as the till's decimals cut it, and keeps what it waived.
 void waiveAnew(const Site& site, Document& slip, Decimal credited)
 {
-    slip.header[tillWaiver] = waiveTillRounding(slip.header, credited, site.decimals().amount);
+    waiveAnew(site, slip, credited, slip.header[paycharge.waived]);
 }
 
 } // namespace
@@ -152,9 +95,7 @@ void spreadPayment(const Site& site, Document& slip)
 {
     // A total of all the lines have open, as the boxes take it, pays them all: the rest is waived, in place of what
     // the slip waived before.
-    const Decimal owed = sumOfBalances(site.db(), slip[paychai]);
-    takeBackWaiver(site, slip, owed);
-    waiveAnew(site, slip, owed);
+    waiveAnew(site, slip, sumOfBalances(site.db(), slip[paychai]));
     // Read before the spread: a balance that another desk lowers between the two is then paid at most as it was read.
     readBalancesAgain(site.db(), slip[paychai]);
     allocpay(site.db(), slip.header[paycharge.totpay], slip[paychai]);
@@ -203,12 +144,13 @@ Condition idlePaymentLine(const Settings& settings)
 void preparePayment(const Site& site, Document& slip)
 {
     Row& header = slip.header;
-    takeBackWaiver(site, slip, creditedByLines(slip));
+    const Decimal waivedBefore = header[paycharge.waived];
+    takeBackWaiver(header);
     if (site.settings()[setting::zeroPaidTakesLineSum] && header[paycharge.totpay].isZero()) {
         header[paycharge.cashpay] = dueAtTill(creditedByLines(slip), site.decimals().amount);
         addUpTenders(header);
     }
-    waiveAnew(site, slip, creditedByLines(slip));
+    waiveAnew(site, slip, creditedByLines(slip), waivedBefore);
     for (Row& line : slip[paychai]) {
         if (!line[paychai.sclassno].isEmpty() && line[paychai.insource].isEmpty())
             line[paychai.insource] = tuitionSource;
@@ -263,14 +205,12 @@ void chooseInvoiceKind(const Site& site, Document& slip)
 
 void keepDiscountAsTyped(const Site&, Document& slip)
 {
-    slip.header.addColumns({tillWaiver});
-    slip.header[tillWaiver] = 0;
+    slip.header[paycharge.waived] = 0;
 }
 
 Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip)
 {
     // Its form shows no discount, so that a waiver that it kept from before would pass unseen.
-    takeBackWaiver(site, slip, creditedByLines(slip));
     waiveAnew(site, slip, creditedByLines(slip));
     addUpCheckout(site, slip);
     return savePayment(tx, site, slip, {.tax = taxRuleOf(slip)});

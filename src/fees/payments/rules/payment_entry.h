@@ -25,7 +25,7 @@ void priceLine(const Site& site, Document& slip, Row& line);
 void followLineAmount(const Site& site, Document& slip, Row& line);
 /// Spreads the total paid over the lines, and splits every one anew. The lines note the balances as spread over.
 void spreadPayment(const Site& site, Document& slip);
-/// A discount typed in its box is all the clerk's: the slip carries no waiver in it any longer.
+/// A discount typed in its box is all the clerk's: the slip holds no waiver in it any longer.
 void keepDiscountAsTyped(const Site& site, Document& slip);
 /// After lines have come or gone: the totals, and what is open on them.
 void followLines(const Site& site, Document& slip);
@@ -42,7 +42,7 @@ void noteDebt(const Reader& db, Document& slip);
 Condition idlePaymentLine(const Settings& settings);
 /// Completes a tidied slip; afterwards `totpay` and `totamo` are as they will be stored. Tenders that fall short of
 /// what the lines credit only by what is finer than the slip's decimals waive that part as the discount, once the
-/// waiver that the slip carried from its last save or spread is taken off it.
+/// waiver that the slip stored, or that its last spread noted, is taken off it.
 void preparePayment(const Site& site, Document& slip);
 inline constexpr PaymentOptions fullPaymentOptions{.posting = Posting::Always};
 
@@ -59,7 +59,7 @@ void noteAmountDue(const Site& site, Document& slip);
 void addUpCheckout(const Site& site, Document& slip);
 /// A triplicate invoice without a tax gets the standard one.
 void chooseInvoiceKind(const Site& site, Document& slip);
-/// Waives as the full screen does, in place of what the slip carried.
+/// Waives as the full screen does, in place of what the slip waived before.
 Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip);
 
 /// Fills no totals on a slip that has none, neither a total due nor a split line, as it is stored.

@@ -18,9 +18,6 @@ namespace {
 
 constexpr int slipsPerStatus = 200;
 
-/// The charge line that each payment line belongs to, by row ids.
-using OwnChargeLines = std::map<RowId, RowId>;
-
 std::optional<Document> storedVersion(const Reader& db, const Row& header)
 {
     const auto stored = header.isNew() ? std::nullopt : db.reread(header);
@@ -53,9 +50,17 @@ void markRefunds(Transaction& tx, const Rows& links, RefundState::Code state)
         tx.update(chargeb, {{chargeb.paymark, state}}, chargeb.tradeno == link[paychaib.tradeno]);
 }
 
+/// Each payment line has an identity of its own, by which its records name it: a new line takes a fresh one, whatever
+/// it was copied with.
 void tidy(Document& slip)
 {
     tidyLines(slip, paymentDetails());
+    std::set<QString> ids;
+    for (Row& line : slip[paychai]) {
+        if (line.isNew() || line[paychai.lineid].isEmpty() || !ids.insert(line[paychai.lineid]).second)
+            line[paychai.lineid] = freshLineId();
+        ids.insert(line[paychai.lineid]);
+    }
     std::set<QString> refunds;
     slip[paychaib].removeIf([&](const Row& link) { return !refunds.insert(link[paychaib.tradeno]).second; });
 }
@@ -80,17 +85,6 @@ TakenBackLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& s
     return takenBack;
 }
 
-/// The charge line that each payment line came off first, which it pays first as it is applied again.
-OwnChargeLines cameOffFirst(const TakenBackLines& takenBack)
-{
-    OwnChargeLines own;
-    for (const auto& [line, shares] : takenBack) {
-        if (!shares.empty())
-            own[line] = shares.front().first;
-    }
-    return own;
-}
-
 /// The payment lines of an edit that still name the key and pay the amount that they did as stored: their money goes
 /// back where it was taken from.
 std::set<RowId> keptAsStored(const Document& stored, const Document& edited)
@@ -109,17 +103,18 @@ std::set<RowId> keptAsStored(const Document& stored, const Document& edited)
 }
 
 /// Writes what was changed and reads the slip back, since another workstation may have changed the rest of it.
-Document mergeIntoStored(Transaction& tx, Document edited, OwnChargeLines own)
+Document mergeIntoStored(Transaction& tx, Document edited)
 {
     write(tx, edited);
+    std::map<RowId, Value> own;
     for (const Row& line : edited[paychai]) {
         if (line.has(ownChargeLine) && !line[ownChargeLine].isZero())
-            own[line.id()] = line[ownChargeLine].toInt64();
+            own[line.id()] = line[ownChargeLine];
     }
     Document merged = *storedVersion(tx, edited.header);
     merged[paychai].addColumns({ownChargeLine});
     for (Row& line : merged[paychai])
-        line[ownChargeLine] = own[line.id()];
+        line.set(ownChargeLine, own.contains(line.id()) ? own.at(line.id()) : Value(Decimal()));
     tidy(merged);
     return merged;
 }
@@ -172,17 +167,21 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     std::set<ChargeLineKey> namedBefore;
     TakenBackLines takenBack;
     std::set<RowId> kept;
+    // The stored lines that name the key that they named as stored: a changed one pays first where it was.
+    std::map<RowId, ChargeLineKey> keyAsStored;
     PaidElsewhere paidElsewhere;
     paidElsewhere.watch(ledger, slip[paychai]);
     if (slip.header.isNew()) {
         if (const Verdict verdict = checkNewNumber(tx, slip.header[paycharge.cashino]); verdict.refused())
             return verdict;
     } else if (const auto stored = storedVersion(tx, slip.header)) {
-        for (const Row& line : (*stored)[paychai])
+        for (const Row& line : (*stored)[paychai]) {
             namedBefore.insert(chargeKeyOf(line));
+            keyAsStored.emplace(line.id(), chargeKeyOf(line));
+        }
         kept = keptAsStored(*stored, slip);
         takenBack = takeBack(tx, ledger, *stored, kept);
-        slip = mergeIntoStored(tx, slip, cameOffFirst(takenBack));
+        slip = mergeIntoStored(tx, slip);
     } else {
         return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
     }
@@ -207,13 +206,22 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
             ledger.putBack(line, takenBack.at(line.id()));
     }
     for (const Row& line : slip[paychai]) {
+        const auto was = keyAsStored.find(line.id());
         if (kept.contains(line.id()))
             ledger.markPutBack(line, takenBack.at(line.id()), options.marks);
+        else if (was != keyAsStored.end() && was->second == chargeKeyOf(line))
+            ledger.apply(line, options.marks, takenBack.at(line.id()));
         else
             ledger.apply(line, options.marks);
     }
     if (const Verdict verdict = paidElsewhere.verdict(ledger); verdict.refused())
         return verdict;
+    if (!keyAsStored.empty()) {
+        std::set<QString> lineIds;
+        for (const Row& line : slip[paychai])
+            lineIds.insert(line[paychai.lineid]);
+        ledger.keepRecordsOnlyOf(slip.header[paycharge.cashino], lineIds);
+    }
     ledger.write(tx);
     markRefunds(tx, slip[paychaib], RefundState::PaidOut);
     return {};
@@ -327,6 +335,7 @@ Verdict deletePayment(Transaction& tx, const Row& header)
         return verdict;
     ChargeLedger ledger(tx);
     takeBack(tx, ledger, *stored);
+    ledger.keepRecordsOnlyOf(stored->header[paycharge.cashino], {});
     ledger.write(tx);
     deleteVoucher(tx, stored->header[paycharge.cashno]);
     erase(tx, *stored);

@@ -2,6 +2,8 @@
 
 #include "platform/core/text.h"
 
+#include <QRandomGenerator>
+
 namespace kesta {
 
 const NumberColumn ownChargeLine{"owncharge", 18};
@@ -15,14 +17,6 @@ using ChargeLines = std::vector<Row*>;
 bool isClosed(const Row* line)
 {
     return (*line)[chargei.clsmark] == ChargeLineState::Closed;
-}
-
-/// Closed with some of what it charges, or of the reduction it grants, still open; not a line paid past its amount,
-/// as one whose amount was lowered below what it was paid.
-bool isClosedByHand(const Row* line)
-{
-    const Decimal amount = (*line)[chargei.amount], paid = (*line)[chargei.payamo];
-    return isClosed(line) && (amount < 0 ? paid > amount : paid < amount);
 }
 
 bool isTicked(const Row& paymentLine)
@@ -41,12 +35,6 @@ Row* ownAmong(const ChargeLines& lines, const Row& paymentLine)
 Decimal partThatFits(Decimal amount, Decimal room)
 {
     return room < 0 ? std::clamp(amount, room, Decimal()) : std::clamp(amount, Decimal(), room);
-}
-
-/// What the payments of the line's key have paid on it, which is all that they can take back.
-Decimal paidOn(const Row& line)
-{
-    return paidUnderItsKey(line);
 }
 
 struct Share {
@@ -96,6 +84,12 @@ void leaveMarks(Row& line, const Row& paymentLine, const SettlementMarks& marks)
 
 } // namespace
 
+QString freshLineId()
+{
+    // From the system's source, which processes forked from one another do not share as they share a generator's state.
+    return QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0');
+}
+
 ChargeLineKey chargeKeyOf(const Row& paymentLine)
 {
     return {trimBlanks(paymentLine[paychai.tradeno]), trimBlanks(paymentLine[paychai.itemno]),
@@ -122,31 +116,6 @@ void ChargeLedger::readAhead(const QStringList& slipNumbers)
             readWanted();
     }
     readWanted();
-}
-
-Decimal& ChargeLedger::creditedOn(const Row& paymentLine)
-{
-    const ChargeLineKey key = chargeKeyOf(paymentLine);
-    if (!creditRead_.contains(key.tradeno)) {
-        std::vector<Value> wanted;
-        const auto readWanted = [&] {
-            const Query sums = from(paychai)
-                                   .where(oneOf(paychai.tradeno, std::exchange(wanted, {})))
-                                   .groupBy({paychai.tradeno, paychai.itemno, paychai.exdate}, {paychai.tpay});
-            for (const Row& sum : db_.rows(sums))
-                credited_[chargeKeyOf(sum)] += sum[paychai.tpay];
-        };
-        // Every slip read so far at once, as a payment's lines are taken back one after another.
-        for (const auto& [number, lines] : slips_) {
-            if (!number.isEmpty() && creditRead_.insert(number).second)
-                wanted.push_back(number);
-            if (wanted.size() == slipsPerQuery)
-                readWanted();
-        }
-        if (!wanted.empty())
-            readWanted();
-    }
-    return credited_[key];
 }
 
 void ChargeLedger::readAhead(const Rows& paymentLines)
@@ -191,103 +160,195 @@ std::vector<const Row*> ChargeLedger::linesOfKey(const Row& paymentLine)
     return {lines.begin(), lines.end()};
 }
 
-void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks)
+void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, const TakenBack& before)
 {
     ChargeLines lines = linesNamedBy(paymentLine);
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
-    if (lines.empty())
+    ChargeLines first;
+    for (const Placed& placed : before) {
+        Row* line = lineById(placed.tradeno, placed.chargeline);
+        if (line && std::ranges::find(first, line) == first.end())
+            first.push_back(line);
+    }
+    std::erase_if(lines, [&](const Row* line) { return std::ranges::find(first, line) != first.end(); });
+    if (lines.empty() && first.empty())
         return;
     const bool closes = marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine);
-    if (reachesFirstOfKey(paymentLine))
-        lines.resize(1);
-    // The line that the payment line was made from stays among them even when it is closed: a line closed short that
-    // a clerk brings and pays is the line paid, not the next of its key.
-    Row* own = ownAmong(lines, paymentLine);
-    if (!std::ranges::all_of(lines, isClosed))
-        std::erase_if(lines, [&](const Row* line) { return line != own && isClosed(line); });
-    if (closes || marks.ownLineFirst)
-        std::ranges::stable_partition(lines, [&](const Row* line) { return line == own; });
-
-    const auto shares = deal(paymentLine[paychai.tpay], lines, balanceOfChargeLine, Rest::OnLast);
-    for (const auto& [line, amount] : shares) {
-        (*line)[chargei.payamo] += amount;
-        leaveMarks(*line, paymentLine, marks);
+    Decimal amount = paymentLine[paychai.tpay];
+    std::vector<Share> shares;
+    if (!first.empty()) {
+        shares = deal(amount, first, balanceOfChargeLine, lines.empty() ? Rest::OnLast : Rest::NotDealt);
+        for (const Share& share : shares)
+            amount -= share.amount;
     }
-    if (closes)
-        (own ? *own : *shares.back().line)[chargei.clsmark] = ChargeLineState::Closed;
+    if (!lines.empty() && (shares.empty() || !amount.isZero())) {
+        if (reachesFirstOfKey(paymentLine))
+            lines.resize(1);
+        // The line that the payment line was made from stays among them even when it is closed: a line closed short
+        // that a clerk brings and pays is the line paid, not the next of its key.
+        Row* own = ownAmong(lines, paymentLine);
+        if (!std::ranges::all_of(lines, isClosed))
+            std::erase_if(lines, [&](const Row* line) { return line != own && isClosed(line); });
+        if (closes || marks.ownLineFirst)
+            std::ranges::stable_partition(lines, [&](const Row* line) { return line == own; });
+        if (first.empty())
+            first.push_back(own);
+        const auto more = deal(amount, lines, balanceOfChargeLine, Rest::OnLast);
+        shares.insert(shares.end(), more.begin(), more.end());
+    }
+    for (const auto& [line, share] : shares) {
+        (*line)[chargei.payamo] += share;
+        leaveMarks(*line, paymentLine, marks);
+        record(paymentLine, *line, share);
+    }
+    if (closes) {
+        // The line that it closes is recorded even where it put nothing there, so that its take-back opens it again.
+        Row& closed = first.front() ? *first.front() : *shares.back().line;
+        closed[chargei.clsmark] = ChargeLineState::Closed;
+        record(paymentLine, closed, 0);
+    }
 }
 
 ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
 {
-    ChargeLines lines = linesNamedBy(paymentLine);
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
-    if (lines.empty())
+    const QString id = paymentLine[paychai.lineid];
+    if (id.isEmpty())
         return {};
-    if (reachesFirstOfKey(paymentLine))
-        lines.resize(1);
-    // A line that was closed by hand belongs to a ticked payment line, and other payments leave it for last.
-    std::ranges::reverse(lines);
-    std::ranges::stable_partition(lines,
-                                  [&](const Row* line) { return isClosedByHand(line) == isTicked(paymentLine); });
-
-    // A line gives back at most what it holds. What is left is taken past nothing, off the last line, only as far as
-    // the key's other payment lines credit more than its lines would then hold, as where one of them gave back money
-    // paid past a line. The rest went with a charge line that was deleted, or given another fee item or due date,
-    // and stays gone: it is not taken off the lines that other payments paid.
-    const Decimal amount = paymentLine[paychai.tpay];
-    auto shares = deal(amount, lines, paidOn, Rest::NotDealt);
-    Decimal& credited = creditedOn(paymentLine);
-    Decimal held, dealt;
-    for (const Row* line : lines)
-        held += paidOn(*line);
-    for (const Share& share : shares)
-        dealt += share.amount;
-    if (const Decimal past = partThatFits(amount - dealt, held - dealt - (credited - amount)); !past.isZero()) {
-        if (shares.empty() || shares.back().line != lines.back())
-            shares.push_back({lines.back(), 0});
-        shares.back().amount += past;
-    }
-    credited -= amount;
-    if (isTicked(paymentLine) && isClosedByHand(lines.front()))
-        shares.insert(shares.begin(), {lines.front(), 0});
+    Records& records = recordsOf(paymentLine[paychai.cashino], true);
+    const auto found = records.byLine.find(id);
+    if (found == records.byLine.end())
+        return {};
+    records.changed = true;
+    const std::vector<Placed> recorded = std::exchange(found->second, {});
+    readAhead([&] {
+        QStringList numbers;
+        for (const Placed& placed : recorded)
+            numbers += placed.tradeno;
+        return numbers;
+    }());
     TakenBack takenBack;
-    for (const auto& [line, amount] : shares) {
-        (*line)[chargei.payamo] -= amount;
+    for (const Placed& placed : recorded) {
+        Row* line = lineById(placed.tradeno, placed.chargeline);
+        // What went with a charge line that is gone stays recorded there, until the payment line goes.
+        if (!line) {
+            found->second.push_back(placed);
+            continue;
+        }
+        reached_.insert(placed.tradeno);
+        Decimal& recordedThere = recordedOn(placed.tradeno, placed.chargeline);
+        recordedThere -= placed.amount;
+        // A line lowered since by other means gives back what it holds, and no more: it stops at nothing, or past
+        // nothing at what the others' records put there.
+        const Decimal paid = (*line)[chargei.payamo];
+        Decimal left = paid - placed.amount;
+        if (placed.amount > 0)
+            left = std::max(left, std::min(Decimal(), recordedThere));
+        else if (placed.amount < 0)
+            left = std::min(left, std::max(Decimal(), recordedThere));
+        const Decimal amount = paid - left;
+        (*line)[chargei.payamo] = left;
         closeOnlyIfPaid(*line);
         // A line that nothing pays any more is open, as it was made, even where it charges nothing: closed, it would
         // keep back from every payment what a later change makes it charge.
         if ((*line)[chargei.payamo].isZero())
             (*line)[chargei.clsmark] = ChargeLineState::Open;
-        takenBack.emplace_back(line->id(), amount);
+        takenBack.push_back({placed.tradeno, placed.chargeline, amount});
     }
+    if (found->second.empty())
+        records.byLine.erase(found);
     return takenBack;
 }
 
-Row* ChargeLedger::lineOfKey(const Row& paymentLine, RowId id)
+Row* ChargeLedger::lineById(const QString& slipNumber, const QString& id)
 {
-    const ChargeLines lines = linesNamedBy(paymentLine);
-    reached_.insert(chargeKeyOf(paymentLine).tradeno);
-    const auto found = std::ranges::find(lines, id, &Row::id);
-    return found == lines.end() ? nullptr : *found;
+    if (id.isEmpty())
+        return nullptr;
+    if (!slips_.contains(slipNumber))
+        readAhead(QStringList{slipNumber});
+    Rows& lines = slips_.at(slipNumber);
+    const auto found = std::ranges::find_if(lines, [&](const Row& line) { return line[chargei.lineid] == id; });
+    return found == lines.end() ? nullptr : &*found;
+}
+
+ChargeLedger::Records& ChargeLedger::recordsOf(const QString& paymentSlip, bool stored)
+{
+    Records& records = records_[paymentSlip];
+    if (stored && !records.read) {
+        records.read = true;
+        for (const Row& row : db_.rows(from(paychaic).where(paychaic.cashino == paymentSlip))) {
+            auto [line, added] = records.byLine.try_emplace(row[paychaic.payline]);
+            if (added)
+                records.order.push_back(line->first);
+            line->second.push_back({row[paychaic.tradeno], row[paychaic.chargeline], row[paychaic.amount]});
+        }
+    }
+    return records;
+}
+
+void ChargeLedger::record(const Row& paymentLine, Row& chargeLine, Decimal amount)
+{
+    const QString payline = paymentLine[paychai.lineid];
+    if (payline.isEmpty())
+        throw Error("付款明細沒有識別碼: " + paymentLine[paychai.cashino]);
+    if (chargeLine[chargei.lineid].isEmpty())
+        chargeLine[chargei.lineid] = freshLineId();
+    if (recordedRead_.contains(chargeLine[chargei.tradeno]))
+        recordedOn_[{chargeLine[chargei.tradeno], chargeLine[chargei.lineid]}] += amount;
+    Records& records = recordsOf(paymentLine[paychai.cashino], false);
+    records.changed = true;
+    auto [line, added] = records.byLine.try_emplace(payline);
+    if (added && std::ranges::find(records.order, payline) == records.order.end())
+        records.order.push_back(payline);
+    std::vector<Placed>& placed = line->second;
+    const auto same = std::ranges::find_if(placed, [&](const Placed& each) {
+        return each.tradeno == chargeLine[chargei.tradeno] && each.chargeline == chargeLine[chargei.lineid];
+    });
+    if (same != placed.end())
+        same->amount += amount;
+    else
+        placed.push_back({chargeLine[chargei.tradeno], chargeLine[chargei.lineid], amount});
+}
+
+void ChargeLedger::keepRecordsOnlyOf(const QString& paymentSlip, const std::set<QString>& paymentLines)
+{
+    Records& records = recordsOf(paymentSlip, true);
+    const auto dropped =
+        std::erase_if(records.byLine, [&](const auto& each) { return !paymentLines.contains(each.first); });
+    records.changed = records.changed || dropped > 0;
+}
+
+Decimal& ChargeLedger::recordedOn(const QString& slipNumber, const QString& id)
+{
+    if (recordedRead_.insert(slipNumber).second) {
+        const Query sums =
+            from(paychaic).where(paychaic.tradeno == slipNumber).groupBy({paychaic.chargeline}, {paychaic.amount});
+        for (const Row& sum : db_.rows(sums))
+            recordedOn_[{slipNumber, sum[paychaic.chargeline]}] += sum[paychaic.amount];
+    }
+    return recordedOn_[{slipNumber, id}];
 }
 
 void ChargeLedger::putBack(const Row& paymentLine, const TakenBack& takenBack)
 {
-    for (const auto& [id, amount] : takenBack) {
-        if (Row* line = lineOfKey(paymentLine, id))
-            (*line)[chargei.payamo] += amount;
+    for (const Placed& placed : takenBack) {
+        if (Row* line = lineById(placed.tradeno, placed.chargeline)) {
+            reached_.insert(placed.tradeno);
+            (*line)[chargei.payamo] += placed.amount;
+            record(paymentLine, *line, placed.amount);
+        }
     }
 }
 
 void ChargeLedger::markPutBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks)
 {
-    for (const auto& [id, amount] : takenBack) {
-        if (Row* line = lineOfKey(paymentLine, id))
+    for (const Placed& placed : takenBack) {
+        if (Row* line = lineById(placed.tradeno, placed.chargeline))
             leaveMarks(*line, paymentLine, marks);
     }
     // A ticked line closes the line that it came off first, which is the one that `apply` pays first.
     if (marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine) && !takenBack.empty()) {
-        if (Row* own = lineOfKey(paymentLine, takenBack.front().first))
+        if (Row* own = lineById(takenBack.front().tradeno, takenBack.front().chargeline))
             (*own)[chargei.clsmark] = ChargeLineState::Closed;
     }
 }
@@ -301,6 +362,29 @@ void ChargeLedger::write(Transaction& tx)
         tx.save(lines);
         tx.updateUncounted(charge, {{charge.pamount, lines.sum(chargei.payamo)}}, charge.tradeno == number);
     }
+    Rows written(paychaic);
+    for (auto& [slip, records] : records_) {
+        if (!std::exchange(records.changed, false))
+            continue;
+        // Read from storage, they are all written again; else only those added.
+        if (records.read)
+            tx.remove(paychaic, paychaic.cashino == slip);
+        for (const QString& payline : records.order) {
+            const auto found = records.byLine.find(payline);
+            if (found == records.byLine.end())
+                continue;
+            for (const Placed& each : found->second) {
+                Row& row = written.add();
+                row[paychaic.cashino] = slip;
+                row[paychaic.payline] = payline;
+                row[paychaic.tradeno] = each.tradeno;
+                row[paychaic.chargeline] = each.chargeline;
+                row[paychaic.amount] = each.amount;
+            }
+        }
+        records.read = true;
+    }
+    tx.save(written);
 }
 
 void settlecharge(Transaction& tx, const Rows& paymentLines, const SettlementMarks& marks)

@@ -28,13 +28,25 @@ struct SettlementMarks {
     bool ownLineFirst = false;
 };
 
-/// The lines of the charge slips that some payment lines name, each read once.
+/// A new identity for a charge line or a payment line, unlike any other that the site will see.
+QString freshLineId();
+
+/// What a payment line put on one charge line, or took back off it: the charge line by slip and identity.
+struct Placed {
+    QString tradeno;
+    QString chargeline;
+    Decimal amount;
+};
+
+/// The lines of the charge slips that some payment lines name, each read once, and the records of what payment lines
+/// put on them.
 ///
-/// Where several charge lines share a key, money fills the open ones in line order, with the one that the payment line
-/// was made from even if it is closed, the last taking any excess, and is taken back in the opposite order, each line
-/// giving back what payments of its key paid on it: not what it carried from a fee item or due date that it had
-/// before. A payment line that pays and closes nothing reaches the first of them both ways.
-/// A payment line that closes its own charge line pays that one first, because whatever it leaves there is waived.
+/// A payment line's money goes by its key: where several charge lines share it, it fills the open ones in line order,
+/// with the one that the payment line was made from even if it is closed, the last taking any excess. A payment line
+/// that pays and closes nothing reaches the first of them. A payment line that closes its own charge line pays that
+/// one first, because whatever it leaves there is waived. What it put on each line is recorded, by the lines'
+/// identities, and a take-back gives back exactly that, whatever key, due date or line number the charge lines have
+/// since been given.
 class ChargeLedger {
 public:
     /// To change anything, give it the transaction that it will be written in.
@@ -51,36 +63,54 @@ public:
     /// All the charge lines that share the payment line's key, in line order.
     std::vector<const Row*> linesOfKey(const Row& paymentLine);
 
-    /// What taking a payment line back took off each charge line, by row id, the one that it came off first.
-    using TakenBack = std::vector<std::pair<RowId, Decimal>>;
+    /// What taking a payment line back took off each charge line, the one that it came off first.
+    using TakenBack = std::vector<Placed>;
 
-    void apply(const Row& paymentLine, const SettlementMarks& marks = {});
-    /// Takes a stored payment line back, as far as its key's lines hold its money and past nothing no further than the
-    /// key's other payment lines credit: what is missing went with a charge line that was deleted or given another
-    /// fee item or due date, and is not taken from anywhere. Nothing where it names no charge line.
+    /// Deals the payment line's money and records it. A line of an edit that was stored before, and names the key that
+    /// it named, pays first the charge lines that it was taken back off (`before`), as far as they have room, wherever
+    /// they stand now, and the rest by its key.
+    void apply(const Row& paymentLine, const SettlementMarks& marks = {}, const TakenBack& before = {});
+    /// Takes a stored payment line back: each charge line that it is recorded on gives back what the record says, and
+    /// the record goes. A line lowered by other means stops at nothing, or past nothing at what the other payments'
+    /// records put on it; what it holds beyond its records stays. A record whose charge line is gone is passed over.
     TakenBack reverse(const Row& paymentLine);
     /// Puts a payment line's money back where it was just taken back, with its key and amount as they were: on the
-    /// very lines that it came off. Applying it anew could move money from one line of its key to another, or past
-    /// what a line charges where the key holds reductions too.
+    /// very lines that it came off, and records it there again.
     void putBack(const Row& paymentLine, const TakenBack& takenBack);
     /// Then leaves on those lines the marks that `apply` leaves. A save marks its payment lines in their order, put
     /// back or applied, so that the last to reach a charge line marks it.
     void markPutBack(const Row& paymentLine, const TakenBack& takenBack, const SettlementMarks& marks = {});
-    /// Stores the changed charge lines, and the paid total of every slip that a payment line has reached.
+    /// Drops the records of the payment slip's lines that it no longer has: none for a slip that is deleted. What they
+    /// put on charge lines that stand must have been taken back.
+    void keepRecordsOnlyOf(const QString& paymentSlip, const std::set<QString>& paymentLines);
+    /// Stores the changed charge lines, the paid total of every slip that a payment line has reached, and the records
+    /// of the payment slips whose lines it has applied or taken back.
     void write(Transaction& tx);
 
 private:
+    struct Records {
+        bool read = false;
+        bool changed = false;
+        std::map<QString, std::vector<Placed>> byLine;
+        /// The payment lines in the order in which they were first recorded, so that they are stored in that order.
+        std::vector<QString> order;
+    };
+
     std::vector<Row*> linesNamedBy(const Row& paymentLine);
-    /// The charge line of the payment line's key with that row id; null if it has gone.
-    Row* lineOfKey(const Row& paymentLine, RowId id);
-    /// What the stored payment lines of the line's key credit, less what this ledger has taken back of them.
-    Decimal& creditedOn(const Row& paymentLine);
+    /// The charge line of that slip and identity, of any key; null if it has gone.
+    Row* lineById(const QString& slipNumber, const QString& id);
+    Records& recordsOf(const QString& paymentSlip, bool stored);
+    void record(const Row& paymentLine, Row& chargeLine, Decimal amount);
+    /// What all the payments' records put on the charge line, as stored and changed since; read on the first call for
+    /// the line's slip.
+    Decimal& recordedOn(const QString& slipNumber, const QString& id);
 
     const Reader& db_;
     std::map<QString, Rows> slips_;
     std::set<QString> reached_;
-    std::set<QString> creditRead_;
-    std::map<ChargeLineKey, Decimal> credited_;
+    std::map<QString, Records> records_;
+    std::set<QString> recordedRead_;
+    std::map<std::pair<QString, QString>, Decimal> recordedOn_;
 };
 
 /// Applies the lines of a new payment, in the caller's transaction.

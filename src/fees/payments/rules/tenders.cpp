@@ -4,8 +4,6 @@
 
 namespace kesta {
 
-const NumberColumn tillWaiver{"tillwaiver", 14, 4};
-
 void addUpTenders(Row& header)
 {
     header[paycharge.totpay] = header[paycharge.cashpay] + header[paycharge.checkpay] + header[paycharge.dispay] +
@@ -43,8 +41,16 @@ Decimal waiveTillRounding(Row& header, Decimal credited, int decimals)
     addUpTenders(header);
     const Decimal waived = tillRounding(credited, header[paycharge.totpay], decimals);
     header[paycharge.dispay] += waived;
+    header[paycharge.waived] += waived;
     addUpTenders(header);
     return waived;
+}
+
+void takeBackWaiver(Row& header)
+{
+    header[paycharge.dispay] -= header[paycharge.waived];
+    header[paycharge.waived] = 0;
+    addUpTenders(header);
 }
 
 void estimateClearingDate(Row& header)

@@ -21,12 +21,12 @@ Decimal dueAtTill(Decimal due, int decimals);
 /// The part of what the lines credit that the till could not take: what they credit beyond the tenders, where the
 /// tenders are just that credit cut down to the till's decimals; else nothing.
 Decimal tillRounding(Decimal credited, Decimal handed, int decimals);
-/// Waives that part as the payment's discount (`dispay`) and adds up the tenders, so that `totpay` is what the lines
-/// credit. Returns what was waived.
+/// Waives that part as the payment's discount (`dispay`), noting it in `waived`, and adds up the tenders, so that
+/// `totpay` is what the lines credit. Returns what was waived.
 Decimal waiveTillRounding(Row& header, Decimal credited, int decimals);
-/// Free column of a payment slip's header in memory: what the last save or spread of the slip waived as its discount,
-/// which the next one takes back before it waives anew. It is not stored: a slip read from storage has none.
-extern const NumberColumn tillWaiver;
+/// Takes the waiver that the slip stored, or that its last spread noted, off its discount, which leaves there what the
+/// clerk gave, and adds up the tenders.
+void takeBackWaiver(Row& header);
 /// The source of the payments that the console's charge-line payment writes, whose waiver is in the decimals of its
 /// amounts.
 inline constexpr const char* deskPaymentSource = "前檯繳費";
