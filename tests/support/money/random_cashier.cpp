@@ -566,6 +566,24 @@ RandomCashier::Result RandomCashier::save(Draft draft)
         const Row& header = stored.header;
         const bool asked = path != Path::Full || asksOverTotals(site_, stored);
         apart = asked && header[paycharge.totpay] != stored[paychai].sum(paychai.tpay);
+        // A typed amount goes first to the charge lines that its line's records name, whatever key they have now, and
+        // where its key names no line any more, all of it goes there: those lines are typed over too.
+        const std::set<ChargeLineKey> typedKeys = typedOverInStep;
+        for (const Row& line : stored[paychai]) {
+            const ChargeLineKey key = chargeKeyOf(line);
+            const auto ofKey = [&](const Row& charged) { return keyOfChargeLine(charged) == key; };
+            if (!typedKeys.contains(key) ||
+                std::ranges::any_of(tx.rows(from(chargei).where(chargei.tradeno == key.tradeno)), ofKey))
+                continue;
+            const Condition ofLine =
+                paychaic.cashino == header[paycharge.cashino] && paychaic.payline == line[paychai.lineid];
+            for (const Row& record : tx.rows(from(paychaic).where(ofLine))) {
+                const Condition named =
+                    chargei.tradeno == record[paychaic.tradeno] && chargei.lineid == record[paychaic.chargeline];
+                for (const Row& charged : tx.rows(from(chargei).where(named)))
+                    mayCreditPast(keyOfChargeLine(charged));
+            }
+        }
         beforeCommit(tx, slip.header, false);
     }
     // Even after a refusal, which must have left nothing behind.
