@@ -457,16 +457,31 @@ void RandomCashier::mayTakeBack(const Document& stored, const Rows* edited)
     std::map<ChargeLineKey, Decimal> less;
     for (const Row& line : stored[paychai])
         less[chargeKeyOf(line)] += line[paychai.tpay];
-    if (!edited) {
-        for (const auto& [key, amount] : less)
-            mayCreditPast(key);
-        return;
+    if (edited) {
+        for (const Row& line : *edited)
+            less[chargeKeyOf(line)] -= line[paychai.tpay];
     }
-    for (const Row& line : *edited)
-        less[chargeKeyOf(line)] -= line[paychai.tpay];
     for (const auto& [key, amount] : less) {
-        if (!amount.isZero())
-            mayCreditPast(key);
+        if (edited && amount.isZero())
+            continue;
+        mayCreditPast(key);
+        // What is taken back comes off the lines that the records name, whatever key they have now.
+        for (const Row& line : stored[paychai]) {
+            if (chargeKeyOf(line) == key)
+                mayCreditPastOnRecords(site_.db(), line);
+        }
+    }
+}
+
+void RandomCashier::mayCreditPastOnRecords(const Reader& db, const Row& paymentLine)
+{
+    const Condition ofLine =
+        paychaic.cashino == paymentLine[paychai.cashino] && paychaic.payline == paymentLine[paychai.lineid];
+    for (const Row& record : db.rows(from(paychaic).where(ofLine))) {
+        const Condition named =
+            chargei.tradeno == record[paychaic.tradeno] && chargei.lineid == record[paychaic.chargeline];
+        for (const Row& charged : db.rows(from(chargei).where(named)))
+            mayCreditPast(keyOfChargeLine(charged));
     }
 }
 
@@ -572,17 +587,9 @@ RandomCashier::Result RandomCashier::save(Draft draft)
         for (const Row& line : stored[paychai]) {
             const ChargeLineKey key = chargeKeyOf(line);
             const auto ofKey = [&](const Row& charged) { return keyOfChargeLine(charged) == key; };
-            if (!typedKeys.contains(key) ||
-                std::ranges::any_of(tx.rows(from(chargei).where(chargei.tradeno == key.tradeno)), ofKey))
-                continue;
-            const Condition ofLine =
-                paychaic.cashino == header[paycharge.cashino] && paychaic.payline == line[paychai.lineid];
-            for (const Row& record : tx.rows(from(paychaic).where(ofLine))) {
-                const Condition named =
-                    chargei.tradeno == record[paychaic.tradeno] && chargei.lineid == record[paychaic.chargeline];
-                for (const Row& charged : tx.rows(from(chargei).where(named)))
-                    mayCreditPast(keyOfChargeLine(charged));
-            }
+            if (typedKeys.contains(key) &&
+                std::ranges::none_of(tx.rows(from(chargei).where(chargei.tradeno == key.tradeno)), ofKey))
+                mayCreditPastOnRecords(tx, line);
         }
         beforeCommit(tx, slip.header, false);
     }
