@@ -166,6 +166,17 @@ TEST_P(SettingsScreens, AWizardOpensOnItsPageAndLogsItsSave)
         2);
 }
 
+TEST_P(SettingsScreens, ASiteProgramsTimeLimitIsTheWholeNumberOfSecondsTyped)
+{
+    clerk.open("setmark", {.page = 3});
+    for (const char* outside : {"0", "3601", ""})
+        clerk.type("[07]調整程式執行時間上限", outside).acknowledge("須在 1 至 3600 之間");
+    clerk.type("[07]調整程式執行時間上限", "90");
+    confirmSystem();
+    EXPECT_EQ(siteProgramTimeLimit(saved()), std::chrono::seconds(90));
+    EXPECT_EQ(clerk.open("setmark", {.page = 3}).text("[07]調整程式執行時間上限"), "90");
+}
+
 TEST_P(SettingsScreens, OnlyTheMonitorsColourCountsWithoutASave)
 {
     const auto pickRed = [&] {

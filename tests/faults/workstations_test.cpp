@@ -50,7 +50,9 @@ protected:
     QString logOf(int desk) const { return site.folder().temporary() + QString("/saves-%1.log").arg(desk); }
 
     /// Charges, pays, edits, deletes and now and then invoices at random, and does every other module's work that
-    /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. With
+    /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. Every sixteenth
+    /// step it runs the invoices, and once in every sixteen it checks a booking in: drawn, a check-in comes about once
+    /// in seventy steps, and the desks' walks, which turn with the others' timing, may all miss it. With
     /// `saysFirstStore` it says "stored" once its first step has stored something. Desks that work at once share
     /// `siteSeed`, which sets up the site's numbering. Returns the charge lines that the cashier typed amounts on.
     /// After each step it checks the invoice numbers, and it stops at the first fault that it finds, which it puts in
@@ -82,7 +84,7 @@ protected:
                     break;
                 continue;
             }
-            const auto [name, result] = cashier.step();
+            const auto [name, result] = step % 16 == 7 ? cashier.step("check in twice") : cashier.step();
             if (result != RandomCashier::Result::Idle)
                 log.stepEnded(result == RandomCashier::Result::Stored);
             if (saysFirstStore && result == RandomCashier::Result::Stored) {

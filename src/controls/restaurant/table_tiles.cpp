@@ -49,8 +49,8 @@ bool english(const Site& site)
 struct SummaryFile {
     explicit SummaryFile(const QString& path)
     {
-        const DbfTable table = readDbf(path);
-        for (const DbfField& field : table.fields) {
+        const DbfReader table(path);
+        for (const DbfField& field : table.fields()) {
             const ColumnType type = field.type == 'N' || field.type == 'F' || field.type == 'I' ? ColumnType::Number
                                     : field.type == 'D'                                         ? ColumnType::Date
                                     : field.type == 'L'                                         ? ColumnType::Flag
@@ -61,11 +61,11 @@ struct SummaryFile {
         for (const Column& column : columns)
             refs.push_back(column);
         rows.emplace(refs);
-        for (const auto& record : table.records) {
+        table.forEach([&](const QList<Value>& record) {
             Row& row = rows->add();
             for (int i = 0; i < int(columns.size()); ++i)
                 row.set(columns[i], columns[i].typed(record[i]));
-        }
+        });
     }
     const Column* column(const Column& like) const
     {

@@ -223,18 +223,20 @@ Rows read(const QString& path, const Columns& columns)
     Rows rows(columns);
     if (!QFileInfo::exists(path))
         return rows;
-    DbfTable table;
     try {
-        table = readDbf(path);
+        const DbfReader table(path);
+        std::vector<int> places;
+        for (const ColumnRef column : columns)
+            places.push_back(table.indexOf(column->name()));
+        table.forEach([&](const QList<Value>& record) {
+            Row& row = rows.add();
+            for (size_t index = 0; index < columns.size(); ++index) {
+                if (places[index] >= 0)
+                    row.set(*columns[index], columns[index]->typed(record[places[index]]));
+            }
+        });
     } catch (const Error&) {
-        return rows;
-    }
-    for (const auto& record : table.records) {
-        Row& row = rows.add();
-        for (const ColumnRef column : columns) {
-            if (const int at = table.indexOf(column->name()); at >= 0)
-                row.set(*column, column->typed(record[at]));
-        }
+        return Rows(columns);
     }
     return rows;
 }

@@ -66,6 +66,14 @@ struct Named {
     const char* ifBlank = "";
 };
 
+/// int from `least` to `most`, or `ifUnset` where anything else is stored.
+struct NamedNumber {
+    const char* name;
+    int least;
+    int most;
+    int ifUnset;
+};
+
 /// QString "#rrggbb"; stored as the number red + 256 * green + 65536 * blue.
 struct Colour {
     const char* name;

@@ -38,8 +38,8 @@ inline constexpr Switch operationLog{1, 104};
 inline constexpr Switch showSettingChanges{1, 107, '!'};
 inline constexpr Number transactionAttempts{1, 81, 3, 20};
 inline constexpr Number lookupAttempts{1, 101, 3}; ///< 0: no limit
-/// Seconds of its own time that a site program may run; a blank, 0 or anything but a number is the default.
-inline constexpr Named siteProgramSeconds{"_xprgseconds", 4, "60"};
+/// Seconds of its own time that a site program may run.
+inline constexpr NamedNumber siteProgramSeconds{"_xprgseconds", 1, 3600, 60};
 
 // The company
 inline constexpr Named companyTitle{"_xtitle", 60};

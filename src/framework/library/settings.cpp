@@ -258,6 +258,14 @@ QString Settings::operator[](setting::Named which) const
     return isBlank(text) ? QString(which.ifBlank) : text;
 }
 
+int Settings::operator[](setting::NamedNumber which) const
+{
+    // Kept as text, as the earlier versions wrote it.
+    bool isNumber = false;
+    const int number = values_.value(QLatin1String(which.name)).toVariant().toString().toInt(&isNumber);
+    return isNumber && number >= which.least && number <= which.most ? number : which.ifUnset;
+}
+
 QString Settings::operator[](setting::Colour which) const
 {
     const int number = values_.value(QLatin1String(which.name)).toInt();
@@ -296,6 +304,13 @@ void Settings::set(setting::Named which, const QString& text)
 {
     if (trimRight(text) != (*this)[which])
         setValue(which.name, trimRight(text));
+}
+
+void Settings::set(setting::NamedNumber which, int number)
+{
+    if (number < which.least || number > which.most)
+        throw Error(QString("%1 須在 %2 至 %3 之間").arg(which.name).arg(which.least).arg(which.most));
+    setValue(which.name, QString::number(number));
 }
 
 void Settings::set(setting::Colour which, const QString& colour)
@@ -364,10 +379,7 @@ bool Settings::setNamed(const QString& name, const QString& value)
 
 std::chrono::seconds siteProgramTimeLimit(const Settings& settings)
 {
-    bool isNumber = false;
-    const int seconds = settings[setting::siteProgramSeconds].toInt(&isNumber);
-    return std::chrono::seconds(isNumber && seconds > 0 ? seconds
-                                                        : QString(setting::siteProgramSeconds.ifBlank).toInt());
+    return std::chrono::seconds(settings[setting::siteProgramSeconds]);
 }
 
 } // namespace kesta

@@ -44,6 +44,7 @@ public:
     Decimal operator[](setting::Amount which) const;
     QString operator[](setting::Text which) const;
     QString operator[](setting::Named which) const;
+    int operator[](setting::NamedNumber which) const;
     QString operator[](setting::Colour which) const;
     template <class Enum>
     Enum operator[](setting::Choice<Enum> which) const
@@ -58,6 +59,8 @@ public:
     void set(setting::Amount which, Decimal amount);
     void set(setting::Text which, const QString& text);
     void set(setting::Named which, const QString& text);
+    /// Throws unless the number is within the setting's bounds.
+    void set(setting::NamedNumber which, int number);
     void set(setting::Colour which, const QString& colour);
     template <class Enum>
     void set(setting::Choice<Enum> which, Enum option)

@@ -190,6 +190,24 @@ Setting::Setting(QString caption, setting::Named which)
     };
 }
 
+Setting::Setting(QString caption, setting::NamedNumber which)
+{
+    make_ = [=](Screen& screen) {
+        const int digits = int(QString::number(which.most).size());
+        const Column& column = screen.ownColumn(which.name, ColumnType::Number, digits, 0);
+        const auto store = [which](Settings& settings, const Value& value) {
+            settings.set(which, value.toNumber().toInt());
+        };
+        const auto withinBounds = [&column, which](const Row& row) {
+            const Decimal number = row.value(column).toNumber();
+            return number < which.least || number > which.most
+                       ? Refusal{QString("W須在 %1 至 %2 之間").arg(which.least).arg(which.most)}
+                       : Verdict();
+        };
+        return Field{caption, boundColumn(screen, column, screen.settings()[which], store)}.check(withinBounds);
+    };
+}
+
 Setting::Setting(QString caption, setting::Number which)
 {
     make_ = [=](Screen& screen) { return numberField(screen, caption, which, 0); };

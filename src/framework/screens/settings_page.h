@@ -34,6 +34,8 @@ public:
     Setting(QString caption, setting::Switch which);
     Setting(QString caption, setting::Text which);
     Setting(QString caption, setting::Named which);
+    /// Takes only a whole number within the setting's bounds.
+    Setting(QString caption, setting::NamedNumber which);
     Setting(QString caption, setting::Number which);
     Setting(QString caption, setting::Amount which, int decimals);
     /// A list of the numbers from 0 to `most`.

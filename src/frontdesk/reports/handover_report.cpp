@@ -160,35 +160,42 @@ void addLineRows(const Reader& db, const HandoverCriteria& criteria, Rows& repor
     }
 }
 
-/// The stock program's table, or nothing when its file is missing.
-std::optional<DbfTable> stockTable(const QString& folder, const QString& name)
+/// The stock program's table, or nothing when its file is missing. Its records are walked as they are read, so that
+/// a table of any size costs what the report keeps of it.
+std::unique_ptr<DbfReader> stockTable(const QString& folder, const QString& name)
 {
     const QString path = QDir(folder).filePath(name + ".dbf");
     if (!QFileInfo::exists(path))
-        return std::nullopt;
-    return readDbf(path);
+        return nullptr;
+    return std::make_unique<DbfReader>(path);
 }
 
-Value field(const DbfTable& table, const QList<Value>& record, const char* name)
+Value field(const DbfReader& table, const QList<Value>& record, const char* name)
 {
     const int at = table.indexOf(QString::fromLatin1(name));
     return at < 0 ? Value() : record[at];
 }
 
-Decimal amountOf(const DbfTable& table, const QList<Value>& record, const char* name)
+Decimal amountOf(const DbfReader& table, const QList<Value>& record, const char* name)
 {
     return field(table, record, name).toNumber();
 }
 
-QString textOf(const DbfTable& table, const QList<Value>& record, const char* name)
+QString textOf(const DbfReader& table, const QList<Value>& record, const char* name)
 {
     return field(table, record, name).toString().trimmed();
 }
 
-bool onDay(const DbfTable& table, const QList<Value>& record, const char* name, Date day)
+bool onDay(const DbfReader& table, const QList<Value>& record, const char* name, Date day)
 {
     return field(table, record, name).toDate() == day;
 }
+
+/// What a sale's lines of goods come to in the report.
+struct SoldGoods {
+    QStringList names;
+    Decimal quantity;
+};
 
 void addStockRows(const Reader& db, const Settings& settings, const HandoverCriteria& criteria, Rows& report)
 {
@@ -203,23 +210,33 @@ void addStockRows(const Reader& db, const Settings& settings, const HandoverCrit
         return;
     const QString from = trimmedText(criteria.shifts.from);
     const QString to = trimmedText(criteria.shifts.to);
-    std::vector<const QList<Value>*> sales;
-    for (const auto& sale : outp->records) {
+    std::vector<QList<Value>> sales;
+    std::map<QString, SoldGoods> goodsOfSales;
+    outp->forEach([&](const QList<Value>& sale) {
         const QString shift = textOf(*outp, sale, "schno");
         if (onDay(*outp, sale, "tradedate", criteria.day) && shift >= from && shift <= to &&
-            amountOf(*outp, sale, "outmark") != 1)
-            sales.push_back(&sale);
-    }
-    std::stable_sort(sales.begin(), sales.end(), [&](const auto* a, const auto* b) {
-        return textOf(*outp, *a, "tradeno") < textOf(*outp, *b, "tradeno");
+            amountOf(*outp, sale, "outmark") != 1) {
+            sales.push_back(sale);
+            goodsOfSales.try_emplace(textOf(*outp, sale, "tradeno"));
+        }
     });
-    for (const auto* sale : sales) {
-        const auto amount = [&](const char* name) { return amountOf(*outp, *sale, name); };
+    std::ranges::stable_sort(sales, {}, [&](const QList<Value>& sale) { return textOf(*outp, sale, "tradeno"); });
+    opitem->forEach([&](const QList<Value>& line) {
+        const auto sold = goodsOfSales.find(textOf(*opitem, line, "tradeno"));
+        if (sold == goodsOfSales.end() || !onDay(*opitem, line, "tradedate", criteria.day))
+            return;
+        const QString name = db.lookUp(goods.goodname, goods.goodno == textOf(*opitem, line, "goodno"));
+        if (!name.isEmpty())
+            sold->second.names += name;
+        sold->second.quantity += amountOf(*opitem, line, "tradeqty");
+    });
+    for (const QList<Value>& sale : sales) {
+        const auto amount = [&](const char* name) { return amountOf(*outp, sale, name); };
         Row& row = report.add();
         row[tpay] = amount("moneypay") + amount("discount");
-        row[schno] = textOf(*outp, *sale, "schno");
+        row[schno] = textOf(*outp, sale, "schno");
         row[insource] = stockSource;
-        row[ctmno] = textOf(*outp, *sale, "ctmno");
+        row[ctmno] = textOf(*outp, sale, "ctmno");
         row[ctmname] = memberName(db, row[ctmno]);
         row[cashpay] = amount("cashpay") - amount("retcash");
         row[discount] = amount("discount");
@@ -233,23 +250,13 @@ void addStockRows(const Reader& db, const Settings& settings, const HandoverCrit
                       amount("othpay1") + amount("othpay2") + amount("debtamt");
         row[checkpay] = amount("ckpay");
         row[debtamt] = amount("debtamt");
-        QStringList names;
-        Decimal quantity;
-        const QString number = textOf(*outp, *sale, "tradeno");
-        for (const auto& line : opitem->records) {
-            if (!onDay(*opitem, line, "tradedate", criteria.day) || textOf(*opitem, line, "tradeno") != number)
-                continue;
-            const QString name = db.lookUp(goods.goodname, goods.goodno == textOf(*opitem, line, "goodno"));
-            if (!name.isEmpty())
-                names += name;
-            quantity += amountOf(*opitem, line, "tradeqty");
-        }
-        row[clsnote] = cutToWidth(names.join(','), 100);
-        row[tickqty] = quantity;
+        const SoldGoods& sold = goodsOfSales.at(textOf(*outp, sale, "tradeno"));
+        row[clsnote] = cutToWidth(sold.names.join(','), 100);
+        row[tickqty] = sold.quantity;
     }
-    for (const auto& receipt : preout->records) {
+    preout->forEach([&](const QList<Value>& receipt) {
         if (!onDay(*preout, receipt, "datadate", criteria.day))
-            continue;
+            return;
         Row& row = report.add();
         row[tpay] = amountOf(*preout, receipt, "preamt");
         row[insource] = stockSource;
@@ -258,10 +265,10 @@ void addStockRows(const Reader& db, const Settings& settings, const HandoverCrit
         row[clsnote] = "預收款項";
         row[cashpay] = amountOf(*preout, receipt, "preamt") - amountOf(*preout, receipt, "chkpay");
         row[checkpay] = amountOf(*preout, receipt, "chkpay");
-    }
-    for (const auto& back : outback->records) {
+    });
+    outback->forEach([&](const QList<Value>& back) {
         if (!onDay(*outback, back, "tradedate", criteria.day))
-            continue;
+            return;
         Row& row = report.add();
         row[tpay] = amountOf(*outback, back, "tamount");
         row[insource] = stockSource;
@@ -270,7 +277,7 @@ void addStockRows(const Reader& db, const Settings& settings, const HandoverCrit
         row[clsnote] = "退貨款項";
         row[othpay] = -amountOf(*outback, back, "tamount");
         row[backpay] = amountOf(*outback, back, "tamount");
-    }
+    });
 }
 
 Rows totalled(Rows report, bool linked)

@@ -52,24 +52,35 @@ QString freeSerial(const Reader& db, Level level)
     throw Error("地址序號已用完");
 }
 
+/// The places in the file of the character fields of those names; nothing unless it has them all.
+std::optional<std::vector<int>> placesOf(const DbfReader& file, const Columns& wanted)
+{
+    std::vector<int> places;
+    for (const ColumnRef& column : wanted) {
+        places.push_back(file.indexOf(column->name()));
+        if (places.back() < 0 || file.fields()[places.back()].type != 'C')
+            return std::nullopt;
+    }
+    return places;
+}
+
+const Refusal wrongFile{"W所選擇的匯入檔格式不正確，請確認"};
+
 /// The file's character fields of those names; it is refused unless it has them all.
 Outcome<Rows> readTexts(const QString& path, const Columns& wanted)
 {
     if (!QFileInfo(path).isFile())
         return Refusal{"W找不到檔案"};
-    const DbfTable file = readDbf(path);
-    std::vector<int> places;
-    for (const ColumnRef& column : wanted) {
-        places.push_back(file.indexOf(column->name()));
-        if (places.back() < 0 || file.fields[places.back()].type != 'C')
-            return Refusal{"W所選擇的匯入檔格式不正確，請確認"};
-    }
+    const DbfReader file(path);
+    const auto places = placesOf(file, wanted);
+    if (!places)
+        return wrongFile;
     Rows rows(wanted);
-    for (const QList<Value>& record : file.records) {
+    file.forEach([&](const QList<Value>& record) {
         Row& row = rows.add();
         for (size_t index = 0; index < wanted.size(); ++index)
-            row.set(*wanted[index], record[places[index]]);
-    }
+            row.set(*wanted[index], record[(*places)[index]]);
+    });
     return rows;
 }
 
@@ -174,17 +185,24 @@ Verdict buildAddressTree(const QString& nationalTable, const QString& exchangeTa
 
 Verdict importAddressTree(Database& db, const QString& exchangeTable, const Progress& progress)
 {
-    const auto nodes = readTexts(exchangeTable, addr.columns());
-    if (nodes.refused())
-        return nodes.refusal();
+    if (!QFileInfo(exchangeTable).isFile())
+        return Refusal{"W找不到檔案"};
+    // Each node is stored as it is read, so that a table of any size costs a node.
+    const DbfReader file(exchangeTable);
+    const Columns& wanted = addr.columns();
+    const auto places = placesOf(file, wanted);
+    if (!places)
+        return wrongFile;
     Transaction tx(db);
     tx.remove(addr, {});
-    for (int done = 0; const Row& read : *nodes) {
+    int done = 0;
+    file.forEach([&](const QList<Value>& record) {
         Row node(addr);
-        node.copyFrom(read);
+        for (size_t index = 0; index < wanted.size(); ++index)
+            node.set(*wanted[index], record[(*places)[index]]);
         tx.insert(node);
-        progress(++done, nodes->size());
-    }
+        progress(++done, file.records());
+    });
     tx.commit();
     return {};
 }

@@ -99,56 +99,107 @@ bool writeTable(DBFHandle file, const Rows& rows)
     return true;
 }
 
-} // namespace
-
-int DbfTable::indexOf(QStringView name) const
+int indexIn(const std::vector<DbfField>& fields, QStringView name)
 {
     const auto found = std::ranges::find(fields, name.toString().toLower(), &DbfField::name);
     return found == fields.end() ? -1 : int(found - fields.begin());
 }
 
-DbfTable readDbf(const QString& path)
-{
-    const ScratchFile copy("table.dbf");
-    copy.write(readBoundedFile(path));
-    const Handle file(DBFOpen(copy.nativePath(), "rb"), DBFClose);
-    DbfTable table{file ? fieldsOf(file.get()) : std::vector<DbfField>()};
-    int usedLength = 1;
-    for (const DbfField& field : table.fields)
-        usedLength += field.width;
-    if (table.fields.empty() || usedLength > file->nRecordLength)
-        throw fileError("無法讀取檔案", path, "不是 DBF 資料表，或已損壞");
+} // namespace
 
-    // Whether the texts are UTF-8 is known only once every record has been seen, so the file is read twice rather
-    // than held in memory in between.
-    const auto eachLive = [&](const std::function<void(int number, const QByteArrayList& cells)>& visit) {
+int DbfTable::indexOf(QStringView name) const
+{
+    return indexIn(fields, name);
+}
+
+struct DbfReader::Open {
+    QString path;
+    ScratchFile copy{"table.dbf"};
+    Handle file{nullptr, DBFClose};
+    std::vector<DbfField> fields;
+    bool utf8 = true;
+    qsizetype records = 0;
+
+    /// Each record not marked deleted, as the bytes of its fields.
+    void eachLive(const std::function<void(int number, const QByteArrayList& cells)>& visit) const
+    {
         for (int number = 1; number <= DBFGetRecordCount(file.get()); ++number) {
             const char* record = DBFReadTuple(file.get(), number - 1);
             if (!record)
                 throw lineError(path, number, "檔案不完整");
             if (record[0] != deletedMark)
-                visit(number, split(record, table.fields));
+                visit(number, split(record, fields));
         }
-    };
-    bool utf8 = true;
+    }
+};
+
+DbfReader::DbfReader(const QString& path) : open_(std::make_unique<Open>())
+{
+    Open& open = *open_;
+    open.path = path;
+    requireBoundedSize(path);
+    open.copy.copy(path);
+    open.file.reset(DBFOpen(open.copy.nativePath(), "rb"));
+    if (open.file)
+        open.fields = fieldsOf(open.file.get());
+    int usedLength = 1;
+    for (const DbfField& field : open.fields)
+        usedLength += field.width;
+    if (open.fields.empty() || usedLength > open.file->nRecordLength)
+        throw fileError("無法讀取檔案", path, "不是 DBF 資料表，或已損壞");
+
+    // Whether the texts are UTF-8 is known only once every record has been seen, so the file is read twice rather
+    // than held in memory in between.
     qint64 cells = 0;
-    eachLive([&](int, const QByteArrayList& record) {
+    open.eachLive([&](int, const QByteArrayList& record) {
+        ++open.records;
         cells += record.size();
         if (cells > sheetBounds::mostCells)
             throw fileError("無法讀取檔案", path,
                             QString("超過 %1 萬個欄位值，檔案過大或已損壞").arg(sheetBounds::mostCells / 10'000));
-        for (int index = 0; utf8 && index < record.size(); ++index)
-            utf8 = table.fields[index].type != 'C' || isUtf8(record[index]);
+        for (int index = 0; open.utf8 && index < record.size(); ++index)
+            open.utf8 = open.fields[index].type != 'C' || isUtf8(record[index]);
     });
-    eachLive([&](int number, const QByteArrayList& cells) {
-        QList<Value>& record = table.records.emplace_back();
-        for (const DbfField& field : table.fields) {
-            const auto value = valueOf(field, cells[record.size()], utf8);
+}
+
+DbfReader::~DbfReader() = default;
+
+const std::vector<DbfField>& DbfReader::fields() const
+{
+    return open_->fields;
+}
+
+int DbfReader::indexOf(QStringView name) const
+{
+    return indexIn(open_->fields, name);
+}
+
+qsizetype DbfReader::records() const
+{
+    return open_->records;
+}
+
+void DbfReader::forEach(const std::function<void(const QList<Value>& record)>& take) const
+{
+    const Open& open = *open_;
+    open.eachLive([&](int number, const QByteArrayList& cells) {
+        QList<Value> record;
+        for (const DbfField& field : open.fields) {
+            const auto value = valueOf(field, cells[record.size()], open.utf8);
             if (!value)
-                throw lineError(path, number, QString("欄位 %1 的內容不正確").arg(field.name));
+                throw lineError(open.path, number, QString("欄位 %1 的內容不正確").arg(field.name));
             record += *value;
         }
+        take(record);
     });
+}
+
+DbfTable readDbf(const QString& path)
+{
+    const DbfReader reader(path);
+    DbfTable table{reader.fields()};
+    table.records.reserve(reader.records());
+    reader.forEach([&](const QList<Value>& record) { table.records.push_back(record); });
     return table;
 }
 

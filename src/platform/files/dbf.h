@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace kesta {
@@ -26,7 +28,28 @@ struct DbfTable {
     int indexOf(QStringView name) const;
 };
 
-/// Text is UTF-8 when all of it is valid as that, else Big5. A damaged file throws an Error that names it.
+/// A table read a record at a time, so that it costs a record, not the table. Text is UTF-8 when all of it is valid as
+/// that, else Big5. A damaged file, or one past sheetBounds::mostCells values, throws an Error that names it.
+class DbfReader {
+public:
+    /// Reads the fields, and looks through the records once for their texts and their number.
+    explicit DbfReader(const QString& path);
+    ~DbfReader();
+
+    const std::vector<DbfField>& fields() const;
+    /// The place of the field of that name, in any case; -1 if there is none.
+    int indexOf(QStringView name) const;
+    /// Of those not marked deleted.
+    qsizetype records() const;
+    /// Hands on each record not marked deleted in turn, its texts without trailing blanks.
+    void forEach(const std::function<void(const QList<Value>& record)>& take) const;
+
+private:
+    struct Open;
+    std::unique_ptr<Open> open_;
+};
+
+/// Holds every record at once, so it is for files known to be small.
 DbfTable readDbf(const QString& path);
 /// Replaces the file in one step, with Big5 text and a field for each column. The format cuts names to 10 characters
 /// and texts to 254 bytes.

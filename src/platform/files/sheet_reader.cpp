@@ -27,9 +27,14 @@ SheetLines collected(const std::function<void(const TakeLine&)>& read)
 
 QByteArray readBoundedFile(const QString& path)
 {
+    requireBoundedSize(path);
+    return readFile(path);
+}
+
+void requireBoundedSize(const QString& path)
+{
     if (QFileInfo(path).size() > sheetBounds::mostFileBytes)
         throw sheetTooLarge(path, QString("超過 %1 MB").arg(sheetBounds::mostFileBytes >> 20));
-    return readFile(path);
 }
 
 SheetLines readSheet(const QString& path)

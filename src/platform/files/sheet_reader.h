@@ -62,6 +62,8 @@ void readFixedWidth(const QString& path, const std::vector<int>& widths, const T
 
 /// The file's bytes; one past sheetBounds::mostFileBytes is refused unread.
 QByteArray readBoundedFile(const QString& path);
+/// Refuses a file past sheetBounds::mostFileBytes.
+void requireBoundedSize(const QString& path);
 /// The wording of a fault in a line, also for those who check the cells.
 Error lineError(const QString& path, int line, const QString& cause);
 

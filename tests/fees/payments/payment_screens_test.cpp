@@ -109,6 +109,38 @@ TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
     EXPECT_EQ(stored({chargeb.paymark}) + stored({cash.tradeno}) + stored({paycharge.cashino}), "1 / 1");
 }
 
+/// A save shows the slip as it was stored, with each line's charge line as the save left it: as the slip shows
+/// reopened, after a new slip and after an edit that closes one line short and pays another of its key.
+TEST_P(PaymentScreens, ASavedSlipShowsWhatReopeningItShows)
+{
+    const auto shown = [this] {
+        QStringList boxes;
+        for (const QString box : {"繳款單號", "繳款日期", "會員名稱", "未繳", "本次收現", "期　　票", "折　　讓",
+                                  "退　　款", "刷　　卡", "小計", "稅金", "應沖總計", "沖帳總計", "付款方式"})
+            boxes += clerk.text(box);
+        for (const QString caption : {"收費單號", "科目代號", "應收金額", "目前未收", "本次沖帳", "結案", "結案說明"})
+            boxes += column(caption);
+        boxes += "繳費合計 " + clerk.text("繳費合計") + " 應繳總計 " + clerk.text("應繳總計");
+        return boxes.join(" | ");
+    };
+    const auto reopened = [&] {
+        clerk.press("closebtn").open("paycharge2");
+        return shown();
+    };
+    takeMixedPayment();
+    QString afterSave = shown();
+    EXPECT_EQ(afterSave, reopened());
+
+    raiseCharge("C2", "M1", {{"A", 300}, {"A", 200}});
+    clerk.press("修改").press("代未繳單").answer("是否刪除重新抓入", Answer::Yes).press("確定");
+    clerk.typeCell(0, "本次沖帳", "250").typeCell(0, "結案", "V").typeCell(1, "本次沖帳", "200");
+    clerk.type("本次收現", "250").type("期　　票", "0").type("折　　讓", "0").type("刷　　卡", "0");
+    clerk.press("存檔");
+    afterSave = shown();
+    EXPECT_EQ(afterSave, reopened());
+    EXPECT_EQ(paid(), "0 0 0 250* 200*");
+}
+
 TEST_P(PaymentScreens, TheLinesFiguresFollowTheirChargeLinesOnceTheClerkActsOrAnythingIsWritten)
 {
     raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});

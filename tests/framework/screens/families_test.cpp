@@ -745,7 +745,7 @@ TEST_P(Families, EnglishAndSitePrograms)
 
 TEST_P(Families, ASiteProgramPastItsOwnTimeIsStoppedAndTheScreenOpensAllTheSame)
 {
-    site.settings().set(setting::siteProgramSeconds, "1");
+    site.settings().set(setting::siteProgramSeconds, 1);
     const QString program = site.folder().programs() + "/Scr_staff.js";
     writeFile(program, "ooKey.salesname_label.text = '名字';\nwhile (true) {}");
     QElapsedTimer timer;

@@ -51,7 +51,7 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
 TEST(ScriptLibrary, AProgramStoppedInsideATransactionLeavesNothingOfIt)
 {
     TestSite test;
-    test.site.settings().set(setting::siteProgramSeconds, "1");
+    test.site.settings().set(setting::siteProgramSeconds, 1);
     ScriptEngine engine;
     defineLibrary(engine, test.site);
     {

@@ -77,6 +77,16 @@ QByteArray lastColumnInEachRow(int rows)
     return readFile(folder.filePath("a.xlsx"));
 }
 
+/// The sample workbook, saved by a spreadsheet program, whose sheet claims to reach that far.
+QByteArray xlsReaching(quint32 rows, quint16 columns)
+{
+    QByteArray book = readFile(QStringLiteral(SAMPLE_FOLDER "/goods.xls"));
+    const qsizetype dimensions = book.indexOf(QByteArray::fromHex("00020e00")) + 4;
+    qToLittleEndian(rows, book.data() + dimensions + 4);
+    qToLittleEndian(columns, book.data() + dimensions + 10);
+    return book;
+}
+
 /// A table of one-character fields, as many records as asked.
 QByteArray dbfOf(int fields, int records)
 {
@@ -100,7 +110,7 @@ protected:
     void readAsImported(const QString& path, int widths = 0)
     {
         const TakeLine keepFew = [this](SheetLine line) { kept_.push_back(line.cells.mid(0, 5)); };
-        if (path.endsWith(".xlsx"))
+        if (path.contains(".xls"))
             readWorkbook(path, keepFew);
         else if (widths > 0)
             readFixedWidth(path, std::vector<int>(widths, 10), keepFew);
@@ -127,6 +137,9 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
          "解壓縮後超過檔案的 100 倍"},
         {"c.xlsx", workbookOf("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>", "x", 400 * megabyte, "</t>"), 0,
          "有超過 1 MB 不分段的內容"},
+        {"a.xls", xlsReaching(65'536, 256), 0, "解壓縮後超過檔案的 100 倍"},
+        {"b.xls", xlsReaching(0xFFFF'FFFF, 0xFFFF), 0, "超過 2000 萬個儲存格，檔案過大或已損壞"},
+        {"c.xls", xlsReaching(4'096, 256), 0, nullptr},
         {"a.csv", commas, 0, "a.csv 第 1 行：超過 16384 欄"},
         {"b.csv", commaLines, 0, "超過 2000 萬個儲存格"},
         {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "超過 2000 萬個儲存格"},
@@ -155,19 +168,32 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         kept_.clear();
     }
 
-    const QByteArray table = dbfOf(250, 81'000);
-    std::optional<Error> refused;
-    const auto peak = peakGrowthOf([&] {
-        try {
-            readDbf(fileWith("a.dbf", table));
-        } catch (const Error& failure) {
-            refused = failure;
+    // A table is walked a record at a time, up to the bound on values.
+    for (const int records : {79'000, 81'000}) {
+        SCOPED_TRACE(records);
+        const QByteArray table = dbfOf(250, records);
+        const QString path = fileWith("a.dbf", table);
+        std::optional<Error> refused;
+        qsizetype walked = 0;
+        const auto peak = peakGrowthOf([&] {
+            try {
+                DbfReader(path).forEach([&](const QList<Value>& record) { walked += record.size() == 250; });
+            } catch (const Error& failure) {
+                refused = failure;
+            }
+        });
+        if (records * 250 > sheetBounds::mostCells) {
+            ASSERT_TRUE(refused);
+            EXPECT_THAT(refused->message().toStdString(), testing::HasSubstr("a.dbf：超過 2000 萬個欄位值"));
+            EXPECT_EQ(walked, 0);
+        } else {
+            EXPECT_FALSE(refused) << refused->what();
+            EXPECT_EQ(walked, records);
         }
-    });
-    ASSERT_TRUE(refused);
-    EXPECT_THAT(refused->message().toStdString(), testing::HasSubstr("a.dbf：超過 2000 萬個欄位值"));
-    if (peak)
-        EXPECT_LT(*peak, 4 * table.size() + 16 * megabyte);
+        // Neither the table nor the file is ever held whole.
+        if (peak)
+            EXPECT_LT(*peak, 16 * megabyte);
+    }
     EXPECT_EQ(readDbf(fileWith("b.dbf", dbfOf(250, 2))).records.size(), 2u);
 
     // Too large to be read at all.

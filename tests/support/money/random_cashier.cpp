@@ -174,11 +174,24 @@ RandomCashier::Step RandomCashier::step()
     for (const Extra& extra : extras)
         extraLots.insert(extraLots.end(), extra.weight, &extra);
     const int drawn = below(int(lots.size() + extraLots.size()));
-    const bool isExtra = drawn >= int(lots.size());
-    const QString name = isExtra ? extraLots[drawn - lots.size()]->name : QString(lots[drawn]->name);
+    if (drawn >= int(lots.size()))
+        return run(extraLots[drawn - lots.size()]->name, [&] { return extraLots[drawn - lots.size()]->run(random_); });
+    return run(lots[drawn]->name, [&] { return (this->*lots[drawn]->run)(); });
+}
+
+RandomCashier::Step RandomCashier::step(const QString& extra)
+{
+    const auto found = std::ranges::find(extras, extra, &Extra::name);
+    if (found == extras.end())
+        throw std::logic_error("no extra step " + extra.toStdString());
+    return run(extra, [&] { return found->run(random_); });
+}
+
+RandomCashier::Step RandomCashier::run(const QString& name, const std::function<Result()>& operation)
+{
     typedOverInStep.clear();
     try {
-        return {name, isExtra ? extraLots[drawn - lots.size()]->run(random_) : (this->*lots[drawn]->run)()};
+        return {name, operation()};
     } catch (const WriteError&) {
         return {name, Result::Failed};
     }

@@ -39,6 +39,9 @@ public:
     /// series has given out meets it only where the two are set up apart.
     RandomCashier(Site& site, quint32 seed, std::optional<quint32> siteSeed = std::nullopt);
     Step step();
+    /// The extra step of that name, run at once as `step` runs it when it draws it: a walk that must do that work
+    /// whatever its draws do takes it so.
+    Step step(const QString& extra);
 
     /// Told of the charge or payment slip that a step is about to store or delete, inside the step's transaction and
     /// before its commit, so that a test can keep a ledger of what each reported save left.
@@ -90,6 +93,8 @@ public:
 
 private:
     enum class Path { Full, Checkout, Plain };
+    /// Runs a step's operation, a WriteError counting as its failure.
+    Step run(const QString& name, const std::function<Result()>& operation);
     struct Draft {
         Document slip;
         Path path;

@@ -596,7 +596,6 @@ void BareList::fitColumns(const std::vector<QStringList>& rows)
 BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty)
     : window_(std::make_unique<GroundWindow>()), gridLines_(shape.gridLines)
 {
-    static_cast<GroundWindow*>(window_.get())->dimmed = shape.dimmedGround;
     installTheme();
     window_->resize(1366, 700);
     QWidget* host = window_.get();
@@ -780,9 +779,41 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
         if (gridLines_ && tables_[table]->model()->rowCount() > 0)
             tables_[table]->setCurrentIndex(tables_[table]->model()->index(0, 0));
     }
+    if (first && shade_)
+        shade_->show();
     if (first)
         window_->show();
+    if (first && shade_ && !boxes_.isEmpty())
+        boxes_.front()->setFocus();
     paintChanges();
+}
+
+void BareScreen::over(QWidget& window, const QRect& frame, const QString& caption)
+{
+    // The shade is a sibling under the screen, not its parent: Qt paints a widget beneath only where no opaque
+    // sibling in front covers it, so that the window is painted again around the screen alone.
+    auto* shade = new GroundWindow;
+    shade->dimmed = true;
+    shade->setParent(&window);
+    shade->setGeometry(window.rect());
+    shade_.reset(shade);
+    window_->setParent(&window);
+    window_->setGeometry(frame);
+    window_->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* column = static_cast<QVBoxLayout*>(window_->layout());
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    auto* title = new QLabel(caption);
+    title->setTextFormat(Qt::PlainText);
+    title->setFixedHeight(30);
+    title->setIndent(11);
+    title->setAutoFillBackground(true);
+    QPalette colours = title->palette();
+    colours.setColor(QPalette::Window, colour::accentDark);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(colours);
+    setBold(*title);
+    column->insertWidget(0, title);
 }
 
 void BareScreen::step(const QStringList& texts, const QList<bool>& checked)

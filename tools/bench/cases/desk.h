@@ -243,8 +243,6 @@ struct ScreenShape {
     /// The widgets on a panel that fills its own background, as a screen in the workspace is: a repaint of the window
     /// then keeps the panel's pixels, and only what changed on it is painted again, as on the screen.
     bool panel = false;
-    /// The window's ground dimmed as it is painted, as the workspace is under a screen that comes up as a dialog.
-    bool dimmedGround = false;
     /// Flat tools are a board's tiles, which draw no panel: of this size, and so many in a line. Others are the
     /// screen's bar, each button as wide as its caption asks.
     QSize toolSize = {64, 48};
@@ -286,6 +284,11 @@ public:
     /// it goes from editing to browsing and back: a list shorter than its widgets leaves the rest as they are, and
     /// only the widgets whose state changes are set, to be painted again with the next `show` or `step`.
     void enable(const QList<bool>& tools, const QList<bool>& typedBoxes = {}, const QList<bool>& buttons = {});
+    /// Before the first `show`, of a screen of a panel: it comes up over that window, already painted, as a screen
+    /// that the workspace shows as a dialog, its panel in the frame at that place under a title of the caption, and
+    /// the window's painting dimmed around it by a translucent fill, as the shade dims the screens under a dialog. Its
+    /// first box takes the focus from the window. The screen goes before the window does.
+    void over(QWidget& window, const QRect& frame, const QString& caption);
 
 private:
     std::unique_ptr<QWidget> window_;
@@ -298,6 +301,8 @@ private:
     QList<class QAbstractButton*> checks_;
     std::vector<QTableView*> tables_;
     bool gridLines_ = false;
+    /// Under the screen that comes up over a window.
+    std::unique_ptr<QWidget> shade_;
 };
 
 /// Where a picker comes up on the workspace and what its title says.

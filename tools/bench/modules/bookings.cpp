@@ -2,6 +2,12 @@
 
 #include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
+#include "framework/library/settings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kesta {
 
@@ -111,9 +117,76 @@ double checkIn(Desk& desk, int)
     return ms;
 }
 
+/// The board as the check-in finds it, made and painted before the clock by Qt alone: the workspace's ground, and on
+/// it the board's frame at its place, its title, its list of the day's bookings with the first current and the focus
+/// in it, and the buttons of its foot. Its boxes of the criteria and the quick booking, which the attendance covers
+/// whole, are left out.
+std::unique_ptr<QWidget> bareBoard(Bare& bare, const QString& today, const QColor& form)
+{
+    installTheme();
+    auto window = std::make_unique<QWidget>();
+    window->resize(1366, 700);
+    const auto filled = [](QWidget& widget, const QColor& colour) {
+        QPalette colours = widget.palette();
+        colours.setColor(QPalette::Window, colour);
+        widget.setPalette(colours);
+        widget.setAutoFillBackground(true);
+    };
+    filled(*window, colour::workspace);
+    auto* frame = new QWidget(window.get());
+    frame->setGeometry(QRect(QPoint(69, 16), QPoint(1295, 674)));
+    filled(*frame, colour::accentDark);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(1, 0, 1, 1);
+    column->setSpacing(0);
+    auto* title = new QLabel("會員未繳明細資料");
+    title->setFixedHeight(30);
+    title->setIndent(11);
+    setBold(*title);
+    setTextColour(*title, Qt::white);
+    column->addWidget(title);
+    auto* body = new QWidget;
+    filled(*body, form);
+    column->addWidget(body);
+    auto* inside = new QVBoxLayout(body);
+    inside->setContentsMargins(14, 10, 14, 10);
+    inside->addStretch();
+    QTableView* list = bareTable(
+        {"預約日期", "會員代號", "會員名稱", "時段代號", "起迄時間", "教師名稱", "報到", "設備名稱", "課程名稱"});
+    list->setFixedHeight(211);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    inside->addWidget(list);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(new QPushButton(icon("how_to_reg", colour::accent), "上課報到(N)"));
+    foot->addStretch();
+    foot->addWidget(new QPushButton(icon("exit_to_app", colour::accent), "結束作業(C)"));
+    inside->addLayout(foot);
+    std::vector<QStringList> rows;
+    for (QStringList& row :
+         bare.query(QString("SELECT b.bodate, b.ctmno, m.ctmname, b.tsecno, t.begsec || '~' || t.endsec, s.salesname, "
+                            "'報到', '', j.schjname FROM co.boclass b LEFT JOIN co.schjob j ON %1 = %2 "
+                            "LEFT JOIN co.timesec t ON %3 = %4 LEFT JOIN kd.ctm m ON %5 = %6 "
+                            "LEFT JOIN kd.sales s ON %7 = %8 WHERE b.bodate = ? ORDER BY %9")
+                        .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("b", boclass.schjno),
+                             bare.keyOf("t", timesec.tsecno), bare.keyOf("b", boclass.tsecno),
+                             bare.keyOf("m", ctm.ctmno), bare.keyOf("b", boclass.ctmno), bare.keyOf("s", sales.salesno),
+                             bare.keyOf("b", boclass.tsalesno), bare.keyOf("b", boclass.tradeno)),
+                    {today})) {
+        row[0] = shownDate(row[0]);
+        rows.push_back(std::move(row));
+    }
+    showRows(list, std::move(rows));
+    window->show();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    list->setFocus();
+    paintChanges();
+    return window;
+}
+
 /// The same by the engine's library alone: the booking on its number's index, with its course, slot, member and
 /// teacher on theirs, the attendances' last number on its index, and a new window of the attendance screen's boxes
-/// and its empty table of fee lines, filled and painted.
+/// and its empty table of fee lines, filled and painted at the attendance's place over the board, which is dimmed
+/// around it.
 Repetition bareCheckIn(const SitePlace& place)
 {
     const ScreenShape attendance{.boxes = 29,
@@ -122,10 +195,12 @@ Repetition bareCheckIn(const SitePlace& place)
                                  .labels = 37,
                                  .memos = 1,
                                  .tables = {{"科目代號", "科目名稱", "數量", "單價", "金額", "備註"}},
-                                 .dimmedGround = true};
+                                 .panel = true};
     barIcon();
     std::shared_ptr<Bare> connection = Bare::open(place);
-    const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
+    Workstation desk(place.folder);
+    const QString today = desk.site.today().toQDate().toString("yyyy-MM-dd");
+    const QColor form(QString(desk.site.settings()[setting::formColour]));
     const auto first = connection->query(QString("SELECT tradeno FROM co.boclass WHERE bodate = ? ORDER BY %1 LIMIT 1")
                                              .arg(connection->sortKey("tradeno")),
                                          {today});
@@ -136,10 +211,11 @@ Repetition bareCheckIn(const SitePlace& place)
     // finds them in a window of the same shape made, painted empty and put away before its first clock, as the
     // lists' floors do.
     BareScreen(attendance, false).show({}, {{}});
-    return [connection, attendance, booking](int) {
+    std::shared_ptr<QWidget> board = bareBoard(*connection, today, form);
+    return [connection, board, attendance, booking](int) {
         Bare& bare = *connection;
         std::unique_ptr<BareScreen> screen;
-        return timed([&] {
+        const double ms = timed([&] {
             const auto found = bare.query(
                 QString("SELECT b.tradeno, b.ctmno, b.bodate, b.tsecno, b.schjno, b.tsalesno, b.goodno, b.borem, "
                         "b.bonote, j.schjname, t.begsec, t.endsec, "
@@ -158,10 +234,17 @@ Repetition bareCheckIn(const SitePlace& place)
                                              .arg(bare.keyOf("i", inclass.tradeno)));
             // Painted first when it is filled, as the screen is painted once, on the new attendance.
             screen = std::make_unique<BareScreen>(attendance, false);
+            screen->over(*board, QRect(QPoint(17, 31), QPoint(1348, 652)), "預約上課管理系統");
             QStringList texts = found.front();
             texts.prepend(last.empty() ? QString() : last[0].value(0));
             screen->show(texts, {{}});
         });
+        // The attendance goes, and the board is painted again whole, its list with the focus, for the next check-in,
+        // as the case's board is opened again.
+        screen.reset();
+        board->findChild<QTableView*>()->setFocus();
+        paintChanges();
+        return ms;
     };
 }
 

@@ -33,18 +33,22 @@ Outcome<Rows> loadTracks(const QString& path)
         return Refusal{"W載入發票字軌檔路徑沒有輸入"};
     if (!QFileInfo(path).isFile())
         return Refusal{"W找不到檔案"};
-    const DbfTable file = readDbf(path);
+    const DbfReader file(path);
+    std::vector<std::pair<const Column*, int>> places;
     for (const ColumnRef column : rphitem.columns()) {
-        if (const int place = file.indexOf(column->name()); place < 0 || !suits(file.fields[place], *column))
+        const int place = file.indexOf(column->name());
+        if (place < 0 || !suits(file.fields()[place], *column))
             return Refusal{"W所選擇的匯入檔不對，請查明"};
+        places.emplace_back(column.get(), place);
     }
+    // The file is walked a record at a time, so that only the tracks themselves are held.
     Rows tracks(rphitem);
-    for (const QList<Value>& record : file.records) {
+    file.forEach([&](const QList<Value>& record) {
         Row& track = tracks.add();
-        for (const ColumnRef column : rphitem.columns())
-            track.set(*column, record[file.indexOf(column->name())]);
+        for (const auto& [column, place] : places)
+            track.set(*column, record[place]);
         track[rphitem.monthno] = track[rphitem.monthno].trimmed();
-    }
+    });
     return tracks;
 }
 

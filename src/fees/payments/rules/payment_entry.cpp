@@ -208,17 +208,17 @@ void keepDiscountAsTyped(const Site&, Document& slip)
     slip.header[paycharge.waived] = 0;
 }
 
-Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip)
+Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip, bool inRecordSave)
 {
     // Its form shows no discount, so that a waiver that it kept from before would pass unseen.
     waiveAnew(site, slip, creditedByLines(slip));
     addUpCheckout(site, slip);
-    return savePayment(tx, site, slip, {.tax = taxRuleOf(slip)});
+    return savePayment(tx, site, slip, {.tax = taxRuleOf(slip), .inRecordSave = inRecordSave});
 }
 
-Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip)
+Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip, bool inRecordSave)
 {
-    return savePayment(tx, site, slip, {.tax = TaxRule::WhereKept});
+    return savePayment(tx, site, slip, {.tax = TaxRule::WhereKept, .inRecordSave = inRecordSave});
 }
 
 } // namespace kesta

@@ -46,7 +46,8 @@ Condition idlePaymentLine(const Settings& settings);
 void preparePayment(const Site& site, Document& slip);
 inline constexpr PaymentOptions fullPaymentOptions{.posting = Posting::Always};
 
-// The quick checkout and the older screen. They show only a part of a slip, and an edit keeps the rest.
+// The quick checkout and the older screen. They show only a part of a slip, and an edit keeps the rest. Their
+// screens save with `inRecordSave` (see `PaymentOptions`).
 
 /// The lines that their saves drop.
 Condition linePayingNothing();
@@ -60,9 +61,9 @@ void addUpCheckout(const Site& site, Document& slip);
 /// A triplicate invoice without a tax gets the standard one.
 void chooseInvoiceKind(const Site& site, Document& slip);
 /// Waives as the full screen does, in place of what the slip waived before.
-Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip);
+Verdict saveCheckout(Transaction& tx, const Site& site, Document& slip, bool inRecordSave = false);
 
 /// Fills no totals on a slip that has none, neither a total due nor a split line, as it is stored.
-Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip);
+Verdict savePlainPayment(Transaction& tx, const Site& site, Document& slip, bool inRecordSave = false);
 
 } // namespace kesta

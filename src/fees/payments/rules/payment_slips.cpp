@@ -172,8 +172,10 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     PaidElsewhere paidElsewhere;
     paidElsewhere.watch(ledger, slip[paychai]);
     if (slip.header.isNew()) {
-        if (const Verdict verdict = checkNewNumber(tx, slip.header[paycharge.cashino]); verdict.refused())
-            return verdict;
+        if (!options.inRecordSave) {
+            if (const Verdict verdict = checkNewNumber(tx, slip.header[paycharge.cashino]); verdict.refused())
+                return verdict;
+        }
     } else if (const auto stored = storedVersion(tx, slip.header)) {
         for (const Row& line : (*stored)[paychai]) {
             namedBefore.insert(chargeKeyOf(line));
@@ -301,28 +303,42 @@ void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine)
     takeReading(paymentLines, line, chargeLine);
 }
 
-Verdict savePayment(Transaction&, const Site& site, Document& slip, const PaymentOptions& options)
+namespace {
+
+/// The save in the transaction given, which it leaves half done where it refuses.
+Verdict saveInto(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options)
+{
+    if (const Verdict verdict = checkTypedInvoiceNumber(tx, slip.header); verdict.refused())
+        return verdict;
+    // What the slip's live invoice prints stays as it is, whatever the save recalculates.
+    const InvoiceHold hold(site, tx, slip.header);
+    Document copy = slip;
+    const auto before = slip.header.isNew() ? std::nullopt : storedVersion(tx, slip.header);
+    if (const Verdict verdict = store(tx, site, copy, options); verdict.refused())
+        return verdict;
+    if (const Verdict verdict = hold.verdict(tx, copy.header); verdict.refused())
+        return verdict;
+    if (before)
+        tellPaymentFollowers(tx, *before, &copy);
+    slip = std::move(copy);
+    return {};
+}
+
+} // namespace
+
+Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options)
 {
     if (options.posting == Posting::Always) {
         if (const Verdict verdict = checkVoucherNumbering(site); verdict.refused())
             return verdict;
     }
+    if (options.inRecordSave)
+        return saveInto(tx, site, slip, options);
     // A part of the caller's transaction that a refusal or a failure undoes by itself.
     Transaction attempt(site.db());
-    if (const Verdict verdict = checkTypedInvoiceNumber(attempt, slip.header); verdict.refused())
+    if (const Verdict verdict = saveInto(attempt, site, slip, options); verdict.refused())
         return verdict;
-    // What the slip's live invoice prints stays as it is, whatever the save recalculates.
-    const InvoiceHold hold(site, attempt, slip.header);
-    Document copy = slip;
-    const auto before = slip.header.isNew() ? std::nullopt : storedVersion(attempt, slip.header);
-    if (const Verdict verdict = store(attempt, site, copy, options); verdict.refused())
-        return verdict;
-    if (const Verdict verdict = hold.verdict(attempt, copy.header); verdict.refused())
-        return verdict;
-    if (before)
-        tellPaymentFollowers(attempt, *before, &copy);
     attempt.commit();
-    slip = std::move(copy);
     return {};
 }
 

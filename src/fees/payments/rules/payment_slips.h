@@ -23,6 +23,9 @@ struct PaymentOptions {
     SettlementMarks marks = {};
     /// Counts only while the site posts payments to the cash book.
     Posting posting = Posting::KeepUp;
+    /// Set by a record screen's save: a refusal there undoes its whole transaction, in which the screen has taken a
+    /// new slip's number or found it free. The save then tests the number no more and keeps no savepoint of its own.
+    bool inRecordSave = false;
 };
 
 /// How the three kinds of line hang on a slip, and which payment lines a save drops.

@@ -96,7 +96,9 @@ Verdict prepare(Screen& screen, Document& slip)
 
 Verdict save(Screen& screen, Transaction& tx, Document& slip)
 {
-    return savePayment(tx, screen.site(), slip, fullPaymentOptions);
+    PaymentOptions options = fullPaymentOptions;
+    options.inRecordSave = true;
+    return savePayment(tx, screen.site(), slip, options);
 }
 
 Button printButton(QString caption, QString reportId, MenuCell cell)

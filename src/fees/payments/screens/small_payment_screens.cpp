@@ -131,7 +131,7 @@ RecordScreen quickCheckout(const Opening& opening)
     checkout.form = checkoutForm(opening.site, [lastSaved](Screen& screen) { printInvoice(screen, *lastSaved); });
     checkout.started = [](Screen& screen) { screen[paycharge.datadate] = screen.site().clock().today(); };
     checkout.save = [](Screen& screen, Transaction& tx, Document& slip) {
-        return saveCheckout(tx, screen.site(), slip);
+        return saveCheckout(tx, screen.site(), slip, true);
     };
     checkout.finished = [lastSaved](Screen& screen, const Document& stored, bool) {
         *lastSaved = stored.header[paycharge.cashino];
@@ -187,7 +187,7 @@ RecordScreen olderPaymentSlip(const Opening& opening)
     RecordScreen older = paymentScreen(linePayingNothing());
     older.form = olderForm(opening.site);
     older.save = [](Screen& screen, Transaction& tx, Document& slip) {
-        return savePlainPayment(tx, screen.site(), slip);
+        return savePlainPayment(tx, screen.site(), slip, true);
     };
     older.wording = Wording::OwnSave;
     return older;
