@@ -470,16 +470,31 @@ void RandomCashier::mayTakeBack(const Document& stored, const Rows* edited)
     std::map<ChargeLineKey, Decimal> less;
     for (const Row& line : stored[paychai])
         less[chargeKeyOf(line)] += line[paychai.tpay];
-    if (!edited) {
-        for (const auto& [key, amount] : less)
-            mayCreditPast(key);
-        return;
+    if (edited) {
+        for (const Row& line : *edited)
+            less[chargeKeyOf(line)] -= line[paychai.tpay];
     }
-    for (const Row& line : *edited)
-        less[chargeKeyOf(line)] -= line[paychai.tpay];
     for (const auto& [key, amount] : less) {
-        if (!amount.isZero())
-            mayCreditPast(key);
+        if (edited && amount.isZero())
+            continue;
+        mayCreditPast(key);
+        // What is taken back comes off the lines that the records name, whatever key they have now.
+        for (const Row& line : stored[paychai]) {
+            if (chargeKeyOf(line) == key)
+                mayCreditPastOnRecords(site_.db(), line);
+        }
+    }
+}
+
+void RandomCashier::mayCreditPastOnRecords(const Reader& db, const Row& paymentLine)
+{
+    const Condition ofLine =
+        paychaic.cashino == paymentLine[paychai.cashino] && paychaic.payline == paymentLine[paychai.lineid];
+    for (const Row& record : db.rows(from(paychaic).where(ofLine))) {
+        const Condition named =
+            chargei.tradeno == record[paychaic.tradeno] && chargei.lineid == record[paychaic.chargeline];
+        for (const Row& charged : db.rows(from(chargei).where(named)))
+            mayCreditPast(keyOfChargeLine(charged));
     }
 }
 
@@ -579,6 +594,16 @@ RandomCashier::Result RandomCashier::save(Draft draft)
         const Row& header = stored.header;
         const bool asked = path != Path::Full || asksOverTotals(site_, stored);
         apart = asked && header[paycharge.totpay] != stored[paychai].sum(paychai.tpay);
+        // A typed amount goes first to the charge lines that its line's records name, whatever key they have now, and
+        // where its key names no line any more, all of it goes there: those lines are typed over too.
+        const std::set<ChargeLineKey> typedKeys = typedOverInStep;
+        for (const Row& line : stored[paychai]) {
+            const ChargeLineKey key = chargeKeyOf(line);
+            const auto ofKey = [&](const Row& charged) { return keyOfChargeLine(charged) == key; };
+            if (typedKeys.contains(key) &&
+                std::ranges::none_of(tx.rows(from(chargei).where(chargei.tradeno == key.tradeno)), ofKey))
+                mayCreditPastOnRecords(tx, line);
+        }
         beforeCommit(tx, slip.header, false);
     }
     // Even after a refusal, which must have left nothing behind.

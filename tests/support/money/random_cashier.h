@@ -83,6 +83,8 @@ public:
     std::set<ChargeLineKey> typedOverInStep;
     /// Adds the key to both, for a step that changes what a charge line charges, or types an amount to pay on it.
     void mayCreditPast(const ChargeLineKey& key);
+    /// Adds the present keys of the charge lines that the payment line's stored records name.
+    void mayCreditPastOnRecords(const Reader& db, const Row& paymentLine);
     /// A slip edited (into `edited`) or deleted (null) takes back what its stored version credited a key that it now
     /// credits otherwise, even where the key's lines charge less by now.
     void mayTakeBack(const Document& stored, const Rows* edited);
