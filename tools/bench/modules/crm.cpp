@@ -44,45 +44,59 @@ double findVisitFile(Desk& desk, int)
 
 /// The members whose name holds the part, read once (a part of a name can be anywhere in it, so no index serves it),
 /// then the visit files of those members that the list is handed, the first 200 in its order, read off the files'
-/// index of the members' codes and sorted by the copies of their names that they keep; the list's window made, as the
-/// search opens its own, and the list's columns of them put in its plain table, of which the rows in sight are painted.
-double bareFindVisitFile(Bare& bare, int repetition)
+/// index of the members' codes and sorted by the copies of their names that they keep; the chooser's list made, as the
+/// search opens its own, and the list's columns of them put in its plain table, of which the rows in sight are painted,
+/// in the chooser's frame with its title and buttons at its place and size, over the workspace's ground dimmed, which
+/// is all that the clerk sees around it: the search dialog beneath lies whole under the chooser.
+Repetition bareFindVisitFile(const SitePlace& place)
 {
-    constexpr int handedHits = 200;
-    static const QStringList heads{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話",
-                                   "傳真",         "公司名稱",     "公司住址",   "主要業務"};
-    static const std::vector<const Column*> columns{&ctmrec.ctmno, &ctm.ctmname,  &ctmrec.mcontact, &ctm.tel1,
-                                                    &ctm.fax1,     &ctm.ctmname2, &ctm.addressc,    &ctmrec.salesno};
-    if (repetition == 0)
-        warmList(heads, columns);
-    std::unique_ptr<BareList> list;
-    return timed([&] {
-        const auto members =
-            bare.query(QString("SELECT ctmno, ctmname, tel1, fax1, ctmname2, addressc FROM kd.ctm WHERE %1")
-                           .arg(bare.contains("ctmname")),
-                       {bare.containsParameter(searchedName)});
-        QHash<QString, const QStringList*> byCode;
-        QStringList codes;
-        for (const QStringList& member : members) {
-            byCode.insert(member.value(0), &member);
-            codes << member.value(0);
-        }
-        std::vector<QStringList> shown;
-        if (!codes.isEmpty()) {
-            const auto files =
-                bare.query(QString("SELECT ctmno, mcontact, salesno FROM mq.ctmrec WHERE %1 IN (%2) "
-                                   "ORDER BY ctmname__copy, %1, %3 LIMIT %4")
-                               .arg(bare.sortKey("ctmno"), QStringList(codes.size(), "?").join(", "), bare.rowId())
-                               .arg(handedHits),
-                           codes);
-            for (const QStringList& file : files) {
-                const QStringList& member = *byCode.value(file.value(0));
-                shown.push_back({file.value(0), member.value(1), file.value(1), member.value(2), member.value(3),
-                                 member.value(4), member.value(5), file.value(2)});
+    // The colour of the forms, as the program has it from its start.
+    installTheme();
+    Settings settings(place.folder + "/sysinit.ovl");
+    settings.load();
+    const QColor form(settings[setting::formColour]);
+    return bare(place, [form](Bare& bare, int repetition) {
+        constexpr int handedHits = 200;
+        static const QStringList heads{"客戶會員代號", "客戶會員名稱", "主要聯絡人", "電話",
+                                       "傳真",         "公司名稱",     "公司住址",   "主要業務"};
+        static const std::vector<const Column*> columns{&ctmrec.ctmno, &ctm.ctmname,   &ctmrec.mcontact,
+                                                        &ctm.tel1,     &ctm.fax1,      &ctm.ctmname2,
+                                                        &ctm.addressc, &ctmrec.salesno};
+        // The chooser's widths of the name, the company and its address.
+        static const std::vector<int> characters{0, 16, 0, 0, 0, 20, 30, 0};
+        if (repetition == 0)
+            warmList(heads, columns, characters);
+        std::unique_ptr<BareList> list;
+        return timed([&] {
+            const auto members =
+                bare.query(QString("SELECT ctmno, ctmname, tel1, fax1, ctmname2, addressc FROM kd.ctm WHERE %1")
+                               .arg(bare.contains("ctmname")),
+                           {bare.containsParameter(searchedName)});
+            QHash<QString, const QStringList*> byCode;
+            QStringList codes;
+            for (const QStringList& member : members) {
+                byCode.insert(member.value(0), &member);
+                codes << member.value(0);
             }
-        }
-        list = std::make_unique<BareList>(heads, columns);
-        list->show(std::move(shown));
+            std::vector<QStringList> shown;
+            if (!codes.isEmpty()) {
+                const auto files =
+                    bare.query(QString("SELECT ctmno, mcontact, salesno FROM mq.ctmrec WHERE %1 IN (%2) "
+                                       "ORDER BY ctmname__copy, %1, %3 LIMIT %4")
+                                   .arg(bare.sortKey("ctmno"), QStringList(codes.size(), "?").join(", "), bare.rowId())
+                                   .arg(handedHits),
+                               codes);
+                for (const QStringList& file : files) {
+                    const QStringList& member = *byCode.value(file.value(0));
+                    shown.push_back({file.value(0), member.value(1), file.value(1), member.value(2), member.value(3),
+                                     member.value(4), member.value(5), file.value(2)});
+                }
+            }
+            list = std::make_unique<BareList>(heads, columns, characters);
+            // As the chooser comes up on a workspace of 1366 by 700 pixels.
+            list->overWorkspace({166, 127, 1034, 392}, {151, 87, 1064, 482}, "報價洽談記錄瀏覽視窗", form);
+            list->show(std::move(shown));
+        });
     });
 }
 
@@ -274,7 +288,7 @@ BenchModule crmBench()
                  [](Context& c) { return bareOpenVisitFile(c.large); },
                  [](Context& c) { return atDesk(c.small, openVisitFiles); }},
                 {"find-visit-by-name", 7, [](Context& c) { return atDesk(c.large, findVisitFile); },
-                 [](Context& c) { return bare(c.large, bareFindVisitFile); }},
+                 [](Context& c) { return bareFindVisitFile(c.large); }},
                 {"browse-visits-by-name", 11, [](Context& c) { return atDesk(c.large, browseVisitFilesByName); },
                  [](Context& c) {
                      auto list = std::make_shared<BareList>(
