@@ -121,6 +121,16 @@ const QStringList& visitFileBar()
     return captions;
 }
 
+/// The staff, each by code and name in the codes' order, as a choice of a salesperson or a handler offers them.
+QStringList staffOffered(Bare& bare)
+{
+    QStringList staff;
+    for (const QStringList& person : bare.query(QString("SELECT salesno, salesname FROM kd.sales s ORDER BY %1, s.%2")
+                                                    .arg(bare.keyOf("s", sales.salesno), bare.rowId())))
+        staff << person.join(' ');
+    return staff;
+}
+
 /// What the visit file screen shows on its first page: the file's boxes and its member's beside them, the choices of
 /// the job title and the salesperson, which take a typed text as well, the tick, the blood group's radio buttons and
 /// the notes.
@@ -150,10 +160,7 @@ Repetition bareOpenVisitFile(const SitePlace& place)
             std::vector<QStringList> offered{{QString()}, {QString()}};
             for (const QStringList& title : bare.query("SELECT posiname FROM mq.posin ORDER BY line_no"))
                 offered[0] << title.value(0);
-            for (const QStringList& person :
-                 bare.query(QString("SELECT salesno, salesname FROM kd.sales s ORDER BY %1, s.%2")
-                                .arg(bare.keyOf("s", sales.salesno), bare.rowId())))
-                offered[1] << person.join(' ');
+            offered[1] << staffOffered(bare);
             screen->offer(offered);
             const auto file = bare.query(
                 QString("SELECT r.ctmno, r.datadate, m.ctmname, m.president, m.ctmname2, m.tel1, m.addressc, m.fax1, "
@@ -245,12 +252,7 @@ Repetition bareOpenTodoList(const SitePlace& place)
         return timed([&] {
             screen = std::make_unique<BareScreen>(todoScreen, false);
             // The choice begins with an empty line, for any handler.
-            QStringList staff{QString()};
-            for (const QStringList& person :
-                 bare.query(QString("SELECT salesno, salesname FROM kd.sales s ORDER BY %1, s.%2")
-                                .arg(bare.keyOf("s", sales.salesno), bare.rowId())))
-                staff << person.join(' ');
-            screen->offer({staff});
+            screen->offer({QStringList{QString()} << staffOffered(bare)});
             auto items = bare.query(
                 QString("SELECT w.okmark, w.msgtype, w.tradedate, w.tradetime, w.tradeno, t.salesname, s.salesname, "
                         "w.wksub, substr(w.wkmemo, 1, 100) FROM cr.wkmsg w LEFT JOIN kd.sales t ON %1 = %2 "
