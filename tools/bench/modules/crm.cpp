@@ -1,6 +1,7 @@
 #include "bench/modules/bench_module.h"
 
 #include "bench/cases/desk.h"
+#include "crm/rules/todo_items.h"
 #include "framework/library/numbering.h"
 #include "sample/data/sample.h"
 
@@ -230,7 +231,7 @@ const ScreenShape todoScreen{
     .labels = 6,
     .typedChoices = true,
     .tables = {{"結案", "處理狀況", "日    期", "時間", "待辦單號", "建檔人員", "處理人員", "待辦主旨", "待辦內容"}},
-    .widths = {{{&wkmsg.okmark, 0, false, true},
+    .widths = {{{&wkmsg.okmark, 2, false, true},
                 {&wkmsg.msgtype, 10},
                 {&wkmsg.tradedate},
                 {&wkmsg.tradetime, 8},
@@ -239,11 +240,19 @@ const ScreenShape todoScreen{
                 {&sales.salesname, 10},
                 {&wkmsg.wksub, 30},
                 {&wkmsg.wkmemo, 40}}},
+    .gridLines = true,
     .tableSize = {1162, 392}};
+
+/// An urgency's shade, of the ten colours written "r,g,b".
+QColor colourOfUrgency(int urgency)
+{
+    const QStringList rgb = defaultUrgencyColours()[urgencyColour(urgency)].split(',');
+    return QColor(rgb.value(0).toInt(), rgb.value(1).toInt(), rgb.value(2).toInt());
+}
 
 /// The list made and opened by the engine's library alone: the staff that the handler's choice offers, and the first
 /// page of the open items, newest first, read off the index of their dates, each with the names of the staff who
-/// wrote it and who handles it on their codes' index, painted once filled.
+/// wrote it and who handles it on their codes' index, shaded by its urgency, its first current, painted once filled.
 Repetition bareOpenTodoList(const SitePlace& place)
 {
     const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
@@ -255,15 +264,18 @@ Repetition bareOpenTodoList(const SitePlace& place)
             screen->offer({QStringList{QString()} << staffOffered(bare)});
             auto items = bare.query(
                 QString("SELECT w.okmark, w.msgtype, w.tradedate, w.tradetime, w.tradeno, t.salesname, s.salesname, "
-                        "w.wksub, substr(w.wkmemo, 1, 100) FROM cr.wkmsg w LEFT JOIN kd.sales t ON %1 = %2 "
+                        "w.wksub, substr(w.wkmemo, 1, 100), w.impmark FROM cr.wkmsg w LEFT JOIN kd.sales t ON %1 = %2 "
                         "LEFT JOIN kd.sales s ON %3 = %4 WHERE w.okmark <> 1 "
                         "ORDER BY w.tradedate DESC, w.tradetime DESC, %5 DESC, w.%6 DESC LIMIT %7")
                     .arg(bare.keyOf("t", sales.salesno), bare.keyOf("w", wkmsg.tsalesno),
                          bare.keyOf("s", sales.salesno), bare.keyOf("w", wkmsg.salesno), bare.keyOf("w", wkmsg.tradeno),
                          bare.rowId())
                     .arg(listPage));
-            for (QStringList& item : items)
+            for (QStringList& item : items) {
                 item[2] = shownDate(item[2]);
+                // Shaded by its urgency, in the colours that the list has when its site program sets none.
+                item.back() = colourOfUrgency(item.back().toInt()).name();
+            }
             screen->show({shownDate(today), "0"}, {std::move(items)});
         });
     });
