@@ -131,8 +131,9 @@ public:
 
     /// As the dialog goes, what lies under the shade shows again undimmed, in the next turn of the events' painting:
     /// by then the screen that opened the dialog has shown what it made of its result, and whatever changed beneath
-    /// since the shade came up is painted into its kept pixels, which it paints, opaque, in that one pass, and it goes
-    /// with it. Where it kept nothing, or cannot wait for that pass, it goes at once. It deletes itself either way.
+    /// since the shade came up is painted into its kept pixels, which it paints, opaque, in that one pass, what moved
+    /// or went beneath it in the same pass, and it goes with it. Where it kept nothing, or cannot wait for that pass,
+    /// it goes at once. It deletes itself either way.
     void lift()
     {
         QWidget& workspace = *parentWidget();
@@ -197,10 +198,10 @@ protected:
                 hide();
                 return false;
             }
-            const QRegion left = renderChanged();
+            uncover(renderChanged());
             lifting_ = true;
             QCoreApplication::sendEvent(watched, event);
-            goAway(left);
+            goAway();
             return true;
         }
         return false;
@@ -357,8 +358,8 @@ private:
 
     /// Paints into the kept pixels, undimmed, the widgets under the shade that have changed since it came up, or that
     /// draw from more than their state, each as its screen paints it where no screen in front covers it; and the one
-    /// with the focus, whose caret blinks. What is gone or has moved since, is left to be painted once the shade has
-    /// gone: that part of the workspace, in workspace coordinates.
+    /// with the focus, whose caret blinks. What is gone or has moved since, is left to be painted beneath it as it
+    /// lifts: that part of the workspace, in workspace coordinates.
     QRegion renderChanged()
     {
         QWidget& workspace = *parentWidget();
@@ -408,24 +409,27 @@ private:
         return screen;
     }
 
-    /// Goes without Qt painting again all that lay under it, as it would as the shade is hidden and as it goes; what
-    /// its pixels did not show as it is now, `left`, is painted again.
-    void goAway(const QRegion& left)
+    /// Leaves out of what it paints the part that its pixels do not show as it is now, `left`, so that the widgets
+    /// there, each asked for, are painted beneath it in the same pass as the rest, and not in a pass of their own once
+    /// it has gone.
+    void uncover(const QRegion& left)
     {
-        QWidget& workspace = *parentWidget();
-        std::vector<std::pair<QWidget*, Kept>> under;
-        if (!left.isEmpty())
-            under = widgetsUnder();
+        if (left.isEmpty())
+            return;
+        setMask(QRegion(rect()) - left.translated(-pos()));
+        parentWidget()->update(left);
+        // Qt paints a widget again without the widgets in it that fill their room, so each is asked for.
+        for (const auto& [widget, now] : widgetsUnder())
+            if (left.intersects(now.place))
+                widget->update((left & now.place).translated(-now.place.topLeft()));
+    }
+
+    /// Goes without Qt painting again all that lay under it, as it would as the shade is hidden and as it goes.
+    void goAway()
+    {
         setUpdatesEnabled(false);
         hide();
         setParent(nullptr);
-        if (left.isEmpty())
-            return;
-        workspace.update(left);
-        // Qt paints a widget again without the widgets in it that fill their room, so each is asked for.
-        for (const auto& [widget, now] : under)
-            if (left.intersects(now.place))
-                widget->update((left & now.place).translated(-now.place.topLeft()));
     }
 
     /// Paints again, dimmed, the widget that the focus has left, as the screen that holds it paints it.

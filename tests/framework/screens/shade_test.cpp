@@ -252,11 +252,9 @@ TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)
     QApplication::processEvents();
     clerk.press("離開");
     ASSERT_EQ(clerk.screenId(), "desk");
-    QApplication::processEvents();
-    QApplication::processEvents();
 
     // The box changed under the dialog, the button gone and the one moved, the box that has the focus again, and all
-    // that did not change.
+    // that did not change, in the one pass of painting that the shade goes with.
     EXPECT_EQ(clerk.text("顯示"), "WWWWWWWW");
     ASSERT_NE(backdrop.findChild<QWidget*>("changebtn")->mapTo(&backdrop, QPoint()), buttonWas);
     const QImage expected = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
