@@ -144,49 +144,71 @@ struct ShownMember {
     QList<bool> checked;
 };
 
+/// The fields of a member screen: those of its boxes and choices in their order, its tick, and its options.
+struct MemberFields {
+    const std::vector<const Column*>& shown;
+    const Column* tick;
+    const std::vector<std::pair<const Column*, int>>& options;
+};
+
+/// A stored value as a box shows it: a date in the years of the republic, a figure as a number.
+QString shownValue(const Column& column, const QString& stored)
+{
+    if (column.type() == ColumnType::Date)
+        return Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
+    if (column.isNumber())
+        return Decimal::parse(stored).value_or(Decimal()).toString();
+    return stored;
+}
+
 /// The member by the engine's library alone, on the code's index, with its extension row on that row's code and its
 /// group's name, in one statement: the first, or the one after that code; its values as the screen shows them.
-ShownMember bareMember(Bare& bare, const QString& after)
+/// `more` are fields of the member's own rows in other tables, read in the same statement after the rest.
+ShownMember bareMember(Bare& bare, const QString& after,
+                       const MemberFields& fields = {memberShown, &memberTick, memberOptions},
+                       const QStringList& more = {})
 {
     const auto named = [&](const Column& column) {
         if (&column == &groupName)
             return QString("g.ctmname");
+        // Worked out of what is read.
+        if (!column.table())
+            return QString("''");
         return (column.table() == &ctm2 ? "e." : "m.") + column.name();
     };
     QStringList selected;
-    for (const Column* column : memberShown)
+    for (const Column* column : fields.shown)
         selected << named(*column);
-    selected << named(memberTick);
-    for (const auto& [column, count] : memberOptions)
+    if (fields.tick)
+        selected << named(*fields.tick);
+    for (const auto& [column, count] : fields.options)
         selected << named(*column);
+    selected << more;
+    const bool grouped = std::ranges::find(fields.shown, &groupName) != fields.shown.end();
     const QString code = bare.keyOf("m", ctm.ctmno);
-    const auto found = bare.query(
-        QString(
-            "SELECT %1 FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3 LEFT JOIN kd.ctm g ON m.ctmno2 <> '' AND %4 = %5"
-            "%6 ORDER BY %3, m.%7 LIMIT 1")
-            .arg(selected.join(", "), bare.keyOf("e", ctm2.ctmno), code, bare.keyOf("g", ctm.ctmno),
-                 bare.keyOf("m", ctm.ctmno2), after.isNull() ? QString() : " WHERE " + code + " > ?", bare.rowId()),
-        after.isNull() ? QStringList() : QStringList{after});
+    const auto found =
+        bare.query(QString("SELECT %1 FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3%4%5 ORDER BY %3, m.%6 LIMIT 1")
+                       .arg(selected.join(", "), bare.keyOf("e", ctm2.ctmno), code,
+                            grouped ? QString(" LEFT JOIN kd.ctm g ON m.ctmno2 <> '' AND %1 = %2")
+                                          .arg(bare.keyOf("g", ctm.ctmno), bare.keyOf("m", ctm.ctmno2))
+                                    : QString(),
+                            after.isNull() ? QString() : " WHERE " + code + " > ?", bare.rowId()),
+                   after.isNull() ? QStringList() : QStringList{after});
     if (found.empty())
         throw Error("No member after " + after);
     const QStringList& row = found.front();
     ShownMember shown;
     qsizetype field = 0;
-    for (const Column* column : memberShown) {
-        const QString& stored = row.value(field++);
-        if (column->type() == ColumnType::Date)
-            shown.texts << Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
-        else if (column->isNumber())
-            shown.texts << Decimal::parse(stored).value_or(Decimal()).toString();
-        else
-            shown.texts << stored;
-    }
-    shown.checked << (row.value(field++).toInt() != 0);
-    for (const auto& [column, count] : memberOptions) {
+    for (const Column* column : fields.shown)
+        shown.texts << shownValue(*column, row.value(field++));
+    if (fields.tick)
+        shown.checked << (row.value(field++).toInt() != 0);
+    for (const auto& [column, count] : fields.options) {
         const int chosen = row.value(field++).toInt();
         for (int option = 1; option <= count; ++option)
             shown.checked << (option == chosen);
     }
+    shown.texts << row.mid(field);
     return shown;
 }
 
@@ -235,6 +257,192 @@ Repetition bareNextMember(const SitePlace& place)
             *current = member.texts.front();
             screen->step(member.texts, member.checked);
         });
+    };
+}
+
+/// What the member edition's second editor shows of a member in its head and first page.
+const ScreenShape editionScreen{.boxes = 21,
+                                .choices = 2,
+                                .radios = 5,
+                                .buttons = 3,
+                                .tools = 17,
+                                .labels = 30,
+                                .tabs = 6,
+                                .memos = 3,
+                                .typedChoices = true};
+
+/// The boxes that the editor works out of the member: how long ago it last came, and its age.
+const TextColumn riskShown{"risk", 4};
+const TextColumn ageShown{"age", 4};
+
+/// The columns of its boxes, its choices and its memos, in their order, of the member and of its extension row.
+const std::vector<const Column*> editionShown{
+    &ctm.ctmno,
+    &riskShown,
+    &ctm.ctmname,
+    &ctm.birthdate,
+    &ageShown,
+    &ctm.ctmno2,
+    &ctm.indate,
+    &ctm.tel1,
+    &ctm.email,
+    &ctm.addressc,
+    &ctm.tel2,
+    &ctm.fax1,
+    &ctm.motel2,
+    &ctm2.payname,
+    &ctm2.payrel,
+    &ctm2.paytel,
+    &ctm.idno,
+    &ctm.chgdate,
+    &ctm2.insource,
+    &ctm2.coachname,
+    &ctm.salesno,
+    // The choices
+    &ctm.ckindno,
+    &ctm.areano,
+    // The memos
+    &ctm.rem,
+    &ctm2.joinrem,
+    &ctm2.chgmemo,
+};
+const std::vector<std::pair<const Column*, int>> editionOptions{{&ctm.chgmode, 5}};
+constexpr qsizetype editionRisk = 1, editionAge = 4;
+
+/// The lists that the editor's other pages show of the member, read as it reads them whenever another member comes
+/// into view and kept for those pages, which are made when they first come into sight.
+struct EditionLists {
+    std::vector<QStringList> charges, messages, contacts;
+    QString nextContact;
+};
+
+/// The member edition's second editor by the engine's library alone: the member after that code, or the first, with
+/// its extension row, its latest visit and its next contact's date in one statement on the codes' indexes; then its
+/// open charge lines with their slips' payment plans and those plans' names, its messages and its contacts, each on
+/// its member's index; the age and how long ago the member came worked out as the editor does.
+ShownMember bareEditionMember(Bare& bare, const QString& after, EditionLists& lists, Date today, int decimals)
+{
+    const MemberFields fields{editionShown, nullptr, editionOptions};
+    ShownMember member =
+        bareMember(bare, after, fields,
+                   {QString("(SELECT v.tradedate FROM mq.mindata v WHERE %1 = %2 ORDER BY v.tradedate DESC, v.%3 "
+                            "LIMIT 1)")
+                        .arg(bare.keyOf("v", mindata.ctmno), bare.keyOf("m", ctm.ctmno), bare.rowId()),
+                    QString("(SELECT r.nextdate FROM mq.ctmrec r WHERE %1 = %2 ORDER BY r.%3 LIMIT 1)")
+                        .arg(bare.keyOf("r", ctmrec.ctmno), bare.keyOf("m", ctm.ctmno), bare.rowId()),
+                    "m.birthdate"});
+    const auto birth = Date::fromIso(member.texts.takeLast());
+    lists.nextContact = shownValue(ctmrec.nextdate, member.texts.takeLast());
+    const auto visited = Date::fromIso(member.texts.takeLast());
+    const int days = visited ? visited->daysTo(today) : 0;
+    member.texts[editionRisk] = !visited || days > 10 ? "A" : days >= 6 ? "B" : "";
+    member.texts[editionAge] = QString::number(birth && !birth->isEmpty() ? today.year() - birth->year() : 0);
+    const QString code = member.texts.front();
+    const auto amount = [decimals](const QString& stored) { return Decimal::parseLeading(stored).toGrouped(decimals); };
+    std::vector<QStringList>& charges = lists.charges;
+    charges.clear();
+    for (const QStringList& line : bare.query(
+             QString("SELECT l.tradeno, l.datadate, p.pwname, c.pamount, l.exdate, l.amount, l.payamo "
+                     "FROM mq.chargei l LEFT JOIN mq.charge c ON %1 = %2 LEFT JOIN mq.payway p ON %3 = %4 "
+                     "WHERE l.payamo < l.amount AND %5 = ? ORDER BY l.exdate, l.%6")
+                 .arg(bare.keyOf("c", charge.tradeno), bare.keyOf("l", chargei.tradeno), bare.keyOf("p", payway.pwayno),
+                      bare.keyOf("c", charge.pwayno), bare.keyOf("l", chargei.ctmno), bare.rowId()),
+             {code})) {
+        const Date due = Date::fromIso(line.value(4)).value_or(Date());
+        charges.push_back(
+            {line.value(0), shownDate(line.value(1)), line.value(2), amount(line.value(3)), shownDate(line.value(4)),
+             amount(line.value(5)),
+             (Decimal::parseLeading(line.value(5)) - Decimal::parseLeading(line.value(6))).toGrouped(decimals),
+             due < today ? "V" : ""});
+    }
+    std::vector<QStringList> messages =
+        bare.query(QString("SELECT substr(askmemo, 1, 100), clsmark, clsdate, wkhour, tradedate FROM cr.svevent "
+                           "WHERE %1 = ? ORDER BY tradedate DESC, %2")
+                       .arg(bare.keyOf("svevent", svevent.ctmno), bare.rowId()),
+                   {code});
+    for (QStringList& message : messages) {
+        message[2] = shownDate(message[2]);
+        message[4] = shownDate(message[4]);
+    }
+    lists.messages = std::move(messages);
+    std::vector<QStringList> contacts =
+        bare.query(QString("SELECT line_no, recdate, salesname, atten, wkcond, artype, rnote, '內容', '下一步' "
+                           "FROM mq.ctmritem WHERE %1 = ? ORDER BY line_no, %2")
+                       .arg(bare.keyOf("ctmritem", ctmritem.ctmno), bare.rowId()),
+                   {code});
+    for (QStringList& contact : contacts)
+        contact[1] = shownDate(contact[1]);
+    lists.contacts = std::move(contacts);
+    return member;
+}
+
+/// What the editor's choices offer: the member kinds and the areas, each after an empty choice, as the screen's.
+std::vector<QStringList> editionChoices(Bare& bare)
+{
+    std::vector<QStringList> offered(2, QStringList{QString()});
+    for (const QStringList& kind : bare.query(QString("SELECT ckindno FROM mq.ckind ORDER BY %1, %2")
+                                                  .arg(bare.keyOf("ckind", ckind.ckindno), bare.rowId())))
+        offered[0] << kind.value(0);
+    for (const QStringList& area : bare.query(QString("SELECT areano, areaname FROM mq.ctmarea ORDER BY %1, %2")
+                                                  .arg(bare.keyOf("ctmarea", ctmarea.areano), bare.rowId())))
+        offered[1] << area.value(0);
+    return offered;
+}
+
+/// The working date and the decimals of amounts, as the program has them from its start.
+struct SiteDay {
+    Date today;
+    int decimals;
+};
+
+SiteDay siteDay(const SitePlace& place)
+{
+    const Workstation desk(place.folder);
+    return {desk.site.today(), desk.site.decimals().amount};
+}
+
+/// The editor made and opened on the first member: the lists of the member kinds and the areas that its choices
+/// offer, and the member with all that it shows of it, painted once filled, as the screen is.
+Repetition bareOpenEditionMember(const SitePlace& place)
+{
+    barIcon();
+    const SiteDay day = siteDay(place);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [connection, day](int) {
+        Bare& bare = *connection;
+        std::unique_ptr<BareScreen> screen;
+        std::unique_ptr<EditionLists> lists;
+        const double ms = timed([&] {
+            screen = std::make_unique<BareScreen>(editionScreen, false);
+            lists = std::make_unique<EditionLists>();
+            screen->offer(editionChoices(bare));
+            const ShownMember member = bareEditionMember(bare, {}, *lists, day.today, day.decimals);
+            screen->show(member.texts, {}, member.checked);
+        });
+        return ms;
+    };
+}
+
+/// One step on from the member on show, by the code's index, with the lists of the editor's other pages; as the
+/// screen's step, it paints again only what changed.
+Repetition bareNextEditionMember(const SitePlace& place)
+{
+    barIcon();
+    const SiteDay day = siteDay(place);
+    auto screen = std::make_shared<BareScreen>(editionScreen);
+    auto lists = std::make_shared<EditionLists>();
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    screen->offer(editionChoices(*connection));
+    const ShownMember first = bareEditionMember(*connection, {}, *lists, day.today, day.decimals);
+    screen->show(first.texts, {}, first.checked);
+    auto current = std::make_shared<QString>(first.texts.front());
+    return [screen, lists, connection, current, day](int) {
+        const double ms = timed([&] {
+            const ShownMember member = bareEditionMember(*connection, *current, *lists, day.today, day.decimals);
+            *current = member.texts.front();
+            screen->step(member.texts, member.checked);
+        });
+        return ms;
     };
 }
 
@@ -367,15 +575,11 @@ BenchModule memberBench()
                 {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
                  [](Context& c) { return bareNextMember(c.large); },
                  [](Context& c) { return atDesk(c.small, nextMember); }},
-                {"open-member-edition",
-                 7,
-                 [](Context& c) { return atDesk(c.large, openEditionMember); },
-                 {},
+                {"open-member-edition", 7, [](Context& c) { return atDesk(c.large, openEditionMember); },
+                 [](Context& c) { return bareOpenEditionMember(c.large); },
                  [](Context& c) { return atDesk(c.small, openEditionMember); }},
-                {"next-member-edition",
-                 21,
-                 [](Context& c) { return atDesk(c.large, nextEditionMember); },
-                 {},
+                {"next-member-edition", 21, [](Context& c) { return atDesk(c.large, nextEditionMember); },
+                 [](Context& c) { return bareNextEditionMember(c.large); },
                  [](Context& c) { return atDesk(c.small, nextEditionMember); }},
                 {"value-template",
                  7,
