@@ -446,6 +446,117 @@ Repetition bareNextEditionMember(const SitePlace& place)
     };
 }
 
+/// What the member values' record screen shows: its boxes, its memo, its buttons and its bar, and its grid of lines,
+/// ten lines high, of the grid's size, the first line current.
+const ScreenShape valueScreen{
+    .boxes = 6,
+    .buttons = 5,
+    .tools = 16,
+    .labels = 10,
+    .memos = 1,
+    .tables = {{"科目代號", "名稱", "本次", "最近一次", "差異值", "去年近一次", "差異值", "說明"}},
+    .widths = {{{&mritem.mitemno, 0, true},
+                {&mebvalue.mname, 20},
+                {&mritem.tvalue, 10},
+                {&mritem.dtvalue, 10},
+                {&mritem.dstvalue, 10},
+                {&mritem.ytvalue, 10},
+                {&mritem.ystvalue, 10},
+                {&mritem.note1, 30}}},
+    .gridLines = true,
+    .tableSize = {990, 288}};
+
+/// A figure of a value's line, with its two decimals.
+QString shownFigure(const QString& stored)
+{
+    return Decimal::parseLeading(stored).toString(2);
+}
+
+/// The record that the case's screen shows before that repetition, as it steps on from the first: its header's
+/// boxes and memo, its member's name and telephone, and its lines with their items' names, read before the clock.
+struct ValueRecord {
+    QStringList texts;
+    std::vector<QStringList> lines;
+    QString member;
+    Date date;
+};
+
+ValueRecord bareValueRecord(Bare& bare, int repetition)
+{
+    const auto found = bare.query(
+        QString("SELECT r.tradeno, r.datadate, r.ctmno, m.ctmname, m.tel1, r.mrem, r.mstatus FROM mq.mrvalue r "
+                "LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, r.%4 LIMIT 1 OFFSET %5")
+            .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("r", mrvalue.ctmno), bare.keyOf("r", mrvalue.tradeno),
+                 bare.rowId())
+            .arg(repetition + 1));
+    if (found.empty())
+        throw Error("No value record");
+    ValueRecord record{.texts = found.front(),
+                       .member = found.front().value(2),
+                       .date = Date::fromIso(found.front().value(1)).value_or(Date())};
+    record.texts[1] = shownValue(mrvalue.datadate, record.texts[1]);
+    for (const QStringList& line :
+         bare.query(QString("SELECT l.mitemno, v.mname, l.tvalue, l.dtvalue, l.dstvalue, l.ytvalue, l.ystvalue, "
+                            "l.note1 FROM mq.mritem l LEFT JOIN mq.mebvalue v ON %1 = %2 WHERE %3 = ? "
+                            "ORDER BY l.line_no, l.%4")
+                        .arg(bare.keyOf("v", mebvalue.mitemno), bare.keyOf("l", mritem.mitemno),
+                             bare.keyOf("l", mritem.tradeno), bare.rowId()),
+                    {found.front().value(0)}))
+        record.lines.push_back({line[0], line[1], shownFigure(line[2]), shownFigure(line[3]), shownFigure(line[4]),
+                                shownFigure(line[5]), shownFigure(line[6]), line[7]});
+    return record;
+}
+
+/// Item by item, the first stored line's value of each item on the member's latest record within those dates, read in
+/// one statement on the member's index and the record's number's.
+std::map<QString, QString> bareLatestValues(Bare& bare, const QString& member, const QString& from = {},
+                                            const QString& to = {})
+{
+    const bool dated = !from.isEmpty();
+    QStringList parameters{member};
+    if (dated)
+        parameters << from << to;
+    std::map<QString, QString> values;
+    for (const QStringList& line : bare.query(
+             QString("SELECT l.mitemno, l.tvalue FROM mq.mritem l WHERE %1 = (SELECT %2 FROM mq.mrvalue r WHERE %3 = ?"
+                     "%4 ORDER BY r.datadate DESC, r.%5 DESC LIMIT 1) ORDER BY l.line_no, l.%5")
+                 .arg(bare.keyOf("l", mritem.tradeno), bare.keyOf("r", mrvalue.tradeno), bare.keyOf("r", mrvalue.ctmno),
+                      dated ? " AND r.datadate >= ? AND r.datadate <= ?" : "", bare.rowId()),
+             parameters))
+        values.try_emplace(line[0], line[1]);
+    return values;
+}
+
+/// 代入範本 by the engine's library alone, on the record that the case's screen shows in that repetition, up before
+/// the clock: the member's latest record's values and those of its latest of the year before, and every item with its
+/// name in the items' order, into the grid's lines; painted.
+Repetition bareValueTemplate(const SitePlace& place)
+{
+    barIcon();
+    auto screen = std::make_shared<BareScreen>(valueScreen);
+    return bare(place, [screen](Bare& bare, int repetition) {
+        ValueRecord record = bareValueRecord(bare, repetition);
+        screen->show(record.texts, {std::move(record.lines)});
+        const double ms = timed([&] {
+            const std::map<QString, QString> latest = bareLatestValues(bare, record.member);
+            const int lastYear = (record.date.isEmpty() ? 0 : record.date.year()) - 1;
+            const std::map<QString, QString> yearBefore =
+                bareLatestValues(bare, record.member, Date(lastYear, 1, 1).toIso(), Date(lastYear, 12, 31).toIso());
+            const auto valueOf = [](const std::map<QString, QString>& values, const QString& item) {
+                const auto found = values.find(item);
+                return shownFigure(found == values.end() ? QString() : found->second);
+            };
+            std::vector<QStringList> lines;
+            for (const QStringList& item : bare.query(QString("SELECT mitemno, mname FROM mq.mebvalue ORDER BY %1, %2")
+                                                          .arg(bare.keyOf("mebvalue", mebvalue.mitemno), bare.rowId())))
+                lines.push_back({item[0], item[1], shownFigure({}), valueOf(latest, item[0]), shownFigure({}),
+                                 valueOf(yearBefore, item[0]), shownFigure({}), QString()});
+            screen->refill({std::move(lines)});
+        });
+        return ms;
+    });
+}
+
 double searchName(Desk& desk, int)
 {
     return searchByName(desk, "ctmsfmt");
@@ -581,10 +692,8 @@ BenchModule memberBench()
                 {"next-member-edition", 21, [](Context& c) { return atDesk(c.large, nextEditionMember); },
                  [](Context& c) { return bareNextEditionMember(c.large); },
                  [](Context& c) { return atDesk(c.small, nextEditionMember); }},
-                {"value-template",
-                 7,
-                 [](Context& c) { return atDesk(c.large, loadValueTemplate); },
-                 {},
+                {"value-template", 7, [](Context& c) { return atDesk(c.large, loadValueTemplate); },
+                 [](Context& c) { return bareValueTemplate(c.large); },
                  [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
                 {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
                  [](Context& c) {
