@@ -40,8 +40,11 @@ double scanAtDesk(Desk& desk, int repetition)
         db.first(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).offset(97 * repetition % members))
             .value()[ctm.ctmno];
     clerk.open("gmop2");
+    // The code is in the box before the clock starts, as the scanner or the clerk's fingers put it there; the key that
+    // ends it starts the clock, as at the other desks.
+    clerk.choose("會員編號", member);
     const double ms = timed([&] {
-        clerk.type("會員編號", member);
+        clerk.key(Qt::Key_Return);
         desk.paint();
     });
     if (clerk.column("申請單號").isEmpty() || clerk.column("申請單號").size() > 5)
@@ -65,7 +68,8 @@ QString scannedMember(Bare& bare, int repetition)
 /// The same code typed at the desk by the engine's library alone: the member with its name on the code's index, and
 /// its open requisition lines on the member's, each with its group's and its goods' names on theirs, in the order of
 /// the requisitions and their lines; the code and name put in their boxes and the lines, the first one ticked, in a
-/// table of the desk's columns and size, painted. The desk is up and empty before the clock, as the case opens it.
+/// table of the desk's columns and size, painted. The desk is up before the clock with the code in its box, as the
+/// case has it.
 Repetition bareScanAtDesk(const SitePlace& place)
 {
     barIcon();
@@ -86,7 +90,7 @@ Repetition bareScanAtDesk(const SitePlace& place)
                     .tableSize = {756, 340}});
     return bare(place, [screen](Bare& bare, int repetition) {
         const QString typed = scannedMember(bare, repetition);
-        screen->show({}, {{}});
+        screen->show({typed}, {{}});
         const double ms = timed([&] {
             const auto member = bare.query(QString("SELECT ctmno, ctmname FROM kd.ctm WHERE %1 = ? ORDER BY %2 LIMIT 1")
                                                .arg(bare.keyOf("ctm", ctm.ctmno), bare.rowId()),
