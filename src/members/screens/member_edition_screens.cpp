@@ -202,8 +202,15 @@ struct MemberSurroundings {
     {
         *openCharges = openChargesOf(screen.db(), screen.record());
         openCharges->addColumns({payway.pwname});
-        for (Row& line : *openCharges)
-            line.set(payway.pwname, screen.db().lookUp(payway.pwname, payway.pwayno == line[charge.pwayno]));
+        // A member's lines come from a few slips, which mostly share their payment plan: each plan is read once.
+        std::map<QString, QString> plans;
+        for (Row& line : *openCharges) {
+            const QString plan = line[charge.pwayno];
+            auto found = plans.find(plan);
+            if (found == plans.end())
+                found = plans.emplace(plan, screen.db().lookUp(payway.pwname, payway.pwayno == plan)).first;
+            line.set(payway.pwname, found->second);
+        }
     }
     void readMessages(Screen& screen) { *messages = screen.db().rows(svevent_lv.query(memberCode(screen))); }
     void readContacts(Screen& screen)
