@@ -202,8 +202,9 @@ struct MemberSurroundings {
     {
         *openCharges = openChargesOf(screen.db(), screen.record());
         openCharges->addColumns({payway.pwname});
-        // A member's lines come from a few slips, which mostly share their payment plan: each plan is read once.
-        std::map<QString, QString> plans;
+        // A member's lines come from a few slips, which mostly share their payment plan: each plan is read once, and
+        // a slip without one names none.
+        std::map<QString, QString> plans{{QString(), QString()}};
         for (Row& line : *openCharges) {
             const QString plan = line[charge.pwayno];
             auto found = plans.find(plan);
