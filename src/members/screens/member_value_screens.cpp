@@ -85,7 +85,7 @@ void loadTemplate(Screen& screen)
         for (const Row& item : items)
             screen.tookLookUps(item, mebvalue.mitemno, mebvalue.mitemno);
     }
-    screen.refresh();
+    // The button's action refreshes the screen once it is done.
 }
 
 void calculate(Screen& screen, Row& line)
