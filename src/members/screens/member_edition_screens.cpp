@@ -225,7 +225,6 @@ struct MemberSurroundings {
         readMessages(screen);
         readContacts(screen);
         risk = getstatus(screen.db(), screen[ctm.ctmno], screen.today());
-        screen.refresh();
     }
 };
 
