@@ -48,6 +48,8 @@ double loadValueTemplate(Desk& desk, int repetition)
     if (repetition == 0)
         desk.clerk.open("mrvalue");
     desk.clerk.press("nextbtn").press("修改");
+    // What the step and the edit changed is painted before the clock, as the clerk sees it before pressing on.
+    desk.paint();
     const double ms = timed([&] {
         desk.clerk.press("代入範本");
         desk.paint();
