@@ -861,6 +861,16 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
     paintChanges();
 }
 
+void BareScreen::refill(std::vector<std::vector<QStringList>> rows)
+{
+    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table) {
+        showRows(tables_[table], std::move(rows[table]), true);
+        if (gridLines_ && tables_[table]->model()->rowCount() > 0)
+            tables_[table]->setCurrentIndex(tables_[table]->model()->index(0, 0));
+    }
+    paintChanges();
+}
+
 void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes, const QList<bool>& buttons)
 {
     for (qsizetype tool = 0; tool < tools_.size() && tool < tools.size(); ++tool) {

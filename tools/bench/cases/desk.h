@@ -282,6 +282,9 @@ public:
     /// The next record into the window on show, as a screen's step puts it: only the boxes, choices, ticks, radio
     /// buttons and tool buttons whose text or mark changes are set, and only they are painted again.
     void step(const QStringList& texts, const QList<bool>& checked = {});
+    /// The tables' rows anew in the window on show, as a screen puts lines into its grid and leaves its boxes as they
+    /// are: only the cells whose text changes are painted again, and the first line is current.
+    void refill(std::vector<std::vector<QStringList>> rows);
     /// Which tool buttons and which buttons are enabled and which boxes may be typed in, as a screen sets them when
     /// it goes from editing to browsing and back: a list shorter than its widgets leaves the rest as they are, and
     /// only the widgets whose state changes are set, to be painted again with the next `show` or `step`.
