@@ -101,9 +101,11 @@ public:
         const auto& k = source.t.vxmmk;
         const auto& g = source.t.vxmmg;
         RowLook kindLook;
+        QHash<QString, Decimal> listed;
         if (which == Grid::Goods) {
             if (const auto kind = source.first(from(k).where(k.pkno == Decimal(p.pvxkno) && k.vxmno == p.pvxmenuno)))
                 kindLook = {(*kind)[k.vxkcolor].toInt(), (*kind)[k.vxkfont]};
+            listed = listPrices(rows);
         }
         for (int n = 1; n <= rows.size(); ++n) {
             const Row& row = rows[n - 1];
@@ -136,7 +138,8 @@ public:
                 applyLook(button, which,
                           {fore != 0 ? fore : kindLook.fore, row[g.vxgfont], kindLook.font, row[g.vxgbcolor].toInt()},
                           c);
-                button.pprice = price(row);
+                const Decimal price = listed.value(row[g.goodno]);
+                button.pprice = price.isZero() ? row[g.listprice] : price;
             }
             }
         }
@@ -152,13 +155,24 @@ public:
         fill(Grid::Goods, rows, true);
     }
 
-    /// Every page charges what it shows: the goods list price, or the menu's own where the goods have none.
-    Decimal price(const Row& row) const
+    /// Every page charges what it shows: the goods list price, or the menu's own where the goods have none. The list
+    /// prices of a page's goods are read at once; the first row of a code counts, as a look-up of the code finds.
+    QHash<QString, Decimal> listPrices(const Rows& rows) const
     {
         const tiles::LinkedGoodsTable& goods = source.overSql ? tiles::twinTables().goods : tiles::localTables().goods;
-        const Decimal listed = source.read(
-            [&](const Reader& db) { return db.lookUp(goods.listprice, goods.goodno == row[source.t.vxmmg.goodno]); });
-        return listed.isZero() ? row[source.t.vxmmg.listprice] : listed;
+        std::vector<Value> codes;
+        for (const Row& row : rows)
+            codes.emplace_back(row[source.t.vxmmg.goodno]);
+        QHash<QString, Decimal> listed;
+        if (codes.empty())
+            return listed;
+        const Rows found = source.rows(
+            from(goods).select({goods.goodno, goods.listprice}).where(oneOf(goods.goodno, std::move(codes))));
+        for (const Row& row : found) {
+            if (!listed.contains(row[goods.goodno]))
+                listed.insert(row[goods.goodno], row[goods.listprice]);
+        }
+        return listed;
     }
 
     RestaurantHost& host;
