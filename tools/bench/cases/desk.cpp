@@ -301,6 +301,8 @@ void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
 
 QString shownDate(const QString& stored)
 {
+    if (stored.startsWith(u'-'))
+        return {};
     if (stored.size() < 10 || stored[4] != u'-')
         return stored;
     return QString::number(QStringView(stored).left(4).toInt() - 1911) + u'.' + stored.mid(5, 2) + u'.' +

@@ -119,7 +119,8 @@ double stepOn(Desk& desk, const QString& screenId, int repetition);
 /// How many rows a list reads at a time, and so for its first screen.
 constexpr int listPage = 60;
 
-/// A stored date, 2026-03-16, as the lists and grids show it, in the years of the republic: 115.03.16.
+/// A stored date, 2026-03-16, as the lists and grids show it, in the years of the republic: 115.03.16. The empty
+/// date, which a server stores as the earliest of all, shows nothing.
 QString shownDate(const QString& stored);
 
 /// Those columns of whole rows read with `SELECT *`, as a list shows them.
