@@ -202,6 +202,11 @@ QVariant BareRows::data(const QModelIndex& index, int role) const
         const QString text = rows_[size_t(index.row())].value(index.column());
         return text.isEmpty() || text == u'0' ? Qt::Unchecked : Qt::Checked;
     }
+    if (role == Qt::BackgroundRole) {
+        // A row may carry its shade after its cells, as a colour's name.
+        const QStringList& row = rows_[size_t(index.row())];
+        return row.size() > heads_.size() ? QVariant(QColor(row[heads_.size()])) : QVariant();
+    }
     if (role != Qt::DisplayRole || tick)
         return {};
     return rows_[size_t(index.row())].value(index.column());
@@ -226,6 +231,8 @@ public:
     {
         if (option.state.testFlag(QStyle::State_Selected))
             painter->fillRect(option.rect, colour::accentLight);
+        else if (const QVariant shade = index.data(Qt::BackgroundRole); shade.isValid())
+            painter->fillRect(option.rect, shade.value<QColor>());
         const QRect room = option.rect.adjusted(6, 0, -6, 0);
         if (const QVariant state = index.data(Qt::CheckStateRole); state.isValid()) {
             QStyle* style = option.widget->style();
@@ -301,6 +308,7 @@ void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
 
 QString shownDate(const QString& stored)
 {
+    // The server writes the empty date as "-infinity", which the lists show empty.
     if (stored.startsWith(u'-'))
         return {};
     if (stored.size() < 10 || stored[4] != u'-')

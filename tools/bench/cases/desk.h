@@ -119,14 +119,15 @@ double stepOn(Desk& desk, const QString& screenId, int repetition);
 /// How many rows a list reads at a time, and so for its first screen.
 constexpr int listPage = 60;
 
-/// A stored date, 2026-03-16, as the lists and grids show it, in the years of the republic: 115.03.16. The empty
-/// date, which a server stores as the earliest of all, shows nothing.
+/// A stored date, 2026-03-16, as the lists and grids show it, in the years of the republic: 115.03.16; the empty date
+/// empty.
 QString shownDate(const QString& stored);
 
 /// Those columns of whole rows read with `SELECT *`, as a list shows them.
 std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const std::vector<const Column*>& columns);
 
-/// The rows that a floor read, as a plain model for a table view: the view asks only for the cells that it paints.
+/// The rows that a floor read, as a plain model for a table view: the view asks only for the cells that it paints. A
+/// row may hold one text more than the heads, the name of the colour that fills its cells, as a list shades its rows.
 class BareRows : public QAbstractTableModel {
 public:
     explicit BareRows(const QStringList& heads) : heads_(heads) {}
