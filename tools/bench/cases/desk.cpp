@@ -890,22 +890,39 @@ void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes,
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters)
 {
+    return barePickerAt(place, shown, heads, table, columns, characters, {});
+}
+
+Repetition barePickerAt(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                        const QString& table, const std::vector<const Column*>& columns,
+                        const std::vector<int>& characters, const PickedRows& picked)
+{
     // The theme and the colour of the forms, as the program has them from its start.
     installTheme();
     Settings settings(place.folder + "/sysinit.ovl");
     settings.load();
     const QColor form(settings[setting::formColour]);
-    return bare(place, [shown, heads, table, columns, characters, form](Bare& bare, int) {
+    return bare(place, [shown, heads, table, columns, characters, form, picked](Bare& bare, int) {
         std::unique_ptr<BareList> list;
         return timed([&] {
             list = std::make_unique<BareList>(heads, columns, characters);
             list->overWorkspace(shown.list, shown.frame, shown.caption, form);
-            QStringList named;
+            QStringList named, conditions;
             for (const Column* column : columns)
                 named << "t." + column->name();
-            list->show(bare.query(QString("SELECT %1 FROM %2 t ORDER BY %3, t.%4 LIMIT %5")
-                                      .arg(named.join(", "), table, bare.keyOf("t", *columns.front()), bare.rowId())
-                                      .arg(listPage)));
+            QStringList parameters;
+            if (picked.condition)
+                conditions << picked.condition(bare);
+            if (!picked.from.isEmpty()) {
+                conditions << bare.keyOf("t", *columns.front()) + " >= ?";
+                parameters << picked.from;
+            }
+            const QString where = conditions.isEmpty() ? QString() : " WHERE " + conditions.join(" AND ");
+            list->show(
+                bare.query(QString("SELECT %1 FROM %2 t%3 ORDER BY %4, t.%5 LIMIT %6")
+                               .arg(named.join(", "), table, where, bare.keyOf("t", *columns.front()), bare.rowId())
+                               .arg(listPage),
+                           parameters));
         });
     });
 }

@@ -323,4 +323,16 @@ struct PickerPlace {
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
 
+/// Which rows a picker lists, where it lists not all from the first: those that meet a condition on the table named
+/// `t` in the statement, from the row of that code on, as a picker opened at a code shows its page.
+struct PickedRows {
+    std::function<QString(const Bare&)> condition = {};
+    QString from = {};
+};
+
+/// The same, of the rows picked so.
+Repetition barePickerAt(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                        const QString& table, const std::vector<const Column*>& columns,
+                        const std::vector<int>& characters, const PickedRows& picked);
+
 } // namespace kesta
