@@ -870,22 +870,32 @@ void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes,
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters)
 {
+    QStringList named;
+    for (const Column* column : columns)
+        named << "t." + column->name();
+    const auto firstPage = [named, table, first = columns.front()](Bare& bare) {
+        return QString("SELECT %1 FROM %2 t ORDER BY %3, t.%4 LIMIT %5")
+            .arg(named.join(", "), table, bare.keyOf("t", *first), bare.rowId())
+            .arg(listPage);
+    };
+    return barePicker(place, shown, heads, columns, firstPage, characters);
+}
+
+Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                      const std::vector<const Column*>& columns, const std::function<QString(Bare&)>& firstPage,
+                      const std::vector<int>& characters)
+{
     // The theme and the colour of the forms, as the program has them from its start.
     installTheme();
     Settings settings(place.folder + "/sysinit.ovl");
     settings.load();
     const QColor form(settings[setting::formColour]);
-    return bare(place, [shown, heads, table, columns, characters, form](Bare& bare, int) {
+    return bare(place, [shown, heads, columns, firstPage, characters, form](Bare& bare, int) {
         std::unique_ptr<BareList> list;
         return timed([&] {
             list = std::make_unique<BareList>(heads, columns, characters);
             list->overWorkspace(shown.list, shown.frame, shown.caption, form);
-            QStringList named;
-            for (const Column* column : columns)
-                named << "t." + column->name();
-            list->show(bare.query(QString("SELECT %1 FROM %2 t ORDER BY %3, t.%4 LIMIT %5")
-                                      .arg(named.join(", "), table, bare.keyOf("t", *columns.front()), bare.rowId())
-                                      .arg(listPage)));
+            list->show(bare.query(firstPage(bare)));
         });
     });
 }

@@ -317,5 +317,10 @@ struct PickerPlace {
 /// the columns are those of the table named so in the statement, and `characters` gives those of a width of their own.
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
+/// The same, its first page read by a statement of its own, which `firstPage` makes for the connection: for a picker
+/// that shows beside each code what it reads on another table's index.
+Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                      const std::vector<const Column*>& columns, const std::function<QString(Bare&)>& firstPage,
+                      const std::vector<int>& characters = {});
 
 } // namespace kesta
