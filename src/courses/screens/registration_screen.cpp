@@ -357,20 +357,24 @@ RecordScreen registrations(const Opening& opening)
             completeRegistration(registration, decimalsOf(screen));
             *how = {.today = screen.site().today(), .decimals = decimalsOf(screen),
                     .transfers = transfersOnSave(screen.site())};
-            if (!how->transfers)
-                return {};
-            const auto numbers = takeChargeNumbers(screen.site(), registration);
-            if (numbers.refused())
-                return numbers.refusal();
-            how->chargeNumbers = *numbers;
             return {};
         },
-        .save = [how](Screen&, Transaction& tx, Document& registration) {
+        .save = [how](Screen& screen, Transaction& tx, Document& registration) -> Verdict {
+            // The slips' numbers are taken with the save, which commits once.
+            if (how->transfers) {
+                const auto numbers = takeChargeNumbers(tx, screen.site(), registration);
+                if (numbers.refused())
+                    return numbers.refusal();
+                how->chargeNumbers = *numbers;
+            }
             std::optional<Document> stored;
-            if (const auto row = tx.find(classreg.regidno, registration.header[classreg.regidno]))
-                stored = Document{*row};
+            if (!registration.header.isNew()) {
+                if (const auto row = tx.find(classreg.regidno, registration.header[classreg.regidno]))
+                    stored = Document{*row};
+            }
             return storeRegistration(tx, registration, stored, *how);
         },
+        .savesAsHeld = true,
         .remove = [](Screen&, Transaction& tx, Document& stored) { return removeRegistration(tx, stored); },
         .finished = [](Screen& screen, const Document&, bool) { showPaid(screen); },
         .wording = Wording::OwnSave,
