@@ -174,24 +174,26 @@ std::vector<const Column*> lineModels()
     return models;
 }
 
-/// What the roll-call screen shows, its grid as large as the screen's.
-ScreenShape rollCallScreen()
+/// The screen's shape with one grid of those columns, under their heads and as wide as the screen's.
+ScreenShape withGrid(ScreenShape shape, const std::vector<LineColumn>& columns)
 {
     QStringList heads;
     std::vector<GridColumn> widths;
-    for (const LineColumn& column : lineColumns()) {
+    for (const LineColumn& column : columns) {
         heads << column.head;
         widths.push_back(column.width);
     }
-    return {.boxes = 30,
-            .ticks = 1,
-            .buttons = 8,
-            .tools = 17,
-            .labels = 27,
-            .tabs = 2,
-            .tables = {heads},
-            .widths = {widths},
-            .tableSize = {1280, 252}};
+    shape.tables = {heads};
+    shape.widths = {widths};
+    return shape;
+}
+
+/// What the roll-call screen shows, its grid as large as the screen's.
+ScreenShape rollCallScreen()
+{
+    return withGrid(
+        {.boxes = 30, .ticks = 1, .buttons = 8, .tools = 17, .labels = 27, .tabs = 2, .tableSize = {1280, 252}},
+        lineColumns());
 }
 
 /// The class's name, dates, places and course name, on their codes' indexes.
@@ -330,22 +332,15 @@ std::vector<LineColumn> tuitionColumns()
 /// sex, its buttons and its bar, its two pages and the tuition grid at its size.
 ScreenShape registrationScreen()
 {
-    QStringList heads;
-    std::vector<GridColumn> widths;
-    for (const LineColumn& column : tuitionColumns()) {
-        heads << column.head;
-        widths.push_back(column.width);
-    }
-    return {.boxes = 44,
-            .radios = 3,
-            .buttons = 9,
-            .tools = 17,
-            .labels = 44,
-            .tabs = 2,
-            .tables = {heads},
-            .widths = {widths},
-            .gridLines = true,
-            .tableSize = {1276, 160}};
+    return withGrid({.boxes = 44,
+                     .radios = 3,
+                     .buttons = 9,
+                     .tools = 17,
+                     .labels = 44,
+                     .tabs = 2,
+                     .gridLines = true,
+                     .tableSize = {1276, 160}},
+                    tuitionColumns());
 }
 
 /// A registration by the engine's library alone: the first, or the one after that number, on the number's index, in
