@@ -33,7 +33,8 @@ void addUp(Screen& screen)
 void showMember(Screen& screen)
 {
     screen.provide(memberSex);
-    screen[memberSex] = screen.db().lookUp(ctm.sex, ctm.ctmno == screen[classreg.ctmno]);
+    // Read with the member's fields that the panel shows beside the code.
+    screen[memberSex] = screen.lookUp(ctm.sex, ctm.ctmno, screen[classreg.ctmno]).toNumber();
 }
 
 void showPaid(Screen& screen)
