@@ -202,6 +202,11 @@ QVariant BareRows::data(const QModelIndex& index, int role) const
         const QString text = rows_[size_t(index.row())].value(index.column());
         return text.isEmpty() || text == u'0' ? Qt::Unchecked : Qt::Checked;
     }
+    if (role == Qt::BackgroundRole) {
+        // A row may carry its shade after its cells, as a colour's name.
+        const QStringList& row = rows_[size_t(index.row())];
+        return row.size() > heads_.size() ? QVariant(QColor(row[heads_.size()])) : QVariant();
+    }
     if (role != Qt::DisplayRole || tick)
         return {};
     return rows_[size_t(index.row())].value(index.column());
@@ -226,6 +231,8 @@ public:
     {
         if (option.state.testFlag(QStyle::State_Selected))
             painter->fillRect(option.rect, colour::accentLight);
+        else if (const QVariant shade = index.data(Qt::BackgroundRole); shade.isValid())
+            painter->fillRect(option.rect, shade.value<QColor>());
         const QRect room = option.rect.adjusted(6, 0, -6, 0);
         if (const QVariant state = index.data(Qt::CheckStateRole); state.isValid()) {
             QStyle* style = option.widget->style();
@@ -301,6 +308,9 @@ void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
 
 QString shownDate(const QString& stored)
 {
+    // The server writes the empty date as "-infinity", which the lists show empty.
+    if (stored.startsWith(u'-'))
+        return {};
     if (stored.size() < 10 || stored[4] != u'-')
         return stored;
     return QString::number(QStringView(stored).left(4).toInt() - 1911) + u'.' + stored.mid(5, 2) + u'.' +
@@ -847,6 +857,16 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
     for (qsizetype check = 0; check < checks_.size() && check < checked.size(); ++check) {
         if (checks_[check]->isChecked() != checked[check])
             checks_[check]->setChecked(checked[check]);
+    }
+    paintChanges();
+}
+
+void BareScreen::refill(std::vector<std::vector<QStringList>> rows)
+{
+    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table) {
+        showRows(tables_[table], std::move(rows[table]), true);
+        if (gridLines_ && tables_[table]->model()->rowCount() > 0)
+            tables_[table]->setCurrentIndex(tables_[table]->model()->index(0, 0));
     }
     paintChanges();
 }
