@@ -60,6 +60,8 @@ public:
     const Row* chargeLineOf(const Row& paymentLine);
     /// 0 for a payment line that names no charge line.
     Decimal balanceOf(const Row& paymentLine);
+    /// What is open on the charge lines that the payment lines name, as read so far.
+    Decimal sumOfBalances(const Rows& paymentLines);
     /// All the charge lines that share the payment line's key, in line order.
     std::vector<const Row*> linesOfKey(const Row& paymentLine);
 

@@ -83,14 +83,20 @@ void startForMember(Screen& screen, bool pullsEverything)
 Verdict prepare(Screen& screen, Document& slip)
 {
     preparePayment(screen.site(), slip);
-    // The question stands over the totals that it compares, as the save has made them.
+    const bool asks = asksOverTotals(screen.site(), slip);
+    // The question stands over the totals that it compares, as the save will make them; without it, the save shows
+    // them as it stored them.
+    if (asks && slip.header.isNew())
+        noteDebt(screen.db(), slip);
     for (const NumberColumn* total :
          {&paycharge.cashpay, &paycharge.totpay, &paycharge.amount, &paycharge.tax, &paycharge.totamo, &paycharge.amo1,
           &paycharge.tax1, &paycharge.tamo1, &paycharge.totdebt})
         screen[*total] = slip.header[*total];
-    screen.refresh();
-    if (asksOverTotals(screen.site(), slip) && !screen.ask("Y 沖帳總計不等於應收總計,是否存檔"))
-        return Refusal{"S放棄存檔,請修改沖帳資料!"};
+    if (asks) {
+        screen.refresh();
+        if (!screen.ask("Y 沖帳總計不等於應收總計,是否存檔"))
+            return Refusal{"S放棄存檔,請修改沖帳資料!"};
+    }
     return checkVoucherNumbering(screen.site());
 }
 
@@ -226,6 +232,7 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
     screen.started = [](Screen& open, Row& slip) { startPayment(open, slip); };
     screen.prepare = prepare;
     screen.save = save;
+    screen.savesAsHeld = true;
     screen.wording = Wording::OwnSave;
     screen.window.placement = opening.rights.allows(Right::New) ? Placement::Dialog : Placement::Window;
     return screen;
