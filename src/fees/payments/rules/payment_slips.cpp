@@ -228,6 +228,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     }
     ledger.write(tx);
     markRefunds(tx, slip[paychaib], RefundState::PaidOut);
+    if (options.chargeLinesStored)
+        *options.chargeLinesStored = ledger.slips();
     return {};
 }
 

@@ -28,6 +28,8 @@ struct PaymentOptions {
     bool inRecordSave = false;
     /// A new slip notes what its lines owed before it (`totdebt`), as its transaction reads them.
     bool notesDebt = false;
+    /// Where given, gets the lines of the charge slips that the save read, as it stored them.
+    std::map<QString, Rows>* chargeLinesStored = nullptr;
 };
 
 /// How the three kinds of line hang on a slip, and which payment lines a save drops.

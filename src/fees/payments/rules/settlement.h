@@ -54,6 +54,10 @@ public:
 
     /// Reads many slips at a time; a slip that was not announced is read when it is first needed.
     void readAhead(const QStringList& slipNumbers);
+    /// The lines of each slip read so far, as changed since.
+    const std::map<QString, Rows>& slips() const { return slips_; }
+    /// Starts from slips' lines as they stand, such as those that a save has just stored, in place of reading them.
+    void takeSlips(std::map<QString, Rows> slips) { slips_ = std::move(slips); }
     void readAhead(const Rows& paymentLines);
 
     /// The payment line's own charge line, else the first open one with its key, else the first; null if there is none.

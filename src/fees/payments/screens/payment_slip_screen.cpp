@@ -100,11 +100,20 @@ Verdict prepare(Screen& screen, Document& slip)
     return checkVoucherNumbering(screen.site());
 }
 
-Verdict save(Screen& screen, Transaction& tx, Document& slip)
+/// Saves the slip, and once it is stored shows its lines' charge lines as the save left them.
+void saveShowingChargeLines(RecordScreen& screen)
 {
-    PaymentOptions options = fullPaymentOptions;
-    options.inRecordSave = true;
-    return savePayment(tx, screen.site(), slip, options);
+    const auto stored = std::make_shared<std::map<QString, Rows>>();
+    screen.save = [stored](Screen& open, Transaction& tx, Document& slip) {
+        PaymentOptions options = fullPaymentOptions;
+        options.inRecordSave = true;
+        stored->clear();
+        options.chargeLinesStored = stored.get();
+        return savePayment(tx, open.site(), slip, options);
+    };
+    screen.saved = [stored](Screen& open, const Document&, bool) {
+        showChargeLinesStored(open, std::exchange(*stored, {}));
+    };
 }
 
 Button printButton(QString caption, QString reportId, MenuCell cell)
@@ -231,7 +240,7 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
     screen.opened = [pullsEverything](Screen& open) { startForMember(open, pullsEverything); };
     screen.started = [](Screen& open, Row& slip) { startPayment(open, slip); };
     screen.prepare = prepare;
-    screen.save = save;
+    saveShowingChargeLines(screen);
     screen.savesAsHeld = true;
     screen.wording = Wording::OwnSave;
     screen.window.placement = opening.rights.allows(Right::New) ? Placement::Dialog : Placement::Window;
