@@ -52,7 +52,16 @@ TEST_P(MemberValues, AMemberMeasuredThreeTimesSeesTheLatestAndLastYearsValues)
     clerk.open("mrvalue").press("查詢").type("會員代號", "M1").press("確定").pick("V00002");
     EXPECT_EQ(clerk.text("記錄單號"), "V00002");
     EXPECT_EQ(clerk.text("ctmname"), "王大明");
-    clerk.press("修改").press("代入範本");
+    clerk.press("修改");
+    // Renamed at another desk while the record is on show: the template shows the items as it reads them.
+    {
+        const auto other = otherWorkstation();
+        Transaction tx(other->db);
+        tx.update(mebvalue, {{mebvalue.mname, "體重(公斤)"}}, mebvalue.mitemno == "W");
+        tx.commit();
+    }
+    clerk.press("代入範本");
+    EXPECT_EQ(clerk.column("名稱"), (QStringList{"", "身高", "體重(公斤)"}));
     EXPECT_EQ(clerk.column("最近一次"), (QStringList{"31.33", "1.50", "70.50"}));
     clerk.press("還原").press("新增").press("代入範本").acknowledge("會員代號未輸入");
 }

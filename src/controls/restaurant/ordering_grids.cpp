@@ -101,9 +101,25 @@ public:
         const auto& k = source.t.vxmmk;
         const auto& g = source.t.vxmmg;
         RowLook kindLook;
+        QHash<QString, Decimal> listed;
         if (which == Grid::Goods) {
-            if (const auto kind = source.first(from(k).where(k.pkno == Decimal(p.pvxkno) && k.vxmno == p.pvxmenuno)))
-                kindLook = {(*kind)[k.vxkcolor].toInt(), (*kind)[k.vxkfont]};
+            // The kind's look and the page's list prices, read together.
+            const tiles::LinkedGoodsTable& goods = goodsTable();
+            std::vector<Value> codes;
+            for (const Row& row : rows)
+                codes.emplace_back(row[g.goodno]);
+            const std::vector<Rows> read = source.read([&](const Reader& db) {
+                return db.rowsTogether(
+                    {from(k).where(k.pkno == Decimal(p.pvxkno) && k.vxmno == p.pvxmenuno).limit(1),
+                     from(goods).select({goods.goodno, goods.listprice}).where(oneOf(goods.goodno, std::move(codes)))});
+            });
+            if (!read[0].empty())
+                kindLook = {read[0][0][k.vxkcolor].toInt(), read[0][0][k.vxkfont]};
+            // The first row of a code counts, as a look-up of the code finds.
+            for (const Row& row : read[1]) {
+                if (!listed.contains(row[goods.goodno]))
+                    listed.insert(row[goods.goodno], row[goods.listprice]);
+            }
         }
         for (int n = 1; n <= rows.size(); ++n) {
             const Row& row = rows[n - 1];
@@ -136,7 +152,8 @@ public:
                 applyLook(button, which,
                           {fore != 0 ? fore : kindLook.fore, row[g.vxgfont], kindLook.font, row[g.vxgbcolor].toInt()},
                           c);
-                button.pprice = price(row);
+                const Decimal price = listed.value(row[g.goodno]);
+                button.pprice = price.isZero() ? row[g.listprice] : price;
             }
             }
         }
@@ -152,13 +169,11 @@ public:
         fill(Grid::Goods, rows, true);
     }
 
-    /// Every page charges what it shows: the goods list price, or the menu's own where the goods have none.
-    Decimal price(const Row& row) const
+    /// Where the goods are whose list price every page charges for what it shows, or the menu's own where the goods
+    /// have none.
+    const tiles::LinkedGoodsTable& goodsTable() const
     {
-        const tiles::LinkedGoodsTable& goods = source.overSql ? tiles::twinTables().goods : tiles::localTables().goods;
-        const Decimal listed = source.read(
-            [&](const Reader& db) { return db.lookUp(goods.listprice, goods.goodno == row[source.t.vxmmg.goodno]); });
-        return listed.isZero() ? row[source.t.vxmmg.listprice] : listed;
+        return source.overSql ? tiles::twinTables().goods : tiles::localTables().goods;
     }
 
     RestaurantHost& host;

@@ -16,17 +16,14 @@ std::optional<Row> promotionAt(const Reader& db, const PromotionTable& table, co
 {
     // The dates are narrowed by the query; the times, held as hours and minutes, are compared here as "hh:mm".
     const QString now = time.toString("HH:mm");
-    std::optional<Row> found;
-    db.forEach(from(table).where(table.goodno == goodsCode && table.begdate <= day && table.enddate >= day &&
-                                 table.enddate != Date()),
-               [&](const Row& row) {
-                   if (found)
-                       return;
-                   if (clockText(row[table.beghour], row[table.begmin]) <= now &&
-                       now <= clockText(row[table.endhour], row[table.endmin]))
-                       found = row;
-               });
-    return found;
+    // An item has few promotions: they are read at once, without the transaction that a walk over rows takes.
+    for (const Row& row : db.rows(from(table).where(table.goodno == goodsCode && table.begdate <= day &&
+                                                    table.enddate >= day && table.enddate != Date()))) {
+        if (clockText(row[table.beghour], row[table.begmin]) <= now &&
+            now <= clockText(row[table.endhour], row[table.endmin]))
+            return row;
+    }
+    return std::nullopt;
 }
 
 bool windowHolds(Date begin, Date end, const Decimal& beginHour, const Decimal& beginMinute, const Decimal& endHour,

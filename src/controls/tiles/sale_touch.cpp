@@ -32,6 +32,7 @@ void Touch::run(const QString& itemCode)
     const Terms terms = p.customerTerms ? customerTerms(customer) : Terms{};
 
     const auto goods = src.goods(code);
+    touchedGoods = goods;
     bool refused = false;
     if (!goods) {
         message(english ? "S The absence of such goods, please re-enter" : "S 無此貨品,請重新輸入");

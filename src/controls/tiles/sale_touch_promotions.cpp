@@ -86,6 +86,10 @@ void Touch::quantityPromotion(const QString& code, const Row& goods)
             kind != lineKind::promotion && line[l.gnote15] != usedUp)
             counted += line[l.tradeqty].rounded(d.quantity);
     }
+    const Decimal threshold = (*promotion)[pr.tradeqty];
+    // The add-on is read only once the threshold is reached and it is offered.
+    if (!(threshold > 0 && threshold <= counted))
+        return;
     const QString addOnCode = (*promotion)[pr.goodno2];
     AddOnOffer offer;
     offer.touchedName = goods[g.goodname];
@@ -93,13 +97,11 @@ void Touch::quantityPromotion(const QString& code, const Row& goods)
     offer.goodsName = nameOf(addOnCode);
     offer.cost = single(s[p.standardCost] ? g.scost : g.cost, addOnCode).toNumber();
     offer.listPrice = single(g.listprice, addOnCode).toNumber();
-    offer.threshold = (*promotion)[pr.tradeqty];
+    offer.threshold = threshold;
     offer.factor = (*promotion)[pr.tradeqty2];
-    offer.mostQuantity = counted.isZero() ? Decimal() : (offer.threshold / counted).truncated() * offer.factor;
+    offer.mostQuantity = (offer.threshold / counted).truncated() * offer.factor;
     offer.price = (*promotion)[pr.promprice];
     offer.rate = (*promotion)[pr.promdis];
-    if (!(offer.threshold > 0 && offer.threshold <= counted))
-        return;
 
     const int lastLineNo = lines().empty() ? 0 : lines()[lines().size() - 1][l.line_no].toInt();
     const auto taken = host.offerAddOn(offer);

@@ -96,7 +96,13 @@ private:
             return getsqlname(site, host.sqlConnection(), column, src.t.goods.goodno == code);
         return site.db().lookUpValue(column, src.t.goods.goodno == code);
     }
-    QString nameOf(const QString& code) const { return trimRight(single(src.t.goods.goodname, code).toString()); }
+    QString nameOf(const QString& code) const
+    {
+        // The item touched was read whole already, and is the row that a look-up of its code finds.
+        if (!overSql && touchedGoods && (*touchedGoods)[src.t.goods.goodno] == code)
+            return trimRight((*touchedGoods)[src.t.goods.goodname]);
+        return trimRight(single(src.t.goods.goodname, code).toString());
+    }
     DisplayLine displayLine(std::optional<int> index)
     {
         return displayLine(index, [this](const QString& code) { return nameOf(code); });
@@ -181,6 +187,8 @@ private:
     bool priority = false;
     Decimal basePrice; ///< the price before promotions: of step 7, or of the price breaks
     std::optional<int> touchedKey;
+    /// The row of the item that the touch is for, as it was read for it.
+    std::optional<Row> touchedGoods;
     bool newLine = false;
     Decimal addedToMerged;
     std::vector<int> addedKeys; ///< the new line and its components

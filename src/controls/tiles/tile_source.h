@@ -5,7 +5,10 @@
 #include "controls/tiles/tile_host.h"
 #include "framework/library/site.h"
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/db/database.h"
+
+#include <QSet>
 
 namespace kesta::tiles {
 
@@ -79,12 +82,34 @@ inline TaxBase taxBase(const Source& src, const Rows& lines, const std::function
     const auto& g = src.t.goods;
     const auto& l = opitem_v;
     TaxBase base;
+    // The flags of all the slip's items in one read; the first row of a code counts, as a look-up of the code finds.
+    // The codes go in sorted, which spares the condition sorting them as values.
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const Row& line : lines) {
+        if (const QString code = line[l.goodno]; !seen.contains(code)) {
+            seen.insert(code);
+            distinct << code;
+        }
+    }
+    std::ranges::sort(distinct, [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+    const std::vector<Value> codes(distinct.begin(), distinct.end());
     QHash<QString, std::optional<Row>> flags;
+    if (!codes.empty()) {
+        const Rows found = src.read(
+            [&](const Reader& db) {
+                return db.rows(from(g)
+                                   .select({g.goodno, g.notaxmk, g.staxmk, g.stax, g.shmark, g.zmark})
+                                   .where(oneOf(g.goodno, codes)));
+            },
+            failed);
+        for (const Row& row : found) {
+            if (!flags.contains(row[g.goodno]))
+                flags[row[g.goodno]] = row;
+        }
+    }
     for (const Row& line : lines) {
         const QString code = line[l.goodno];
-        if (!flags.contains(code))
-            flags[code] = src.first(
-                from(g).select({g.notaxmk, g.staxmk, g.stax, g.shmark, g.zmark}).where(g.goodno == code), failed);
         const std::optional<Row>& goods = flags[code];
         const Decimal amount = amountOf(line);
         if (!goods || (*goods)[g.notaxmk] == 0)

@@ -44,6 +44,32 @@ public:
                (kesta::grows(child, Qt::Vertical) ? Qt::Alignment() : Qt::AlignTop);
     }
 
+    /// Adds what was made in the block, a body with its label beside it in a line of their own; the line is a layout
+    /// of the block's, not a widget, so that the label and the body stay the block's children, each painted and shown
+    /// as the widget that it is, with nothing between them and the block.
+    void addWhole(const Built& built)
+    {
+        if (!built.label) {
+            layout_->addWidget(built.body, 0, holds(*built.body));
+            return;
+        }
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins({});
+        line->setSpacing(labelGap);
+        Qt::Orientations lineGrows;
+        for (QWidget* part : {static_cast<QWidget*>(built.label), built.body}) {
+            lineGrows |= part->sizePolicy().expandingDirections();
+            line->addWidget(part, 0,
+                            (kesta::grows(*part, Qt::Horizontal) ? Qt::Alignment() : Qt::AlignLeft) |
+                                (kesta::grows(*part, Qt::Vertical) ? Qt::Alignment() : Qt::AlignTop));
+        }
+        // As a block of the line's own would be: of its own size in the directions in which nothing in it grows.
+        directions_ |= lineGrows;
+        layout_->addLayout(line);
+        layout_->setAlignment(line, (lineGrows.testFlag(Qt::Horizontal) ? Qt::Alignment() : Qt::AlignLeft) |
+                                        (lineGrows.testFlag(Qt::Vertical) ? Qt::Alignment() : Qt::AlignTop));
+    }
+
     /// The same for a line that takes whatever width it is given.
     Qt::Alignment fillsWidth()
     {
@@ -230,8 +256,7 @@ Built Vertical::build(Screen& screen, QWidget* parent) const
     for (const Element& element : elements) {
         if (element.isEmpty())
             continue;
-        QWidget* widget = whole(column.make(screen, element), column.widget());
-        column->addWidget(widget, 0, column.holds(*widget));
+        column.addWhole(column.make(screen, element));
     }
     return {.body = column.finish()};
 }
@@ -284,8 +309,7 @@ Built Group::build(Screen& screen, QWidget* parent) const
     head->addWidget(rule, 1);
     block->setSpacing(rowGap);
     block->addLayout(head);
-    QWidget* body = whole(block.make(screen, content), block.widget());
-    block->addWidget(body, 0, block.holds(*body));
+    block.addWhole(block.make(screen, content));
     QWidget* widget = block.finish();
     widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
     return {.body = widget};

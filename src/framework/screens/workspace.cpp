@@ -131,8 +131,9 @@ public:
 
     /// As the dialog goes, what lies under the shade shows again undimmed, in the next turn of the events' painting:
     /// by then the screen that opened the dialog has shown what it made of its result, and whatever changed beneath
-    /// since the shade came up is painted into its kept pixels, which it paints, opaque, in that one pass, and it goes
-    /// with it. Where it kept nothing, or cannot wait for that pass, it goes at once. It deletes itself either way.
+    /// since the shade came up is painted into its kept pixels, which it paints, opaque, in that one pass, what moved
+    /// or went beneath it in the same pass, and it goes with it. Where it kept nothing, or cannot wait for that pass,
+    /// it goes at once. It deletes itself either way.
     void lift()
     {
         QWidget& workspace = *parentWidget();
@@ -159,6 +160,10 @@ protected:
         // As the shade is first painted into the window, nothing has been painted over what it kept there since: those
         // pixels are dimmed where they are, but for what has been painted again into the kept ones.
         QRegion region = event->region();
+        // Shown by a change that nothing watched: painted in at once after this pass.
+        if (!lifting_ && !owed_.isEmpty() && owedScreen_ &&
+            region.intersects(owed_.translated(owedScreen_->pos() - pos())))
+            QTimer::singleShot(0, this, [this] { renderOwed(); });
         QPoint offset;
         QBackingStore* store = window()->backingStore();
         if (!lifting_ && !look_.isNull() && !painted_ && store && redirected(&offset) == store->paintDevice()) {
@@ -188,6 +193,8 @@ protected:
         // Once the widget has taken the change in, and not while anything is being painted.
         if (watched == left_ && event->type() == QEvent::FocusOut)
             QTimer::singleShot(0, this, [this] { renderLeft(); });
+        if (!owed_.isEmpty() && watched != window() && watched != left_ && uncovers(*event))
+            renderOwed();
         if (liftPending_ && watched == window() && event->type() == QEvent::UpdateRequest) {
             liftPending_ = false;
             watched->removeEventFilter(this);
@@ -197,10 +204,10 @@ protected:
                 hide();
                 return false;
             }
-            const QRegion left = renderChanged();
+            uncover(renderChanged());
             lifting_ = true;
             QCoreApplication::sendEvent(watched, event);
-            goAway(left);
+            goAway();
             return true;
         }
         return false;
@@ -357,8 +364,8 @@ private:
 
     /// Paints into the kept pixels, undimmed, the widgets under the shade that have changed since it came up, or that
     /// draw from more than their state, each as its screen paints it where no screen in front covers it; and the one
-    /// with the focus, whose caret blinks. What is gone or has moved since, is left to be painted once the shade has
-    /// gone: that part of the workspace, in workspace coordinates.
+    /// with the focus, whose caret blinks. What is gone or has moved since, is left to be painted beneath it as it
+    /// lifts: that part of the workspace, in workspace coordinates.
     QRegion renderChanged()
     {
         QWidget& workspace = *parentWidget();
@@ -408,27 +415,31 @@ private:
         return screen;
     }
 
-    /// Goes without Qt painting again all that lay under it, as it would as the shade is hidden and as it goes; what
-    /// its pixels did not show as it is now, `left`, is painted again.
-    void goAway(const QRegion& left)
+    /// Leaves out of what it paints the part that its pixels do not show as it is now, `left`, so that the widgets
+    /// there, each asked for, are painted beneath it in the same pass as the rest, and not in a pass of their own once
+    /// it has gone.
+    void uncover(const QRegion& left)
     {
-        QWidget& workspace = *parentWidget();
-        std::vector<std::pair<QWidget*, Kept>> under;
-        if (!left.isEmpty())
-            under = widgetsUnder();
-        setUpdatesEnabled(false);
-        hide();
-        setParent(nullptr);
         if (left.isEmpty())
             return;
-        workspace.update(left);
+        setMask(QRegion(rect()) - left.translated(-pos()));
+        parentWidget()->update(left);
         // Qt paints a widget again without the widgets in it that fill their room, so each is asked for.
-        for (const auto& [widget, now] : under)
+        for (const auto& [widget, now] : widgetsUnder())
             if (left.intersects(now.place))
                 widget->update((left & now.place).translated(-now.place.topLeft()));
     }
 
-    /// Paints again, dimmed, the widget that the focus has left, as the screen that holds it paints it.
+    /// Goes without Qt painting again all that lay under it, as it would as the shade is hidden and as it goes.
+    void goAway()
+    {
+        setUpdatesEnabled(false);
+        hide();
+        setParent(nullptr);
+    }
+
+    /// Paints again, dimmed, the widget that the focus has left, as the screen that holds it paints it: what is in
+    /// sight now, and the rest, under the screens in front, only if they move away from it while the shade is up.
     void renderLeft()
     {
         if (!left_ || look_.isNull() || left_->hasFocus())
@@ -438,9 +449,7 @@ private:
             QTimer::singleShot(0, this, [this] { renderLeft(); });
             return;
         }
-        QWidget* screen = left_;
-        while (screen->parentWidget() && screen->parentWidget() != parentWidget())
-            screen = screen->parentWidget();
+        QWidget* screen = screenOf(*left_);
         // Of a list, the focus marks only its frame and its current cell: its heads and scroll bars stay as they are.
         QRegion changed(left_->rect());
         if (const auto* view = qobject_cast<QAbstractItemView*>(left_.data())) {
@@ -449,10 +458,26 @@ private:
             changed += view->visualRect(view->currentIndex()).translated(inside.topLeft()) & inside;
         }
         changed.translate(left_->mapTo(screen, QPoint()));
+        left_->removeEventFilter(this);
+        left_ = nullptr;
+        const QRegion covered = coveredInFront();
+        const QPoint shift = screen->pos() - pos();
+        renderDimmed(*screen, changed - covered.translated(-shift));
+        if (const QRegion hidden = changed & covered.translated(-shift); !hidden.isEmpty()) {
+            owed_ = hidden;
+            owedScreen_ = screen;
+        }
+    }
+
+    /// Paints that part of a screen under the shade into the kept pixels, dimmed, and marks it for painting.
+    void renderDimmed(QWidget& screen, const QRegion& changed)
+    {
+        if (changed.isEmpty())
+            return;
         const QRect area = changed.boundingRect();
         QImage piece(area.size(), QImage::Format_RGB32);
-        screen->render(&piece, QPoint(), changed);
-        const QPoint shift = screen->pos() - pos();
+        screen.render(&piece, QPoint(), changed);
+        const QPoint shift = screen.pos() - pos();
         QPainter painter(&look_);
         // Rectangle by rectangle rather than through a clip: a frame clipped out of a strip is two pieces a row, and
         // Qt hands as many pieces as a hundred rows to its threads.
@@ -465,8 +490,55 @@ private:
         painter.end();
         dimmed_ += changed.translated(shift);
         update(changed.translated(shift));
-        left_->removeEventFilter(this);
-        left_ = nullptr;
+    }
+
+    /// What the widgets in front of the shade hide of it, where Qt paints nothing of it: their opaque rooms, each of
+    /// which is watched, so that the part that it hides is painted in as it moves away.
+    QRegion coveredInFront()
+    {
+        const QObjectList& children = parentWidget()->children();
+        QRegion covered;
+        for (auto child = children.begin() + children.indexOf(this) + 1; child != children.end(); ++child) {
+            auto* widget = qobject_cast<QWidget*>(*child);
+            if (!widget || widget->isWindow() || !widget->isVisible() || !widget->mask().isEmpty())
+                continue;
+            const QBrush& ground = widget->palette().brush(widget->backgroundRole());
+            if (!widget->testAttribute(Qt::WA_OpaquePaintEvent) &&
+                !(widget->autoFillBackground() && ground.style() == Qt::SolidPattern && ground.isOpaque()))
+                continue;
+            covered += widget->geometry();
+            widget->installEventFilter(this);
+        }
+        return covered;
+    }
+
+    /// Whether that event of a widget in front of the shade may show some of what it hid.
+    static bool uncovers(const QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+        case QEvent::ParentChange:
+        case QEvent::PaletteChange:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    /// Paints in what the widget that the focus left looks like now under the screens in front, before any of it is
+    /// shown.
+    void renderOwed()
+    {
+        if (isPainting(*parentWidget())) {
+            QTimer::singleShot(0, this, [this] { renderOwed(); });
+            return;
+        }
+        const QRegion owed = std::exchange(owed_, QRegion());
+        if (owedScreen_ && !look_.isNull())
+            renderDimmed(*owedScreen_, owed);
     }
 
     /// The workspace's bare ground, dimmed.
@@ -483,6 +555,10 @@ private:
     mutable size_t windowSeed_ = 0;
     mutable const QWidget* focused_ = nullptr;
     QPointer<QWidget> left_;
+    /// Of the widget that the focus left, what the screens in front hide, in its screen's coordinates: not yet painted
+    /// into the kept pixels.
+    QRegion owed_;
+    QPointer<QWidget> owedScreen_;
     bool lifting_ = false;
     /// Lifted, and waiting for the next pass of painting to go.
     bool liftPending_ = false;

@@ -8,19 +8,23 @@ namespace kesta {
 
 namespace {
 
-/// The member's stored record with the latest date within those dates; of several on one day, the last stored.
-std::optional<Row> latestRecord(const Reader& db, const QString& member, const Condition& dated = {})
+/// Item by item, the first stored line of each item on the member's stored record with the latest date within those
+/// dates, of several on one day the last stored; the record and its lines are read in one statement.
+ItemValues latestValues(const Reader& db, const QString& member, const Condition& dated = {})
 {
-    return db.first(from(mrvalue).where(mrvalue.ctmno == member).where(dated).orderBy({mrvalue.datadate}).reversed());
-}
-
-/// Item by item, the first stored line of each item on that record.
-ItemValues valuesOf(const Reader& db, const std::optional<Row>& record)
-{
+    const Query latest = from(mrvalue)
+                             .select({mrvalue.tradeno})
+                             .where(mrvalue.ctmno == member)
+                             .where(dated)
+                             .orderBy({mrvalue.datadate})
+                             .reversed()
+                             .limit(1);
     ItemValues values;
-    if (record)
-        for (const Row& line : db.rows(mritem_v.queryFor(*record)))
-            values.try_emplace(line[mritem.mitemno], line[mritem.tvalue]);
+    for (const Row& line : db.rows(from(mritem)
+                                       .select({mritem.mitemno, mritem.tvalue})
+                                       .where(oneOf(mritem.tradeno, latest))
+                                       .orderBy({mritem.line_no})))
+        values.try_emplace(line[mritem.mitemno], line[mritem.tvalue]);
     return values;
 }
 
@@ -42,7 +46,7 @@ Details valueRecordDetails()
     return {{.view = mritem_v, .dropIf = isEmpty(mritem.mitemno), .renumbered = true}};
 }
 
-Verdict loadValueTemplate(const Reader& db, Document& record)
+Verdict loadValueTemplate(const Reader& db, Document& record, Rows* itemsRead)
 {
     const Row& header = record.header;
     const QString member = header[mrvalue.ctmno];
@@ -50,14 +54,15 @@ Verdict loadValueTemplate(const Reader& db, Document& record)
         return Refusal{"S 會員代號未輸入,請檢查!"};
     const Date date = header[mrvalue.datadate];
     const int lastYear = (date.isEmpty() ? 0 : date.year()) - 1;
-    const ItemValues latest = valuesOf(db, latestRecord(db, member));
+    const ItemValues latest = latestValues(db, member);
     const ItemValues yearBefore =
-        valuesOf(db, latestRecord(db, member, between(mrvalue.datadate, Date(lastYear, 1, 1), Date(lastYear, 12, 31))));
+        latestValues(db, member, between(mrvalue.datadate, Date(lastYear, 1, 1), Date(lastYear, 12, 31)));
 
     Rows& lines = record[mritem];
     lines.clear();
     int number = 0;
-    for (const Row& item : db.rows(from(mebvalue).select({mebvalue.mitemno}).orderBy({mebvalue.mitemno}))) {
+    const Rows items = db.rows(from(mebvalue).select({mebvalue.mitemno, mebvalue.mname}).orderBy({mebvalue.mitemno}));
+    for (const Row& item : items) {
         Row& line = lines.add();
         line[mritem.tradeno] = header[mrvalue.tradeno];
         line[mritem.line_no] = ++number;
@@ -65,6 +70,8 @@ Verdict loadValueTemplate(const Reader& db, Document& record)
         line[mritem.dtvalue] = valueOf(latest, item[mebvalue.mitemno]);
         line[mritem.ytvalue] = valueOf(yearBefore, item[mebvalue.mitemno]);
     }
+    if (itemsRead)
+        *itemsRead = items;
     return {};
 }
 

@@ -14,8 +14,9 @@ inline constexpr int valueDigits = 10;
 Details valueRecordDetails();
 
 /// Replaces the lines of the record with one for each item, in code order, each with the value that the item has on
-/// the member's latest stored record and on the latest stored one of the year before the record's date.
-Verdict loadValueTemplate(const Reader& db, Document& record);
+/// the member's latest stored record and on the latest stored one of the year before the record's date. With
+/// `itemsRead`, the items as it read them, each with its name, for a screen to show them without reading them again.
+Verdict loadValueTemplate(const Reader& db, Document& record, Rows* itemsRead = nullptr);
 
 /// What the formula of the line's item makes of the record's lines as they stand: nothing when the item has no
 /// formula, 0 when it cannot be worked out or does not fit a line.

@@ -202,8 +202,16 @@ struct MemberSurroundings {
     {
         *openCharges = openChargesOf(screen.db(), screen.record());
         openCharges->addColumns({payway.pwname});
-        for (Row& line : *openCharges)
-            line.set(payway.pwname, screen.db().lookUp(payway.pwname, payway.pwayno == line[charge.pwayno]));
+        // A member's lines come from a few slips, which mostly share their payment plan: each plan is read once, and
+        // a slip without one names none.
+        std::map<QString, QString> plans{{QString(), QString()}};
+        for (Row& line : *openCharges) {
+            const QString plan = line[charge.pwayno];
+            auto found = plans.find(plan);
+            if (found == plans.end())
+                found = plans.emplace(plan, screen.db().lookUp(payway.pwname, payway.pwayno == plan)).first;
+            line.set(payway.pwname, found->second);
+        }
     }
     void readMessages(Screen& screen) { *messages = screen.db().rows(svevent_lv.query(memberCode(screen))); }
     void readContacts(Screen& screen)
@@ -217,7 +225,6 @@ struct MemberSurroundings {
         readMessages(screen);
         readContacts(screen);
         risk = getstatus(screen.db(), screen[ctm.ctmno], screen.today());
-        screen.refresh();
     }
 };
 

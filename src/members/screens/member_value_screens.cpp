@@ -79,8 +79,13 @@ void findMember(Screen& screen)
 
 void loadTemplate(Screen& screen)
 {
-    screen.refuses(loadValueTemplate(screen.db(), screen.document()));
-    screen.refresh();
+    Rows items(mebvalue);
+    if (!screen.refuses(loadValueTemplate(screen.db(), screen.document(), &items))) {
+        // The lines show the names of the items as the template read them.
+        for (const Row& item : items)
+            screen.tookLookUps(item, mebvalue.mitemno, mebvalue.mitemno);
+    }
+    // The button's action refreshes the screen once it is done.
 }
 
 void calculate(Screen& screen, Row& line)
@@ -115,7 +120,8 @@ RecordScreen valueRecords()
                     Field{"摘　　要", mrvalue.mrem}.phrase().span(2), br,
                     Field{"記錄狀況", mrvalue.mstatus}.lines(3).span(2),
                 },
-                Vertical{Button{"代入範本", loadTemplate}.icon("playlist_add").whileEditing(), Stretch{}},
+                // The template puts new lines and leaves the header's member, whose name is on show, as it is.
+                Vertical{Button{"代入範本", loadTemplate}.icon("playlist_add").whileEditing().keepsNames(), Stretch{}},
             },
             Lines{mritem_v, {
                 Code{"科目代號", mritem.mitemno, valueItem()}.left(calculate),

@@ -9,6 +9,7 @@
 #include "platform/db/sqlite/table_file.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
@@ -244,12 +245,14 @@ void writeByCopyText(const Reader& source, const Container& container, const Tab
     file.finish();
 }
 
-/// One table of the source, copied into a file of its own in a folder of its own.
+/// One table of the source, copied into a file of its own in a folder of its own; the container's largest, its base,
+/// straight into the folder where its container's file is made, which the other tables are then moved into.
 struct TablePart {
     const Container* container;
     TableCopy copy;
     QString folder;
     qint64 size = 0;
+    bool base = false;
 };
 
 /// What the threads of a backup from a server tell each other.
@@ -357,12 +360,25 @@ void writeParts(const Database& source, const QString& snapshot, Board& board)
 }
 
 /// Builds the container's file out of its parts as they are written, in a folder of its own where no other writer
-/// waits for its lock, and moves it beside the others once it is complete.
+/// waits for its lock, and moves it beside the others once it is complete. The file begins as its base's, which is
+/// written there without waiting for the disk, and the others' tables are moved into it as they come; it is put on the
+/// disk once it is whole.
 void assemble(const Container& container, const QString& folder, Board& board)
 {
     try {
         const QString own = QDir(folder).filePath(container.name + ".part");
         const auto parts = std::ranges::count(board.parts(), &container, &TablePart::container);
+        std::vector<const TablePart*> waiting;
+        for (qint64 written = 0; written < parts; ++written) {
+            const TablePart* part = board.nextWritten(container);
+            if (!part)
+                return;
+            if (part->base) {
+                board.tableDone();
+                break;
+            }
+            waiting.push_back(part);
+        }
         {
             Database file(Location{.folder = own}, {&container});
             {
@@ -370,16 +386,27 @@ void assemble(const Container& container, const QString& folder, Board& board)
                 tx.connection()->makeRoomFor(container.name);
                 tx.commit();
             }
-            for (qint64 taken = 0; taken < parts; ++taken) {
+            const auto take = [&](const TablePart& part) {
+                file.connection()->takeTablesFrom(containerFile(part.folder, container), {part.copy.table});
+                QDir(part.folder).removeRecursively();
+                board.tableDone();
+            };
+            for (const TablePart* part : waiting)
+                take(*part);
+            for (auto taken = qint64(waiting.size()) + 1; taken < parts; ++taken) {
                 const TablePart* part = board.nextWritten(container);
                 if (!part)
                     return;
-                file.connection()->takeTablesFrom(containerFile(part->folder, container), {part->copy.table});
-                QDir(part->folder).removeRecursively();
-                board.tableDone();
+                take(*part);
             }
         }
         const QString written = containerFile(own, container), target = containerFile(folder, container);
+        {
+            QFile whole(written);
+            if (!whole.open(QIODevice::ReadWrite))
+                throw Error("無法寫入 " + QDir::toNativeSeparators(written));
+            putOnDisk(whole, written);
+        }
         if (!QFile::rename(written, target))
             throw Error("無法將 " + QDir::toNativeSeparators(written) + " 移至 " + QDir::toNativeSeparators(target));
         QDir(own).removeRecursively();
@@ -394,7 +421,10 @@ void assemble(const Container& container, const QString& folder, Board& board)
 bool copyToFilesSideBySide(const Database& source, const Containers& containers, const QString& folder,
                            const Progress& progress)
 {
-    constexpr int writers = 6;
+    // A writer for each core that the program may run on, up to six: each keeps a core busy converting and writing
+    // its rows, so that more writers than cores only take turns on them, each with its own cache, and the largest
+    // table, written first, waits the longer for its share.
+    const int writers = std::clamp(QThread::idealThreadCount(), 1, 6);
     const QString snapshot = source.connection()->shareSnapshot();
     if (snapshot.isEmpty())
         return false;
@@ -431,6 +461,14 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
             copy.copies << kept.column();
     }
     std::ranges::stable_sort(parts, std::greater(), &TablePart::size);
+    // The largest of each container's tables, written first of them, needs no moving.
+    std::set<const Container*> based;
+    for (TablePart& part : parts) {
+        if (based.insert(part.container).second) {
+            part.base = true;
+            part.folder = QDir(folder).filePath(part.container->name + ".part");
+        }
+    }
     const auto total = qint64(parts.size());
     Board board(std::move(parts));
     std::vector<std::future<void>> work;

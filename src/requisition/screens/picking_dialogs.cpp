@@ -114,28 +114,31 @@ Dialog bringIn(const Opening& opening)
 const TextColumn typedMember{"ctmno", 30};
 const TextColumn memberName{"ctmname", 50};
 
-/// The member that the typed code or scanned barcode names; blank if none is on file.
-QString memberOf(Screen& screen)
+/// The member that the typed code or scanned barcode names, with its code and name; none if it is not on file.
+std::optional<Row> memberOf(Screen& screen)
 {
     const QString text = screen[typedMember];
     const QString code = screen.settings()[setting::barcodeMember.present]
                              ? readRequisitionBarcode(screen.db(), screen.settings(), text).member
                              : trimBlanks(text.left(10));
-    return code.isEmpty() ? QString() : screen.db().lookUp(ctm.ctmno, ctm.ctmno == code);
+    if (code.isEmpty())
+        return {};
+    return screen.db().first(from(ctm).select({ctm.ctmno, ctm.ctmname}).where(ctm.ctmno == code));
 }
 
 void listMember(Screen& screen, Rows& listing)
 {
     if (screen[typedMember].trimmed().isEmpty())
         return;
-    const QString member = memberOf(screen);
-    if (member.isEmpty()) {
+    const auto found = memberOf(screen);
+    if (!found) {
         screen[typedMember].clear();
         screen.msgbox("S 查無此會員代號");
         screen.focus(typedMember);
         return;
     }
-    screen[memberName] = screen.db().lookUp(ctm.ctmname, ctm.ctmno == member);
+    const QString member = (*found)[ctm.ctmno];
+    screen[memberName] = (*found)[ctm.ctmname];
     listing =
         listOpenLines(screen.db(), {.member = member, .group = screen[groupFilter], .goods = screen[goodsFilter]});
     tickAll(listing, false);
@@ -159,7 +162,8 @@ void clearMember(Screen& screen, Rows& listing, bool filtersToo)
 
 void pick(Screen& screen, Rows& listing)
 {
-    const QString member = screen[typedMember].trimmed().isEmpty() ? QString() : memberOf(screen);
+    const auto found = screen[typedMember].trimmed().isEmpty() ? std::nullopt : memberOf(screen);
+    const QString member = found ? QString((*found)[ctm.ctmno]) : QString();
     if (member.isEmpty()) {
         screen.msgbox("S 會員代號未輸入,請檢查");
         return clearMember(screen, listing, true);

@@ -526,6 +526,48 @@ struct PaintCount : QObject {
     }
 };
 
+/// Counts the passes of painting of the windows that painted anything: each sends the window an update request, and
+/// paints what was marked since the last in one go.
+struct PaintPasses : QObject {
+    PaintPasses() { qApp->installEventFilter(this); }
+    int passes = 0;
+    int painted = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched->isWidgetType())
+            ++passes;
+        if (event->type() == QEvent::Paint && std::exchange(last, passes) != passes)
+            ++painted;
+        return false;
+    }
+
+private:
+    int last = -1;
+};
+
+TEST_P(Families, AScreenPaintsOnceAsItOpensAndAsItStepsOn)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
+    const auto settled = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    // A record screen on pages, one of lines, a code list and a dialog: filled before they are first shown.
+    for (const QString& id : {"paged", "slip", "kinds", "tender"}) {
+        clerk.run(settled);
+        PaintPasses paints;
+        clerk.open(id).run(settled);
+        EXPECT_EQ(paints.painted, 1) << id.toStdString();
+        if (id == "paged") {
+            PaintPasses step;
+            clerk.press("下筆").run(settled);
+            EXPECT_EQ(clerk.text("ctmname"), "李小華");
+            EXPECT_EQ(step.painted, 1);
+        }
+        clerk.run([this] { clerk.screen().quit(); });
+    }
+}
+
 TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
 {
     addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});

@@ -206,6 +206,7 @@ TEST_F(Shade, ShowsTheGroundAroundAScreenDimmedAndThenAsItWas)
             .convertToFormat(QImage::Format_RGB32);
     };
     clerk.open("small").type("輸入", "MMMM");
+    Screen& small = clerk.screen();
     QApplication::processEvents();
     const QRect screen = clerk.screen().geometry();
     ASSERT_FALSE(screen.contains(workspace.rect()));
@@ -213,18 +214,21 @@ TEST_F(Shade, ShowsTheGroundAroundAScreenDimmedAndThenAsItWas)
     clerk.press("上層");
     ASSERT_EQ(clerk.screenId(), "over");
     QApplication::processEvents();
+    const auto* box = workspace.findChild<QWidget*>(typed.name());
+    const QRect boxPlace(box->mapTo(&workspace, QPoint()), box->size());
+    ASSERT_TRUE(clerk.screen().geometry().intersects(boxPlace));
 
     // Moved to a corner and then to the other, the dialog leaves in sight what it covered, of the ground and of the
-    // screen, dimmed; but for the box that the focus left, which looks as it does without it.
+    // screen, dimmed; and the box that the focus left, which it covered then, as it looks without the focus.
     clerk.screen().move(0, 0);
     QApplication::processEvents();
     clerk.screen().move(workspace.width() - clerk.screen().width(), workspace.height() - clerk.screen().height());
     QApplication::processEvents();
+    ASSERT_FALSE(clerk.screen().geometry().intersects(boxPlace));
+    EXPECT_EQ(differing(Shade::onScreen(small), Shade::dimmed(small), boxPlace.translated(-small.pos())), 0);
     QImage dimmed = before;
     QPainter(&dimmed).fillRect(dimmed.rect(), QColor(15, 23, 42, 60));
-    const auto* box = workspace.findChild<QWidget*>(typed.name());
-    const QRegion around =
-        QRegion(workspace.rect()) - clerk.screen().geometry() - QRect(box->mapTo(&workspace, QPoint()), box->size());
+    const QRegion around = QRegion(workspace.rect()) - clerk.screen().geometry() - boxPlace;
     ASSERT_TRUE(around.intersects(screen));
     EXPECT_EQ(differing(onScreen(), dimmed, around), 0);
 
@@ -252,11 +256,9 @@ TEST_F(Shade, ShowsTheBackdropAsItIsOnceTheDialogHasGone)
     QApplication::processEvents();
     clerk.press("離開");
     ASSERT_EQ(clerk.screenId(), "desk");
-    QApplication::processEvents();
-    QApplication::processEvents();
 
     // The box changed under the dialog, the button gone and the one moved, the box that has the focus again, and all
-    // that did not change.
+    // that did not change, in the one pass of painting that the shade goes with.
     EXPECT_EQ(clerk.text("顯示"), "WWWWWWWW");
     ASSERT_NE(backdrop.findChild<QWidget*>("changebtn")->mapTo(&backdrop, QPoint()), buttonWas);
     const QImage expected = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -155,6 +155,7 @@ public:
         return dialect_.hasKeyColumn(column) ? sortKey(named) : '+' + named;
     }
     QString rowId() const override { return "rowid"; }
+    QString emptyDate() const override { return "''"; }
     QString contains(const QString& column) const override { return column + " GLOB ?"; }
     QString containsParameter(const QString& part) const override { return '*' + part + '*'; }
 
@@ -300,6 +301,7 @@ public:
         return sortKey(alias + '.' + column.name());
     }
     QString rowId() const override { return "row_id"; }
+    QString emptyDate() const override { return "DATE '-infinity'"; }
     QString contains(const QString& column) const override { return column + " LIKE ?"; }
     QString containsParameter(const QString& part) const override { return '%' + part + '%'; }
 

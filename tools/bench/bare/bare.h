@@ -35,6 +35,8 @@ public:
     virtual QString keyOf(const QString& alias, const Column& column) const = 0;
     /// The column that tells rows apart where the indexes' keys are the same, as the lists order them last.
     virtual QString rowId() const = 0;
+    /// The empty date as the engine stores it, to compare a date column with.
+    virtual QString emptyDate() const = 0;
     /// A condition that the text column contains the part.
     virtual QString contains(const QString& column) const = 0;
     virtual QString containsParameter(const QString& part) const = 0;

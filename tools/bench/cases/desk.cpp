@@ -202,6 +202,11 @@ QVariant BareRows::data(const QModelIndex& index, int role) const
         const QString text = rows_[size_t(index.row())].value(index.column());
         return text.isEmpty() || text == u'0' ? Qt::Unchecked : Qt::Checked;
     }
+    if (role == Qt::BackgroundRole) {
+        // A row may carry its shade after its cells, as a colour's name.
+        const QStringList& row = rows_[size_t(index.row())];
+        return row.size() > heads_.size() ? QVariant(QColor(row[heads_.size()])) : QVariant();
+    }
     if (role != Qt::DisplayRole || tick)
         return {};
     return rows_[size_t(index.row())].value(index.column());
@@ -226,6 +231,8 @@ public:
     {
         if (option.state.testFlag(QStyle::State_Selected))
             painter->fillRect(option.rect, colour::accentLight);
+        else if (const QVariant shade = index.data(Qt::BackgroundRole); shade.isValid())
+            painter->fillRect(option.rect, shade.value<QColor>());
         const QRect room = option.rect.adjusted(6, 0, -6, 0);
         if (const QVariant state = index.data(Qt::CheckStateRole); state.isValid()) {
             QStyle* style = option.widget->style();
@@ -301,6 +308,9 @@ void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
 
 QString shownDate(const QString& stored)
 {
+    // The server writes the empty date as "-infinity", which the lists show empty.
+    if (stored.startsWith(u'-'))
+        return {};
     if (stored.size() < 10 || stored[4] != u'-')
         return stored;
     return QString::number(QStringView(stored).left(4).toInt() - 1911) + u'.' + stored.mid(5, 2) + u'.' +
@@ -851,6 +861,16 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
     paintChanges();
 }
 
+void BareScreen::refill(std::vector<std::vector<QStringList>> rows)
+{
+    for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table) {
+        showRows(tables_[table], std::move(rows[table]), true);
+        if (gridLines_ && tables_[table]->model()->rowCount() > 0)
+            tables_[table]->setCurrentIndex(tables_[table]->model()->index(0, 0));
+    }
+    paintChanges();
+}
+
 void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes, const QList<bool>& buttons)
 {
     for (qsizetype tool = 0; tool < tools_.size() && tool < tools.size(); ++tool) {
@@ -870,22 +890,39 @@ void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes,
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters)
 {
+    return barePickerAt(place, shown, heads, table, columns, characters, {});
+}
+
+Repetition barePickerAt(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                        const QString& table, const std::vector<const Column*>& columns,
+                        const std::vector<int>& characters, const PickedRows& picked)
+{
     // The theme and the colour of the forms, as the program has them from its start.
     installTheme();
     Settings settings(place.folder + "/sysinit.ovl");
     settings.load();
     const QColor form(settings[setting::formColour]);
-    return bare(place, [shown, heads, table, columns, characters, form](Bare& bare, int) {
+    return bare(place, [shown, heads, table, columns, characters, form, picked](Bare& bare, int) {
         std::unique_ptr<BareList> list;
         return timed([&] {
             list = std::make_unique<BareList>(heads, columns, characters);
             list->overWorkspace(shown.list, shown.frame, shown.caption, form);
-            QStringList named;
+            QStringList named, conditions;
             for (const Column* column : columns)
                 named << "t." + column->name();
-            list->show(bare.query(QString("SELECT %1 FROM %2 t ORDER BY %3, t.%4 LIMIT %5")
-                                      .arg(named.join(", "), table, bare.keyOf("t", *columns.front()), bare.rowId())
-                                      .arg(listPage)));
+            QStringList parameters;
+            if (picked.condition)
+                conditions << picked.condition(bare);
+            if (!picked.from.isEmpty()) {
+                conditions << bare.keyOf("t", *columns.front()) + " >= ?";
+                parameters << picked.from;
+            }
+            const QString where = conditions.isEmpty() ? QString() : " WHERE " + conditions.join(" AND ");
+            list->show(
+                bare.query(QString("SELECT %1 FROM %2 t%3 ORDER BY %4, t.%5 LIMIT %6")
+                               .arg(named.join(", "), table, where, bare.keyOf("t", *columns.front()), bare.rowId())
+                               .arg(listPage),
+                           parameters));
         });
     });
 }

@@ -119,13 +119,15 @@ double stepOn(Desk& desk, const QString& screenId, int repetition);
 /// How many rows a list reads at a time, and so for its first screen.
 constexpr int listPage = 60;
 
-/// A stored date, 2026-03-16, as the lists and grids show it, in the years of the republic: 115.03.16.
+/// A stored date, 2026-03-16, as the lists and grids show it, in the years of the republic: 115.03.16; the empty date
+/// empty.
 QString shownDate(const QString& stored);
 
 /// Those columns of whole rows read with `SELECT *`, as a list shows them.
 std::vector<QStringList> columnsOf(const std::vector<QStringList>& rows, const std::vector<const Column*>& columns);
 
-/// The rows that a floor read, as a plain model for a table view: the view asks only for the cells that it paints.
+/// The rows that a floor read, as a plain model for a table view: the view asks only for the cells that it paints. A
+/// row may hold one text more than the heads, the name of the colour that fills its cells, as a list shades its rows.
 class BareRows : public QAbstractTableModel {
 public:
     explicit BareRows(const QStringList& heads) : heads_(heads) {}
@@ -280,6 +282,9 @@ public:
     /// The next record into the window on show, as a screen's step puts it: only the boxes, choices, ticks, radio
     /// buttons and tool buttons whose text or mark changes are set, and only they are painted again.
     void step(const QStringList& texts, const QList<bool>& checked = {});
+    /// The tables' rows anew in the window on show, as a screen puts lines into its grid and leaves its boxes as they
+    /// are: only the cells whose text changes are painted again, and the first line is current.
+    void refill(std::vector<std::vector<QStringList>> rows);
     /// Which tool buttons and which buttons are enabled and which boxes may be typed in, as a screen sets them when
     /// it goes from editing to browsing and back: a list shorter than its widgets leaves the rest as they are, and
     /// only the widgets whose state changes are set, to be painted again with the next `show` or `step`.
@@ -317,5 +322,17 @@ struct PickerPlace {
 /// the columns are those of the table named so in the statement, and `characters` gives those of a width of their own.
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
+
+/// Which rows a picker lists, where it lists not all from the first: those that meet a condition on the table named
+/// `t` in the statement, from the row of that code on, as a picker opened at a code shows its page.
+struct PickedRows {
+    std::function<QString(const Bare&)> condition = {};
+    QString from = {};
+};
+
+/// The same, of the rows picked so.
+Repetition barePickerAt(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                        const QString& table, const std::vector<const Column*>& columns,
+                        const std::vector<int>& characters, const PickedRows& picked);
 
 } // namespace kesta

@@ -256,6 +256,145 @@ qint64 stepped(qint64 steps, qint64 records)
     return at < records ? at : turn - at;
 }
 
+/// The board's shape: the boxes of its criteria and of the quick booking, its memo, its commands and buttons, its
+/// labels with its title, and its list of the day's bookings at the list's size, its first row current.
+ScreenShape boardShape()
+{
+    return {.boxes = 23,
+            .buttons = 15,
+            .labels = 24,
+            .memos = 1,
+            .tables = {{"預約日期", "會員代號", "會員名稱", "時段代號", "起迄時間", "教師名稱", "報到", "設備名稱",
+                        "課程名稱"}},
+            .gridLines = true,
+            .tableSize = {1197, 210},
+            .panel = true};
+}
+
+/// The board opened by the engine's library alone: the last codes of the courses, the staff, the equipment and the
+/// slots on their codes' indexes, which its criteria go up to, and the bookings of the working date on their date's
+/// index in the order they were made, each with its member's, teacher's, equipment's and course's names and its slot's
+/// times; a plain window of the board's widgets made, its criteria filled and its list of the day's bookings shown,
+/// painted.
+Repetition bareOpenBoard(const SitePlace& place)
+{
+    barIcon();
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
+    // The case's process has found its fonts before its first clock, as the floors of the lists do.
+    BareScreen(boardShape(), false).show({}, {{}});
+    return [connection, today](int) {
+        Bare& bare = *connection;
+        std::unique_ptr<BareScreen> board;
+        return timed([&] {
+            QStringList lastCodes;
+            for (const auto& [table, code] : {std::pair{"co.schjob", &schjob.schjno},
+                                              {"kd.sales", &sales.salesno},
+                                              {"kd.goods", &goods.goodno},
+                                              {"co.timesec", &timesec.tsecno}}) {
+                const auto last = bare.query(QString("SELECT t.%1 FROM %2 t ORDER BY %3 DESC, t.%4 DESC LIMIT 1")
+                                                 .arg(code->name(), table, bare.keyOf("t", *code), bare.rowId()));
+                lastCodes << QString() << (last.empty() ? QString() : last[0].value(0));
+            }
+            std::vector<QStringList> rows;
+            for (QStringList& row :
+                 bare.query(QString("SELECT b.bodate, b.ctmno, m.ctmname, b.tsecno, t.begsec || '~' || t.endsec, "
+                                    "s.salesname, '報到', g.goodname, j.schjname FROM co.boclass b "
+                                    "LEFT JOIN co.schjob j ON %1 = %2 LEFT JOIN co.timesec t ON %3 = %4 "
+                                    "LEFT JOIN kd.ctm m ON %5 = %6 LEFT JOIN kd.sales s ON %7 = %8 "
+                                    "LEFT JOIN kd.goods g ON %9 = %10 WHERE b.bodate = ? ORDER BY b.%11")
+                                .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("b", boclass.schjno),
+                                     bare.keyOf("t", timesec.tsecno), bare.keyOf("b", boclass.tsecno),
+                                     bare.keyOf("m", ctm.ctmno), bare.keyOf("b", boclass.ctmno),
+                                     bare.keyOf("s", sales.salesno), bare.keyOf("b", boclass.tsalesno),
+                                     bare.keyOf("g", goods.goodno), bare.keyOf("b", boclass.goodno))
+                                .arg(bare.rowId()),
+                            {today})) {
+                row[0] = shownDate(row[0]);
+                rows.push_back(std::move(row));
+            }
+            // Painted first when it is filled, as the board is painted once, on the day's bookings.
+            board = std::make_unique<BareScreen>(boardShape(), false);
+            board->show(lastCodes + QStringList{shownDate(today), shownDate(today)}, {std::move(rows)});
+        });
+    };
+}
+
+/// The attendance screen's shape: its boxes, memo, bar and buttons, its labels, and its table of fee lines at the
+/// grid's size, its first line current.
+ScreenShape attendanceShape()
+{
+    return {.boxes = 29,
+            .buttons = 7,
+            .tools = 17,
+            .labels = 32,
+            .memos = 1,
+            .tables = {{"項次", "科目代號", "科目名稱", "金額", "預計收款日", "摘要"}},
+            .widths = {{{&initem.line_no},
+                        {&initem.itemno},
+                        {&initem.itemno, 24},
+                        {&initem.amount},
+                        {&initem.exdate},
+                        {&initem.rem, 24}}},
+            .gridLines = true,
+            .tableSize = {1268, 158},
+            .panel = true};
+}
+
+/// One step of the attendances' navigator by the engine's library alone: the attendance after the one on show, or
+/// before it, on its number's index, its fee lines on the same index, and its member's name and telephones on the
+/// member's code's index; the boxes whose texts change and the fee lines set in the plain window of the attendance
+/// screen's widgets, painted.
+Repetition bareNextAttendance(const SitePlace& place)
+{
+    barIcon();
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    const qint64 attendances = connection->query("SELECT count(*) FROM co.inclass").front().value(0).toLongLong();
+    auto screen = std::make_shared<BareScreen>(attendanceShape());
+    auto shown = std::make_shared<QString>();
+    const auto read = [connection](const QString& after, bool onward) {
+        Bare& bare = *connection;
+        const QString key = bare.keyOf("i", inclass.tradeno);
+        const auto found = bare.query(
+            QString("SELECT i.tradeno, i.datadate, i.btradeno, i.ctmno, m.ctmname, m.tel1, m.motel2, i.bodate, "
+                    "i.tkindno, i.tsecno, '', '', i.itsecno, '', '', i.schjno, '', i.indate, i.tsalesno, '', "
+                    "i.psalesno, '', i.goodno, '', i.totqty, i.tamount, i.gtradeno, i.rtqty, i.tqty, i.remark "
+                    "FROM co.inclass i LEFT JOIN kd.ctm m ON %1 = %2 WHERE %3 %4 ? ORDER BY %3 %5, i.%6 %5 LIMIT 1")
+                .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("i", inclass.ctmno), key, onward ? ">" : "<",
+                     onward ? "ASC" : "DESC", bare.rowId()),
+            {after});
+        if (found.empty())
+            throw Error("No attendance after " + after);
+        QStringList texts = found.front();
+        for (const int date : {1, 7, 17})
+            texts[date] = shownDate(texts[date]);
+        std::vector<QStringList> lines;
+        for (QStringList& line :
+             bare.query(QString("SELECT l.line_no, l.itemno, '', l.amount, l.exdate, l.rem FROM co.initem l WHERE %1 = "
+                                "? ORDER BY l.line_no, l.%2")
+                            .arg(bare.keyOf("l", initem.tradeno), bare.rowId()),
+                        {texts[0]})) {
+            line[4] = shownDate(line[4]);
+            lines.push_back(std::move(line));
+        }
+        return std::pair{texts, lines};
+    };
+    // The screen opens on the first attendance, before the clock.
+    {
+        auto [texts, lines] = read(QString(), true);
+        *shown = texts[0];
+        screen->show(texts, {std::move(lines)});
+    }
+    return [screen, shown, read, attendances](int repetition) {
+        const bool onward = stepped(repetition + 1, attendances) > stepped(repetition, attendances);
+        return timed([&] {
+            auto [texts, lines] = read(*shown, onward);
+            *shown = texts[0];
+            screen->show(texts, {std::move(lines)});
+        });
+    };
+}
+
 double nextAttendance(Desk& desk, int repetition)
 {
     Clerk& clerk = desk.clerk;
@@ -286,18 +425,14 @@ BenchModule bookingBench()
     return {
         .cases =
             {
-                {"open-booking-board",
-                 7,
-                 [](Context& c) { return bookingDesk(c, true, openBoard); },
-                 {},
+                {"open-booking-board", 7, [](Context& c) { return bookingDesk(c, true, openBoard); },
+                 [](Context& c) { return bareOpenBoard(bookingSite(c, true)); },
                  [](Context& c) { return bookingDesk(c, false, openBoard); }},
                 {"check-in-booking", 11, [](Context& c) { return bookingDesk(c, true, checkIn); },
                  [](Context& c) { return bareCheckIn(bookingSite(c, true)); },
                  [](Context& c) { return bookingDesk(c, false, checkIn); }},
-                {"next-attendance",
-                 21,
-                 [](Context& c) { return bookingDesk(c, true, nextAttendance); },
-                 {},
+                {"next-attendance", 21, [](Context& c) { return bookingDesk(c, true, nextAttendance); },
+                 [](Context& c) { return bareNextAttendance(bookingSite(c, true)); },
                  [](Context& c) { return bookingDesk(c, false, nextAttendance); }},
             },
     };

@@ -48,6 +48,8 @@ double loadValueTemplate(Desk& desk, int repetition)
     if (repetition == 0)
         desk.clerk.open("mrvalue");
     desk.clerk.press("nextbtn").press("修改");
+    // What the step and the edit changed is painted before the clock, as the clerk sees it before pressing on.
+    desk.paint();
     const double ms = timed([&] {
         desk.clerk.press("代入範本");
         desk.paint();
@@ -144,49 +146,71 @@ struct ShownMember {
     QList<bool> checked;
 };
 
+/// The fields of a member screen: those of its boxes and choices in their order, its tick, and its options.
+struct MemberFields {
+    const std::vector<const Column*>& shown;
+    const Column* tick;
+    const std::vector<std::pair<const Column*, int>>& options;
+};
+
+/// A stored value as a box shows it: a date in the years of the republic, a figure as a number.
+QString shownValue(const Column& column, const QString& stored)
+{
+    if (column.type() == ColumnType::Date)
+        return Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
+    if (column.isNumber())
+        return Decimal::parse(stored).value_or(Decimal()).toString();
+    return stored;
+}
+
 /// The member by the engine's library alone, on the code's index, with its extension row on that row's code and its
 /// group's name, in one statement: the first, or the one after that code; its values as the screen shows them.
-ShownMember bareMember(Bare& bare, const QString& after)
+/// `more` are fields of the member's own rows in other tables, read in the same statement after the rest.
+ShownMember bareMember(Bare& bare, const QString& after,
+                       const MemberFields& fields = {memberShown, &memberTick, memberOptions},
+                       const QStringList& more = {})
 {
     const auto named = [&](const Column& column) {
         if (&column == &groupName)
             return QString("g.ctmname");
+        // Worked out of what is read.
+        if (!column.table())
+            return QString("''");
         return (column.table() == &ctm2 ? "e." : "m.") + column.name();
     };
     QStringList selected;
-    for (const Column* column : memberShown)
+    for (const Column* column : fields.shown)
         selected << named(*column);
-    selected << named(memberTick);
-    for (const auto& [column, count] : memberOptions)
+    if (fields.tick)
+        selected << named(*fields.tick);
+    for (const auto& [column, count] : fields.options)
         selected << named(*column);
+    selected << more;
+    const bool grouped = std::ranges::find(fields.shown, &groupName) != fields.shown.end();
     const QString code = bare.keyOf("m", ctm.ctmno);
-    const auto found = bare.query(
-        QString(
-            "SELECT %1 FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3 LEFT JOIN kd.ctm g ON m.ctmno2 <> '' AND %4 = %5"
-            "%6 ORDER BY %3, m.%7 LIMIT 1")
-            .arg(selected.join(", "), bare.keyOf("e", ctm2.ctmno), code, bare.keyOf("g", ctm.ctmno),
-                 bare.keyOf("m", ctm.ctmno2), after.isNull() ? QString() : " WHERE " + code + " > ?", bare.rowId()),
-        after.isNull() ? QStringList() : QStringList{after});
+    const auto found =
+        bare.query(QString("SELECT %1 FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3%4%5 ORDER BY %3, m.%6 LIMIT 1")
+                       .arg(selected.join(", "), bare.keyOf("e", ctm2.ctmno), code,
+                            grouped ? QString(" LEFT JOIN kd.ctm g ON m.ctmno2 <> '' AND %1 = %2")
+                                          .arg(bare.keyOf("g", ctm.ctmno), bare.keyOf("m", ctm.ctmno2))
+                                    : QString(),
+                            after.isNull() ? QString() : " WHERE " + code + " > ?", bare.rowId()),
+                   after.isNull() ? QStringList() : QStringList{after});
     if (found.empty())
         throw Error("No member after " + after);
     const QStringList& row = found.front();
     ShownMember shown;
     qsizetype field = 0;
-    for (const Column* column : memberShown) {
-        const QString& stored = row.value(field++);
-        if (column->type() == ColumnType::Date)
-            shown.texts << Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
-        else if (column->isNumber())
-            shown.texts << Decimal::parse(stored).value_or(Decimal()).toString();
-        else
-            shown.texts << stored;
-    }
-    shown.checked << (row.value(field++).toInt() != 0);
-    for (const auto& [column, count] : memberOptions) {
+    for (const Column* column : fields.shown)
+        shown.texts << shownValue(*column, row.value(field++));
+    if (fields.tick)
+        shown.checked << (row.value(field++).toInt() != 0);
+    for (const auto& [column, count] : fields.options) {
         const int chosen = row.value(field++).toInt();
         for (int option = 1; option <= count; ++option)
             shown.checked << (option == chosen);
     }
+    shown.texts << row.mid(field);
     return shown;
 }
 
@@ -236,6 +260,303 @@ Repetition bareNextMember(const SitePlace& place)
             screen->step(member.texts, member.checked);
         });
     };
+}
+
+/// What the member edition's second editor shows of a member in its head and first page.
+const ScreenShape editionScreen{.boxes = 21,
+                                .choices = 2,
+                                .radios = 5,
+                                .buttons = 3,
+                                .tools = 17,
+                                .labels = 30,
+                                .tabs = 6,
+                                .memos = 3,
+                                .typedChoices = true};
+
+/// The boxes that the editor works out of the member: how long ago it last came, and its age.
+const TextColumn riskShown{"risk", 4};
+const TextColumn ageShown{"age", 4};
+
+/// The columns of its boxes, its choices and its memos, in their order, of the member and of its extension row.
+const std::vector<const Column*> editionShown{
+    &ctm.ctmno,
+    &riskShown,
+    &ctm.ctmname,
+    &ctm.birthdate,
+    &ageShown,
+    &ctm.ctmno2,
+    &ctm.indate,
+    &ctm.tel1,
+    &ctm.email,
+    &ctm.addressc,
+    &ctm.tel2,
+    &ctm.fax1,
+    &ctm.motel2,
+    &ctm2.payname,
+    &ctm2.payrel,
+    &ctm2.paytel,
+    &ctm.idno,
+    &ctm.chgdate,
+    &ctm2.insource,
+    &ctm2.coachname,
+    &ctm.salesno,
+    // The choices
+    &ctm.ckindno,
+    &ctm.areano,
+    // The memos
+    &ctm.rem,
+    &ctm2.joinrem,
+    &ctm2.chgmemo,
+};
+const std::vector<std::pair<const Column*, int>> editionOptions{{&ctm.chgmode, 5}};
+constexpr qsizetype editionRisk = 1, editionAge = 4;
+
+/// The lists that the editor's other pages show of the member, read as it reads them whenever another member comes
+/// into view and kept for those pages, which are made when they first come into sight.
+struct EditionLists {
+    std::vector<QStringList> charges, messages, contacts;
+    QString nextContact;
+};
+
+/// The member edition's second editor by the engine's library alone: the member after that code, or the first, with
+/// its extension row, its latest visit and its next contact's date in one statement on the codes' indexes; then its
+/// open charge lines with their slips' payment plans and those plans' names, its messages and its contacts, each on
+/// its member's index; the age and how long ago the member came worked out as the editor does.
+ShownMember bareEditionMember(Bare& bare, const QString& after, EditionLists& lists, Date today, int decimals)
+{
+    const MemberFields fields{editionShown, nullptr, editionOptions};
+    ShownMember member =
+        bareMember(bare, after, fields,
+                   {QString("(SELECT v.tradedate FROM mq.mindata v WHERE %1 = %2 ORDER BY v.tradedate DESC, v.%3 "
+                            "LIMIT 1)")
+                        .arg(bare.keyOf("v", mindata.ctmno), bare.keyOf("m", ctm.ctmno), bare.rowId()),
+                    QString("(SELECT r.nextdate FROM mq.ctmrec r WHERE %1 = %2 ORDER BY r.%3 LIMIT 1)")
+                        .arg(bare.keyOf("r", ctmrec.ctmno), bare.keyOf("m", ctm.ctmno), bare.rowId()),
+                    "m.birthdate"});
+    const auto birth = Date::fromIso(member.texts.takeLast());
+    lists.nextContact = shownValue(ctmrec.nextdate, member.texts.takeLast());
+    const auto visited = Date::fromIso(member.texts.takeLast());
+    const int days = visited ? visited->daysTo(today) : 0;
+    member.texts[editionRisk] = !visited || days > 10 ? "A" : days >= 6 ? "B" : "";
+    member.texts[editionAge] = QString::number(birth && !birth->isEmpty() ? today.year() - birth->year() : 0);
+    const QString code = member.texts.front();
+    const auto amount = [decimals](const QString& stored) { return Decimal::parseLeading(stored).toGrouped(decimals); };
+    std::vector<QStringList>& charges = lists.charges;
+    charges.clear();
+    for (const QStringList& line : bare.query(
+             QString("SELECT l.tradeno, l.datadate, p.pwname, c.pamount, l.exdate, l.amount, l.payamo "
+                     "FROM mq.chargei l LEFT JOIN mq.charge c ON %1 = %2 LEFT JOIN mq.payway p ON %3 = %4 "
+                     "WHERE l.payamo < l.amount AND %5 = ? ORDER BY l.exdate, l.%6")
+                 .arg(bare.keyOf("c", charge.tradeno), bare.keyOf("l", chargei.tradeno), bare.keyOf("p", payway.pwayno),
+                      bare.keyOf("c", charge.pwayno), bare.keyOf("l", chargei.ctmno), bare.rowId()),
+             {code})) {
+        const Date due = Date::fromIso(line.value(4)).value_or(Date());
+        charges.push_back(
+            {line.value(0), shownDate(line.value(1)), line.value(2), amount(line.value(3)), shownDate(line.value(4)),
+             amount(line.value(5)),
+             (Decimal::parseLeading(line.value(5)) - Decimal::parseLeading(line.value(6))).toGrouped(decimals),
+             due < today ? "V" : ""});
+    }
+    std::vector<QStringList> messages =
+        bare.query(QString("SELECT substr(askmemo, 1, 100), clsmark, clsdate, wkhour, tradedate FROM cr.svevent "
+                           "WHERE %1 = ? ORDER BY tradedate DESC, %2")
+                       .arg(bare.keyOf("svevent", svevent.ctmno), bare.rowId()),
+                   {code});
+    for (QStringList& message : messages) {
+        message[2] = shownDate(message[2]);
+        message[4] = shownDate(message[4]);
+    }
+    lists.messages = std::move(messages);
+    std::vector<QStringList> contacts =
+        bare.query(QString("SELECT line_no, recdate, salesname, atten, wkcond, artype, rnote, '內容', '下一步' "
+                           "FROM mq.ctmritem WHERE %1 = ? ORDER BY line_no, %2")
+                       .arg(bare.keyOf("ctmritem", ctmritem.ctmno), bare.rowId()),
+                   {code});
+    for (QStringList& contact : contacts)
+        contact[1] = shownDate(contact[1]);
+    lists.contacts = std::move(contacts);
+    return member;
+}
+
+/// What the editor's choices offer: the member kinds and the areas, each after an empty choice, as the screen's.
+std::vector<QStringList> editionChoices(Bare& bare)
+{
+    std::vector<QStringList> offered(2, QStringList{QString()});
+    for (const QStringList& kind : bare.query(QString("SELECT ckindno FROM mq.ckind ORDER BY %1, %2")
+                                                  .arg(bare.keyOf("ckind", ckind.ckindno), bare.rowId())))
+        offered[0] << kind.value(0);
+    for (const QStringList& area : bare.query(QString("SELECT areano, areaname FROM mq.ctmarea ORDER BY %1, %2")
+                                                  .arg(bare.keyOf("ctmarea", ctmarea.areano), bare.rowId())))
+        offered[1] << area.value(0);
+    return offered;
+}
+
+/// The working date and the decimals of amounts, as the program has them from its start.
+struct SiteDay {
+    Date today;
+    int decimals;
+};
+
+SiteDay siteDay(const SitePlace& place)
+{
+    const Workstation desk(place.folder);
+    return {desk.site.today(), desk.site.decimals().amount};
+}
+
+/// The editor made and opened on the first member: the lists of the member kinds and the areas that its choices
+/// offer, and the member with all that it shows of it, painted once filled, as the screen is.
+Repetition bareOpenEditionMember(const SitePlace& place)
+{
+    barIcon();
+    const SiteDay day = siteDay(place);
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    return [connection, day](int) {
+        Bare& bare = *connection;
+        std::unique_ptr<BareScreen> screen;
+        std::unique_ptr<EditionLists> lists;
+        const double ms = timed([&] {
+            screen = std::make_unique<BareScreen>(editionScreen, false);
+            lists = std::make_unique<EditionLists>();
+            screen->offer(editionChoices(bare));
+            const ShownMember member = bareEditionMember(bare, {}, *lists, day.today, day.decimals);
+            screen->show(member.texts, {}, member.checked);
+        });
+        return ms;
+    };
+}
+
+/// One step on from the member on show, by the code's index, with the lists of the editor's other pages; as the
+/// screen's step, it paints again only what changed.
+Repetition bareNextEditionMember(const SitePlace& place)
+{
+    barIcon();
+    const SiteDay day = siteDay(place);
+    auto screen = std::make_shared<BareScreen>(editionScreen);
+    auto lists = std::make_shared<EditionLists>();
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    screen->offer(editionChoices(*connection));
+    const ShownMember first = bareEditionMember(*connection, {}, *lists, day.today, day.decimals);
+    screen->show(first.texts, {}, first.checked);
+    auto current = std::make_shared<QString>(first.texts.front());
+    return [screen, lists, connection, current, day](int) {
+        const double ms = timed([&] {
+            const ShownMember member = bareEditionMember(*connection, *current, *lists, day.today, day.decimals);
+            *current = member.texts.front();
+            screen->step(member.texts, member.checked);
+        });
+        return ms;
+    };
+}
+
+/// What the member values' record screen shows: its boxes, its memo, its buttons and its bar, and its grid of lines,
+/// ten lines high, of the grid's size, the first line current.
+const ScreenShape valueScreen{
+    .boxes = 6,
+    .buttons = 5,
+    .tools = 16,
+    .labels = 10,
+    .memos = 1,
+    .tables = {{"科目代號", "名稱", "本次", "最近一次", "差異值", "去年近一次", "差異值", "說明"}},
+    .widths = {{{&mritem.mitemno, 0, true},
+                {&mebvalue.mname, 20},
+                {&mritem.tvalue, 10},
+                {&mritem.dtvalue, 10},
+                {&mritem.dstvalue, 10},
+                {&mritem.ytvalue, 10},
+                {&mritem.ystvalue, 10},
+                {&mritem.note1, 30}}},
+    .gridLines = true,
+    .tableSize = {990, 288}};
+
+/// A figure of a value's line, with its two decimals.
+QString shownFigure(const QString& stored)
+{
+    return Decimal::parseLeading(stored).toString(2);
+}
+
+/// The record that the case's screen shows before that repetition, as it steps on from the first: its header's
+/// boxes and memo, its member's name and telephone, and its lines with their items' names, read before the clock.
+struct ValueRecord {
+    QStringList texts;
+    std::vector<QStringList> lines;
+    QString member;
+    Date date;
+};
+
+ValueRecord bareValueRecord(Bare& bare, int repetition)
+{
+    const auto found = bare.query(
+        QString("SELECT r.tradeno, r.datadate, r.ctmno, m.ctmname, m.tel1, r.mrem, r.mstatus FROM mq.mrvalue r "
+                "LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, r.%4 LIMIT 1 OFFSET %5")
+            .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("r", mrvalue.ctmno), bare.keyOf("r", mrvalue.tradeno),
+                 bare.rowId())
+            .arg(repetition + 1));
+    if (found.empty())
+        throw Error("No value record");
+    ValueRecord record{.texts = found.front(),
+                       .member = found.front().value(2),
+                       .date = Date::fromIso(found.front().value(1)).value_or(Date())};
+    record.texts[1] = shownValue(mrvalue.datadate, record.texts[1]);
+    for (const QStringList& line :
+         bare.query(QString("SELECT l.mitemno, v.mname, l.tvalue, l.dtvalue, l.dstvalue, l.ytvalue, l.ystvalue, "
+                            "l.note1 FROM mq.mritem l LEFT JOIN mq.mebvalue v ON %1 = %2 WHERE %3 = ? "
+                            "ORDER BY l.line_no, l.%4")
+                        .arg(bare.keyOf("v", mebvalue.mitemno), bare.keyOf("l", mritem.mitemno),
+                             bare.keyOf("l", mritem.tradeno), bare.rowId()),
+                    {found.front().value(0)}))
+        record.lines.push_back({line[0], line[1], shownFigure(line[2]), shownFigure(line[3]), shownFigure(line[4]),
+                                shownFigure(line[5]), shownFigure(line[6]), line[7]});
+    return record;
+}
+
+/// Item by item, the first stored line's value of each item on the member's latest record within those dates, read in
+/// one statement on the member's index and the record's number's.
+std::map<QString, QString> bareLatestValues(Bare& bare, const QString& member, const QString& from = {},
+                                            const QString& to = {})
+{
+    const bool dated = !from.isEmpty();
+    QStringList parameters{member};
+    if (dated)
+        parameters << from << to;
+    std::map<QString, QString> values;
+    for (const QStringList& line : bare.query(
+             QString("SELECT l.mitemno, l.tvalue FROM mq.mritem l WHERE %1 = (SELECT %2 FROM mq.mrvalue r WHERE %3 = ?"
+                     "%4 ORDER BY r.datadate DESC, r.%5 DESC LIMIT 1) ORDER BY l.line_no, l.%5")
+                 .arg(bare.keyOf("l", mritem.tradeno), bare.keyOf("r", mrvalue.tradeno), bare.keyOf("r", mrvalue.ctmno),
+                      dated ? " AND r.datadate >= ? AND r.datadate <= ?" : "", bare.rowId()),
+             parameters))
+        values.try_emplace(line[0], line[1]);
+    return values;
+}
+
+/// 代入範本 by the engine's library alone, on the record that the case's screen shows in that repetition, up before
+/// the clock: the member's latest record's values and those of its latest of the year before, and every item with its
+/// name in the items' order, into the grid's lines; painted.
+Repetition bareValueTemplate(const SitePlace& place)
+{
+    barIcon();
+    auto screen = std::make_shared<BareScreen>(valueScreen);
+    return bare(place, [screen](Bare& bare, int repetition) {
+        ValueRecord record = bareValueRecord(bare, repetition);
+        screen->show(record.texts, {std::move(record.lines)});
+        const double ms = timed([&] {
+            const std::map<QString, QString> latest = bareLatestValues(bare, record.member);
+            const int lastYear = (record.date.isEmpty() ? 0 : record.date.year()) - 1;
+            const std::map<QString, QString> yearBefore =
+                bareLatestValues(bare, record.member, Date(lastYear, 1, 1).toIso(), Date(lastYear, 12, 31).toIso());
+            const auto valueOf = [](const std::map<QString, QString>& values, const QString& item) {
+                const auto found = values.find(item);
+                return shownFigure(found == values.end() ? QString() : found->second);
+            };
+            std::vector<QStringList> lines;
+            for (const QStringList& item : bare.query(QString("SELECT mitemno, mname FROM mq.mebvalue ORDER BY %1, %2")
+                                                          .arg(bare.keyOf("mebvalue", mebvalue.mitemno), bare.rowId())))
+                lines.push_back({item[0], item[1], shownFigure({}), valueOf(latest, item[0]), shownFigure({}),
+                                 valueOf(yearBefore, item[0]), shownFigure({}), QString()});
+            screen->refill({std::move(lines)});
+        });
+        return ms;
+    });
 }
 
 double searchName(Desk& desk, int)
@@ -367,20 +688,14 @@ BenchModule memberBench()
                 {"next-member", 21, [](Context& c) { return atDesk(c.large, nextMember); },
                  [](Context& c) { return bareNextMember(c.large); },
                  [](Context& c) { return atDesk(c.small, nextMember); }},
-                {"open-member-edition",
-                 7,
-                 [](Context& c) { return atDesk(c.large, openEditionMember); },
-                 {},
+                {"open-member-edition", 7, [](Context& c) { return atDesk(c.large, openEditionMember); },
+                 [](Context& c) { return bareOpenEditionMember(c.large); },
                  [](Context& c) { return atDesk(c.small, openEditionMember); }},
-                {"next-member-edition",
-                 21,
-                 [](Context& c) { return atDesk(c.large, nextEditionMember); },
-                 {},
+                {"next-member-edition", 21, [](Context& c) { return atDesk(c.large, nextEditionMember); },
+                 [](Context& c) { return bareNextEditionMember(c.large); },
                  [](Context& c) { return atDesk(c.small, nextEditionMember); }},
-                {"value-template",
-                 7,
-                 [](Context& c) { return atDesk(c.large, loadValueTemplate); },
-                 {},
+                {"value-template", 7, [](Context& c) { return atDesk(c.large, loadValueTemplate); },
+                 [](Context& c) { return bareValueTemplate(c.large); },
                  [](Context& c) { return atDesk(c.small, loadValueTemplate); }},
                 {"pick-member", 7, [](Context& c) { return atDesk(c.large, pickMember); },
                  [](Context& c) {

@@ -440,6 +440,18 @@ double pickUncollected(Desk& desk, int count, int)
     return ms;
 }
 
+/// The uncollected tickets' picker as it comes up on a workspace of 1366 by 700 pixels, opened at the ticket that the
+/// case opens it at: its page of 60 from that number on, of the tickets with no date of collection, on the numbers'
+/// index.
+Repetition barePickUncollected(const SitePlace& place, int count)
+{
+    return barePickerAt(place, {{470, 87, 426, 482}, {485, 127, 396, 392}, "票券資料選擇視窗"},
+                        {"票卷號碼", "有效日期", "數量", "包裝號碼"}, "mq.tpubitem",
+                        {&tpubitem.tnum, &tpubitem.usedate, &tpubitem.tradeqty, &tpubitem.packnum}, {0, 9, 0, 0},
+                        {.condition = [](const Bare& bare) { return "t.backdate = " + bare.emptyDate(); },
+                         .from = uncollectedTicket(count, count / 4)});
+}
+
 /// The use desk takes an uncollected ticket; the sale desk looks for an unsold ticket, then a package, of a number
 /// that every ticket holder has bought.
 double scanAtTicketDesk(Desk& desk, int count, int repetition, bool sale)
@@ -493,10 +505,8 @@ BenchModule ticketBench()
                  [](Context& c) {
                      return ticketDesk(c, false, [](Desk& d, int n, int r) { return scanAtTicketDesk(d, n, r, true); });
                  }},
-                {"pick-ticket",
-                 7,
-                 [](Context& c) { return ticketDesk(c, true, pickUncollected); },
-                 {},
+                {"pick-ticket", 7, [](Context& c) { return ticketDesk(c, true, pickUncollected); },
+                 [](Context& c) { return barePickUncollected(ticketSite(c, true), ticketCount(true)); },
                  [](Context& c) { return ticketDesk(c, false, pickUncollected); }},
             },
     };
