@@ -46,9 +46,11 @@ struct KeptStatement {
     struct Source {
         /// The condition's place in the walk of the conditions; for the offset of the query at place n, -1 - n.
         int condition;
-        /// Which of that condition's values.
+        /// Which of that condition's values; of an assignment's, 1 for its sort key.
         int value;
         bool byKey;
+        /// The assignment's place in an update, in place of a condition; -1 for none.
+        int assignment = -1;
     };
     std::vector<Source> values;
 };

@@ -182,13 +182,18 @@ public:
     Sql update(const Table& table, const std::vector<Assignment>& assignments, const Condition& condition)
     {
         QStringList settings;
+        assigning_ = -1;
         for (const auto& [column, value] : assignments) {
+            ++assigning_;
+            slot_ = 0;
             settings << quotedName(column->name()) + " = " + bindBare(value);
             if (dialect_.hasKeyColumn(*column)) {
                 const QString& text = value.as<QString>();
+                slot_ = 1;
                 settings << keyColumnOf(*column) + " = " + (isAscii(text) ? "NULL" : bindBare(storedSortKey(text)));
             }
         }
+        assigning_ = -1;
         enter(table);
         return finish("UPDATE " + dialect_.nameOf(table) + " SET " + settings.join(", ") + where(condition));
     }
@@ -264,8 +269,12 @@ public:
 
     /// The value of a kept statement from its source, as `bind` would have bound it.
     static Value valueFrom(const KeptStatement::Source& source, const std::vector<const Condition::Node*>& conditions,
-                           const std::vector<const Query::Parts*>& parts)
+                           const std::vector<const Query::Parts*>& parts, const std::vector<Assignment>& assignments)
     {
+        if (source.assignment >= 0) {
+            const Value& value = assignments.at(std::size_t(source.assignment)).value;
+            return bound(source.value == 1 ? Value(storedSortKey(value.as<QString>())) : value);
+        }
         if (source.condition < 0)
             return bound(parts.at(std::size_t(-1 - source.condition))->offset);
         const auto& predicate = conditions.at(std::size_t(source.condition))->predicate;
@@ -430,6 +439,10 @@ private:
 
     void noteSource()
     {
+        if (assigning_ >= 0) {
+            recorded_.push_back({0, slot_, false, assigning_});
+            return;
+        }
         if (!current_) {
             recorded_.push_back({-1 - query_, 0, false});
             return;
@@ -795,6 +808,8 @@ private:
     /// While a statement to be kept is written: the conditions that the skeleton walked, the one being written, the
     /// query among several that it belongs to, and whether the value bound is formed as a sort key.
     bool recording_ = false;
+    /// While an update's settings are written: the assignment's place.
+    int assigning_ = -1;
     const std::vector<const Condition::Node*>* conditions_ = nullptr;
     std::vector<KeptStatement::Source> recorded_;
     const Condition::Node* current_ = nullptr;
@@ -862,6 +877,26 @@ public:
         if (query.offset != 0)
             kept_.names << dialect_.castFor(query.offset);
         return condition(query.where) && condition(query.following.condition);
+    }
+
+    /// An update's or a delete's: its table, each assigned column with whether the statement writes its sort key and
+    /// writes it as null (for a text of the ASCII range, whose own order is its key's), and its condition.
+    bool addWrite(const Table& table, const std::vector<Assignment>& assignments, const Condition& where)
+    {
+        table_ = &table;
+        token(&table);
+        kept_.names << table.name() << table.container();
+        scope_ = {&table};
+        token(assignments.size());
+        for (const auto& [assigned, value] : assignments) {
+            if (!column(*assigned))
+                return false;
+            const bool keyed = dialect_.hasKeyColumn(*assigned);
+            token(keyed);
+            if (keyed)
+                token(isAscii(value.as<QString>()));
+        }
+        return condition(where);
     }
 
 private:
@@ -944,18 +979,22 @@ private:
 };
 
 /// What a statement written once is made of its queries.
-enum class Written : quintptr { Select, FirstOfNearestStretch };
+enum class Written : quintptr { Select, FirstOfNearestStretch, Update, Delete };
 
-/// The statement of those queries as `write` writes it, made once for the dialect where its text is the same whatever
-/// its values: then only its values are taken from the queries.
+/// The statement of those queries, or of that update or delete, as `write` writes it, made once for the dialect where
+/// its text is the same whatever its values: then only its values are taken from the queries or the assignments.
 Sql writtenOnce(const Dialect& dialect, Written kind, const std::vector<const Query::Parts*>& queries,
-                const std::function<Sql(SqlWriter&)>& write)
+                const std::function<Sql(SqlWriter&)>& write, const std::function<bool(Skeleton&)>& walk = {},
+                const std::vector<Assignment>& assignments = {})
 {
     KeptStatement made;
     made.skeleton = {quintptr(kind), quintptr(queries.size())};
     std::vector<const Condition::Node*> conditions;
     Skeleton skeleton(dialect, made, conditions);
-    if (!std::ranges::all_of(queries, [&](const Query::Parts* query) { return skeleton.add(*query); })) {
+    const bool walked =
+        walk ? walk(skeleton)
+             : std::ranges::all_of(queries, [&](const Query::Parts* query) { return skeleton.add(*query); });
+    if (!walked) {
         SqlWriter writer(dialect);
         return write(writer);
     }
@@ -966,7 +1005,7 @@ Sql writtenOnce(const Dialect& dialect, Written kind, const std::vector<const Qu
         Sql sql{found->text, {}};
         sql.values.reserve(found->values.size());
         for (const KeptStatement::Source& source : found->values)
-            sql.values.push_back(SqlWriter::valueFrom(source, conditions, queries));
+            sql.values.push_back(SqlWriter::valueFrom(source, conditions, queries, assignments));
         return sql;
     }
     SqlWriter writer(dialect);
@@ -1017,12 +1056,16 @@ Sql countSql(const Dialect& dialect, const Query& query)
 Sql updateSql(const Dialect& dialect, const Table& table, const std::vector<Assignment>& assignments,
               const Condition& where)
 {
-    return SqlWriter(dialect).update(table, assignments, where);
+    return writtenOnce(
+        dialect, Written::Update, {}, [&](SqlWriter& writer) { return writer.update(table, assignments, where); },
+        [&](Skeleton& skeleton) { return skeleton.addWrite(table, assignments, where); }, assignments);
 }
 
 Sql deleteSql(const Dialect& dialect, const Table& table, const Condition& where)
 {
-    return SqlWriter(dialect).remove(table, where);
+    return writtenOnce(
+        dialect, Written::Delete, {}, [&](SqlWriter& writer) { return writer.remove(table, where); },
+        [&](Skeleton& skeleton) { return skeleton.addWrite(table, {}, where); });
 }
 
 } // namespace kesta
