@@ -53,6 +53,8 @@ struct KeptStatement {
         int assignment = -1;
     };
     std::vector<Source> values;
+    /// The wide shapes that the skeleton names by their address, held so that no other comes to stand there.
+    std::vector<std::shared_ptr<const Shape>> shapes;
 };
 
 /// The words in which the engines' SQL differs. Arguments called `expression` are SQL.

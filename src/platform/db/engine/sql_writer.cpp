@@ -268,7 +268,8 @@ public:
     const std::vector<KeptStatement::Source>* recorded() const { return recording_ ? &recorded_ : nullptr; }
 
     /// The value of a kept statement from its source, as `bind` would have bound it.
-    static Value valueFrom(const KeptStatement::Source& source, const std::vector<const Condition::Node*>& conditions,
+    static Value valueFrom(const Dialect& dialect, const KeptStatement::Source& source,
+                           const std::vector<const Condition::Node*>& conditions,
                            const std::vector<const Query::Parts*>& parts, const std::vector<Assignment>& assignments)
     {
         if (source.assignment >= 0) {
@@ -282,6 +283,12 @@ public:
             return bound(form(value->value, source.byKey));
         if (const auto* start = std::get_if<StartsWith>(&predicate))
             return bound(beginningOf(*start, source.byKey, source.value == 1));
+        if (const auto* among = std::get_if<AmongValues>(&predicate)) {
+            if (source.value < 0)
+                return bound(dialect.packed(formed(*among, source.byKey)));
+            const std::size_t place = std::min(std::size_t(source.value), among->values.size() - 1);
+            return bound(form(among->values[place], source.byKey));
+        }
         return bound(std::get<AgainstRowId>(predicate).id);
     }
 
@@ -298,16 +305,25 @@ public:
 
     QString operator()(const AmongValues& p)
     {
-        const bool byKey = isIndexed(*p.column);
-        std::vector<Value> values;
-        std::ranges::transform(p.values, std::back_inserter(values), [&](const Value& v) { return form(v, byKey); });
+        const bool byKey = byKey_ = isIndexed(*p.column);
+        const std::vector<Value> values = formed(p, byKey);
         if (const std::size_t places = dialect_.placesAmong(values.size(), *p.column)) {
             QString list = term(*p.column, byKey) + " IN (";
-            for (std::size_t place = 0; place < places; ++place)
+            for (std::size_t place = 0; place < places; ++place) {
+                slot_ = int(place);
                 list.append(place ? ", " : "").append(bind(values[std::min(place, values.size() - 1)]));
+            }
             return list + ')';
         }
+        slot_ = -1;
         return term(*p.column, byKey) + dialect_.isAmong(bindBare(dialect_.packed(values)), *p.column);
+    }
+
+    static std::vector<Value> formed(const AmongValues& p, bool byKey)
+    {
+        std::vector<Value> values;
+        std::ranges::transform(p.values, std::back_inserter(values), [&](const Value& v) { return form(v, byKey); });
+        return values;
     }
 
     /// Sets the place of the statement being written aside for a statement within it, and puts it back as the
@@ -839,19 +855,23 @@ public:
         token(table_);
         kept_.names << table_->name() << table_->container();
         scope_ = {table_};
-        // A whole record's text is kept for its shape already, and walking its columns would cost more than it saves.
-        const Columns& shown = query.shape->columns();
-        if (shown.size() > narrowShape)
-            return false;
         token(query.joins.size());
         for (const Join& joined : query.joins) {
             if (!lookUp(joined))
                 return false;
         }
-        token(shown.size());
-        for (const ColumnRef each : shown) {
-            if (!column(*each))
-                return false;
+        // A whole record's columns would cost more to walk than to write; its shape, which the statement holds, stands
+        // for them.
+        const Columns& shown = query.shape->columns();
+        if (shown.size() > narrowShape) {
+            token(query.shape.get());
+            kept_.shapes.push_back(query.shape);
+        } else {
+            token(shown.size());
+            for (const ColumnRef each : shown) {
+                if (!column(*each))
+                    return false;
+            }
         }
         token(query.grouping.has_value());
         if (query.grouping) {
@@ -967,6 +987,19 @@ private:
             token(int(columns->relation));
             return column(*columns->column, true) && column(*columns->other, true);
         }
+        // A list is written with as many places as the engine gives its number of values, or as one packed value.
+        if (const auto* among = std::get_if<AmongValues>(&predicate)) {
+            const std::size_t places = dialect_.placesAmong(among->values.size(), *among->column);
+            token(places);
+            for (std::size_t place = 0; place < places; ++place)
+                kept_.names << dialect_.castFor(among->values[std::min(place, among->values.size() - 1)]);
+            return column(*among->column, true);
+        }
+        // Its length is written into the text.
+        if (const auto* length = std::get_if<HasLength>(&predicate)) {
+            token(length->length);
+            return column(*length->column);
+        }
         return false;
     }
 
@@ -1005,7 +1038,7 @@ Sql writtenOnce(const Dialect& dialect, Written kind, const std::vector<const Qu
         Sql sql{found->text, {}};
         sql.values.reserve(found->values.size());
         for (const KeptStatement::Source& source : found->values)
-            sql.values.push_back(SqlWriter::valueFrom(source, conditions, queries, assignments));
+            sql.values.push_back(SqlWriter::valueFrom(dialect, source, conditions, queries, assignments));
         return sql;
     }
     SqlWriter writer(dialect);
