@@ -22,10 +22,12 @@ const Columns& transferredLineColumns()
 }
 
 /// The header of one of the registration's slips, stamped with its member, class and course. One that is not stored
-/// is made, as a slip of that kind made today.
-Row slipHeader(const Reader& db, const Row& registration, const QString& number, int source, Date today)
+/// is made, as a slip of that kind made today; so is one whose number was `taken` in this transaction, which nothing
+/// can hold yet.
+Row slipHeader(const Reader& db, const Row& registration, const QString& number, int source, Date today,
+               bool taken = false)
 {
-    const bool stored = db.exists(from(charge).where(charge.tradeno == number));
+    const bool stored = !taken && db.exists(from(charge).where(charge.tradeno == number));
     Columns columns{charge.tradeno, charge.ctmno, charge.sclassno, charge.schjno, charge.regidno};
     if (!stored)
         columns.insert(columns.end(), {charge.datadate, charge.regmark, charge.dsource});
@@ -129,9 +131,10 @@ Verdict transferTuition(Transaction& tx, Document& registration, RegistrationSav
     if (tuition.empty())
         return {};
     QString number = header[classreg.tradeno];
-    if (number.isEmpty())
+    const bool taken = number.isEmpty();
+    if (taken)
         number = nextNumber(how);
-    Row slip = slipHeader(tx, header, number, ChargeSource::Tuition, how.today);
+    Row slip = slipHeader(tx, header, number, ChargeSource::Tuition, how.today, taken);
     slip.addColumns({charge.imaxno});
     slip[charge.imaxno] = header[classreg.smaxno];
     Rows wanted(transferredLineColumns());
@@ -142,7 +145,9 @@ Verdict transferTuition(Transaction& tx, Document& registration, RegistrationSav
         line[chargei.payamo] = fee[critems.payamo].rounded(how.decimals);
         stampLine(line, header);
     }
-    if (const Verdict verdict = bringInLine(tx, slip, wanted); verdict.refused())
+    if (taken)
+        createChargeSlip(tx, slip, wanted);
+    else if (const Verdict verdict = bringInLine(tx, slip, wanted); verdict.refused())
         return verdict;
     header[classreg.tradeno] = number;
     return {};
@@ -153,13 +158,16 @@ Verdict transferSundryFees(Transaction& tx, Document& registration, Registration
     const Row& header = registration.header;
     Rows& instalments = registration[critemo2];
 
-    // The slips that hold some of them already, each brought in line with the instalments that point to it.
+    // The slips that hold some of them already, each brought in line with the instalments that point to it; a new
+    // registration's number is one that no stored registration holds, and its slips went with the last that held it.
     std::set<QString> slips;
-    for (const Row& slip :
-         tx.rows(from(charge)
+    if (!header.isNew()) {
+        for (const Row& slip : tx.rows(
+                 from(charge)
                      .select({charge.tradeno})
                      .where(charge.regidno == header[classreg.regidno] && charge.dsource == ChargeSource::SundryFees)))
-        slips.insert(slip[charge.tradeno]);
+            slips.insert(slip[charge.tradeno]);
+    }
     for (const Row& instalment : instalments) {
         if (!instalment[critemo2.itradeno].isEmpty())
             slips.insert(instalment[critemo2.itradeno]);
@@ -187,7 +195,7 @@ Verdict transferSundryFees(Transaction& tx, Document& registration, Registration
             byDate[instalment[critemo2.exdate]].push_back(&instalment);
     }
     for (auto& [due, group] : byDate) {
-        Row slip = slipHeader(tx, header, nextNumber(how), ChargeSource::SundryFees, how.today);
+        Row slip = slipHeader(tx, header, nextNumber(how), ChargeSource::SundryFees, how.today, true);
         slip.addColumns({charge.imaxno});
         slip[charge.imaxno] = int(group.size());
         Rows lines(transferredLineColumns());
@@ -217,6 +225,9 @@ Verdict transferFees(Transaction& tx, Document& registration, RegistrationSave& 
 void takeFreshIdentities(Transaction& tx, Document& registration)
 {
     Row& header = registration.header;
+    // A new one has no lines stored: its number is free, or the save refused it.
+    if (header.isNew())
+        return;
     const auto stored = tx.find(classreg.regidno, header[classreg.regidno]);
     if (!stored)
         return;
@@ -256,7 +267,7 @@ void countPlace(Transaction& tx, const QString& sclassno, int step)
 {
     if (sclassno.isEmpty())
         return;
-    if (auto opened = tx.find(sclass.sclassno, sclassno)) {
+    if (auto opened = tx.first(from(sclass).select({sclass.speople}).where(sclass.sclassno == sclassno))) {
         (*opened)[sclass.speople] += step;
         tx.save(*opened);
     }
@@ -317,6 +328,14 @@ Outcome<QStringList> takeChargeNumbers(const Site& site, const Document& registr
     if (count == 0)
         return QStringList();
     return takeNumbers(site, numbering::charge(), site.today(), count);
+}
+
+Outcome<QStringList> takeChargeNumbers(Transaction& tx, const Site& site, const Document& registration)
+{
+    const int count = chargeSlipsNeeded(registration);
+    if (count == 0)
+        return QStringList();
+    return takeNumbers(tx, site, numbering::charge(), site.today(), count);
 }
 
 Verdict storeRegistration(Transaction& tx, Document& registration, const std::optional<Document>& stored,

@@ -37,6 +37,8 @@ void completeRegistration(Document& registration, int decimals);
 int chargeSlipsNeeded(const Document& registration);
 /// Takes them, in a transaction of their own.
 Outcome<QStringList> takeChargeNumbers(const Site& site, const Document& registration);
+/// Takes them inside the save's transaction, and gives them back with it.
+Outcome<QStringList> takeChargeNumbers(Transaction& tx, const Site& site, const Document& registration);
 
 /// Stores a registration: instalments ticked for deletion or left without their fee leave their slips, the fees are
 /// transferred when `how` says so, a registration without tuition loses its tuition slip, and the head counts of the

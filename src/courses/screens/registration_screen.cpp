@@ -33,7 +33,8 @@ void addUp(Screen& screen)
 void showMember(Screen& screen)
 {
     screen.provide(memberSex);
-    screen[memberSex] = screen.db().lookUp(ctm.sex, ctm.ctmno == screen[classreg.ctmno]);
+    // Read with the member's fields that the panel shows beside the code.
+    screen[memberSex] = screen.lookUp(ctm.sex, ctm.ctmno, screen[classreg.ctmno]).toNumber();
 }
 
 void showPaid(Screen& screen)
@@ -357,20 +358,24 @@ RecordScreen registrations(const Opening& opening)
             completeRegistration(registration, decimalsOf(screen));
             *how = {.today = screen.site().today(), .decimals = decimalsOf(screen),
                     .transfers = transfersOnSave(screen.site())};
-            if (!how->transfers)
-                return {};
-            const auto numbers = takeChargeNumbers(screen.site(), registration);
-            if (numbers.refused())
-                return numbers.refusal();
-            how->chargeNumbers = *numbers;
             return {};
         },
-        .save = [how](Screen&, Transaction& tx, Document& registration) {
+        .save = [how](Screen& screen, Transaction& tx, Document& registration) -> Verdict {
+            // The slips' numbers are taken with the save, which commits once.
+            if (how->transfers) {
+                const auto numbers = takeChargeNumbers(tx, screen.site(), registration);
+                if (numbers.refused())
+                    return numbers.refusal();
+                how->chargeNumbers = *numbers;
+            }
             std::optional<Document> stored;
-            if (const auto row = tx.find(classreg.regidno, registration.header[classreg.regidno]))
-                stored = Document{*row};
+            if (!registration.header.isNew()) {
+                if (const auto row = tx.find(classreg.regidno, registration.header[classreg.regidno]))
+                    stored = Document{*row};
+            }
             return storeRegistration(tx, registration, stored, *how);
         },
+        .savesAsHeld = true,
         .remove = [](Screen&, Transaction& tx, Document& stored) { return removeRegistration(tx, stored); },
         .finished = [](Screen& screen, const Document&, bool) { showPaid(screen); },
         .wording = Wording::OwnSave,

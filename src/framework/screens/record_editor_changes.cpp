@@ -41,14 +41,29 @@ Verdict checkWidths(const Site& site, const Document& document)
     return checkWidths(site, document.header);
 }
 
-/// A row that a write has stored whole, with the columns of its own table alone; a header may hold the screen's free
-/// ones too, which a read does not give either and the screen carries over from the record shown.
-bool storedAsHeld(const Row& row, bool header = false)
+/// A row that a write has stored whole, with the columns of its own table and free ones alone, which a read does not
+/// give: a header's the screen carries over from the record shown, and a line's show empty, as read back.
+bool storedAsHeld(const Row& row)
 {
     const Table* table = row.shape()->table();
     return !row.isNew() && !row.isChanged() && std::ranges::all_of(row.columns(), [&](const ColumnRef& column) {
-        return column->table() == table || (header && !column->table());
+        return column->table() == table || !column->table();
     });
+}
+
+/// The stored document as reading it back gives it: its lines' free columns empty.
+Document asReadBack(Document stored)
+{
+    for (Rows& lines : stored.lines) {
+        for (Row& line : lines) {
+            for (const ColumnRef& column : line.columns()) {
+                if (!column->table())
+                    line.set(*column, column->emptyValue());
+            }
+            line.markStored(line.id());
+        }
+    }
+    return stored;
 }
 
 /// Lines stored in the order in which their view reads them: by its keys, then by row id. A key of text is
@@ -133,8 +148,12 @@ void RecordEditor::save()
     if (refuses(document))
         return note("ABORT");
     try {
-        if (refuses(store(*document)))
+        if (const Verdict stored = store(*document); stored.refused()) {
+            // What `prepare` set stands behind the message, as it stands once the message is gone.
+            refresh();
+            refuses(stored);
             return note("ABORT");
+        }
     } catch (const Cancelled&) {
         return note("ABORT");
     } catch (const Error& error) {
@@ -251,7 +270,7 @@ void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
     if (record().isNew())
         showKey(lastSaved_);
     else if (showsAsStored(stored, wasNew))
-        show(stored);
+        show(asReadBack(stored));
     else
         reload();
     if (declared_.saved)
@@ -274,7 +293,7 @@ void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
 bool RecordEditor::showsAsStored(const Document& stored, bool wasNew) const
 {
     if (!wasNew || !declared_.savesAsHeld || isProgrammed() || !stored.unread.empty() ||
-        stored.lines.size() != declared_.details.size() || !storedAsHeld(stored.header, true))
+        stored.lines.size() != declared_.details.size() || !storedAsHeld(stored.header))
         return false;
     for (std::size_t at = 0; at < stored.lines.size(); ++at) {
         const Rows& lines = stored.lines[at];

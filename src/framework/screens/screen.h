@@ -135,6 +135,13 @@ public:
             kept = std::make_shared<T>(make());
         return std::static_pointer_cast<T>(kept);
     }
+    /// Keeps in place of that read one that the caller made of what it has just written, as `keptRead` keeps its own.
+    template <class T>
+    void keepRead(const void* what, std::shared_ptr<T> read)
+    {
+        if (forgetReadsIfWritten())
+            keptReads_[what] = std::move(read);
+    }
     void forgetLookUps()
     {
         lookUps_.clear();

@@ -110,7 +110,8 @@ TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
 }
 
 /// A save shows the slip as it was stored, with each line's charge line as the save left it: as the slip shows
-/// reopened, after a new slip and after an edit that closes one line short and pays another of its key.
+/// reopened, after a new slip, after an edit that closes one line short and pays another of its key, and after a new
+/// slip that pays one of two lines of a key.
 TEST_P(PaymentScreens, ASavedSlipShowsWhatReopeningItShows)
 {
     const auto shown = [this] {
@@ -124,7 +125,8 @@ TEST_P(PaymentScreens, ASavedSlipShowsWhatReopeningItShows)
         return boxes.join(" | ");
     };
     const auto reopened = [&] {
-        clerk.press("closebtn").open("paycharge2");
+        const QString number = clerk.text("繳款單號");
+        clerk.press("closebtn").open("paycharge2", {.key = number});
         return shown();
     };
     takeMixedPayment();
@@ -139,6 +141,15 @@ TEST_P(PaymentScreens, ASavedSlipShowsWhatReopeningItShows)
     afterSave = shown();
     EXPECT_EQ(afterSave, reopened());
     EXPECT_EQ(paid(), "0 0 0 250* 200*");
+
+    // A new slip that pays the second of two lines of one key, which pays the first as the line's key finds it; what
+    // that line owed before it is what the slip owes.
+    raiseCharge("C3", "M2", {{"A", 100}, {"A", 60}});
+    clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定");
+    clerk.typeCell(1, "本次沖帳", "60").type("本次收現", "60").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    afterSave = shown();
+    EXPECT_EQ(afterSave, reopened());
+    EXPECT_THAT(afterSave.toStdString(), testing::HasSubstr("繳費合計 60 應繳總計 60"));
 }
 
 TEST_P(PaymentScreens, TheLinesFiguresFollowTheirChargeLinesOnceTheClerkActsOrAnythingIsWritten)

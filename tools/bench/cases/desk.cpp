@@ -897,32 +897,39 @@ Repetition barePickerAt(const SitePlace& place, const PickerPlace& shown, const 
                         const QString& table, const std::vector<const Column*>& columns,
                         const std::vector<int>& characters, const PickedRows& picked)
 {
+    QStringList named;
+    for (const Column* column : columns)
+        named << "t." + column->name();
+    const auto firstPage = [named, table, picked, first = columns.front()](Bare& bare) {
+        QStringList conditions;
+        if (picked.condition)
+            conditions << picked.condition(bare);
+        if (!picked.from.isEmpty())
+            conditions << bare.keyOf("t", *first) + " >= ?";
+        const QString where = conditions.isEmpty() ? QString() : " WHERE " + conditions.join(" AND ");
+        return QString("SELECT %1 FROM %2 t%3 ORDER BY %4, t.%5 LIMIT %6")
+            .arg(named.join(", "), table, where, bare.keyOf("t", *first), bare.rowId())
+            .arg(listPage);
+    };
+    return barePicker(place, shown, heads, columns, firstPage, characters,
+                      picked.from.isEmpty() ? QStringList() : QStringList{picked.from});
+}
+
+Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                      const std::vector<const Column*>& columns, const std::function<QString(Bare&)>& firstPage,
+                      const std::vector<int>& characters, const QStringList& parameters)
+{
     // The theme and the colour of the forms, as the program has them from its start.
     installTheme();
     Settings settings(place.folder + "/sysinit.ovl");
     settings.load();
     const QColor form(settings[setting::formColour]);
-    return bare(place, [shown, heads, table, columns, characters, form, picked](Bare& bare, int) {
+    return bare(place, [shown, heads, columns, firstPage, characters, parameters, form](Bare& bare, int) {
         std::unique_ptr<BareList> list;
         return timed([&] {
             list = std::make_unique<BareList>(heads, columns, characters);
             list->overWorkspace(shown.list, shown.frame, shown.caption, form);
-            QStringList named, conditions;
-            for (const Column* column : columns)
-                named << "t." + column->name();
-            QStringList parameters;
-            if (picked.condition)
-                conditions << picked.condition(bare);
-            if (!picked.from.isEmpty()) {
-                conditions << bare.keyOf("t", *columns.front()) + " >= ?";
-                parameters << picked.from;
-            }
-            const QString where = conditions.isEmpty() ? QString() : " WHERE " + conditions.join(" AND ");
-            list->show(
-                bare.query(QString("SELECT %1 FROM %2 t%3 ORDER BY %4, t.%5 LIMIT %6")
-                               .arg(named.join(", "), table, where, bare.keyOf("t", *columns.front()), bare.rowId())
-                               .arg(listPage),
-                           parameters));
+            list->show(bare.query(firstPage(bare), parameters));
         });
     });
 }

@@ -322,6 +322,11 @@ struct PickerPlace {
 /// the columns are those of the table named so in the statement, and `characters` gives those of a width of their own.
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters = {});
+/// The same, its first page read by a statement of its own, which `firstPage` makes for the connection: for a picker
+/// that shows beside each code what it reads on another table's index.
+Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads,
+                      const std::vector<const Column*>& columns, const std::function<QString(Bare&)>& firstPage,
+                      const std::vector<int>& characters = {}, const QStringList& parameters = {});
 
 /// Which rows a picker lists, where it lists not all from the first: those that meet a condition on the table named
 /// `t` in the statement, from the row of that code on, as a picker opened at a code shows its page.

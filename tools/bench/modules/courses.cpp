@@ -174,24 +174,26 @@ std::vector<const Column*> lineModels()
     return models;
 }
 
-/// What the roll-call screen shows, its grid as large as the screen's.
-ScreenShape rollCallScreen()
+/// The screen's shape with one grid of those columns, under their heads and as wide as the screen's.
+ScreenShape withGrid(ScreenShape shape, const std::vector<LineColumn>& columns)
 {
     QStringList heads;
     std::vector<GridColumn> widths;
-    for (const LineColumn& column : lineColumns()) {
+    for (const LineColumn& column : columns) {
         heads << column.head;
         widths.push_back(column.width);
     }
-    return {.boxes = 30,
-            .ticks = 1,
-            .buttons = 8,
-            .tools = 17,
-            .labels = 27,
-            .tabs = 2,
-            .tables = {heads},
-            .widths = {widths},
-            .tableSize = {1280, 252}};
+    shape.tables = {heads};
+    shape.widths = {widths};
+    return shape;
+}
+
+/// What the roll-call screen shows, its grid as large as the screen's.
+ScreenShape rollCallScreen()
+{
+    return withGrid(
+        {.boxes = 30, .ticks = 1, .buttons = 8, .tools = 17, .labels = 27, .tabs = 2, .tableSize = {1280, 252}},
+        lineColumns());
 }
 
 /// The class's name, dates, places and course name, on their codes' indexes.
@@ -284,6 +286,183 @@ Repetition bareLoadStudents(const SitePlace& place)
     });
 }
 
+/// How the registration screen shows a value of its head: as typed, a date in the years of the republic, a figure, or
+/// an amount, grouped.
+enum class BoxValue { Text, Date, Figure, Amount };
+
+/// The registration screen's boxes in their order, each as it is read: the registration's own fields, and beside
+/// their codes its member's, class's, course's, classroom's, department's and sales clerk's, and what its tuition slip
+/// holds paid.
+const std::vector<std::pair<QString, BoxValue>>& registrationBoxes()
+{
+    static const std::vector<std::pair<QString, BoxValue>> boxes{
+        {"r.regidno", BoxValue::Text},    {"r.datadate", BoxValue::Date},  {"r.tamount", BoxValue::Amount},
+        {"r.ctmno", BoxValue::Text},      {"m.ctmname", BoxValue::Text},   {"m.ectmname", BoxValue::Text},
+        {"m.idno", BoxValue::Text},       {"m.gradeno", BoxValue::Text},   {"m.tel1", BoxValue::Text},
+        {"m.motel2", BoxValue::Text},     {"m.addressc", BoxValue::Text},  {"m.email", BoxValue::Text},
+        {"m.birthdate", BoxValue::Date},  {"m.clamanter", BoxValue::Text}, {"m.clamtel", BoxValue::Text},
+        {"e.dealing", BoxValue::Text},    {"r.sclassno", BoxValue::Text},  {"s.scname", BoxValue::Text},
+        {"s.speople", BoxValue::Figure},  {"s.tpeople", BoxValue::Figure}, {"r.schjno", BoxValue::Text},
+        {"j.schjname", BoxValue::Text},   {"r.classno", BoxValue::Text},   {"c.classname", BoxValue::Text},
+        {"c.classplace", BoxValue::Text}, {"r.deptno", BoxValue::Text},    {"d.deptname", BoxValue::Text},
+        {"r.salesno", BoxValue::Text},    {"a.salesname", BoxValue::Text}, {"r.tothour", BoxValue::Figure},
+        {"r.times", BoxValue::Figure},    {"r.atimes", BoxValue::Figure},  {"r.stimes", BoxValue::Figure},
+        {"r.rqty", BoxValue::Figure},     {"r.arqty", BoxValue::Figure},   {"r.srqty", BoxValue::Figure},
+        {"r.startdate", BoxValue::Date},  {"r.enddate", BoxValue::Date},   {"r.notidate", BoxValue::Date},
+        {"r.paydate", BoxValue::Date},    {"r.tradeno", BoxValue::Text},   {"r.samount", BoxValue::Amount},
+        {"p.pamount", BoxValue::Amount},
+    };
+    return boxes;
+}
+
+/// The tuition grid's columns that are in sight, the fee item's name among them; the name and the summary share
+/// the room that the others leave, as the grid shares it.
+std::vector<LineColumn> tuitionColumns()
+{
+    return {{"項次", {&critems.line_no, 4}, "i.line_no"},
+            {"科目代號", {&critems.itemno, 10, true}, "i.itemno"},
+            {"科目名稱", {&costi.itemname, 57}, "f.itemname"},
+            {"金額", {&critems.amount}, "i.amount"},
+            {"預計收款日", {&critems.exdate}, "i.exdate"},
+            {"摘要", {&critems.rem, 62}, "i.rem"},
+            {"序", {&critems.pkno, 4}, "i.pkno"}};
+}
+
+/// What the registration screen shows of its head and its first page: its boxes, the radio buttons of its member's
+/// sex, its buttons and its bar, its two pages and the tuition grid at its size.
+ScreenShape registrationScreen()
+{
+    return withGrid({.boxes = 44,
+                     .radios = 3,
+                     .buttons = 9,
+                     .tools = 17,
+                     .labels = 44,
+                     .tabs = 2,
+                     .gridLines = true,
+                     .tableSize = {1276, 160}},
+                    tuitionColumns());
+}
+
+/// A registration by the engine's library alone: the first, or the one after that number, on the number's index, in
+/// one statement with what its head shows of its member, class, course, classroom, department, sales clerk and
+/// tuition slip, each on its code's index; its tuition lines with their items' names, its sundry fees and their
+/// instalments, each on the registration's index, as the screen reads them for its two pages. The boxes take the head
+/// and the grid the tuition lines.
+QString bareRegistration(Bare& bare, BareScreen& screen, const QString& after, int decimals)
+{
+    QStringList selected;
+    for (const auto& [value, shown] : registrationBoxes())
+        selected << value;
+    const QString number = bare.keyOf("r", classreg.regidno);
+    const auto found = bare.query(
+        QString("SELECT %1, m.sex FROM co.classreg r LEFT JOIN kd.ctm m ON %2 = %3 LEFT JOIN kd.ctm2 e ON %4 = %3 "
+                "LEFT JOIN co.sclass s ON %5 = %6 LEFT JOIN co.schjob j ON %7 = %8 "
+                "LEFT JOIN co.classroom c ON %9 = %10 LEFT JOIN pv.dept d ON %11 = %12 "
+                "LEFT JOIN kd.sales a ON %13 = %14 LEFT JOIN mq.charge p ON r.tradeno <> '' AND %15 = %16"
+                "%17 ORDER BY %18, r.%19 LIMIT 1")
+            .arg(selected.join(", "), bare.keyOf("m", ctm.ctmno), bare.keyOf("r", classreg.ctmno),
+                 bare.keyOf("e", ctm2.ctmno), bare.keyOf("s", sclass.sclassno), bare.keyOf("r", classreg.sclassno),
+                 bare.keyOf("j", schjob.schjno), bare.keyOf("r", classreg.schjno), bare.keyOf("c", classroom.classno))
+            .arg(bare.keyOf("r", classreg.classno), bare.keyOf("d", dept.deptno), bare.keyOf("r", classreg.deptno),
+                 bare.keyOf("a", sales.salesno), bare.keyOf("r", classreg.salesno), bare.keyOf("p", charge.tradeno),
+                 bare.keyOf("r", classreg.tradeno), after.isNull() ? QString() : " WHERE " + number + " > ?", number)
+            .arg(bare.rowId()),
+        after.isNull() ? QStringList() : QStringList{after});
+    if (found.empty())
+        throw Error("No registration after " + after);
+    const QStringList& row = found.front();
+    QStringList texts;
+    for (qsizetype field = 0; const auto& [value, shown] : registrationBoxes()) {
+        const QString& stored = row.value(field++);
+        switch (shown) {
+        case BoxValue::Text:
+            texts << stored;
+            break;
+        case BoxValue::Date:
+            texts << Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
+            break;
+        case BoxValue::Figure:
+            texts << Decimal::parseLeading(stored).toGrouped(0);
+            break;
+        case BoxValue::Amount:
+            texts << Decimal::parseLeading(stored).toGrouped(decimals);
+            break;
+        }
+    }
+    // What is left to pay of the tuition, beside what is paid.
+    const qsizetype tuition = texts.size() - 2;
+    texts << (Decimal::parseLeading(row.value(tuition)) - Decimal::parseLeading(row.value(tuition + 1)))
+                 .toGrouped(decimals);
+    const int sex = row.value(registrationBoxes().size()).toInt();
+    const QString registration = row.value(0);
+
+    QStringList lineValues;
+    for (const LineColumn& column : tuitionColumns())
+        lineValues << column.ofLine;
+    auto lines = bare.query(QString("SELECT %1 FROM co.critems i LEFT JOIN mq.costi f ON %2 = %3 WHERE %4 = ? "
+                                    "ORDER BY i.line_no, i.%5")
+                                .arg(lineValues.join(", "), bare.keyOf("f", costi.itemno),
+                                     bare.keyOf("i", critems.itemno), bare.keyOf("i", critems.regidno), bare.rowId()),
+                            {registration});
+    for (QStringList& line : lines) {
+        line[3] = Decimal::parseLeading(line[3]).toGrouped(decimals);
+        line[4] = shownDate(line[4]);
+    }
+    // The sundry fees and their instalments, which the second page shows.
+    bare.query(QString("SELECT * FROM co.critemo o WHERE %1 = ? ORDER BY o.line_no, o.%2")
+                   .arg(bare.keyOf("o", critemo.regidno), bare.rowId()),
+               {registration});
+    bare.query(QString("SELECT * FROM co.critemo2 o WHERE %1 = ? ORDER BY o.exdate, o.%2")
+                   .arg(bare.keyOf("o", critemo2.regidno), bare.rowId()),
+               {registration});
+    // A window on show repaints what the registration changed, as the screen's; one not shown yet is painted once,
+    // filled.
+    screen.show(texts, {std::move(lines)}, {sex == 1, sex == 2, sex == 3});
+    return registration;
+}
+
+Repetition bareOpenRegistration(const SitePlace& place)
+{
+    const int decimals = Workstation(place.folder).site.decimals().amount;
+    return bare(place, [decimals](Bare& bare, int) {
+        std::unique_ptr<BareScreen> screen;
+        return timed([&] {
+            // Painted first when it is filled, as the screen is painted once, on its first registration.
+            screen = std::make_unique<BareScreen>(registrationScreen(), false);
+            bareRegistration(bare, *screen, {}, decimals);
+        });
+    });
+}
+
+Repetition bareNextRegistration(const SitePlace& place)
+{
+    const int decimals = Workstation(place.folder).site.decimals().amount;
+    auto screen = std::make_shared<BareScreen>(registrationScreen());
+    std::shared_ptr<Bare> connection = Bare::open(place);
+    auto current = std::make_shared<QString>(bareRegistration(*connection, *screen, {}, decimals));
+    return [screen, connection, current, decimals](int) {
+        return timed([&] { *current = bareRegistration(*connection, *screen, *current, decimals); });
+    };
+}
+
+/// The picker's first page of registrations, each with its member's name on the code's index.
+Repetition barePickRegistration(const SitePlace& place)
+{
+    // The picker, as it comes up on a workspace of 1366 by 700 pixels.
+    return barePicker(
+        place, {{449, 87, 468, 482}, {464, 127, 438, 392}, "課程報名資料查詢視窗"},
+        {"報名單號", "報名日期", "學員代號", "學員名稱"},
+        {&classreg.regidno, &classreg.datadate, &classreg.ctmno, &ctm.ctmname},
+        [](Bare& bare) {
+            return QString("SELECT t.regidno, t.datadate, t.ctmno, coalesce(m.ctmname, '') FROM co.classreg t "
+                           "LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, t.%4 LIMIT %5")
+                .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("t", classreg.ctmno), bare.keyOf("t", classreg.regidno),
+                     bare.rowId())
+                .arg(listPage);
+        },
+        {0, 9, 0, 16});
+}
+
 double openRegistration(Desk& desk, int)
 {
     return openAndDraw(desk, "classreg");
@@ -304,7 +483,8 @@ double saveRegistration(Desk& desk, int repetition)
 {
     Clerk& clerk = desk.clerk;
     const Database& db = desk.workstation.db;
-    const QString sclassno = db.lowest(sclass.sclassno).toString();
+    // The first class that has fees of its own to bring in; the classes opened for the roll calls have none.
+    const QString sclassno = db.lowest(sclassci.sclassno).toString();
     const QString member =
         (*db.first(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).offset(repetition)))[ctm.ctmno];
     clerk.open("classreg").press("新增").type("會員代號", member).type("班別代號", sclassno);
@@ -313,6 +493,114 @@ double saveRegistration(Desk& desk, int repetition)
     clerk.answer("是否繼續", Answer::No);
     desk.closeScreen();
     return ms;
+}
+
+/// The save-registration case's registration by the engine's library alone. Before the clock, as the screen has them
+/// before its save: the member of the repetition, the class that the case takes and what its head takes of the class,
+/// and the class's fees, each tuition fee a line, each sundry fee a line of its own and an instalment of it, as the
+/// save completes it. In the clock, one transaction over the files, on PostgreSQL in a pipeline: the counters of the
+/// registrations and of the charge slips set past their numbers; a charge slip with its lines for the tuition and
+/// another for the instalments, all of one due date; the class's head count; the registration with its number, its
+/// lines and its instalments.
+Repetition bareSaveRegistration(const SitePlace& place)
+{
+    const QString today = Workstation(place.folder).site.today().toIso();
+    std::shared_ptr<Bare> connection = Bare::open(place, true);
+    return [connection, today](int repetition) {
+        Bare& bare = *connection;
+        const QString member = bare.query(QString("SELECT ctmno FROM kd.ctm m ORDER BY %1, m.%2 LIMIT 1 OFFSET %3")
+                                              .arg(bare.keyOf("m", ctm.ctmno), bare.rowId())
+                                              .arg(repetition))
+                                   .at(0)
+                                   .value(0);
+        const QStringList opened =
+            bare.query("SELECT sclassno, schjno, classno, tothour, times, atimes, stimes, startdate, enddate, "
+                       "notidate, paydate FROM co.sclass WHERE sclassno = (SELECT min(sclassno) FROM co.sclassci)")
+                .at(0);
+        const QString& sclassno = opened[0];
+        const QString& schjno = opened[1];
+        const auto fees = bare.query("SELECT itemno, amount, rem, devmark, depqty FROM co.sclassci s WHERE " +
+                                         bare.keyOf("s", sclassci.sclassno) + " = ? ORDER BY s." + bare.rowId(),
+                                     {sclassno});
+        const QString number = "H" + zeroFilled(repetition, 7);
+        const QString tuitionSlip = "E" + zeroFilled(2 * repetition, 7),
+                      sundrySlip = "E" + zeroFilled(2 * repetition + 1, 7);
+        std::vector<QStringList> tuition, sundries, instalments, tuitionLines, sundryLines;
+        Decimal tuitionTotal, sundryTotal;
+        for (const QStringList& fee : fees) {
+            const Decimal amount = *Decimal::parse(fee[1]);
+            if (fee[3].toInt() == 0) {
+                const QString line = QString::number(tuition.size() + 1);
+                tuition.push_back({number, line, fee[0], amount.toString(), fee[2], line});
+                tuitionLines.push_back({tuitionSlip, today, member, line, fee[0], amount.toString(), fee[2], line, line,
+                                        number, schjno, sclassno});
+                tuitionTotal += amount;
+            } else {
+                const QString line = QString::number(sundries.size() + 1);
+                const Decimal total = *Decimal::parse(fee[4]) * amount;
+                sundries.push_back({number, line, fee[0], fee[4], amount.toString(), total.toString(), line, "1"});
+                instalments.push_back({number, line, fee[0], "1", total.toString(), sundrySlip, line, "1"});
+                sundryLines.push_back({sundrySlip, today, member, line, fee[0], total.toString(), QString(), line, "1",
+                                       number, schjno, sclassno});
+                sundryTotal += total;
+            }
+        }
+        const auto slip = [&](const QString& slipNumber, const Decimal& total, int source, size_t lines) {
+            return QStringList{slipNumber, today,  member, total.toString(),        sclassno,
+                               schjno,     number, "1",    QString::number(source), QString::number(lines)};
+        };
+        return timed([&] {
+            bare.run("BEGIN");
+            bare.insert("UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}});
+            bare.insert("UPDATE co.coseqno SET regseqno = ?", {{number}});
+            const QString charged =
+                "INSERT INTO mq.chargei (tradeno, datadate, ctmno, line_no, itemno, amount, rem, "
+                "pkno, rpkno, regidno, schjno, sclassno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            const QString slips =
+                "INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount, sclassno, schjno, regidno, "
+                "regmark, dsource, imaxno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            bare.insert(charged, tuitionLines);
+            bare.insert(slips, {slip(tuitionSlip, tuitionTotal, 1, tuitionLines.size())});
+            bare.insert(charged, sundryLines);
+            bare.insert(slips, {slip(sundrySlip, sundryTotal, 2, sundryLines.size())});
+            bare.insert("UPDATE co.sclass SET speople = speople + 1 WHERE " + bare.sortKey("sclassno") + " = ?",
+                        {{sclassno}});
+            bare.insert(
+                "INSERT INTO co.classreg (regidno, ctmno, datadate, sclassno, schjno, classno, samount, oamount, "
+                "tamount, tradeno, smaxno, omaxno, tothour, times, atimes, stimes, startdate, enddate, "
+                "notidate, paydate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {{number,
+                  member,
+                  today,
+                  sclassno,
+                  schjno,
+                  opened[2],
+                  tuitionTotal.toString(),
+                  sundryTotal.toString(),
+                  (tuitionTotal + sundryTotal).toString(),
+                  tuitionSlip,
+                  QString::number(tuition.size()),
+                  QString::number(sundries.size()),
+                  opened[3],
+                  opened[4],
+                  opened[5],
+                  opened[6],
+                  opened[7],
+                  opened[8],
+                  opened[9],
+                  opened[10]}});
+            bare.insert(
+                "INSERT INTO co.critems (regidno, line_no, itemno, amount, rem, pkno) VALUES (?, ?, ?, ?, ?, ?)",
+                tuition);
+            bare.insert("INSERT INTO co.critemo (regidno, line_no, itemno, tnum, othprice, amount, pkno, omaxno2) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        sundries);
+            bare.insert("INSERT INTO co.critemo2 (regidno, opkno, itemno, tradeqty, amount, itradeno, cpkno, pkno) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        instalments);
+            bare.run("COMMIT");
+        });
+    };
 }
 
 } // namespace
@@ -354,25 +642,18 @@ BenchModule courseBench()
                                        {"點名單號", "上課日期"}, "co.ccall", {&ccall.tradeno, &ccall.datadate}, {0, 9});
                  },
                  [](Context& c) { return atDesk(c.small, pickRollCall); }},
-                {"open-registration",
-                 7,
-                 [](Context& c) { return atDesk(c.large, openRegistration); },
-                 {},
+                {"open-registration", 7, [](Context& c) { return atDesk(c.large, openRegistration); },
+                 [](Context& c) { return bareOpenRegistration(c.large); },
                  [](Context& c) { return atDesk(c.small, openRegistration); }},
-                {"next-registration",
-                 21,
-                 [](Context& c) { return atDesk(c.large, nextRegistration); },
-                 {},
+                {"next-registration", 21, [](Context& c) { return atDesk(c.large, nextRegistration); },
+                 [](Context& c) { return bareNextRegistration(c.large); },
                  [](Context& c) { return atDesk(c.small, nextRegistration); }},
-                {"pick-registration",
-                 7,
-                 [](Context& c) { return atDesk(c.large, pickRegistration); },
-                 {},
+                {"pick-registration", 7, [](Context& c) { return atDesk(c.large, pickRegistration); },
+                 [](Context& c) { return barePickRegistration(c.large); },
                  [](Context& c) { return atDesk(c.small, pickRegistration); }},
-                {"save-registration",
-                 5,
+                {"save-registration", 5,
                  [](Context& c) { return atDesk(c.sites.copy(c.large, "copy"), saveRegistration); },
-                 {},
+                 [](Context& c) { return bareSaveRegistration(c.sites.copy(c.large, "copy")); },
                  [](Context& c) { return atDesk(c.sites.copy(c.small, "copy"), saveRegistration); }},
             },
     };

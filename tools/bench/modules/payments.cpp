@@ -89,12 +89,13 @@ double bareSavePayment(Bare& bare, int repetition)
     std::vector<QStringList> totals;
     for (const auto& [slip, amount] : slips)
         totals.push_back({amount.toString(), slip});
-    // The payment with its number, its lines and what it pays off, then the voucher with its number.
+    // The payment with its number and its voucher's, its lines and what it pays off, then the voucher with its number.
     return timed([&] {
         bare.run("BEGIN");
         bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
-        bare.insert("INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay) VALUES (?, ?, ?, ?, ?)",
-                    {{number, "2026-03-16", member, "7500", "7500"}});
+        bare.insert("INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    {{number, "2026-03-16", member, "7500", "7500", number}});
         bare.insert("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                     lines);

@@ -155,8 +155,6 @@ void preparePayment(const Site& site, Document& slip)
         if (!line[paychai.sclassno].isEmpty() && line[paychai.insource].isEmpty())
             line[paychai.insource] = tuitionSource;
     }
-    if (header.isNew())
-        noteDebt(site.db(), slip);
     completeTotals(site, slip, TaxRule::ByLine);
 }
 

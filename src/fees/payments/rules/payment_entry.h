@@ -42,9 +42,10 @@ void noteDebt(const Reader& db, Document& slip);
 Condition idlePaymentLine(const Settings& settings);
 /// Completes a tidied slip; afterwards `totpay` and `totamo` are as they will be stored. Tenders that fall short of
 /// what the lines credit only by what is finer than the slip's decimals waive that part as the discount, once the
-/// waiver that the slip stored, or that its last spread noted, is taken off it.
+/// waiver that the slip stored, or that its last spread noted, is taken off it. What a new slip's lines owed before it
+/// is noted by its save (`fullPaymentOptions`), which reads them anyway.
 void preparePayment(const Site& site, Document& slip);
-inline constexpr PaymentOptions fullPaymentOptions{.posting = Posting::Always};
+inline constexpr PaymentOptions fullPaymentOptions{.posting = Posting::Always, .notesDebt = true};
 
 // The quick checkout and the older screen. They show only a part of a slip, and an edit keeps the rest. Their
 // screens save with `inRecordSave` (see `PaymentOptions`).

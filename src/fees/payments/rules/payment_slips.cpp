@@ -191,6 +191,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
         return verdict;
     if (const Verdict verdict = checkChargeLinesThere(ledger, slip, namedBefore); verdict.refused())
         return verdict;
+    if (slip.header.isNew() && options.notesDebt)
+        slip.header[paycharge.totdebt] = ledger.sumOfBalances(slip[paychai]);
 
     addUpTenders(slip.header);
     completeTotals(site, slip, options.tax);
@@ -226,6 +228,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
     }
     ledger.write(tx);
     markRefunds(tx, slip[paychaib], RefundState::PaidOut);
+    if (options.chargeLinesStored)
+        *options.chargeLinesStored = ledger.slips();
     return {};
 }
 

@@ -26,6 +26,10 @@ struct PaymentOptions {
     /// Set by a record screen's save: a refusal there undoes its whole transaction, in which the screen has taken a
     /// new slip's number or found it free. The save then tests the number no more and keeps no savepoint of its own.
     bool inRecordSave = false;
+    /// A new slip notes what its lines owed before it (`totdebt`), as its transaction reads them.
+    bool notesDebt = false;
+    /// Where given, gets the lines of the charge slips that the save read, as it stored them.
+    std::map<QString, Rows>* chargeLinesStored = nullptr;
 };
 
 /// How the three kinds of line hang on a slip, and which payment lines a save drops.

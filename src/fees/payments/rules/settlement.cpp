@@ -154,6 +154,14 @@ Decimal ChargeLedger::balanceOf(const Row& paymentLine)
     return line ? balanceOfChargeLine(*line) : Decimal();
 }
 
+Decimal ChargeLedger::sumOfBalances(const Rows& paymentLines)
+{
+    Decimal sum;
+    for (const Row& line : paymentLines)
+        sum += balanceOf(line);
+    return sum;
+}
+
 std::vector<const Row*> ChargeLedger::linesOfKey(const Row& paymentLine)
 {
     const ChargeLines lines = linesNamedBy(paymentLine);
@@ -400,10 +408,7 @@ Decimal sumOfBalances(const Reader& db, const Rows& paymentLines)
 {
     ChargeLedger ledger(db);
     ledger.readAhead(paymentLines);
-    Decimal sum;
-    for (const Row& line : paymentLines)
-        sum += ledger.balanceOf(line);
-    return sum;
+    return ledger.sumOfBalances(paymentLines);
 }
 
 } // namespace kesta

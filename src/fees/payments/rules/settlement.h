@@ -54,12 +54,18 @@ public:
 
     /// Reads many slips at a time; a slip that was not announced is read when it is first needed.
     void readAhead(const QStringList& slipNumbers);
+    /// The lines of each slip read so far, as changed since.
+    const std::map<QString, Rows>& slips() const { return slips_; }
+    /// Starts from slips' lines as they stand, such as those that a save has just stored, in place of reading them.
+    void takeSlips(std::map<QString, Rows> slips) { slips_ = std::move(slips); }
     void readAhead(const Rows& paymentLines);
 
     /// The payment line's own charge line, else the first open one with its key, else the first; null if there is none.
     const Row* chargeLineOf(const Row& paymentLine);
     /// 0 for a payment line that names no charge line.
     Decimal balanceOf(const Row& paymentLine);
+    /// What is open on the charge lines that the payment lines name, as read so far.
+    Decimal sumOfBalances(const Rows& paymentLines);
     /// All the charge lines that share the payment line's key, in line order.
     std::vector<const Row*> linesOfKey(const Row& paymentLine);
 

@@ -10,6 +10,9 @@ namespace {
 
 const TextColumn barcode{"barcode", 25};
 
+/// What the columns of the lines' charge lines read, kept as looked-up names are.
+const char ledgerOfTheLines = 0;
+
 void pickChargeLine(Screen& screen, Row& line)
 {
     if (screen[paycharge.ctmno].isEmpty()) {
@@ -91,11 +94,17 @@ Compute ofChargeLine(std::function<Value(const Row&)> read)
     return [read](Screen& screen, Row& line) {
         // Each refresh shows every line's figures again, and a save refreshes several times: the slips' lines are
         // read once for them all, as looked-up names are.
-        static const char ledgerOfTheLines = 0;
         const auto ledger = screen.keptRead<ChargeLedger>(&ledgerOfTheLines, [&] { return ChargeLedger(screen.db()); });
         const Row* charged = ledger->chargeLineOf(line);
         return charged ? read(*charged) : Value();
     };
+}
+
+void showChargeLinesStored(Screen& screen, std::map<QString, Rows> slips)
+{
+    auto ledger = std::make_shared<ChargeLedger>(screen.db());
+    ledger->takeSlips(std::move(slips));
+    screen.keepRead(&ledgerOfTheLines, std::move(ledger));
 }
 
 PaymentColumns::PaymentColumns(int decimals)

@@ -37,6 +37,8 @@ struct PaymentColumns {
 
 /// A column of the charge line that the payment line names; blank when there is none.
 Compute ofChargeLine(std::function<Value(const Row&)> read);
+/// Those columns show the charge lines of those slips as a save has just stored them, without reading them again.
+void showChargeLinesStored(Screen& screen, std::map<QString, Rows> slips);
 
 Verdict checkMemberGiven(Screen& screen);
 /// Whether the slip's lines may be replaced; asks if it has any.

@@ -83,22 +83,37 @@ void startForMember(Screen& screen, bool pullsEverything)
 Verdict prepare(Screen& screen, Document& slip)
 {
     preparePayment(screen.site(), slip);
-    // The question stands over the totals that it compares, as the save has made them.
+    const bool asks = asksOverTotals(screen.site(), slip);
+    // The question stands over the totals that it compares, as the save will make them; without it, the save shows
+    // them as it stored them.
+    if (asks && slip.header.isNew())
+        noteDebt(screen.db(), slip);
     for (const NumberColumn* total :
          {&paycharge.cashpay, &paycharge.totpay, &paycharge.amount, &paycharge.tax, &paycharge.totamo, &paycharge.amo1,
           &paycharge.tax1, &paycharge.tamo1, &paycharge.totdebt})
         screen[*total] = slip.header[*total];
-    screen.refresh();
-    if (asksOverTotals(screen.site(), slip) && !screen.ask("Y 沖帳總計不等於應收總計,是否存檔"))
-        return Refusal{"S放棄存檔,請修改沖帳資料!"};
+    if (asks) {
+        screen.refresh();
+        if (!screen.ask("Y 沖帳總計不等於應收總計,是否存檔"))
+            return Refusal{"S放棄存檔,請修改沖帳資料!"};
+    }
     return checkVoucherNumbering(screen.site());
 }
 
-Verdict save(Screen& screen, Transaction& tx, Document& slip)
+/// Saves the slip, and once it is stored shows its lines' charge lines as the save left them.
+void saveShowingChargeLines(RecordScreen& screen)
 {
-    PaymentOptions options = fullPaymentOptions;
-    options.inRecordSave = true;
-    return savePayment(tx, screen.site(), slip, options);
+    const auto stored = std::make_shared<std::map<QString, Rows>>();
+    screen.save = [stored](Screen& open, Transaction& tx, Document& slip) {
+        PaymentOptions options = fullPaymentOptions;
+        options.inRecordSave = true;
+        stored->clear();
+        options.chargeLinesStored = stored.get();
+        return savePayment(tx, open.site(), slip, options);
+    };
+    screen.saved = [stored](Screen& open, const Document&, bool) {
+        showChargeLinesStored(open, std::exchange(*stored, {}));
+    };
 }
 
 Button printButton(QString caption, QString reportId, MenuCell cell)
@@ -225,7 +240,8 @@ RecordScreen paymentSlip(const Opening& opening, bool pullsEverything)
     screen.opened = [pullsEverything](Screen& open) { startForMember(open, pullsEverything); };
     screen.started = [](Screen& open, Row& slip) { startPayment(open, slip); };
     screen.prepare = prepare;
-    screen.save = save;
+    saveShowingChargeLines(screen);
+    screen.savesAsHeld = true;
     screen.wording = Wording::OwnSave;
     screen.window.placement = opening.rights.allows(Right::New) ? Placement::Dialog : Placement::Window;
     return screen;
