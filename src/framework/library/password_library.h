@@ -18,10 +18,10 @@ namespace kesta {
 /// starts without it and loads it with the first password or secret.
 KESTA_FUNCTION_TABLE(PasswordLibrary, KESTA_PASSWORD_FUNCTIONS)
 
-/// The function by which the module hands the table over.
-inline constexpr char passwordLibraryEntry[] = "kestaPasswordLibrary";
-
-/// Loaded at the first call, and kept. Throws an Error when the module is not there.
-const PasswordLibrary& passwordLibrary();
+/// Throws an Error when the module is not there.
+inline const PasswordLibrary& passwordLibrary()
+{
+    return libraryTable<PasswordLibrary>("kesta-passwords", "kestaPasswordLibrary");
+}
 
 } // namespace kesta

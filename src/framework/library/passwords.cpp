@@ -7,12 +7,6 @@
 
 namespace kesta {
 
-const PasswordLibrary& passwordLibrary()
-{
-    static const PasswordLibrary& loaded = moduleTable<PasswordLibrary>("kesta-passwords", passwordLibraryEntry);
-    return loaded;
-}
-
 namespace {
 
 void startSodium()

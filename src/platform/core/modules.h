@@ -18,6 +18,15 @@ const Table& moduleTable(const QString& module, const char* entry)
     return *reinterpret_cast<Entry>(moduleEntry(module, entry))();
 }
 
+/// The table of a module that only passes a library's functions on (see KESTA_FUNCTION_TABLE), loaded at the first
+/// call and kept.
+template <typename Table>
+const Table& libraryTable(const QString& module, const char* entry)
+{
+    static const Table& loaded = moduleTable<Table>(module, entry);
+    return loaded;
+}
+
 } // namespace kesta
 
 // A module that only passes a library's functions on is described by a list of their names, `LIST(F)` calling `F`

@@ -73,10 +73,10 @@ namespace kesta {
 /// them, so that the program starts without them and loads them with the first such file.
 KESTA_FUNCTION_TABLE(FileLibraries, KESTA_FILE_FUNCTIONS)
 
-/// The function by which the module hands the table over.
-inline constexpr char fileLibrariesEntry[] = "kestaFileLibraries";
-
-/// Loaded at the first call, and kept. Throws an Error when the module is not there.
-const FileLibraries& fileLibraries();
+/// Throws an Error when the module is not there.
+inline const FileLibraries& fileLibraries()
+{
+    return libraryTable<FileLibraries>("kesta-files", "kestaFileLibraries");
+}
 
 } // namespace kesta

@@ -7,12 +7,6 @@
 
 namespace kesta {
 
-const BarcodeLibrary& barcodeLibrary()
-{
-    static const BarcodeLibrary& loaded = moduleTable<BarcodeLibrary>("kesta-barcodes", barcodeLibraryEntry);
-    return loaded;
-}
-
 namespace {
 
 constexpr double moduleWidth = 0.3;

@@ -12,10 +12,10 @@ namespace kesta {
 /// loads it with the first barcode.
 KESTA_FUNCTION_TABLE(BarcodeLibrary, KESTA_BARCODE_FUNCTIONS)
 
-/// The function by which the module hands the table over.
-inline constexpr char barcodeLibraryEntry[] = "kestaBarcodeLibrary";
-
-/// Loaded at the first call, and kept. Throws an Error when the module is not there.
-const BarcodeLibrary& barcodeLibrary();
+/// Throws an Error when the module is not there.
+inline const BarcodeLibrary& barcodeLibrary()
+{
+    return libraryTable<BarcodeLibrary>("kesta-barcodes", "kestaBarcodeLibrary");
+}
 
 } // namespace kesta
