@@ -51,6 +51,9 @@ struct KeptStatement {
         bool byKey;
         /// The assignment's place in an update, in place of a condition; -1 for none.
         int assignment = -1;
+        /// For the rows after a step's row, in place of a condition: the place of its key among the keys, or their
+        /// number for its row id; -1 for none.
+        int following = -1;
     };
     std::vector<Source> values;
     /// The wide shapes that the skeleton names by their address, held so that no other comes to stand there.

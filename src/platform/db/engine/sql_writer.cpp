@@ -101,6 +101,16 @@ public:
         return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
     }
 
+    /// The query of a step whose keys all go one way, its stretches left for one comparison of rows, which `from`
+    /// writes where a query's following rows have keys and no stretches.
+    static Query::Parts asOneRange(const Query::Parts& query)
+    {
+        Query::Parts whole = query;
+        whole.following.condition = {};
+        whole.following.stretches.clear();
+        return whole;
+    }
+
     /// The queries of `firstOfNearestStretch`: the first row of each stretch, and the query's row after them.
     static std::vector<Query::Parts> nearestStretchParts(const Query::Parts& query)
     {
@@ -275,6 +285,11 @@ public:
         if (source.assignment >= 0) {
             const Value& value = assignments.at(std::size_t(source.assignment)).value;
             return bound(source.value == 1 ? Value(storedSortKey(value.as<QString>())) : value);
+        }
+        if (source.following >= 0) {
+            const Following& following = parts.at(0)->following;
+            const auto key = std::size_t(source.following);
+            return key < following.keys.size() ? bound(form(following.keys[key].second, true)) : bound(following.id);
         }
         if (source.condition < 0)
             return bound(parts.at(std::size_t(-1 - source.condition))->offset);
@@ -459,6 +474,10 @@ private:
             recorded_.push_back({0, slot_, false, assigning_});
             return;
         }
+        if (following_ >= 0) {
+            recorded_.push_back({0, 0, true, -1, following_});
+            return;
+        }
         if (!current_) {
             recorded_.push_back({-1 - query_, 0, false});
             return;
@@ -627,28 +646,21 @@ private:
         return !query.following.keys.empty() && dialect_.seeksRowComparisons();
     }
 
-    /// The query of a step whose keys all go one way, its stretches left for one comparison of rows, which `from`
-    /// writes where a query's following rows have keys and no stretches.
-    static Query::Parts asOneRange(const Query::Parts& query)
-    {
-        Query::Parts whole = query;
-        whole.following.condition = {};
-        whole.following.stretches.clear();
-        return whole;
-    }
-
     /// The rows after the step's row: its keys and then its row id, compared as one row.
     QString rowsAfter(const Following& following, bool backwards)
     {
         QString terms = "(";
         QString values = "(";
         current_ = nullptr;
+        following_ = 0;
         for (const auto& [column, value] : following.keys) {
             terms.append(term(*column, true)).append(", ");
             values.append(bind(form(value, true))).append(", ");
+            ++following_;
         }
         terms.append(rowIdOf(*first_)).append(')');
         values.append(bind(following.id)).append(')');
+        following_ = -1;
         return terms + (backwards ? " < " : " > ") + values;
     }
 
@@ -826,6 +838,8 @@ private:
     bool recording_ = false;
     /// While an update's settings are written: the assignment's place.
     int assigning_ = -1;
+    /// While the rows after a step's row are written: the key's place, or the number of keys for the row id.
+    int following_ = -1;
     const std::vector<const Condition::Node*>* conditions_ = nullptr;
     std::vector<KeptStatement::Source> recorded_;
     const Condition::Node* current_ = nullptr;
@@ -850,7 +864,7 @@ public:
     bool add(const Query::Parts& query)
     {
         table_ = query.table;
-        if (!table_ || !query.following.stretches.empty() || !query.following.keys.empty() || !query.cuts.empty())
+        if (!table_ || !query.following.stretches.empty() || !query.cuts.empty())
             return false;
         token(table_);
         kept_.names << table_->name() << table_->container();
@@ -896,6 +910,15 @@ public:
         token(query.offset != 0);
         if (query.offset != 0)
             kept_.names << dialect_.castFor(query.offset);
+        // The rows after a step's row, sought as one range: its keys, then its row id.
+        token(query.following.keys.size());
+        for (const auto& [key, value] : query.following.keys) {
+            if (!column(*key, true))
+                return false;
+            kept_.names << dialect_.castFor(value);
+        }
+        if (!query.following.keys.empty())
+            kept_.names << dialect_.castFor(query.following.id);
         return condition(query.where) && condition(query.following.condition);
     }
 
@@ -1065,6 +1088,11 @@ Sql selectSql(const Dialect& dialect, const Query& query)
 Sql firstAfterSql(const Dialect& dialect, const Query& query)
 {
     const Query::Parts& step = query.parts();
+    // On a server a step whose keys go one way is one range, written once for its shape.
+    if (dialect.answersOverTheWire() && !step.following.keys.empty() && dialect.seeksRowComparisons()) {
+        const Query::Parts whole = SqlWriter::asOneRange(step);
+        return writtenOnce(dialect, Written::Select, {&whole}, [&](SqlWriter& writer) { return writer.select(whole); });
+    }
     if (dialect.answersOverTheWire() || step.following.stretches.empty())
         return SqlWriter(dialect).firstAfter(step);
     // Written once for its queries, as a record's screen steps on and on.
