@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 
 #include <mutex>
+#include <numeric>
 
 namespace kesta {
 
@@ -200,6 +201,33 @@ std::vector<int> nextSerials(const Reader& db, const Numbering& numbering, const
     return freeSerials(db, *numbering.key, count.numbers, last, wanted);
 }
 
+/// Where the count stands and the serials that come next, `wanted` of them or fewer where the series runs out. On a
+/// server, while no other workstation has moved the count since this process last did, one round trip: the counter
+/// and whether the numbers after the guess are used are asked in one message, and only a guess that missed reads on.
+std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSource& source, const Numbering& numbering,
+                                                int wanted)
+{
+    const Series& numbers = source.numbers;
+    const std::optional<int> guess =
+        db.answersOverTheWire() && !numbering.afterHighest ? lastCounts().of(*source.column, numbers) : std::nullopt;
+    if (!guess || *guess + wanted > numbers.last()) {
+        const Count count = source.countOf(db.rows(source.rows));
+        lastCounts().note(count, count.last);
+        return {count, nextSerials(db, numbering, count, wanted)};
+    }
+    const TextColumn& key = *numbering.key;
+    const int first = *guess + 1, end = *guess + wanted;
+    const std::vector<Rows> found = db.rowsTogether({source.rows, numbers.used(key, first, key <= numbers.at(end))});
+    const Count count = source.countOf(found[0]);
+    lastCounts().note(count, count.last);
+    const bool anyUsed = std::ranges::any_of(found[1], [&](const Row& row) { return numbers.serialOf(row[key]) > 0; });
+    if (count.last != *guess || anyUsed)
+        return {count, nextSerials(db, numbering, count, wanted)};
+    std::vector<int> serials(static_cast<std::size_t>(wanted));
+    std::iota(serials.begin(), serials.end(), first);
+    return {count, serials};
+}
+
 Outcome<QString> firstOf(const Outcome<QStringList>& numbers)
 {
     if (numbers.refused())
@@ -231,27 +259,8 @@ QString peekNumber(const Site& site, const Numbering& numbering, Date date)
     // The highest number in use counts only when a number is taken: a preview is the counter's next.
     Numbering fromCounter = numbering;
     fromCounter.afterHighest = false;
-    const std::optional<int> guess =
-        db.answersOverTheWire() ? lastCounts().of(*source.column, source.numbers) : std::nullopt;
-    if (!guess || *guess >= source.numbers.last()) {
-        const Count count = source.countOf(db.rows(source.rows));
-        lastCounts().note(count, count.last);
-        const auto serials = nextSerials(db, fromCounter, count, 1);
-        return serials.empty() ? QString() : count.numbers.at(serials.front());
-    }
-    // Whether the number after the guess is used, asked together with the counter: the one round trip of a preview
-    // while no other workstation has taken a number since.
-    const Series& numbers = source.numbers;
-    const int next = *guess + 1;
-    const TextColumn& key = *numbering.key;
-    const std::vector<Rows> found =
-        db.rowsTogether({source.rows, numbers.used(key, next, key <= numbers.at(next)).limit(1)});
-    const Count count = source.countOf(found[0]);
-    lastCounts().note(count, count.last);
-    if (count.last == *guess && found[1].empty())
-        return numbers.at(next);
-    const auto serials = nextSerials(db, fromCounter, count, 1);
-    return serials.empty() ? QString() : numbers.at(serials.front());
+    const auto [count, serials] = countAndNext(db, source, fromCounter, 1);
+    return serials.empty() ? QString() : count.numbers.at(serials.front());
 }
 
 Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count)
@@ -259,8 +268,7 @@ Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Number
     QStringList numbers;
     if (count <= 0)
         return numbers;
-    Count current = currentCount(tx, site, numbering, date);
-    const auto serials = nextSerials(tx, numbering, current, count);
+    auto [current, serials] = countAndNext(tx, countSource(site, numbering, date), numbering, count);
     if (std::ssize(serials) < count)
         return Refusal{site.text("S 編號已用完(最後一號為%1),請至參數設定調整編號方式或目前編號",
                                  "S The numbers have run out (the last is %1); please change the numbering settings")
