@@ -123,12 +123,19 @@ Count currentCount(const Reader& db, const Site& site, const Numbering& numberin
     return source.countOf(db.rows(source.rows));
 }
 
+/// Where a series' count stood when this process last read or moved it, and the counter row that held it.
+struct Guess {
+    int last;
+    RowId row;
+    QString stored; ///< what the counter held, as it held it
+};
+
 /// Where each series' count stood when this process last read or moved it: a guess at where it stands now, which
-/// lets a preview on a server ask whether the next number is used in the same message as it reads the counter. The
-/// answer counts only where the counter still stands at the guess.
+/// lets a preview on a server ask whether the next number is used in the same message as it reads the counter, and a
+/// save move the counter without reading it first. The guess counts only where the counter still stands at it.
 class LastCounts {
 public:
-    std::optional<int> of(const TextColumn& counter, const Series& numbers) const
+    std::optional<Guess> of(const TextColumn& counter, const Series& numbers) const
     {
         const std::scoped_lock lock(mutex_);
         const auto found = counts_.constFind(keyOf(counter, numbers));
@@ -137,7 +144,12 @@ public:
     void note(const Count& count, int last)
     {
         const std::scoped_lock lock(mutex_);
-        counts_[keyOf(*count.column, count.numbers)] = last;
+        counts_[keyOf(*count.column, count.numbers)] = {last, count.row.id(), count.row[*count.column]};
+    }
+    void note(const TextColumn& counter, const Series& numbers, const Guess& guess)
+    {
+        const std::scoped_lock lock(mutex_);
+        counts_[keyOf(counter, numbers)] = guess;
     }
 
 private:
@@ -146,7 +158,7 @@ private:
         return counter.table()->name() + '.' + counter.name() + ' ' + numbers.stem;
     }
     mutable std::mutex mutex_;
-    QHash<QString, int> counts_;
+    QHash<QString, Guess> counts_;
 };
 
 LastCounts& lastCounts()
@@ -208,8 +220,9 @@ std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSou
                                                 int wanted)
 {
     const Series& numbers = source.numbers;
-    const std::optional<int> guess =
+    const std::optional<Guess> seen =
         db.answersOverTheWire() && !numbering.afterHighest ? lastCounts().of(*source.column, numbers) : std::nullopt;
+    const std::optional<int> guess = seen ? std::optional(seen->last) : std::nullopt;
     if (!guess || *guess + wanted > numbers.last()) {
         const Count count = source.countOf(db.rows(source.rows));
         lastCounts().note(count, count.last);
@@ -226,6 +239,33 @@ std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSou
     std::vector<int> serials(static_cast<std::size_t>(wanted));
     std::iota(serials.begin(), serials.end(), first);
     return {count, serials};
+}
+
+/// The serials after the guess, taken in a write that moves the one-row counter only if it still holds what this
+/// process last saw in it, so that a save on a file reads the counter only when another workstation has moved it.
+/// Nothing when the guess missed, the numbers after it are used or the series runs out, and the count is read then.
+std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSource& source, const Numbering& numbering,
+                                                int wanted)
+{
+    if (tx.answersOverTheWire() || numbering.afterHighest || source.byPeriod)
+        return std::nullopt;
+    const Series& numbers = source.numbers;
+    const std::optional<Guess> guess = lastCounts().of(*source.column, numbers);
+    if (!guess || guess->row == 0 || guess->last + wanted > numbers.last())
+        return std::nullopt;
+    const TextColumn& key = *numbering.key;
+    const int first = guess->last + 1, end = guess->last + wanted;
+    const Rows used = tx.rows(numbers.used(key, first, key <= numbers.at(end)));
+    if (std::ranges::any_of(used, [&](const Row& row) { return numbers.serialOf(row[key]) > 0; }))
+        return std::nullopt;
+    const TextColumn& counter = *source.column;
+    const QString stored = source.counted.at(end);
+    if (tx.update(*counter.table(), {{counter, stored}}, hasRowId(guess->row) && counter == guess->stored) != 1)
+        return std::nullopt;
+    lastCounts().note(counter, numbers, {end, guess->row, stored});
+    std::vector<int> serials(static_cast<std::size_t>(wanted));
+    std::iota(serials.begin(), serials.end(), first);
+    return serials;
 }
 
 Outcome<QString> firstOf(const Outcome<QStringList>& numbers)
@@ -268,7 +308,13 @@ Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Number
     QStringList numbers;
     if (count <= 0)
         return numbers;
-    auto [current, serials] = countAndNext(tx, countSource(site, numbering, date), numbering, count);
+    const CountSource source = countSource(site, numbering, date);
+    if (const auto serials = takenAfterGuess(tx, source, numbering, count)) {
+        for (const int serial : *serials)
+            numbers += source.numbers.at(serial);
+        return numbers;
+    }
+    auto [current, serials] = countAndNext(tx, source, numbering, count);
     if (std::ssize(serials) < count)
         return Refusal{site.text("S 編號已用完(最後一號為%1),請至參數設定調整編號方式或目前編號",
                                  "S The numbers have run out (the last is %1); please change the numbering settings")
