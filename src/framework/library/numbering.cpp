@@ -243,7 +243,8 @@ std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSou
 
 /// The serials after the guess, taken in a write that moves the one-row counter only if it still holds what this
 /// process last saw in it, so that a save on a file reads the counter only when another workstation has moved it.
-/// Nothing when the guess missed, the numbers after it are used or the series runs out, and the count is read then.
+/// Nothing when the guess missed, or when the numbers after it are used up to the end of the series, with the counter
+/// then as it was; the count is read then.
 std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSource& source, const Numbering& numbering,
                                                 int wanted)
 {
@@ -253,18 +254,24 @@ std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSour
     const std::optional<Guess> guess = lastCounts().of(*source.column, numbers);
     if (!guess || guess->row == 0 || guess->last + wanted > numbers.last())
         return std::nullopt;
-    const TextColumn& key = *numbering.key;
-    const int first = guess->last + 1, end = guess->last + wanted;
-    const Rows used = tx.rows(numbers.used(key, first, key <= numbers.at(end)));
-    if (std::ranges::any_of(used, [&](const Row& row) { return numbers.serialOf(row[key]) > 0; }))
-        return std::nullopt;
     const TextColumn& counter = *source.column;
-    const QString stored = source.counted.at(end);
-    if (tx.update(*counter.table(), {{counter, stored}}, hasRowId(guess->row) && counter == guess->stored) != 1)
+    const Table& table = *counter.table();
+    const auto move = [&](const QString& from, const QString& to) {
+        return tx.update(table, {{counter, to}}, hasRowId(guess->row) && counter == from) == 1;
+    };
+    // Moved first to the end of the numbers that are usually free, so that a guess that missed costs one statement.
+    const QString moved = source.counted.at(guess->last + wanted);
+    if (!move(guess->stored, moved))
         return std::nullopt;
-    lastCounts().note(counter, numbers, {end, guess->row, stored});
-    std::vector<int> serials(static_cast<std::size_t>(wanted));
-    std::iota(serials.begin(), serials.end(), first);
+    const std::vector<int> serials = freeSerials(tx, *numbering.key, numbers, guess->last, wanted);
+    if (std::ssize(serials) < wanted) {
+        move(moved, guess->stored);
+        return std::nullopt;
+    }
+    const QString stored = source.counted.at(serials.back());
+    if (stored != moved)
+        move(moved, stored);
+    lastCounts().note(counter, numbers, {serials.back(), guess->row, stored});
     return serials;
 }
 

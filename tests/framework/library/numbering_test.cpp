@@ -61,6 +61,8 @@ TEST_P(NumberingTest, UsedNumbersAreSkippedAndTheEndIsRefused)
     EXPECT_EQ(take(kind), "C99998");
     EXPECT_EQ(take(kind), "");
     EXPECT_TRUE(takeNumber(site, kind).message().startsWith("S 編號已用完"));
+    // A refusal leaves the counter where the last number left it.
+    EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C99998");
 }
 
 TEST_P(NumberingTest, APreviewSeesWhatWasUsedOrTakenSinceTheLastNumber)
