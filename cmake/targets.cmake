@@ -50,6 +50,18 @@ function(kesta_module name)
     kesta_library(${name}_screens FOLDERS ${ARG_FOLDER}/screens PCH widgets USES ${name}_rules framework)
 endfunction()
 
+# kesta_library_module(<name> FOLDER <folder> FOR <library> LINKS <library>...)
+# A module of the program's own that hands <library> the functions of the libraries it links, loaded at their first
+# use, so that only the module links them. It is built with <library>, into the program's folder.
+function(kesta_library_module name)
+    cmake_parse_arguments(ARG "" "FOLDER;FOR" "LINKS" ${ARGN})
+    kesta_sources(sources ${ARG_FOLDER})
+    add_library(${name} MODULE ${sources})
+    target_link_libraries(${name} PRIVATE core ${ARG_LINKS})
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    add_dependencies(${ARG_FOR} ${name})
+endfunction()
+
 # kesta_program(<name> FOLDER <folder> USES <target>...)
 function(kesta_program name)
     cmake_parse_arguments(ARG "" "FOLDER" "USES" ${ARGN})

@@ -10,12 +10,15 @@ constexpr int patienceMs = 60'000;
 
 class Process : public QProcess {
 public:
-    Process(const QString& program, const QStringList& arguments, const QString& display = {})
+    Process(const QString& program, const QStringList& arguments, const QString& display = {},
+            const std::map<QString, QString>& settings = {})
     {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("DISPLAY", display);
         environment.insert("LC_ALL", "C.UTF-8");
+        for (const auto& [name, value] : settings)
+            environment.insert(name, value);
         setProcessEnvironment(environment);
         start(program, arguments);
     }
@@ -82,6 +85,23 @@ TEST(RealProgram, EndsOnceItsDesktopIsPaintedWhenAskedTo)
     Process program(KESTA_PROGRAM, {"--folder", folder.path(), "--end-when-painted"}, server.name);
     EXPECT_EQ(program.exitStatusOnceEnded(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(folder.filePath("data/co.sqlite")));
+}
+
+// What only some of the work needs is in modules loaded at its first use, so that the start reaches its desktop
+// without any of them or their libraries.
+TEST(RealProgram, PaintsItsDesktopWithoutTheLibrariesOfItsModules)
+{
+    const XServer server;
+    ASSERT_FALSE(server.name.isEmpty()) << "Xvfb did not start";
+    const QTemporaryDir folder;
+    Process program(KESTA_PROGRAM, {"--folder", folder.path(), "--end-when-painted"}, server.name,
+                    {{"LD_DEBUG", "files"}});
+    ASSERT_EQ(program.exitStatusOnceEnded(), 0);
+    const QString loaded = program.readAllStandardError();
+    ASSERT_TRUE(loaded.contains("file=libQt6Widgets")) << "the loader named nothing it loaded";
+    for (const char* library : {"libkesta-", "libxlsxwriter", "libfreexl", "libminizip", "libshp", "libzint",
+                                "libsodium", "libQt6Qml", "libQt6Network", "libQt6Multimedia", "libcurl"})
+        EXPECT_FALSE(loaded.contains(QString("file=") + library)) << library;
 }
 
 } // namespace kesta

@@ -1,10 +1,9 @@
 #include "framework/library/passwords.h"
 
+#include "framework/library/password_library.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-
-#include <sodium.h>
 
 namespace kesta {
 
@@ -12,7 +11,7 @@ namespace {
 
 void startSodium()
 {
-    if (sodium_init() < 0)
+    if (passwordLibrary().sodium_init() < 0)
         throw Error("無法啟動密碼加密功能");
 }
 
@@ -24,7 +23,7 @@ unsigned char* bytesOf(QByteArray& array)
 QByteArray randomBytes(int count)
 {
     QByteArray bytes(count, 0);
-    randombytes_buf(bytes.data(), count);
+    passwordLibrary().randombytes_buf(bytes.data(), count);
     return bytes;
 }
 
@@ -41,8 +40,9 @@ QString hashPassword(const QString& password)
     startSodium();
     const QByteArray bytes = trimBlanks(password).toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (passwordLibrary().crypto_pwhash_str_alg(hash, bytes.constData(), bytes.size(),
+                                                crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                                crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw Error("記憶體不足,無法加密密碼");
     return QString::fromLatin1(hash);
 }
@@ -59,7 +59,8 @@ bool passwordMatches(const QString& hash, const QString& password)
         return false;
     startSodium();
     const QByteArray bytes = trimBlanks(password).toUtf8();
-    return crypto_pwhash_str_verify(trimRight(hash).toLatin1().constData(), bytes.constData(), bytes.size()) == 0;
+    return passwordLibrary().crypto_pwhash_str_verify(trimRight(hash).toLatin1().constData(), bytes.constData(),
+                                                      bytes.size()) == 0;
 }
 
 QString sealSecret(const QString& secret, const QString& keyFile)
@@ -74,7 +75,7 @@ QString sealSecret(const QString& secret, const QString& keyFile)
     QByteArray clear = secret.toUtf8();
     QByteArray nonce = randomBytes(crypto_secretbox_NONCEBYTES);
     QByteArray box(clear.size() + crypto_secretbox_MACBYTES, 0);
-    crypto_secretbox_easy(bytesOf(box), bytesOf(clear), clear.size(), bytesOf(nonce), bytesOf(key));
+    passwordLibrary().crypto_secretbox_easy(bytesOf(box), bytesOf(clear), clear.size(), bytesOf(nonce), bytesOf(key));
     return QString::fromLatin1((nonce + box).toBase64());
 }
 
@@ -88,7 +89,8 @@ QString openSecret(const QString& sealed, const QString& keyFile)
     if (key.isEmpty() || box.size() < crypto_secretbox_MACBYTES)
         return {};
     QByteArray clear(box.size() - crypto_secretbox_MACBYTES, 0);
-    if (crypto_secretbox_open_easy(bytesOf(clear), bytesOf(box), box.size(), bytesOf(nonce), bytesOf(key)) != 0)
+    if (passwordLibrary().crypto_secretbox_open_easy(bytesOf(clear), bytesOf(box), box.size(), bytesOf(nonce),
+                                                     bytesOf(key)) != 0)
         return {};
     return QString::fromUtf8(clear);
 }

@@ -2,12 +2,12 @@
 
 #include "platform/core/text.h"
 #include "platform/db/rows.h"
+#include "platform/files/file_libraries.h"
 #include "platform/files/fixed_width_writer.h"
 #include "platform/files/scratch_file.h"
 #include "platform/files/sheet_reader.h"
 
 #include <QtEndian>
-#include <shapefil.h>
 
 namespace kesta {
 namespace {
@@ -20,12 +20,12 @@ using Handle = std::unique_ptr<DBFInfo, decltype(&DBFClose)>;
 
 std::vector<DbfField> fieldsOf(DBFHandle file)
 {
-    std::vector<DbfField> fields(DBFGetFieldCount(file));
+    std::vector<DbfField> fields(fileLibraries().DBFGetFieldCount(file));
     for (int index = 0; DbfField & field : fields) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = "";
-        DBFGetFieldInfo(file, index, name, &field.width, &field.decimals);
+        fileLibraries().DBFGetFieldInfo(file, index, name, &field.width, &field.decimals);
         field.name = decodeText(QByteArray(name)).toLower();
-        field.type = DBFGetNativeFieldType(file, index++);
+        field.type = fileLibraries().DBFGetNativeFieldType(file, index++);
     }
     return fields;
 }
@@ -86,14 +86,15 @@ bool writeTable(DBFHandle file, const Rows& rows)
     std::vector<DbfField> fields;
     for (const ColumnRef& column : rows.columns()) {
         const DbfField& field = fields.emplace_back(fieldFor(*column));
-        if (DBFAddNativeFieldType(file, toBig5(field.name.toUpper()), field.type, field.width, field.decimals) < 0)
+        if (fileLibraries().DBFAddNativeFieldType(file, toBig5(field.name.toUpper()), field.type, field.width,
+                                                  field.decimals) < 0)
             return false;
     }
     for (int number = 0; number < rows.size(); ++number) {
         QString record = " ";
         for (int index = 0; const DbfField& field : fields)
             record += fixedWidthCell(rows[number].value(index++), field.width, field.decimals);
-        if (!DBFWriteTuple(file, number, toBig5(record).data()))
+        if (!fileLibraries().DBFWriteTuple(file, number, toBig5(record).data()))
             return false;
     }
     return true;
@@ -115,7 +116,7 @@ int DbfTable::indexOf(QStringView name) const
 struct DbfReader::Open {
     QString path;
     ScratchFile copy{"table.dbf"};
-    Handle file{nullptr, DBFClose};
+    Handle file{nullptr, fileLibraries().DBFClose};
     std::vector<DbfField> fields;
     bool utf8 = true;
     qsizetype records = 0;
@@ -123,8 +124,8 @@ struct DbfReader::Open {
     /// Each record not marked deleted, as the bytes of its fields.
     void eachLive(const std::function<void(int number, const QByteArrayList& cells)>& visit) const
     {
-        for (int number = 1; number <= DBFGetRecordCount(file.get()); ++number) {
-            const char* record = DBFReadTuple(file.get(), number - 1);
+        for (int number = 1; number <= fileLibraries().DBFGetRecordCount(file.get()); ++number) {
+            const char* record = fileLibraries().DBFReadTuple(file.get(), number - 1);
             if (!record)
                 throw lineError(path, number, "檔案不完整");
             if (record[0] != deletedMark)
@@ -139,7 +140,7 @@ DbfReader::DbfReader(const QString& path) : open_(std::make_unique<Open>())
     open.path = path;
     requireBoundedSize(path);
     open.copy.copy(path);
-    open.file.reset(DBFOpen(open.copy.nativePath(), "rb"));
+    open.file.reset(fileLibraries().DBFOpen(open.copy.nativePath(), "rb"));
     if (open.file)
         open.fields = fieldsOf(open.file.get());
     int usedLength = 1;
@@ -206,7 +207,7 @@ DbfTable readDbf(const QString& path)
 void writeDbf(const QString& path, const Rows& rows)
 {
     const ScratchFile scratch("table.dbf");
-    Handle file(DBFCreateEx(scratch.nativePath(), big5LanguageDriver), DBFClose);
+    Handle file(fileLibraries().DBFCreateEx(scratch.nativePath(), big5LanguageDriver), fileLibraries().DBFClose);
     const bool written = file && writeTable(file.get(), rows);
     // Closing writes the last record and does not say whether it could, so the length is checked.
     const qint64 recordBytes = written ? qint64(file->nRecordLength) * rows.size() + file->nHeaderLength : 0;

@@ -1,9 +1,9 @@
+#include "platform/files/file_libraries.h"
 #include "platform/files/scratch_file.h"
 #include "platform/files/sheet_formats.h"
 
 #include <QScopeGuard>
 #include <QtEndian>
-#include <freexl.h>
 
 #include <optional>
 
@@ -174,7 +174,7 @@ void parseXls(const QByteArray& contents, LineSink& sink)
     const ScratchFile copy("book.xls");
     copy.write(contents);
     const void* book = nullptr;
-    const auto closeBook = qScopeGuard([&] { freexl_close(book); });
+    const auto closeBook = qScopeGuard([&] { fileLibraries().freexl_close(book); });
     const auto require = [&](int result) {
         if (result != FREEXL_OK)
             throw damagedWorkbook(path);
@@ -183,19 +183,19 @@ void parseXls(const QByteArray& contents, LineSink& sink)
     unsigned protection = 0;
     unsigned rows = 0;
     unsigned short columns = 0;
-    require(freexl_open(copy.nativePath(), &book));
-    require(freexl_get_info(book, FREEXL_BIFF_PASSWORD, &protection));
+    require(fileLibraries().freexl_open(copy.nativePath(), &book));
+    require(fileLibraries().freexl_get_info(book, FREEXL_BIFF_PASSWORD, &protection));
     if (protection == FREEXL_BIFF_OBFUSCATED)
         throw damagedWorkbook(path);
-    require(freexl_select_active_worksheet(book, 0));
-    require(freexl_worksheet_dimensions(book, &rows, &columns));
+    require(fileLibraries().freexl_select_active_worksheet(book, 0));
+    require(fileLibraries().freexl_worksheet_dimensions(book, &rows, &columns));
 
     for (unsigned row = 0; row < rows; ++row) {
         SheetLine line{int(row + 1)};
         sink.makeRoom(line, columns);
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue cell;
-            require(freexl_get_cell_value(book, row, column, &cell));
+            require(fileLibraries().freexl_get_cell_value(book, row, column, &cell));
             line.cells.append(valueOf(path, line.number, cell));
         }
         sink.add(std::move(line));

@@ -1,3 +1,4 @@
+#include "platform/files/file_libraries.h"
 #include "platform/files/scratch_file.h"
 #include "platform/files/sheet_formats.h"
 
@@ -5,7 +6,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <minizip/unzip.h>
 
 #include <cmath>
 
@@ -91,7 +91,7 @@ protected:
         using namespace sheetBounds;
         // Less than an unbroken run, so that only a run that crosses from one read to the next can be one.
         constexpr qint64 mostAtOnce = mostUnbrokenBytes / 16;
-        const int length = unzReadCurrentFile(zip_, data, unsigned(std::min(most, mostAtOnce)));
+        const int length = fileLibraries().unzReadCurrentFile(zip_, data, unsigned(std::min(most, mostAtOnce)));
         if (length < 0) {
             failed_ = true;
             return -1;
@@ -132,7 +132,7 @@ public:
     Workbook(const QByteArray& contents, LineSink& sink) : sink_(sink), packed_(contents.size())
     {
         copy_.write(contents);
-        zip_.reset(unzOpen64(copy_.nativePath().constData()));
+        zip_.reset(fileLibraries().unzOpen64(copy_.nativePath().constData()));
         if (!zip_)
             throw damagedWorkbook(sink_.path());
     }
@@ -166,7 +166,8 @@ private:
     {
         constexpr int inAnyCase = 2;
         void* zip = zip_.get();
-        if (unzLocateFile(zip, part.toUtf8(), inAnyCase) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+        if (fileLibraries().unzLocateFile(zip, part.toUtf8(), inAnyCase) != UNZ_OK ||
+            fileLibraries().unzOpenCurrentFile(zip) != UNZ_OK)
             throw damagedWorkbook(sink_.path());
         PartStream stream(zip, unpacked_, packed_);
         QXmlStreamReader xml(&stream);
@@ -177,7 +178,7 @@ private:
         if (stream.refusal())
             throw sheetTooLarge(sink_.path(), *stream.refusal());
         // Closing checks the sum of what was read whole.
-        if (unzCloseCurrentFile(zip) != UNZ_OK || xml.hasError() || stream.failed())
+        if (fileLibraries().unzCloseCurrentFile(zip) != UNZ_OK || xml.hasError() || stream.failed())
             throw damagedWorkbook(sink_.path());
     }
 
@@ -279,7 +280,7 @@ private:
     qint64 packed_;
     qint64 unpacked_ = 0;
     ScratchFile copy_{"book.xlsx"};
-    std::unique_ptr<void, decltype(&unzClose)> zip_{nullptr, unzClose};
+    std::unique_ptr<void, decltype(&unzClose)> zip_{nullptr, fileLibraries().unzClose};
     Date dayZero_{1899, 12, 30};
     QStringList sharedTexts_;
     QList<Meaning> meaningOfStyle_;

@@ -1,6 +1,6 @@
 #include "platform/files/xlsx_writer.h"
 
-#include <xlsxwriter.h>
+#include "platform/files/file_libraries.h"
 
 namespace kesta {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 void require(lxw_error result)
 {
     if (result != LXW_NO_ERROR)
-        throw Error(QString("無法產生活頁簿：%1").arg(lxw_strerror(result)));
+        throw Error(QString("無法產生活頁簿：%1").arg(fileLibraries().lxw_strerror(result)));
 }
 
 /// The library takes columns as 16 bits, in which one far outside the sheet would land inside it.
@@ -46,71 +46,75 @@ quint8 borderOf(CellStyle::Line line)
 void applyFont(lxw_format* format, const CellStyle& style)
 {
     if (!style.font.isEmpty())
-        format_set_font_name(format, style.font.toUtf8());
-    format_set_font_size(format, std::clamp(style.size, LXW_MIN_FONT_SIZE, LXW_MAX_FONT_SIZE));
+        fileLibraries().format_set_font_name(format, style.font.toUtf8());
+    fileLibraries().format_set_font_size(format, std::clamp(style.size, LXW_MIN_FONT_SIZE, LXW_MAX_FONT_SIZE));
     if (style.bold)
-        format_set_bold(format);
+        fileLibraries().format_set_bold(format);
     if (style.italic)
-        format_set_italic(format);
+        fileLibraries().format_set_italic(format);
     if (style.underline)
-        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        fileLibraries().format_set_underline(format, LXW_UNDERLINE_SINGLE);
     if (style.colour != 0)
-        format_set_font_color(format, style.colour);
+        fileLibraries().format_set_font_color(format, style.colour);
 }
 
 void applyFrame(lxw_format* format, const CellStyle& style)
 {
     constexpr quint8 alignments[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT};
-    format_set_align(format, alignments[int(style.align)]);
+    fileLibraries().format_set_align(format, alignments[int(style.align)]);
     if (style.wrap) {
-        format_set_text_wrap(format);
-        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+        fileLibraries().format_set_text_wrap(format);
+        fileLibraries().format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
     }
     if (style.background)
-        format_set_bg_color(format, *style.background != 0 ? *style.background : quint32(LXW_COLOR_BLACK));
-    format_set_left(format, borderOf(style.borders.left));
-    format_set_right(format, borderOf(style.borders.right));
-    format_set_top(format, borderOf(style.borders.top));
-    format_set_bottom(format, borderOf(style.borders.bottom));
+        fileLibraries().format_set_bg_color(format,
+                                            *style.background != 0 ? *style.background : quint32(LXW_COLOR_BLACK));
+    fileLibraries().format_set_left(format, borderOf(style.borders.left));
+    fileLibraries().format_set_right(format, borderOf(style.borders.right));
+    fileLibraries().format_set_top(format, borderOf(style.borders.top));
+    fileLibraries().format_set_bottom(format, borderOf(style.borders.bottom));
 }
 
 } // namespace
 
-XlsxWriter::XlsxWriter(const QString& sheetName) : book_(workbook_new(scratch_.nativePath()))
+XlsxWriter::XlsxWriter(const QString& sheetName) : book_(fileLibraries().workbook_new(scratch_.nativePath()))
 {
     if (!book_)
         require(LXW_ERROR_MEMORY_MALLOC_FAILED);
     const QByteArray name = sheetName.simplified().toUtf8();
-    const bool allowed = !name.isEmpty() && workbook_validate_sheet_name(book_, name) == LXW_NO_ERROR;
-    workbook_add_worksheet(book_, allowed ? name.constData() : "工作表1");
+    const bool allowed = !name.isEmpty() && fileLibraries().workbook_validate_sheet_name(book_, name) == LXW_NO_ERROR;
+    fileLibraries().workbook_add_worksheet(book_, allowed ? name.constData() : "工作表1");
 }
 
 XlsxWriter::~XlsxWriter()
 {
-    lxw_workbook_free(book_);
+    fileLibraries().lxw_workbook_free(book_);
 }
 
 void XlsxWriter::write(int row, int column, const Value& value, const CellStyle& style)
 {
     lxw_format* format = formatOf(style, value);
     if (value.is<Decimal>())
-        return require(worksheet_write_number(sheet(), row, columnAt(column), value.as<Decimal>().toDouble(), format));
+        return require(fileLibraries().worksheet_write_number(sheet(), row, columnAt(column),
+                                                              value.as<Decimal>().toDouble(), format));
     if (value.is<bool>())
-        return require(worksheet_write_boolean(sheet(), row, columnAt(column), value.as<bool>(), format));
+        return require(
+            fileLibraries().worksheet_write_boolean(sheet(), row, columnAt(column), value.as<bool>(), format));
     if (isSheetDate(value)) {
         lxw_datetime day{value.as<Date>().year(), value.as<Date>().month(), value.as<Date>().day()};
-        return require(worksheet_write_datetime(sheet(), row, columnAt(column), &day, format));
+        return require(fileLibraries().worksheet_write_datetime(sheet(), row, columnAt(column), &day, format));
     }
     // XML cannot hold the last two.
     const QString text = value.toString().remove(u'\r').remove(QChar(u'\uFFFE')).remove(QChar(u'\uFFFF'));
-    require(worksheet_write_string(sheet(), row, columnAt(column), text.toUtf8(), format));
+    require(fileLibraries().worksheet_write_string(sheet(), row, columnAt(column), text.toUtf8(), format));
 }
 
 void XlsxWriter::writeAcross(int row, int firstColumn, int lastColumn, const Value& value, const CellStyle& style)
 {
     if (lastColumn > firstColumn) {
         lxw_format* format = formatOf(style, value);
-        require(worksheet_merge_range(sheet(), row, columnAt(firstColumn), row, columnAt(lastColumn), "", format));
+        require(fileLibraries().worksheet_merge_range(sheet(), row, columnAt(firstColumn), row, columnAt(lastColumn),
+                                                      "", format));
     }
     write(row, firstColumn, value, style);
 }
@@ -119,17 +123,18 @@ void XlsxWriter::addPicture(int row, int column, const QByteArray& picture, doub
 {
     lxw_image_options options{.x_scale = scale, .y_scale = scale};
     const auto* bytes = reinterpret_cast<const unsigned char*>(picture.constData());
-    require(worksheet_insert_image_buffer_opt(sheet(), row, columnAt(column), bytes, picture.size(), &options));
+    require(fileLibraries().worksheet_insert_image_buffer_opt(sheet(), row, columnAt(column), bytes, picture.size(),
+                                                              &options));
 }
 
 void XlsxWriter::setColumnWidth(int column, double width)
 {
-    require(worksheet_set_column(sheet(), columnAt(column), columnAt(column), width, nullptr));
+    require(fileLibraries().worksheet_set_column(sheet(), columnAt(column), columnAt(column), width, nullptr));
 }
 
 void XlsxWriter::setRowHeight(int row, double points)
 {
-    require(worksheet_set_row(sheet(), row, points, nullptr));
+    require(fileLibraries().worksheet_set_row(sheet(), row, points, nullptr));
 }
 
 void XlsxWriter::showGridLines(bool shown)
@@ -141,19 +146,20 @@ void XlsxWriter::keepHeading(int rows)
 {
     if (rows < 1)
         return;
-    worksheet_freeze_panes(sheet(), rows, 0);
-    require(worksheet_repeat_rows(sheet(), 0, rows - 1));
+    fileLibraries().worksheet_freeze_panes(sheet(), rows, 0);
+    require(fileLibraries().worksheet_repeat_rows(sheet(), 0, rows - 1));
 }
 
 void XlsxWriter::setPaper(const PaperFormat& paper)
 {
     constexpr double inch = 25.4;
     constexpr quint8 a4 = 9;
-    worksheet_set_paper(sheet(), a4);
+    fileLibraries().worksheet_set_paper(sheet(), a4);
     if (paper.width > paper.height)
-        worksheet_set_landscape(sheet());
-    worksheet_set_margins(sheet(), paper.left / inch, paper.right / inch, paper.top / inch, paper.bottom / inch);
-    worksheet_fit_to_pages(sheet(), 1, 0);
+        fileLibraries().worksheet_set_landscape(sheet());
+    fileLibraries().worksheet_set_margins(sheet(), paper.left / inch, paper.right / inch, paper.top / inch,
+                                          paper.bottom / inch);
+    fileLibraries().worksheet_fit_to_pages(sheet(), 1, 0);
 }
 
 void XlsxWriter::breakPageBefore(int row)
@@ -167,9 +173,9 @@ void XlsxWriter::save(const QString& path)
     if (finished_.isEmpty()) {
         if (!pageBreaks_.empty()) {
             pageBreaks_.push_back(0);
-            require(worksheet_set_h_pagebreaks(sheet(), pageBreaks_.data()));
+            require(fileLibraries().worksheet_set_h_pagebreaks(sheet(), pageBreaks_.data()));
         }
-        const lxw_error result = workbook_close(book());
+        const lxw_error result = fileLibraries().workbook_close(book());
         book_ = nullptr;
         require(result);
         finished_ = scratch_.read();
@@ -196,11 +202,11 @@ lxw_format* XlsxWriter::formatOf(const CellStyle& style, const Value& value)
         if (known.numberFormat == numberFormat && known.style == style)
             return known.format;
     }
-    lxw_format* format = workbook_add_format(book());
+    lxw_format* format = fileLibraries().workbook_add_format(book());
     applyFont(format, style);
     applyFrame(format, style);
     if (!numberFormat.isEmpty())
-        format_set_num_format(format, numberFormat.toUtf8());
+        fileLibraries().format_set_num_format(format, numberFormat.toUtf8());
     formats_.push_back({style, numberFormat, format});
     return format;
 }

@@ -1,8 +1,7 @@
 #include "platform/report/barcode.h"
 
+#include "platform/report/barcode_library.h"
 #include "platform/report/text_metrics.h"
-
-#include <zint.h>
 
 #include <memory>
 
@@ -21,14 +20,15 @@ struct Bars {
 
 Bars encode(const QString& text, Symbology symbology)
 {
-    const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(barcodeLibrary().ZBarcode_Create(),
+                                                                          barcodeLibrary().ZBarcode_Delete);
     symbol->symbology = symbology == Symbology::Code39 ? BARCODE_CODE39 : BARCODE_CODE128;
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = 0;
     symbol->scale = 0.5; // one unit to a module
     const QByteArray bytes = text.toUtf8();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), data, int(bytes.size()), 0) >= ZINT_ERROR)
+    if (barcodeLibrary().ZBarcode_Encode_and_Buffer_Vector(symbol.get(), data, int(bytes.size()), 0) >= ZINT_ERROR)
         return {};
     Bars bars{.width = symbol->vector->width};
     for (const zint_vector_rect* bar = symbol->vector->rectangles; bar; bar = bar->next)
