@@ -154,6 +154,48 @@ TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
     EXPECT_EQ(number.isEmpty(), false);
 }
 
+TEST_P(RegistrationScreens, ASavedRegistrationShowsWhatReopeningItShows)
+{
+    const auto shown = [this] {
+        QStringList boxes;
+        for (const QString box : {"報名單號", "報名日期", "金額合計", "會員名稱", "班別代號", "課程代號", "教室代號",
+                                  "目前報名", "已繳金額", "未繳金額"})
+            boxes += box + ' ' + clerk.text(box);
+        clerk.turnTo("學費明細");
+        for (const QString caption : {"科目代號", "金額"})
+            boxes += clerk.column(caption);
+        clerk.turnTo("雜費明細");
+        for (const QString caption : {"科目代號", "科目名稱", "期數", "單位金額", "金額合計"})
+            boxes += clerk.column(caption);
+        boxes += "雜費合計 " + clerk.text("雜費合計");
+        clerk.turnTo("學費明細");
+        return boxes.join(" | ");
+    };
+    const auto reopened = [&] {
+        const QString number = clerk.text("報名單號");
+        clerk.press("closebtn").open("classreg", {.key = number});
+        return shown();
+    };
+    // A new one, its slips' numbers taken in its save, and the class's head count moved by it.
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").press("代班別資料");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    QString afterSave = shown();
+    EXPECT_THAT(afterSave.toStdString(), testing::HasSubstr("目前報名 4"));
+    EXPECT_EQ(afterSave, reopened());
+
+    // A second, whose numbers follow those that the first left, and then an edit of it.
+    clerk.press("新增").type("會員代號", "M2").type("班別代號", "C1").press("代班別資料");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    afterSave = shown();
+    EXPECT_THAT(afterSave.toStdString(), testing::HasSubstr("目前報名 5"));
+    EXPECT_EQ(afterSave, reopened());
+    clerk.press("修改").type("會員代號", "M1").press("存檔");
+    afterSave = shown();
+    EXPECT_EQ(afterSave, reopened());
+    EXPECT_THAT(stored(from(classreg).orderBy({classreg.regidno}), {classreg.ctmno, classreg.tradeno}),
+                ElementsAre("M1 C00001", "M1 C00003"));
+}
+
 TEST_P(RegistrationScreens, AnInstalmentIsNumberedWhenTheCursorReachesIt)
 {
     addRow(costi, {{costi.itemno, "LK"}, {costi.itemname, "置物櫃"}});

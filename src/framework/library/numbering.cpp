@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 
 #include <mutex>
+#include <numeric>
 
 namespace kesta {
 
@@ -122,12 +123,19 @@ Count currentCount(const Reader& db, const Site& site, const Numbering& numberin
     return source.countOf(db.rows(source.rows));
 }
 
+/// Where a series' count stood when this process last read or moved it, and the counter row that held it.
+struct Guess {
+    int last;
+    RowId row;
+    QString stored; ///< what the counter held, as it held it
+};
+
 /// Where each series' count stood when this process last read or moved it: a guess at where it stands now, which
-/// lets a preview on a server ask whether the next number is used in the same message as it reads the counter. The
-/// answer counts only where the counter still stands at the guess.
+/// lets a preview on a server ask whether the next number is used in the same message as it reads the counter, and a
+/// save move the counter without reading it first. The guess counts only where the counter still stands at it.
 class LastCounts {
 public:
-    std::optional<int> of(const TextColumn& counter, const Series& numbers) const
+    std::optional<Guess> of(const TextColumn& counter, const Series& numbers) const
     {
         const std::scoped_lock lock(mutex_);
         const auto found = counts_.constFind(keyOf(counter, numbers));
@@ -136,7 +144,12 @@ public:
     void note(const Count& count, int last)
     {
         const std::scoped_lock lock(mutex_);
-        counts_[keyOf(*count.column, count.numbers)] = last;
+        counts_[keyOf(*count.column, count.numbers)] = {last, count.row.id(), count.row[*count.column]};
+    }
+    void note(const TextColumn& counter, const Series& numbers, const Guess& guess)
+    {
+        const std::scoped_lock lock(mutex_);
+        counts_[keyOf(counter, numbers)] = guess;
     }
 
 private:
@@ -145,7 +158,7 @@ private:
         return counter.table()->name() + '.' + counter.name() + ' ' + numbers.stem;
     }
     mutable std::mutex mutex_;
-    QHash<QString, int> counts_;
+    QHash<QString, Guess> counts_;
 };
 
 LastCounts& lastCounts()
@@ -200,6 +213,68 @@ std::vector<int> nextSerials(const Reader& db, const Numbering& numbering, const
     return freeSerials(db, *numbering.key, count.numbers, last, wanted);
 }
 
+/// Where the count stands and the serials that come next, `wanted` of them or fewer where the series runs out. On a
+/// server, while no other workstation has moved the count since this process last did, one round trip: the counter
+/// and whether the numbers after the guess are used are asked in one message, and only a guess that missed reads on.
+std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSource& source, const Numbering& numbering,
+                                                int wanted)
+{
+    const Series& numbers = source.numbers;
+    const std::optional<Guess> seen =
+        db.answersOverTheWire() && !numbering.afterHighest ? lastCounts().of(*source.column, numbers) : std::nullopt;
+    const std::optional<int> guess = seen ? std::optional(seen->last) : std::nullopt;
+    if (!guess || *guess + wanted > numbers.last()) {
+        const Count count = source.countOf(db.rows(source.rows));
+        lastCounts().note(count, count.last);
+        return {count, nextSerials(db, numbering, count, wanted)};
+    }
+    const TextColumn& key = *numbering.key;
+    const int first = *guess + 1, end = *guess + wanted;
+    const std::vector<Rows> found = db.rowsTogether({source.rows, numbers.used(key, first, key <= numbers.at(end))});
+    const Count count = source.countOf(found[0]);
+    lastCounts().note(count, count.last);
+    const bool anyUsed = std::ranges::any_of(found[1], [&](const Row& row) { return numbers.serialOf(row[key]) > 0; });
+    if (count.last != *guess || anyUsed)
+        return {count, nextSerials(db, numbering, count, wanted)};
+    std::vector<int> serials(static_cast<std::size_t>(wanted));
+    std::iota(serials.begin(), serials.end(), first);
+    return {count, serials};
+}
+
+/// The serials after the guess, taken in a write that moves the one-row counter only if it still holds what this
+/// process last saw in it, so that a save on a file reads the counter only when another workstation has moved it.
+/// Nothing when the guess missed, or when the numbers after it are used up to the end of the series, with the counter
+/// then as it was; the count is read then.
+std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSource& source, const Numbering& numbering,
+                                                int wanted)
+{
+    if (tx.answersOverTheWire() || numbering.afterHighest || source.byPeriod)
+        return std::nullopt;
+    const Series& numbers = source.numbers;
+    const std::optional<Guess> guess = lastCounts().of(*source.column, numbers);
+    if (!guess || guess->row == 0 || guess->last + wanted > numbers.last())
+        return std::nullopt;
+    const TextColumn& counter = *source.column;
+    const Table& table = *counter.table();
+    const auto move = [&](const QString& from, const QString& to) {
+        return tx.update(table, {{counter, to}}, hasRowId(guess->row) && counter == from) == 1;
+    };
+    // Moved first to the end of the numbers that are usually free, so that a guess that missed costs one statement.
+    const QString moved = source.counted.at(guess->last + wanted);
+    if (!move(guess->stored, moved))
+        return std::nullopt;
+    const std::vector<int> serials = freeSerials(tx, *numbering.key, numbers, guess->last, wanted);
+    if (std::ssize(serials) < wanted) {
+        move(moved, guess->stored);
+        return std::nullopt;
+    }
+    const QString stored = source.counted.at(serials.back());
+    if (stored != moved)
+        move(moved, stored);
+    lastCounts().note(counter, numbers, {serials.back(), guess->row, stored});
+    return serials;
+}
+
 Outcome<QString> firstOf(const Outcome<QStringList>& numbers)
 {
     if (numbers.refused())
@@ -231,27 +306,8 @@ QString peekNumber(const Site& site, const Numbering& numbering, Date date)
     // The highest number in use counts only when a number is taken: a preview is the counter's next.
     Numbering fromCounter = numbering;
     fromCounter.afterHighest = false;
-    const std::optional<int> guess =
-        db.answersOverTheWire() ? lastCounts().of(*source.column, source.numbers) : std::nullopt;
-    if (!guess || *guess >= source.numbers.last()) {
-        const Count count = source.countOf(db.rows(source.rows));
-        lastCounts().note(count, count.last);
-        const auto serials = nextSerials(db, fromCounter, count, 1);
-        return serials.empty() ? QString() : count.numbers.at(serials.front());
-    }
-    // Whether the number after the guess is used, asked together with the counter: the one round trip of a preview
-    // while no other workstation has taken a number since.
-    const Series& numbers = source.numbers;
-    const int next = *guess + 1;
-    const TextColumn& key = *numbering.key;
-    const std::vector<Rows> found =
-        db.rowsTogether({source.rows, numbers.used(key, next, key <= numbers.at(next)).limit(1)});
-    const Count count = source.countOf(found[0]);
-    lastCounts().note(count, count.last);
-    if (count.last == *guess && found[1].empty())
-        return numbers.at(next);
-    const auto serials = nextSerials(db, fromCounter, count, 1);
-    return serials.empty() ? QString() : numbers.at(serials.front());
+    const auto [count, serials] = countAndNext(db, source, fromCounter, 1);
+    return serials.empty() ? QString() : count.numbers.at(serials.front());
 }
 
 Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count)
@@ -259,8 +315,13 @@ Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Number
     QStringList numbers;
     if (count <= 0)
         return numbers;
-    Count current = currentCount(tx, site, numbering, date);
-    const auto serials = nextSerials(tx, numbering, current, count);
+    const CountSource source = countSource(site, numbering, date);
+    if (const auto serials = takenAfterGuess(tx, source, numbering, count)) {
+        for (const int serial : *serials)
+            numbers += source.numbers.at(serial);
+        return numbers;
+    }
+    auto [current, serials] = countAndNext(tx, source, numbering, count);
     if (std::ssize(serials) < count)
         return Refusal{site.text("S 編號已用完(最後一號為%1),請至參數設定調整編號方式或目前編號",
                                  "S The numbers have run out (the last is %1); please change the numbering settings")

@@ -61,6 +61,8 @@ TEST_P(NumberingTest, UsedNumbersAreSkippedAndTheEndIsRefused)
     EXPECT_EQ(take(kind), "C99998");
     EXPECT_EQ(take(kind), "");
     EXPECT_TRUE(takeNumber(site, kind).message().startsWith("S 編號已用完"));
+    // A refusal leaves the counter where the last number left it.
+    EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C99998");
 }
 
 TEST_P(NumberingTest, APreviewSeesWhatWasUsedOrTakenSinceTheLastNumber)
@@ -73,6 +75,18 @@ TEST_P(NumberingTest, APreviewSeesWhatWasUsedOrTakenSinceTheLastNumber)
     setLast(kind, "C00007");
     EXPECT_EQ(take(kind), "C00008");
     EXPECT_EQ(peekNumber(site, kind), "C00009");
+}
+
+TEST_P(NumberingTest, NumbersTakenTogetherInASaveSkipOneTypedAmongThem)
+{
+    const Numbering kind = numbering::charge();
+    EXPECT_EQ(take(kind), "C00001");
+    addRow(charge, {{charge.tradeno, "C00003"}});
+    Transaction tx(db);
+    EXPECT_EQ(*takeNumbers(tx, site, kind, {}, 3), (QStringList{"C00002", "C00004", "C00005"}));
+    EXPECT_EQ(*takeNumbers(tx, site, kind, {}, 2), (QStringList{"C00006", "C00007"}));
+    tx.commit();
+    EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C00007");
 }
 
 TEST_P(NumberingTest, MemberCodesContinueAfterTheHighest)
