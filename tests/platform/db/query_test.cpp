@@ -102,6 +102,17 @@ TEST_P(Queries, StatementsOfOneShapeReadEachByItsOwnValues)
         {byCode.where(member.code == "M1" && member.name == "陳"), "M1"},
         {byCode.where(member.code == "M2" && member.name == "陳"), ""},
         {byCode.where(member.name == "陳" && member.code == "M1"), "M1"},
+        // Lists of as many places, or of one more value than the places before, and lengths written into the text.
+        {byCode.where(oneOf(member.name, {"林"})), "M2 M4"},
+        {byCode.where(oneOf(member.name, {"王"})), "M3"},
+        {byCode.where(oneOf(member.name, {"陳", "王大"})), "M1 M5"},
+        {byCode.where(oneOf(member.name, {"王", "王大", "林"})), "M2 M3 M4"},
+        {byCode.where(oneOf(member.name, {"陳", "王"})), "M1 M3"},
+        {byCode.where(oneOf(member.phone, {"陳", "王"})), "M1 M3"},
+        {byCode.where(oneOf(member.phone, {"林", "王大"})), "M2 M4 M5"},
+        {byCode.where(hasLength(member.name, 1) && member.name == "王"), "M3"},
+        {byCode.where(hasLength(member.name, 2) && member.name == "王"), ""},
+        {byCode.where(hasLength(member.name, 2) && member.name == "王大"), "M5"},
     };
     for (int pass = 1; pass <= 2; ++pass) {
         for (int number = 0; const auto& [query, codes] : cases) {

@@ -1,5 +1,6 @@
 #include "platform/db/child_process.h"
 #include "platform/db/club.h"
+#include "platform/db/engine/connection.h"
 #include "platform/db/lock.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
@@ -200,6 +201,63 @@ TEST_P(Writing, LinesAreWrittenBackByRowIdThoughTheirKeysRepeatOrMove)
     EXPECT_EQ(list(from(fee).orderBy({fee.line}), fee.amount), "5 10 30 40");
     EXPECT_EQ(list(from(fee).where(oneOf(fee.member, {"乙", "B"})), fee.amount), "10 30");
     EXPECT_EQ(db.reread(lines[3]).value()[fee.amount], 40);
+}
+
+TEST_P(Writing, UpdatesAndDeletesOfOneShapeWriteEachByItsOwnValues)
+{
+    addMembers({"陳", "林", "王", "李"});
+    const auto update = [](std::vector<Assignment> assignments, Condition where) {
+        return [=](Transaction& tx) { tx.update(member, assignments, where); };
+    };
+    const auto remove = [](Condition where) { return [=](Transaction& tx) { tx.remove(member, where); }; };
+    // Each shape comes again with other values, beside shapes that differ from it only in whether a text's sort key is
+    // written, in its columns or their order, or in a relation. The names sort in Big5 order by their keys alone.
+    const struct {
+        std::function<void(Transaction&)> write;
+        QString byName;
+    } cases[] = {
+        {update({{member.name, "B"}}, member.code == "M2"), "M2B/林 M3王/王 M4李/李 M1陳/陳"},
+        {update({{member.name, "張"}}, member.code == "M1"), "M2B/林 M3王/王 M4李/李 M1張/陳"},
+        {update({{member.name, "陳"}}, member.code == "M3"), "M2B/林 M4李/李 M1張/陳 M3陳/王"},
+        {update({{member.name, "A"}}, member.code == "M1"), "M1A/陳 M2B/林 M4李/李 M3陳/王"},
+        {update({{member.name, "王"}}, member.code == "M2"), "M1A/陳 M2王/林 M4李/李 M3陳/王"},
+        {update({{member.name, "林"}, {member.phone, "P1"}}, member.code == "M4"), "M1A/陳 M2王/林 M4林/P1 M3陳/王"},
+        {update({{member.phone, "P2"}, {member.name, "張"}}, member.code == "M3"), "M1A/陳 M2王/林 M4林/P1 M3張/P2"},
+        {update({{member.name, "李"}, {member.phone, "P3"}}, member.code == "M1"), "M2王/林 M1李/P3 M4林/P1 M3張/P2"},
+        {update({{member.name, "陳"}}, member.code > "M3"), "M2王/林 M1李/P3 M3張/P2 M4陳/P1"},
+        {update({{member.name, "林"}}, member.code > "M2"), "M2王/林 M1李/P3 M3林/P2 M4林/P1"},
+        {remove(member.code == "M3"), "M2王/林 M1李/P3 M4林/P1"},
+        {remove(member.code == "M1"), "M2王/林 M4林/P1"},
+        {remove(member.name == "林"), "M2王/林"},
+    };
+    const auto byName = [&] {
+        QStringList each;
+        for (const Row& row : db.rows(from(member).orderBy({member.name})))
+            each << row[member.code] + row[member.name] + u'/' + row[member.phone];
+        return each.join(u' ');
+    };
+    const auto kept = [&] { return db.connection()->dialect().keptStatements().size(); };
+    const Query named = from(member).where(member.name == "林").orderBy({member.code});
+    EXPECT_EQ(byName(), "M3王/王 M4李/李 M2林/林 M1陳/陳");
+    EXPECT_EQ(list(named, member.code), "M2");
+    const auto before = kept();
+    for (int number = 0; const auto& [write, seen] : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << ++number);
+        Transaction tx(db);
+        write(tx);
+        tx.commit();
+        EXPECT_EQ(byName(), seen);
+        // Sought on its index by its key.
+        QStringList codes;
+        for (const QString& entry : seen.split(u' ')) {
+            if (entry.mid(2, 1) == "林")
+                codes << entry.left(2);
+        }
+        codes.sort();
+        EXPECT_EQ(list(named, member.code), codes.join(u' '));
+    }
+    // One for each shape; on a server a text has no key of its own to write.
+    EXPECT_EQ(kept() - before, GetParam() == Engine::Sqlite ? 7 : 6);
 }
 
 TEST_P(Writing, AnUpdateOfTheFirstRowOfEachKeyLeavesTheRowsAfterItAndOtherKeys)

@@ -46,11 +46,18 @@ struct KeptStatement {
     struct Source {
         /// The condition's place in the walk of the conditions; for the offset of the query at place n, -1 - n.
         int condition;
-        /// Which of that condition's values.
+        /// Which of that condition's values; of an assignment's, 1 for its sort key.
         int value;
         bool byKey;
+        /// The assignment's place in an update, in place of a condition; -1 for none.
+        int assignment = -1;
+        /// For the rows after a step's row, in place of a condition: the place of its key among the keys, or their
+        /// number for its row id; -1 for none.
+        int following = -1;
     };
     std::vector<Source> values;
+    /// The wide shapes that the skeleton names by their address, held so that no other comes to stand there.
+    std::vector<std::shared_ptr<const Shape>> shapes;
 };
 
 /// The words in which the engines' SQL differs. Arguments called `expression` are SQL.

@@ -102,6 +102,16 @@ public:
         return finish(stretches.join(" UNION ALL ") + " ORDER BY stretch LIMIT 1");
     }
 
+    /// The query of a step whose keys all go one way, its stretches left for one comparison of rows, which `from`
+    /// writes where a query's following rows have keys and no stretches.
+    static Query::Parts asOneRange(const Query::Parts& query)
+    {
+        Query::Parts whole = query;
+        whole.following.condition = {};
+        whole.following.stretches.clear();
+        return whole;
+    }
+
     /// The queries of `firstOfNearestStretch`: the first row of each stretch, and the query's row after them.
     static std::vector<Query::Parts> nearestStretchParts(const Query::Parts& query)
     {
@@ -183,13 +193,18 @@ public:
     Sql update(const Table& table, const std::vector<Assignment>& assignments, const Condition& condition)
     {
         QStringList settings;
+        assigning_ = -1;
         for (const auto& [column, value] : assignments) {
+            ++assigning_;
+            slot_ = 0;
             settings << quotedName(column->name()) + " = " + bindBare(value);
             if (dialect_.hasKeyColumn(*column)) {
                 const QString& text = value.as<QString>();
+                slot_ = 1;
                 settings << keyColumnOf(*column) + " = " + (isAscii(text) ? "NULL" : bindBare(storedSortKey(text)));
             }
         }
+        assigning_ = -1;
         enter(table);
         return finish("UPDATE " + dialect_.nameOf(table) + " SET " + settings.join(", ") + where(condition));
     }
@@ -268,9 +283,19 @@ public:
     const std::vector<KeptStatement::Source>* recorded() const { return recording_ ? &recorded_ : nullptr; }
 
     /// The value of a kept statement from its source, as `bind` would have bound it.
-    static Value valueFrom(const KeptStatement::Source& source, const std::vector<const Condition::Node*>& conditions,
-                           const std::vector<const Query::Parts*>& parts)
+    static Value valueFrom(const Dialect& dialect, const KeptStatement::Source& source,
+                           const std::vector<const Condition::Node*>& conditions,
+                           const std::vector<const Query::Parts*>& parts, const std::vector<Assignment>& assignments)
     {
+        if (source.assignment >= 0) {
+            const Value& value = assignments.at(std::size_t(source.assignment)).value;
+            return bound(source.value == 1 ? Value(storedSortKey(value.as<QString>())) : value);
+        }
+        if (source.following >= 0) {
+            const Following& following = parts.at(0)->following;
+            const auto key = std::size_t(source.following);
+            return key < following.keys.size() ? bound(form(following.keys[key].second, true)) : bound(following.id);
+        }
         if (source.condition < 0)
             return bound(parts.at(std::size_t(-1 - source.condition))->offset);
         const auto& predicate = conditions.at(std::size_t(source.condition))->predicate;
@@ -278,6 +303,12 @@ public:
             return bound(form(value->value, source.byKey));
         if (const auto* start = std::get_if<StartsWith>(&predicate))
             return bound(beginningOf(*start, source.byKey, source.value == 1));
+        if (const auto* among = std::get_if<AmongValues>(&predicate)) {
+            if (source.value < 0)
+                return bound(dialect.packed(formed(*among, source.byKey)));
+            const std::size_t place = std::min(std::size_t(source.value), among->values.size() - 1);
+            return bound(form(among->values[place], source.byKey));
+        }
         return bound(std::get<AgainstRowId>(predicate).id);
     }
 
@@ -294,16 +325,25 @@ public:
 
     QString operator()(const AmongValues& p)
     {
-        const bool byKey = isIndexed(*p.column);
-        std::vector<Value> values;
-        std::ranges::transform(p.values, std::back_inserter(values), [&](const Value& v) { return form(v, byKey); });
+        const bool byKey = byKey_ = isIndexed(*p.column);
+        const std::vector<Value> values = formed(p, byKey);
         if (const std::size_t places = dialect_.placesAmong(values.size(), *p.column)) {
             QString list = term(*p.column, byKey) + " IN (";
-            for (std::size_t place = 0; place < places; ++place)
+            for (std::size_t place = 0; place < places; ++place) {
+                slot_ = int(place);
                 list.append(place ? ", " : "").append(bind(values[std::min(place, values.size() - 1)]));
+            }
             return list + ')';
         }
+        slot_ = -1;
         return term(*p.column, byKey) + dialect_.isAmong(bindBare(dialect_.packed(values)), *p.column);
+    }
+
+    static std::vector<Value> formed(const AmongValues& p, bool byKey)
+    {
+        std::vector<Value> values;
+        std::ranges::transform(p.values, std::back_inserter(values), [&](const Value& v) { return form(v, byKey); });
+        return values;
     }
 
     /// Sets the place of the statement being written aside for a statement within it, and puts it back as the
@@ -439,6 +479,14 @@ private:
 
     void noteSource()
     {
+        if (assigning_ >= 0) {
+            recorded_.push_back({0, slot_, false, assigning_});
+            return;
+        }
+        if (following_ >= 0) {
+            recorded_.push_back({0, 0, true, -1, following_});
+            return;
+        }
         if (!current_) {
             recorded_.push_back({-1 - query_, 0, false});
             return;
@@ -607,28 +655,21 @@ private:
         return !query.following.keys.empty() && dialect_.seeksRowComparisons();
     }
 
-    /// The query of a step whose keys all go one way, its stretches left for one comparison of rows, which `from`
-    /// writes where a query's following rows have keys and no stretches.
-    static Query::Parts asOneRange(const Query::Parts& query)
-    {
-        Query::Parts whole = query;
-        whole.following.condition = {};
-        whole.following.stretches.clear();
-        return whole;
-    }
-
     /// The rows after the step's row: its keys and then its row id, compared as one row.
     QString rowsAfter(const Following& following, bool backwards)
     {
         QString terms = "(";
         QString values = "(";
         current_ = nullptr;
+        following_ = 0;
         for (const auto& [column, value] : following.keys) {
             terms.append(term(*column, true)).append(", ");
             values.append(bind(form(value, true))).append(", ");
+            ++following_;
         }
         terms.append(rowIdOf(*first_)).append(')');
         values.append(bind(following.id)).append(')');
+        following_ = -1;
         return terms + (backwards ? " < " : " > ") + values;
     }
 
@@ -806,6 +847,10 @@ private:
     /// While a statement to be kept is written: the conditions that the skeleton walked, the one being written, the
     /// query among several that it belongs to, and whether the value bound is formed as a sort key.
     bool recording_ = false;
+    /// While an update's settings are written: the assignment's place.
+    int assigning_ = -1;
+    /// While the rows after a step's row are written: the key's place, or the number of keys for the row id.
+    int following_ = -1;
     const std::vector<const Condition::Node*>* conditions_ = nullptr;
     std::vector<KeptStatement::Source> recorded_;
     const Condition::Node* current_ = nullptr;
@@ -830,24 +875,28 @@ public:
     bool add(const Query::Parts& query)
     {
         table_ = query.table;
-        if (!table_ || !query.following.stretches.empty() || !query.following.keys.empty() || !query.cuts.empty())
+        if (!table_ || !query.following.stretches.empty() || !query.cuts.empty())
             return false;
         token(table_);
         kept_.names << table_->name() << table_->container();
         scope_ = {table_};
-        // A whole record's text is kept for its shape already, and walking its columns would cost more than it saves.
-        const Columns& shown = query.shape->columns();
-        if (shown.size() > narrowShape)
-            return false;
         token(query.joins.size());
         for (const Join& joined : query.joins) {
             if (!lookUp(joined))
                 return false;
         }
-        token(shown.size());
-        for (const ColumnRef each : shown) {
-            if (!column(*each))
-                return false;
+        // A whole record's columns would cost more to walk than to write; its shape, which the statement holds, stands
+        // for them.
+        const Columns& shown = query.shape->columns();
+        if (shown.size() > narrowShape) {
+            token(query.shape.get());
+            kept_.shapes.push_back(query.shape);
+        } else {
+            token(shown.size());
+            for (const ColumnRef each : shown) {
+                if (!column(*each))
+                    return false;
+            }
         }
         token(query.grouping.has_value());
         if (query.grouping) {
@@ -872,7 +921,36 @@ public:
         token(query.offset != 0);
         if (query.offset != 0)
             kept_.names << dialect_.castFor(query.offset);
+        // The rows after a step's row, sought as one range: its keys, then its row id.
+        token(query.following.keys.size());
+        for (const auto& [key, value] : query.following.keys) {
+            if (!column(*key, true))
+                return false;
+            kept_.names << dialect_.castFor(value);
+        }
+        if (!query.following.keys.empty())
+            kept_.names << dialect_.castFor(query.following.id);
         return condition(query.where) && condition(query.following.condition);
+    }
+
+    /// An update's or a delete's: its table, each assigned column with whether the statement writes its sort key and
+    /// writes it as null (for a text of the ASCII range, whose own order is its key's), and its condition.
+    bool addWrite(const Table& table, const std::vector<Assignment>& assignments, const Condition& where)
+    {
+        table_ = &table;
+        token(&table);
+        kept_.names << table.name() << table.container();
+        scope_ = {&table};
+        token(assignments.size());
+        for (const auto& [assigned, value] : assignments) {
+            if (!column(*assigned))
+                return false;
+            const bool keyed = dialect_.hasKeyColumn(*assigned);
+            token(keyed);
+            if (keyed)
+                token(isAscii(value.as<QString>()));
+        }
+        return condition(where);
     }
 
 private:
@@ -943,6 +1021,19 @@ private:
             token(int(columns->relation));
             return column(*columns->column, true) && column(*columns->other, true);
         }
+        // A list is written with as many places as the engine gives its number of values, or as one packed value.
+        if (const auto* among = std::get_if<AmongValues>(&predicate)) {
+            const std::size_t places = dialect_.placesAmong(among->values.size(), *among->column);
+            token(places);
+            for (std::size_t place = 0; place < places; ++place)
+                kept_.names << dialect_.castFor(among->values[std::min(place, among->values.size() - 1)]);
+            return column(*among->column, true);
+        }
+        // Its length is written into the text.
+        if (const auto* length = std::get_if<HasLength>(&predicate)) {
+            token(length->length);
+            return column(*length->column);
+        }
         return false;
     }
 
@@ -955,18 +1046,22 @@ private:
 };
 
 /// What a statement written once is made of its queries.
-enum class Written : quintptr { Select, FirstOfNearestStretch };
+enum class Written : quintptr { Select, FirstOfNearestStretch, Update, Delete };
 
-/// The statement of those queries as `write` writes it, made once for the dialect where its text is the same whatever
-/// its values: then only its values are taken from the queries.
+/// The statement of those queries, or of that update or delete, as `write` writes it, made once for the dialect where
+/// its text is the same whatever its values: then only its values are taken from the queries or the assignments.
 Sql writtenOnce(const Dialect& dialect, Written kind, const std::vector<const Query::Parts*>& queries,
-                const std::function<Sql(SqlWriter&)>& write)
+                const std::function<Sql(SqlWriter&)>& write, const std::function<bool(Skeleton&)>& walk = {},
+                const std::vector<Assignment>& assignments = {})
 {
     KeptStatement made;
     made.skeleton = {quintptr(kind), quintptr(queries.size())};
     std::vector<const Condition::Node*> conditions;
     Skeleton skeleton(dialect, made, conditions);
-    if (!std::ranges::all_of(queries, [&](const Query::Parts* query) { return skeleton.add(*query); })) {
+    const bool walked =
+        walk ? walk(skeleton)
+             : std::ranges::all_of(queries, [&](const Query::Parts* query) { return skeleton.add(*query); });
+    if (!walked) {
         SqlWriter writer(dialect);
         return write(writer);
     }
@@ -977,7 +1072,7 @@ Sql writtenOnce(const Dialect& dialect, Written kind, const std::vector<const Qu
         Sql sql{found->text, {}};
         sql.values.reserve(found->values.size());
         for (const KeptStatement::Source& source : found->values)
-            sql.values.push_back(SqlWriter::valueFrom(source, conditions, queries));
+            sql.values.push_back(SqlWriter::valueFrom(dialect, source, conditions, queries, assignments));
         return sql;
     }
     SqlWriter writer(dialect);
@@ -1004,6 +1099,11 @@ Sql selectSql(const Dialect& dialect, const Query& query)
 Sql firstAfterSql(const Dialect& dialect, const Query& query)
 {
     const Query::Parts& step = query.parts();
+    // On a server a step whose keys go one way is one range, written once for its shape.
+    if (dialect.answersOverTheWire() && !step.following.keys.empty() && dialect.seeksRowComparisons()) {
+        const Query::Parts whole = SqlWriter::asOneRange(step);
+        return writtenOnce(dialect, Written::Select, {&whole}, [&](SqlWriter& writer) { return writer.select(whole); });
+    }
     if (dialect.answersOverTheWire() || step.following.stretches.empty())
         return SqlWriter(dialect).firstAfter(step);
     // Written once for its queries, as a record's screen steps on and on.
@@ -1028,12 +1128,16 @@ Sql countSql(const Dialect& dialect, const Query& query)
 Sql updateSql(const Dialect& dialect, const Table& table, const std::vector<Assignment>& assignments,
               const Condition& where)
 {
-    return SqlWriter(dialect).update(table, assignments, where);
+    return writtenOnce(
+        dialect, Written::Update, {}, [&](SqlWriter& writer) { return writer.update(table, assignments, where); },
+        [&](Skeleton& skeleton) { return skeleton.addWrite(table, assignments, where); }, assignments);
 }
 
 Sql deleteSql(const Dialect& dialect, const Table& table, const Condition& where)
 {
-    return SqlWriter(dialect).remove(table, where);
+    return writtenOnce(
+        dialect, Written::Delete, {}, [&](SqlWriter& writer) { return writer.remove(table, where); },
+        [&](Skeleton& skeleton) { return skeleton.addWrite(table, {}, where); });
 }
 
 } // namespace kesta

@@ -417,6 +417,7 @@ private:
     void forgetStructure()
     {
         storedColumns_.clear();
+        dialect_.forgetStructure();
         forgetInsertPlans();
     }
 

@@ -40,7 +40,18 @@ QString SqliteDialect::sortKeyOf(const QString& expression) const
 
 bool SqliteDialect::hasKeyColumn(const Column& column) const
 {
-    return needsKeyColumn(column) && isStored_(*column.table(), column.name() + keyColumnSuffix.toString());
+    if (!needsKeyColumn(column))
+        return false;
+    const Table& table = *column.table();
+    KnownKeyColumn& known = keyColumns_[&column];
+    if (known.table != &table || known.column != column.name() || known.tableName != table.name()) {
+        if (keyColumns_.size() > 4096) {
+            keyColumns_.clear();
+            return hasKeyColumn(column);
+        }
+        known = {&table, table.name(), column.name(), isStored_(table, column.name() + keyColumnSuffix.toString())};
+    }
+    return known.stored;
 }
 
 bool SqliteDialect::storesKeptCopy(const Table& table, const KeptCopy& copy) const

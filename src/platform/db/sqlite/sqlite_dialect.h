@@ -2,6 +2,8 @@
 
 #include "platform/db/engine/dialect.h"
 
+#include <unordered_map>
+
 namespace kesta {
 
 /// Each container is an attached file. Indexes use nothing that the stock shell lacks: where they hold a text, they
@@ -20,6 +22,8 @@ public:
     QString emptyDate() const override { return "''"; }
     QString sortKeyOf(const QString& expression) const override;
     bool hasKeyColumn(const Column& column) const override;
+    /// Forgets what `hasKeyColumn` learnt, as the connection forgets the stored structure.
+    void forgetStructure() const { keyColumns_.clear(); }
     bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     /// Of those, the statements that make what fires on a write to the table, each made only where it is not yet, so
@@ -49,6 +53,15 @@ private:
 
     std::function<bool(const Table&, const QString&)> isStored_;
     std::function<bool(const QString&)> isLinked_;
+    /// Every statement asks of its text columns, so each answer is kept, with the names that it was given for, since
+    /// another table or column may come to stand where one that is gone stood.
+    struct KnownKeyColumn {
+        const Table* table = nullptr;
+        QString tableName;
+        QString column;
+        bool stored = false;
+    };
+    mutable std::unordered_map<const Column*, KnownKeyColumn> keyColumns_;
 };
 
 } // namespace kesta
