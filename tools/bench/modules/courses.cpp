@@ -706,7 +706,8 @@ Repetition bareSaveRegistration(const SitePlace& place)
                         instalments);
             bare.run("COMMIT");
             screen->enable(registrationBar(false), registrationTyped(false), registrationButtons(false));
-            screen->show(head(true), {shownLines}, sexes);
+            // The lines show what they showed before: only the boxes whose text changes are set.
+            screen->step(head(true), sexes);
         });
     };
 }

@@ -232,7 +232,8 @@ Repetition bareSavePayment(const SitePlace& place)
             for (QStringList& line : shown)
                 line[6] = amount(0);
             screen->enable(recordBar(false), paymentTyped(false), paymentButtons(false));
-            screen->show(head(number), {shown}, checked);
+            // The head's boxes show what they showed before: only the lines' open amounts change.
+            screen->refill({shown});
         });
     });
 }
