@@ -172,6 +172,23 @@ TEST_P(Queries, JoinsReachAcrossContainersAndAMissReadsAsEmpty)
     EXPECT_THAT(failureOf([&] { db.rows(from(fee).where(member.name == "王")); }), HasSubstr("member.name"));
 }
 
+TEST_P(Queries, AmongTheOneRowOfASubqueryAndNotAmongIt)
+{
+    add(member, {{member.code, "甲"}, {member.name, "陳"}});
+    add(member, {{member.code, "B"}, {member.name, "王"}});
+    for (const char* code : {"甲", "gone", "B"})
+        add(fee, {{fee.member, code}});
+    const Query first = from(member).select({member.code}).orderBy({member.name}).limit(1);
+    const Query none = first.where(member.name == "林");
+
+    EXPECT_EQ(list(from(fee).where(oneOf(fee.member, first)), fee.member), "B");
+    EXPECT_EQ(list(from(fee).where(!oneOf(fee.member, first)), fee.member), "甲 gone");
+    EXPECT_EQ(list(from(fee).where(oneOf(fee.member, none)), fee.member), "");
+    // Nothing found, nothing to differ from: every row passes the negation.
+    EXPECT_EQ(list(from(fee).where(!oneOf(fee.member, none)), fee.member), "甲 gone B");
+    EXPECT_EQ(list(from(fee).where(!(oneOf(fee.member, none) || fee.member == "gone")), fee.member), "甲 B");
+}
+
 TEST_P(Queries, ALookupGivesEveryColumnThatItsStatementNames)
 {
     add(member, {{member.code, "甲"}, {member.name, "陳"}, {member.phone, "K1"}, {member.visits, 3}});

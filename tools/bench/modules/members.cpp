@@ -50,8 +50,10 @@ double loadValueTemplate(Desk& desk, int repetition)
     desk.clerk.press("nextbtn").press("修改");
     // What the step and the edit changed is painted before the clock, as the clerk sees it before pressing on.
     desk.paint();
+    // Sought before the clock, as the clerk's hand is on it already.
+    QAbstractButton& load = desk.clerk.button("代入範本");
     const double ms = timed([&] {
-        desk.clerk.press("代入範本");
+        desk.clerk.press(load);
         desk.paint();
     });
     desk.clerk.press("還原");

@@ -3,6 +3,7 @@
 #include "platform/db/engine/query_parts.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace kesta {
 
@@ -200,7 +201,11 @@ public:
     }
 
     QString operator()(const Never&) { return "1 = 0"; }
-    QString operator()(const Not& p) { return "NOT (" + test(p.condition) + ")"; }
+    QString operator()(const Not& p)
+    {
+        const QScopedValueRollback negated(negated_, !negated_);
+        return "NOT (" + test(p.condition) + ")";
+    }
     QString operator()(const Both& p) { return test(p.a) + " AND " + test(p.b); }
     QString operator()(const Either& p) { return "(" + test(p.a) + " OR " + test(p.b) + ")"; }
     QString operator()(const AgainstRowId& p)
@@ -322,10 +327,14 @@ public:
         const QString sought = term(*p.column, byKey);
         const auto leave = asideForSubquery();
         const Query::Parts& query = p.query.parts();
+        // Among the one row of a subquery is equal to its value, which the engine reads without making a list of
+        // it; under a negation an empty subquery must still pass, as equal to nothing would not.
+        const bool single = query.limit == 1 && query.offset == 0 && !negated_;
+        const QScopedValueRollback inner(negated_, false);
         const QString source = from(query);
         const QString range = window(query);
-        return sought + " IN (SELECT " + term(*query.shape->columns().front(), byKey) + source +
-               (range.isEmpty() ? range : orderBy(query) + range) + ")";
+        return sought + (single ? " = (SELECT " : " IN (SELECT ") + term(*query.shape->columns().front(), byKey) +
+               source + (range.isEmpty() ? range : orderBy(query) + range) + ")";
     }
 
     QString operator()(const FirstOfEach& p)
@@ -780,6 +789,8 @@ private:
 
     const Dialect& dialect_;
     std::vector<Value> values_;
+    /// Within a NOT, where a test that is neither true nor false would not pass.
+    bool negated_ = false;
     /// The row id that the next query's rows must have, as `from` writes it: the first of a step's stretches.
     QString picked_;
     /// The tables in scope, those of the innermost query last.
