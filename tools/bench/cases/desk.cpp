@@ -306,6 +306,21 @@ void widenToColumns(QTableView* table, const std::vector<GridColumn>& columns)
         table->setColumnWidth(column, widths[size_t(column)]);
 }
 
+QList<bool> recordBar(bool editing)
+{
+    QList<bool> enabled(13, !editing);
+    enabled[4] = enabled[5] = editing;
+    return enabled;
+}
+
+QList<bool> marksAt(int count, std::initializer_list<int> at, bool marked)
+{
+    QList<bool> marks(count, false);
+    for (const int place : at)
+        marks[place] = marked;
+    return marks;
+}
+
 QString shownDate(const QString& stored)
 {
     // The server writes the empty date as "-infinity", which the lists show empty.

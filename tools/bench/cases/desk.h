@@ -265,6 +265,13 @@ const QStringList& recordBar();
 
 /// A plain window of Qt's own widgets of a screen's shape, in the program's theme, for the bare floors of the
 /// screens: its boxes, choices and tables are filled and the window painted.
+/// The record bar's first thirteen commands as a record screen enables them: while a record is edited only the save
+/// and its undo, while the records are browsed the others; the signs at the bar's end stay as they are.
+QList<bool> recordBar(bool editing);
+/// Of a screen's widgets, those at the places given: the list of `count` marks, each of them `at` as `marked` says and
+/// the others unmarked.
+QList<bool> marksAt(int count, std::initializer_list<int> at, bool marked = true);
+
 class BareScreen {
 public:
     /// Shown and painted empty at once, or, for a floor that opens a screen, first when `show` fills it.

@@ -343,6 +343,34 @@ ScreenShape registrationScreen()
                     tuitionColumns());
 }
 
+/// The registration screen's boxes from their stored values in the order of `registrationBoxes`, each as the box
+/// shows it, and after them what is left to pay of the tuition, beside what is paid.
+QStringList registrationTexts(const QStringList& row, int decimals)
+{
+    QStringList texts;
+    for (qsizetype field = 0; const auto& [value, shown] : registrationBoxes()) {
+        const QString& stored = row.value(field++);
+        switch (shown) {
+        case BoxValue::Text:
+            texts << stored;
+            break;
+        case BoxValue::Date:
+            texts << Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
+            break;
+        case BoxValue::Figure:
+            texts << Decimal::parseLeading(stored).toGrouped(0);
+            break;
+        case BoxValue::Amount:
+            texts << Decimal::parseLeading(stored).toGrouped(decimals);
+            break;
+        }
+    }
+    const qsizetype tuition = texts.size() - 2;
+    texts << (Decimal::parseLeading(row.value(tuition)) - Decimal::parseLeading(row.value(tuition + 1)))
+                 .toGrouped(decimals);
+    return texts;
+}
+
 /// A registration by the engine's library alone: the first, or the one after that number, on the number's index, in
 /// one statement with what its head shows of its member, class, course, classroom, department, sales clerk and
 /// tuition slip, each on its code's index; its tuition lines with their items' names, its sundry fees and their
@@ -371,28 +399,7 @@ QString bareRegistration(Bare& bare, BareScreen& screen, const QString& after, i
     if (found.empty())
         throw Error("No registration after " + after);
     const QStringList& row = found.front();
-    QStringList texts;
-    for (qsizetype field = 0; const auto& [value, shown] : registrationBoxes()) {
-        const QString& stored = row.value(field++);
-        switch (shown) {
-        case BoxValue::Text:
-            texts << stored;
-            break;
-        case BoxValue::Date:
-            texts << Date::fromIso(stored).value_or(Date()).toString(DateStyle::Roc);
-            break;
-        case BoxValue::Figure:
-            texts << Decimal::parseLeading(stored).toGrouped(0);
-            break;
-        case BoxValue::Amount:
-            texts << Decimal::parseLeading(stored).toGrouped(decimals);
-            break;
-        }
-    }
-    // What is left to pay of the tuition, beside what is paid.
-    const qsizetype tuition = texts.size() - 2;
-    texts << (Decimal::parseLeading(row.value(tuition)) - Decimal::parseLeading(row.value(tuition + 1)))
-                 .toGrouped(decimals);
+    const QStringList texts = registrationTexts(row, decimals);
     const int sex = row.value(registrationBoxes().size()).toInt();
     const QString registration = row.value(0);
 
@@ -495,18 +502,48 @@ double saveRegistration(Desk& desk, int repetition)
     return ms;
 }
 
+/// The registration's boxes that take typing while it is edited, in the order of `registrationBoxes`: its date, its
+/// member, its class, course, classroom, department and sales clerk, its hours and sessions, and its four dates; none
+/// while browsing.
+QList<bool> registrationTyped(bool editing)
+{
+    return marksAt(44, {1, 3, 16, 20, 22, 25, 27, 29, 30, 31, 32, 36, 37, 38, 39}, editing);
+}
+
+/// The bar as the registration screen sets it: the record bar, and the first of its signs only while browsing.
+QList<bool> registrationBar(bool editing)
+{
+    return recordBar(editing) << !editing;
+}
+
+/// Its buttons: six that change the registration while editing, three at all times.
+QList<bool> registrationButtons(bool editing)
+{
+    QList<bool> enabled(9, true);
+    for (qsizetype button = 0; button < 6; ++button)
+        enabled[button] = editing;
+    return enabled;
+}
+
 /// The save-registration case's registration by the engine's library alone. Before the clock, as the screen has them
 /// before its save: the member of the repetition, the class that the case takes and what its head takes of the class,
 /// and the class's fees, each tuition fee a line, each sundry fee a line of its own and an instalment of it, as the
 /// save completes it. In the clock, one transaction over the files, on PostgreSQL in a pipeline: the counters of the
 /// registrations and of the charge slips set past their numbers; a charge slip with its lines for the tuition and
 /// another for the instalments, all of one due date; the class's head count; the registration with its number, its
-/// lines and its instalments.
+/// lines and its instalments; then the saved registration shown as the screen shows it, from what was written: its
+/// number and its tuition slip's in their boxes, the class's head count one more, and the window turned from editing
+/// to browsing, the bar's commands and the buttons enabled or disabled and the boxes made read-only. What was on show
+/// before the save, the member's and the class's particulars and the fee items' names, is read before the clock with
+/// the rest.
 Repetition bareSaveRegistration(const SitePlace& place)
 {
-    const QString today = Workstation(place.folder).site.today().toIso();
+    const Workstation station(place.folder);
+    const QString today = station.site.today().toIso();
+    const int decimals = station.site.decimals().amount;
     std::shared_ptr<Bare> connection = Bare::open(place, true);
-    return [connection, today](int repetition) {
+    auto screen = std::make_shared<BareScreen>(registrationScreen());
+    return [connection, screen, today, decimals](int repetition) {
         Bare& bare = *connection;
         const QString member = bare.query(QString("SELECT ctmno FROM kd.ctm m ORDER BY %1, m.%2 LIMIT 1 OFFSET %3")
                                               .arg(bare.keyOf("m", ctm.ctmno), bare.rowId())
@@ -519,13 +556,37 @@ Repetition bareSaveRegistration(const SitePlace& place)
                 .at(0);
         const QString& sclassno = opened[0];
         const QString& schjno = opened[1];
-        const auto fees = bare.query("SELECT itemno, amount, rem, devmark, depqty FROM co.sclassci s WHERE " +
-                                         bare.keyOf("s", sclassci.sclassno) + " = ? ORDER BY s." + bare.rowId(),
-                                     {sclassno});
+        const auto fees =
+            bare.query("SELECT s.itemno, s.amount, s.rem, s.devmark, s.depqty, coalesce(f.itemname, '') "
+                       "FROM co.sclassci s LEFT JOIN mq.costi f ON " +
+                           bare.keyOf("f", costi.itemno) + " = " + bare.keyOf("s", sclassci.itemno) + " WHERE " +
+                           bare.keyOf("s", sclassci.sclassno) + " = ? ORDER BY s." + bare.rowId(),
+                       {sclassno});
+        // The member's and the class's particulars that the head shows, by the boxes' own names.
+        QStringList ofMember, ofClass;
+        for (const auto& [value, shown] : registrationBoxes()) {
+            if (value.startsWith("m.") || value.startsWith("e."))
+                ofMember << value;
+            else if (value.startsWith("s.") || value.startsWith("j.") || value.startsWith("c."))
+                ofClass << value;
+        }
+        const QStringList person =
+            bare.query(QString("SELECT %1, m.sex FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3 WHERE %3 = ?")
+                           .arg(ofMember.join(", "), bare.keyOf("e", ctm2.ctmno), bare.keyOf("m", ctm.ctmno)),
+                       {member})
+                .at(0);
+        const QStringList taught =
+            bare.query(QString("SELECT %1 FROM co.sclass s LEFT JOIN co.schjob j ON %2 = %3 "
+                               "LEFT JOIN co.classroom c ON %4 = %5 WHERE %6 = ?")
+                           .arg(ofClass.join(", "), bare.keyOf("j", schjob.schjno), bare.keyOf("s", sclass.schjno),
+                                bare.keyOf("c", classroom.classno), bare.keyOf("s", sclass.classno),
+                                bare.keyOf("s", sclass.sclassno)),
+                       {sclassno})
+                .at(0);
         const QString number = "H" + zeroFilled(repetition, 7);
         const QString tuitionSlip = "E" + zeroFilled(2 * repetition, 7),
                       sundrySlip = "E" + zeroFilled(2 * repetition + 1, 7);
-        std::vector<QStringList> tuition, sundries, instalments, tuitionLines, sundryLines;
+        std::vector<QStringList> tuition, sundries, instalments, tuitionLines, sundryLines, shownLines;
         Decimal tuitionTotal, sundryTotal;
         for (const QStringList& fee : fees) {
             const Decimal amount = *Decimal::parse(fee[1]);
@@ -535,6 +596,7 @@ Repetition bareSaveRegistration(const SitePlace& place)
                 tuitionLines.push_back({tuitionSlip, today, member, line, fee[0], amount.toString(), fee[2], line, line,
                                         number, schjno, sclassno});
                 tuitionTotal += amount;
+                shownLines.push_back({line, fee[0], fee[5], amount.toGrouped(decimals), QString(), fee[2], line});
             } else {
                 const QString line = QString::number(sundries.size() + 1);
                 const Decimal total = *Decimal::parse(fee[4]) * amount;
@@ -549,6 +611,50 @@ Repetition bareSaveRegistration(const SitePlace& place)
             return QStringList{slipNumber, today,  member, total.toString(),        sclassno,
                                schjno,     number, "1",    QString::number(source), QString::number(lines)};
         };
+        // The head as the screen shows it: the number on show while editing, as the screen shows the next one of its
+        // series; after the save the tuition slip's number, what is left to pay of it, and the class's head count
+        // as the save left it.
+        const auto head = [&](bool saved) {
+            const std::map<QString, QString> written{{"r.regidno", number},
+                                                     {"r.datadate", today},
+                                                     {"r.tamount", (tuitionTotal + sundryTotal).toString()},
+                                                     {"r.ctmno", member},
+                                                     {"r.sclassno", sclassno},
+                                                     {"r.schjno", schjno},
+                                                     {"r.classno", opened[2]},
+                                                     {"r.tothour", opened[3]},
+                                                     {"r.times", opened[4]},
+                                                     {"r.atimes", opened[5]},
+                                                     {"r.stimes", opened[6]},
+                                                     {"r.startdate", opened[7]},
+                                                     {"r.enddate", opened[8]},
+                                                     {"r.notidate", opened[9]},
+                                                     {"r.paydate", opened[10]},
+                                                     {"r.tradeno", saved ? tuitionSlip : QString()},
+                                                     {"r.samount", tuitionTotal.toString()},
+                                                     {"p.pamount", "0"}};
+            QStringList row;
+            qsizetype fromMember = 0, fromClass = 0;
+            for (const auto& [value, shown] : registrationBoxes()) {
+                if (ofMember.contains(value))
+                    row << person.value(fromMember++);
+                else if (ofClass.contains(value))
+                    row << (value == "s.speople" && saved ? QString::number(taught.value(fromClass++).toInt() + 1)
+                                                          : taught.value(fromClass++));
+                else
+                    row << (written.contains(value) ? written.at(value) : QString());
+            }
+            QStringList texts = registrationTexts(row, decimals);
+            // Before the save there is no tuition slip to pay.
+            if (!saved)
+                texts.last() = Decimal().toGrouped(decimals);
+            return texts;
+        };
+        const int sex = person.value(ofMember.size()).toInt();
+        const QList<bool> sexes{sex == 1, sex == 2, sex == 3};
+        screen->enable(registrationBar(true), registrationTyped(true), registrationButtons(true));
+        screen->show(head(false), {shownLines}, sexes);
+        paintChanges();
         return timed([&] {
             bare.run("BEGIN");
             bare.insert("UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}});
@@ -599,6 +705,9 @@ Repetition bareSaveRegistration(const SitePlace& place)
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                         instalments);
             bare.run("COMMIT");
+            screen->enable(registrationBar(false), registrationTyped(false), registrationButtons(false));
+            // The lines show what they showed before: only the boxes whose text changes are set.
+            screen->step(head(true), sexes);
         });
     };
 }

@@ -6,6 +6,8 @@
 #include "framework/library/numbering.h"
 #include "sample/data/sample.h"
 
+#include <cmath>
+
 namespace kesta {
 
 namespace {
@@ -58,61 +60,181 @@ double savePayment(Desk& desk, int repetition)
     return ms;
 }
 
-double bareSavePayment(Bare& bare, int repetition)
+/// The payment screen's widgets: the head's boxes, the two ticks and the three kinds of tax, the remark, the buttons
+/// beside the form and the lines', its three pages and the lines' grid of the columns it shows.
+ScreenShape paymentScreen()
 {
-    // The member whose five open lines the case pays, and those lines, found before the clock as the screen finds
-    // them before its save.
-    std::vector<QStringList> open;
-    QString member;
-    for (int number = amounts.firstCopied + 97 * repetition % amounts.copied;
-         number < amounts.firstCopied + amounts.copied && open.size() != 5; ++number) {
-        member = memberCode(number);
-        open = bare.query("SELECT tradeno, line_no, itemno, exdate, amount FROM mq.chargei WHERE " +
-                              bare.sortKey("ctmno") + " = ? AND payamo = 0 AND exdate <= '2026-03-16'",
-                          {member});
-    }
-    if (open.size() != 5)
-        throw Error("No member has five open lines");
-    const QString number = "F" + zeroFilled(repetition, 7);
-    std::vector<QStringList> lines, paid, records, voucherLines;
-    std::map<QString, Decimal> slips;
-    for (int line = 1; line <= 5; ++line) {
-        const QStringList& charge = open[size_t(line - 1)];
-        // Each payment line and each charge line that it pays takes its identity, and a record joins them.
-        const QString payline = freshLineId(), chargeline = freshLineId();
-        lines.push_back({number, QString::number(line), member, charge[0], charge[2], charge[3], charge[4], payline});
-        paid.push_back({chargeline, charge[0], charge[1]});
-        records.push_back({number, payline, charge[0], chargeline, charge[4]});
-        voucherLines.push_back({number, QString::number(line), charge[2], charge[4], member});
-        slips[charge[0]] += *Decimal::parse(charge[4]);
-    }
-    std::vector<QStringList> totals;
-    for (const auto& [slip, amount] : slips)
-        totals.push_back({amount.toString(), slip});
-    // The payment with its number and its voucher's, its lines and what it pays off, then the voucher with its number.
-    return timed([&] {
-        bare.run("BEGIN");
-        bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
-        bare.insert("INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
-                    {{number, "2026-03-16", member, "7500", "7500", number}});
-        bare.insert("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    lines);
-        // By the key that the slips' indexes hold, as the trade numbers are plain letters and digits.
-        bare.insert("UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount, lineid = ? WHERE " +
-                        bare.sortKey("tradeno") + " = ? AND line_no = ?",
-                    paid);
-        bare.insert("INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
-                    records);
-        bare.insert("UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals);
-        bare.run("COMMIT");
-        bare.run("BEGIN");
-        bare.insert("UPDATE kd.seqno SET casseqno = ?", {{number}});
-        bare.insert("INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}});
-        bare.insert("INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",
-                    voucherLines);
-        bare.run("COMMIT");
+    return {.boxes = 26,
+            .ticks = 2,
+            .radios = 3,
+            .buttons = 11,
+            .tools = 16,
+            .labels = 28,
+            .tabs = 3,
+            .memos = 1,
+            .tables = {{"項次", "收費單號", "科目代號", "科目名稱", "預計收款日", "應收金額", "目前未收", "本次沖帳",
+                        "期別", "外加稅金", "外加未稅金額/內含稅額", "結案", "結案說明", "編組代號", "班別代號",
+                        "班別名稱", "課程代號", "課程名稱"}},
+            .widths = {{{&paychai.line_no},
+                        {&paychai.tradeno, 0, true},
+                        {&paychai.itemno, 0, true},
+                        {&costi.itemname, 14},
+                        {&paychai.exdate},
+                        {&chargei.amount},
+                        {&chargei.amount},
+                        {&paychai.tpay},
+                        {&chargei.tno, 4},
+                        {&paychai.taxprice, 8},
+                        {&paychai.saleprice, 10},
+                        {&paychai.clsmark, 0, false, true},
+                        {&paychai.clsnote, 14},
+                        {&paychai.groupno, 0, true},
+                        {&paychai.sclassno},
+                        {&sclass.scname, 16},
+                        {&paychai.schjno},
+                        {&schjob.schjname, 16}}},
+            .gridLines = true};
+}
+
+/// The head's boxes that take typing while a slip is edited: its date, its member, the five tenders, the manner of
+/// payment, the bank's account and name, the card, the batch and the invoice's number; none while browsing.
+QList<bool> paymentTyped(bool editing)
+{
+    return marksAt(26, {1, 3, 7, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21}, editing);
+}
+
+/// The buttons beside the head and the lines': six that change the slip while editing, three at all times, and the two
+/// prints while browsing.
+QList<bool> paymentButtons(bool editing)
+{
+    QList<bool> enabled(11, true);
+    for (qsizetype button = 0; button < 6; ++button)
+        enabled[button] = editing;
+    enabled[9] = enabled[10] = !editing;
+    return enabled;
+}
+
+/// A five-line payment with its voucher by the engine's library alone. Before the clock, as the screen has them before
+/// its save: the member with the name and telephone on show, the five open lines with their items' names in the grid,
+/// the tender typed and spread, the window editing. In the clock, two bare commits: the payment with its number and
+/// its voucher's, its lines and what it pays off, then the voucher with its number; then the saved slip shown as the
+/// screen shows it, from what was written: the two numbers in their boxes, the lines' charge lines paid off and
+/// closed, and the window turned from editing to browsing, the bar's commands and the buttons enabled or disabled and
+/// the boxes made read-only.
+Repetition bareSavePayment(const SitePlace& place)
+{
+    const Decimals decimals = Workstation(place.folder).site.decimals();
+    auto screen = std::make_shared<BareScreen>(paymentScreen());
+    return bare(place, [screen, decimals](Bare& bare, int repetition) {
+        // The member whose five open lines the case pays, and those lines, found before the clock as the screen finds
+        // them before its save.
+        std::vector<QStringList> open;
+        QString member;
+        for (int number = amounts.firstCopied + 97 * repetition % amounts.copied;
+             number < amounts.firstCopied + amounts.copied && open.size() != 5; ++number) {
+            member = memberCode(number);
+            open = bare.query(
+                "SELECT c.tradeno, c.line_no, c.itemno, c.exdate, c.amount, coalesce(f.itemname, ''), c.tno FROM "
+                "mq.chargei c LEFT JOIN mq.costi f ON " +
+                    bare.keyOf("f", costi.itemno) + " = " + bare.keyOf("c", chargei.itemno) + " WHERE " +
+                    bare.keyOf("c", chargei.ctmno) + " = ? AND c.payamo = 0 AND c.exdate <= '2026-03-16'",
+                {member});
+        }
+        if (open.size() != 5)
+            throw Error("No member has five open lines");
+        // The member's name and telephone, and the manner of payment, bank and card that the slip takes from the
+        // member.
+        const QStringList person = bare.query("SELECT ctmname, tel1, payment, bkaccno, bkname, creditno FROM kd.ctm m "
+                                              "WHERE " +
+                                                  bare.keyOf("m", ctm.ctmno) + " = ?",
+                                              {member})
+                                       .at(0);
+        const QString number = "F" + zeroFilled(repetition, 7);
+        const auto amount = [&](const Decimal& value) { return value.toGrouped(decimals.amount); };
+        const Decimal tendered(7500);
+        std::vector<QStringList> lines, paid, records, voucherLines, shown;
+        std::map<QString, Decimal> slips;
+        Decimal due, net;
+        for (int line = 1; line <= 5; ++line) {
+            const QStringList& charge = open[size_t(line - 1)];
+            // Each payment line and each charge line that it pays takes its identity, and a record joins them.
+            const QString payline = freshLineId(), chargeline = freshLineId();
+            lines.push_back(
+                {number, QString::number(line), member, charge[0], charge[2], charge[3], charge[4], payline});
+            paid.push_back({chargeline, charge[0], charge[1]});
+            records.push_back({number, payline, charge[0], chargeline, charge[4]});
+            voucherLines.push_back({number, QString::number(line), charge[2], charge[4], member});
+            const Decimal charged = *Decimal::parse(charge[4]);
+            // The tax within the amount, which the slip splits off each line as its rules do before the save.
+            const Decimal untaxed = *Decimal::parse(QString::number(std::round(charged.toDouble() / 1.05)));
+            slips[charge[0]] += charged;
+            due += charged;
+            net += untaxed;
+            shown.push_back({QString::number(line), charge[0], charge[2], charge[5], shownDate(charge[3]),
+                             amount(charged), amount(charged), amount(charged), charge[6], amount(charged - untaxed),
+                             amount(untaxed), QString(), QString(), QString(), QString(), QString(), QString(),
+                             QString()});
+        }
+        std::vector<QStringList> totals;
+        for (const auto& [slip, amount] : slips)
+            totals.push_back({amount.toString(), slip});
+        // The head as typed and spread: the member, the tender, the totals of the lines; no number yet.
+        // The number is on show while the slip is edited, as the screen shows the next one of its series.
+        const auto head = [&](const QString& payment) {
+            return QStringList{payment,         shownDate("2026-03-16"),
+                               QString(),       member,
+                               person.value(0), person.value(1),
+                               amount(due),     amount(tendered),
+                               amount(0),       amount(0),
+                               amount(0),       amount(0),
+                               amount(net),     amount(due - net),
+                               amount(due),     amount(tendered),
+                               person.value(2), person.value(3),
+                               person.value(4), person.value(5),
+                               QString(),       QString(),
+                               amount(net),     amount(due - net),
+                               amount(due),     amount(due),
+                               QString()};
+        };
+        // The two ticks off, the tax added to the amounts.
+        const QList<bool> checked{false, false, true, false, false};
+        screen->enable(recordBar(true), paymentTyped(true), paymentButtons(true));
+        screen->show(head(number), {shown}, checked);
+        paintChanges();
+        return timed([&] {
+            bare.run("BEGIN");
+            bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
+            bare.insert(
+                "INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno, payment, bkaccno, "
+                "bkname, crdno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {{number, "2026-03-16", member, "7500", "7500", number, person.value(2), person.value(3),
+                  person.value(4), person.value(5)}});
+            bare.insert("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        lines);
+            // By the key that the slips' indexes hold, as the trade numbers are plain letters and digits.
+            bare.insert("UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount, lineid = ? "
+                        "WHERE " +
+                            bare.sortKey("tradeno") + " = ? AND line_no = ?",
+                        paid);
+            bare.insert(
+                "INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
+                records);
+            bare.insert("UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals);
+            bare.run("COMMIT");
+            bare.run("BEGIN");
+            bare.insert("UPDATE kd.seqno SET casseqno = ?", {{number}});
+            bare.insert("INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}});
+            bare.insert("INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",
+                        voucherLines);
+            bare.run("COMMIT");
+            // The saved slip as stored: its numbers, and each line's charge line paid off, nothing left open.
+            for (QStringList& line : shown)
+                line[6] = amount(0);
+            screen->enable(recordBar(false), paymentTyped(false), paymentButtons(false));
+            // The head's boxes show what they showed before: only the lines' open amounts change.
+            screen->refill({shown});
+        });
     });
 }
 
@@ -138,7 +260,7 @@ BenchModule paymentBench()
                      const SitePlace copy = c.sites.copy(c.large, "copy");
                      return atDesk(copy, savePayment);
                  },
-                 [](Context& c) { return bare(c.sites.copy(c.large, "copy"), bareSavePayment); }},
+                 [](Context& c) { return bareSavePayment(c.sites.copy(c.large, "copy")); }},
             },
     };
 }
