@@ -205,24 +205,6 @@ Repetition bareScanTicket(const SitePlace& place, int count)
     };
 }
 
-/// The record bar's commands enabled while a record is edited: of the first thirteen only the save and its undo; the
-/// signs at the bar's end stay as they are.
-QList<bool> editingBar()
-{
-    QList<bool> enabled(13, false);
-    enabled[4] = enabled[5] = true;
-    return enabled;
-}
-
-/// And while the records are browsed, the other way round.
-QList<bool> browsingBar()
-{
-    QList<bool> enabled;
-    for (const bool editing : editingBar())
-        enabled << !editing;
-    return enabled;
-}
-
 /// The collection screen's boxes that take typing while a collection is edited, its date and three codes, in the
 /// order of the window's boxes; none while browsing.
 QList<bool> collectionTyped(bool editing)
@@ -274,7 +256,7 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
             issued[row.value(0).trimmed()] = row;
         // The collection made by the batch, being edited: only the save and its undo among the bar's commands, the
         // scan and the batch, the date and the three codes open to typing.
-        desk->screen.enable(editingBar(), collectionTyped(true), collectionButtons(true));
+        desk->screen.enable(recordBar(true), collectionTyped(true), collectionButtons(true));
         paintChanges();
         return timed([&] {
             bare.run("BEGIN");
@@ -306,7 +288,7 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
             bare.run("COMMIT");
             // The question whether to go on is answered before it is painted, in the case as here. The saved
             // collection is browsed: the bar's commands turn, the boxes are read-only.
-            desk->screen.enable(browsingBar(), collectionTyped(false), collectionButtons(false));
+            desk->screen.enable(recordBar(false), collectionTyped(false), collectionButtons(false));
             desk->screen.show({collection, today, QString::number(hundred)}, {lines});
         });
     };
