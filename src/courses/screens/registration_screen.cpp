@@ -377,7 +377,6 @@ RecordScreen registrations(const Opening& opening)
         },
         .savesAsHeld = true,
         .remove = [](Screen&, Transaction& tx, Document& stored) { return removeRegistration(tx, stored); },
-        .finished = [](Screen& screen, const Document&, bool) { showPaid(screen); },
         .wording = Wording::OwnSave,
         .window = {.helpTopic = "CH03"},
     };
