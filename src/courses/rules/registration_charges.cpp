@@ -262,15 +262,11 @@ void takeFreshIdentities(Transaction& tx, Document& registration)
     }
 }
 
-/// Steps the stored head count of the class by one, as it stands in the transaction.
+/// Steps the stored head count of the class by one, where it stands when the statement runs.
 void countPlace(Transaction& tx, const QString& sclassno, int step)
 {
-    if (sclassno.isEmpty())
-        return;
-    if (auto opened = tx.first(from(sclass).select({sclass.speople}).where(sclass.sclassno == sclassno))) {
-        (*opened)[sclass.speople] += step;
-        tx.save(*opened);
-    }
+    if (!sclassno.isEmpty())
+        tx.updateUncounted(sclass, {Assignment::raised(sclass.speople, step)}, sclass.sclassno == sclassno);
 }
 
 } // namespace
@@ -344,7 +340,8 @@ Verdict storeRegistration(Transaction& tx, Document& registration, const std::op
     Row& header = registration.header;
     // A number typed for a new registration may be that of one deleted since, which roll calls still name: their
     // lessons would count on the new one.
-    if (header.isNew() && tx.exists(from(ccitem).where(ccitem.regidno == header[classreg.regidno])))
+    if (header.isNew() && !how.numberFromCounter &&
+        tx.exists(from(ccitem).where(ccitem.regidno == header[classreg.regidno])))
         return Refusal{"S 此報名單號已有點名記錄,請輸入其他單號"};
     // Another desk may have saved it since it was read: its slips follow its lines, so those must be as read.
     const std::optional<Document> current = storedNow(tx, header);

@@ -41,7 +41,8 @@ void showPaid(Screen& screen)
 {
     screen.provide(tuitionPaid);
     const QString& slip = screen[classreg.tradeno];
-    screen[tuitionPaid] = slip.isEmpty() ? Decimal() : screen.db().lookUp(charge.pamount, charge.tradeno == slip);
+    // Kept with the names beside codes, so that the turn to the saved registration and what follows it read it once.
+    screen[tuitionPaid] = slip.isEmpty() ? Decimal() : screen.lookUp(charge.pamount, charge.tradeno, slip).toNumber();
     screen.provide(tuitionUnpaid);
     screen[tuitionUnpaid] = screen[classreg.samount] - screen[tuitionPaid];
 }
@@ -357,7 +358,9 @@ RecordScreen registrations(const Opening& opening)
         .prepare = [how](Screen& screen, Document& registration) -> Verdict {
             completeRegistration(registration, decimalsOf(screen));
             *how = {.today = screen.site().today(), .decimals = decimalsOf(screen),
-                    .transfers = transfersOnSave(screen.site())};
+                    .transfers = transfersOnSave(screen.site()),
+                    .numberFromCounter = registration.header.isNew() &&
+                                         isAutomatic(screen.site(), numbering::registration())};
             return {};
         },
         .save = [how](Screen& screen, Transaction& tx, Document& registration) -> Verdict {
