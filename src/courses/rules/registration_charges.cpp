@@ -146,7 +146,7 @@ Verdict transferTuition(Transaction& tx, Document& registration, RegistrationSav
         stampLine(line, header);
     }
     if (taken)
-        createChargeSlip(tx, slip, wanted);
+        how.tuitionSlipMade = {number, createChargeSlip(tx, slip, wanted)[charge.pamount]};
     else if (const Verdict verdict = bringInLine(tx, slip, wanted); verdict.refused())
         return verdict;
     header[classreg.tradeno] = number;

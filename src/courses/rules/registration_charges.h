@@ -26,6 +26,8 @@ struct RegistrationSave {
     /// A new registration's number was taken from its counter in the save's transaction: the counter gives each number
     /// once, so no roll call can name it yet.
     bool numberFromCounter = false;
+    /// Handed back: the tuition slip that the save made, with what it holds paid as written.
+    std::optional<std::pair<QString, Decimal>> tuitionSlipMade = {};
 };
 
 /// Whether the site turns registrations into charge slips on each save.
