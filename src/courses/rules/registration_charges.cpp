@@ -340,8 +340,7 @@ Verdict storeRegistration(Transaction& tx, Document& registration, const std::op
     Row& header = registration.header;
     // A number typed for a new registration may be that of one deleted since, which roll calls still name: their
     // lessons would count on the new one.
-    if (header.isNew() && !how.numberFromCounter &&
-        tx.exists(from(ccitem).where(ccitem.regidno == header[classreg.regidno])))
+    if (header.isNew() && tx.exists(from(ccitem).where(ccitem.regidno == header[classreg.regidno])))
         return Refusal{"S 此報名單號已有點名記錄,請輸入其他單號"};
     // Another desk may have saved it since it was read: its slips follow its lines, so those must be as read.
     const std::optional<Document> current = storedNow(tx, header);

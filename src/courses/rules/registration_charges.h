@@ -23,9 +23,6 @@ struct RegistrationSave {
     bool transfers = false;
     /// Taken beforehand, as many as `chargeSlipsNeeded` says; they stay used when the save fails.
     QStringList chargeNumbers = {};
-    /// A new registration's number was taken from its counter in the save's transaction: the counter gives each number
-    /// once, so no roll call can name it yet.
-    bool numberFromCounter = false;
     /// Handed back: the tuition slip that the save made, with what it holds paid as written.
     std::optional<std::pair<QString, Decimal>> tuitionSlipMade = {};
 };
@@ -47,7 +44,7 @@ Outcome<QStringList> takeChargeNumbers(Transaction& tx, const Site& site, const 
 
 /// Stores a registration: instalments ticked for deletion or left without their fee leave their slips, the fees are
 /// transferred when `how` says so, a registration without tuition loses its tuition slip, and the head counts of the
-/// classes left and joined move by one. A new one is refused a typed number that roll calls name.
+/// classes left and joined move by one. A new one is refused a number that roll calls name.
 Verdict storeRegistration(Transaction& tx, Document& registration, const std::optional<Document>& stored,
                           RegistrationSave& how);
 

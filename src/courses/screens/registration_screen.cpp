@@ -369,9 +369,7 @@ RecordScreen registrations(const Opening& opening)
         .prepare = [how](Screen& screen, Document& registration) -> Verdict {
             completeRegistration(registration, decimalsOf(screen));
             *how = {.today = screen.site().today(), .decimals = decimalsOf(screen),
-                    .transfers = transfersOnSave(screen.site()),
-                    .numberFromCounter = registration.header.isNew() &&
-                                         isAutomatic(screen.site(), numbering::registration())};
+                    .transfers = transfersOnSave(screen.site())};
             return {};
         },
         .save = [how](Screen& screen, Transaction& tx, Document& registration) -> Verdict {
