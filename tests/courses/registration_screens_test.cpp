@@ -196,6 +196,24 @@ TEST_P(RegistrationScreens, ASavedRegistrationShowsWhatReopeningItShows)
                 ElementsAre("M1 C00001", "M1 C00003"));
 }
 
+TEST_P(RegistrationScreens, TwoDesksRegisteringInOneClassEachShowTheCountThatTheirSaveLeft)
+{
+    const auto other = otherWorkstation();
+    Clerk there{*other,
+                {addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};
+    // Both have brought in the class, at 3, before either saves.
+    for (auto [desk, member] : {std::pair(&clerk, "M1"), std::pair(&there, "M2")}) {
+        desk->open("classreg").press("新增").type("會員代號", member).type("班別代號", "C1").press("代班別資料");
+        EXPECT_EQ(desk->text("目前報名"), "3");
+    }
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    there.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(clerk.text("目前報名"), "4");
+    EXPECT_EQ(there.text("目前報名"), "5");
+    EXPECT_EQ(db.lookUp(sclass.speople, sclass.sclassno == "C1"), 5);
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+}
+
 TEST_P(RegistrationScreens, AnInstalmentIsNumberedWhenTheCursorReachesIt)
 {
     addRow(costi, {{costi.itemno, "LK"}, {costi.itemname, "置物櫃"}});

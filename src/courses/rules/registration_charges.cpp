@@ -146,7 +146,7 @@ Verdict transferTuition(Transaction& tx, Document& registration, RegistrationSav
         stampLine(line, header);
     }
     if (taken)
-        createChargeSlip(tx, slip, wanted);
+        how.tuitionSlipMade = {number, createChargeSlip(tx, slip, wanted)[charge.pamount]};
     else if (const Verdict verdict = bringInLine(tx, slip, wanted); verdict.refused())
         return verdict;
     header[classreg.tradeno] = number;
@@ -262,15 +262,11 @@ void takeFreshIdentities(Transaction& tx, Document& registration)
     }
 }
 
-/// Steps the stored head count of the class by one, as it stands in the transaction.
+/// Steps the stored head count of the class by one, where it stands when the statement runs.
 void countPlace(Transaction& tx, const QString& sclassno, int step)
 {
-    if (sclassno.isEmpty())
-        return;
-    if (auto opened = tx.first(from(sclass).select({sclass.speople}).where(sclass.sclassno == sclassno))) {
-        (*opened)[sclass.speople] += step;
-        tx.save(*opened);
-    }
+    if (!sclassno.isEmpty())
+        tx.updateUncounted(sclass, {Assignment::raised(sclass.speople, step)}, sclass.sclassno == sclassno);
 }
 
 } // namespace

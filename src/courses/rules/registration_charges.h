@@ -23,6 +23,8 @@ struct RegistrationSave {
     bool transfers = false;
     /// Taken beforehand, as many as `chargeSlipsNeeded` says; they stay used when the save fails.
     QStringList chargeNumbers = {};
+    /// Handed back: the tuition slip that the save made, with what it holds paid as written.
+    std::optional<std::pair<QString, Decimal>> tuitionSlipMade = {};
 };
 
 /// Whether the site turns registrations into charge slips on each save.

@@ -37,11 +37,17 @@ void showMember(Screen& screen)
     screen[memberSex] = screen.lookUp(ctm.sex, ctm.ctmno, screen[classreg.ctmno]).toNumber();
 }
 
-void showPaid(Screen& screen)
+/// What the tuition slip holds paid: as the save that made it wrote it, where it is that slip, or as it is stored.
+void showPaid(Screen& screen, const std::optional<std::pair<QString, Decimal>>& made = std::nullopt)
 {
     screen.provide(tuitionPaid);
     const QString& slip = screen[classreg.tradeno];
-    screen[tuitionPaid] = slip.isEmpty() ? Decimal() : screen.db().lookUp(charge.pamount, charge.tradeno == slip);
+    if (slip.isEmpty())
+        screen[tuitionPaid] = Decimal();
+    else if (made && made->first == slip)
+        screen[tuitionPaid] = made->second;
+    else
+        screen[tuitionPaid] = screen.lookUp(charge.pamount, charge.tradeno, slip).toNumber();
     screen.provide(tuitionUnpaid);
     screen[tuitionUnpaid] = screen[classreg.samount] - screen[tuitionPaid];
 }
@@ -345,7 +351,13 @@ RecordScreen registrations(const Opening& opening)
                 {"雜費明細", sundryPage(opening)},
             },
         },
-        .shown = showLookedUp,
+        // The first record shown after a save, whether it stood or failed, is the one that its slip was made for,
+        // or another, which does not hold that slip.
+        .shown =
+            [how](Screen& screen) {
+                showMember(screen);
+                showPaid(screen, std::exchange(how->tuitionSlipMade, std::nullopt));
+            },
         .started = showLookedUp,
         .check = [](Screen& screen) -> Verdict {
             if (screen[classreg.regidno].trimmed().isEmpty())
@@ -373,11 +385,14 @@ RecordScreen registrations(const Opening& opening)
                 if (const auto row = tx.find(classreg.regidno, registration.header[classreg.regidno]))
                     stored = Document{*row};
             }
-            return storeRegistration(tx, registration, stored, *how);
+            const Verdict verdict = storeRegistration(tx, registration, stored, *how);
+            // Refused, it is undone with what it made.
+            if (verdict.refused())
+                how->tuitionSlipMade.reset();
+            return verdict;
         },
         .savesAsHeld = true,
         .remove = [](Screen&, Transaction& tx, Document& stored) { return removeRegistration(tx, stored); },
-        .finished = [](Screen& screen, const Document&, bool) { showPaid(screen); },
         .wording = Wording::OwnSave,
         .window = {.helpTopic = "CH03"},
     };

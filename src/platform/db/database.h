@@ -125,9 +125,15 @@ public:
 /// What to do when another workstation changed a column that this write changes too.
 enum class OnConflict { Overwrite, Fail };
 
+/// Sets a column to a value or, where `plus` names a number column of the same table, to what that column holds in
+/// the row as it stands when the statement runs, plus the value: a count raised so counts every other desk's raise.
 struct Assignment {
     ColumnRef column;
     Value value;
+    ColumnRef plus = {};
+
+    /// The number column raised where it stands by the step.
+    static Assignment raised(const NumberColumn& column, Decimal step) { return {column, step, column}; }
 };
 
 /// Holds the one writer lock from its construction. Unless it is committed, its end rolls everything back.

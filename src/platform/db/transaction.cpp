@@ -159,8 +159,8 @@ void Transaction::save(Row& row, OnConflict mode)
                 writer().writeRow(table, updateSql(connection_->dialect(), table, assignments, hasRowId(id)),
                                   [&table] { throwGone(table); });
         }
-        for (const auto& [column, value] : assignments)
-            row.set(*column, value);
+        for (const Assignment& assignment : assignments)
+            row.set(*assignment.column, assignment.value);
         row.markStored(id);
     });
 }
@@ -193,11 +193,13 @@ namespace {
 std::vector<Assignment> storedAssignments(const Table& table, const std::vector<Assignment>& assignments)
 {
     std::vector<Assignment> stored;
-    for (const auto& [column, value] : assignments) {
+    for (const auto& [column, value, plus] : assignments) {
         if (column->table() != &table)
             throw Error(QString("欄位 %1 不屬於這個資料表").arg(column->fullName()));
+        if (plus && (plus->table() != &table || !column->isNumber() || !plus->isNumber()))
+            throw Error(QString("欄位 %1 只能加上同一資料表的數字欄位").arg(column->fullName()));
         std::erase_if(stored, [same = column](const Assignment& earlier) { return earlier.column.is(*same); });
-        stored.push_back({column, column->stored(value)});
+        stored.push_back({column, column->stored(value), plus});
     }
     return stored;
 }

@@ -54,8 +54,8 @@ inline const std::vector<const Container*>& containers()
 inline Row rowOf(const Table& table, const std::vector<Assignment>& values)
 {
     Row row(table);
-    for (const auto& [column, value] : values)
-        row.set(*column, value);
+    for (const Assignment& given : values)
+        row.set(*given.column, given.value);
     return row;
 }
 

@@ -260,6 +260,43 @@ TEST_P(Writing, UpdatesAndDeletesOfOneShapeWriteEachByItsOwnValues)
     EXPECT_EQ(kept() - before, GetParam() == Engine::Sqlite ? 7 : 6);
 }
 
+TEST_P(Writing, ARaisedColumnCountsEveryDesksRaiseAndIsNeverTakenForAValue)
+{
+    add(fee, {{fee.member, "甲"}, {fee.amount, 10}});
+    add(fee, {{fee.member, "乙"}, {fee.amount, 20}});
+    const auto update = [](Database& desk, const Assignment& assignment, const QString& who) {
+        Transaction tx(desk);
+        const qint64 reached = tx.update(fee, {assignment}, fee.member == who);
+        tx.commit();
+        return reached;
+    };
+    const auto amountOf = [&](const QString& who) { return db.lookUp(fee.amount, fee.member == who); };
+    // Neither desk reads what it raises: each raise counts the other's.
+    EXPECT_EQ(update(db, Assignment::raised(fee.amount, 1), "甲"), 1);
+    EXPECT_EQ(update(other, Assignment::raised(fee.amount, 1), "甲"), 1);
+    EXPECT_EQ(amountOf("甲"), 12);
+    // A value of the same column under the same condition sets it, and a raise after it raises again: each statement
+    // is kept apart by its shape. A step with decimals, one taken back, and one sent without waiting for its count.
+    EXPECT_EQ(update(db, {fee.amount, 5}, "甲"), 1);
+    EXPECT_EQ(amountOf("甲"), 5);
+    update(db, Assignment::raised(fee.amount, 1), "甲");
+    update(db, Assignment::raised(fee.amount, Decimal::fromScaled(25, 2)), "乙");
+    update(other, Assignment::raised(fee.amount, -2), "乙");
+    {
+        Transaction tx(other);
+        tx.updateUncounted(fee, {Assignment::raised(fee.amount, 3)}, fee.member == "甲");
+        tx.commit();
+    }
+    EXPECT_EQ(amountOf("甲"), 9);
+    EXPECT_EQ(amountOf("乙"), Decimal::fromScaled(1825, 2));
+    EXPECT_EQ(update(db, Assignment::raised(fee.amount, 1), "丙"), 0);
+
+    // Only a number is raised, and only by a number of its own row.
+    Transaction tx(db);
+    EXPECT_THROW(tx.update(member, {{member.name, 1, member.name}}, member.code == "M1"), Error);
+    EXPECT_THROW(tx.update(member, {{member.visits, 1, fee.amount}}, member.code == "M1"), Error);
+}
+
 TEST_P(Writing, AnUpdateOfTheFirstRowOfEachKeyLeavesTheRowsAfterItAndOtherKeys)
 {
     // 甲 stands three times, the first of them after a 乙; 丙 is not sought, 丁 has no row.

@@ -13,8 +13,8 @@ Workstation::Workstation(const QString& folder) : site(folder, prompter, desktop
 Row Workstation::addRow(const Table& table, const std::vector<Assignment>& values)
 {
     Row row(table);
-    for (const auto& [column, value] : values)
-        row.set(*column, value);
+    for (const Assignment& given : values)
+        row.set(*given.column, given.value);
     Transaction tx(db);
     tx.save(row);
     tx.commit();

@@ -60,8 +60,8 @@ QString Sample::address()
 Row addRow(Transaction& tx, const Table& table, const std::vector<Assignment>& values)
 {
     Row row(table);
-    for (const auto& [column, value] : values)
-        row.set(*column, value);
+    for (const Assignment& given : values)
+        row.set(*given.column, given.value);
     tx.save(row);
     return row;
 }

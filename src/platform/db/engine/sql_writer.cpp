@@ -194,9 +194,13 @@ public:
     {
         QStringList settings;
         assigning_ = -1;
-        for (const auto& [column, value] : assignments) {
+        for (const auto& [column, value, plus] : assignments) {
             ++assigning_;
             slot_ = 0;
+            if (plus) {
+                settings << quotedName(column->name()) + " = " + quotedName(plus->name()) + " + " + bind(value);
+                continue;
+            }
             settings << quotedName(column->name()) + " = " + bindBare(value);
             if (dialect_.hasKeyColumn(*column)) {
                 const QString& text = value.as<QString>();
@@ -933,8 +937,9 @@ public:
         return condition(query.where) && condition(query.following.condition);
     }
 
-    /// An update's or a delete's: its table, each assigned column with whether the statement writes its sort key and
-    /// writes it as null (for a text of the ASCII range, whose own order is its key's), and its condition.
+    /// An update's or a delete's: its table, each assigned column with the column that it is added to, if any, and
+    /// the cast of what is added, or else whether the statement writes its sort key and writes it as null (for a text
+    /// of the ASCII range, whose own order is its key's), and its condition.
     bool addWrite(const Table& table, const std::vector<Assignment>& assignments, const Condition& where)
     {
         table_ = &table;
@@ -942,9 +947,16 @@ public:
         kept_.names << table.name() << table.container();
         scope_ = {&table};
         token(assignments.size());
-        for (const auto& [assigned, value] : assignments) {
+        for (const auto& [assigned, value, plus] : assignments) {
             if (!column(*assigned))
                 return false;
+            token(bool(plus));
+            if (plus) {
+                if (!column(*plus))
+                    return false;
+                kept_.names << dialect_.castFor(value);
+                continue;
+            }
             const bool keyed = dialect_.hasKeyColumn(*assigned);
             token(keyed);
             if (keyed)
