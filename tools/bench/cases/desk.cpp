@@ -902,6 +902,14 @@ void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes,
     }
 }
 
+void BareScreen::enableChecks(const QList<bool>& enabled)
+{
+    for (qsizetype check = 0; check < checks_.size() && check < enabled.size(); ++check) {
+        if (checks_[check]->isEnabled() != enabled[check])
+            checks_[check]->setEnabled(enabled[check]);
+    }
+}
+
 Repetition barePicker(const SitePlace& place, const PickerPlace& shown, const QStringList& heads, const QString& table,
                       const std::vector<const Column*>& columns, const std::vector<int>& characters)
 {

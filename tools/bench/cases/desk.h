@@ -296,6 +296,9 @@ public:
     /// it goes from editing to browsing and back: a list shorter than its widgets leaves the rest as they are, and
     /// only the widgets whose state changes are set, to be painted again with the next `show` or `step`.
     void enable(const QList<bool>& tools, const QList<bool>& typedBoxes = {}, const QList<bool>& buttons = {});
+    /// Which ticks, and then radio buttons, may be marked, as a screen enables its options while editing and not while
+    /// browsing: as `enable`, only those whose state changes are set.
+    void enableChecks(const QList<bool>& enabled);
     /// Before the first `show`, of a screen of a panel: it comes up over that window, already painted, as a screen
     /// that the workspace shows as a dialog, its panel in the frame at that place under a title of the caption, and
     /// the window's painting dimmed around it by a translucent fill, as the shade dims the screens under a dialog. Its

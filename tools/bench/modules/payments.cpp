@@ -119,13 +119,20 @@ QList<bool> paymentButtons(bool editing)
     return enabled;
 }
 
+/// The two ticks, which only show the invoice's state, and the three kinds of tax, which may be chosen only while a
+/// slip is edited.
+QList<bool> paymentChecks(bool editing)
+{
+    return {true, true, editing, editing, editing};
+}
+
 /// A five-line payment with its voucher by the engine's library alone. Before the clock, as the screen has them before
 /// its save: the member with the name and telephone on show, the five open lines with their items' names in the grid,
 /// the tender typed and spread, the window editing. In the clock, two bare commits: the payment with its number and
 /// its voucher's, its lines and what it pays off, then the voucher with its number; then the saved slip shown as the
 /// screen shows it, from what was written: the two numbers in their boxes, the lines' charge lines paid off and
-/// closed, and the window turned from editing to browsing, the bar's commands and the buttons enabled or disabled and
-/// the boxes made read-only.
+/// closed, and the window turned from editing to browsing, the bar's commands and the buttons enabled or disabled,
+/// the boxes made read-only and the kinds of tax disabled.
 Repetition bareSavePayment(const SitePlace& place)
 {
     const Decimals decimals = Workstation(place.folder).site.decimals();
@@ -204,6 +211,7 @@ Repetition bareSavePayment(const SitePlace& place)
         // The two ticks off, the tax added to the amounts.
         const QList<bool> checked{false, false, true, false, false};
         screen->enable(recordBar(true), paymentTyped(true), paymentButtons(true));
+        screen->enableChecks(paymentChecks(true));
         screen->show(head(number), {shown}, checked);
         paintChanges();
         return timed([&] {
@@ -237,6 +245,7 @@ Repetition bareSavePayment(const SitePlace& place)
             for (QStringList& line : shown)
                 line[6] = amount(0);
             screen->enable(recordBar(false), paymentTyped(false), paymentButtons(false));
+            screen->enableChecks(paymentChecks(false));
             // The head's boxes show what they showed before: only the lines' open amounts change.
             screen->refill({shown});
         });

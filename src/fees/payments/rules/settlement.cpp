@@ -131,9 +131,12 @@ ChargeLines ChargeLedger::linesNamedBy(const Row& paymentLine)
     const ChargeLineKey key = chargeKeyOf(paymentLine);
     if (!slips_.contains(key.tradeno))
         readAhead(QStringList{key.tradeno});
+    // Compared in place: a screen asks for each line's charge line at every refresh, over all the lines of its slip.
     ChargeLines named;
     for (Row& line : slips_.at(key.tradeno)) {
-        if (keyOfChargeLine(line) == key)
+        const Row& held = line;
+        if (held[chargei.exdate] == key.exdate && held[chargei.itemno] == key.itemno &&
+            held[chargei.tradeno] == key.tradeno)
             named.push_back(&line);
     }
     return named;
