@@ -286,6 +286,8 @@ void RecordEditor::goOnAfterSave(const Document& stored, bool wasNew)
         wasNew ? startNew() : startEdit();
     if (declared_.finished)
         declared_.finished(*this, stored, wasNew);
+    else if (!again)
+        settled();
 }
 
 /// Whether the new document as the save left it is what reading it back would give: written whole, by a save that

@@ -269,14 +269,23 @@ void Screen::act(const std::function<void()>& action)
     if (closed_)
         return;
     ++actions_;
+    ++actionsBegun_;
+    settled_ = false;
     attempt(action);
     if (actions_ == 1) {
         attempt([this] {
+            const bool focusMoves = wantedFocus_;
             applyWantedFocus();
-            refresh();
+            if (focusMoves || !std::exchange(settled_, false))
+                refresh();
         });
     }
     --actions_;
+}
+
+void Screen::settled()
+{
+    settled_ = actions_ > 0 && refreshedAfter_ == actionsBegun_;
 }
 
 bool Screen::forgetReadsIfWritten()
@@ -422,6 +431,7 @@ void Screen::refresh()
 {
     if (closed_)
         return;
+    refreshedAfter_ = actionsBegun_;
     for (std::size_t index = 0; index < refreshers_.size(); ++index)
         refreshers_[index]();
     readAhead();

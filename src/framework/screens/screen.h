@@ -197,6 +197,10 @@ public:
     /// Runs something the user started: a failure is shown, and the controls are brought up to date afterwards.
     void act(const std::function<void()>& action);
     void refresh();
+    /// Says that nothing that the action under way did since the screen's last refresh changed what it shows, so
+    /// that the action's end need not refresh it again: where no other action ran since that refresh and no move of
+    /// the focus waits.
+    void settled();
     /// Runs at each refresh.
     void onRefresh(std::function<void()> update) { refreshers_.push_back(std::move(update)); }
     /// Runs at each refresh and after each keystroke, so it must not ask the database.
@@ -344,6 +348,10 @@ private:
     bool followingFocus_ = false;
     QPointer<QWidget> caretAtEnd_;
     int actions_ = 0;
+    /// How many actions have begun, and how many had when the screen was last refreshed.
+    int actionsBegun_ = 0, refreshedAfter_ = -1;
+    /// Whether the action under way left the screen as its last refresh showed it.
+    bool settled_ = false;
     /// Whether what was read may be kept: not inside a write. What was read before the last write began is dropped.
     bool forgetReadsIfWritten();
 

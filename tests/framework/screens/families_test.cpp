@@ -16,6 +16,8 @@ const TextColumn remark{"remark", 60};
 QStringList pressedLines;
 /// The members for whom the page of lists read them.
 QStringList pageReads;
+/// How often a screen worked out the label that counts them.
+int labelsShown = 0;
 
 void addUp(Screen& screen)
 {
@@ -49,6 +51,22 @@ RecordScreen slip()
 }
 // clang-format on
 
+/// Staff whose label counts the refreshes; a finishing one shows something new once the closing question is answered.
+RecordScreen countedStaff(bool finishing)
+{
+    RecordScreen staff{
+        .master = sales.salesno,
+        .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}, Field{"電話", sales.tel},
+                     Label{[](Screen& screen) {
+                         ++labelsShown;
+                         return Value(screen[sales.salesname]);
+                     }}},
+    };
+    if (finishing)
+        staff.finished = [](Screen& screen, const Document&, bool) { screen[sales.tel] = "已存"; };
+    return staff;
+}
+
 Lookups slipLookups()
 {
     return {
@@ -74,6 +92,8 @@ void addScreens(Registry& registry)
                             .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}.chinese(),
                                          Field{"電話", sales.tel}}};
     });
+    registry.add("counted", [] { return countedStaff(false); });
+    registry.add("finishing", [] { return countedStaff(true); });
     registry.add("worded", [] {
         return RecordScreen{.master = sales.salesno,
                             .form = Form{Key{"代號", sales.salesno}},
@@ -245,6 +265,26 @@ TEST_P(Families, SlipByKeyboardAlone)
 
     alt(Qt::Key_D).answer("是否確定刪除", Answer::Yes);
     EXPECT_EQ(db.count(from(charge)) + db.count(from(chargei)), 0);
+}
+
+TEST_P(Families, ASavedRecordIsShownInOneRefreshUnlessAHookChangesItAfterTheQuestion)
+{
+    clerk.open("counted").press("新增").type("代號", "S1").type("姓名", "陳");
+    labelsShown = 0;
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_EQ(labelsShown, 1);
+    // Turned to browsing all the same.
+    EXPECT_FALSE(clerk.isUsable("姓名"));
+    EXPECT_FALSE(clerk.isUsable("存檔"));
+    EXPECT_TRUE(clerk.isUsable("新增"));
+    // Going on takes another refresh, for the new record.
+    clerk.press("新增").type("代號", "S2").press("存檔").answer("存檔完畢", Answer::Yes);
+    EXPECT_TRUE(clerk.isUsable("姓名"));
+    EXPECT_EQ(clerk.text("代號"), "");
+
+    clerk.open("finishing").press("新增").type("代號", "S3").press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_EQ(clerk.text("電話"), "已存");
+    EXPECT_THAT(stored(sales.salesno, {sales.salesno}), ElementsAre("S1", "S2", "S3"));
 }
 
 TEST_P(Families, WhatIsTypedReplacesWhatTheCaretComesTo)

@@ -496,9 +496,11 @@ double saveRegistration(Desk& desk, int repetition)
         (*db.first(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}).offset(repetition)))[ctm.ctmno];
     clerk.open("classreg").press("新增").type("會員代號", member).type("班別代號", sclassno);
     clerk.press("代班別資料");
+    // Sought before the clock, as the clerk's hand is on it already.
+    QAbstractButton& save = clerk.button("存檔");
     // Until the saved record is painted, which it is while the closing question waits.
     const double ms = timed([&] {
-        clerk.press("存檔");
+        clerk.press(save);
         clerk.answer("是否繼續", Answer::No);
     });
     desk.closeScreen();

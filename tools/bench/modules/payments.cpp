@@ -54,9 +54,11 @@ double savePayment(Desk& desk, int repetition)
     clerk.type("本次收現", "7500").press("沖繳費單");
     if (clerk.column("目前未收").size() != 5)
         throw Error("The payment has the lines " + clerk.column("目前未收").join(" "));
+    // Sought before the clock, as the clerk's hand is on it already.
+    QAbstractButton& save = clerk.button("存檔");
     // Until the saved record is painted, which it is while the closing question waits.
     const double ms = timed([&] {
-        clerk.press("存檔");
+        clerk.press(save);
         clerk.answer("是否繼續", Answer::No);
     });
     desk.closeScreen();

@@ -400,8 +400,10 @@ double collectHundred(Desk& desk, int count, int repetition)
     Clerk& clerk = desk.clerk;
     clerk.open("tickback").press("新增").press("整批建立");
     clerk.type("起始號碼", uncollectedTicket(count, 100 * repetition)).type("數　　量", "100").press("產生");
+    // Sought before the clock, as the clerk's hand is on it already.
+    QAbstractButton& save = clerk.button("存檔");
     const double ms = timed([&] {
-        clerk.press("存檔");
+        clerk.press(save);
         clerk.answer("是否繼續", Answer::No);
     });
     if (clerk.column("票券號碼").size() != 100)
