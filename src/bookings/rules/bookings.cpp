@@ -11,7 +11,6 @@ namespace {
 
 Rows withTimes(Rows rows)
 {
-    rows.addColumns({boardTimes});
     for (Row& row : rows)
         row[boardTimes] = slotTimes(row);
     return rows;
@@ -21,12 +20,17 @@ Rows withTimes(Rows rows)
 
 Query boardQuery(const Condition& which)
 {
+    // What the board lists and orders by, and the key that a check-in reads the booking again by, with room for the
+    // slot's times.
     return from(boclass)
+        .select({boclass.tradeno, boclass.bodate, boclass.ctmno, boclass.tsecno, boclass.schjno, boclass.tsalesno,
+                 boclass.goodno})
         .lookUp({schjob.schjname}, schjob.schjno == boclass.schjno)
         .lookUp({timesec.begsec, timesec.endsec}, timesec.tsecno == boclass.tsecno)
         .lookUp({ctm.ctmname}, ctm.ctmno == boclass.ctmno)
         .lookUp({sales.salesname}, sales.salesno == boclass.tsalesno)
         .lookUp({goods.goodname}, goods.goodno == boclass.goodno)
+        .with({boardTimes})
         .where(which);
 }
 
