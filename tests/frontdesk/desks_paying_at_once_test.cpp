@@ -106,7 +106,9 @@ TEST_P(DesksPayingAtOnce, AConsoleBesideABatchSettlementCreditsTheLinesOnce)
     EXPECT_EQ(column(there, "金額"), "1,050 2,100");
     selectAllAtConsole(here);
     here.press("ok").acknowledge("繳費作業完成");
+    const QString next = peekNumber(site, numbering::payment());
     there.press("savebtn").acknowledge(paidElsewhere);
+    EXPECT_EQ(peekNumber(site, numbering::payment()), next) << "the refused run leaves the numbers as they were";
     EXPECT_EQ(column(there, "金額"), "1,050 2,100");
     EXPECT_EQ(paid(), "1050* 2100*");
     EXPECT_EQ(db.count(from(paycharge)), 1);
