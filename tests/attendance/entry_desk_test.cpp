@@ -1,5 +1,6 @@
 #include "attendance/rules/entry_desk.h"
 #include "attendance/screens/attendance_screens.h"
+#include "framework/library/numbering.h"
 #include "members/screens/members_screens.h"
 
 #include "schema/schema.h"
@@ -153,13 +154,18 @@ TEST_P(EntryDesk, AddsAnUnknownMemberWithTheGroupsRequisition)
     clerk.type("會員代號/卡號", "N77").answer("無此會員資料,是否即時新增?", Answer::Yes);
     EXPECT_EQ(clerk.screenId(), "newmeb");
     EXPECT_EQ(clerk.text("會員代號"), "N77");
-    clerk.type("會員名稱", "張新").choose("性別", "女").type("組別", "G1").press("存檔");
+    // A code that is taken is refused inside the save, and leaves the requisition's number to the next save.
+    const QString requisition = peekNumber(site, numbering::requisition());
+    clerk.type("會員代號", "A01").type("會員名稱", "張新").choose("性別", "女").type("組別", "G1");
+    clerk.press("存檔").acknowledge("此編號已存在檔內");
+    clerk.type("會員代號", "N77").press("存檔");
     EXPECT_EQ(clerk.screenId(), "bchkinout");
     const Row member = db.first(from(ctm).where(ctm.ctmno == "N77")).value();
     EXPECT_EQ(member[ctm.sex], 2);
     EXPECT_EQ(member[ctm.groupno], "G1");
     EXPECT_EQ(db.count(from(ctmgpitem).where(ctmgpitem.ctmno == "N77")), 1);
     EXPECT_EQ(db.lookUp(gpreq.amount, gpreq.ctmno == "N77"), Decimal(100));
+    EXPECT_EQ(db.lookUp(gpreq.tradeno, gpreq.ctmno == "N77"), requisition);
     EXPECT_EQ(printed.outputs.size(), 1u);
     EXPECT_EQ(clerk.text("會員名稱"), "張新");
 }

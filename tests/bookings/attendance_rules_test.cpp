@@ -41,9 +41,9 @@ protected:
         if (document.header.isNew())
             document.header[inclass.tradeno] = *takeNumber(site, numbering::bookedAttendance());
         tidyLines(document, attendanceDetails());
-        if (const Verdict numbered = numberChargeSlip(site, document); numbered.refused())
-            return numbered;
         Transaction tx(db);
+        if (const Verdict numbered = numberChargeSlip(tx, site, document); numbered.refused())
+            return numbered;
         if (const Verdict stored = storeAttendance(tx, document, collections); stored.refused())
             return stored;
         tx.commit();

@@ -2,6 +2,7 @@
 #include "bookings/screens/bookings_screens.h"
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/payments/screens/payments_screens.h"
+#include "framework/library/numbering.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "platform/core/paths.h"
@@ -243,8 +244,11 @@ TEST_P(BookingScreens, TwoDesksCheckingInOneBookingStoreOneAttendanceAndOneSlip)
     const auto attendance = db.first(from(inclass));
     ASSERT_TRUE(attendance);
 
-    // The first desk's save finds the booking attended and stores nothing.
+    // The first desk's save finds the booking attended and stores nothing, the numbering as it was.
+    const QStringList next{peekNumber(site, numbering::bookedAttendance()), peekNumber(site, numbering::charge())};
     clerk.press("存檔").acknowledge("此會員已報到");
+    EXPECT_EQ(QStringList({peekNumber(site, numbering::bookedAttendance()), peekNumber(site, numbering::charge())}),
+              next);
     EXPECT_EQ(db.count(from(inclass)), 1);
     EXPECT_EQ(db.count(from(charge)), 1);
     EXPECT_EQ(db.lookUp(chargei.amount, chargei.tradeno == (*attendance)[inclass.gtradeno]), Decimal(800));

@@ -4,6 +4,7 @@
 #include "fees/charges/screens/charges_screens.h"
 #include "fees/payments/payment_fixture.h"
 #include "fees/payments/screens/payments_screens.h"
+#include "framework/library/numbering.h"
 #include "frontdesk/screens/frontdesk_screens.h"
 #include "support/clerk/clerk.h"
 #include "support/money/money_checks.h"
@@ -51,7 +52,9 @@ TEST_P(DesksPayingAtOnce, TwoConsolesSelectingAllCreditTheLinesOnce)
     selectAllAtConsole(here);
     selectAllAtConsole(there);
     here.press("ok").acknowledge("繳費作業完成");
+    const QString next = peekNumber(site, numbering::payment());
     there.press("ok").acknowledge(paidElsewhere);
+    EXPECT_EQ(peekNumber(site, numbering::payment()), next) << "the refusal leaves the number to the next payment";
     // The panel stays as it was, and the lines show what they have open now.
     EXPECT_EQ(there.text("現　　金"), "3,150");
     EXPECT_EQ(column(there, "目前未收"), "0 0");
@@ -103,7 +106,9 @@ TEST_P(DesksPayingAtOnce, AConsoleBesideABatchSettlementCreditsTheLinesOnce)
     EXPECT_EQ(column(there, "金額"), "1,050 2,100");
     selectAllAtConsole(here);
     here.press("ok").acknowledge("繳費作業完成");
+    const QString next = peekNumber(site, numbering::payment());
     there.press("savebtn").acknowledge(paidElsewhere);
+    EXPECT_EQ(peekNumber(site, numbering::payment()), next) << "the refused run leaves the numbers as they were";
     EXPECT_EQ(column(there, "金額"), "1,050 2,100");
     EXPECT_EQ(paid(), "1050* 2100*");
     EXPECT_EQ(db.count(from(paycharge)), 1);

@@ -1,3 +1,4 @@
+#include "framework/library/numbering.h"
 #include "requisition/rules/open_lines.h"
 
 #include "requisition_desk.h"
@@ -108,7 +109,9 @@ TEST_P(PickingDialogs, TheFrontDeskHandsOutTheTickedLinesOnce)
     EXPECT_THAT(clerk.column("申請單號"), ElementsAre("R00002"));
     const auto other = otherWorkstation();
     ASSERT_FALSE(pickAtDesk(other->site, "A01", listOpenLines(other->db, {.member = "A01"})).refused());
+    const QString next = peekNumber(site, numbering::picking());
     clerk.press("領取").acknowledge("已被其他櫃檯異動");
+    EXPECT_EQ(peekNumber(site, numbering::picking()), next) << "the refusal leaves the number to the next slip";
     EXPECT_THAT(clerk.column("申請單號"), ElementsAre());
     clerk.press("領取").acknowledge("無任何可領取明細");
     EXPECT_EQ(pickedOf("R00002", 1), 2);

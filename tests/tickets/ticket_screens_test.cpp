@@ -91,7 +91,7 @@ TEST_P(TicketScreens, ACollectionByScanAndBatchStampsItsTicketsAndReleasesThemOn
     EXPECT_TRUE(db.rows(from(tbitem)).empty());
 }
 
-TEST_P(TicketScreens, ACollectionRefusedAfterItsNumberLeavesTheNumberUsedAndTheNextSaveTakesTheFollowingOne)
+TEST_P(TicketScreens, ACollectionRefusedInItsSaveLeavesTheNumberForTheNextSave)
 {
     site.settings().set(setting::collectExpiredTickets, true);
     {
@@ -101,22 +101,22 @@ TEST_P(TicketScreens, ACollectionRefusedAfterItsNumberLeavesTheNumberUsedAndTheN
     }
     clerk.open("tickback").press("新增").press("刷條碼");
     clerk.type("條碼編號", "A001").type("條碼編號", "A002").press("結束");
-    // The warning comes before the number is taken; meanwhile another desk collects A002, which the save then finds
-    // under the writer lock, after the number.
+    // The warning comes before the save's transaction; meanwhile another desk collects A002, which the save then
+    // finds under the writer lock, after the number, which the refusal gives back.
     clerk.press("存檔");
     addRow(tbitem, {{tbitem.tbackno, "Z00001"}, {tbitem.tnum, "A002"}, {tbitem.ticketno, "T1"}});
     clerk.acknowledge("A001超過有效日期").acknowledge("「A002」已重覆回收");
     EXPECT_TRUE(db.rows(from(tickback)).empty());
-    EXPECT_THAT(stored(from(mqseqno), {mqseqno.tbseqno}), ElementsAre("X00001"));
+    EXPECT_EQ(db.lookUp(mqseqno.tbseqno, {}), "");
     EXPECT_EQ(stamps()[0], "A001||");
 
     clerk.goToCell(1, "票券號碼").key(Qt::Key_Delete, Qt::ControlModifier);
     clerk.press("存檔").acknowledge("A001超過有效日期").answer("存檔完成,是否繼續", Answer::No);
-    EXPECT_EQ(clerk.text("回收單號"), "X00002");
-    EXPECT_THAT(stored(from(mqseqno), {mqseqno.tbseqno}), ElementsAre("X00002"));
+    EXPECT_EQ(clerk.text("回收單號"), "X00001");
+    EXPECT_THAT(stored(from(mqseqno), {mqseqno.tbseqno}), ElementsAre("X00001"));
     EXPECT_THAT(stored(from(tbitem).orderBy({tbitem.tbackno}), {tbitem.tbackno, tbitem.tnum}),
-                ElementsAre("X00002|A001", "Z00001|A002"));
-    EXPECT_EQ(stamps()[0], "A001|X00002|2026-03-16");
+                ElementsAre("X00001|A001", "Z00001|A002"));
+    EXPECT_EQ(stamps()[0], "A001|X00001|2026-03-16");
 }
 
 TEST_P(TicketScreens, ACollectionSavedAfterAnotherDeskStoredTheCountersNextNumberTakesTheOneAfter)

@@ -84,13 +84,6 @@ Outcome<QString> addMemberAtDesk(Site& site, const QuickMember& wanted)
     const QString group = wanted.group.trimmed();
     const Rows goods = group.isEmpty() ? Rows(ctmgpitemg) : groupGoods(site.db(), group);
     const bool requests = site.settings()[setting::requisitionModule] && !goods.empty();
-    QString requisition;
-    if (requests) {
-        const auto number = takeNumber(site, numbering::requisition());
-        if (number.refused())
-            return number;
-        requisition = *number;
-    }
     Transaction tx(site.db());
     Document member = newMember(tx, site.today());
     member.header[ctm.ctmno] = wanted.code.trimmed();
@@ -102,14 +95,19 @@ Outcome<QString> addMemberAtDesk(Site& site, const QuickMember& wanted)
         return code;
     if (!group.isEmpty())
         tx.insert(groupMember(site, tx, group, *code, site.clock().now()));
-    if (requests)
+    if (requests) {
+        // Taken once the member is sure to be stored, so that a refused one leaves it to the next.
+        const auto requisition = takeNumber(tx, site, numbering::requisition());
+        if (requisition.refused())
+            return requisition;
         addGroupRequisition(tx,
-                            {.number = requisition,
+                            {.number = *requisition,
                              .member = *code,
                              .group = group,
                              .items = goods,
                              .amountDecimals = site.decimals().amount},
                             site.today());
+    }
     tx.commit();
     return code;
 }

@@ -38,8 +38,8 @@ Rows attendanceCollectable(const Reader& db, const Settings& settings, const std
     return tickets;
 }
 
-Outcome<int> collectForAttendance(const Site& site, const CollectionFor& of, const QString& number,
-                                  const std::vector<TicketRef>& entries)
+Outcome<Collected> collectForAttendance(const Site& site, const CollectionFor& of, const QString& number,
+                                        const std::vector<TicketRef>& entries)
 {
     Transaction tx(site.db());
     const Rows tickets = attendanceCollectable(tx, site.settings(), entries, site.today());
@@ -55,12 +55,15 @@ Outcome<int> collectForAttendance(const Site& site, const CollectionFor& of, con
                                                   });
     collection.header[tickback.tbackno] = number;
     collection.header[tickback.intradeno] = cutToWidth(of.attendance, tickback.intradeno.width());
+    if (const Verdict numbered = numberCollection(tx, site, collection); numbered.refused())
+        return numbered.refusal();
     if (const Verdict saved = saveCollection(tx, site, collection); saved.refused())
         return saved.refusal();
+    const QString stored = collection.header[tickback.tbackno];
     if (of.quantity)
-        tx.update(tickback, {{tickback.tqty, *of.quantity}}, tickback.tbackno == number);
+        tx.update(tickback, {{tickback.tqty, *of.quantity}}, tickback.tbackno == stored);
     tx.commit();
-    return int(collection[tbitem].size());
+    return Collected{stored, int(collection[tbitem].size())};
 }
 
 } // namespace kesta

@@ -33,9 +33,15 @@ struct CollectionFor {
     std::optional<Decimal> quantity = {};
 };
 
-/// Stores the collection under that number through the collection rules: one line for each entry that is still to
-/// be collected under the writer lock. Returns how many tickets it took.
-Outcome<int> collectForAttendance(const Site& site, const CollectionFor& of, const QString& number,
-                                  const std::vector<TicketRef>& entries);
+struct Collected {
+    QString number;
+    int tickets;
+};
+
+/// Stores the collection through the collection rules, under the number typed or, where it is "", under the series'
+/// next, taken in the save's transaction: one line for each entry that is still to be collected under the writer lock.
+/// Returns its number and how many tickets it took.
+Outcome<Collected> collectForAttendance(const Site& site, const CollectionFor& of, const QString& number,
+                                        const std::vector<TicketRef>& entries);
 
 } // namespace kesta

@@ -127,11 +127,11 @@ Verdict checkAttendanceNumbering(const Site& site)
     return {};
 }
 
-Verdict numberChargeSlip(const Site& site, Document& attendance)
+Verdict numberChargeSlip(Transaction& tx, const Site& site, Document& attendance)
 {
     if (!attendance.header[inclass.gtradeno].trimmed().isEmpty() || !hasChargedLine(attendance))
         return {};
-    const Outcome<QString> number = takeNumber(site, numbering::charge());
+    const Outcome<QString> number = takeNumber(tx, site, numbering::charge());
     if (number.refused())
         return number.refusal();
     attendance.header[inclass.gtradeno] = *number;
@@ -227,9 +227,6 @@ Outcome<CheckoutResult> payAttendance(const Site& site, const QString& attendanc
     if (header[paycharge.totpay] <= Decimal())
         return Refusal{"S 請輸入收款金額"};
 
-    const Outcome<QString> number = takeNumber(site, numbering::payment());
-    if (number.refused())
-        return number.refusal();
     Transaction tx(site.db());
     // Read again under the writer lock: the payment screen or another till may have paid a line meanwhile.
     const Decimal unpaid = unpaidOfAttendance(tx, *attendance);
@@ -240,6 +237,9 @@ Outcome<CheckoutResult> payAttendance(const Site& site, const QString& attendanc
     const Outcome<Decimal> change = giveChangeFromCash(slip.header, unpaid);
     if (change.refused())
         return change.refusal();
+    const Outcome<QString> number = takeNumber(tx, site, numbering::payment());
+    if (number.refused())
+        return number.refusal();
     slip.header[paycharge.cashino] = *number;
     slip.header[paycharge.ctmno] = (*attendance)[inclass.ctmno];
     slip.header[paycharge.taxmark] = int(defaultTaxKind(site.settings()));

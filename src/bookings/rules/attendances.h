@@ -17,9 +17,9 @@ const Details& attendanceDetails();
 /// Where charge numbers are typed, no attendance can be saved.
 Verdict checkAttendanceNumbering(const Site& site);
 
-/// Before the save's transaction: an attendance that has a charged line and no slip yet takes a charge number, which
-/// stays used if the save then fails.
-Verdict numberChargeSlip(const Site& site, Document& attendance);
+/// In the save's transaction: an attendance that has a charged line and no slip yet takes a charge number, given back
+/// when the save refuses.
+Verdict numberChargeSlip(Transaction& tx, const Site& site, Document& attendance);
 
 /// The attendance's part of its save, in place of writing it: its charge slip brought in line with the charged lines,
 /// the paid amounts mirrored onto the fee lines, the header and lines written, the booking marked attended (and one

@@ -93,7 +93,8 @@ Outcome<QString> storeQuickBooking(const Site& site, const Row& inputs)
         return numbering.refusal();
     if (const auto missing = missingQuickBookingInput(inputs))
         return missing->refusal;
-    const Outcome<QString> number = takeNumber(site, numbering::booking());
+    Transaction tx(site.db());
+    const Outcome<QString> number = takeNumber(tx, site, numbering::booking());
     if (number.refused())
         return number.refusal();
     Row booking(boclass);
@@ -104,7 +105,6 @@ Outcome<QString> storeQuickBooking(const Site& site, const Row& inputs)
     booking[boclass.tradeno] = *number;
     booking[boclass.datadate] = site.today();
     booking[boclass.dtime] = site.clock().now().toString("HH:mm");
-    Transaction tx(site.db());
     tx.save(booking);
     tx.commit();
     return *number;

@@ -222,8 +222,9 @@ RecordScreen attendanceEntry(const Opening&)
                 return Refusal{"X 建檔日期未輸入"};
             return checkAttendanceNumbering(screen.site());
         },
-        .prepare = [](Screen& screen, Document& attendance) { return numberChargeSlip(screen.site(), attendance); },
-        .save = [unsaved](Screen&, Transaction& tx, Document& attendance) {
+        .save = [unsaved](Screen& screen, Transaction& tx, Document& attendance) {
+            if (const Verdict numbered = numberChargeSlip(tx, screen.site(), attendance); numbered.refused())
+                return numbered;
             return storeAttendance(tx, attendance, unsaved->collections);
         },
         .remove = [](Screen&, Transaction& tx, Document& stored) { return eraseAttendance(tx, stored); },

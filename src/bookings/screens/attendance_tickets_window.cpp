@@ -88,14 +88,11 @@ void enter(Screen& screen, Entries& entries)
     screen.focus(entered);
 }
 
+/// The number typed for the collection, or "" where the series gives it in the save.
 std::optional<QString> collectionNumber(Screen& screen)
 {
-    if (isAutomatic(screen.site(), numbering::ticketCollection())) {
-        const auto number = takeNumber(screen.site(), numbering::ticketCollection());
-        if (number.refused())
-            return void(screen.msgbox(number.refusal().message)), std::nullopt;
-        return *number;
-    }
+    if (isAutomatic(screen.site(), numbering::ticketCollection()))
+        return QString();
     const auto typed = screen.open("gettbackno");
     if (!typed || typed->key.trimmed().isEmpty())
         return void(screen.msgbox("S 請輸入回收單號")), std::nullopt;
@@ -147,15 +144,15 @@ Dialog attendanceTickets(const Opening& opening)
                                 ? std::nullopt
                                 : std::optional<Decimal>(screen[quantity]),
             };
-            Outcome<int> taken = Refusal{""};
+            Outcome<Collected> taken = Refusal{""};
             const bool written = tryToSave(screen, [&] { taken = collectForAttendance(screen.site(), of, *number, tickets); });
             if (!written)
                 return Refusal{"S 存檔失敗，請重新動作"};
             if (taken.refused())
                 return taken.refusal();
             screen.msgbox("S 存檔完成");
-            screen.result().key = *number;
-            screen.result().more = *taken;
+            screen.result().key = taken->number;
+            screen.result().more = taken->tickets;
             return {};
         },
         .okCaption = "確   定",

@@ -124,7 +124,7 @@ void storeBooking(Screen& screen)
     try {
         stored = !storeQuickBooking(screen.site(), inputs).refused();
     } catch (const Error&) {
-        // Rolled back; the number taken stays used.
+        // Rolled back, with the number that it took.
         stored = false;
     }
     screen.msgbox(stored ? QString("S 存檔成功。") : QString("S 存檔失敗。"));

@@ -21,7 +21,7 @@ struct RegistrationSave {
     int decimals = 2;
     /// Whether the fees go onto charge slips at this save.
     bool transfers = false;
-    /// Taken beforehand, as many as `chargeSlipsNeeded` says; they stay used when the save fails.
+    /// As many as `chargeSlipsNeeded` says, taken in the save's transaction by the screens.
     QStringList chargeNumbers = {};
     /// Handed back: the tuition slip that the save made, with what it holds paid as written.
     std::optional<std::pair<QString, Decimal>> tuitionSlipMade = {};

@@ -109,11 +109,11 @@ Verdict confirm(Screen& screen, const Registrations& list)
     if (const Verdict verdict = checkDeskRollCall(screen.site(), desk, chosen && (*chosen)[chkmk] == 1);
         verdict.refused())
         return verdict;
-    const auto number = takeNumber(screen.site(), numbering::rollCall());
-    if (number.refused())
-        return number.refusal();
     try {
         Transaction tx(screen.db());
+        const auto number = takeNumber(tx, screen.site(), numbering::rollCall());
+        if (number.refused())
+            return number.refusal();
         if (const Verdict verdict = storeDeskRollCall(tx, screen.settings(), desk, *number); verdict.refused())
             return verdict;
         tx.commit();

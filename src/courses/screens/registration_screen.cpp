@@ -149,14 +149,16 @@ void transferByHand(Screen& screen)
         return;
     Document registration = readDocument(screen.db(), *stored, registrationDetails());
     RegistrationSave how{.today = screen.site().today(), .decimals = decimalsOf(screen), .transfers = true};
-    const auto numbers = takeChargeNumbers(screen.site(), registration);
-    if (numbers.refused())
-        return void(screen.msgbox(numbers.message()));
-    how.chargeNumbers = *numbers;
     Verdict verdict;
     try {
+        // The slips' numbers are taken in the transfer's transaction, so that a refused transfer leaves them.
         Transaction tx(screen.db());
-        verdict = transferRegistration(tx, registration, how);
+        if (const auto numbers = takeChargeNumbers(tx, screen.site(), registration); numbers.refused()) {
+            verdict = numbers.refusal();
+        } else {
+            how.chargeNumbers = *numbers;
+            verdict = transferRegistration(tx, registration, how);
+        }
         if (!verdict.refused())
             tx.commit();
     } catch (const Error& error) {

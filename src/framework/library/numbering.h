@@ -1,7 +1,8 @@
 #pragma once
 
-// Document numbers. A screen peeks when a document is begun and takes when it is saved. A taken number stays used, a
-// number that a document already has is skipped, and a series that has run out is refused rather than repeated.
+// Document numbers. A screen peeks when a document is begun and takes when it is saved, in the save's transaction, so
+// that a save that refuses leaves the number to the next. A number taken and committed stays used, a number that a
+// document already has is skipped, and a series that has run out is refused rather than repeated.
 
 #include "framework/library/setting_catalogue.h"
 #include "platform/db/database.h"
@@ -46,7 +47,8 @@ bool isAutomatic(const Site& site, const Numbering& numbering);
 
 /// The number that would be taken now; nothing is reserved. "" when the series has run out.
 QString peekNumber(const Site& site, const Numbering& numbering, Date date = {});
-/// In a transaction of its own, so that the number stays used even if the save then fails.
+/// In a transaction of its own, so that the number stays used whatever follows: for a stop that comes after the number,
+/// and for the batch runs.
 Outcome<QString> takeNumber(const Site& site, const Numbering& numbering, Date date = {});
 Outcome<QStringList> takeNumbers(const Site& site, const Numbering& numbering, Date date, int count);
 /// Inside the caller's transaction, and undone with it.

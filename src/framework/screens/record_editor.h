@@ -16,6 +16,7 @@ public:
     void reload();
     /// Reads the record's deferred lines of that table, or all of them, if they are not read yet.
     void readLines(const Table* table = nullptr);
+    void useUpNumber() override;
 
 private:
     enum class Position { Unknown, First, Last };

@@ -164,18 +164,22 @@ void RecordEditor::save()
     goOnAfterSave(*document, wasNew);
 }
 
+void RecordEditor::useUpNumber()
+{
+    if (!isNew() || !numbersItself())
+        return;
+    // A series that has run out has nothing to use up; the next save says so.
+    static_cast<void>(takeNumber(site(), *declared_.number, numberDate()));
+    set(keyColumn(), peekNumber(site(), *declared_.number, numberDate()));
+    refresh();
+}
+
 Outcome<Document> RecordEditor::preparedDocument()
 {
     // A save writes the document whole, lists out of sight included.
     readLines();
     if (const Verdict verdict = declared_.check ? declared_.check(*this, record()) : Verdict(); verdict.refused())
         return verdict.refusal();
-    if (isNew() && numbersItself() && !declared_.numberInSave) {
-        const auto number = takeNumber(site(), *declared_.number, numberDate());
-        if (number.refused())
-            return number.refusal();
-        set(keyColumn(), *number);
-    }
     Document copy = document();
     tidyLines(copy, declared_.details);
     if (const Verdict verdict = declared_.prepare ? declared_.prepare(*this, copy) : Verdict(); verdict.refused())
@@ -205,18 +209,13 @@ Verdict RecordEditor::checkKey(const Reader& reader, const Row& header) const
 Verdict RecordEditor::store(Document& document)
 {
     std::optional<QString> taken;
-    // A number taken in the save stays used when the save fails, as one taken apart would.
-    const auto keepTaken = [&] {
+    // A refusal gives the number back with the rest of the transaction, so the next save takes it. A save that fails
+    // keeps it used, and the series has a gap there.
+    try {
+        return storeOnce(document, taken);
+    } catch (...) {
         if (taken)
             keepNumberUsed(site(), *declared_.number, *taken, numberDate());
-    };
-    try {
-        const Verdict verdict = storeOnce(document, taken);
-        if (verdict.refused())
-            keepTaken();
-        return verdict;
-    } catch (...) {
-        keepTaken();
         throw;
     }
 }
@@ -226,7 +225,7 @@ Verdict RecordEditor::storeOnce(Document& document, std::optional<QString>& take
     Transaction tx(db());
     // A number taken here, under the writer lock, is one that no stored record of the key's table holds.
     bool keyIsFree = false;
-    if (document.header.isNew() && declared_.numberInSave && numbersItself()) {
+    if (document.header.isNew() && numbersItself()) {
         const auto number = takeNumber(tx, site(), *declared_.number, numberDate());
         if (number.refused())
             return number.refusal();

@@ -42,10 +42,11 @@ enum class Wording { CommandBar, OwnSave };
 ///
 /// A save runs these steps, and a refusal at any of them keeps what was typed:
 ///  1. the field being edited is finished, and `check` runs;
-///  2. where `prepare` needs it (`numberInSave` false), a new record takes its number in a transaction of its own;
-///  3. on a copy of the document, empty lines are dropped and the rest stamped and numbered; `prepare` runs;
-///  4. in one transaction a new record takes its number, or else the key is tested again, and `save` writes the copy;
-///  5. `saved` runs, the user is asked whether to go on, and `finished` runs.
+///  2. on a copy of the document, empty lines are dropped and the rest stamped and numbered; `prepare` runs;
+///  3. in one transaction a new record takes its number, or else the key is tested again, and `save` writes the copy;
+///  4. `saved` runs, the user is asked whether to go on, and `finished` runs.
+/// A refusal leaves the numbering as it was, unless a hook has used the number up (`Screen::useUpNumber`); a save that
+/// fails once the number is taken keeps it used.
 struct RecordScreen {
     using Step = std::function<Verdict(Screen&, Document&)>;
     /// Must not ask the user anything: the transaction is open.
@@ -64,10 +65,6 @@ struct RecordScreen {
     std::optional<Numbering> number;
     /// The document's date, for numbers that go by day or month.
     ColumnRef numberDate;
-    /// A new record takes its number inside the save's transaction, after `prepare`, so that a save commits once;
-    /// false for a screen whose `prepare` needs the number. A save that fails after it still leaves the number used,
-    /// as a number taken apart is.
-    bool numberInSave = true;
     Finder search;
     Finder browse;
     /// Gives the bar its print button; see `printWith`.

@@ -167,6 +167,9 @@ public:
             focus(outcome.refusal().box);
         return site().prompter().refuses(outcome);
     }
+    /// For a save's hook that stops where the document's rules have its number taken already: the number that the
+    /// save would have taken is used up, and the screen shows the next. Nothing on a screen that numbers no new record.
+    virtual void useUpNumber() {}
     /// Opens another screen and waits for it.
     std::optional<Result> open(const QString& id, Arguments arguments = {});
     /// The key chosen there; nothing if it was quit or found none.

@@ -604,11 +604,12 @@ Outcome<QString> payChargeLines(Site& site, const ChargeLinePayment& payment)
         return verdict.refusal();
     if (!isAutomatic(site, numbering::payment()))
         return Refusal{"S繳費單號不可為自定"};
-    const auto number = takeNumber(site, numbering::payment(), site.clock().today());
+    // Taken in the save's transaction, so that a refused save leaves the number to the next.
+    Transaction tx(site.db());
+    const auto number = takeNumber(tx, site, numbering::payment(), site.clock().today());
     if (number.refused())
         return number.refusal();
     Document slip = paymentSlip(site, *number, payment);
-    Transaction tx(site.db());
     const PaymentOptions options{.tax = TaxRule::AsGiven,
                                  .marks = {.closing = SettlementMarks::Closing::WhenPaid, .ownLineFirst = true},
                                  .posting = Posting::Never};

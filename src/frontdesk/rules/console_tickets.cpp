@@ -59,11 +59,7 @@ Outcome<QString> collectTypedTicket(Site& site, const QString& typed)
     if (!(*ticket)[tpubitem.backdate].isEmpty())
         return Refusal{"S此票券已回收!"};
 
-    const Outcome<QString> taken = takeNumber(site, numbering::ticketCollection(), site.today());
-    if (taken.refused())
-        return taken.refusal();
     Document collection = newCollection(site.today());
-    collection.header[tickback.tbackno] = *taken;
     collection.header[tickback.salesno] = collector(site);
     Row& line = appendTicketLine(collection, collectionKind(), tickback.imaxno);
     line[tbitem.tnum] = (*ticket)[tpubitem.tnum];
@@ -77,13 +73,17 @@ Outcome<QString> collectTypedTicket(Site& site, const QString& typed)
         const std::optional<Row> now = findTicketByNumber(tx, number);
         if (!now || !(*now)[tpubitem.backdate].isEmpty())
             return Refusal{"S此票券已回收!"};
+        const Outcome<QString> taken = takeNumber(tx, site, numbering::ticketCollection(), site.today());
+        if (taken.refused())
+            return taken.refusal();
+        collection.header[tickback.tbackno] = *taken;
         if (const Verdict saved = saveCollection(tx, site, collection); saved.refused())
             return saved.refusal();
         tx.commit();
+        return *taken;
     } catch (const WriteError&) {
         return Refusal{"S 存檔失敗，請重新動作"};
     }
-    return *taken;
 }
 
 namespace {
@@ -276,6 +276,8 @@ Outcome<ConsoleSaleNumbers> sellAtConsole(Site& site, const ConsoleSale& request
         tested.refused())
         return tested.refusal();
 
+    // The numbers are taken in the sale's transaction, so that a refused sale leaves them to the next.
+    Transaction tx(site.db());
     ConsoleSaleNumbers numbers;
     const struct {
         Numbering series;
@@ -290,7 +292,7 @@ Outcome<ConsoleSaleNumbers> sellAtConsole(Site& site, const ConsoleSale& request
     for (const auto& draw : draws) {
         if (!draw.needed)
             continue;
-        const Outcome<QString> taken = takeNumber(site, draw.series, site.clock().today());
+        const Outcome<QString> taken = takeNumber(tx, site, draw.series, site.clock().today());
         if (taken.refused())
             return taken.refusal();
         *draw.number = *taken;
@@ -299,7 +301,6 @@ Outcome<ConsoleSaleNumbers> sellAtConsole(Site& site, const ConsoleSale& request
     slip->header[paycharge.cashino] = numbers.payment;
     collection.header[tickback.tbackno] = numbers.collection;
 
-    Transaction tx(site.db());
     if (const Verdict sold = saveDeskSale(tx, site, sale, request.member, consoleDecimals(site.settings()));
         sold.refused())
         return sold.refusal();

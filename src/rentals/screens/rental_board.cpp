@@ -150,23 +150,20 @@ Verdict itemChanged(Screen& screen, const Verdict& verdict)
     return {};
 }
 
-/// Takes the number, if the program gives it, and stores the slip. An item that has changed elsewhere meanwhile is
-/// told before a number is taken, and again in the transaction.
+/// Stores the slip, in whose transaction it takes the number if the program gives it: a refusal leaves the number to
+/// the next slip. An item that has changed elsewhere meanwhile is told before, and again in the transaction.
 Verdict store(Screen& screen, const Numbering& numbering, Verdict (*rule)(Transaction&, const OneItem&))
 {
     const Verdict stands = rule == takeBackOneItem ? isStillLentOn(screen.db(), screen[itemGoods], screen[itemRental])
                                                    : isStillFree(screen.db(), screen[itemGoods]);
     if (stands.refused())
         return itemChanged(screen, stands);
-    if (isAutomatic(screen.site(), numbering)) {
-        const auto number = takeNumber(screen.site(), numbering);
-        if (number.refused())
-            return number.refusal();
-        screen[itemNumber] = *number;
-    } else if (const Verdict typed = checkNewNumber(screen.db(), *numbering.key, screen[itemNumber]); typed.refused()) {
-        return typed;
+    const bool numbered = isAutomatic(screen.site(), numbering);
+    if (!numbered) {
+        if (const Verdict typed = checkNewNumber(screen.db(), *numbering.key, screen[itemNumber]); typed.refused())
+            return typed;
     }
-    const OneItem slip{
+    OneItem slip{
         .number = screen[itemNumber],
         .item = screen[itemGoods],
         .member = screen[itemMember],
@@ -177,14 +174,25 @@ Verdict store(Screen& screen, const Numbering& numbering, Verdict (*rule)(Transa
         .remark = screen[itemRemark],
     };
     Verdict verdict;
+    std::optional<Refusal> runOut;
     const bool written = tryToSave(screen, [&] {
         Transaction tx(screen.db());
+        if (numbered) {
+            const auto number = takeNumber(tx, screen.site(), numbering);
+            if (number.refused())
+                return void(runOut = number.refusal());
+            slip.number = *number;
+        }
         verdict = rule(tx, slip);
         if (!verdict.refused())
             tx.commit();
     });
+    if (runOut)
+        return *runOut;
     if (verdict.refused())
         return itemChanged(screen, verdict);
+    if (written)
+        screen[itemNumber] = slip.number;
     if (!written)
         screen.quit();
     return {};

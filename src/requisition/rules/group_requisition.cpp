@@ -50,10 +50,10 @@ Outcome<QString> requestGroupGoods(const Site& site, const QString& member, cons
     const Rows items = groupGoods(site.db(), group);
     if (items.empty())
         return Refusal{"S 無此組別無設定領用明細,故無法產生申請單"};
-    const auto number = takeNumber(site, numbering::requisition());
+    Transaction tx(site.db());
+    const auto number = takeNumber(tx, site, numbering::requisition());
     if (number.refused())
         return number;
-    Transaction tx(site.db());
     addGroupRequisition(
         tx,
         {.number = *number, .member = member, .group = group, .items = items, .amountDecimals = site.decimals().amount},

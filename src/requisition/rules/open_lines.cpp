@@ -78,10 +78,10 @@ Outcome<QString> pickAtDesk(const Site& site, const QString& member, const Rows&
     const Rows ticked = listed.filtered(chosen == 1);
     if (ticked.empty())
         return Refusal{"S 無任何可領取明細"};
-    const auto number = takeNumber(site, numbering::picking());
+    Transaction tx(site.db());
+    const auto number = takeNumber(tx, site, numbering::picking());
     if (number.refused())
         return number;
-    Transaction tx(site.db());
     Document slip{Row(gmop), {Rows(gmopi)}};
     slip.header[gmop.tradeno] = *number;
     slip.header[gmop.ctmno] = member;

@@ -137,6 +137,18 @@ void addUpCollection(Document& collection, int amountDecimals)
     collection.header[tickback.totamo] = value.rounded(amountDecimals);
 }
 
+Verdict numberCollection(Transaction& tx, const Site& site, Document& collection)
+{
+    QString& number = collection.header[tickback.tbackno];
+    if (!collection.header.isNew() || !number.trimmed().isEmpty())
+        return {};
+    const Outcome<QString> taken = takeNumber(tx, site, numbering::ticketCollection());
+    if (taken.refused())
+        return taken.refusal();
+    number = *taken;
+    return {};
+}
+
 Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, const Details& details,
                        CollectionSave done)
 {

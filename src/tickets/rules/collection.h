@@ -29,6 +29,10 @@ struct CollectionSave {
     bool repeatsTested = false;
 };
 
+/// A new collection whose number is blank takes the series' next, in the save's transaction, so that a save that then
+/// refuses leaves it to the next collection. One that has its number keeps it.
+Verdict numberCollection(Transaction& tx, const Site& site, Document& collection);
+
 /// Stores the collection, which has its number: the duplicate tests once more, under the writer lock, so that two
 /// stations cannot collect one ticket; then the lines take the header's fields, the totals are added up, the
 /// tickets of the lines stored before are released and those of the present lines stamped, and the shift noted. The

@@ -114,9 +114,6 @@ Outcome<QString> payTicketSale(const Site& site, const QString& saleNumber, cons
     if (const Outcome<Decimal> change = tillChange(*sale, payment.tenders); change.refused())
         return change.refusal();
 
-    const Outcome<QString> number = takeNumber(site, numbering::payment());
-    if (number.refused())
-        return number.refusal();
     Transaction tx(site.db());
     // Read again under the writer lock: another till may have taken a payment of this sale meanwhile, or another desk
     // deleted it.
@@ -129,6 +126,9 @@ Outcome<QString> payTicketSale(const Site& site, const QString& saleNumber, cons
     header.copyFrom(payment.tenders);
     if (const Outcome<Decimal> change = giveChangeFromCash(header, dueOnSale(current)); change.refused())
         return change.refusal();
+    const Outcome<QString> number = takeNumber(tx, site, numbering::payment());
+    if (number.refused())
+        return number.refusal();
     const int decimals = site.decimals().amount;
     header[paycharge.cashino] = *number;
     header[paycharge.ticketsale] = current[tsale.tradeno];
@@ -195,10 +195,10 @@ Outcome<QString> payTicketSurcharge(const Site& site, const QString& ticketNumbe
 {
     if (const Verdict numbering = checkTillNumbering(site); numbering.refused())
         return numbering.refusal();
-    const Outcome<QString> number = takeNumber(site, numbering::payment());
+    Transaction tx(site.db());
+    const Outcome<QString> number = takeNumber(tx, site, numbering::payment());
     if (number.refused())
         return number.refusal();
-    Transaction tx(site.db());
     Document slip = emptyPayment();
     Row& header = slip.header;
     header.copyFrom(tenders);

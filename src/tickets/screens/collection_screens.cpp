@@ -88,7 +88,6 @@ RecordScreen collections(const Opening& opening)
         .master = tickback_v,
         .details = collectionDetails(),
         .number = numbering::ticketCollection(),
-        .numberInSave = true,
         .search = {"tickbacksfmt"},
         .browse = {"looktickbackbrs", Finder::First},
         .form = Vertical{

@@ -119,14 +119,11 @@ void clear(Screen& screen, Entries& entries, bool listLayout)
     screen.focus(entered);
 }
 
+/// The number typed for the collection, or "" where the series gives it in the save.
 std::optional<QString> collectionNumber(Screen& screen)
 {
-    if (isAutomatic(screen.site(), numbering::ticketCollection())) {
-        const Outcome<QString> number = takeNumber(screen.site(), numbering::ticketCollection());
-        if (screen.refuses(number))
-            return {};
-        return *number;
-    }
+    if (isAutomatic(screen.site(), numbering::ticketCollection()))
+        return QString();
     const std::optional<Result> typed = screen.open("gettbackno");
     if (!typed || typed->key.trimmed().isEmpty()) {
         screen.msgbox("S 請輸入回收單號");
@@ -159,7 +156,10 @@ void confirm(Screen& screen, Entries& entries, bool listLayout)
     QString outcome = "S 存檔完成";
     try {
         Transaction tx(screen.db());
-        if (const Verdict saved = saveCollection(tx, screen.site(), collection); saved.refused())
+        Verdict saved = numberCollection(tx, screen.site(), collection);
+        if (!saved.refused())
+            saved = saveCollection(tx, screen.site(), collection);
+        if (saved.refused())
             outcome = "S 存檔失敗，請重新動作\n" + saved.refusal().message.mid(1).trimmed();
         else
             tx.commit();

@@ -161,15 +161,17 @@ void save(Screen& screen, Desk& desk)
     sale.header[tsale.salesno] = screen[staffCode].trimmed().left(10);
     if (screen.refuses(checkDeskSale(screen.db(), site, sale)))
         return;
-    const Outcome<QString> number = takeNumber(site, numbering::ticketSale());
-    if (screen.refuses(number))
-        return;
     Document stored = sale;
-    stored.header[tsale.tradeno] = *number;
     Verdict saved;
     try {
+        // The number is taken in the sale's transaction, so that a refused sale leaves it to the next.
         Transaction tx(screen.db());
-        saved = saveDeskSale(tx, site, stored, member(screen), site.decimals());
+        if (const Outcome<QString> number = takeNumber(tx, site, numbering::ticketSale()); number.refused()) {
+            saved = number.refusal();
+        } else {
+            stored.header[tsale.tradeno] = *number;
+            saved = saveDeskSale(tx, site, stored, member(screen), site.decimals());
+        }
         if (!saved.refused())
             tx.commit();
     } catch (const Error&) {
@@ -177,8 +179,9 @@ void save(Screen& screen, Desk& desk)
     }
     if (screen.refuses(saved))
         return;
-    screen[lastSale] = *number;
-    const TillRequest request{.sale = *number, .member = member(screen), .taxKind = sale.header[tsale.taxmark].toInt()};
+    const QString number = stored.header[tsale.tradeno];
+    screen[lastSale] = number;
+    const TillRequest request{.sale = number, .member = member(screen), .taxKind = sale.header[tsale.taxmark].toInt()};
     const std::optional<Result> paid = screen.open("getmoney2", {.more = request});
     screen[lastPayment] = paid && !paid->key.isEmpty() ? paid->key : QString("N0");
     cancel(screen, desk);

@@ -246,6 +246,31 @@ TEST_P(PaymentScreens, TheQuestionOfUnequalTotalsStandsOverTheTotalsItCompares)
     EXPECT_EQ(db.count(from(paycharge)), 0);
 }
 
+/// The two stops that come after the slip has its number use it up, and the slip's box shows the next; a refusal of
+/// the save's own checks leaves it for the next save.
+TEST_P(PaymentScreens, OnlyTheStopsAfterTheNumberUseItUp)
+{
+    postToCashBook();
+    raiseCharge("C1", "M1", {{"A", 300}, {"B", 200}});
+    addRow(badrecp, {{badrecp.recpno, "AB00000160"}});
+    clerk.open("paycharge2").press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    EXPECT_EQ(clerk.text("繳款單號"), "P00001");
+    clerk.type("本次收現", "300").press("存檔").answer("沖帳總計不等於應收總計", Answer::No).acknowledge("放棄存檔");
+    EXPECT_EQ(clerk.text("繳款單號"), "P00002");
+
+    site.settings().set(setting::cashVoucherNumbers.mode, '1');
+    clerk.type("本次收現", "500").press("沖繳費單").press("存檔").acknowledge("請先設定為流水號");
+    EXPECT_EQ(clerk.text("繳款單號"), "P00003");
+    site.settings().set(setting::cashVoucherNumbers.mode, '0');
+
+    // A voided invoice number is refused inside the save, which leaves the number as it was.
+    clerk.type("發票號碼", "AB00000160").press("存檔").acknowledge("已作廢,不可重複使用");
+    EXPECT_EQ(clerk.text("繳款單號"), "P00003");
+    clerk.type("發票號碼", "").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(stored({paycharge.cashino}), "P00003");
+    EXPECT_EQ(db.lookUp(mqseqno.paychaseq, {}), "P00003");
+}
+
 TEST_P(PaymentScreens, AnEditedPaymentAtACoarseTillWaivesOnlyWhatItsLinesNowLeave)
 {
     site.settings().set(setting::dropZeroPaymentLines, false);

@@ -446,7 +446,7 @@ TEST_P(PaymentService, ABatchRunsItsCallersCheckInsideItsTransaction)
         addPaymentLine(slip[paychai], db.rows(from(chargei))[0])[paychai.tpay] = 600;
         return std::vector{slip};
     };
-    // What the check writes goes, or stays, with the batch.
+    // What the check writes goes, or stays, with the batch, and so do the numbers that the batch takes.
     const auto markSlip = [](const char* mark, Verdict verdict) {
         return [=](Transaction& tx) {
             tx.update(charge, {{charge.batchno, mark}}, charge.tradeno == "C1");
@@ -459,7 +459,7 @@ TEST_P(PaymentService, ABatchRunsItsCallersCheckInsideItsTransaction)
     EXPECT_FALSE(db.exists(from(paycharge)));
 
     const auto numbers = saveBatchOfPayments(site, batch(), {}, markSlip("B", {}));
-    EXPECT_EQ(*numbers, QStringList{"P00002"});
+    EXPECT_EQ(*numbers, QStringList{"P00001"});
     EXPECT_EQ(stored({charge.batchno}) + ' ' + paid(), "B 600*");
 }
 

@@ -150,7 +150,8 @@ TEST_P(PrintedInvoices, ATypedNumberIsKeptInCapitalsAndRefusedWhereItIsGivenOrVo
     raiseCharge("C3", "M1", {{"A", 700}});
     const QStringList before = books();
 
-    // However its letters are typed, a number given or voided is refused, and the clerk is back at its box.
+    // However its letters are typed, a number given or voided is refused, and the clerk is back at its box. The
+    // refusals leave the numbering as it was: the slip saved after them takes the number that they would have.
     clerk.press("新增").type("會員代號", "M2").press("代未繳單").press("確定").type("本次收現", "500");
     clerk.press("沖繳費單");
     const std::pair<const char*, const char*> refusals[] = {
@@ -165,15 +166,16 @@ TEST_P(PrintedInvoices, ATypedNumberIsKeptInCapitalsAndRefusedWhereItIsGivenOrVo
         EXPECT_EQ(books(), before);
     }
     clerk.keys("ab00000170").press("存檔").answer("存檔完成,是否繼續", Answer::No);
-    EXPECT_EQ(stored({paycharge.ctmno, paycharge.recpno, paycharge.outmark}),
-              "M1 AB00000100 0 / M1 wc28498530 0 / M2 AB00000170 0");
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.ctmno, paycharge.recpno, paycharge.outmark}),
+              "P00001 M1 AB00000100 0 / Q00001 M1 wc28498530 0 / P00002 M2 AB00000170 0");
 
     // The checkout takes it so too.
     clerk.open("paycharge3").type("會員代號", "M1").enter({"700"}).type("發票號碼", "ab00000170").press("沖　帳");
     clerk.press("確定結帳").acknowledge("發票號碼 AB00000170 已開給繳款單");
     EXPECT_EQ(clerk.focused(), "recpno");
     clerk.keys("ab00000180").press("確定結帳");
-    EXPECT_EQ(stored({paycharge.recpno}), "AB00000100 / wc28498530 / AB00000170 / AB00000180");
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.recpno}),
+              "P00001 AB00000100 / Q00001 wc28498530 / P00002 AB00000170 / P00003 AB00000180");
 }
 
 TEST_P(PrintedInvoices, TheCheckoutsPrintedPaymentWaitsForTheVoidingToo)

@@ -81,6 +81,17 @@ Lookups slipLookups()
 void addScreens(Registry& registry)
 {
     registry.add("slip", slip);
+    // A slip whose own save refuses a line below nothing, inside the transaction that numbers it.
+    registry.add("checked", [] {
+        RecordScreen checked = slip();
+        checked.save = [](Screen&, Transaction& tx, Document& document) -> Verdict {
+            if (document[chargei].sum(chargei.amount) < Decimal())
+                return Refusal{"S 金額不可小於零"};
+            write(tx, document);
+            return {};
+        };
+        return checked;
+    });
     registry.add("kinds", [] {
         return CodeList{.caption = "類別",
                         .view = ckind_v,
@@ -397,6 +408,32 @@ TEST_P(Families, BadInputIsRefusedAndKept)
     EXPECT_EQ(clerk.text("會員"), "M1");
     clerk.goTo("日期").keys("x").press("還原");
     EXPECT_EQ(db.count(from(charge)), 0);
+}
+
+/// A refusal before the save's transaction, or inside it, leaves the numbering as it was: the save after it stores the
+/// number that the refused one would have had, where another desk has not taken it meanwhile.
+TEST_P(Families, ARefusedSaveUsesUpNoNumber)
+{
+    const auto refuse = [this](const QString& amount, const QString& refusal) {
+        clerk.typeCell(0, "金額", amount).press("存檔").acknowledge(refusal);
+        EXPECT_TRUE(clerk.screen().isNew());
+    };
+    clerk.open("checked").press("新增").type("會員", "M1").typeCell(0, "科目", "A");
+    const QString first = clerk.text("單號");
+    refuse("-5", "金額不可小於零");
+    refuse("-6", "金額不可小於零");
+    clerk.typeCell(0, "金額", "5").press("存檔").answer("是否繼續", Answer::Yes);
+    EXPECT_THAT(stored(charge.tradeno), ElementsAre(first));
+
+    // Another desk takes the next number meanwhile: the refused save would have had it, and the good one takes the
+    // one after.
+    const QString second = clerk.text("單號");
+    clerk.type("會員", "M1").typeCell(0, "科目", "A");
+    refuse("-5", "金額不可小於零");
+    ASSERT_EQ(*takeNumber(site, numbering::charge()), second);
+    const QString third = peekNumber(site, numbering::charge());
+    clerk.typeCell(0, "金額", "5").press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_THAT(stored(charge.tradeno), ElementsAre(first, third));
 }
 
 TEST_P(Families, KeyIsTestedAgainInsideTheSave)

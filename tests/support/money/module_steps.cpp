@@ -264,12 +264,14 @@ Result AttendanceClerk::store(Document& attendance)
 {
     tidyLines(attendance, attendanceDetails());
     // The screen charges the lines under a slip of the series, and refuses where charge numbers are typed.
-    if (checkAttendanceNumbering(site_).refused() || numberChargeSlip(site_, attendance).refused())
+    if (checkAttendanceNumbering(site_).refused())
         return Result::Refused;
     return inTransaction(site_, [&](Transaction& tx) {
         if (attendance.header.isNew() &&
             numberInUse(tx, numbering::bookedAttendance(), attendance.header[inclass.tradeno]))
             return Verdict(Refusal{"W此編號已存在檔內"});
+        if (const Verdict numbered = numberChargeSlip(tx, site_, attendance); numbered.refused())
+            return numbered;
         // The charge slip follows the attendance, and may be one that other saves have told of.
         const QString number = attendance.header[inclass.gtradeno];
         const auto before = tx.find(charge.tradeno, number);

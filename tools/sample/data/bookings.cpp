@@ -75,11 +75,9 @@ void book(Sample& sample, const QString& member, Date day)
         total += line[initem.amount];
     header[inclass.tamount] = total;
     tidyLines(attendance, attendanceDetails());
-    if (numberChargeSlip(site, attendance).refused())
-        return;
     {
         Transaction tx(site.db());
-        if (storeAttendance(tx, attendance).refused())
+        if (numberChargeSlip(tx, site, attendance).refused() || storeAttendance(tx, attendance).refused())
             return;
         tx.commit();
     }

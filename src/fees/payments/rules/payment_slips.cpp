@@ -367,12 +367,12 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
                                          const BatchCheck& check)
 {
     const int count = int(slips.size());
-    const auto numbers = takeNumbers(site, numbering::payment(), {}, count);
+    const Progress progress = site.prompter().beginWork("資料處理中，請耐心等候");
+    // Taken in the run's transaction, so that a refused run leaves the numbers as they were.
+    Transaction tx(site.db());
+    const auto numbers = takeNumbers(tx, site, numbering::payment(), {}, count);
     if (numbers.refused())
         return numbers;
-
-    const Progress progress = site.prompter().beginWork("資料處理中，請耐心等候");
-    Transaction tx(site.db());
     if (check) {
         if (const Verdict verdict = check(tx); verdict.refused())
             return verdict.refusal();

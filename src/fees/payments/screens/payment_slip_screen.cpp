@@ -92,12 +92,18 @@ Verdict prepare(Screen& screen, Document& slip)
          {&paycharge.cashpay, &paycharge.totpay, &paycharge.amount, &paycharge.tax, &paycharge.totamo, &paycharge.amo1,
           &paycharge.tax1, &paycharge.tamo1, &paycharge.totdebt})
         screen[*total] = slip.header[*total];
+    // These two stops come after the slip's number is taken, which they leave used: the next save takes another.
     if (asks) {
         screen.refresh();
-        if (!screen.ask("Y 沖帳總計不等於應收總計,是否存檔"))
+        if (!screen.ask("Y 沖帳總計不等於應收總計,是否存檔")) {
+            screen.useUpNumber();
             return Refusal{"S放棄存檔,請修改沖帳資料!"};
+        }
     }
-    return checkVoucherNumbering(screen.site());
+    const Verdict voucherNumbering = checkVoucherNumbering(screen.site());
+    if (voucherNumbering.refused())
+        screen.useUpNumber();
+    return voucherNumbering;
 }
 
 /// Saves the slip, and once it is stored shows its lines' charge lines as the save left them.
