@@ -85,6 +85,15 @@ TEST_P(ChargeScreens, TheFirstKeyTypedAtOnceInALineIsKept)
     }
 }
 
+TEST_P(ChargeScreens, ALineWithoutAFeeItemIsDroppedAtTheSave)
+{
+    clerk.open("charge", {.member = "M1", .startNew = true}).typeCell(0, "科目代號", "A").typeCell(1, "金額", "500");
+    saveSlip();
+    EXPECT_THAT(stored({chargei.line_no, chargei.itemno, chargei.amount}), ElementsAre("1 A 1500"));
+    EXPECT_THAT(stored({charge.tamount}), ElementsAre("1500"));
+    EXPECT_THAT(clerk.column("科目代號"), ElementsAre("A"));
+}
+
 TEST_P(ChargeScreens, ALineBegunAfterTheLastColumnShowsItsNumber)
 {
     clerk.open("charge").press("新增").type("會員代號", "M1").typeCell(0, "科目代號", "A");
