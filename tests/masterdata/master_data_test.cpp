@@ -247,8 +247,8 @@ TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
     EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), "王小明");
 }
 
-// The first line names the key and takes nothing typed, so Enter leaves the grid standing on it without a cell, and
-// the Down typed next, with the name after it at once, opens the second line's as the name's first key comes.
+// The first line names the key and takes nothing typed, so Enter leaves the grid standing on it without a cell; Down
+// opens the second line's, and the name typed at once after it is all the cell's.
 TEST_P(MasterData, TheFirstKeyTypedAtOnceOnTheFieldMapIsKept)
 {
     for (int run = 0; run < 20; ++run) {
