@@ -169,8 +169,10 @@ TEST_P(SettingsScreens, AWizardOpensOnItsPageAndLogsItsSave)
 TEST_P(SettingsScreens, ASiteProgramsTimeLimitIsTheWholeNumberOfSecondsTyped)
 {
     clerk.open("setmark", {.page = 3});
-    for (const char* outside : {"0", "3601", ""})
-        clerk.type("[07]調整程式執行時間上限", outside).acknowledge("須在 1 至 3600 之間");
+    for (const char* outside : {"0", "3601", "5000", ""}) {
+        clerk.type("[07]調整程式執行時間上限", outside).acknowledge("[07]調整程式執行時間上限須在 1 至 3600 秒之間");
+        EXPECT_EQ(clerk.focused(), "_xprgseconds");
+    }
     clerk.type("[07]調整程式執行時間上限", "90");
     confirmSystem();
     EXPECT_EQ(siteProgramTimeLimit(saved()), std::chrono::seconds(90));

@@ -247,6 +247,18 @@ TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
     EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), "王小明");
 }
 
+// The first line names the key and takes nothing typed, so Enter leaves the grid standing on it without a cell; Down
+// opens the second line's, and the name typed at once after it is all the cell's.
+TEST_P(MasterData, TheFirstKeyTypedAtOnceOnTheFieldMapIsKept)
+{
+    for (int run = 0; run < 20; ++run) {
+        file("m.csv", QString("head\nM%1,王小明%1\n").arg(run).toUtf8());
+        clerk.open("ctmind", {.cell = {7, 1}}).choose("標準型態", "CSV").type("匯入檔案名稱", "m.csv");
+        clerk.keyThenType(Qt::Key_Down, "ctmname").press("匯入").acknowledge("新增 1 筆").press("離開");
+        EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == QString("M%1").arg(run)), QString("王小明%1").arg(run)) << run;
+    }
+}
+
 TEST_P(MasterData, LabelsGoToEachOutput)
 {
     addRow(

@@ -39,6 +39,17 @@ protected:
 };
 KESTA_ON_BOTH_ENGINES(PickingDialogs);
 
+TEST_P(PickingDialogs, TheFirstKeyTypedAtOnceInTheListIsKept)
+{
+    clerk.open("gmop");
+    for (int run = 0; run < 20; ++run) {
+        clerk.press("新增").type("會員代號", "A01").press("代未領").press("資料代入");
+        clerk.clickThenType(0, "實領數", "4").keyThenType(Qt::Key_Down, "7").press("確定");
+        EXPECT_THAT(clerk.column("實領數"), ElementsAre("4", "7")) << run;
+        clerk.key(Qt::Key_F4);
+    }
+}
+
 TEST_P(PickingDialogs, BringOpenLinesIntoAPickingSlip)
 {
     clerk.open("gmop").press("新增").type("會員代號", "A01").typeCell(0, "品項代號", "P03").press("代未領");

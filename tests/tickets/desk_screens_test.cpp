@@ -258,6 +258,21 @@ TEST_P(TicketDesks, TheSaleDeskSellsByTileAndScanAndPaysAtTheTillWithChange)
     clerk.press("結   束");
 }
 
+// A ticket's number typed at once after the click on its line's cell is the number sold, and paid at the till.
+TEST_P(TicketDesks, TheFirstKeyTypedAtOnceInTheSaleDesksLinesIsKept)
+{
+    clerk.open("tsalecount", {.member = "M1"});
+    QStringList sold;
+    for (int run = 0; run < 20; ++run) {
+        sold << QString("A%1").arg(run, 3, 10, QChar(u'0'));
+        addTicket(sold.last());
+        clerk.press("成人票").clickThenType(0, "票卷號碼", sold.last()).key(Qt::Key_Return).press("存   檔");
+        clerk.type("現金", "80").press("確定").acknowledge("存檔完成");
+        EXPECT_THAT(stored(from(tsitem), {tsitem.tnum}), testing::ElementsAreArray(sold)) << run;
+    }
+    clerk.press("結   束");
+}
+
 TEST_P(TicketDesks, TheSaleDeskTakesABatchRunForItsMemberAndAsksBeforeItStores)
 {
     for (const char* number : {"B01", "B02", "B03"})

@@ -368,8 +368,12 @@ bool Grid::handleKey(const QKeyEvent& event)
             screen_.press(view().objectName() + tools.at(key));
         return tools.contains(key);
     }
-    if (!open_ && !isButtonCell(column_))
-        return false;
+    if (!open_ && !isButtonCell(column_)) {
+        // The line stood on has nothing to type into, as a field map's first: Up and Down open a cell of the next.
+        const bool vertical =
+            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        return plain && vertical && moveByArrow(event);
+    }
     if (enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         step(key == Qt::Key_Backtab || event.modifiers().testFlag(Qt::ShiftModifier) ? -1 : 1, enter);
         return true;

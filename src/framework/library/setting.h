@@ -66,12 +66,13 @@ struct Named {
     const char* ifBlank = "";
 };
 
-/// int from `least` to `most`, or `ifUnset` where anything else is stored.
+/// int from `least` to `most`, or `ifUnset` where anything else is stored; `unit` is what it counts.
 struct NamedNumber {
     const char* name;
     int least;
     int most;
     int ifUnset;
+    const char* unit = "";
 };
 
 /// QString "#rrggbb"; stored as the number red + 256 * green + 65536 * blue.

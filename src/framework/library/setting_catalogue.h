@@ -39,7 +39,7 @@ inline constexpr Switch showSettingChanges{1, 107, '!'};
 inline constexpr Number transactionAttempts{1, 81, 3, 20};
 inline constexpr Number lookupAttempts{1, 101, 3}; ///< 0: no limit
 /// Seconds of its own time that a site program may run.
-inline constexpr NamedNumber siteProgramSeconds{"_xprgseconds", 1, 3600, 60};
+inline constexpr NamedNumber siteProgramSeconds{"_xprgseconds", 1, 3600, 60, "秒"};
 
 // The company
 inline constexpr Named companyTitle{"_xtitle", 60};

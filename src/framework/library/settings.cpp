@@ -306,10 +306,15 @@ void Settings::set(setting::Named which, const QString& text)
         setValue(which.name, trimRight(text));
 }
 
+QString boundsText(setting::NamedNumber which)
+{
+    return QString("須在 %1 至 %2 %3之間").arg(which.least).arg(which.most).arg(which.unit);
+}
+
 void Settings::set(setting::NamedNumber which, int number)
 {
     if (number < which.least || number > which.most)
-        throw Error(QString("%1 須在 %2 至 %3 之間").arg(which.name).arg(which.least).arg(which.most));
+        throw Error(QString("%1 %2").arg(which.name, boundsText(which)));
     setValue(which.name, QString::number(number));
 }
 

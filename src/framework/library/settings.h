@@ -111,6 +111,9 @@ private:
     QJsonObject editedValues_;
 };
 
+/// What a number outside the setting's bounds is told: "須在 1 至 3600 秒之間".
+QString boundsText(setting::NamedNumber which);
+
 /// How long a site program may run, counting its own time only.
 std::chrono::seconds siteProgramTimeLimit(const Settings& settings);
 

@@ -365,7 +365,14 @@ bool Screen::handleKey(QWidget& target, const QKeyEvent& event)
         }
         handled = handleScreenKey(target, event);
     });
-    return handled;
+    // Following the focus may have opened a grid's cell, which a key typed right after the one that brought the focus
+    // there reaches before the screen has caught up: the key is the cell's, not the grid's that it was sent to.
+    QWidget* now = QApplication::focusWidget();
+    if (handled || !now || now == &target || !isAncestorOf(now) || closed_)
+        return handled;
+    QKeyEvent again(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), event.count());
+    QApplication::sendEvent(now, &again);
+    return true;
 }
 
 bool Screen::handleScreenKey(QWidget& target, const QKeyEvent& event)

@@ -198,11 +198,9 @@ Setting::Setting(QString caption, setting::NamedNumber which)
         const auto store = [which](Settings& settings, const Value& value) {
             settings.set(which, value.toNumber().toInt());
         };
-        const auto withinBounds = [&column, which](const Row& row) {
+        const auto withinBounds = [&column, which, caption](const Row& row) {
             const Decimal number = row.value(column).toNumber();
-            return number < which.least || number > which.most
-                       ? Refusal{QString("W須在 %1 至 %2 之間").arg(which.least).arg(which.most)}
-                       : Verdict();
+            return number < which.least || number > which.most ? Refusal{"W" + caption + boundsText(which)} : Verdict();
         };
         return Field{caption, boundColumn(screen, column, screen.settings()[which], store)}.check(withinBounds);
     };

@@ -72,6 +72,28 @@ TEST_P(ChargeScreens, TabAloneReachesTheEmptyGridOfANewSlip)
     EXPECT_THAT(clerk.column("科目代號"), ElementsAre("A"));
 }
 
+// Each key that brings the caret to a cell, with what follows it typed at once: the code, the amount over the default
+// one, the code of a line begun by Down, an amount by a click.
+TEST_P(ChargeScreens, TheFirstKeyTypedAtOnceInALineIsKept)
+{
+    clerk.open("charge");
+    for (int run = 0; run < 20; ++run) {
+        clerk.press("新增").type("會員代號", "M1").keyThenType(Qt::Key_Return, "A").keyThenType(Qt::Key_Tab, "900");
+        clerk.keyThenType(Qt::Key_Down, "B").clickThenType(1, "金額", "77");
+        saveSlip();
+        EXPECT_THAT(stored({chargei.itemno, chargei.amount}).mid(2 * run), ElementsAre("A 900", "B 77")) << run;
+    }
+}
+
+TEST_P(ChargeScreens, ALineWithoutAFeeItemIsDroppedAtTheSave)
+{
+    clerk.open("charge", {.member = "M1", .startNew = true}).typeCell(0, "科目代號", "A").typeCell(1, "金額", "500");
+    saveSlip();
+    EXPECT_THAT(stored({chargei.line_no, chargei.itemno, chargei.amount}), ElementsAre("1 A 1500"));
+    EXPECT_THAT(stored({charge.tamount}), ElementsAre("1500"));
+    EXPECT_THAT(clerk.column("科目代號"), ElementsAre("A"));
+}
+
 TEST_P(ChargeScreens, ALineBegunAfterTheLastColumnShowsItsNumber)
 {
     clerk.open("charge").press("新增").type("會員代號", "M1").typeCell(0, "科目代號", "A");

@@ -163,6 +163,15 @@ TEST_P(InvoiceScreens, TheRollPrinterIsSetUpTestedAndGivenOnlyDuplicateInvoices)
     EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,CD00000500,AB00000101 0,0,0");
 }
 
+// The voiding is one of the screens whose program is named after their form set, not after the screen.
+TEST_P(InvoiceScreens, TheVoidingRunsTheProgramOfItsFormSet)
+{
+    writeFile(site.folder().programs() + "/Scr_stdforms.js", "ooKey.rem_label.text = '作廢原因';");
+    writeFile(site.folder().programs() + "/Scr_badrecp.js", "ooKey.rem_label.text = '不該執行';");
+    clerk.open("badrecp");
+    EXPECT_EQ(clerk.front().findChild<QLabel*>("rem_label")->text(), "作廢原因");
+}
+
 TEST_P(InvoiceScreens, VoidListResetAndRunAgain)
 {
     addPurchase();

@@ -187,6 +187,21 @@ TEST_P(PaymentScreens, APaymentIsTakenByKeyboardAndShowsItsInvoice)
     EXPECT_EQ(clerk.text("發票號碼") + ' ' + clerk.text("已列印"), "AB12345678 V");
 }
 
+// What the clerk types at once after the click or the Down that brings the caret to a line's amount replaces it whole.
+TEST_P(PaymentScreens, TheFirstKeyTypedAtOnceInALineIsKept)
+{
+    clerk.open("paycharge2");
+    QStringList paidLines;
+    for (int run = 0; run < 20; ++run) {
+        raiseCharge(QString("C%1").arg(run), "M1", {{"A", 1050}, {"B", 2100}});
+        bringWhatIsOwed().clickThenType(0, "本次沖帳", "1050").keyThenType(Qt::Key_Down, "2100");
+        clerk.type("本次收現", "3150").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        paidLines << "1050"
+                  << "2100";
+        EXPECT_EQ(stored({paychai.tpay}), paidLines.join(" / ")) << run;
+    }
+}
+
 TEST_P(PaymentScreens, TotalsFollowABarcodeADeletedLineAndAPick)
 {
     raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});

@@ -278,6 +278,21 @@ TEST_P(Families, SlipByKeyboardAlone)
     EXPECT_EQ(db.count(from(charge)) + db.count(from(chargei)), 0);
 }
 
+// Each way into a cell, with the keys typed at once, faster than the screen catches up: a text, an amount, a tick.
+TEST_P(Families, TheFirstKeyTypedAtOnceInACellIsKept)
+{
+    clerk.open("slip");
+    for (int run = 0; run < 20; ++run) {
+        alt(Qt::Key_A).enter({""}).keys("M1").keyThenType(Qt::Key_Return, "月費").keyThenType(Qt::Key_Tab, "1200");
+        clerk.keyThenType(Qt::Key_Tab, " ").keyThenType(Qt::Key_Down, "水費").clickThenType(1, "金額", "300");
+        clerk.key(Qt::Key_F3).answer("存檔完畢", Answer::No);
+        const auto last = [&](const Column& column) { return stored(column).mid(2 * run); };
+        EXPECT_THAT(last(chargei.itemno), ElementsAre("月費", "水費")) << run;
+        EXPECT_THAT(last(chargei.amount), ElementsAre("1200", "300")) << run;
+        EXPECT_THAT(last(chargei.clsmark), ElementsAre("1", "0")) << run;
+    }
+}
+
 TEST_P(Families, ASavedRecordIsShownInOneRefreshUnlessAHookChangesItAfterTheQuestion)
 {
     clerk.open("counted").press("新增").type("代號", "S1").type("姓名", "陳");

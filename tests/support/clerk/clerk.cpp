@@ -20,6 +20,25 @@ namespace {
     throw std::runtime_error(why.toStdString());
 }
 
+/// The key that types the character; 0 for one beyond ASCII, which only its text gives.
+int keyOf(char32_t character)
+{
+    return character < 128 ? int(QChar::toUpper(character)) : 0;
+}
+
+/// Queues a key at the window, which hands it to what has the focus when the key is taken.
+void postKey(QWindow& window, int key, const QString& text)
+{
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, {}, text));
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyRelease, key, {}, text));
+}
+
+void postTyping(QWindow& window, const QString& text)
+{
+    for (const char32_t character : text.toUcs4())
+        postKey(window, keyOf(character), QString::fromUcs4(&character, 1));
+}
+
 /// The ground's box.
 const TextColumn note{"note", 20};
 
@@ -355,6 +374,15 @@ Clerk& Clerk::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return *this;
 }
 
+Clerk& Clerk::keyThenType(Qt::Key key, const QString& text)
+{
+    return run([this, key, text] {
+        QWindow& window = *front().window()->windowHandle();
+        postKey(window, key, key == Qt::Key_Space ? " " : "");
+        postTyping(window, text);
+    });
+}
+
 QStringList Clerk::focusAfter(std::initializer_list<Qt::Key> keys)
 {
     QStringList reached;
@@ -378,7 +406,7 @@ Clerk& Clerk::tabTo(const QString& control, int mostTabs)
 Clerk& Clerk::keys(const QString& text)
 {
     for (const char32_t character : text.toUcs4())
-        sendKey(character < 128 ? int(QChar::toUpper(character)) : 0, {}, QString::fromUcs4(&character, 1));
+        sendKey(keyOf(character), {}, QString::fromUcs4(&character, 1));
     return *this;
 }
 
@@ -499,6 +527,27 @@ Clerk& Clerk::typeCell(int row, const QString& column, const QString& text, cons
         fail(QString("The cell '%1' of row %2 cannot be edited").arg(column).arg(row));
     setFocusedValue(text);
     return message_ ? *this : run([this] { screen().act([this] { screen().finishEditing(); }); });
+}
+
+Clerk& Clerk::clickThenType(int row, const QString& column, const QString& text, const QString& name)
+{
+    dismissUnexpectedMessages();
+    RowTable& grid = table(column, name);
+    return run([&grid, row, column, text] {
+        showPageOf(&grid.widget());
+        QTableView& view = grid.view();
+        view.scrollTo(view.model()->index(row, grid.columnOf(column)));
+        QWidget& window = *view.window();
+        const QPointF at =
+            view.viewport()->mapTo(&window, view.visualRect(view.model()->index(row, grid.columnOf(column))).center());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(
+                window.windowHandle(),
+                new QMouseEvent(type, at, at, window.mapToGlobal(at), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
+        }
+        postTyping(*window.windowHandle(), text);
+    });
 }
 
 Clerk& Clerk::pick(const QString& text, const QString& name)

@@ -44,6 +44,10 @@ public:
     /// Types where the focus is, and stays there.
     Clerk& keys(const QString& text);
     Clerk& key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    /// Presses the key and then types the text, all queued at the window as the window system hands them on when
+    /// they come faster than the program runs: each goes to what has the focus when it is taken, and work that the
+    /// program put off waits until after the last.
+    Clerk& keyThenType(Qt::Key key, const QString& text);
     /// Presses each key in turn: the control that has the focus after each.
     QStringList focusAfter(std::initializer_list<Qt::Key> keys);
     Clerk& goTo(const QString& field);
@@ -63,6 +67,8 @@ public:
     Clerk& goToCell(int row, const QString& column, const QString& grid = {});
     /// Types, chooses or (with "V" or "") ticks, and leaves the cell. The row after the last adds a line.
     Clerk& typeCell(int row, const QString& column, const QString& text, const QString& grid = {});
+    /// Clicks the cell and then types the text, queued at the window as `keyThenType` queues them.
+    Clerk& clickThenType(int row, const QString& column, const QString& text, const QString& grid = {});
     /// Chooses the first row of a list that has a cell with that text; `list` may be left out where there is one.
     Clerk& pick(const QString& text, const QString& list = {});
 
