@@ -14,6 +14,31 @@ using testing::IsEmpty;
 class RandomPayments : public SiteTest {};
 KESTA_ON_BOTH_ENGINES(RandomPayments);
 
+/// What must hold after each step that did something: one that stored nothing changed nothing, and the books are sound,
+/// nothing credited past what it charges as nobody meant it, and no take-back left a line past nothing.
+class AfterEachStep {
+public:
+    explicit AfterEachStep(Database& db) : db_(db), before_(moneySnapshot(db)) {}
+
+    void check(const RandomCashier& cashier, RandomCashier::Result result)
+    {
+        const QStringList after = moneySnapshot(db_);
+        ASSERT_TRUE(result == RandomCashier::Result::Stored || after == before_);
+        ASSERT_THAT(moneyFaults(db_, &cashier.typedApart), IsEmpty());
+        ASSERT_THAT(creditedPastFaults(db_, pastBefore_, cashier.typedOverInStep), IsEmpty());
+        ASSERT_THAT(takenPastNothingFaults(db_, linesBefore_), IsEmpty());
+        before_ = after;
+        pastBefore_ = creditedPast(db_);
+        linesBefore_ = recordedLines(db_);
+    }
+
+private:
+    Database& db_;
+    QStringList before_;
+    std::map<ChargeLineKey, CreditedPast> pastBefore_;
+    RecordedLines linesBefore_;
+};
+
 TEST_P(RandomPayments, NoDollarGoesMissing)
 {
     using enum RandomCashier::Result;
@@ -23,9 +48,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     cashier.detachesPaidLines = true;
     cashier.changesDecimals = true;
     std::set<std::pair<QString, RandomCashier::Result>> met;
-    QStringList before = moneySnapshot(db);
-    std::map<ChargeLineKey, CreditedPast> pastBefore;
-    RecordedLines linesBefore;
+    AfterEachStep checks(db);
     // clang-format off
     const std::initializer_list<std::pair<QString, RandomCashier::Result>> wanted{
         {"save", Stored},          {"save", Refused},   {"save", Failed},        {"batch", Stored},
@@ -42,16 +65,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
         if (number % 10 == 0)
             ASSERT_THAT(everyPaymentDeletedFaults(site), IsEmpty());
-        if (result == Idle)
-            continue;
-        const QStringList after = moneySnapshot(db);
-        ASSERT_TRUE(result == Stored || after == before);
-        ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
-        ASSERT_THAT(creditedPastFaults(db, pastBefore, cashier.typedOverInStep), IsEmpty());
-        ASSERT_THAT(takenPastNothingFaults(db, linesBefore), IsEmpty());
-        before = after;
-        pastBefore = creditedPast(db);
-        linesBefore = recordedLines(db);
+        if (result != Idle)
+            ASSERT_NO_FATAL_FAILURE(checks.check(cashier, result));
     }
     for (const auto& one : wanted)
         EXPECT_TRUE(met.contains(one)) << one.first.toStdString() << int(one.second);
@@ -73,9 +88,7 @@ TEST_P(RandomPayments, NoTakeBackLeavesALinePastNothing)
     RandomCashier cashier(site, 73);
     cashier.detachesPaidLines = true;
     std::set<std::pair<QString, RandomCashier::Result>> met;
-    QStringList before = moneySnapshot(db);
-    std::map<ChargeLineKey, CreditedPast> pastBefore;
-    RecordedLines linesBefore;
+    AfterEachStep checks(db);
     const QStringList walk{"raise past key", "spread past", "take back raised", "take back raised", "take back raised"};
     for (int round = 1; round <= 60; ++round) {
         QStringList names{"", "", "", ""};
@@ -84,16 +97,8 @@ TEST_P(RandomPayments, NoTakeBackLeavesALinePastNothing)
             const auto [taken, result] = name.isEmpty() ? cashier.step() : cashier.step(name);
             met.emplace(taken, result);
             SCOPED_TRACE(QString("round %1: %2").arg(round).arg(taken).toStdString());
-            if (result == Idle)
-                continue;
-            const QStringList after = moneySnapshot(db);
-            ASSERT_TRUE(result == Stored || after == before);
-            ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
-            ASSERT_THAT(creditedPastFaults(db, pastBefore, cashier.typedOverInStep), IsEmpty());
-            ASSERT_THAT(takenPastNothingFaults(db, linesBefore), IsEmpty());
-            before = after;
-            pastBefore = creditedPast(db);
-            linesBefore = recordedLines(db);
+            if (result != Idle)
+                ASSERT_NO_FATAL_FAILURE(checks.check(cashier, result));
         }
     }
     for (const auto& one :

@@ -774,16 +774,23 @@ RandomCashier::Result RandomCashier::raisePastKey()
     return result;
 }
 
-RandomCashier::Result RandomCashier::spreadPast()
+std::optional<Document> RandomCashier::anyRaisedPast(int& at)
 {
     if (raisedPast_.empty())
-        return Result::Idle;
-    const int at = below(int(raisedPast_.size()));
-    const auto raised = findPayment(site_.db(), raisedPast_[at]);
-    if (!raised) {
+        return std::nullopt;
+    at = below(int(raisedPast_.size()));
+    auto raised = findPayment(site_.db(), raisedPast_[at]);
+    if (!raised)
         raisedPast_.erase(raisedPast_.begin() + at);
+    return raised;
+}
+
+RandomCashier::Result RandomCashier::spreadPast()
+{
+    int at = 0;
+    const auto raised = anyRaisedPast(at);
+    if (!raised)
         return Result::Idle;
-    }
     QStringList named;
     for (const Row& line : (*raised)[paychai]) {
         if (const QString number = chargeKeyOf(line).tradeno; !number.isEmpty())
@@ -811,14 +818,10 @@ RandomCashier::Result RandomCashier::spreadPast()
 
 RandomCashier::Result RandomCashier::takeBackRaised()
 {
-    if (raisedPast_.empty())
+    int at = 0;
+    const auto stored = anyRaisedPast(at);
+    if (!stored)
         return Result::Idle;
-    const int at = below(int(raisedPast_.size()));
-    const auto stored = findPayment(site_.db(), raisedPast_[at]);
-    if (!stored) {
-        raisedPast_.erase(raisedPast_.begin() + at);
-        return Result::Idle;
-    }
     if (oneIn(4)) {
         const Result result = deleteAsRead(*stored);
         if (result == Result::Stored)

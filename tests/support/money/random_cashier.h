@@ -157,6 +157,8 @@ private:
     /// One of those payments edited, a line lowered, to nothing now and then, or raised, or deleted: refused where
     /// another payment has since taken the money off the line that it would take back.
     Result takeBackRaised();
+    /// One of those payments as stored now, and where it is among them; nothing where it is gone, which forgets it.
+    std::optional<Document> anyRaisedPast(int& at);
     Result deleteSlip();
     /// Voids the stored slip's invoice where it is given out and not voided, as the back office does before a clerk may
     /// change or delete the slip; says whether it did.
