@@ -49,6 +49,7 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     const QStringList start = siteAsLeft(db);
     QStringList before = moneySnapshot(db);
     std::map<ChargeLineKey, CreditedPast> pastBefore;
+    RecordedLines linesBefore;
     RentalLineWatch rentals;
     // Which stored payment is saved again unchanged after each step, drawn apart from the steps.
     QRandomGenerator resaving(seed);
@@ -61,13 +62,15 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
                 run.stored << name;
             const QStringList after = moneySnapshot(db);
             faults = moneyFaults(db, &cashier.typedApart) + moduleFaults(db) +
-                     creditedPastFaults(db, pastBefore, cashier.typedOverInStep);
+                     creditedPastFaults(db, pastBefore, cashier.typedOverInStep) +
+                     takenPastNothingFaults(db, linesBefore);
             if (const Rows payments = db.rows(from(paycharge)); !payments.empty())
                 faults += resavedUnchangedFaults(desk.site, payments[resaving.bounded(int(payments.size()))]);
             if (result != Result::Stored && after != before)
                 faults.prepend("a step that stored nothing changed the books");
             before = after;
             pastBefore = creditedPast(db);
+            linesBefore = recordedLines(db);
         }
         if (faults.empty() && (number == steps || number % stepsBetweenDeletes == 0))
             faults = everyDocumentDeletedFaults(desk.site, rentals, start);

@@ -639,6 +639,41 @@ TEST_P(PaymentScreens, AnEditThatOnlyTicksALineOfAKeyWithAReductionCreditsNothin
     EXPECT_EQ(stored(lines), "100 100 1 / -100 -100 1 / 95 95 1");
 }
 
+/// A payment's line raised past its key's lines, and a later slip that spreads over them: the three screens that edit
+/// or delete the first refuse a take-back that would leave the line below nothing, and store nothing.
+TEST_P(PaymentScreens, EachSlipScreenRefusesATakeBackThatAnotherPaymentHasTakenOffALine)
+{
+    raiseCharge("C1", "M1", {{"A", 300}, {"B", 100}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "300").typeCell(1, "本次沖帳", "350").type("本次收現", "650");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    bringWhatIsOwed();
+    EXPECT_EQ(column("目前未收"), "-250");
+    clerk.type("本次收現", "-250").press("沖繳費單").press("存檔").answer("是否繼續", Answer::No);
+    ASSERT_EQ(paid(), "300* 100*");
+
+    const QString refusal = "繳費單 P00002 已沖銷 C1 第 2 行 的金額，請先修改或刪除該單";
+    const QStringList before = moneySnapshot(db);
+    clerk.press("closebtn").open("paycharge2", {.key = "P00001"});
+    clerk.press("修改").typeCell(1, "本次沖帳", "100").type("本次收現", "400").press("存檔").acknowledge(refusal);
+    EXPECT_EQ(moneySnapshot(db), before);
+    clerk.press("還原").press("刪除").answer("確定刪除本筆資料", Answer::Yes).acknowledge(refusal);
+    EXPECT_EQ(moneySnapshot(db), before);
+
+    clerk.press("closebtn").open("paycharge3").key(Qt::Key_F4).press("上筆");
+    ASSERT_EQ(clerk.text("繳款單號"), "P00001");
+    clerk.press("修改").typeCell(1, "本次沖帳", "100").type("本次收現", "400").press("確定結帳").acknowledge(refusal);
+    EXPECT_EQ(moneySnapshot(db), before);
+
+    clerk.press("結束作業").open("paycharge", {.key = "P00001"});
+    clerk.press("修改").typeCell(1, "本次沖帳", "100").type("本次收現", "400").press("存檔").acknowledge(refusal);
+    EXPECT_EQ(moneySnapshot(db), before);
+
+    // Put back where it was taken from, the money is no take-back past nothing.
+    clerk.typeCell(1, "本次沖帳", "250").type("本次收現", "550").press("存檔");
+    EXPECT_EQ(paid(), "300* 0");
+}
+
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 {
     site.settings().set(setting::paymentHasGoods, true);

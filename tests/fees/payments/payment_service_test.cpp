@@ -125,18 +125,69 @@ TEST_P(PaymentService, ALineClosedByATickThatPutNothingThereOpensAgainAsThePayme
     EXPECT_EQ(paid(), "0 0");
 }
 
-TEST_P(PaymentService, APaymentTakenBackLeavesALinePastNothingOnlyWhereAnotherPaymentCreditsIt)
+TEST_P(PaymentService, ATakeBackThatAnotherPaymentsRecordsWouldLeavePastNothingIsRefusedUntilThatOneGoes)
 {
-    // 593 paid on a reduction of 100, then 693 given back: whichever goes first, the other's money stays on the line.
+    // The line's key full, 250 past its amount, and a later spread takes that back off it.
+    raiseCharge("C1", "M1", {{"A", 300}, {"B", 100}});
+    save(draft("P1", {{1, 100}}));
+    Document raised = slip("P1");
+    raised[paychai][0][paychai.tpay] = 350;
+    save(raised);
+    save(draft("P2", {{0, 300}, {1, -250}}));
+    EXPECT_EQ(paid(), "300* 100*");
+
+    const QString refusal = "S 繳費單 P2 已沖銷 C1 第 2 行 的金額，請先修改或刪除該單";
+    const QStringList before = moneySnapshot(db);
+    Document lowered = slip("P1");
+    lowered[paychai][0][paychai.tpay] = 100;
+    EXPECT_EQ(save(lowered), refusal);
+    {
+        Transaction tx(db);
+        EXPECT_EQ(deletePayment(tx, slip("P1").header).message(), refusal);
+        tx.commit();
+    }
+    EXPECT_EQ(moneySnapshot(db), before);
+
+    // An edit that puts the money back on the line where it was is no take-back past nothing.
+    Document more = slip("P1");
+    more[paychai][0][paychai.tpay] = 400;
+    EXPECT_EQ(save(more), "");
+    EXPECT_EQ(paid(), "300* 150");
+    more = slip("P1");
+    more[paychai][0][paychai.tpay] = 250;
+    EXPECT_EQ(save(more), "");
+    EXPECT_EQ(paid(), "300* 0");
+
+    // Once the payment that took the money off is changed, the first one goes.
+    Document spread = slip("P2");
+    spread[paychai][1][paychai.tpay] = 0;
+    EXPECT_EQ(save(spread), "");
+    EXPECT_EQ(paid(), "300* 250");
+    remove(slip("P1").header);
+    remove(slip("P2").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
+TEST_P(PaymentService, AReductionTakenBackPastNothingIsRefusedWhereAnotherPaymentCreditsIt)
+{
+    // 593 paid on a reduction of 100, then 693 given back: the older goes first, leaving the line past its amount,
+    // while the newer would leave it above nothing with the older's money.
     for (const bool olderFirst : {true, false}) {
         SCOPED_TRACE(olderFirst);
         raiseCharge("C1", "M1", {{"B", -100}});
         save(draft("P1", {{0, 593}}));
         save(draft("P2", {{0, -693}}));
         EXPECT_EQ(paid(), "-100*");
-        remove(slip(olderFirst ? "P1" : "P2").header);
-        EXPECT_EQ(paid(), olderFirst ? "-693" : "593");
-        remove(slip(olderFirst ? "P2" : "P1").header);
+        if (!olderFirst) {
+            Transaction tx(db);
+            EXPECT_EQ(deletePayment(tx, slip("P2").header).message(),
+                      "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，請先修改或刪除該單");
+            tx.commit();
+            EXPECT_EQ(paid(), "-100*");
+        }
+        remove(slip("P1").header);
+        EXPECT_EQ(paid(), "-693");
+        remove(slip("P2").header);
         EXPECT_EQ(paid(), "0");
 
         Transaction tx(db);

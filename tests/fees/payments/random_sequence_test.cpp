@@ -14,6 +14,31 @@ using testing::IsEmpty;
 class RandomPayments : public SiteTest {};
 KESTA_ON_BOTH_ENGINES(RandomPayments);
 
+/// What must hold after each step that did something: one that stored nothing changed nothing, and the books are sound,
+/// nothing credited past what it charges as nobody meant it, and no take-back left a line past nothing.
+class AfterEachStep {
+public:
+    explicit AfterEachStep(Database& db) : db_(db), before_(moneySnapshot(db)) {}
+
+    void check(const RandomCashier& cashier, RandomCashier::Result result)
+    {
+        const QStringList after = moneySnapshot(db_);
+        ASSERT_TRUE(result == RandomCashier::Result::Stored || after == before_);
+        ASSERT_THAT(moneyFaults(db_, &cashier.typedApart), IsEmpty());
+        ASSERT_THAT(creditedPastFaults(db_, pastBefore_, cashier.typedOverInStep), IsEmpty());
+        ASSERT_THAT(takenPastNothingFaults(db_, linesBefore_), IsEmpty());
+        before_ = after;
+        pastBefore_ = creditedPast(db_);
+        linesBefore_ = recordedLines(db_);
+    }
+
+private:
+    Database& db_;
+    QStringList before_;
+    std::map<ChargeLineKey, CreditedPast> pastBefore_;
+    RecordedLines linesBefore_;
+};
+
 TEST_P(RandomPayments, NoDollarGoesMissing)
 {
     using enum RandomCashier::Result;
@@ -23,8 +48,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     cashier.detachesPaidLines = true;
     cashier.changesDecimals = true;
     std::set<std::pair<QString, RandomCashier::Result>> met;
-    QStringList before = moneySnapshot(db);
-    std::map<ChargeLineKey, CreditedPast> pastBefore;
+    AfterEachStep checks(db);
     // clang-format off
     const std::initializer_list<std::pair<QString, RandomCashier::Result>> wanted{
         {"save", Stored},          {"save", Refused},   {"save", Failed},        {"batch", Stored},
@@ -40,25 +64,47 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         met.emplace(name, result);
         SCOPED_TRACE(QString("step %1: %2").arg(number).arg(name).toStdString());
         if (number % 10 == 0)
-            ASSERT_THAT(everyPaymentDeletedFaults(db), IsEmpty());
-        if (result == Idle)
-            continue;
-        const QStringList after = moneySnapshot(db);
-        ASSERT_TRUE(result == Stored || after == before);
-        ASSERT_THAT(moneyFaults(db, &cashier.typedApart), IsEmpty());
-        ASSERT_THAT(creditedPastFaults(db, pastBefore, cashier.typedOverInStep), IsEmpty());
-        before = after;
-        pastBefore = creditedPast(db);
+            ASSERT_THAT(everyPaymentDeletedFaults(site), IsEmpty());
+        if (result != Idle)
+            ASSERT_NO_FATAL_FAILURE(checks.check(cashier, result));
     }
     for (const auto& one : wanted)
         EXPECT_TRUE(met.contains(one)) << one.first.toStdString() << int(one.second);
 
     Transaction tx(db);
-    EXPECT_THAT(deleteEveryPayment(tx), IsEmpty());
+    EXPECT_THAT(deleteEveryPayment(tx, site), IsEmpty());
     EXPECT_THAT(chargeLinesLeftFaults(tx), IsEmpty());
     EXPECT_THAT(moneyFaults(tx), IsEmpty());
     EXPECT_FALSE(tx.exists(from(cash)));
     EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
+}
+
+TEST_P(RandomPayments, NoTakeBackLeavesALinePastNothing)
+{
+    // The walk that found it: a payment line raised past what its key's lines hold, a spread over the slip that takes
+    // that back off its last line, then edits and deletes of the first payment, between steps of every other kind.
+    using enum RandomCashier::Result;
+    RandomCashier::furnish(db);
+    RandomCashier cashier(site, 73);
+    cashier.detachesPaidLines = true;
+    std::set<std::pair<QString, RandomCashier::Result>> met;
+    AfterEachStep checks(db);
+    const QStringList walk{"raise past key", "spread past", "take back raised", "take back raised", "take back raised"};
+    for (int round = 1; round <= 60; ++round) {
+        QStringList names{"", "", "", ""};
+        names += walk;
+        for (const QString& name : names) {
+            const auto [taken, result] = name.isEmpty() ? cashier.step() : cashier.step(name);
+            met.emplace(taken, result);
+            SCOPED_TRACE(QString("round %1: %2").arg(round).arg(taken).toStdString());
+            if (result != Idle)
+                ASSERT_NO_FATAL_FAILURE(checks.check(cashier, result));
+        }
+    }
+    for (const auto& one :
+         {std::pair{"spread past", Stored}, {"take back raised", Stored}, {"take back raised", Refused}})
+        EXPECT_TRUE(met.contains(one)) << one.first << int(one.second);
+    EXPECT_THAT(everyPaymentDeletedFaults(site), IsEmpty());
 }
 
 TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
@@ -95,7 +141,7 @@ TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)
     EXPECT_THAT(moneyFaults(db), IsEmpty());
     EXPECT_THAT(creditedPastFaults(db, {}, typed), IsEmpty());
     EXPECT_TRUE(db.exists(from(paychai)));
-    EXPECT_THAT(everyPaymentDeletedFaults(db), IsEmpty());
+    EXPECT_THAT(everyPaymentDeletedFaults(site), IsEmpty());
 }
 
 } // namespace

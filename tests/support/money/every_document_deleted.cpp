@@ -170,7 +170,7 @@ QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& 
 {
     Transaction tx(site.db());
     const std::map<QString, Decimal> credit = creditOfSales(tx);
-    deleteEveryPayment(tx);
+    deleteEveryPayment(tx, site);
     QStringList faults = chargeLinesLeftFaults(tx) + salesLeftPaidFaults(tx, credit);
     faults += deleteEveryDocumentButPayments(tx, site);
     const auto comparedInTotal = [&](const QString& row) {

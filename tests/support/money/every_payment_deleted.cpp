@@ -1,6 +1,8 @@
 #include "support/money/every_payment_deleted.h"
 
 #include "fees/invoices/rules/invoice_hold.h"
+#include "fees/payments/rules/paid_elsewhere.h"
+#include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/payment_slips.h"
 #include "schema/co/registrations.h"
 
@@ -33,19 +35,67 @@ std::set<RowId> paidByTransfer(const Reader& db)
     return lines;
 }
 
-QStringList deleteEveryPayment(Transaction& tx)
+namespace {
+
+/// Deletes what it can of the payments, as often as that lets others go, and says why each of the rest is refused.
+std::map<QString, QString> deleteWhatGoes(Transaction& tx, std::vector<Row>& left)
 {
-    QStringList refused;
-    for (const Row& header : tx.rows(from(paycharge).reversed())) {
-        const auto stored = tx.reread(header);
-        if (!stored)
-            continue;
-        if (!liveInvoiceNumbers(tx, *stored).empty())
-            voidInvoiceOf(tx, *stored, (*stored)[paycharge.datadate]);
-        if (const Verdict verdict = deletePayment(tx, *stored); verdict.refused())
-            refused += QString("payment %1 is refused: %2").arg(QString(header[paycharge.cashino]), verdict.message());
+    std::map<QString, QString> refused;
+    for (std::size_t before = left.size() + 1; !left.empty() && left.size() < before;) {
+        before = left.size();
+        refused.clear();
+        std::erase_if(left, [&](const Row& header) {
+            const auto stored = tx.reread(header);
+            if (!stored)
+                return true;
+            const Verdict verdict = deletePayment(tx, *stored);
+            if (verdict.refused())
+                refused[header[paycharge.cashino]] = verdict.message();
+            return !verdict.refused();
+        });
     }
     return refused;
+}
+
+/// Where each of two payments has taken off a line what the other put there, neither goes first: a clerk edits one of
+/// them at the full screen, a line paying nothing, which its take-back allows. Says whether one did.
+bool payNothingOnALine(Transaction& tx, const Site& site, const std::vector<Row>& left)
+{
+    for (const Row& header : left) {
+        const auto stored = tx.reread(header);
+        const auto slip = stored ? std::optional(readDocument(tx, *stored, paymentDetails())) : std::nullopt;
+        for (int at = 0; slip && at < (*slip)[paychai].size(); ++at) {
+            if ((*slip)[paychai][at][paychai.tpay].isZero())
+                continue;
+            Document edited = *slip;
+            edited[paychai][at][paychai.tpay] = 0;
+            readMissingBalances(tx, edited[paychai]);
+            preparePayment(site, edited);
+            if (!savePayment(tx, site, edited, fullPaymentOptions).refused())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList deleteEveryPayment(Transaction& tx, const Site& site)
+{
+    std::vector<Row> left;
+    for (const Row& header : tx.rows(from(paycharge).reversed())) {
+        if (!liveInvoiceNumbers(tx, header).empty())
+            voidInvoiceOf(tx, header, header[paycharge.datadate]);
+        left.push_back(header);
+    }
+    // A payment that another's records keep from being taken back goes once that one has gone, as a clerk would do.
+    std::map<QString, QString> refused = deleteWhatGoes(tx, left);
+    while (!left.empty() && payNothingOnALine(tx, site, left))
+        refused = deleteWhatGoes(tx, left);
+    QStringList texts;
+    for (const auto& [number, message] : refused)
+        texts += QString("payment %1 is refused: %2").arg(number, message);
+    return texts;
 }
 
 QStringList chargeLinesLeftFaults(const Reader& db)
@@ -75,10 +125,10 @@ QStringList chargeLinesLeftFaults(const Reader& db)
     return faults;
 }
 
-QStringList everyPaymentDeletedFaults(Database& db)
+QStringList everyPaymentDeletedFaults(const Site& site)
 {
-    Transaction tx(db);
-    return deleteEveryPayment(tx) + chargeLinesLeftFaults(tx);
+    Transaction tx(site.db());
+    return deleteEveryPayment(tx, site) + chargeLinesLeftFaults(tx);
 }
 
 } // namespace kesta

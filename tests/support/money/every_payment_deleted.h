@@ -11,14 +11,18 @@
 
 namespace kesta {
 
+class Site;
+
 /// The charge lines to which the registration transfer gave the paid amount of the registration's tuition line that
 /// they were made from: theirs is that module's, not the payments'.
 std::set<RowId> paidByTransfer(const Reader& db);
 
 /// Deletes every payment through the payment rules, the newest first, each once its invoice, where one is given out,
-/// is voided on the payment's date: the rules refuse to delete it before. Returns a text for each payment that they
-/// refuse even then.
-QStringList deleteEveryPayment(Transaction& tx);
+/// is voided on the payment's date: the rules refuse to delete it before. A payment refused because another's records
+/// keep its take-back from a line is tried again once the others have gone, and where two keep each other, one of
+/// them is first edited at the full screen to pay nothing on one of its lines. Returns a text for each payment that
+/// they refuse even then.
+QStringList deleteEveryPayment(Transaction& tx, const Site& site);
 
 /// What is wrong with the charge lines once every payment is deleted: each line that only payments pay is at 0 and
 /// open (closed only where it charges nothing), whatever fee item or due date it has been given since, no line at
@@ -28,6 +32,6 @@ QStringList chargeLinesLeftFaults(const Reader& db);
 
 /// Deletes every payment in a transaction that is then undone, and tells what `deleteEveryPayment` and
 /// `chargeLinesLeftFaults` find.
-QStringList everyPaymentDeletedFaults(Database& db);
+QStringList everyPaymentDeletedFaults(const Site& site);
 
 } // namespace kesta

@@ -232,6 +232,44 @@ QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, C
     return faults;
 }
 
+RecordedLines recordedLines(const Reader& db)
+{
+    RecordedLines lines;
+    for (const Row& line : db.rows(from(chargei).where(!isEmpty(chargei.lineid))))
+        lines[{line[chargei.tradeno], line[chargei.lineid]}] = {
+            line[chargei.line_no], line[chargei.amount], line[chargei.payamo], {}};
+    for (const Row& record : db.rows(from(paychaic))) {
+        const auto line = lines.find({record[paychaic.tradeno], record[paychaic.chargeline]});
+        if (line != lines.end())
+            line->second.records[{record[paychaic.cashino], record[paychaic.payline]}] += record[paychaic.amount];
+    }
+    return lines;
+}
+
+QStringList takenPastNothingFaults(const Reader& db, const RecordedLines& before)
+{
+    // How far an amount lies on the wrong side of nothing for the line: below it where the line charges, above it
+    // where it grants a reduction.
+    const auto past = [](Decimal paid, Decimal charged) { return std::max(charged < 0 ? paid : -paid, Decimal()); };
+    QStringList faults;
+    for (const auto& [id, line] : recordedLines(db)) {
+        const auto was = before.find(id);
+        const RecordedLine earlier = was != before.end() ? was->second : RecordedLine{line.number, line.amount, {}, {}};
+        if (earlier.amount != line.amount || past(line.paid, line.amount) <= past(earlier.paid, line.amount))
+            continue;
+        const bool takenOff = std::ranges::any_of(line.records, [&](const auto& record) {
+            const auto then = earlier.records.find(record.first);
+            return past(record.second, line.amount) >
+                   past(then == earlier.records.end() ? Decimal() : then->second, line.amount);
+        });
+        if (!takenOff)
+            faults +=
+                QString("a take-back leaves %1 paid %2 on %3, past nothing, where it was paid %4")
+                    .arg(QString(id.first), line.paid.toString(), line.amount.toString(), earlier.paid.toString());
+    }
+    return faults;
+}
+
 QString textOfKey(const ChargeLineKey& key)
 {
     return QStringList{key.tradeno, key.itemno, key.exdate.toIso()}.join(' ');

@@ -30,6 +30,21 @@ std::map<ChargeLineKey, CreditedPast> creditedPast(const Reader& db);
 /// changed what they charge: a payment that nobody meant.
 QStringList creditedPastFaults(const Reader& db, const std::map<ChargeLineKey, CreditedPast>& before,
                                const std::set<ChargeLineKey>& typed);
+/// What each charge line that payments can reach charges and is paid, with what each payment line's records put on it,
+/// by the line's slip and identity.
+struct RecordedLine {
+    Decimal number;
+    Decimal amount;
+    Decimal paid;
+    std::map<std::pair<QString, QString>, Decimal> records;
+};
+using RecordedLines = std::map<std::pair<QString, QString>, RecordedLine>;
+RecordedLines recordedLines(const Reader& db);
+/// The charge lines that are further past nothing than `before` (below it on a line that charges, above it on one that
+/// grants a reduction), with what they charge unchanged, where no payment line's record has taken money off them past
+/// nothing since: only a take-back can have put them there, and none may. A line is paid past its amount only as
+/// `creditedPastFaults` lets it.
+QStringList takenPastNothingFaults(const Reader& db, const RecordedLines& before);
 /// What the payment's full screen would change on its charge lines if a clerk saved the stored payment again with
 /// nothing changed, as `修改` then `存檔`: nothing, and it is not refused. It is tried in a transaction of its own and
 /// undone.

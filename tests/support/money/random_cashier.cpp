@@ -137,14 +137,9 @@ void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed, quint32 n
     }
 }
 
-RandomCashier::Step RandomCashier::step()
+const RandomCashier::Operation* RandomCashier::operations()
 {
-    struct Operation {
-        const char* name;
-        Result (RandomCashier::*run)();
-        int weight;
-    };
-    static constexpr Operation operations[]{
+    static constexpr Operation all[]{
         {"charge", &RandomCashier::raiseCharge, 4},
         {"edit charge slip", &RandomCashier::editChargeSlip, 1},
         {"edit under charge", &RandomCashier::editUnderCharge, 1},
@@ -162,13 +157,22 @@ RandomCashier::Step RandomCashier::step()
         {"console sale", &RandomCashier::sellTicketsAtConsole, 3},
         {"coarse till", &RandomCashier::payAtCoarseTill, 2},
         {"two desks", &RandomCashier::payAtTwoDesks, 2},
+        {"raise past key", &RandomCashier::raisePastKey, 1},
+        {"spread past", &RandomCashier::spreadPast, 1},
+        {"take back raised", &RandomCashier::takeBackRaised, 1},
+        {nullptr, nullptr, 0},
     };
+    return all;
+}
+
+RandomCashier::Step RandomCashier::step()
+{
     std::vector<const Operation*> lots;
-    for (const Operation& operation : operations) {
-        if ((registers || operation.run != &RandomCashier::registerInClass) &&
-            (sellsTickets || operation.run != &RandomCashier::sellTicketsAtConsole) &&
-            (changesDecimals || operation.run != &RandomCashier::changeDecimals))
-            lots.insert(lots.end(), operation.weight, &operation);
+    for (const Operation* operation = operations(); operation->name; ++operation) {
+        if ((registers || operation->run != &RandomCashier::registerInClass) &&
+            (sellsTickets || operation->run != &RandomCashier::sellTicketsAtConsole) &&
+            (changesDecimals || operation->run != &RandomCashier::changeDecimals))
+            lots.insert(lots.end(), operation->weight, operation);
     }
     std::vector<const Extra*> extraLots;
     for (const Extra& extra : extras)
@@ -182,9 +186,13 @@ RandomCashier::Step RandomCashier::step()
 RandomCashier::Step RandomCashier::step(const QString& extra)
 {
     const auto found = std::ranges::find(extras, extra, &Extra::name);
-    if (found == extras.end())
-        throw std::logic_error("no extra step " + extra.toStdString());
-    return run(extra, [&] { return found->run(random_); });
+    if (found != extras.end())
+        return run(extra, [&] { return found->run(random_); });
+    for (const Operation* operation = operations(); operation->name; ++operation) {
+        if (extra == operation->name)
+            return run(extra, [&] { return (this->*operation->run)(); });
+    }
+    throw std::logic_error("no step " + extra.toStdString());
 }
 
 RandomCashier::Step RandomCashier::run(const QString& name, const std::function<Result()>& operation)
@@ -733,14 +741,118 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
     return Result::Stored;
 }
 
+RandomCashier::Result RandomCashier::raisePastKey()
+{
+    const auto header = anyRow(paycharge);
+    const auto stored = header ? findPayment(site_.db(), (*header)[paycharge.cashino]) : std::nullopt;
+    if (!stored || foreignSources.contains(stored->header[paycharge.insource]))
+        return Result::Idle;
+    Draft draft{*stored, Path::Full};
+    Rows& lines = draft.slip[paychai];
+    readMissingBalances(site_.db(), lines);
+    ChargeLedger ledger(site_.db());
+    std::vector<Row*> naming;
+    for (Row& line : lines) {
+        const ChargeLineKey key = chargeKeyOf(line);
+        if (!ledger.linesOfKey(line).empty() &&
+            !site_.db().exists(from(chargei).where(foreignChargeLines && key.matches())))
+            naming.push_back(&line);
+    }
+    if (naming.empty())
+        return Result::Idle;
+    // Past all that the lines of its key still owe: the last of them takes the rest.
+    Row& line = *naming[below(int(naming.size()))];
+    Decimal owed;
+    for (const Row* charged : ledger.linesOfKey(line))
+        owed += std::max(balanceOfChargeLine(*charged), Decimal());
+    line[paychai.tpay] = line[paychai.tpay] + owed + Decimal(100 * (1 + below(5)));
+    draft.typed.insert(chargeKeyOf(line));
+    const QString number = stored->header[paycharge.cashino];
+    const Result result = save(std::move(draft));
+    if (result == Result::Stored && std::ranges::find(raisedPast_, number) == raisedPast_.end())
+        raisedPast_.push_back(number);
+    return result;
+}
+
+std::optional<Document> RandomCashier::anyRaisedPast(int& at)
+{
+    if (raisedPast_.empty())
+        return std::nullopt;
+    at = below(int(raisedPast_.size()));
+    auto raised = findPayment(site_.db(), raisedPast_[at]);
+    if (!raised)
+        raisedPast_.erase(raisedPast_.begin() + at);
+    return raised;
+}
+
+RandomCashier::Result RandomCashier::spreadPast()
+{
+    int at = 0;
+    const auto raised = anyRaisedPast(at);
+    if (!raised)
+        return Result::Idle;
+    QStringList named;
+    for (const Row& line : (*raised)[paychai]) {
+        if (const QString number = chargeKeyOf(line).tradeno; !number.isEmpty())
+            named += number;
+    }
+    if (named.isEmpty())
+        return Result::Idle;
+    // A new slip at the full screen of every line of one of those charge slips that is not closed, the one paid past
+    // its amount among them with what it owes back, and a total spread over them.
+    const QString chargeSlip = named[below(int(named.size()))];
+    Draft draft{emptyPayment(), Path::Full};
+    Document& slip = draft.slip;
+    slip.header[paycharge.datadate] = site_.today();
+    slip.header[paycharge.ctmno] = site_.db().lookUp(charge.ctmno, charge.tradeno == chargeSlip);
+    startPayment(site_, slip.header);
+    for (const Row& open : openChargesOfSlip(site_.db(), chargeSlip, chargeLineNotClosed()))
+        addPaymentLine(slip[paychai], open);
+    if (slip[paychai].empty())
+        return Result::Idle;
+    const Decimal owed = sumOfBalances(site_.db(), slip[paychai]);
+    slip.header[paycharge.cashpay] = (oneIn(2) ? std::max(owed, Decimal()) : anyAmount()).rounded(2);
+    allocpay(site_.db(), slip.header[paycharge.cashpay], slip[paychai]);
+    return save(std::move(draft));
+}
+
+RandomCashier::Result RandomCashier::takeBackRaised()
+{
+    int at = 0;
+    const auto stored = anyRaisedPast(at);
+    if (!stored)
+        return Result::Idle;
+    if (oneIn(4)) {
+        const Result result = deleteAsRead(*stored);
+        if (result == Result::Stored)
+            raisedPast_.erase(raisedPast_.begin() + at);
+        return result;
+    }
+    // One of its lines lowered, to nothing now and then, or raised again.
+    Draft draft{*stored, Path::Full};
+    Rows& lines = draft.slip[paychai];
+    if (lines.empty())
+        return Result::Idle;
+    readMissingBalances(site_.db(), lines);
+    Row& line = lines[below(lines.size())];
+    const Decimal paid = line[paychai.tpay];
+    line[paychai.tpay] = oneIn(4)   ? paid + anyAmount()
+                         : oneIn(3) ? Decimal()
+                                    : (paid / Decimal(2 + below(3))).rounded(site_.decimals().amount);
+    draft.typed.insert(chargeKeyOf(line));
+    return save(std::move(draft));
+}
+
 RandomCashier::Result RandomCashier::deleteAsRead(const Document& slip)
 {
     mayTakeBack(slip, nullptr);
     Transaction tx(site_.db());
-    deleteAsClerk(tx, slip.header);
-    beforeCommit(tx, slip.header, true);
+    const bool deleted = deleteAsClerk(tx, slip.header);
+    if (deleted)
+        beforeCommit(tx, slip.header, true);
+    // Even after a refusal, which must have left nothing behind.
     tx.commit();
-    return Result::Stored;
+    return deleted ? Result::Stored : Result::Refused;
 }
 
 RandomCashier::Result RandomCashier::deleteSlip()
@@ -752,10 +864,11 @@ RandomCashier::Result RandomCashier::deleteSlip()
     Transaction tx(site_.db());
     if (const auto stored = findPayment(tx, (*header)[paycharge.cashino]))
         mayTakeBack(*stored, nullptr);
-    deleteAsClerk(tx, *header);
-    beforeCommit(tx, *header, true);
+    const bool deleted = deleteAsClerk(tx, *header);
+    if (deleted)
+        beforeCommit(tx, *header, true);
     tx.commit();
-    return Result::Stored;
+    return deleted ? Result::Stored : Result::Refused;
 }
 
 bool RandomCashier::voidedInvoice(Transaction& tx, const Row& header)
@@ -767,14 +880,23 @@ bool RandomCashier::voidedInvoice(Transaction& tx, const Row& header)
     return true;
 }
 
-void RandomCashier::deleteAsClerk(Transaction& tx, const Row& header)
+bool RandomCashier::deleteAsClerk(Transaction& tx, const Row& header)
 {
-    if (!deletePayment(tx, header).refused())
-        return;
-    voidedInvoice(tx, header);
-    if (const Verdict again = deletePayment(tx, header); again.refused())
-        throw Error(QString("payment %1 is refused even with its invoice voided: %2")
-                        .arg(QString(header[paycharge.cashino]), again.message()));
+    const Verdict first = deletePayment(tx, header);
+    if (!first.refused())
+        return true;
+    // The voiding stands only with the delete that it lets through.
+    Transaction attempt(site_.db());
+    if (!voidedInvoice(attempt, header))
+        return false;
+    if (const Verdict again = deletePayment(attempt, header); again.refused()) {
+        if (again.message() == first.message())
+            throw Error(QString("payment %1 is refused even with its invoice voided: %2")
+                            .arg(QString(header[paycharge.cashino]), again.message()));
+        return false;
+    }
+    attempt.commit();
+    return true;
 }
 
 RandomCashier::Result RandomCashier::runBatch()

@@ -93,6 +93,13 @@ public:
 
 private:
     enum class Path { Full, Checkout, Plain };
+    struct Operation {
+        const char* name;
+        Result (RandomCashier::*run)();
+        int weight;
+    };
+    /// Every step that `step` draws, with its weight, up to one without a name.
+    static const Operation* operations();
     /// Runs a step's operation, a WriteError counting as its failure.
     Step run(const QString& name, const std::function<Result()>& operation);
     struct Draft {
@@ -141,12 +148,24 @@ private:
     Draft slipOfAllOwed(const QString& member);
     /// A console in the payment of the member, with lines ticked, selected, typed or spread.
     std::shared_ptr<Console> consoleReadyToPay(const QString& member);
+    /// A stored payment edited at the full screen, one of its lines raised past all that the lines of its key still
+    /// owe, which the last of them takes; it is kept for the two steps below.
+    Result raisePastKey();
+    /// A new payment at the full screen spread over a charge slip that one of those names, of which a line is paid past
+    /// its amount: the spread takes that back off it.
+    Result spreadPast();
+    /// One of those payments edited, a line lowered, to nothing now and then, or raised, or deleted: refused where
+    /// another payment has since taken the money off the line that it would take back.
+    Result takeBackRaised();
+    /// One of those payments as stored now, and where it is among them; nothing where it is gone, which forgets it.
+    std::optional<Document> anyRaisedPast(int& at);
     Result deleteSlip();
     /// Voids the stored slip's invoice where it is given out and not voided, as the back office does before a clerk may
     /// change or delete the slip; says whether it did.
     bool voidedInvoice(Transaction& tx, const Row& header);
-    /// Deletes the payment, refused while its invoice is live, and then again once that is voided.
-    void deleteAsClerk(Transaction& tx, const Row& header);
+    /// Deletes the payment, refused while its invoice is live, and then again once that is voided; says whether it did.
+    /// A delete that another payment's records forbid is refused, and leaves the invoice as it was.
+    bool deleteAsClerk(Transaction& tx, const Row& header);
     /// Deletes a payment as the screen read it, at the payment screen.
     Result deleteAsRead(const Document& slip);
     Result runBatch();
@@ -175,6 +194,8 @@ private:
     std::vector<QString> coarse_;
     /// The payments that named a charge slip as it was edited, which may be gone or changed by now.
     std::vector<QString> underEdited_;
+    /// The payments of which `raisePastKey` raised a line, which may be gone or changed by now.
+    std::vector<QString> raisedPast_;
 };
 
 } // namespace kesta

@@ -71,7 +71,8 @@ using TakenBackLines = std::map<RowId, ChargeLedger::TakenBack>;
 /// The lines that an edit changes or drops are taken back before those that it keeps. Where part of a key's money went
 /// with a charge line that is gone, the kept lines then find less and put back less, and the changed lines move the key
 /// by no more than they change: an edit of one line never brings back, or loses again, what went with that charge line.
-TakenBackLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& stored, const std::set<RowId>& kept = {})
+/// Only in the ledger: the refunds that the slip offset are the caller's to mark unpaid.
+TakenBackLines takeBack(ChargeLedger& ledger, const Document& stored, const std::set<RowId>& kept = {})
 {
     TakenBackLines takenBack;
     ledger.readAhead(stored[paychai]);
@@ -81,7 +82,6 @@ TakenBackLines takeBack(Transaction& tx, ChargeLedger& ledger, const Document& s
                 takenBack[line.id()] = ledger.reverse(line);
         }
     }
-    markRefunds(tx, stored[paychaib], RefundState::Unpaid);
     return takenBack;
 }
 
@@ -182,7 +182,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
             keyAsStored.emplace(line.id(), chargeKeyOf(line));
         }
         kept = keptAsStored(*stored, slip);
-        takenBack = takeBack(tx, ledger, *stored, kept);
+        takenBack = takeBack(ledger, *stored, kept);
+        markRefunds(tx, (*stored)[paychaib], RefundState::Unpaid);
         slip = mergeIntoStored(tx, slip);
     } else {
         return Refusal{"S 本筆資料已被其他使用者刪除,無法存檔"};
@@ -219,6 +220,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
             ledger.apply(line, options.marks);
     }
     if (const Verdict verdict = paidElsewhere.verdict(ledger); verdict.refused())
+        return verdict;
+    if (const Verdict verdict = ledger.takeBacksVerdict(); verdict.refused())
         return verdict;
     if (!keyAsStored.empty()) {
         std::set<QString> lineIds;
@@ -353,8 +356,12 @@ Verdict deletePayment(Transaction& tx, const Row& header)
         return {};
     if (const Verdict verdict = checkInvoiceVoided(tx, stored->header); verdict.refused())
         return verdict;
+    // Refused before anything is written.
     ChargeLedger ledger(tx);
-    takeBack(tx, ledger, *stored);
+    takeBack(ledger, *stored);
+    if (const Verdict verdict = ledger.takeBacksVerdict(); verdict.refused())
+        return verdict;
+    markRefunds(tx, (*stored)[paychaib], RefundState::Unpaid);
     ledger.keepRecordsOnlyOf(stored->header[paycharge.cashino], {});
     ledger.write(tx);
     deleteVoucher(tx, stored->header[paycharge.cashno]);

@@ -49,12 +49,14 @@ void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine);
 /// Stores a new or edited slip and settles what it names; an edit first takes back the version that is stored now.
 /// The slip then holds what was stored. A refusal leaves both it and the data as they were. It refuses where another
 /// desk has paid a charge line since the slip's lines read it, and this payment would credit the line past what it
-/// owes.
+/// owes, and where what the edit takes back, less what its lines put back there, would leave a charge line past
+/// nothing because another payment has taken that money off it since (see `ChargeLedger::takeBacksVerdict`).
 Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options = {});
 
 /// Takes back all that the stored slip did, and deletes it with its lines and its voucher. A slip that is gone already
 /// is passed over. A slip whose invoice is given out and not voided is refused, as is a save that changes what that
-/// invoice prints (see `InvoiceHold`).
+/// invoice prints (see `InvoiceHold`), and a slip whose take-back another payment's records forbid, as an edit's is.
+/// A refusal writes nothing.
 Verdict deletePayment(Transaction& tx, const Row& header);
 
 /// A caller's test inside a batch run's transaction, before anything is written; a refusal stores nothing.

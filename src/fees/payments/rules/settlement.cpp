@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <tuple>
+
 namespace kesta {
 
 const NumberColumn ownChargeLine{"owncharge", 18};
@@ -35,6 +37,13 @@ Row* ownAmong(const ChargeLines& lines, const Row& paymentLine)
 Decimal partThatFits(Decimal amount, Decimal room)
 {
     return room < 0 ? std::clamp(amount, room, Decimal()) : std::clamp(amount, Decimal(), room);
+}
+
+/// How far a paid amount lies on the wrong side of nothing: below it on a line that charges, above it on a line that
+/// grants a reduction.
+Decimal pastNothing(Decimal paid, Decimal amount)
+{
+    return std::max(amount < 0 ? paid : -paid, Decimal());
 }
 
 struct Share {
@@ -247,6 +256,7 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
             continue;
         }
         reached_.insert(placed.tradeno);
+        paidBeforeTakeBack_.try_emplace({placed.tradeno, placed.chargeline}, (*line)[chargei.payamo]);
         Decimal& recordedThere = recordedOn(placed.tradeno, placed.chargeline);
         recordedThere -= placed.amount;
         // A line lowered since by other means gives back what it holds, and no more: it stops at nothing, or past
@@ -257,6 +267,8 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
             left = std::max(left, std::min(Decimal(), recordedThere));
         else if (placed.amount < 0)
             left = std::min(left, std::max(Decimal(), recordedThere));
+        if (pastNothing(left, (*line)[chargei.amount]) > pastNothing(paid, (*line)[chargei.amount]))
+            takenPastNothing_.insert({placed.tradeno, placed.chargeline});
         const Decimal amount = paid - left;
         (*line)[chargei.payamo] = left;
         closeOnlyIfPaid(*line);
@@ -269,6 +281,56 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
     if (found->second.empty())
         records.byLine.erase(found);
     return takenBack;
+}
+
+Verdict ChargeLedger::takeBacksVerdict()
+{
+    for (const auto& id : takenPastNothing_) {
+        const Decimal paidBefore = paidBeforeTakeBack_.at(id);
+        const Row* line = lineById(id.first, id.second);
+        if (!line)
+            continue;
+        const Decimal amount = (*line)[chargei.amount];
+        if (pastNothing((*line)[chargei.payamo], amount) <= pastNothing(paidBefore, amount))
+            continue;
+        const QString where = QString("%1 第 %2 行").arg(trimBlanks(id.first), (*line)[chargei.line_no].toString());
+        const QString taker = takerOf(id.first, id.second, amount < 0);
+        if (taker.isEmpty())
+            return Refusal{QString("S %1 的已繳金額已被沖銷，無法沖回，請重新查詢").arg(where)};
+        return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，請先修改或刪除該單").arg(taker, where)};
+    }
+    return {};
+}
+
+QString ChargeLedger::takerOf(const QString& slipNumber, const QString& id, bool reduction)
+{
+    // What the payment slips that this ledger holds records of say now, and for the others what is stored.
+    struct Taker {
+        QString payment;
+        Decimal amount;
+        bool changedHere;
+    };
+    std::vector<Taker> takers;
+    const auto takes = [&](Decimal amount) { return reduction ? amount > 0 : amount < 0; };
+    for (const auto& [payment, records] : records_) {
+        for (const auto& [payline, placed] : records.byLine) {
+            for (const Placed& each : placed) {
+                if (each.tradeno == slipNumber && each.chargeline == id && takes(each.amount))
+                    takers.push_back({payment, each.amount.abs(), records.changed});
+            }
+        }
+    }
+    const Condition onLine = paychaic.tradeno == slipNumber && paychaic.chargeline == id;
+    for (const Row& stored : db_.rows(from(paychaic).where(onLine))) {
+        const auto held = records_.find(stored[paychaic.cashino]);
+        if ((held == records_.end() || !held->second.read) && takes(stored[paychaic.amount]))
+            takers.push_back({stored[paychaic.cashino], stored[paychaic.amount].abs(), false});
+    }
+    // Another payment than the one taken back, and of those the one that took most.
+    const auto first = std::ranges::min_element(takers, [](const Taker& one, const Taker& other) {
+        return std::tuple(one.changedHere, -one.amount) < std::tuple(other.changedHere, -other.amount);
+    });
+    return first == takers.end() ? QString() : trimBlanks(first->payment);
 }
 
 Row* ChargeLedger::lineById(const QString& slipNumber, const QString& id)

@@ -5,6 +5,8 @@
 #include "fees/charges/rules/charge_lines.h"
 #include "schema/mq/payments.h"
 
+#include <set>
+
 namespace kesta {
 
 /// Free column of a payment line in memory: the row id of the charge line that it was made from. It tells apart charge
@@ -78,8 +80,14 @@ public:
     void apply(const Row& paymentLine, const SettlementMarks& marks = {}, const TakenBack& before = {});
     /// Takes a stored payment line back: each charge line that it is recorded on gives back what the record says, and
     /// the record goes. A line lowered by other means stops at nothing, or past nothing at what the other payments'
-    /// records put on it; what it holds beyond its records stays. A record whose charge line is gone is passed over.
+    /// records put on it, which `takeBacksVerdict` then refuses; what it holds beyond its records stays. A record whose
+    /// charge line is gone is passed over.
     TakenBack reverse(const Row& paymentLine);
+    /// Asked once everything is taken back and dealt again, before anything is written: refuses where that leaves a
+    /// charge line further past nothing than it stood, below nothing on a line that charges or above it on one that
+    /// grants a reduction. Only another payment's record can have taken that money off the line since, and the
+    /// refusal names that payment and the line; once it is changed or deleted, the take-back goes through.
+    Verdict takeBacksVerdict();
     /// Puts a payment line's money back where it was just taken back, with its key and amount as they were: on the
     /// very lines that it came off, and records it there again.
     void putBack(const Row& paymentLine, const TakenBack& takenBack);
@@ -110,6 +118,9 @@ private:
     /// What all the payments' records put on the charge line, as stored and changed since; read on the first call for
     /// the line's slip.
     Decimal& recordedOn(const QString& slipNumber, const QString& id);
+    /// The payment slip whose record takes the money off that line: below nothing on one that charges, above it on one
+    /// that grants a reduction. Another than those that this ledger changed where there is one; blank for none.
+    QString takerOf(const QString& slipNumber, const QString& id, bool reduction);
 
     const Reader& db_;
     std::map<QString, Rows> slips_;
@@ -117,6 +128,10 @@ private:
     std::map<QString, Records> records_;
     std::set<QString> recordedRead_;
     std::map<std::pair<QString, QString>, Decimal> recordedOn_;
+    /// What each charge line that a take-back reached was paid before the first one, by slip and identity.
+    std::map<std::pair<QString, QString>, Decimal> paidBeforeTakeBack_;
+    /// The lines that a take-back left further past nothing than it found them.
+    std::set<std::pair<QString, QString>> takenPastNothing_;
 };
 
 /// Applies the lines of a new payment, in the caller's transaction.
