@@ -136,5 +136,22 @@ TEST_P(OlderPayments, PastTheWholeSearchEachPaymentLineFillsItsKeysMoneyBeyondWh
     EXPECT_THAT(replayed(), ElementsAreArray(expected));
 }
 
+TEST_P(OlderPayments, ASlipTooWideToSearchWholeWithinItsStepsIsPlacedByTheGreedyRule)
+{
+    // Thirty lines that each carried 100 from a fee item it left, and six payments of one no line has now.
+    std::vector<Line> lines;
+    for (int n = 0; n < 30; ++n)
+        lines.push_back({"A", 100, 100});
+    slip("C1", lines);
+    std::vector<Paying> paying;
+    QStringList expected;
+    for (int n = 1; n <= int(mostPaymentLinesPlacedWhole); ++n) {
+        paying.push_back({QString("P%1").arg(n), "X", 100});
+        expected += QString("P%1/1 > C1/%1 100").arg(n);
+    }
+    payments("C1", paying);
+    EXPECT_THAT(replayed(), ElementsAreArray(expected));
+}
+
 } // namespace
 } // namespace kesta

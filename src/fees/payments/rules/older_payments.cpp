@@ -183,7 +183,7 @@ void place(Placing& placing, size_t p, const std::vector<Payer>& payers, std::ve
 /// reaches in some order, each taking all that it has room for, until its money is placed or no line has room left.
 class PlacingSearch {
 public:
-    /// Past this many steps a slip's placings are not searched whole.
+    /// Past this many steps, each a line filled or a placing reached, a slip's placings are not searched whole.
     static constexpr int mostSteps = 50000;
 
     PlacingSearch(const std::vector<Payer>& payers, std::vector<PlacedLine>& lines)
@@ -208,6 +208,8 @@ private:
             fill(p + 1, payers_[p + 1].amount, 0);
             return;
         }
+        if (++steps_ > mostSteps)
+            return;
         PlacingRank rank = rankOf(placing_, payers_, lines_);
         if (!best_ || rank.betterThan(bestRank_)) {
             best_ = placing_;
@@ -241,6 +243,8 @@ private:
             else
                 fill(p, left - share, l + 1);
             place(placing_, p, payers_, lines_, l, -share);
+            if (steps_ > mostSteps)
+                return;
         }
         if (!reaches)
             next(p);
