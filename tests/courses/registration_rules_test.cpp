@@ -93,6 +93,15 @@ protected:
             tx.commit();
         return verdict;
     }
+    /// R1 with the tuition A 1000 and B 300, and a sundry fee B of 150, all due on 1 April.
+    Verdict registerThreeFees()
+    {
+        Document registration = fresh();
+        tuition(registration, "A", 1000, {2026, 4, 1});
+        tuition(registration, "B", 300, {2026, 4, 1});
+        sundry(registration, "B", 1, 150, {2026, 4, 1});
+        return save(registration);
+    }
     Document load(const QString& number = "R1")
     {
         return readDocument(db, *db.find(classreg.regidno, number), registrationDetails());
@@ -250,11 +259,7 @@ TEST_P(RegistrationRules, ANewOneIsRefusedTheNumberOfADeletedOneThatRollCallsNam
 
 TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
 {
-    Document registration = fresh();
-    tuition(registration, "A", 1000, {2026, 4, 1});
-    tuition(registration, "B", 300, {2026, 4, 1});
-    sundry(registration, "B", 1, 150, {2026, 4, 1});
-    ASSERT_FALSE(save(registration).refused());
+    ASSERT_FALSE(registerThreeFees().refused());
     pay("C00001", 1, 400);
     pay("C00002", 1, 150);
     const QStringList paid = moneySnapshot(db);
@@ -287,11 +292,7 @@ TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
 
 TEST_P(RegistrationRules, APaidOneEditedInItsFeeAndItsClassKeepsItsLinesIdentitiesAndRecords)
 {
-    Document registration = fresh();
-    tuition(registration, "A", 1000, {2026, 4, 1});
-    tuition(registration, "B", 300, {2026, 4, 1});
-    sundry(registration, "B", 1, 150, {2026, 4, 1});
-    ASSERT_FALSE(save(registration).refused());
+    ASSERT_FALSE(registerThreeFees().refused());
     payOpenLines(site, "P1", "M1", 700);
     payOpenLines(site, "P2", "M1", 650);
     const QStringList ledger = ledgerIdentities(db);
@@ -473,11 +474,7 @@ TEST_P(RegistrationRules, TheClassFillsWhatIsEmptyAndBringsItsFees)
 
 TEST_P(RegistrationRules, ACopyStartsUnpaidAndNotCharged)
 {
-    Document registration = fresh();
-    tuition(registration, "A", 1000, {2026, 4, 1});
-    tuition(registration, "B", 300, {2026, 4, 1});
-    sundry(registration, "B", 1, 150, {2026, 4, 1});
-    ASSERT_FALSE(save(registration).refused());
+    ASSERT_FALSE(registerThreeFees().refused());
     pay("C00001", 1, 400);
 
     Document copy = fresh("R2");

@@ -14,6 +14,7 @@
 #include "platform/core/paths.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
+#include "support/money/rewrite_checks.h"
 
 #include <QDirIterator>
 
@@ -267,30 +268,12 @@ TEST_P(OlderClub, ABackupTakenAfterTheUpgradeRestoresItsRecordsAsTheyAre)
     deleteThePaymentOfTheNewKey(restoredDesk);
 }
 
-/// Each record as "payment/line > slip/line amount", in that order.
-QStringList recordsOf(const Reader& db)
-{
-    std::map<QString, QString> names;
-    for (const Row& line : db.rows(from(chargei)))
-        names[line[chargei.lineid]] = lineName(line);
-    for (const Row& line : db.rows(from(paychai)))
-        names[line[paychai.lineid]] =
-            QString("%1/%2").arg(QString(line[paychai.cashino])).arg(line[paychai.line_no].toInt());
-    QStringList records;
-    for (const Row& record : db.rows(from(paychaic)))
-        records += QString("%1 > %2 %3")
-                       .arg(names[record[paychaic.payline]], names[record[paychaic.chargeline]],
-                            record[paychaic.amount].toString());
-    records.sort();
-    return records;
-}
-
 /// The records of the club of 06.00.0207 hold each payment where it paid, and what each line is paid, whatever key it
 /// carried that from; saved again nothing moves, and deleted, the oldest first, every line is back at nothing.
 void takeEveryCarriedPaymentBack(Site& site)
 {
     Database& db = site.db();
-    EXPECT_THAT(recordsOf(db),
+    EXPECT_THAT(recordsByLineNumbers(db),
                 ElementsAre("P00001/1 > C00001/1 300", "P00001/2 > C00001/2 200", "P00002/1 > C00001/2 100",
                             "P00003/1 > C00002/1 300", "P00004/1 > C00002/2 300", "P00005/1 > C00003/1 250"));
     std::map<QString, Decimal> recordedOfPaymentLine;
@@ -302,7 +285,7 @@ void takeEveryCarriedPaymentBack(Site& site)
         EXPECT_EQ(beyond, Decimal()) << qPrintable(line);
 
     saveEveryPaymentAgain(site);
-    EXPECT_THAT(recordsOf(db).size(), 6);
+    EXPECT_THAT(recordsByLineNumbers(db).size(), 6);
     deleteEveryPayment(db, false);
     EXPECT_EQ(db.count(from(paycharge)) + db.count(from(paychai)) + db.count(from(paychaic)), 0);
     for (const Row& line : db.rows(from(chargei))) {

@@ -2,6 +2,7 @@
 
 #include "fees/payments/rules/older_payments.h"
 #include "schema/schema.h"
+#include "support/money/rewrite_checks.h"
 #include "support/site/site_test.h"
 
 namespace kesta {
@@ -55,26 +56,13 @@ protected:
         }
     }
 
-    /// Each record as "payment/line > slip/line amount", by payment and line number.
+    /// The records that the replay writes.
     QStringList replayed()
     {
         Transaction tx(db);
         recordOlderPayments(tx, 0);
         tx.commit();
-        std::map<QString, QString> names;
-        for (const Row& line : db.rows(from(chargei)))
-            names[line[chargei.lineid]] =
-                QString("%1/%2").arg(QString(line[chargei.tradeno])).arg(line[chargei.line_no].toInt());
-        for (const Row& line : db.rows(from(paychai)))
-            names[line[paychai.lineid]] =
-                QString("%1/%2").arg(QString(line[paychai.cashino])).arg(line[paychai.line_no].toInt());
-        QStringList records;
-        for (const Row& record : db.rows(from(paychaic)))
-            records += QString("%1 > %2 %3")
-                           .arg(names[record[paychaic.payline]], names[record[paychaic.chargeline]],
-                                record[paychaic.amount].toString());
-        records.sort();
-        return records;
+        return recordsByLineNumbers(db);
     }
 
     const Date due = Date(2026, 3, 16);

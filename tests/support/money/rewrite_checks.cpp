@@ -73,6 +73,24 @@ QStringList ledgerIdentities(const Reader& db)
     return all;
 }
 
+QStringList recordsByLineNumbers(const Reader& db)
+{
+    std::map<QString, QString> names;
+    for (const Row& line : db.rows(from(chargei)))
+        names[line[chargei.lineid]] =
+            QString("%1/%2").arg(QString(line[chargei.tradeno])).arg(line[chargei.line_no].toInt());
+    for (const Row& line : db.rows(from(paychai)))
+        names[line[paychai.lineid]] =
+            QString("%1/%2").arg(QString(line[paychai.cashino])).arg(line[paychai.line_no].toInt());
+    QStringList records;
+    for (const Row& record : db.rows(from(paychaic)))
+        records += QString("%1 > %2 %3")
+                       .arg(names[record[paychaic.payline]], names[record[paychaic.chargeline]],
+                            record[paychaic.amount].toString());
+    records.sort();
+    return records;
+}
+
 QStringList everyPaymentEditedAndDeletedFaults(Site& site)
 {
     QStringList faults;

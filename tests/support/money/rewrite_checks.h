@@ -24,6 +24,9 @@ void payOpenLines(Site& site, const QString& number, const QString& member, Deci
 /// what it pays. Equal before and after a rewrite means that the rewrite kept them.
 QStringList ledgerIdentities(const Reader& db);
 
+/// Each record of the ledger as "payment/line > slip/line amount", sorted.
+QStringList recordsByLineNumbers(const Reader& db);
+
 /// Each payment, the newest first, edited through the full payment rules (its first line lowered to half, the cash
 /// typed again as the till asks what the lines credit), then every one deleted: what `moneyFaults` finds after each
 /// step, any edit or delete refused, and what `chargeLinesLeftFaults` finds at the end.
