@@ -301,10 +301,14 @@ public:
         record[paychaic.tradeno] = line[chargei.tradeno];
         record[paychaic.chargeline] = line[chargei.lineid];
         record[paychaic.amount] = share;
+        reached_.insert(line[chargei.tradeno]);
     }
+    /// The slips that a record was written on.
+    const std::set<QString>& reached() const { return reached_; }
 
 private:
     Rows& records_;
+    std::set<QString> reached_;
 };
 
 /// The replay of a slip none of whose lines carried money: each payment line, in stored order, fills the lines of its
@@ -403,7 +407,7 @@ void recordOlderPayments(Transaction& tx, int decimals)
     }
     tx.save(headers);
     tx.save(paymentLines);
-    for (auto& [number, lines] : linesOfSlip)
+    for (const QString& number : writer.reached())
         tx.save(slips.at(number));
     tx.save(records);
 }
