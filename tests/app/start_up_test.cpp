@@ -11,6 +11,7 @@
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
 #include "support/faults/file_call_faults.h"
+#include "support/money/rewrite_checks.h"
 
 #include <QDirIterator>
 #include <sched.h>
@@ -162,6 +163,40 @@ TEST_P(Moves, EveryMoveAsksBeforeItOpensAnythingAndLeavesNoFilesToBeOpenedLater)
         ASSERT_EQ(folders.size(), 2) << "the files put aside, and the restore's own safety copy";
         EXPECT_EQ(members(containerFilesIn(folder + "/bak/" + folders.front(), containers())), 1);
         EXPECT_TRUE(QFile::exists(folder + "/bak/" + folders.front() + "/sysinit.ovl"));
+    }
+}
+
+TEST_P(Moves, PaidSlipsKeepTheirLinesIdentitiesAndRecordsOnEveryMoveAndArePaidBackToNothingAtTheEnd)
+{
+    QString carried = place.folder() + "/帳0";
+    QStringList ledger;
+    {
+        RunningProgram first(folder);
+        ASSERT_TRUE(first.start({.database = places.front()}));
+        raiseChargeSlip(first.site, "C00001", "M00001", {{"A", 500}, {"B", 300}});
+        raiseChargeSlip(first.site, "C00002", "M00001", {{"A", 200}});
+        payOpenLines(first.site, "P00001", "M00001", 600);
+        payOpenLines(first.site, "P00002", "M00001", 400);
+        ledger = ledgerIdentities(first.site.db());
+        QDir().mkpath(carried);
+        ASSERT_FALSE(backUp(first.site, {"data", carried}).refused());
+    }
+    for (qsizetype move = 1; move < places.size(); ++move) {
+        SCOPED_TRACE(move);
+        RunningProgram moved(folder);
+        moved.prompter.expectMessage("找不到資料庫", Answer::Yes);
+        if (places[move - 1].isEmpty())
+            moved.prompter.expectMessage("原資料目錄中的資料檔已移至");
+        ASSERT_TRUE(moved.start({.database = places[move]}));
+        ASSERT_FALSE(restore(moved.site, {carried, "data"}).refused());
+        EXPECT_EQ(ledgerIdentities(moved.site.db()), ledger);
+        if (move + 1 < places.size()) {
+            carried = place.folder() + "/帳" + QString::number(move);
+            QDir().mkpath(carried);
+            ASSERT_FALSE(backUp(moved.site, {"data", carried}).refused());
+        } else {
+            EXPECT_THAT(everyPaymentEditedAndDeletedFaults(moved.site), testing::IsEmpty());
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "fees/payments/rules/tenders.h"
 #include "framework/library/numbering.h"
 #include "schema/schema.h"
+#include "support/money/money_checks.h"
+#include "support/money/rewrite_checks.h"
 #include "support/site/site_test.h"
 
 namespace kesta {
@@ -183,6 +185,32 @@ TEST_P(AttendanceRules, CheckoutPaysInPartsKeepsWhatThePaymentScreenPaidAndAResa
     document[initem].removeAt(0);
     EXPECT_TRUE(save(document).refused());
     EXPECT_TRUE(remove(document).refused());
+}
+
+TEST_P(AttendanceRules, AnAttendanceChangedAfterItsCheckoutKeepsItsLinesIdentitiesAndRecords)
+{
+    Document document = attendance({{"F1", 1000, Date(2026, 5, 10)}, {"F2", 500, Date(2026, 5, 10)}});
+    ASSERT_FALSE(save(document).refused());
+    const QString number = document.header[inclass.tradeno];
+    ASSERT_FALSE(pay(number, 1200).refused());
+    const QStringList ledger = ledgerIdentities(db);
+
+    // A remark, a paid line charging more, and a fee added.
+    document[initem][0][initem.rem] = "備註";
+    document[initem][1][initem.amount] = 800;
+    Row& added = document[initem].add();
+    added[initem.itemno] = "F1";
+    added[initem.amount] = 300;
+    added[initem.exdate] = Date(2026, 5, 11);
+    ASSERT_FALSE(save(document).refused());
+    QStringList lines;
+    for (const Row& line : chargeLines(document.header[inclass.gtradeno]))
+        lines += line[chargei.amount].toString() + u' ' + line[chargei.payamo].toString();
+    EXPECT_THAT(lines, testing::ElementsAre("1000 1000", "800 200", "300 0"));
+    EXPECT_EQ(ledgerIdentities(db), ledger);
+    ASSERT_FALSE(pay(number, 900).refused());
+    EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+    EXPECT_THAT(everyPaymentEditedAndDeletedFaults(site), testing::IsEmpty());
 }
 
 TEST_P(AttendanceRules, CheckoutAsksNothingForALineThatThePaymentScreenClosedWithABalance)

@@ -6,6 +6,7 @@
 #include "framework/library/settings.h"
 #include "schema/schema.h"
 #include "support/money/money_checks.h"
+#include "support/money/rewrite_checks.h"
 #include "support/site/site_test.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,15 @@ protected:
         if (!verdict.refused())
             tx.commit();
         return verdict;
+    }
+    /// R1 with the tuition A 1000 and B 300, and a sundry fee B of 150, all due on 1 April.
+    Verdict registerThreeFees()
+    {
+        Document registration = fresh();
+        tuition(registration, "A", 1000, {2026, 4, 1});
+        tuition(registration, "B", 300, {2026, 4, 1});
+        sundry(registration, "B", 1, 150, {2026, 4, 1});
+        return save(registration);
     }
     Document load(const QString& number = "R1")
     {
@@ -249,11 +259,7 @@ TEST_P(RegistrationRules, ANewOneIsRefusedTheNumberOfADeletedOneThatRollCallsNam
 
 TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
 {
-    Document registration = fresh();
-    tuition(registration, "A", 1000, {2026, 4, 1});
-    tuition(registration, "B", 300, {2026, 4, 1});
-    sundry(registration, "B", 1, 150, {2026, 4, 1});
-    ASSERT_FALSE(save(registration).refused());
+    ASSERT_FALSE(registerThreeFees().refused());
     pay("C00001", 1, 400);
     pay("C00002", 1, 150);
     const QStringList paid = moneySnapshot(db);
@@ -282,6 +288,28 @@ TEST_P(RegistrationRules, APaidLineIsNeitherDroppedNorRekeyed)
     EXPECT_THAT(stored({chargei.amount, chargei.payamo}, {chargei.tradeno, chargei.line_no}),
                 ElementsAre("1200 400", "300 0", "150 150"));
     EXPECT_THAT(stored({charge.tamount, charge.pamount}, {charge.tradeno}), ElementsAre("1500 400", "150 150"));
+}
+
+TEST_P(RegistrationRules, APaidOneEditedInItsFeeAndItsClassKeepsItsLinesIdentitiesAndRecords)
+{
+    ASSERT_FALSE(registerThreeFees().refused());
+    payOpenLines(site, "P1", "M1", 700);
+    payOpenLines(site, "P2", "M1", 650);
+    const QStringList ledger = ledgerIdentities(db);
+
+    Document raised = load();
+    raised[critems][0][critems.amount] = 1200;
+    ASSERT_FALSE(save(raised).refused());
+    EXPECT_EQ(ledgerIdentities(db), ledger);
+    Document moved = load();
+    moved.header[classreg.sclassno] = "C2";
+    moved.header[classreg.schjno] = "J2";
+    ASSERT_FALSE(save(moved).refused());
+    EXPECT_THAT(stored({chargei.amount, chargei.payamo, chargei.sclassno}, {chargei.tradeno, chargei.line_no}),
+                ElementsAre("1200 1000 C2", "300 300 C2", "150 50 C2"));
+    EXPECT_EQ(ledgerIdentities(db), ledger);
+    EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+    EXPECT_THAT(everyPaymentEditedAndDeletedFaults(site), testing::IsEmpty());
 }
 
 TEST_P(RegistrationRules, ADeletedOneTakesTheSlipsThatNoPaymentOrRefundNames)
@@ -446,11 +474,7 @@ TEST_P(RegistrationRules, TheClassFillsWhatIsEmptyAndBringsItsFees)
 
 TEST_P(RegistrationRules, ACopyStartsUnpaidAndNotCharged)
 {
-    Document registration = fresh();
-    tuition(registration, "A", 1000, {2026, 4, 1});
-    tuition(registration, "B", 300, {2026, 4, 1});
-    sundry(registration, "B", 1, 150, {2026, 4, 1});
-    ASSERT_FALSE(save(registration).refused());
+    ASSERT_FALSE(registerThreeFees().refused());
     pay("C00001", 1, 400);
 
     Document copy = fresh("R2");

@@ -1,6 +1,8 @@
 #include "members/member_desk.h"
 #include "platform/core/paths.h"
 #include "support/clerk/captured_output.h"
+#include "support/money/money_checks.h"
+#include "support/money/rewrite_checks.h"
 
 namespace kesta {
 namespace {
@@ -131,6 +133,25 @@ TEST_P(CodeChanges, AMemberIsAddedFoundGroupedListedAndThenKnownEverywhereByHerN
     clerk.open("meb", {.key = "VIP1"});
     EXPECT_EQ(clerk.text("目前組別"), "G00001");
     EXPECT_THAT(clerk.turnTo("收費方式").column("科目代號"), ElementsAre("F1"));
+}
+
+TEST_P(CodeChanges, APaidMembersSlipsKeepTheirLinesIdentitiesAndRecordsAndArePaidBackToNothing)
+{
+    addMember("A", "王一");
+    addRow(costi, {{costi.itemno, "F1"}, {costi.itemname, "月費"}});
+    addRow(costi, {{costi.itemno, "F2"}, {costi.itemname, "教材費"}});
+    raiseChargeSlip(site, "C1", "A", {{"F1", 500}, {"F2", 300}});
+    raiseChargeSlip(site, "C2", "A", {{"F1", 200}});
+    payOpenLines(site, "P1", "A", 600);
+    payOpenLines(site, "P2", "A", 400);
+    const QStringList ledger = ledgerIdentities(db);
+
+    change("C1", "異動資料", {{"A", "T"}});
+    finish();
+    EXPECT_EQ(db.count(from(chargei).where(chargei.ctmno == "T")), 3);
+    EXPECT_EQ(ledgerIdentities(db), ledger);
+    EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+    EXPECT_THAT(everyPaymentEditedAndDeletedFaults(site), testing::IsEmpty());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The club that version 06.00.0205 made through its own screens (fixtures/club-0205), brought up as today: upgraded
-// at the start, or restored from its backup.
+// The clubs that versions 06.00.0205 and 06.00.0207 made through their own screens (fixtures/club-0205 and club-0207),
+// brought up as today: upgraded at the start, or restored from their backups.
 
 #include "admin/rules/backup.h"
 #include "admin/rules/data_maintenance.h"
@@ -14,6 +14,7 @@
 #include "platform/core/paths.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
+#include "support/money/rewrite_checks.h"
 
 #include <QDirIterator>
 
@@ -25,9 +26,9 @@ using testing::ElementsAre;
 /// A copy of the club's folder, its data files, settings and backup, thrown away with this object.
 class OlderClubFolder {
 public:
-    OlderClubFolder()
+    explicit OlderClubFolder(const QString& club = OLDER_CLUB)
     {
-        const QDir fixture(OLDER_CLUB);
+        const QDir fixture(club);
         QDirIterator files(fixture.path(), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString file = files.next();
@@ -120,10 +121,10 @@ void saveEveryPaymentAgain(Site& site)
     }
 }
 
-/// Deletes every payment through the payment rules, the newest first, each once its invoice is voided.
-void deleteEveryPayment(Database& db)
+/// Deletes every payment through the payment rules, the newest first or the oldest, each once its invoice is voided.
+void deleteEveryPayment(Database& db, bool newestFirst = true)
 {
-    for (const Row& header : db.rows(from(paycharge).reversed())) {
+    for (const Row& header : db.rows(newestFirst ? from(paycharge).reversed() : from(paycharge))) {
         SCOPED_TRACE(qPrintable(header[paycharge.cashino]));
         Transaction tx(db);
         if (!liveInvoiceNumbers(tx, header).empty())
@@ -265,6 +266,51 @@ TEST_P(OlderClub, ABackupTakenAfterTheUpgradeRestoresItsRecordsAsTheyAre)
     Workstation restoredDesk(restored.siteFolder());
     EXPECT_EQ(ledgerOf(restoredDesk.db), ledgerOf(desk.db));
     deleteThePaymentOfTheNewKey(restoredDesk);
+}
+
+/// The records of the club of 06.00.0207 hold each payment where it paid, and what each line is paid, whatever key it
+/// carried that from; saved again nothing moves, and deleted, the oldest first, every line is back at nothing.
+void takeEveryCarriedPaymentBack(Site& site)
+{
+    Database& db = site.db();
+    EXPECT_THAT(recordsByLineNumbers(db),
+                ElementsAre("P00001/1 > C00001/1 300", "P00001/2 > C00001/2 200", "P00002/1 > C00001/2 100",
+                            "P00003/1 > C00002/1 300", "P00004/1 > C00002/2 300", "P00005/1 > C00003/1 250"));
+    std::map<QString, Decimal> recordedOfPaymentLine;
+    for (const Row& record : db.rows(from(paychaic)))
+        recordedOfPaymentLine[record[paychaic.payline]] += record[paychaic.amount];
+    for (const Row& line : db.rows(from(paychai)))
+        EXPECT_EQ(recordedOfPaymentLine[line[paychai.lineid]], line[paychai.tpay]) << qPrintable(line[paychai.cashino]);
+    for (const auto& [line, beyond] : heldBeyondRecords(db))
+        EXPECT_EQ(beyond, Decimal()) << qPrintable(line);
+
+    saveEveryPaymentAgain(site);
+    EXPECT_THAT(recordsByLineNumbers(db).size(), 6);
+    deleteEveryPayment(db, false);
+    EXPECT_EQ(db.count(from(paycharge)) + db.count(from(paychai)) + db.count(from(paychaic)), 0);
+    for (const Row& line : db.rows(from(chargei))) {
+        SCOPED_TRACE(qPrintable(lineName(line)));
+        EXPECT_EQ(line[chargei.payamo], Decimal());
+        EXPECT_EQ(line[chargei.clsmark], ChargeLineState::Open);
+    }
+}
+
+class CarryingClub : public EngineTest {
+protected:
+    OlderClubFolder club{CARRYING_CLUB};
+};
+KESTA_ON_BOTH_ENGINES(CarryingClub);
+
+TEST_P(CarryingClub, UpgradedAtStartOrRestoredEachPaymentIsRecordedWhereItPaidAndTakenBackFromThere)
+{
+    if (GetParam() == Engine::Sqlite) {
+        startAcceptingTheUpdate(club.path());
+        Workstation desk(club.path());
+        takeEveryCarriedPaymentBack(desk.site);
+    }
+    const RestoredSite restored(GetParam(), club.backup());
+    Workstation desk(restored.siteFolder());
+    takeEveryCarriedPaymentBack(desk.site);
 }
 
 } // namespace

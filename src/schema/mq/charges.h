@@ -99,8 +99,9 @@ struct ChargeiTable : Table {
     /// The line's own identity, which no rewrite of its slip changes: the records of the payments in `paychaic` name
     /// it. Given as a payment first reaches the line; a copy of a line has none.
     KESTA_TEXT(lineid, 16);
-    /// No longer read or written: the ledger's records tell what each payment paid on the line. Kept so that data of
-    /// the version that wrote it come in whole.
+    /// No longer written: the ledger's records tell what each payment paid on the line. Data of the version that wrote
+    /// it, which kept no records, are replayed by it: what the line was paid as it last took another fee item or due
+    /// date, which payments of its keys before may have put there.
     KESTA_NUMBER(carried, 14, 2);
 
     const TextColumn& remark(int n) const { return numbered(rem1, n, 5); }

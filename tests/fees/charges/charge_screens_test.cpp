@@ -2,6 +2,7 @@
 #include "fees/payments/screens/payments_screens.h"
 #include "platform/core/paths.h"
 #include "support/money/money_checks.h"
+#include "support/money/rewrite_checks.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets>
@@ -119,6 +120,26 @@ TEST_P(ChargeScreens, InstalmentsFromThe31stReplaceOrJoinTheLines)
         stored({chargei.line_no, chargei.tno, chargei.exdate, chargei.amount}),
         ElementsAre("1 001 2024-01-31 1000", "2 002 2024-02-29 1000", "3 003 2024-03-31 1000", "4 001 2026-03-16 50"));
     EXPECT_THAT(stored({charge.pwayno, charge.tamount, charge.pamount}), ElementsAre("P3 3050 0"));
+}
+
+TEST_P(ChargeScreens, APaidSlipReplacedByInstalmentsKeepsTheRecordsAndItsPaymentsGoBackToNothing)
+{
+    addWay("P3", 3, 1000);
+    addSlip("C1", "M1", {{"A", 1500, site.today()}, {"B", 600, site.today()}});
+    payOpenLines(site, "P1", "M1", 1800);
+    const QStringList ledger = ledgerIdentities(db);
+    clerk.open("charge").press("修改").press("整批").type("付款代號", "P3").type("開始日期", "2026/03/16");
+    clerk.press("確定").answer("是否附加資料", Answer::No);
+    saveSlip();
+    // The paid lines went with the replace, as lines deleted at the screen do: the payments keep their lines and
+    // their records, which name what is gone, and the instalments owe afresh.
+    EXPECT_THAT(stored({chargei.exdate, chargei.amount, chargei.payamo, chargei.lineid}),
+                ElementsAre("2026-03-16 1000 0", "2026-04-16 1000 0", "2026-05-16 1000 0"));
+    QStringList kept = ledger;
+    kept.removeIf([](const QString& entry) { return entry.startsWith("charge line"); });
+    EXPECT_EQ(ledgerIdentities(db), kept);
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+    EXPECT_THAT(everyPaymentEditedAndDeletedFaults(site), IsEmpty());
 }
 
 TEST_P(ChargeScreens, APaymentMadeDuringAnEditStandsAndIsNotCopied)

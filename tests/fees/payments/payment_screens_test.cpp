@@ -341,23 +341,36 @@ TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimals
     bringWhatIsOwed().type("本次收現", "332").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
     EXPECT_EQ(tenders(), "332 0.39 332.39");
     EXPECT_EQ(stored({paycharge.waived}), "0.39") << "stored apart, inside the discount";
+    // Every edit keeps the identities of the slip's lines and of the charge lines, and records what it now pays.
+    const QString identities = stored({paychai.lineid}) + " / " + stored({chargei.lineid});
+    const auto keepsItsLedger = [&] {
+        EXPECT_EQ(stored({paychai.lineid}) + " / " + stored({chargei.lineid}), identities);
+        EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+    };
     // Each save takes back all that the last one waived, and waives only what the cash leaves at today's decimals:
     // no part of the old waiver is left as a discount, so the totals agree and nothing is asked.
     const struct {
         int decimals;
-        const char *cash, *expected;
-    } saves[]{{1, "332.3", "332.3 0.09 332.39"}, {2, "332.39", "332.39 0 332.39"}, {0, "332", "332 0.39 332.39"}};
-    for (const auto& [decimals, cash, expected] : saves) {
+        const char *cash, *expected, *waived;
+    } saves[]{{1, "332.3", "332.3 0.09 332.39", "0.09"},
+              {2, "332.39", "332.39 0 332.39", "0"},
+              {0, "332", "332 0.39 332.39", "0.39"}};
+    for (const auto& [decimals, cash, expected, waived] : saves) {
         SCOPED_TRACE(decimals);
         atDecimals(decimals).type("本次收現", cash).press("存檔");
         EXPECT_EQ(tenders(), expected);
+        EXPECT_EQ(stored({paycharge.waived}), waived);
+        keepsItsLedger();
     }
     atDecimals(0).typeCell(4, "本次沖帳", "0").type("本次收現", "299").press("存檔");
     EXPECT_EQ(tenders(), "299 0.06 299.06");
+    EXPECT_EQ(stored({paycharge.waived}), "0.06");
+    keepsItsLedger();
     // Saved again unchanged at other decimals, the slip still settles what its lines credit.
     atDecimals(2).press("存檔");
     EXPECT_EQ(tenders(), "299 0.06 299.06");
     EXPECT_EQ(paid(), "157* 75.4* 33.33* 33.33* 0");
+    keepsItsLedger();
     clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
 
     // Paid at a whole unit, then the cash typed as the lines credit it at two decimals: the waiver is gone whole.
