@@ -113,7 +113,7 @@ QStringList everyPaymentEditedAndDeletedFaults(Site& site)
             faults += QString("after payment %1 is edited: %2").arg(number, fault);
     }
     Transaction tx(site.db());
-    faults += deleteEveryPayment(tx);
+    faults += deleteEveryPayment(tx, site);
     tx.commit();
     faults += moneyFaults(site.db());
     faults += chargeLinesLeftFaults(site.db());
