@@ -1,0 +1,132 @@
+#include "platform/script/script_worker.h"
+
+#include "platform/core/error.h"
+#include "platform/core/modules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <time.h>
+#endif
+
+namespace kesta {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* workerName = "kesta-script-worker";
+
+QString workerPath()
+{
+    for (const QString& folder : programFolders()) {
+        for (const QString& name : {QString(workerName), QString(workerName) + ".exe"}) {
+            if (const QFileInfo file(QDir(folder).filePath(name)); file.isFile() && file.isExecutable())
+                return file.filePath();
+        }
+    }
+    throw Error(QString("找不到執行調整程式的程式 %1").arg(workerName));
+}
+
+} // namespace
+
+ScriptWorker& ScriptWorker::shared()
+{
+    static ScriptWorker worker;
+    return worker;
+}
+
+ScriptWorker::~ScriptWorker()
+{
+    if (process_) {
+        // It ends by itself once its input closes.
+        process_->closeWriteChannel();
+        if (!process_->waitForFinished(1000))
+            process_->kill();
+        process_->waitForFinished(1000);
+    }
+}
+
+quint64 ScriptWorker::running()
+{
+    if (current())
+        return start_;
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#if defined(__SANITIZE_ADDRESS__)
+    // So that its bound is met as without the sanitizer, by an allocation that fails.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:handle_segv=0:handle_abort=0");
+    process->setProcessEnvironment(environment);
+#endif
+    process->start(workerPath(), {});
+    if (!process->waitForStarted(-1))
+        throw Error("無法啟動執行調整程式的程式：" + process->errorString());
+    process_ = std::move(process);
+    received_.clear();
+    lastOwnTime_ = {};
+    return ++start_;
+}
+
+void ScriptWorker::send(const QByteArray& frame)
+{
+    if (current())
+        process_->write(frame);
+}
+
+wire::Reader ScriptWorker::receive(Allowance& allowance)
+{
+    for (;;) {
+        if (const auto length = wire::frameLength(received_);
+            length && received_.size() >= *length + qsizetype(sizeof(quint32))) {
+            QByteArray frame = received_.mid(sizeof(quint32), *length);
+            received_.remove(0, *length + qsizetype(sizeof(quint32)));
+            return wire::Reader(std::move(frame));
+        }
+        if (!process_ || start_ != allowance.start)
+            throw Error(allowance.program + "：執行調整程式的程式已為另一個程式停止，已停止");
+        if (!current())
+            ended(allowance, false);
+        if (allowance.left <= 0ns) {
+            process_->kill();
+            ended(allowance, true);
+        }
+        const std::chrono::nanoseconds before = ownTime();
+        process_->waitForReadyRead(int(std::clamp<std::chrono::milliseconds::rep>(
+            std::chrono::ceil<std::chrono::milliseconds>(allowance.left).count(), 1, 100)));
+        allowance.left -= ownTime() - before;
+        received_ += process_->readAllStandardOutput();
+    }
+}
+
+void ScriptWorker::ended(const Allowance& allowance, bool pastItsTime)
+{
+    process_->waitForFinished(-1);
+    const bool outOfMemory =
+        !pastItsTime && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == wire::outOfMemoryExit;
+    process_.reset();
+    received_.clear();
+    if (pastItsTime)
+        throw Error(wire::pastItsTime(allowance.program, allowance.limit));
+    if (outOfMemory)
+        throw Error(
+            QString("%1：使用記憶體超過 %2 MB，已停止").arg(allowance.program).arg(wire::scriptWorkerMegabytes));
+    throw Error(QString("%1：程式意外中止，已停止").arg(allowance.program));
+}
+
+std::chrono::nanoseconds ScriptWorker::ownTime() const
+{
+#ifdef Q_OS_UNIX
+    // The time the worker has had of the processor: a busy machine does not make it run out sooner.
+    clockid_t clock{};
+    timespec time{};
+    if (process_ && clock_getcpuclockid(pid_t(process_->processId()), &clock) == 0 && clock_gettime(clock, &time) == 0)
+        lastOwnTime_ = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    return lastOwnTime_;
+#else
+    return std::chrono::steady_clock::now().time_since_epoch();
+#endif
+}
+
+} // namespace kesta
