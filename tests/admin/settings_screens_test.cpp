@@ -60,16 +60,21 @@ TEST_P(SettingsScreens, TheCompanyCountsOnlyOnceItIsSaved)
 // However a site program runs on, the screen opens, what the program did stays done, and the desk goes on.
 TEST_P(SettingsScreens, ASiteProgramThatWillNotStopOrTakesAllTheMemoryIsEndedAndTheScreenOpens)
 {
-    site.settings().set(setting::siteProgramSeconds, 1);
-    const std::pair<const char*, const char*> cases[] = {
-        {"while (true) {}", "Scr_settitle.js 第 3 行：執行超過 1 秒，已停止"},
-        {"function f() { try { f() } catch (e) { f() } }\nf();", "Scr_settitle.js：執行超過 1 秒，已停止"},
-        {"'x'.repeat(2 ** 29);", "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
-        {"Array(1e9).fill(0);", "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
-        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]');", "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+    // Those that take all the memory have all the time they want for it.
+    const struct {
+        const char* rest;
+        int seconds;
+        const char* message;
+    } cases[] = {
+        {"while (true) {}", 1, "Scr_settitle.js 第 3 行：執行超過 1 秒，已停止"},
+        {"function f() { try { f() } catch (e) { f() } }\nf();", 1, "Scr_settitle.js：執行超過 1 秒，已停止"},
+        {"'x'.repeat(2 ** 29);", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"Array(1e9).fill(0);", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]');", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
     };
-    for (const auto& [rest, message] : cases) {
+    for (const auto& [rest, seconds, message] : cases) {
         SCOPED_TRACE(rest);
+        site.settings().set(setting::siteProgramSeconds, seconds);
         addRow(ckind, {{ckind.ckindno, "一般"}});
         writeFile(site.folder().programs() + "/Scr_settitle.js",
                   QString("ooKey._xtitle_label.text = '抬頭';\nsqlrun('DELETE FROM ckind');\n%1").arg(rest).toUtf8());

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
 #include <time.h>
 #endif
 
@@ -86,6 +86,11 @@ wire::Reader ScriptWorker::receive(Allowance& allowance)
         }
         if (!process_ || start_ != allowance.start)
             throw Error(allowance.program + "：執行調整程式的程式已為另一個程式停止，已停止");
+        // What came while the desk served a call in an event loop of its own, or before the worker ended, is here.
+        if (process_->bytesAvailable() > 0) {
+            received_ += process_->readAllStandardOutput();
+            continue;
+        }
         if (!current())
             ended(allowance, false);
         if (allowance.left <= 0ns) {
@@ -117,7 +122,7 @@ void ScriptWorker::ended(const Allowance& allowance, bool pastItsTime)
 
 std::chrono::nanoseconds ScriptWorker::ownTime() const
 {
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
     // The time the worker has had of the processor: a busy machine does not make it run out sooner.
     clockid_t clock{};
     timespec time{};

@@ -14,9 +14,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <malloc.h>
 #endif
 
 namespace kesta {
@@ -55,8 +57,10 @@ bool outOfMemory()
 
 void boundItself()
 {
+#ifdef Q_OS_LINUX
     // One arena: each thread's own would take 64 MB of the bound.
     mallopt(M_ARENA_MAX, 1);
+#endif
     rlimit limit{bound, bound};
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's shadow takes address space of its own, beyond any bound: the program is given the bound above it.

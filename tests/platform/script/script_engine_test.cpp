@@ -140,23 +140,36 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
     QWidget window;
     window.setWindowTitle("會員");
     ScriptEngine scripts;
-    scripts.setTimeLimit(300ms);
     scripts.expose("window", window);
     scripts.expose("given", Value(7));
     scripts.define("crash", [](const auto&) {
         kill(scriptWorker(), SIGSEGV);
         return Value();
     });
-    const std::pair<const char*, std::string> cases[] = {
-        {"function f() { try { f() } catch (e) { f() } }\nf()", "scr_meb.js：執行超過 0.3 秒，已停止"},
-        {"'x'.repeat(2 ** 29)", "scr_meb.js：使用記憶體超過 512 MB，已停止"},
-        {"Array(1e9).fill(0)", "scr_meb.js：使用記憶體超過 512 MB，已停止"},
-        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]')", "scr_meb.js：使用記憶體超過 512 MB，已停止"},
-        {"crash(); while (true) {}", "scr_meb.js：程式意外中止，已停止"},
+    // Another engine's program, which ends the worker that this one waits in.
+    scripts.define("inner", [](const auto&) {
+        ScriptEngine inner;
+        inner.setTimeLimit(300ms);
+        inner.run("function f() { try { f() } catch (e) { f() } }\nf()", "inner.js");
+        return Value();
+    });
+    // Those that take all the memory have all the time they want for it.
+    const struct {
+        const char* program;
+        std::chrono::milliseconds limit;
+        std::string message;
+    } cases[] = {
+        {"function f() { try { f() } catch (e) { f() } }\nf()", 300ms, "scr_meb.js：執行超過 0.3 秒，已停止"},
+        {"'x'.repeat(2 ** 29)", 1h, "scr_meb.js：使用記憶體超過 512 MB，已停止"},
+        {"Array(1e9).fill(0)", 1h, "scr_meb.js：使用記憶體超過 512 MB，已停止"},
+        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]')", 1h, "scr_meb.js：使用記憶體超過 512 MB，已停止"},
+        {"crash(); while (true) {}", 300ms, "scr_meb.js：程式意外中止，已停止"},
+        {"inner(); x = 2", 1h, "inner.js：執行超過 0.3 秒，已停止"},
     };
     ASSERT_EQ(scripts.evaluate("given"), 7);
-    for (const auto& [program, message] : cases) {
+    for (const auto& [program, limit, message] : cases) {
         SCOPED_TRACE(program);
+        scripts.setTimeLimit(limit);
         const pid_t before = scriptWorker();
         EXPECT_THAT([&] { scripts.run(QString("var x = 1;\n") + program, "scr_meb.js"); },
                     testing::ThrowsMessage<Error>(testing::StrEq(message)));
