@@ -53,11 +53,15 @@ quint64 ScriptWorker::running()
         return start_;
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-#if defined(__SANITIZE_ADDRESS__)
-    // So that its bound is met as without the sanitizer, by an allocation that fails.
+#ifdef KESTA_ADDRESS_SANITIZER
+    // The sanitizer's allocator has its address space from the start, so its bound is on what the worker holds, met as
+    // without the sanitizer by an allocation that fails; and what is freed is not kept aside.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ASAN_OPTIONS",
-                       environment.value("ASAN_OPTIONS") + ":allocator_may_return_null=1:handle_segv=0:handle_abort=0");
+                       environment.value("ASAN_OPTIONS") +
+                           QString(":allocator_may_return_null=1:soft_rss_limit_mb=%1:quarantine_size_mb=0:"
+                                   "thread_local_quarantine_size_kb=0:handle_segv=0:handle_abort=0")
+                               .arg(wire::scriptWorkerMegabytes));
     process->setProcessEnvironment(environment);
 #endif
     process->start(workerPath(), {});

@@ -27,6 +27,8 @@ namespace {
 #ifdef Q_OS_UNIX
 
 constexpr rlim_t bound = rlim_t(wire::scriptWorkerMegabytes) << 20;
+/// The bound as it is set.
+rlim_t addressBound = bound;
 
 /// A field of /proc/self/status in kB, read as a signal handler may: without allocating.
 long statusKilobytes(const char* field)
@@ -47,7 +49,7 @@ long statusKilobytes(const char* field)
 /// An allocation that failed leaves ENOMEM behind it, or the address space near its bound.
 bool outOfMemory()
 {
-    return errno == ENOMEM || rlim_t(statusKilobytes("VmPeak")) << 10 >= bound - (rlim_t(32) << 20);
+    return errno == ENOMEM || rlim_t(statusKilobytes("VmPeak")) << 10 >= addressBound - (rlim_t(32) << 20);
 }
 
 [[noreturn]] void crashed(int)
@@ -62,11 +64,12 @@ void boundItself()
     mallopt(M_ARENA_MAX, 1);
 #endif
     rlimit limit{bound, bound};
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KESTA_ADDRESS_SANITIZER
     // The sanitizer's shadow takes address space of its own, beyond any bound: the program is given the bound above it.
     limit.rlim_cur = limit.rlim_max = (rlim_t(statusKilobytes("VmSize")) << 10) + bound;
 #endif
     setrlimit(RLIMIT_AS, &limit);
+    addressBound = limit.rlim_cur;
 
     // A crash may be a stack that ran out, so the handler has one of its own.
     static char handlerStack[1 << 16];
