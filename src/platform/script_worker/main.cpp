@@ -19,6 +19,7 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <malloc.h>
+#include <sys/prctl.h>
 #endif
 
 namespace kesta {
@@ -70,6 +71,14 @@ void boundItself()
 #endif
     setrlimit(RLIMIT_AS, &limit);
     addressBound = limit.rlim_cur;
+
+#ifdef Q_OS_LINUX
+    // A program that nothing stops would run on without the desk that was to end it.
+    const pid_t desk = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != desk)
+        _exit(EXIT_SUCCESS);
+#endif
 
     // A crash may be a stack that ran out, so the handler has one of its own.
     static char handlerStack[1 << 16];
