@@ -70,6 +70,12 @@ quint64 ScriptWorker::running()
     process_ = std::move(process);
     received_.clear();
     lastOwnTime_ = {};
+    cpuClock_.reset();
+#ifdef Q_OS_LINUX
+    static_assert(std::is_same_v<clockid_t, int>);
+    if (clockid_t clock{}; clock_getcpuclockid(pid_t(process_->processId()), &clock) == 0)
+        cpuClock_ = clock;
+#endif
     return ++start_;
 }
 
@@ -126,16 +132,14 @@ void ScriptWorker::ended(const Allowance& allowance, bool pastItsTime)
 
 std::chrono::nanoseconds ScriptWorker::ownTime() const
 {
-#ifdef Q_OS_LINUX
     // The time the worker has had of the processor: a busy machine does not make it run out sooner.
-    clockid_t clock{};
-    timespec time{};
-    if (process_ && clock_getcpuclockid(pid_t(process_->processId()), &clock) == 0 && clock_gettime(clock, &time) == 0)
+#ifdef Q_OS_LINUX
+    if (timespec time{}; cpuClock_ && clock_gettime(*cpuClock_, &time) == 0)
         lastOwnTime_ = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-    return lastOwnTime_;
-#else
-    return std::chrono::steady_clock::now().time_since_epoch();
+    if (cpuClock_)
+        return lastOwnTime_;
 #endif
+    return std::chrono::steady_clock::now().time_since_epoch();
 }
 
 } // namespace kesta

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace kesta {
 
@@ -48,6 +49,8 @@ private:
     std::unique_ptr<QProcess> process_;
     QByteArray received_;
     quint64 start_ = 0;
+    /// The clock of the worker's processor time, where there is one.
+    std::optional<int> cpuClock_;
     mutable std::chrono::nanoseconds lastOwnTime_{};
 };
 

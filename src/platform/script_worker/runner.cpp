@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace kesta {
 
 using wire::Kind;
@@ -28,12 +32,13 @@ void spread(const QJSValue& value, int levels, QList<Value>& arguments)
 /// The interpreter of one of the desk's engines, whose functions, variables and screen objects are the desk's.
 class Runner {
 public:
-    Runner(Worker& worker, quint32 id) : worker_(worker), id_(id)
+    Runner(Worker& worker, quint32 id, std::unique_ptr<Interpreter> interpreter)
+        : worker_(worker), id_(id), interpreter_(std::move(interpreter))
     {
-        access_ = interpreter_.engine().newObject();
-        access_.setProperty("method", interpreter_.engine().newObject());
+        access_ = interpreter_->engine().newObject();
+        access_.setProperty("method", interpreter_->engine().newObject());
         const auto offer = [this](const char* name, Kind kind, auto give) {
-            access_.setProperty(name, interpreter_.function([this, kind, give](const QJSValue& given) {
+            access_.setProperty(name, interpreter_->function([this, kind, give](const QJSValue& given) {
                 return give(worker_.ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
                                                     given.property(2).toVariant())));
             }));
@@ -52,17 +57,17 @@ public:
     {
         switch (kind) {
         case Kind::SetTimeLimit:
-            interpreter_.setTimeLimit(std::chrono::milliseconds(given.next<qint64>()));
+            interpreter_->setTimeLimit(std::chrono::milliseconds(given.next<qint64>()));
             break;
         case Kind::ExposeValue: {
             const auto name = given.next<QString>();
-            interpreter_.setGlobal(name, interpreter_.toScript(given.next<Value>()));
+            interpreter_->setGlobal(name, interpreter_->toScript(given.next<Value>()));
             break;
         }
         case Kind::ExposeObject: {
             const auto name = given.next<QString>();
             const auto handle = given.next<quint32>();
-            interpreter_.setGlobal(name, handle ? interpreter_.wrap(handle, access_) : QJSValue::NullValue);
+            interpreter_->setGlobal(name, handle ? interpreter_->wrap(handle, access_) : QJSValue::NullValue);
             break;
         }
         case Kind::ExposeRows:
@@ -81,7 +86,7 @@ public:
 
     Value run(const QString& program, const QString& name)
     {
-        return Interpreter::toValue(interpreter_.run(program, name));
+        return Interpreter::toValue(interpreter_->run(program, name));
     }
 
 private:
@@ -89,9 +94,9 @@ private:
     {
         switch (member.sort) {
         case Member::Sort::Plain:
-            return interpreter_.engine().toScriptValue(member.value);
+            return interpreter_->engine().toScriptValue(member.value);
         case Member::Sort::Object:
-            return member.handle ? interpreter_.wrap(member.handle, access_) : QJSValue(QJSValue::NullValue);
+            return member.handle ? interpreter_->wrap(member.handle, access_) : QJSValue(QJSValue::NullValue);
         case Member::Sort::Method:
             return access_.property("method");
         case Member::Sort::Missing:
@@ -105,24 +110,24 @@ private:
         const auto name = given.next<QString>();
         const auto keys = given.next<QStringList>();
         const auto rows = given.next<QList<QList<Value>>>();
-        QJSValue array = interpreter_.engine().newArray(quint32(rows.size()));
+        QJSValue array = interpreter_->engine().newArray(quint32(rows.size()));
         for (quint32 index = 0; index < quint32(rows.size()); ++index) {
-            QJSValue object = interpreter_.engine().newObject();
+            QJSValue object = interpreter_->engine().newObject();
             for (qsizetype column = 0; column < keys.size(); ++column)
-                object.setProperty(keys[column], interpreter_.toScript(rows[index].value(column)));
+                object.setProperty(keys[column], interpreter_->toScript(rows[index].value(column)));
             array.setProperty(index, object);
         }
-        interpreter_.setGlobal(name, array);
+        interpreter_->setGlobal(name, array);
     }
 
     void define(wire::Reader& given)
     {
         const auto name = given.next<QString>();
         const auto function = given.next<quint32>();
-        interpreter_.setGlobal(name, interpreter_.function([this, function](const QJSValue& given) {
+        interpreter_->setGlobal(name, interpreter_->function([this, function](const QJSValue& given) {
             QList<Value> arguments;
             spread(given, 2, arguments);
-            return interpreter_.toScript(
+            return interpreter_->toScript(
                 worker_.ask(wire::frame(Kind::CallFunction, id_, function, arguments)).next<Value>());
         }));
     }
@@ -131,10 +136,11 @@ private:
     {
         const auto name = given.next<QString>();
         const auto variable = given.next<quint32>();
-        interpreter_.setGlobal(
+        interpreter_->setGlobal(
             name,
             [this, variable](const QJSValue&) {
-                return interpreter_.toScript(worker_.ask(wire::frame(Kind::ReadVariable, id_, variable)).next<Value>());
+                return interpreter_->toScript(
+                    worker_.ask(wire::frame(Kind::ReadVariable, id_, variable)).next<Value>());
             },
             [this, variable](const QJSValue& given) {
                 worker_.ask(wire::frame(Kind::WriteVariable, id_, variable, Interpreter::toValue(given.property(0))));
@@ -144,7 +150,7 @@ private:
 
     Worker& worker_;
     const quint32 id_;
-    Interpreter interpreter_;
+    std::unique_ptr<Interpreter> interpreter_;
     QJSValue access_;
 };
 
@@ -175,9 +181,26 @@ Worker::~Worker() = default;
 void Worker::serve()
 {
     for (;;) {
+        // While the desk has nothing for it, it does what would otherwise hold up the next program: the interpreters
+        // that were closed are put away, and one is made ready for the next engine.
+        if (!inputWaiting()) {
+            closed_.clear();
+            if (!spare_)
+                spare_ = std::make_unique<Interpreter>();
+        }
         wire::Reader asked = nextFrame();
         serveOne(asked);
     }
+}
+
+bool Worker::inputWaiting()
+{
+#ifdef Q_OS_UNIX
+    pollfd waiting{.fd = input_.handle(), .events = POLLIN, .revents = 0};
+    return poll(&waiting, 1, 0) != 0;
+#else
+    return true;
+#endif
 }
 
 wire::Reader Worker::ask(const QByteArray& frame)
@@ -242,7 +265,8 @@ void Worker::serveOne(wire::Reader& asked)
     }
     const auto id = asked.next<quint32>();
     if (kind == Kind::Open) {
-        runners_[id] = std::make_unique<Runner>(*this, id);
+        runners_[id] =
+            std::make_unique<Runner>(*this, id, spare_ ? std::move(spare_) : std::make_unique<Interpreter>());
         return;
     }
     const auto found = runners_.find(id);
@@ -273,8 +297,10 @@ void Worker::serveOne(wire::Reader& asked)
                               dynamic_cast<const Cancelled*>(&failure) != nullptr));
         }
     }
-    if (runner.closed && runner.runs == 0)
-        runners_.erase(id);
+    if (runner.closed && runner.runs == 0) {
+        closed_.push_back(std::move(found->second));
+        runners_.erase(found);
+    }
 }
 
 } // namespace kesta

@@ -6,9 +6,11 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace kesta {
 
+class Interpreter;
 class Runner;
 
 /// The worker's side of its link with the desk, and the interpreters that it holds for the desk's engines.
@@ -28,10 +30,14 @@ private:
     wire::Reader nextFrame();
     void serveOne(wire::Reader& asked);
     void write(const QByteArray& frame);
+    /// Whether the desk has sent what is not read yet, or may have.
+    bool inputWaiting();
 
     QFile input_;
     QFile output_;
     std::map<quint32, std::unique_ptr<Runner>> runners_;
+    std::vector<std::unique_ptr<Runner>> closed_;
+    std::unique_ptr<Interpreter> spare_;
 };
 
 } // namespace kesta
