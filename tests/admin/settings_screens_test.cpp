@@ -2,6 +2,7 @@
 #include "framework/controls/input.h"
 #include "framework/library/numbering.h"
 #include "framework/library/operation_log.h"
+#include "platform/core/paths.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
@@ -54,6 +55,36 @@ TEST_P(SettingsScreens, TheCompanyCountsOnlyOnceItIsSaved)
     clerk.press("確定").acknowledge("更新完成");
     EXPECT_EQ(site.company().fax, "02-2700");
     EXPECT_EQ(saved()[setting::companyTitle], " 青 禾" + QString(27, u'館'));
+}
+
+// However a site program runs on, the screen opens, what the program did stays done, and the desk goes on.
+TEST_P(SettingsScreens, ASiteProgramThatWillNotStopOrTakesAllTheMemoryIsEndedAndTheScreenOpens)
+{
+    // Those that take all the memory have all the time they want for it.
+    const struct {
+        const char* rest;
+        int seconds;
+        const char* message;
+    } cases[] = {
+        {"while (true) {}", 1, "Scr_settitle.js 第 3 行：執行超過 1 秒，已停止"},
+        {"function f() { try { f() } catch (e) { f() } }\nf();", 1, "Scr_settitle.js：執行超過 1 秒，已停止"},
+        {"'x'.repeat(2 ** 29);", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"Array(1e9).fill(0);", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]');", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+    };
+    for (const auto& [rest, seconds, message] : cases) {
+        SCOPED_TRACE(rest);
+        site.settings().set(setting::siteProgramSeconds, seconds);
+        addRow(ckind, {{ckind.ckindno, "一般"}});
+        writeFile(site.folder().programs() + "/Scr_settitle.js",
+                  QString("ooKey._xtitle_label.text = '抬頭';\nsqlrun('DELETE FROM ckind');\n%1").arg(rest).toUtf8());
+        clerk.open("settitle").acknowledge(message);
+        EXPECT_EQ(clerk.text("_xtitle_label"), "抬頭");
+        EXPECT_EQ(db.rows(from(ckind)).size(), 0);
+        clerk.type("公司名稱", "青禾").press("確定").acknowledge("更新完成");
+        EXPECT_EQ(saved()[setting::companyTitle], "青禾");
+        site.settings().set(setting::companyTitle, "");
+    }
 }
 
 TEST_P(SettingsScreens, SystemSettingsLandInTheirPlacesAndLeaveTheRest)

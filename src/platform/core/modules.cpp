@@ -8,13 +8,18 @@
 
 namespace kesta {
 
-QFunctionPointer moduleEntry(const QString& module, const char* entry)
+QStringList programFolders()
 {
     QStringList folders{KESTA_MODULE_FOLDER};
     if (QCoreApplication::instance())
         folders.prepend(QCoreApplication::applicationDirPath());
+    return folders;
+}
+
+QFunctionPointer moduleEntry(const QString& module, const char* entry)
+{
     QString cause;
-    for (const QString& folder : folders) {
+    for (const QString& folder : programFolders()) {
         QLibrary library(QDir(folder).filePath(module));
         if (const QFunctionPointer found = library.resolve(entry))
             return found;

@@ -2,8 +2,12 @@
 
 #include <QFunctionPointer>
 #include <QString>
+#include <QStringList>
 
 namespace kesta {
+
+/// Where the program's own modules and helper programs are looked for: its own folder first, then the build's.
+QStringList programFolders();
 
 /// The entry of one of the program's own modules, which hold what only some of the work needs, so that the program
 /// starts without their libraries. It is loaded from the program's folder, or from the build's, at the first call,

@@ -13,17 +13,21 @@ class QObject;
 namespace kesta {
 
 class Rows;
-class ScriptRunner;
 
 /// The extension of every site program.
 inline constexpr const char* scriptExtension = ".js";
 
-/// Runs a site's programs, written in JavaScript. Making one and handing it things costs next to nothing: the
-/// interpreter starts with the first program, and keeps its variables from one to the next.
+/// Runs a site's programs, written in JavaScript, in a worker process of the desk's own (ScriptWorker), with an
+/// address space bounded at 512 MB. Making one and handing it things costs next to nothing: the worker starts with the
+/// desk's first program, and an engine's interpreter with its own first; it keeps its variables from one program to the
+/// next. Screen objects stay in the desk, and the program reaches them by handles.
 ///
 /// Texts, numbers and flags are JavaScript's own; a date is a Date at local midnight, and the empty date is null.
-/// A program that fails throws an Error that names it and the line. So does one that runs past the time limit, which
-/// is stopped there; what it called is not counted, but what it does with objects' properties is.
+/// A program that fails throws an Error that names it and the line where one is known. So does one that runs past the
+/// time limit, which the worker stops there; what it called is not counted, but what it does with objects' properties
+/// is. One that does not stop (recursion that catches its own stop, a long call of the engine's own) is ended with the
+/// worker after a further second of its own time, as is one that runs out of memory or crashes: its Error says which,
+/// and the engine's next program starts an interpreter afresh, with what was handed to it.
 class ScriptEngine {
 public:
     /// Where the site sets none.
@@ -36,6 +40,8 @@ public:
 
     ScriptEngine();
     ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
 
     /// The program reads and sets the object's properties, dynamic ones too, and calls its slots. It reaches the
     /// objects below it by their names, at any depth and in any case, as `name.child` or `name.find("child")`; the
@@ -60,14 +66,14 @@ public:
     /// For each run from now on.
     void setTimeLimit(std::chrono::milliseconds limit);
 
-    bool isStarted() const { return runner_ != nullptr; }
+    bool isStarted() const;
 
 private:
-    ScriptRunner& started();
+    struct Desk;
 
-    std::vector<std::function<void(ScriptRunner&)>> waiting_;
-    std::unique_ptr<ScriptRunner> runner_;
-    std::chrono::milliseconds timeLimit_ = defaultTimeLimit;
+    Value runInWorker(const QString& program, const QString& name);
+
+    std::unique_ptr<Desk> desk_;
 };
 
 } // namespace kesta

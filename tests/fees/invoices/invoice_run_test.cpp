@@ -158,6 +158,23 @@ TEST_P(InvoiceRunTest, SpendsNothingOnWhatCannotBePrintedAndMarksOnlyWhatWas)
     writeFile(site.folder().programs() + "/udfchkrecno.js", "function (");
     EXPECT_THROW(run(), Error);
     EXPECT_EQ(all(recpseq.nowcount3), "");
+    // Nor when the program will not stop or takes all the memory (with all the time it wants for that): it is ended,
+    // and the run with it.
+    const struct {
+        const char* program;
+        int seconds;
+        const char* message;
+    } endless[] = {
+        {"function udfchkrecno(n) { try { udfchkrecno(n) } catch (e) { udfchkrecno(n) } }", 1,
+         "udfchkrecno.js：執行超過 1 秒，已停止"},
+        {"function udfchkrecno(n) { return n.repeat(2 ** 26) }", 3600, "udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
+    };
+    for (const auto& [program, seconds, message] : endless) {
+        site.settings().set(setting::siteProgramSeconds, seconds);
+        writeFile(site.folder().programs() + "/udfchkrecno.js", program);
+        EXPECT_THAT([&] { run(); }, testing::ThrowsMessage<Error>(testing::HasSubstr(message)));
+        EXPECT_EQ(all(recpseq.nowcount3), "");
+    }
 
     change({{company.chkrpno, 1}});
     runInvoices(site, criteria, {.putOut = [](const auto&) { return false; }, .oneByOne = true});

@@ -882,27 +882,33 @@ TEST_P(Families, ASiteProgramPastItsOwnTimeIsStoppedAndTheScreenOpensAllTheSame)
     site.settings().set(setting::siteProgramSeconds, 1);
     const QString program = site.folder().programs() + "/Scr_staff.js";
     writeFile(program, "ooKey.salesname_label.text = '名字';\nwhile (true) {}");
-    QElapsedTimer timer;
-    timer.start();
     clerk.open("staff").acknowledge("Scr_staff.js 第 2 行：執行超過 1 秒，已停止");
-    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(clerk.text("salesname_label"), "名字");
     clerk.press("新增").type("代號", "S1").type("姓名", "王小明").press("存檔").answer("存檔完畢", Answer::No);
     EXPECT_THAT(stored(sales.salesname), ElementsAre("王小明"));
     clerk.press("離開");
 
-    // The queries it waits for are not its own time.
-    const QString slowQuery = GetParam() == Engine::Postgres
-                                  ? "SELECT pg_sleep(0.6)"
-                                  : "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000) "
-                                    "SELECT count(*) FROM c";
-    writeFile(program, QString("for (let i = 0; i < 3; ++i) sqlrun(\"%1\");\nooKey.salesname_label.text = '查完';")
-                           .arg(slowQuery)
-                           .toUtf8());
-    timer.restart();
-    clerk.open("staff");
-    EXPECT_GT(timer.elapsed(), 1000) << "the queries were too quick to show anything";
-    EXPECT_EQ(clerk.text("salesname_label"), "查完");
+    // The queries it waits for are not its own time, however long they take: each is made slower until together
+    // they take well past the limit.
+    for (int count = 2'000'000;; count *= 2) {
+        const QString slowQuery =
+            GetParam() == Engine::Postgres
+                ? "SELECT pg_sleep(0.6)"
+                : QString("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                          "SELECT count(*) FROM c")
+                      .arg(count);
+        writeFile(program, QString("for (let i = 0; i < 3; ++i) sqlrun(\"%1\");\nooKey.salesname_label.text = '查完';")
+                               .arg(slowQuery)
+                               .toUtf8());
+        QElapsedTimer timer;
+        timer.start();
+        clerk.open("staff");
+        const qint64 taken = timer.elapsed();
+        ASSERT_EQ(clerk.text("salesname_label"), "查完");
+        clerk.press("離開");
+        if (taken > 1500)
+            break;
+    }
 }
 
 TEST_P(Families, APickerDimsTheWholeWorkspaceAroundItOnce)

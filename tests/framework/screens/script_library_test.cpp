@@ -50,17 +50,32 @@ TEST(ScriptLibrary, GivesProgramsTheProceduresButNoSecrets)
 
 TEST(ScriptLibrary, AProgramStoppedInsideATransactionLeavesNothingOfIt)
 {
+    using namespace std::chrono_literals;
     TestSite test;
-    test.site.settings().set(setting::siteProgramSeconds, 1);
     ScriptEngine engine;
     defineLibrary(engine, test.site);
-    {
-        Transaction tx(test.db);
-        EXPECT_THAT([&] { engine.run("sqlrun(\"INSERT INTO ctm (ctmno) VALUES ('M9')\");\nwhile (true) {}", "a.js"); },
-                    testing::ThrowsMessage<Error>(testing::HasSubstr("a.js 第 2 行：執行超過 1 秒，已停止")));
+    // Whether the worker stops it or it is ended with the worker; one that takes all the memory has all the time it
+    // wants for it.
+    const struct {
+        const char* rest;
+        std::chrono::seconds limit;
+        const char* message;
+    } cases[] = {
+        {"while (true) {}", 1s, "a.js 第 2 行：執行超過 1 秒，已停止"},
+        {"function f() { try { f() } catch (e) { f() } }\nf();", 1s, "a.js：執行超過 1 秒，已停止"},
+        {"Array(1e9).fill(0);", 1h, "a.js：使用記憶體超過 512 MB，已停止"},
+    };
+    for (const auto& [rest, limit, message] : cases) {
+        engine.setTimeLimit(limit);
+        {
+            Transaction tx(test.db);
+            EXPECT_THAT(
+                [&] { engine.run(QString("sqlrun(\"INSERT INTO ctm (ctmno) VALUES ('M9')\");\n") + rest, "a.js"); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr(message)));
+        }
+        EXPECT_FALSE(test.db.inTransaction());
+        EXPECT_TRUE(test.db.rows(from(ctm)).empty());
     }
-    EXPECT_FALSE(test.db.inTransaction());
-    EXPECT_TRUE(test.db.rows(from(ctm)).empty());
     EXPECT_EQ(engine.evaluate("sqlrun(\"INSERT INTO ctm (ctmno) VALUES ('M9')\")"), true);
     EXPECT_EQ(test.db.rows(from(ctm)).size(), 1);
 }

@@ -14,7 +14,6 @@ TEST(Modules, LoadWithTheLibrariesTheyNeed)
     for (const auto& [module, entry] : {std::pair{"kesta-files", "kestaFileLibraries"},
                                         {"kesta-barcodes", "kestaBarcodeLibrary"},
                                         {"kesta-passwords", "kestaPasswordLibrary"},
-                                        {"kesta-script", "kestaScriptModule"},
                                         {"kesta-devices", "kestaDeviceModule"}})
         EXPECT_NO_THROW(moduleEntry(module, entry)) << module;
 }

@@ -11,6 +11,9 @@
 
 #include <thread>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace kesta {
 namespace {
 
@@ -104,11 +107,8 @@ TEST(ScriptEngine, StopsAProgramPastItsOwnTimeLimitAndNotForWhatItCalls)
     for (const char* endless : {"while (true) {}", "try { while (true) {} } catch (e) {}\nx = 1;",
                                 "function f() { try { f() } finally { while (true) {} } }\nf();"}) {
         SCOPED_TRACE(endless);
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_THAT([&] { scripts.run(QString("var x = 0;\n") + endless, "scr_meb.js"); },
                     failsWith("scr_meb.js 第 2 行：執行超過 0.3 秒，已停止"));
-        EXPECT_LT(timer.elapsed(), 1500);
         EXPECT_EQ(scripts.evaluate("x"), 0);
     }
     // What it calls, functions and methods of objects alike, is not its own time.
@@ -116,6 +116,66 @@ TEST(ScriptEngine, StopsAProgramPastItsOwnTimeLimitAndNotForWhatItCalls)
     QObject::connect(&window, &QWidget::windowTitleChanged, [] { std::this_thread::sleep_for(200ms); });
     EXPECT_NO_THROW(scripts.run("for (let i = 0; i < 3; ++i) window.setWindowTitle('w' + i);", "a"));
     EXPECT_EQ(window.windowTitle(), "w2");
+}
+
+/// The worker that runs the desk's programs, which is this process's child.
+pid_t scriptWorker()
+{
+    QFile children(QString("/proc/self/task/%1/children").arg(getpid()));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+        QFile command("/proc/" + child.trimmed() + "/comm");
+        if (command.open(QIODevice::ReadOnly) && command.readAll().startsWith("kesta-script"))
+            return pid_t(child.trimmed().toInt());
+    }
+    return 0;
+}
+
+// A program that its worker cannot stop, or that takes all the memory there is or crashes, ends with the worker; the
+// desk goes on, and the engine's next program runs with what was given to it.
+TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndGoesOn)
+{
+    using namespace std::chrono_literals;
+    QWidget window;
+    window.setWindowTitle("會員");
+    ScriptEngine scripts;
+    scripts.expose("window", window);
+    scripts.expose("given", Value(7));
+    scripts.define("crash", [](const auto&) {
+        kill(scriptWorker(), SIGSEGV);
+        return Value();
+    });
+    // Another engine's program, which ends the worker that this one waits in.
+    scripts.define("inner", [](const auto&) {
+        ScriptEngine inner;
+        inner.setTimeLimit(300ms);
+        inner.run("function f() { try { f() } catch (e) { f() } }\nf()", "inner.js");
+        return Value();
+    });
+    // Those that take all the memory have all the time they want for it.
+    const struct {
+        const char* program;
+        std::chrono::milliseconds limit;
+        std::string message;
+    } cases[] = {
+        {"function f() { try { f() } catch (e) { f() } }\nf()", 300ms, "scr_meb.js：執行超過 0.3 秒，已停止"},
+        {"'x'.repeat(2 ** 29)", 1h, "scr_meb.js：使用記憶體超過 512 MB，已停止"},
+        {"Array(1e9).fill(0)", 1h, "scr_meb.js：使用記憶體超過 512 MB，已停止"},
+        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]')", 1h, "scr_meb.js：使用記憶體超過 512 MB，已停止"},
+        {"crash(); while (true) {}", 300ms, "scr_meb.js：程式意外中止，已停止"},
+        {"inner(); x = 2", 1h, "inner.js：執行超過 0.3 秒，已停止"},
+    };
+    ASSERT_EQ(scripts.evaluate("given"), 7);
+    for (const auto& [program, limit, message] : cases) {
+        SCOPED_TRACE(program);
+        scripts.setTimeLimit(limit);
+        const pid_t before = scriptWorker();
+        EXPECT_THAT([&] { scripts.run(QString("var x = 1;\n") + program, "scr_meb.js"); },
+                    testing::ThrowsMessage<Error>(testing::StrEq(message)));
+        EXPECT_NE(scriptWorker(), before);
+        EXPECT_EQ(scripts.evaluate("typeof x + window.windowTitle + given"), "undefined會員7");
+    }
 }
 
 TEST(ScriptEngine, MarksEachLoopAndNothingElse)

@@ -1,9 +1,9 @@
-#include "platform/script_module/interpreter.h"
+#include "platform/script_worker/interpreter.h"
 
 #include "platform/core/error.h"
 #include "platform/script/loop_marks.h"
+#include "platform/script/script_wire.h"
 
-#include <QMetaProperty>
 #include <QScopeGuard>
 
 namespace kesta {
@@ -28,46 +28,25 @@ constexpr const char* bridgeProgram = R"js((function (doorbell) {
             return call.result;
         },
         makeVariable: (global, name, get, set) => Object.defineProperty(global, name, {get, set, configurable: true}),
-        makeObject: (object, access) => new Proxy({}, {
+        makeObject: (handle, access) => new Proxy({}, {
             get(target, name) {
                 if (typeof name !== "string")
                     return undefined;
                 if (name === "find")
-                    return childName => access.find(object, childName);
-                const member = access.read(object, name);
-                if (member === undefined && typeof object[name] === "function")
-                    return function () { return access.call(object[name], object, Array.from(arguments)); };
+                    return childName => access.find(handle, childName);
+                const member = access.read(handle, name);
+                if (member === access.method)
+                    return function () { return access.call(handle, name, Array.from(arguments)); };
                 return member;
             },
             set(target, name, value) {
-                access.write(object, name, value);
+                access.write(handle, name, value);
                 return true;
             },
         }),
     };
     return bridge;
 }))js";
-
-QObject& objectIn(const QJSValue& arguments)
-{
-    QObject* object = arguments.property(0).toQObject();
-    if (!object)
-        throw Error("物件已不存在");
-    return *object;
-}
-
-void writeProperty(QObject& object, const QString& name, const QJSValue& value)
-{
-    const QByteArray key = name.toUtf8();
-    const bool declared = object.metaObject()->indexOfProperty(key) >= 0;
-    if (!object.setProperty(key, value.toVariant()) && declared)
-        throw Error(QString("%1.%2 無法設為 %3").arg(object.objectName(), name, value.toString()));
-}
-
-QString secondsOf(std::chrono::milliseconds time)
-{
-    return QString::number(double(time.count()) / 1000);
-}
 
 /// The line of the innermost frame that is the site's own. A frame reads "function:line:column:file".
 int failedLine(const QJSValue& thrown, const QStringList& frames)
@@ -90,25 +69,6 @@ Interpreter::Interpreter()
     QJSEngine::setObjectOwnership(&doorbell_, QJSEngine::CppOwnership);
     bridge_ = run(bridgeProgram, bridgeName).call({engine_.newQObject(&doorbell_)});
     engine_.globalObject().setProperty(loopMark, bridge_.property("markLine"));
-
-    objectAccess_ = engine_.newObject();
-    const auto offer = [this](const char* name, Native native) { objectAccess_.setProperty(name, function(native)); };
-    offer("find", [this](const QJSValue& given) { return findBelow(objectIn(given), given.property(1).toString()); });
-    offer("read", [this](const QJSValue& given) { return readMember(objectIn(given), given.property(1).toString()); });
-    offer("write", [](const QJSValue& given) {
-        writeProperty(objectIn(given), given.property(1).toString(), given.property(2));
-        return QJSValue();
-    });
-    // As a function of the bridge, so that the time the method takes is not the program's.
-    offer("call", [](const QJSValue& given) {
-        QJSValueList arguments;
-        for (quint32 index = 0, count = given.property(2).property("length").toUInt(); index < count; ++index)
-            arguments += given.property(2).property(index);
-        const QJSValue result = given.property(0).callWithInstance(given.property(1), arguments);
-        if (result.isError())
-            throw Error(result.property("message").toString());
-        return result;
-    });
 }
 
 QJSValue Interpreter::run(const QString& program, const QString& name)
@@ -132,15 +92,14 @@ QJSValue Interpreter::run(const QString& program, const QString& name)
     if (stopwatch_.fired()) {
         const int loopLine = bridge_.property("line").toInt();
         throw Error(
-            QString("%1 第 %2 行：執行超過 %3 秒，已停止")
-                .arg(name, QString::number(loopLine > 0 ? loopLine : failedLine(result, frames)), secondsOf(limit_)));
+            wire::pastItsTime(wire::placeOf(name, loopLine > 0 ? loopLine : failedLine(result, frames)), limit_));
     }
     if (frames.isEmpty() && result.errorType() != QJSValue::SyntaxError)
         return result;
     if (cancelled_)
         throw Cancelled();
     const QJSValue cause = result.errorType() == QJSValue::GenericError ? result.property("message") : result;
-    throw Error(QString("%1 第 %2 行：%3").arg(name, QString::number(failedLine(result, frames)), cause.toString()));
+    throw Error(wire::placeOf(name, failedLine(result, frames)) + "：" + cause.toString());
 }
 
 void Interpreter::setGlobal(const QString& name, Native read, Native write)
@@ -161,6 +120,8 @@ void Interpreter::serveCall()
     QJSValue call = bridge_.property("call");
     try {
         call.setProperty("result", natives_.at(call.property("index").toUInt())(call.property("given")));
+    } catch (const std::bad_alloc&) {
+        std::_Exit(wire::outOfMemoryExit);
     } catch (const std::exception& failure) {
         // An exception must not unwind through the engine's own frames.
         cancelled_ = dynamic_cast<const Cancelled*>(&failure) != nullptr;
@@ -236,30 +197,9 @@ void Stopwatch::watch()
     }
 }
 
-QJSValue Interpreter::wrap(QObject& object)
+QJSValue Interpreter::wrap(quint32 handle, const QJSValue& access)
 {
-    QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
-    return bridge_.property("makeObject").call({engine_.newQObject(&object), objectAccess_});
-}
-
-QJSValue Interpreter::readMember(QObject& object, const QString& name)
-{
-    if (const QVariant property = object.property(name.toUtf8()); property.isValid())
-        return engine_.toScriptValue(property);
-    const QJSValue child = findBelow(object, name);
-    return child.isNull() ? QJSValue() : child;
-}
-
-QJSValue Interpreter::findBelow(const QObject& object, const QString& name)
-{
-    // Level by level, so that the nearest of several with one name is found.
-    QObjectList candidates = object.children();
-    for (qsizetype next = 0; next < candidates.size() && !name.isEmpty(); ++next) {
-        if (candidates[next]->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return wrap(*candidates[next]);
-        candidates += candidates[next]->children();
-    }
-    return QJSValue::NullValue;
+    return bridge_.property("makeObject").call({handle, access});
 }
 
 QJSValue Interpreter::toScript(const Value& value)

@@ -62,14 +62,14 @@ public:
     void setGlobal(const QString& name, Native read, Native write);
 
     QJSValue function(Native native);
-    QJSValue wrap(QObject& object);
+    /// A screen object of the desk's, which `access` reaches: its functions `find`, `read`, `write` and `call` take
+    /// the handle first, and what `read` gives is `access.method` for a method.
+    QJSValue wrap(quint32 handle, const QJSValue& access);
     QJSValue toScript(const Value& value);
     static Value toValue(const QJSValue& value);
 
 private:
     void serveCall();
-    QJSValue readMember(QObject& object, const QString& name);
-    QJSValue findBelow(const QObject& object, const QString& name);
 
     QSignalMapper doorbell_;
     QJSEngine engine_;
@@ -78,7 +78,6 @@ private:
     int runs_ = 0;
     std::deque<Native> natives_;
     QJSValue bridge_;
-    QJSValue objectAccess_;
     bool cancelled_ = false;
 };
 

@@ -1,0 +1,145 @@
+#include "platform/script/script_worker.h"
+
+#include "platform/core/error.h"
+#include "platform/core/modules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_LINUX
+#include <time.h>
+#endif
+
+namespace kesta {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* workerName = "kesta-script-worker";
+
+QString workerPath()
+{
+    for (const QString& folder : programFolders()) {
+        for (const QString& name : {QString(workerName), QString(workerName) + ".exe"}) {
+            if (const QFileInfo file(QDir(folder).filePath(name)); file.isFile() && file.isExecutable())
+                return file.filePath();
+        }
+    }
+    throw Error(QString("找不到執行調整程式的程式 %1").arg(workerName));
+}
+
+} // namespace
+
+ScriptWorker& ScriptWorker::shared()
+{
+    static ScriptWorker worker;
+    return worker;
+}
+
+ScriptWorker::~ScriptWorker()
+{
+    if (process_) {
+        // It ends by itself once its input closes.
+        process_->closeWriteChannel();
+        if (!process_->waitForFinished(1000))
+            process_->kill();
+        process_->waitForFinished(1000);
+    }
+}
+
+quint64 ScriptWorker::running()
+{
+    if (current())
+        return start_;
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef KESTA_ADDRESS_SANITIZER
+    // The sanitizer's allocator has its address space from the start, so its bound is on what the worker holds, met as
+    // without the sanitizer by an allocation that fails; and what is freed is not kept aside.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") +
+                           QString(":allocator_may_return_null=1:soft_rss_limit_mb=%1:quarantine_size_mb=0:"
+                                   "thread_local_quarantine_size_kb=0:handle_segv=0:handle_abort=0")
+                               .arg(wire::scriptWorkerMegabytes));
+    process->setProcessEnvironment(environment);
+#endif
+    process->start(workerPath(), {});
+    if (!process->waitForStarted(-1))
+        throw Error("無法啟動執行調整程式的程式：" + process->errorString());
+    process_ = std::move(process);
+    received_.clear();
+    lastOwnTime_ = {};
+    cpuClock_.reset();
+#ifdef Q_OS_LINUX
+    static_assert(std::is_same_v<clockid_t, int>);
+    if (clockid_t clock{}; clock_getcpuclockid(pid_t(process_->processId()), &clock) == 0)
+        cpuClock_ = clock;
+#endif
+    return ++start_;
+}
+
+void ScriptWorker::send(const QByteArray& frame)
+{
+    if (current())
+        process_->write(frame);
+}
+
+wire::Reader ScriptWorker::receive(Allowance& allowance)
+{
+    for (;;) {
+        if (const auto length = wire::frameLength(received_);
+            length && received_.size() >= *length + qsizetype(sizeof(quint32))) {
+            QByteArray frame = received_.mid(sizeof(quint32), *length);
+            received_.remove(0, *length + qsizetype(sizeof(quint32)));
+            return wire::Reader(std::move(frame));
+        }
+        if (!process_ || start_ != allowance.start)
+            throw Error(allowance.program + "：執行調整程式的程式已為另一個程式停止，已停止");
+        // What came while the desk served a call in an event loop of its own, or before the worker ended, is here.
+        if (process_->bytesAvailable() > 0) {
+            received_ += process_->readAllStandardOutput();
+            continue;
+        }
+        if (!current())
+            ended(allowance, false);
+        if (allowance.left <= 0ns) {
+            process_->kill();
+            ended(allowance, true);
+        }
+        const std::chrono::nanoseconds before = ownTime();
+        process_->waitForReadyRead(int(std::clamp<std::chrono::milliseconds::rep>(
+            std::chrono::ceil<std::chrono::milliseconds>(allowance.left).count(), 1, 100)));
+        allowance.left -= ownTime() - before;
+        received_ += process_->readAllStandardOutput();
+    }
+}
+
+void ScriptWorker::ended(const Allowance& allowance, bool pastItsTime)
+{
+    process_->waitForFinished(-1);
+    const bool outOfMemory =
+        !pastItsTime && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == wire::outOfMemoryExit;
+    process_.reset();
+    received_.clear();
+    if (pastItsTime)
+        throw Error(wire::pastItsTime(allowance.program, allowance.limit));
+    if (outOfMemory)
+        throw Error(
+            QString("%1：使用記憶體超過 %2 MB，已停止").arg(allowance.program).arg(wire::scriptWorkerMegabytes));
+    throw Error(QString("%1：程式意外中止，已停止").arg(allowance.program));
+}
+
+std::chrono::nanoseconds ScriptWorker::ownTime() const
+{
+    // The time the worker has had of the processor: a busy machine does not make it run out sooner.
+#ifdef Q_OS_LINUX
+    if (timespec time{}; cpuClock_ && clock_gettime(*cpuClock_, &time) == 0)
+        lastOwnTime_ = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    if (cpuClock_)
+        return lastOwnTime_;
+#endif
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+} // namespace kesta

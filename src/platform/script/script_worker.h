@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/script/script_wire.h"
+
+#include <QProcess>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace kesta {
+
+/// The process of the desk's own in which the site's programs run, so that one that runs on, takes all the memory or
+/// crashes ends there and the desk goes on. One serves every program of the desk, and starts with the first.
+class ScriptWorker {
+public:
+    /// How the program's own time is counted while the desk waits on the worker. Those it calls are the desk's time.
+    struct Allowance {
+        /// Past it the worker is ended: the worker stops the program itself at the time limit.
+        std::chrono::nanoseconds left;
+        /// Names the program in what its end says.
+        QString program;
+        /// The time limit, as the message gives it.
+        std::chrono::milliseconds limit;
+        /// The worker's start that the program runs in.
+        quint64 start = 0;
+    };
+
+    static ScriptWorker& shared();
+    ~ScriptWorker();
+
+    /// Starts it when it is not running. Each start has a number of its own, so that what was handed to an earlier
+    /// one can be handed again.
+    quint64 running();
+    /// The number of the start that is running, or 0.
+    quint64 current() const { return process_ && process_->state() == QProcess::Running ? start_ : 0; }
+
+    /// Nothing if it is not running: a frame that asks nothing is not missed by a worker that is gone.
+    void send(const QByteArray& frame);
+    /// The next frame. Throws an Error when the worker ends before it, which names the program and why: it was past
+    /// its time, out of memory or crashed; the allowance is then all used.
+    wire::Reader receive(Allowance& allowance);
+
+private:
+    ScriptWorker() = default;
+    [[noreturn]] void ended(const Allowance& allowance, bool pastItsTime);
+    std::chrono::nanoseconds ownTime() const;
+
+    std::unique_ptr<QProcess> process_;
+    QByteArray received_;
+    quint64 start_ = 0;
+    /// The clock of the worker's processor time, where there is one.
+    std::optional<int> cpuClock_;
+    mutable std::chrono::nanoseconds lastOwnTime_{};
+};
+
+} // namespace kesta

@@ -1,0 +1,306 @@
+#include "platform/script_worker/runner.h"
+
+#include "platform/core/error.h"
+#include "platform/script_worker/interpreter.h"
+
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
+namespace kesta {
+
+using wire::Kind;
+using wire::Member;
+
+namespace {
+
+/// `levels` of arrays are spread; deeper ones, such as an array that holds itself, become text.
+void spread(const QJSValue& value, int levels, QList<Value>& arguments)
+{
+    if (!value.isArray() || levels == 0) {
+        arguments.push_back(Interpreter::toValue(value));
+        return;
+    }
+    for (quint32 index = 0, count = value.property("length").toUInt(); index < count; ++index)
+        spread(value.property(index), levels - 1, arguments);
+}
+
+} // namespace
+
+/// The interpreter of one of the desk's engines, whose functions, variables and screen objects are the desk's.
+class Runner {
+public:
+    Runner(Worker& worker, quint32 id, std::unique_ptr<Interpreter> interpreter)
+        : worker_(worker), id_(id), interpreter_(std::move(interpreter))
+    {
+        access_ = interpreter_->engine().newObject();
+        access_.setProperty("method", interpreter_->engine().newObject());
+        const auto offer = [this](const char* name, Kind kind, auto give) {
+            access_.setProperty(name, interpreter_->function([this, kind, give](const QJSValue& given) {
+                return give(worker_.ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
+                                                    given.property(2).toVariant())));
+            }));
+        };
+        offer("find", Kind::FindChild, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("read", Kind::ReadMember, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("write", Kind::WriteMember, [](const wire::Reader&) { return QJSValue(); });
+        offer("call", Kind::CallMethod, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+    }
+
+    /// Until its run ends, when the desk closes it in one.
+    int runs = 0;
+    bool closed = false;
+
+    void handle(Kind kind, wire::Reader& given)
+    {
+        switch (kind) {
+        case Kind::SetTimeLimit:
+            interpreter_->setTimeLimit(std::chrono::milliseconds(given.next<qint64>()));
+            break;
+        case Kind::ExposeValue: {
+            const auto name = given.next<QString>();
+            interpreter_->setGlobal(name, interpreter_->toScript(given.next<Value>()));
+            break;
+        }
+        case Kind::ExposeObject: {
+            const auto name = given.next<QString>();
+            const auto handle = given.next<quint32>();
+            interpreter_->setGlobal(name, handle ? interpreter_->wrap(handle, access_) : QJSValue::NullValue);
+            break;
+        }
+        case Kind::ExposeRows:
+            exposeRows(given);
+            break;
+        case Kind::Define:
+            define(given);
+            break;
+        case Kind::DefineVariable:
+            defineVariable(given);
+            break;
+        default:
+            break;
+        }
+    }
+
+    Value run(const QString& program, const QString& name)
+    {
+        return Interpreter::toValue(interpreter_->run(program, name));
+    }
+
+private:
+    QJSValue member(const Member& member)
+    {
+        switch (member.sort) {
+        case Member::Sort::Plain:
+            return interpreter_->engine().toScriptValue(member.value);
+        case Member::Sort::Object:
+            return member.handle ? interpreter_->wrap(member.handle, access_) : QJSValue(QJSValue::NullValue);
+        case Member::Sort::Method:
+            return access_.property("method");
+        case Member::Sort::Missing:
+            break;
+        }
+        return QJSValue();
+    }
+
+    void exposeRows(wire::Reader& given)
+    {
+        const auto name = given.next<QString>();
+        const auto keys = given.next<QStringList>();
+        const auto rows = given.next<QList<QList<Value>>>();
+        QJSValue array = interpreter_->engine().newArray(quint32(rows.size()));
+        for (quint32 index = 0; index < quint32(rows.size()); ++index) {
+            QJSValue object = interpreter_->engine().newObject();
+            for (qsizetype column = 0; column < keys.size(); ++column)
+                object.setProperty(keys[column], interpreter_->toScript(rows[index].value(column)));
+            array.setProperty(index, object);
+        }
+        interpreter_->setGlobal(name, array);
+    }
+
+    void define(wire::Reader& given)
+    {
+        const auto name = given.next<QString>();
+        const auto function = given.next<quint32>();
+        interpreter_->setGlobal(name, interpreter_->function([this, function](const QJSValue& given) {
+            QList<Value> arguments;
+            spread(given, 2, arguments);
+            return interpreter_->toScript(
+                worker_.ask(wire::frame(Kind::CallFunction, id_, function, arguments)).next<Value>());
+        }));
+    }
+
+    void defineVariable(wire::Reader& given)
+    {
+        const auto name = given.next<QString>();
+        const auto variable = given.next<quint32>();
+        interpreter_->setGlobal(
+            name,
+            [this, variable](const QJSValue&) {
+                return interpreter_->toScript(
+                    worker_.ask(wire::frame(Kind::ReadVariable, id_, variable)).next<Value>());
+            },
+            [this, variable](const QJSValue& given) {
+                worker_.ask(wire::frame(Kind::WriteVariable, id_, variable, Interpreter::toValue(given.property(0))));
+                return QJSValue();
+            });
+    }
+
+    Worker& worker_;
+    const quint32 id_;
+    std::unique_ptr<Interpreter> interpreter_;
+    QJSValue access_;
+};
+
+namespace {
+
+void checkSyntax(const QString& program, const QString& name)
+{
+    // The whole text is compiled before its first statement runs, and that statement leaves.
+    Interpreter interpreter;
+    interpreter.setGlobal("$leave", interpreter.function([](const QJSValue&) -> QJSValue { throw Cancelled(); }));
+    try {
+        interpreter.run("$leave(); " + program, name);
+    } catch (const Cancelled&) {
+    }
+}
+
+} // namespace
+
+Worker::Worker(int input, int output)
+{
+    if (!input_.open(input, QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !output_.open(output, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        std::exit(EXIT_FAILURE);
+}
+
+Worker::~Worker() = default;
+
+void Worker::serve()
+{
+    for (;;) {
+        // While the desk has nothing for it, it does what would otherwise hold up the next program: the interpreters
+        // that were closed are put away, and one is made ready for the next engine.
+        if (!inputWaiting()) {
+            closed_.clear();
+            if (!spare_)
+                spare_ = std::make_unique<Interpreter>();
+        }
+        wire::Reader asked = nextFrame();
+        serveOne(asked);
+    }
+}
+
+bool Worker::inputWaiting()
+{
+#ifdef Q_OS_UNIX
+    pollfd waiting{.fd = input_.handle(), .events = POLLIN, .revents = 0};
+    return poll(&waiting, 1, 0) != 0;
+#else
+    return true;
+#endif
+}
+
+wire::Reader Worker::ask(const QByteArray& frame)
+{
+    write(frame);
+    for (;;) {
+        wire::Reader answer = nextFrame();
+        if (answer.kind() == Kind::Done)
+            return answer;
+        if (answer.kind() == Kind::Failed) {
+            const auto message = answer.next<QString>();
+            if (answer.next<bool>())
+                throw Cancelled();
+            throw Error(message);
+        }
+        serveOne(answer);
+    }
+}
+
+wire::Reader Worker::nextFrame()
+{
+    const auto readAll = [this](qint64 size) {
+        QByteArray bytes;
+        while (bytes.size() < size) {
+            const QByteArray part = input_.read(size - bytes.size());
+            // The desk has closed its end, or is gone.
+            if (part.isEmpty())
+                std::exit(EXIT_SUCCESS);
+            bytes += part;
+        }
+        return bytes;
+    };
+    const QByteArray length = readAll(sizeof(quint32));
+    return wire::Reader(readAll(*wire::frameLength(length)));
+}
+
+void Worker::write(const QByteArray& frame)
+{
+    for (qint64 written = 0; written < frame.size();) {
+        const qint64 part = output_.write(frame.constData() + written, frame.size() - written);
+        if (part <= 0)
+            std::exit(EXIT_SUCCESS);
+        written += part;
+    }
+}
+
+void Worker::serveOne(wire::Reader& asked)
+{
+    const Kind kind = asked.kind();
+    if (kind == Kind::CheckSyntax) {
+        const auto program = asked.next<QString>();
+        const auto name = asked.next<QString>();
+        try {
+            checkSyntax(program, name);
+            write(wire::frame(Kind::Done));
+        } catch (const std::bad_alloc&) {
+            std::_Exit(wire::outOfMemoryExit);
+        } catch (const std::exception& failure) {
+            write(wire::frame(Kind::Failed, QString::fromUtf8(failure.what()), false));
+        }
+        return;
+    }
+    const auto id = asked.next<quint32>();
+    if (kind == Kind::Open) {
+        runners_[id] =
+            std::make_unique<Runner>(*this, id, spare_ ? std::move(spare_) : std::make_unique<Interpreter>());
+        return;
+    }
+    const auto found = runners_.find(id);
+    if (found == runners_.end()) {
+        if (kind == Kind::Run)
+            write(wire::frame(Kind::Failed, QString("調整程式的直譯器已不存在"), false));
+        return;
+    }
+    Runner& runner = *found->second;
+    if (kind == Kind::Close) {
+        runner.closed = true;
+    } else if (kind != Kind::Run) {
+        runner.handle(kind, asked);
+    } else {
+        const auto program = asked.next<QString>();
+        const auto name = asked.next<QString>();
+        ++runner.runs;
+        try {
+            const Value result = runner.run(program, name);
+            --runner.runs;
+            write(wire::frame(Kind::Done, result));
+        } catch (const std::bad_alloc&) {
+            // The engine is not whole after an allocation that failed inside it.
+            std::_Exit(wire::outOfMemoryExit);
+        } catch (const std::exception& failure) {
+            --runner.runs;
+            write(wire::frame(Kind::Failed, QString::fromUtf8(failure.what()),
+                              dynamic_cast<const Cancelled*>(&failure) != nullptr));
+        }
+    }
+    if (runner.closed && runner.runs == 0) {
+        closed_.push_back(std::move(found->second));
+        runners_.erase(found);
+    }
+}
+
+} // namespace kesta

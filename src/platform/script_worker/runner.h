@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/script/script_wire.h"
+
+#include <QFile>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kesta {
+
+class Interpreter;
+class Runner;
+
+/// The worker's side of its link with the desk, and the interpreters that it holds for the desk's engines.
+class Worker {
+public:
+    /// Reads the desk's frames from one file and answers on the other.
+    Worker(int input, int output);
+    ~Worker();
+
+    /// Until the desk closes its end.
+    void serve();
+    /// Asks the desk, serving what it asks meanwhile, and gives what it answers. Throws an Error when it fails there,
+    /// or Cancelled.
+    wire::Reader ask(const QByteArray& frame);
+
+private:
+    wire::Reader nextFrame();
+    void serveOne(wire::Reader& asked);
+    void write(const QByteArray& frame);
+    /// Whether the desk has sent what is not read yet, or may have.
+    bool inputWaiting();
+
+    QFile input_;
+    QFile output_;
+    std::map<quint32, std::unique_ptr<Runner>> runners_;
+    std::vector<std::unique_ptr<Runner>> closed_;
+    std::unique_ptr<Interpreter> spare_;
+};
+
+} // namespace kesta
