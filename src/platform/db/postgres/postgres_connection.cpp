@@ -12,6 +12,7 @@ namespace {
 constexpr int mostUnansweredInserts = 500;
 constexpr int rowsPerFetch = 1000;
 constexpr int rowsWorthAnalysing = 1000;
+constexpr qint64 mostIdsAhead = 1024;
 constexpr auto lockNotAvailable = "55P03";
 
 Sql lockSql(const char* function, Lock::Claim claim)
@@ -107,29 +108,22 @@ public:
             session_->finish();
     }
 
-    // Under the writer lock a table's ids follow one another, so only the first insert of a transaction has to wait
-    // for its answer; a failure of the others shows at the latest in the commit.
+    // A row of a table without a key of its own is given an id that this connection took from the table's sequence
+    // ahead, so that its insert need not wait: a guess of the id that the server would give could miss whenever
+    // anybody else takes one, or the sequence hands them out in blocks.
     RowId insert(const Table& table, const Sql& sql) override
     {
-        const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
-        const auto idOf = [](const ServerAnswer& answer) {
-            return answer.single(ColumnType::Integer).toNumber().toInt64();
-        };
-        const auto last = lastIds_.find(&table);
-        if (last == lastIds_.end() || table.hasUniqueIndex())
-            return *lastIds_.insert(&table, idOf(runWrite(table, returning)));
-
-        const RowId id = ++*last;
-        const auto check = [this, idOf, id, &table](ServerAnswer answer) {
-            if (idOf(answer) == id)
-                return;
-            spoilt_ = true;
-            throw writeFailure(&table, Error("其他程式正在同時寫入"));
-        };
-        session_->send(returning, check, &table);
+        const auto ahead = table.hasUniqueIndex() ? std::nullopt : idAhead(table);
+        if (!ahead) {
+            const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
+            return noteNewest(table, runWrite(table, returning).single(ColumnType::Integer).toNumber().toInt64());
+        }
+        Sql given{withId(sql.text, int(sql.values.size()) + 1), sql.values};
+        given.values.emplace_back(*ahead);
+        session_->send(given, {}, &table);
         if (session_->unanswered() >= mostUnansweredInserts)
             session_->finish();
-        return id;
+        return noteNewest(table, *ahead);
     }
 
     void changeStructure(const QStringList& statements) override
@@ -143,7 +137,7 @@ public:
     SqlResult runTyped(const Sql& sql) override
     {
         requireOpen();
-        lastIds_.clear();
+        forgetIdsAhead();
         const ServerAnswer answer = reconnecting([&] { return session_->runOnce(dialect_.withPlaceholders(sql)); });
         if (answer.command().startsWith("ALTER") || answer.command().startsWith("DROP"))
             changeStructure({});
@@ -175,7 +169,7 @@ public:
         // The planner needs to know the tables that were filled; an empty one is better left unknown.
         for (const Container* container : containers) {
             for (const Table* table : container->tables) {
-                if (lastIds_.value(table) > rowsWorthAnalysing)
+                if (newestIds_.value(dialect_.nameOf(*table)) > rowsWorthAnalysing)
                     session_->sendOnce({"ANALYZE " + dialect_.nameOf(*table)});
             }
         }
@@ -235,6 +229,64 @@ public:
     }
 
 private:
+    /// The next id taken ahead for the table, if its rows are numbered by a sequence. Taking them waits for the server
+    /// once: at first for as many as the table took in this connection's last transaction, then for as many again as
+    /// were taken before, so that what is taken and not needed stays small.
+    std::optional<RowId> idAhead(const Table& table)
+    {
+        const QString name = dialect_.nameOf(table);
+        IdsAhead& ahead = idsAhead_[name];
+        if (ahead.given == ahead.ids.size()) {
+            if (ahead.unnumbered)
+                return std::nullopt;
+            const qint64 wanted = std::min(ahead.taken > 0 ? ahead.taken : usualIds_.value(name, 1), mostIdsAhead);
+            ahead.ids.clear();
+            ahead.given = 0;
+            const Sql next{"SELECT nextval(name) FROM (SELECT pg_get_serial_sequence($1, $2) AS name) sequence, "
+                           "generate_series(1, $3::bigint) WHERE name IS NOT NULL",
+                           {name, dialect_.rowId(), wanted}};
+            session_->run(next).visitRows([&](const Fields& fields) { ahead.ids.push_back(fields.integer(0)); });
+            if (ahead.ids.empty()) {
+                ahead.unnumbered = true;
+                return std::nullopt;
+            }
+            ahead.taken += qint64(ahead.ids.size());
+        }
+        ++ahead.used;
+        return ahead.ids[ahead.given++];
+    }
+
+    /// What this transaction took of each table is what the next one takes at first.
+    void forgetIdsAhead()
+    {
+        for (auto table = idsAhead_.cbegin(); table != idsAhead_.cend(); ++table) {
+            if (table->used > 0)
+                usualIds_[table.key()] = table->used;
+        }
+        idsAhead_.clear();
+    }
+
+    RowId noteNewest(const Table& table, RowId id)
+    {
+        RowId& newest = newestIds_[dialect_.nameOf(table)];
+        newest = std::max(newest, id);
+        return id;
+    }
+
+    /// The insert that `writeInsert` spells, with its row id as the parameter `number`.
+    const QString& withId(const QString& insert, int number)
+    {
+        QString& given = insertsWithId_[insert];
+        if (given.isEmpty()) {
+            const qsizetype values = insert.indexOf(") VALUES (");
+            if (values < 0 || !insert.endsWith(u')'))
+                throw Error("不明的新增敘述 " + insert);
+            given = insert.left(values) + ", " + dialect_.rowId() + ") OVERRIDING SYSTEM VALUE VALUES (" +
+                    insert.mid(values + 10).chopped(1) + ", " + dialect_.placeholder(number) + "::bigint)";
+        }
+        return given;
+    }
+
     void startSession()
     {
         auto session = std::make_unique<PostgresSession>(location().url);
@@ -301,7 +353,8 @@ private:
 
     void beginOutermost(Access access) override
     {
-        lastIds_.clear();
+        forgetIdsAhead();
+        newestIds_.clear();
         spoilt_ = false;
         if (access == Access::Read && !sharedSnapshot_.isEmpty()) {
             session_->send({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"});
@@ -354,7 +407,6 @@ private:
 
     void undo(const QStringList& statements) override
     {
-        lastIds_.clear();
         try {
             if (session_->unanswered() > 0)
                 session_->finish();
@@ -389,9 +441,25 @@ private:
 
     PostgresDialect dialect_;
     std::unique_ptr<PostgresSession> session_;
-    /// The newest id of each table that this transaction has inserted into.
-    QHash<const Table*, RowId> lastIds_;
-    /// Whether a row was given another id than we told its owner.
+    /// The ids taken from a stored table's sequence for this transaction's rows, and how many of them are given.
+    struct IdsAhead {
+        std::vector<RowId> ids;
+        std::size_t given = 0;
+        /// In this transaction, and how many of them were given.
+        qint64 taken = 0;
+        qint64 used = 0;
+        /// Its rows are numbered by another program, which the server tells us one by one.
+        bool unnumbered = false;
+    };
+    /// By the stored table's name, which two declarations of one table share.
+    QHash<QString, IdsAhead> idsAhead_;
+    /// How many rows each stored table took in the last transaction that inserted into it.
+    QHash<QString, qint64> usualIds_;
+    /// The newest id of each stored table that this transaction has inserted into.
+    QHash<QString, RowId> newestIds_;
+    /// An insert's text with the row id given, by its text without.
+    QHash<QString, QString> insertsWithId_;
+    /// Whether a row that was to be written had gone.
     bool spoilt_ = false;
     std::vector<Lock::Claim> unreleased_;
     int cursorsOpened_ = 0;
