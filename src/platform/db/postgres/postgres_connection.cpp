@@ -12,7 +12,9 @@ namespace {
 constexpr int mostUnansweredInserts = 500;
 constexpr int rowsPerFetch = 1000;
 constexpr int rowsWorthAnalysing = 1000;
-constexpr qint64 mostIdsAhead = 1024;
+constexpr qint64 fewestIdsAhead = 8;
+constexpr qint64 mostIdsAhead = 4096;
+constexpr qint64 idsWorthAskingAhead = 8;
 constexpr auto lockNotAvailable = "55P03";
 
 Sql lockSql(const char* function, Lock::Claim claim)
@@ -110,20 +112,44 @@ public:
 
     // A row of a table without a key of its own is given an id that this connection took from the table's sequence
     // ahead, so that its insert need not wait: a guess of the id that the server would give could miss whenever
-    // anybody else takes one, or the sequence hands them out in blocks.
+    // anybody else takes one, or the sequence hands them out in blocks. With none in hand, the insert waits for the id
+    // that the server gives it, and takes the table's next ones in the same round trip.
     RowId insert(const Table& table, const Sql& sql) override
     {
-        const auto ahead = table.hasUniqueIndex() ? std::nullopt : idAhead(table);
-        if (!ahead) {
-            const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
-            return noteNewest(table, runWrite(table, returning).single(ColumnType::Integer).toNumber().toInt64());
+        const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
+        const auto idOf = [](const ServerAnswer& answer) {
+            return answer.single(ColumnType::Integer).toNumber().toInt64();
+        };
+        if (table.hasUniqueIndex())
+            return noteNewest(table, idOf(runWrite(table, returning)));
+
+        const QString name = dialect_.nameOf(table);
+        IdsAhead& ahead = idsAhead_[name];
+        if (const auto id = idInHand(name, ahead)) {
+            Sql given{withId(sql.text, int(sql.values.size()) + 1), sql.values};
+            given.values.emplace_back(*id);
+            session_->send(given, {}, &table);
+            if (session_->unanswered() >= mostUnansweredInserts)
+                session_->finish();
+            return noteNewest(table, *id);
         }
-        Sql given{withId(sql.text, int(sql.values.size()) + 1), sql.values};
-        given.values.emplace_back(*ahead);
-        session_->send(given, {}, &table);
-        if (session_->unanswered() >= mostUnansweredInserts)
-            session_->finish();
-        return noteNewest(table, *ahead);
+
+        const qint64 more = ahead.unnumbered  ? 0
+                            : ahead.used == 0 ? std::min(usualIds_.value(name, 1) - 1, mostIdsAhead)
+                                              : std::clamp(ahead.used * 4, fewestIdsAhead, mostIdsAhead);
+        RowId id = 0;
+        session_->send(
+            returning, [&](const ServerAnswer& answer) { id = idOf(answer); }, &table);
+        if (more > 0)
+            session_->send(nextIds(name, more), [&](const ServerAnswer& answer) {
+                ahead.ids.clear();
+                ahead.given = 0;
+                answer.visitRows([&](const Fields& fields) { ahead.ids.push_back(fields.integer(0)); });
+                ahead.unnumbered = ahead.ids.empty();
+            });
+        session_->finish();
+        ++ahead.used;
+        return noteNewest(table, id);
     }
 
     void changeStructure(const QStringList& statements) override
@@ -229,41 +255,64 @@ public:
     }
 
 private:
-    /// The next id taken ahead for the table, if its rows are numbered by a sequence. Taking them waits for the server
-    /// once: at first for as many as the table took in this connection's last transaction, then for as many again as
-    /// were taken before, so that what is taken and not needed stays small.
-    std::optional<RowId> idAhead(const Table& table)
+    /// The ids taken from a stored table's sequence for this transaction's rows, and how many of them are given.
+    struct IdsAhead {
+        std::vector<RowId> ids;
+        std::size_t given = 0;
+        /// The next ones, once the server has answered for them, and whether they were asked for.
+        std::vector<RowId> coming;
+        bool asked = false;
+        /// How many rows of the table this transaction inserted.
+        qint64 used = 0;
+        /// Its rows are numbered by another program, which the server tells us one by one.
+        bool unnumbered = false;
+    };
+
+    /// The next of the ids taken ahead for the table, if there is one. Once half of those in hand are given, four
+    /// times as many as were given so far are asked for without waiting, so that a long run of inserts waits for
+    /// them only with the answers to its inserts.
+    std::optional<RowId> idInHand(const QString& name, IdsAhead& ahead)
     {
-        const QString name = dialect_.nameOf(table);
-        IdsAhead& ahead = idsAhead_[name];
-        if (ahead.given == ahead.ids.size()) {
-            if (ahead.unnumbered)
-                return std::nullopt;
-            const qint64 wanted = std::min(ahead.taken > 0 ? ahead.taken : usualIds_.value(name, 1), mostIdsAhead);
-            ahead.ids.clear();
+        if (ahead.given == ahead.ids.size() && ahead.asked) {
+            if (ahead.coming.empty())
+                session_->finish();
+            ahead.asked = false;
             ahead.given = 0;
-            const Sql next{"SELECT nextval(name) FROM (SELECT pg_get_serial_sequence($1, $2) AS name) sequence, "
-                           "generate_series(1, $3::bigint) WHERE name IS NOT NULL",
-                           {name, dialect_.rowId(), wanted}};
-            session_->run(next).visitRows([&](const Fields& fields) { ahead.ids.push_back(fields.integer(0)); });
-            if (ahead.ids.empty()) {
-                ahead.unnumbered = true;
-                return std::nullopt;
-            }
-            ahead.taken += qint64(ahead.ids.size());
+            ahead.ids = std::exchange(ahead.coming, {});
         }
+        if (ahead.given == ahead.ids.size())
+            return std::nullopt;
+        const RowId id = ahead.ids[ahead.given++];
         ++ahead.used;
-        return ahead.ids[ahead.given++];
+        if (!ahead.asked && ahead.given * 2 == ahead.ids.size() && qint64(ahead.ids.size()) >= idsWorthAskingAhead) {
+            ahead.asked = true;
+            session_->send(nextIds(name, std::min(ahead.used * 4, mostIdsAhead)), [this, name, round = idsRound_](
+                                                                                      const ServerAnswer& answer) {
+                if (round != idsRound_)
+                    return;
+                IdsAhead& later = idsAhead_[name];
+                answer.visitRows([&](const Fields& fields) { later.coming.push_back(fields.integer(0)); });
+            });
+        }
+        return id;
+    }
+
+    Sql nextIds(const QString& table, qint64 count) const
+    {
+        return {"SELECT nextval(name) FROM (SELECT pg_get_serial_sequence($1, $2) AS name) sequence, "
+                "generate_series(1, $3::bigint) WHERE name IS NOT NULL",
+                {table, dialect_.rowId(), count}};
     }
 
     /// What this transaction took of each table is what the next one takes at first.
     void forgetIdsAhead()
     {
-        for (auto table = idsAhead_.cbegin(); table != idsAhead_.cend(); ++table) {
-            if (table->used > 0)
-                usualIds_[table.key()] = table->used;
+        for (const auto& [table, ahead] : idsAhead_) {
+            if (ahead.used > 0)
+                usualIds_[table] = ahead.used;
         }
         idsAhead_.clear();
+        ++idsRound_;
     }
 
     RowId noteNewest(const Table& table, RowId id)
@@ -441,20 +490,12 @@ private:
 
     PostgresDialect dialect_;
     std::unique_ptr<PostgresSession> session_;
-    /// The ids taken from a stored table's sequence for this transaction's rows, and how many of them are given.
-    struct IdsAhead {
-        std::vector<RowId> ids;
-        std::size_t given = 0;
-        /// In this transaction, and how many of them were given.
-        qint64 taken = 0;
-        qint64 used = 0;
-        /// Its rows are numbered by another program, which the server tells us one by one.
-        bool unnumbered = false;
-    };
     /// By the stored table's name, which two declarations of one table share.
-    QHash<QString, IdsAhead> idsAhead_;
+    std::map<QString, IdsAhead> idsAhead_;
     /// How many rows each stored table took in the last transaction that inserted into it.
     QHash<QString, qint64> usualIds_;
+    /// Tells the ids asked for in an earlier transaction from this one's.
+    quint64 idsRound_ = 0;
     /// The newest id of each stored table that this transaction has inserted into.
     QHash<QString, RowId> newestIds_;
     /// An insert's text with the row id given, by its text without.
