@@ -187,8 +187,40 @@ TEST_P(Files, AFullDiskStoresNothingAndTheNextSaveWorks)
     EXPECT_EQ(db.count(from(fee)), 0);
 }
 
+/// The fees' table once more, as another part of the program may declare a table that it also writes.
+struct FeeAgain : Table {
+    TextColumn member{this, "member", 10};
+    NumberColumn line{this, "line", 5, 1};
+
+    FeeAgain() : Table("money", "fee") {}
+};
+
 class Server : public ClubTest {
 protected:
+    /// Saves rows numbered from `first` on, through the two declarations in turn where `again` is given, and notes
+    /// the id that each save reported.
+    void saveFees(Transaction& tx, int first, int count, const FeeAgain* again = nullptr)
+    {
+        for (int line = first; line < first + count; ++line) {
+            const Table& table = again && line % 2 == 1 ? *again : static_cast<const Table&>(fee);
+            Row row(table);
+            row.set(again && line % 2 == 1 ? static_cast<const Column&>(again->line) : fee.line, line);
+            tx.save(row);
+            reported[row.id()] = line;
+        }
+    }
+
+    /// Every row that a save reported is stored under its id, and no other row of ours.
+    void expectStoredAsReported()
+    {
+        std::map<RowId, int> stored;
+        for (const Row& row : db.rows(from(fee).where(fee.member == "")))
+            stored[row.id()] = row.value(fee.line).as<Decimal>().toInt();
+        EXPECT_EQ(stored, reported);
+    }
+
+    std::map<RowId, int> reported;
+
     void cutOff()
     {
         Database other(place.location(), containers());
@@ -237,10 +269,49 @@ TEST_P(Server, AnInsertThatFailsUnseenFailsTheCommit)
 {
     runSql(db, "ALTER TABLE fee ADD CHECK (amount >= 0)");
     Transaction tx(db);
-    for (const int amount : {1, -1, 2})
-        tx.insert(rowOf(fee, {{fee.amount, amount}}));
-    EXPECT_THAT(failureOf<WriteError>([&] { tx.commit(); }), HasSubstr("資料表 fee"));
+    const auto save = [&] {
+        for (const int amount : {1, -1, 2})
+            tx.insert(rowOf(fee, {{fee.amount, amount}}));
+        tx.commit();
+    };
+    EXPECT_THAT(failureOf<WriteError>(save), HasSubstr("資料表 fee")) << "at the latest in the commit";
     EXPECT_THROW(tx.commit(), WriteError);
+}
+
+TEST_P(Server, ASaveKeepsTheIdsItWasGivenWhateverElseTakesThem)
+{
+    // Another program inserts into the table during the save, as a prompt may.
+    {
+        Database other(place.location(), containers());
+        Transaction tx(db);
+        saveFees(tx, 1, 3);
+        other.connection()->runTyped({"INSERT INTO fee (member) VALUES ('psql')", {}}); // outside the writer lock
+        saveFees(tx, 4, 40);
+        tx.commit();
+    }
+    expectStoredAsReported();
+    EXPECT_EQ(db.count(from(fee).where(fee.member == "psql")), 1);
+
+    // The sequence hands out its values in blocks to each connection, which take turns.
+    const QString sequence =
+        runSql(db, "SELECT pg_get_serial_sequence('money.fee', 'row_id')").rows.at(0).at(0).toString();
+    runSql(db, "ALTER SEQUENCE " + sequence + " CACHE 20");
+    Database second(place.location(), containers());
+    for (int turn = 0; turn < 6; ++turn) {
+        Transaction tx(turn % 2 == 0 ? db : second);
+        saveFees(tx, 100 + turn * 10, 7);
+        tx.commit();
+    }
+    expectStoredAsReported();
+
+    // One stored table declared twice and written through both in one transaction.
+    const FeeAgain again;
+    {
+        Transaction tx(db);
+        saveFees(tx, 200, 30, &again);
+        tx.commit();
+    }
+    expectStoredAsReported();
 }
 
 } // namespace

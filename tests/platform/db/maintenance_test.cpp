@@ -389,7 +389,7 @@ TEST_P(Maintenance, ReindexingAndCompactingKeepRowsAndIds)
     reindex(db, member);
     compact(db, people);
     EXPECT_EQ(db.find(member.name, "堃").value().id(), 2);
-    EXPECT_EQ(add(member, {}).id(), 5);
+    EXPECT_GT(add(member, {}).id(), 4) << "no id is given again"; // a server may have passed some over
 }
 
 } // namespace

@@ -400,7 +400,8 @@ TEST_P(Writing, TypedSqlBindsItsValuesAndKeepsBig5Order)
 
     const SqlResult result = runSql(db, "SELECT * FROM member WHERE name = ?", {"陳"});
     EXPECT_EQ(result.columns.join(u' '), "code name phone visits born active note row_id");
-    EXPECT_EQ(result.rows.at(0), (QList<Value>{"", "陳", "", 0, Date(2020, 2, 29), false, "?", 3}));
+    const RowId id = db.find(member.name, "陳").value().id();
+    EXPECT_EQ(result.rows.at(0), (QList<Value>{"", "陳", "", 0, Date(2020, 2, 29), false, "?", id}));
 
     add(fee, {{fee.line, 1.5_d}});
     runSql(db, "UPDATE fee SET line = line * 1.05");

@@ -12,6 +12,9 @@ namespace {
 constexpr int mostUnansweredInserts = 500;
 constexpr int rowsPerFetch = 1000;
 constexpr int rowsWorthAnalysing = 1000;
+constexpr qint64 fewestIdsAhead = 8;
+constexpr qint64 mostIdsAhead = 4096;
+constexpr qint64 idsWorthAskingAhead = 8;
 constexpr auto lockNotAvailable = "55P03";
 
 Sql lockSql(const char* function, Lock::Claim claim)
@@ -107,29 +110,46 @@ public:
             session_->finish();
     }
 
-    // Under the writer lock a table's ids follow one another, so only the first insert of a transaction has to wait
-    // for its answer; a failure of the others shows at the latest in the commit.
+    // A row of a table without a key of its own is given an id that this connection took from the table's sequence
+    // ahead, so that its insert need not wait: a guess of the id that the server would give could miss whenever
+    // anybody else takes one, or the sequence hands them out in blocks. With none in hand, the insert waits for the id
+    // that the server gives it, and takes the table's next ones in the same round trip.
     RowId insert(const Table& table, const Sql& sql) override
     {
         const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
         const auto idOf = [](const ServerAnswer& answer) {
             return answer.single(ColumnType::Integer).toNumber().toInt64();
         };
-        const auto last = lastIds_.find(&table);
-        if (last == lastIds_.end() || table.hasUniqueIndex())
-            return *lastIds_.insert(&table, idOf(runWrite(table, returning)));
+        if (table.hasUniqueIndex())
+            return noteNewest(table, idOf(runWrite(table, returning)));
 
-        const RowId id = ++*last;
-        const auto check = [this, idOf, id, &table](ServerAnswer answer) {
-            if (idOf(answer) == id)
-                return;
-            spoilt_ = true;
-            throw writeFailure(&table, Error("其他程式正在同時寫入"));
-        };
-        session_->send(returning, check, &table);
-        if (session_->unanswered() >= mostUnansweredInserts)
-            session_->finish();
-        return id;
+        const QString name = dialect_.nameOf(table);
+        IdsAhead& ahead = idsAhead_[name];
+        if (const auto id = idInHand(name, ahead)) {
+            Sql given{withId(sql.text, int(sql.values.size()) + 1), sql.values};
+            given.values.emplace_back(*id);
+            session_->send(given, {}, &table);
+            if (session_->unanswered() >= mostUnansweredInserts)
+                session_->finish();
+            return noteNewest(table, *id);
+        }
+
+        const qint64 more = ahead.unnumbered  ? 0
+                            : ahead.used == 0 ? std::min(usualIds_.value(name, 1) - 1, mostIdsAhead)
+                                              : std::clamp(ahead.used * 4, fewestIdsAhead, mostIdsAhead);
+        RowId id = 0;
+        session_->send(
+            returning, [&](const ServerAnswer& answer) { id = idOf(answer); }, &table);
+        if (more > 0)
+            session_->send(nextIds(name, more), [&](const ServerAnswer& answer) {
+                ahead.ids.clear();
+                ahead.given = 0;
+                answer.visitRows([&](const Fields& fields) { ahead.ids.push_back(fields.integer(0)); });
+                ahead.unnumbered = ahead.ids.empty();
+            });
+        session_->finish();
+        ++ahead.used;
+        return noteNewest(table, id);
     }
 
     void changeStructure(const QStringList& statements) override
@@ -143,7 +163,7 @@ public:
     SqlResult runTyped(const Sql& sql) override
     {
         requireOpen();
-        lastIds_.clear();
+        forgetIdsAhead();
         const ServerAnswer answer = reconnecting([&] { return session_->runOnce(dialect_.withPlaceholders(sql)); });
         if (answer.command().startsWith("ALTER") || answer.command().startsWith("DROP"))
             changeStructure({});
@@ -175,7 +195,7 @@ public:
         // The planner needs to know the tables that were filled; an empty one is better left unknown.
         for (const Container* container : containers) {
             for (const Table* table : container->tables) {
-                if (lastIds_.value(table) > rowsWorthAnalysing)
+                if (newestIds_.value(dialect_.nameOf(*table)) > rowsWorthAnalysing)
                     session_->sendOnce({"ANALYZE " + dialect_.nameOf(*table)});
             }
         }
@@ -235,6 +255,87 @@ public:
     }
 
 private:
+    /// The ids taken from a stored table's sequence for this transaction's rows, and how many of them are given.
+    struct IdsAhead {
+        std::vector<RowId> ids;
+        std::size_t given = 0;
+        /// The next ones, once the server has answered for them, and whether they were asked for.
+        std::vector<RowId> coming;
+        bool asked = false;
+        /// How many rows of the table this transaction inserted.
+        qint64 used = 0;
+        /// Its rows are numbered by another program, which the server tells us one by one.
+        bool unnumbered = false;
+    };
+
+    /// The next of the ids taken ahead for the table, if there is one. Once half of those in hand are given, four
+    /// times as many as were given so far are asked for without waiting, so that a long run of inserts waits for
+    /// them only with the answers to its inserts.
+    std::optional<RowId> idInHand(const QString& name, IdsAhead& ahead)
+    {
+        if (ahead.given == ahead.ids.size() && ahead.asked) {
+            if (ahead.coming.empty())
+                session_->finish();
+            ahead.asked = false;
+            ahead.given = 0;
+            ahead.ids = std::exchange(ahead.coming, {});
+        }
+        if (ahead.given == ahead.ids.size())
+            return std::nullopt;
+        const RowId id = ahead.ids[ahead.given++];
+        ++ahead.used;
+        if (!ahead.asked && ahead.given * 2 == ahead.ids.size() && qint64(ahead.ids.size()) >= idsWorthAskingAhead) {
+            ahead.asked = true;
+            session_->send(nextIds(name, std::min(ahead.used * 4, mostIdsAhead)), [this, name, round = idsRound_](
+                                                                                      const ServerAnswer& answer) {
+                if (round != idsRound_)
+                    return;
+                IdsAhead& later = idsAhead_[name];
+                answer.visitRows([&](const Fields& fields) { later.coming.push_back(fields.integer(0)); });
+            });
+        }
+        return id;
+    }
+
+    Sql nextIds(const QString& table, qint64 count) const
+    {
+        return {"SELECT nextval(name) FROM (SELECT pg_get_serial_sequence($1, $2) AS name) sequence, "
+                "generate_series(1, $3::bigint) WHERE name IS NOT NULL",
+                {table, dialect_.rowId(), count}};
+    }
+
+    /// What this transaction took of each table is what the next one takes at first.
+    void forgetIdsAhead()
+    {
+        for (const auto& [table, ahead] : idsAhead_) {
+            if (ahead.used > 0)
+                usualIds_[table] = ahead.used;
+        }
+        idsAhead_.clear();
+        ++idsRound_;
+    }
+
+    RowId noteNewest(const Table& table, RowId id)
+    {
+        RowId& newest = newestIds_[dialect_.nameOf(table)];
+        newest = std::max(newest, id);
+        return id;
+    }
+
+    /// The insert that `writeInsert` spells, with its row id as the parameter `number`.
+    const QString& withId(const QString& insert, int number)
+    {
+        QString& given = insertsWithId_[insert];
+        if (given.isEmpty()) {
+            const qsizetype values = insert.indexOf(") VALUES (");
+            if (values < 0 || !insert.endsWith(u')'))
+                throw Error("不明的新增敘述 " + insert);
+            given = insert.left(values) + ", " + dialect_.rowId() + ") OVERRIDING SYSTEM VALUE VALUES (" +
+                    insert.mid(values + 10).chopped(1) + ", " + dialect_.placeholder(number) + "::bigint)";
+        }
+        return given;
+    }
+
     void startSession()
     {
         auto session = std::make_unique<PostgresSession>(location().url);
@@ -301,7 +402,8 @@ private:
 
     void beginOutermost(Access access) override
     {
-        lastIds_.clear();
+        forgetIdsAhead();
+        newestIds_.clear();
         spoilt_ = false;
         if (access == Access::Read && !sharedSnapshot_.isEmpty()) {
             session_->send({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"});
@@ -354,7 +456,6 @@ private:
 
     void undo(const QStringList& statements) override
     {
-        lastIds_.clear();
         try {
             if (session_->unanswered() > 0)
                 session_->finish();
@@ -389,9 +490,17 @@ private:
 
     PostgresDialect dialect_;
     std::unique_ptr<PostgresSession> session_;
-    /// The newest id of each table that this transaction has inserted into.
-    QHash<const Table*, RowId> lastIds_;
-    /// Whether a row was given another id than we told its owner.
+    /// By the stored table's name, which two declarations of one table share.
+    std::map<QString, IdsAhead> idsAhead_;
+    /// How many rows each stored table took in the last transaction that inserted into it.
+    QHash<QString, qint64> usualIds_;
+    /// Tells the ids asked for in an earlier transaction from this one's.
+    quint64 idsRound_ = 0;
+    /// The newest id of each stored table that this transaction has inserted into.
+    QHash<QString, RowId> newestIds_;
+    /// An insert's text with the row id given, by its text without.
+    QHash<QString, QString> insertsWithId_;
+    /// Whether a row that was to be written had gone.
     bool spoilt_ = false;
     std::vector<Lock::Claim> unreleased_;
     int cursorsOpened_ = 0;
