@@ -3,6 +3,7 @@
 #include "platform/files/dbf.h"
 #include "platform/files/files_test.h"
 #include "platform/files/xlsx_writer.h"
+#include "support/main/peak_memory.h"
 
 #include <minizip/zip.h>
 
@@ -11,32 +12,6 @@
 
 namespace kesta {
 namespace {
-
-/// The process's resident memory at its highest while the call ran, above what it held before; nothing where the system
-/// cannot tell.
-std::optional<qint64> peakGrowthOf(const std::function<void()>& call)
-{
-    const auto status = [](QByteArrayView key) -> std::optional<qint64> {
-        QFile file("/proc/self/status");
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.startsWith(key))
-                return line.sliced(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-        return std::nullopt;
-    };
-    // Writing 5 brings the high-water mark down to what is resident now.
-    QFile reset("/proc/self/clear_refs");
-    const bool canReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
-    reset.close();
-    const auto before = status("VmRSS:");
-    call();
-    const auto peak = status("VmHWM:");
-    if (!canReset || !before || !peak)
-        return std::nullopt;
-    return *peak - *before;
-}
 
 /// A workbook of one sheet, whose contents are `repeats` times the piece between its head and its tail.
 QByteArray workbookOf(const QByteArray& head, const QByteArray& piece, qint64 repeats, const QByteArray& tail)
@@ -124,7 +99,7 @@ protected:
 TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
 {
     constexpr qint64 megabyte = 1 << 20;
-    const QByteArray commas(20 * megabyte, ',');
+    const QByteArray commas(megabyte, ',');
     const QByteArray commaLines = (QByteArray(16'000, ',') + "x\n").repeated(1'300);
     const struct {
         const char* name;
@@ -132,18 +107,20 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         int widths;
         const char* refusal; ///< nothing if it is read
     } cases[]{
-        {"a.xlsx", lastColumnInEachRow(4'000), 0, "超過 2000 萬個儲存格，檔案過大或已損壞"},
+        {"a.xlsx", lastColumnInEachRow(4'000), 0, "到第 1221 列 XFC 欄已超過 2000 萬個儲存格"},
         {"b.xlsx", workbookOf("<worksheet><sheetData>", "<row/>", 64 * megabyte / 6, "</sheetData></worksheet>"), 0,
          "解壓縮後超過檔案的 100 倍"},
         {"c.xlsx", workbookOf("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>", "x", 400 * megabyte, "</t>"), 0,
          "有超過 1 MB 不分段的內容"},
         {"a.xls", xlsReaching(65'536, 256), 0, "解壓縮後超過檔案的 100 倍"},
-        {"b.xls", xlsReaching(0xFFFF'FFFF, 0xFFFF), 0, "超過 2000 萬個儲存格，檔案過大或已損壞"},
+        {"b.xls", xlsReaching(0xFFFF'FFFF, 0xFFFF), 0, "範圍到第 4294967295 列 CRXO 欄，超過 2000 萬個儲存格"},
         {"c.xls", xlsReaching(4'096, 256), 0, nullptr},
         {"a.csv", commas, 0, "a.csv 第 1 行：超過 16384 欄"},
-        {"b.csv", commaLines, 0, "超過 2000 萬個儲存格"},
-        {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "超過 2000 萬個儲存格"},
-        {"b.txt", QByteArray(20 * megabyte, 'x'), 3, nullptr},
+        {"b.csv", commaLines, 0, "到第 1250 行第 14752 欄已超過 2000 萬個儲存格"},
+        {"c.csv", "a,\"" + QByteArray(20 * megabyte, '\n'), 0, "c.csv 第 1 行：超過 16 MB 仍未換行"},
+        {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "第 6666667 行第 3 欄已超過 2000 萬個儲存格"},
+        {"b.txt", QByteArray(12 * megabyte, 'x'), 3, nullptr},
+        {"c.txt", "x\n" + QByteArray(20 * megabyte, 'x'), 3, "c.txt 第 2 行：超過 16 MB 仍未換行"},
     };
     for (const auto& [name, contents, widths, refusal] : cases) {
         SCOPED_TRACE(name);
@@ -164,7 +141,8 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         }
         // In proportion to the file as it weighs, never to what it would unpack or spread into.
         if (peak)
-            EXPECT_LT(*peak, 4 * contents.size() + 16 * megabyte) << "the file weighs " << contents.size();
+            EXPECT_LT(*peak, peakAllowedFor(4 * contents.size() + 16 * megabyte))
+                << "the file weighs " << contents.size();
         kept_.clear();
     }
 
@@ -192,7 +170,7 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         }
         // Neither the table nor the file is ever held whole.
         if (peak)
-            EXPECT_LT(*peak, 16 * megabyte);
+            EXPECT_LT(*peak, peakAllowedFor(16 * megabyte));
     }
     EXPECT_EQ(readDbf(fileWith("b.dbf", dbfOf(250, 2))).records.size(), 2u);
 
@@ -200,7 +178,8 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
     QFile huge(folder.filePath("huge.csv"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(sheetBounds::mostFileBytes + 1));
     huge.close();
-    EXPECT_THAT([&] { readAsImported(huge.fileName()); }, failsWith("huge.csv：超過 128 MB，檔案過大或已損壞"));
+    EXPECT_THAT([&] { readAsImported(huge.fileName()); },
+                failsWith("huge.csv：檔案有 128.1 MB，超過 128 MB，檔案過大或已損壞"));
 }
 
 } // namespace
