@@ -74,6 +74,8 @@ public:
         return !piece.isEmpty() || !atEnd_;
     }
 
+    bool atEnd() const { return atEnd_; }
+
     /// Throws once the line that follows those handed on, or the one given, holds more than a line may, in bytes or in
     /// characters.
     void requireBoundedLine(qsizetype length, std::optional<int> line = {}) const
@@ -136,7 +138,13 @@ public:
     void read()
     {
         QString held;
+        // A line that runs out is read again once the text held has doubled, so that a long one is read a few times.
+        qsizetype wanted = 0;
         while (text_.next(held)) {
+            if (held.size() < wanted && !text_.atEnd()) {
+                text_.requireBoundedLine(held.size(), lineNumber_);
+                continue;
+            }
             const QChar* begin = held.constBegin();
             at_ = begin;
             end_ = held.constEnd();
@@ -150,10 +158,13 @@ public:
                 lineNumber_ = lineNumber;
                 held.remove(0, lineStart);
                 text_.requireBoundedLine(held.size(), lineNumber);
+                wanted = 2 * held.size();
             }
         }
-        if (!held.isEmpty())
+        if (!held.isEmpty()) {
+            text_.requireBoundedLine(held.size(), lineNumber_);
             throw lineError(path_, lineNumber_, "引號未成對");
+        }
     }
 
 private:
