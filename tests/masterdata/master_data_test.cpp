@@ -2,6 +2,7 @@
 #include "masterdata/screens/masterdata_screens.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/files/sheet_reader.h"
 #include "platform/files/xlsx_writer.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
@@ -231,6 +232,30 @@ TEST_P(MasterData, ABadFileNamesItsFaultAndChangesNothing)
     clerk.typeCell(2, "欄位名稱", "nothing").acknowledge("貨品基本資料無此欄位").enter({"GOODNO"});
     import("CSV", "a.csv").acknowledge("已有重複，請檢查GOODNO");
     EXPECT_TRUE(storedGoods().isEmpty());
+}
+
+TEST_P(MasterData, ARefusedImportSaysWhereAndGoesBackToTheFileBox)
+{
+    // A stray cell at the last column of each row: the blank cells before it count towards the bound.
+    XlsxWriter wide;
+    for (int row = 0; row < 1'300; ++row)
+        wide.write(row, sheetBounds::mostColumns - 1, "x");
+    wide.save(site.folder().resolve("wide.xlsx"));
+    openImport();
+    clerk.choose("標準型態", "XLS").type("匯入檔案名稱", "wide.xlsx");
+    // The import is a key away from the file box, past the field map.
+    clerk.goTo("匯入檔案名稱")
+        .key(Qt::Key_I, Qt::AltModifier)
+        .acknowledge("wide.xlsx：到第 1221 列 XFD 欄已超過 2000 萬個儲存格");
+    EXPECT_EQ(clerk.focused(), "filename");
+
+    clerk.choose("標準型態", "CSV").type("匯入檔案名稱", file("a.csv", "head\nG1,好,1,\nG2,壞,abc,\n"));
+    clerk.goToCell(3, "欄位名稱").key(Qt::Key_I, Qt::AltModifier).acknowledge("a.csv 第 3 行");
+    EXPECT_EQ(clerk.focused(), "filename");
+    clerk.type("匯入檔案名稱", file("b.csv", "head\nG1,好,1,\n"))
+        .key(Qt::Key_I, Qt::AltModifier)
+        .acknowledge("新增 1 筆");
+    EXPECT_THAT(storedGoods(), ElementsAre("G1|好|1|"));
 }
 
 TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
