@@ -1,4 +1,5 @@
 #include "framework/library/menus.h"
+#include "masterdata/rules/importmap.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -7,6 +8,7 @@
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
+#include "support/main/peak_memory.h"
 
 #include <QColorDialog>
 
@@ -256,6 +258,54 @@ TEST_P(MasterData, ARefusedImportSaysWhereAndGoesBackToTheFileBox)
         .key(Qt::Key_I, Qt::AltModifier)
         .acknowledge("新增 1 筆");
     EXPECT_THAT(storedGoods(), ElementsAre("G1|好|1|"));
+}
+
+TEST_P(MasterData, AnImportAtItsBoundsHoldsAFewLinesAndNotTheFile)
+{
+    constexpr qint64 megabyte = 1 << 20;
+    const auto nearlyFilling = [](const QByteArray& lines) {
+        return lines.repeated(sheetBounds::mostFileBytes / lines.size() - 1);
+    };
+    const auto wide = [] {
+        QByteArray file = "head\n";
+        for (int line = 1; line < 1'250; ++line)
+            file += "M" + QByteArray::number(line) + QByteArray(",x").repeated(15'999) + "\n";
+        return file;
+    };
+    // Lines without a code are read and passed over, so that millions of them cost no writes.
+    const struct {
+        const char* name;
+        ImportFile::Kind kind;
+        std::function<QByteArray()> contents;
+        int added;
+        const char* nameOfM1;
+    } cases[]{
+        // As many lines as the file may weigh, or as many cells as it may hold.
+        {"lines.csv", ImportFile::Csv, [&] { return "head\nM1,王小明\n" + nearlyFilling(",沒有代號的會員資料\n"); }, 1,
+         "王小明"},
+        {"cells.csv", ImportFile::Csv, wide, 1'249, "x"},
+        {"lines.txt", ImportFile::FixedWidth,
+         [&] { return nearlyFilling(toBig5(u"M1        王小明\r\n          沒有代號的會員資料\r\n")); }, 1, "王小明"},
+    };
+    for (const auto& [name, kind, contents, added, nameOfM1] : cases) {
+        SCOPED_TRACE(name);
+        const ImportOrder order{.key = ctm.ctmno,
+                                .names = {"ctmname"},
+                                .path = site.folder().resolve(file(name, contents())),
+                                .kind = kind,
+                                .skipsBlankKeys = true};
+        std::optional<Outcome<ImportCounts>> counts;
+        const auto peak = peakGrowthOf([&] { counts = importmap(db, order); });
+        ASSERT_FALSE(counts->refused()) << counts->refusal().message.toStdString();
+        EXPECT_EQ((*counts)->added, added);
+        EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), nameOfM1);
+        // Far less than the file, let alone its text or its records.
+        if (peak)
+            EXPECT_LT(*peak, peakAllowedFor(64 * megabyte));
+        Transaction tx(db);
+        tx.remove(ctm, {});
+        tx.commit();
+    }
 }
 
 TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
