@@ -13,24 +13,37 @@
 namespace kesta {
 namespace {
 
-/// A workbook of one sheet, whose contents are `repeats` times the piece between its head and its tail.
-QByteArray workbookOf(const QByteArray& head, const QByteArray& piece, qint64 repeats, const QByteArray& tail)
+/// A workbook of one sheet, whose contents are `repeats` times the piece between its head and its tail; its cells share
+/// as many texts as asked, each of 11 characters.
+QByteArray workbookOf(const QByteArray& head, const QByteArray& piece, qint64 repeats, const QByteArray& tail,
+                      int sharedTexts = 0)
 {
     const QTemporaryDir folder;
     const QByteArray path = QFile::encodeName(folder.filePath("a.xlsx"));
     zipFile zip = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
-    const auto add = [&](const char* name,
+    const auto add = [&](const char* name, int level,
                          const std::function<void(const std::function<void(QByteArrayView)>&)>& write) {
-        zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_COMPRESSION, 1);
+        zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 1);
         write([&](QByteArrayView bytes) { zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())); });
         zipCloseFileInZip(zip);
     };
     const auto whole = [](QByteArrayView text) { return [text](const auto& write) { write(text); }; };
-    add("xl/workbook.xml",
+    add("xl/workbook.xml", Z_BEST_COMPRESSION,
         whole(R"(<workbook xmlns:r="r"><sheets><sheet name="a" sheetId="1" r:id="s"/></sheets></workbook>)"));
-    add("xl/_rels/workbook.xml.rels",
-        whole(R"(<Relationships><Relationship Id="s" Type="/worksheet" Target="worksheets/a.xml"/></Relationships>)"));
-    add("xl/worksheets/a.xml", [&](const auto& write) {
+    add("xl/_rels/workbook.xml.rels", Z_BEST_COMPRESSION,
+        whole(R"(<Relationships><Relationship Id="s" Type="/worksheet" Target="worksheets/a.xml"/>)"
+              R"(<Relationship Id="t" Type="/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"));
+    add("xl/sharedStrings.xml", Z_BEST_SPEED, [&](const auto& write) {
+        write("<sst>");
+        QByteArray texts;
+        for (int text = 0; text < sharedTexts; ++text) {
+            texts += "<si><t>共用文字" + QByteArray::number(text).rightJustified(7, '0') + "</t></si>";
+            if (texts.size() > (1 << 20) || text + 1 == sharedTexts)
+                write(std::exchange(texts, {}));
+        }
+        write("</sst>");
+    });
+    add("xl/worksheets/a.xml", Z_BEST_COMPRESSION, [&](const auto& write) {
         write(head);
         constexpr qint64 chunkPieces = 1 << 16;
         const QByteArray chunk = piece.repeated(qsizetype(std::min(repeats, chunkPieces)));
@@ -122,6 +135,22 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         {"b.txt", QByteArray(12 * megabyte, 'x'), 3, nullptr},
         {"c.txt", "x\n" + QByteArray(20 * megabyte, 'x'), 3, "c.txt 第 2 行：超過 16 MB 仍未換行"},
     };
+    // As many cells as a sheet may hold, the blanks before each row's last counted, and millions of shared texts.
+    constexpr int sharedTexts = 2'500'000;
+    const QByteArray lastColumnInEachRow = R"(<row><c t="s"><v>7</v></c><c r="XFD1" t="s"><v>2499999</v></c></row>)";
+    const QByteArray filled =
+        workbookOf("<worksheet><sheetData>", lastColumnInEachRow, sheetBounds::mostCells / sheetBounds::mostColumns,
+                   "</sheetData></worksheet>", sharedTexts);
+    const QString path = fileWith("filled.xlsx", filled);
+    const auto peak = peakGrowthOf([&] { readAsImported(path); });
+    ASSERT_EQ(kept_.size(), 1'220u);
+    EXPECT_EQ(kept_.back().first(), "共用文字0000007");
+    // The texts are held as compactly as their part holds them.
+    constexpr qint64 textsUnpacked = qint64(sharedTexts) * 35;
+    if (peak)
+        EXPECT_LT(*peak, peakAllowedFor(textsUnpacked + 32 * megabyte)) << "the file weighs " << filled.size();
+    kept_.clear();
+
     for (const auto& [name, contents, widths, refusal] : cases) {
         SCOPED_TRACE(name);
         const QString path = fileWith(name, contents);
