@@ -103,6 +103,8 @@ public:
         : tx_(tx), order_(order), columns_(columns), counts_(counts), progress_(progress),
           table_(from(*order.key.table())), shape_(table_.select(columns).shape())
     {
+        tx.forEach(table_.select({order.key}),
+                   [&](const Row& row) { known_.insert(hashOf(trimRight(row[order.key]))); });
     }
 
     void take(const SheetLine& line)
@@ -116,7 +118,8 @@ public:
             ++counts_.withoutKey;
             return;
         }
-        batch_.emplace_back(std::move(key), std::move(record));
+        const quint64 hash = hashOf(key);
+        batch_.push_back({std::move(key), hash, std::move(record)});
         if (batch_.size() >= batchRecords)
             flush();
     }
@@ -126,11 +129,15 @@ public:
         if (batch_.empty())
             return;
         std::vector<Value> keys;
-        for (const auto& [key, record] : batch_)
-            keys.emplace_back(key);
+        for (const Line& line : batch_) {
+            if (known_.contains(line.hash))
+                keys.emplace_back(line.key);
+        }
         std::vector<Entry> entries;
         QHash<QString, std::size_t> places;
-        for (Row& stored : tx_.rows(table_.select(columns_).where(oneOf(order_.key, std::move(keys))))) {
+        Rows found =
+            keys.empty() ? Rows() : tx_.rows(table_.select(columns_).where(oneOf(order_.key, std::move(keys))));
+        for (Row& stored : found) {
             if (!places.contains(trimRight(stored[order_.key]))) {
                 places.insert(trimRight(stored[order_.key]), entries.size());
                 entries.push_back({std::move(stored)});
@@ -138,13 +145,14 @@ public:
         }
         // Written in the order in which the file first names them.
         std::vector<std::size_t> writes;
-        for (auto& [key, record] : batch_) {
+        for (auto& [key, hash, record] : batch_) {
             const auto place = places.constFind(key);
             if (place == places.cend()) {
                 places.insert(key, entries.size());
                 writes.push_back(entries.size());
                 entries.push_back({std::move(record), true, true});
-                touched_.insert(hashOf(key));
+                known_.insert(hash);
+                touched_.insert(hash);
                 ++counts_.added;
             } else if (order_.onExisting == OnExisting::Replace) {
                 Entry& entry = entries[*place];
@@ -154,7 +162,7 @@ public:
                     entry.row.copyFrom(record);
                 if (!std::exchange(entry.written, true))
                     writes.push_back(*place);
-                if (!entry.isNew && count(touched_, hashOf(key)))
+                if (!entry.isNew && count(touched_, hash))
                     ++counts_.replaced;
             }
         }
@@ -167,14 +175,19 @@ private:
     /// As many as one statement looks up, and few enough to hold whatever their lines are.
     static constexpr std::size_t batchRecords = 1'000;
 
+    struct Line {
+        QString key;
+        quint64 hash;
+        Row record;
+    };
     struct Entry {
         Row row;
         bool isNew = false;
         bool written = false;
     };
 
-    /// Counts a key once, however often the file has it. Keys are held as hashes, so that a file of millions of
-    /// them costs megabytes; two alike could at worst count one replaced record too few.
+    /// Keys are held as hashes, so that millions of them cost megabytes. Two alike cost a look in the table for a key
+    /// that is new, and could at worst count one replaced record too few.
     static quint64 hashOf(const QString& key) { return qHash(key, std::size_t(0x6b657374)); }
     static bool count(QSet<quint64>& counted, quint64 hash)
     {
@@ -190,8 +203,11 @@ private:
     const Progress& progress_;
     const Query table_;
     const std::shared_ptr<const Shape> shape_;
-    std::vector<std::pair<QString, Row>> batch_;
-    /// The keys that this import has added or replaced.
+    std::vector<Line> batch_;
+    /// The keys that the table has, from before or from this import: a line whose key is none of them is new without a
+    /// look in the table.
+    QSet<quint64> known_;
+    /// The keys that this import has added or replaced, each counted once however often the file has it.
     QSet<quint64> touched_;
     bool first_ = true;
     qint64 taken_ = 0;

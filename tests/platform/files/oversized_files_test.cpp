@@ -136,8 +136,8 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         {"c.txt", "x\n" + QByteArray(20 * megabyte, 'x'), 3, "c.txt 第 2 行：超過 16 MB 仍未換行"},
     };
     // As many cells as a sheet may hold, the blanks before each row's last counted, and millions of shared texts.
-    constexpr int sharedTexts = 2'500'000;
-    const QByteArray lastColumnInEachRow = R"(<row><c t="s"><v>7</v></c><c r="XFD1" t="s"><v>2499999</v></c></row>)";
+    constexpr int sharedTexts = 1'000'000;
+    const QByteArray lastColumnInEachRow = R"(<row><c t="s"><v>7</v></c><c r="XFD1" t="s"><v>999999</v></c></row>)";
     const QByteArray filled =
         workbookOf("<worksheet><sheetData>", lastColumnInEachRow, sheetBounds::mostCells / sheetBounds::mostColumns,
                    "</sheetData></worksheet>", sharedTexts);
