@@ -36,6 +36,10 @@ void parseXlsx(LineSink& sink);
 
 Error damagedWorkbook(const QString& path);
 Error sheetTooLarge(const QString& path, const QString& cause);
+/// "128.1 MB", rounded up.
+QString shownMegabytes(qint64 bytes);
+/// A refusal's cause for a file that unpacks to more than the bounds allow of its size.
+QString unpackedTooMuch(qint64 packed, qint64 unpacked);
 /// "XFD" for the last column, counted from 0.
 QString columnLetters(qsizetype column);
 /// A spreadsheet shows 15 significant digits; what a double holds beyond them is noise from its formulas.

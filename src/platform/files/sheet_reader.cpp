@@ -44,12 +44,23 @@ QByteArray readBoundedFile(const QString& path)
 
 void requireBoundedSize(const QString& path)
 {
+    if (const qint64 size = QFileInfo(path).size(); size > sheetBounds::mostFileBytes)
+        throw sheetTooLarge(
+            path, QString("檔案有 %1，超過 %2 MB").arg(shownMegabytes(size)).arg(sheetBounds::mostFileBytes >> 20));
+}
+
+QString shownMegabytes(qint64 bytes)
+{
+    // Rounded up, so that what passes a bound never reads as within it.
     constexpr double megabyte = 1 << 20;
-    if (const qint64 size = QFileInfo(path).size(); size > sheetBounds::mostFileBytes) {
-        // Rounded up, so that it never reads as within the bound.
-        const QString shown = QString::number(std::ceil(double(size) * 10 / megabyte) / 10, 'f', 1);
-        throw sheetTooLarge(path, QString("檔案有 %1 MB，超過 %2 MB").arg(shown).arg(sheetBounds::mostFileBytes >> 20));
-    }
+    return QString::number(std::ceil(double(bytes) * 10 / megabyte) / 10, 'f', 1) + " MB";
+}
+
+QString unpackedTooMuch(qint64 packed, qint64 unpacked)
+{
+    return QString("檔案 %1 解壓縮後已有 %2，超過檔案的 %3 倍")
+        .arg(shownMegabytes(packed), shownMegabytes(unpacked))
+        .arg(sheetBounds::mostUnpackedRatio);
 }
 
 SheetLines readSheet(const QString& path)

@@ -185,7 +185,9 @@ void parseXls(const QByteArray& contents, LineSink& sink)
                                       .arg(sheetBounds::mostCells / 10'000));
     if (const qint64 table = reach->cells() * bytesPerCell;
         table > sheetBounds::ratioFreeBytes && table / sheetBounds::mostUnpackedRatio > contents.size())
-        throw sheetTooLarge(path, QString("解壓縮後超過檔案的 %1 倍").arg(sheetBounds::mostUnpackedRatio));
+        throw sheetTooLarge(
+            path, QString("工作表的範圍到第 %1 列 %2 欄，").arg(reach->rows).arg(columnLetters(reach->columns - 1)) +
+                      unpackedTooMuch(contents.size(), table));
     const ScratchFile copy("book.xls");
     copy.write(contents);
     const void* book = nullptr;

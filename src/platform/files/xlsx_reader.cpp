@@ -111,7 +111,7 @@ protected:
         else if (unpacked_ > mostUnpackedBytes)
             refusal_ = QString("解壓縮後超過 %1 MB").arg(mostUnpackedBytes >> 20);
         else if (unpacked_ > ratioFreeBytes && unpacked_ / mostUnpackedRatio > packed_)
-            refusal_ = QString("解壓縮後超過檔案的 %1 倍").arg(mostUnpackedRatio);
+            refusal_ = unpackedTooMuch(packed_, unpacked_);
         return refusal_ ? -1 : length;
     }
 

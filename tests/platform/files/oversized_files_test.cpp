@@ -122,10 +122,10 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
     } cases[]{
         {"a.xlsx", lastColumnInEachRow(4'000), 0, "到第 1221 列 XFC 欄已超過 2000 萬個儲存格"},
         {"b.xlsx", workbookOf("<worksheet><sheetData>", "<row/>", 64 * megabyte / 6, "</sheetData></worksheet>"), 0,
-         "解壓縮後超過檔案的 100 倍"},
+         "解壓縮後已有 16.1 MB，超過檔案的 100 倍"},
         {"c.xlsx", workbookOf("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>", "x", 400 * megabyte, "</t>"), 0,
          "有超過 1 MB 不分段的內容"},
-        {"a.xls", xlsReaching(65'536, 256), 0, "解壓縮後超過檔案的 100 倍"},
+        {"a.xls", xlsReaching(65'536, 256), 0, "工作表的範圍到第 65536 列 IV 欄，檔案 0.1 MB 解壓縮後已有 256.0 MB"},
         {"b.xls", xlsReaching(0xFFFF'FFFF, 0xFFFF), 0, "範圍到第 4294967295 列 CRXO 欄，超過 2000 萬個儲存格"},
         {"c.xls", xlsReaching(4'096, 256), 0, nullptr},
         {"a.csv", commas, 0, "a.csv 第 1 行：超過 16384 欄"},
