@@ -317,7 +317,9 @@ TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
     import("CSV", "m.csv").acknowledge("權限不足").press("離開");
     site.session().rights.clear();
     clerk.open("ctmind", {.cell = {7, 1}}).typeCell(1, "欄位名稱", "ctmname");
-    import("CSV", "m.csv").acknowledge("略過無代號的 1 筆");
+    clerk.choose("標準型態", "CSV").type("匯入檔案名稱", "n.csv").key(Qt::Key_I, Qt::AltModifier).acknowledge("n.csv");
+    EXPECT_EQ(clerk.focused(), "filename");
+    clerk.type("匯入檔案名稱", "m.csv").key(Qt::Key_I, Qt::AltModifier).acknowledge("略過無代號的 1 筆");
     EXPECT_EQ(db.rows(from(ctm)).size(), 1);
     EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), "王小明");
 }
