@@ -38,8 +38,8 @@ inline std::optional<qint64> peakGrowthOf(const std::function<void()>& call)
 }
 
 /// The bound on a call's peak as measured here: the address sanitizer keeps freed memory aside, up to its quarantine
-/// (256 MB unless its options say otherwise, and a megabyte a thread), and adds a shadow of an eighth to what is held
-/// and a margin around each block.
+/// (256 MB unless its options say otherwise, and a megabyte a thread), adds a shadow of an eighth to what is held and a
+/// margin around each block, and copies a block that grows rather than moving its pages.
 inline qint64 peakAllowedFor(qint64 bound)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,7 +57,7 @@ inline qint64 peakAllowedFor(qint64 bound)
         if (option.startsWith("quarantine_size_mb="))
             quarantine = option.sliced(option.indexOf('=') + 1).toLongLong() * megabyte;
     }
-    return 2 * bound + quarantine + threadsAllowed * megabyte;
+    return 3 * bound + quarantine + 2 * threadsAllowed * megabyte;
 }
 
 } // namespace kesta
