@@ -273,6 +273,7 @@ TEST_P(MasterData, AnImportAtItsBoundsHoldsAFewLinesAndNotTheFile)
         return file;
     };
     // Lines without a code are read and passed over, so that millions of them cost no writes.
+    const QString uncoded = "沒有代號的會員資料，" + QString(10, u'略');
     const struct {
         const char* name;
         ImportFile::Kind kind;
@@ -281,11 +282,15 @@ TEST_P(MasterData, AnImportAtItsBoundsHoldsAFewLinesAndNotTheFile)
         const char* nameOfM1;
     } cases[]{
         // As many lines as the file may weigh, or as many cells as it may hold.
-        {"lines.csv", ImportFile::Csv, [&] { return "head\nM1,王小明\n" + nearlyFilling(",沒有代號的會員資料\n"); }, 1,
-         "王小明"},
+        {"lines.csv", ImportFile::Csv,
+         [&] { return "head\nM1,王小明\n" + nearlyFilling(QString("," + uncoded + "\n").toUtf8()); }, 1, "王小明"},
         {"cells.csv", ImportFile::Csv, wide, 1'249, "x"},
         {"lines.txt", ImportFile::FixedWidth,
-         [&] { return nearlyFilling(toBig5(u"M1        王小明\r\n          沒有代號的會員資料\r\n")); }, 1, "王小明"},
+         [&] {
+             return toBig5(u"M1        王小明\r\n") +
+                    nearlyFilling(toBig5(padRight("", 10) + padRight(uncoded, 200) + "\r\n"));
+         },
+         1, "王小明"},
     };
     for (const auto& [name, kind, contents, added, nameOfM1] : cases) {
         SCOPED_TRACE(name);
