@@ -1,11 +1,14 @@
 #include "framework/library/menus.h"
+#include "masterdata/rules/importmap.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/files/sheet_reader.h"
 #include "platform/files/xlsx_writer.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
+#include "support/main/peak_memory.h"
 
 #include <QColorDialog>
 
@@ -233,6 +236,83 @@ TEST_P(MasterData, ABadFileNamesItsFaultAndChangesNothing)
     EXPECT_TRUE(storedGoods().isEmpty());
 }
 
+TEST_P(MasterData, ARefusedImportSaysWhereAndGoesBackToTheFileBox)
+{
+    // A stray cell at the last column of each row: the blank cells before it count towards the bound.
+    XlsxWriter wide;
+    for (int row = 0; row < 1'300; ++row)
+        wide.write(row, sheetBounds::mostColumns - 1, "x");
+    wide.save(site.folder().resolve("wide.xlsx"));
+    openImport();
+    clerk.choose("標準型態", "XLS").type("匯入檔案名稱", "wide.xlsx");
+    // The import is a key away from the file box, past the field map.
+    clerk.goTo("匯入檔案名稱")
+        .key(Qt::Key_I, Qt::AltModifier)
+        .acknowledge("wide.xlsx：到第 1221 列 XFD 欄已超過 2000 萬個儲存格");
+    EXPECT_EQ(clerk.focused(), "filename");
+
+    clerk.choose("標準型態", "CSV").type("匯入檔案名稱", file("a.csv", "head\nG1,好,1,\nG2,壞,abc,\n"));
+    clerk.goToCell(3, "欄位名稱").key(Qt::Key_I, Qt::AltModifier).acknowledge("a.csv 第 3 行");
+    EXPECT_EQ(clerk.focused(), "filename");
+    clerk.type("匯入檔案名稱", file("b.csv", "head\nG1,好,1,\n"))
+        .key(Qt::Key_I, Qt::AltModifier)
+        .acknowledge("新增 1 筆");
+    EXPECT_THAT(storedGoods(), ElementsAre("G1|好|1|"));
+}
+
+TEST_P(MasterData, AnImportAtItsBoundsHoldsAFewLinesAndNotTheFile)
+{
+    constexpr qint64 megabyte = 1 << 20;
+    const auto nearlyFilling = [](const QByteArray& lines) {
+        return lines.repeated(sheetBounds::mostFileBytes / lines.size() - 1);
+    };
+    const auto wide = [] {
+        QByteArray file = "head\n";
+        for (int line = 1; line < 1'250; ++line)
+            file += "M" + QByteArray::number(line) + QByteArray(",x").repeated(15'999) + "\n";
+        return file;
+    };
+    // Lines without a code are read and passed over, so that millions of them cost no writes.
+    const QString uncoded = "沒有代號的會員資料，" + QString(10, u'略');
+    const struct {
+        const char* name;
+        ImportFile::Kind kind;
+        std::function<QByteArray()> contents;
+        int added;
+        const char* nameOfM1;
+    } cases[]{
+        // As many lines as the file may weigh, or as many cells as it may hold.
+        {"lines.csv", ImportFile::Csv,
+         [&] { return "head\nM1,王小明\n" + nearlyFilling(QString("," + uncoded + "\n").toUtf8()); }, 1, "王小明"},
+        {"cells.csv", ImportFile::Csv, wide, 1'249, "x"},
+        {"lines.txt", ImportFile::FixedWidth,
+         [&] {
+             return toBig5(u"M1        王小明\r\n") +
+                    nearlyFilling(toBig5(padRight("", 10) + padRight(uncoded, 200) + "\r\n"));
+         },
+         1, "王小明"},
+    };
+    for (const auto& [name, kind, contents, added, nameOfM1] : cases) {
+        SCOPED_TRACE(name);
+        const ImportOrder order{.key = ctm.ctmno,
+                                .names = {"ctmname"},
+                                .path = site.folder().resolve(file(name, contents())),
+                                .kind = kind,
+                                .skipsBlankKeys = true};
+        std::optional<Outcome<ImportCounts>> counts;
+        const auto peak = peakGrowthOf([&] { counts = importmap(db, order); });
+        ASSERT_FALSE(counts->refused()) << counts->refusal().message.toStdString();
+        EXPECT_EQ((*counts)->added, added);
+        EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), nameOfM1);
+        // Far less than the file, let alone its text or its records.
+        if (peak)
+            EXPECT_LT(*peak, peakAllowedFor(64 * megabyte));
+        Transaction tx(db);
+        tx.remove(ctm, {});
+        tx.commit();
+    }
+}
+
 TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
 {
     file("m.csv", "head\nM1,王小明\n,沒有代號\n");
@@ -242,7 +322,9 @@ TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
     import("CSV", "m.csv").acknowledge("權限不足").press("離開");
     site.session().rights.clear();
     clerk.open("ctmind", {.cell = {7, 1}}).typeCell(1, "欄位名稱", "ctmname");
-    import("CSV", "m.csv").acknowledge("略過無代號的 1 筆");
+    clerk.choose("標準型態", "CSV").type("匯入檔案名稱", "n.csv").key(Qt::Key_I, Qt::AltModifier).acknowledge("n.csv");
+    EXPECT_EQ(clerk.focused(), "filename");
+    clerk.type("匯入檔案名稱", "m.csv").key(Qt::Key_I, Qt::AltModifier).acknowledge("略過無代號的 1 筆");
     EXPECT_EQ(db.rows(from(ctm)).size(), 1);
     EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), "王小明");
 }

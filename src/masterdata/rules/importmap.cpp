@@ -76,7 +76,8 @@ Row recordOf(const SheetLine& line, const std::shared_ptr<const Shape>& shape, c
 /// The first line of a comma-separated file is a heading. A worksheet begins with one if its first row begins with the
 /// key's own name, or if its very first row holds nothing but text that the map cannot take, such as captions over
 /// columns of numbers or dates.
-bool isHeading(const SheetLine& line, const Rows& records, const Columns& columns, const ImportOrder& order)
+bool isHeading(const SheetLine& line, const std::shared_ptr<const Shape>& shape, const Columns& columns,
+               const ImportOrder& order)
 {
     if (order.kind != ImportFile::Workbook)
         return order.kind == ImportFile::Csv && line.number == 1;
@@ -85,55 +86,132 @@ bool isHeading(const SheetLine& line, const Rows& records, const Columns& column
     if (line.number != 1 || !std::ranges::all_of(line.cells, &Value::is<QString>))
         return false;
     try {
-        (void)recordOf(line, records.shape(), columns, order);
+        (void)recordOf(line, shape, columns, order);
         return false;
     } catch (const Error&) {
         return true;
     }
 }
 
-/// One record for each key, where the file first has it: with the first line's values or, when replacing, the last's.
-Rows readRecords(const ImportOrder& order, const Columns& columns, ImportCounts& counts)
-{
-    Rows records(from(*order.key.table()).select(columns).shape());
-    QHash<QString, int> places;
-    bool first = true;
-    readLines(order, columns, [&](const SheetLine& line) {
-        if (std::exchange(first, false) && isHeading(line, records, columns, order))
-            return;
-        Row record = recordOf(line, records.shape(), columns, order);
-        const QString key = trimRight(std::as_const(record)[order.key]);
-        if (key.isEmpty() && order.skipsBlankKeys) {
-            ++counts.withoutKey;
-        } else if (!places.contains(key)) {
-            places.insert(key, records.size());
-            records.add(record);
-        } else if (order.onExisting == OnExisting::Replace) {
-            records[places[key]] = record;
-        }
-    });
-    return records;
-}
-
-void store(Transaction& tx, const Rows& records, const ImportOrder& order, ImportCounts& counts,
-           const Progress& progress)
-{
-    const Query table = from(*order.key.table());
-    QSet<QString> onFile;
-    tx.forEach(table.select({order.key}), [&](const Row& row) { onFile.insert(row[order.key]); });
-    for (int done = 0; const Row& record : records) {
-        progress(done++, records.size());
-        if (!onFile.contains(trimRight(record[order.key]))) {
-            tx.insert(record);
-            ++counts.added;
-        } else if (order.onExisting == OnExisting::Replace) {
-            Row stored = tx.first(table.select(records.columns()).where(order.key == record[order.key])).value();
-            stored.copyFrom(record);
-            tx.save(stored);
-            ++counts.replaced;
-        }
+/// Writes the records as the file is read, a batch at a time, so that the import holds a batch and not the file. A key
+/// that the table has, from before or from an earlier batch, finds its record there: where the file has a key more than
+/// once, the first line counts when existing records are left alone, and the last when they are replaced.
+class Importer {
+public:
+    Importer(Transaction& tx, const ImportOrder& order, const Columns& columns, ImportCounts& counts,
+             const Progress& progress)
+        : tx_(tx), order_(order), columns_(columns), counts_(counts), progress_(progress),
+          table_(from(*order.key.table())), shape_(table_.select(columns).shape())
+    {
+        tx.forEach(table_.select({order.key}),
+                   [&](const Row& row) { known_.insert(hashOf(trimRight(row[order.key]))); });
     }
-}
+
+    void take(const SheetLine& line)
+    {
+        if (std::exchange(first_, false) && isHeading(line, shape_, columns_, order_))
+            return;
+        Row record = recordOf(line, shape_, columns_, order_);
+        progress_(taken_++, 0);
+        QString key = trimRight(std::as_const(record)[order_.key]);
+        if (key.isEmpty() && order_.skipsBlankKeys) {
+            ++counts_.withoutKey;
+            return;
+        }
+        const quint64 hash = hashOf(key);
+        batch_.push_back({std::move(key), hash, std::move(record)});
+        if (batch_.size() >= batchRecords)
+            flush();
+    }
+
+    void flush()
+    {
+        if (batch_.empty())
+            return;
+        std::vector<Value> keys;
+        for (const Line& line : batch_) {
+            if (known_.contains(line.hash))
+                keys.emplace_back(line.key);
+        }
+        std::vector<Entry> entries;
+        QHash<QString, std::size_t> places;
+        Rows found =
+            keys.empty() ? Rows() : tx_.rows(table_.select(columns_).where(oneOf(order_.key, std::move(keys))));
+        for (Row& stored : found) {
+            if (!places.contains(trimRight(stored[order_.key]))) {
+                places.insert(trimRight(stored[order_.key]), entries.size());
+                entries.push_back({std::move(stored)});
+            }
+        }
+        // Written in the order in which the file first names them.
+        std::vector<std::size_t> writes;
+        for (auto& [key, hash, record] : batch_) {
+            const auto place = places.constFind(key);
+            if (place == places.cend()) {
+                places.insert(key, entries.size());
+                writes.push_back(entries.size());
+                entries.push_back({std::move(record), true, true});
+                known_.insert(hash);
+                touched_.insert(hash);
+                ++counts_.added;
+            } else if (order_.onExisting == OnExisting::Replace) {
+                Entry& entry = entries[*place];
+                if (entry.isNew)
+                    entry.row = std::move(record);
+                else
+                    entry.row.copyFrom(record);
+                if (!std::exchange(entry.written, true))
+                    writes.push_back(*place);
+                if (!entry.isNew && count(touched_, hash))
+                    ++counts_.replaced;
+            }
+        }
+        for (const std::size_t place : writes)
+            entries[place].isNew ? tx_.insert(entries[place].row) : tx_.save(entries[place].row);
+        batch_.clear();
+    }
+
+private:
+    /// As many as one statement looks up, and few enough to hold whatever their lines are.
+    static constexpr std::size_t batchRecords = 1'000;
+
+    struct Line {
+        QString key;
+        quint64 hash;
+        Row record;
+    };
+    struct Entry {
+        Row row;
+        bool isNew = false;
+        bool written = false;
+    };
+
+    /// Keys are held as hashes, so that millions of them cost megabytes. Two alike cost a look in the table for a key
+    /// that is new, and could at worst count one replaced record too few.
+    static quint64 hashOf(const QString& key) { return qHash(key, std::size_t(0x6b657374)); }
+    static bool count(QSet<quint64>& counted, quint64 hash)
+    {
+        const qsizetype before = counted.size();
+        counted.insert(hash);
+        return counted.size() > before;
+    }
+
+    Transaction& tx_;
+    const ImportOrder& order_;
+    const Columns& columns_;
+    ImportCounts& counts_;
+    const Progress& progress_;
+    const Query table_;
+    const std::shared_ptr<const Shape> shape_;
+    std::vector<Line> batch_;
+    /// The keys that the table has, from before or from this import: a line whose key is none of them is new without a
+    /// look in the table.
+    QSet<quint64> known_;
+    /// The keys that this import has added or replaced, each counted once however often the file has it.
+    QSet<quint64> touched_;
+    bool first_ = true;
+    qint64 taken_ = 0;
+};
 
 } // namespace
 
@@ -169,14 +247,18 @@ Outcome<ImportCounts> importmap(Database& db, const ImportOrder& order, const Pr
         return columns.refusal();
 
     ImportCounts counts;
-    Rows records;
+    Transaction tx(db);
     try {
-        records = readRecords(order, *columns, counts);
+        Importer importer(tx, order, *columns, counts, progress);
+        readLines(order, *columns, [&](const SheetLine& line) { importer.take(line); });
+        importer.flush();
+    } catch (const WriteError&) {
+        throw;
+    } catch (const Cancelled&) {
+        throw;
     } catch (const Error& fault) {
         return Refusal{"W" + fault.message() + "\n未匯入任何資料"};
     }
-    Transaction tx(db);
-    store(tx, records, order, counts, progress);
     tx.commit();
     return counts;
 }

@@ -43,8 +43,8 @@ struct ImportCounts {
     int withoutKey = 0;
 };
 
-/// All lines or none, in one transaction. A file that cannot be read, or a value that does not suit its column, is
-/// refused with the file's name and the line.
+/// All lines or none, in one transaction, each written as it is read: the import holds a few lines, not the file. A
+/// file that cannot be read, or a value that does not suit its column, is refused with the file's name and the line.
 Outcome<ImportCounts> importmap(Database& db, const ImportOrder& order, const Progress& progress = {});
 
 } // namespace kesta

@@ -51,12 +51,16 @@ void runImport(Screen& screen, const ImportTarget& target, const Rows& map)
         order.names << row[mappedName];
     try {
         const auto counts = importmap(screen.db(), order, screen.site().prompter().beginWork(target.caption));
+        // The clerk mends the file, or names another, and imports again from its box.
+        if (counts.refused())
+            screen.focus(fileName);
         if (screen.refuses(counts))
             return;
         const QString skipped =
             counts->withoutKey > 0 ? QString(",略過無代號的 %1 筆").arg(counts->withoutKey) : QString();
         screen.msgbox(QString("S 更新完成\n新增 %1 筆,取代 %2 筆").arg(counts->added).arg(counts->replaced) + skipped);
     } catch (const WriteError& error) {
+        screen.focus(fileName);
         screen.msgbox("S存檔不成功,請重存!\n" + error.message());
     }
 }
@@ -91,7 +95,7 @@ Dialog importScreen(const ImportTarget& target)
             }}.fixedRows().height(14),
         },
         .accept = staysOpen([target, map](Screen& screen) { runImport(screen, target, *map); }),
-        .okCaption = "匯入",
+        .okCaption = "匯入\\<I",
         .window = {.adjustable = false},
     };
 }

@@ -34,8 +34,11 @@ namespace sheetBounds {
 inline constexpr qint64 mostFileBytes = qint64(128) << 20;
 /// In one line: a workbook's last column. Blank cells before the line's last count.
 inline constexpr int mostColumns = 16'384;
-/// In all the lines together, blanks before each line's last included; also the texts that a workbook shares.
+/// In all the lines together, blanks before each line's last included; as many again of the texts that a workbook's
+/// cells share.
 inline constexpr qint64 mostCells = 20'000'000;
+/// Of a line of text, or of a quoted cell that runs over several: in bytes as read, and in characters.
+inline constexpr qint64 mostLineBytes = qint64(16) << 20;
 /// The parts of a workbook unpacked, together.
 inline constexpr qint64 mostUnpackedBytes = qint64(1) << 30;
 /// Beyond the first ratioFreeBytes, what is unpacked may be at most this many times the file.

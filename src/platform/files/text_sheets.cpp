@@ -12,43 +12,158 @@ namespace {
 /// Old programs end their files with this.
 constexpr char16_t endOfFileMark = 0x1A;
 
-/// The text with every line ended by a line feed. The bytes are let go of once they are read.
-QString linesOf(const QString& path, QByteArray contents)
-{
-    const bool utf16 = contents.startsWith("\xFF\xFE") || contents.startsWith("\xFE\xFF");
-    QString text = utf16 ? QString(QStringDecoder(QStringDecoder::Utf16)(contents)) : decodeText(contents);
-    contents.clear();
-    while (text.endsWith(QChar(endOfFileMark)))
-        text.chop(1);
-    text.replace("\r\n", "\n").replace(u'\r', u'\n');
-    for (const QChar unreadable : {QChar(QChar::Null), QChar(QChar::ReplacementCharacter)}) {
-        if (const qsizetype at = text.indexOf(unreadable); at >= 0)
-            throw lineError(path, int(QStringView(text).first(at).count(u'\n')) + 1, "含有無法辨識的字元");
+/// A file's text, a run of whole lines at a time, each ended by a line feed: only a piece of the file is held. Text is
+/// UTF-16 when the file begins with its mark, else UTF-8 when the whole file is valid as that, else Big5.
+class TextPieces {
+public:
+    explicit TextPieces(const QString& path) : path_(path), file_(path)
+    {
+        requireBoundedSize(path);
+        if (!file_.open(QIODevice::ReadOnly))
+            throw fileError("無法讀取檔案", path, file_.exists() ? file_.errorString() : "檔案不存在");
+        const QByteArray mark = file_.peek(utf8Mark.size());
+        if (mark.startsWith("\xFF\xFE") || mark.startsWith("\xFE\xFF")) {
+            utf16_.emplace(QStringDecoder::Utf16);
+            return;
+        }
+        if (mark == utf8Mark) {
+            file_.skip(utf8Mark.size());
+            return;
+        }
+        // Whether the text is UTF-8 is known only once all of it has been seen, so the file is read twice rather than
+        // held in between.
+        while (!big5_ && !atEnd_) {
+            const QByteArray bytes = nextBytes();
+            big5_ = !isUtf8(bytes);
+            lines_ += int(bytes.count('\n'));
+        }
+        file_.seek(0);
+        atEnd_ = false;
+        carried_.clear();
+        lines_ = 0;
     }
-    if (!text.endsWith(u'\n'))
-        text += u'\n';
-    return text;
-}
+
+    /// Appends the next lines, with every line end made a line feed; false once there are none.
+    bool next(QString& text)
+    {
+        if (atEnd_)
+            return false;
+        QString piece = decoded(nextBytes());
+        if (utf16_) {
+            piece.prepend(std::exchange(carriedText_, {}));
+            if (const qsizetype lastFeed = piece.lastIndexOf(u'\n'); !atEnd_) {
+                carriedText_ = piece.sliced(lastFeed + 1);
+                piece.truncate(lastFeed + 1);
+                requireBoundedLine(carriedText_.size());
+            }
+        }
+        if (atEnd_) {
+            while (piece.endsWith(QChar(endOfFileMark)))
+                piece.chop(1);
+            if (!piece.isEmpty() && !piece.endsWith(u'\r') && !piece.endsWith(u'\n'))
+                piece += u'\n';
+        }
+        piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        for (const QChar unreadable : {QChar(QChar::Null), QChar(QChar::ReplacementCharacter)}) {
+            if (const qsizetype at = piece.indexOf(unreadable); at >= 0)
+                throw lineError(path_, lines_ + int(QStringView(piece).first(at).count(u'\n')) + 1,
+                                "含有無法辨識的字元");
+        }
+        lines_ += int(piece.count(u'\n'));
+        text += piece;
+        return !piece.isEmpty() || !atEnd_;
+    }
+
+    bool atEnd() const { return atEnd_; }
+
+    /// Throws once the line that follows those handed on, or the one given, holds more than a line may, in bytes or in
+    /// characters.
+    void requireBoundedLine(qsizetype length, std::optional<int> line = {}) const
+    {
+        if (length > sheetBounds::mostLineBytes)
+            throw lineError(path_, line.value_or(lines_ + 1),
+                            QString("超過 %1 MB 仍未換行，檔案過大或已損壞").arg(sheetBounds::mostLineBytes >> 20));
+    }
+
+private:
+    /// What a read of the file brings, up to the last line feed in it; at the end, whatever is left.
+    QByteArray nextBytes()
+    {
+        constexpr qint64 readBytes = 1 << 20;
+        QByteArray piece = std::exchange(carried_, {});
+        while (true) {
+            const QByteArray read = file_.read(readBytes);
+            if (file_.error() != QFile::NoError)
+                throw fileError("無法讀取檔案", path_, file_.errorString());
+            if (read.isEmpty()) {
+                atEnd_ = true;
+                return piece;
+            }
+            // UTF-16 is split where its decoder has made text of it.
+            const qsizetype lastFeed = utf16_ ? read.size() - 1 : read.lastIndexOf('\n');
+            if (lastFeed < 0) {
+                piece += read;
+                requireBoundedLine(piece.size());
+                continue;
+            }
+            piece += QByteArrayView(read).first(lastFeed + 1);
+            carried_ = read.sliced(lastFeed + 1);
+            return piece;
+        }
+    }
+
+    QString decoded(const QByteArray& bytes)
+    {
+        if (utf16_)
+            return (*utf16_)(bytes);
+        return big5_ ? fromBig5(bytes) : QString::fromUtf8(bytes);
+    }
+
+    const QString& path_;
+    QFile file_;
+    std::optional<QStringDecoder> utf16_;
+    bool big5_ = false;
+    bool atEnd_ = false;
+    QByteArray carried_;
+    QString carriedText_;
+    /// The line feeds handed on.
+    int lines_ = 0;
+};
 
 class CsvParser {
 public:
-    CsvParser(const QString& text, LineSink& sink)
-        : path_(sink.path()), sink_(sink), at_(text.begin()), end_(text.end())
-    {
-    }
+    explicit CsvParser(LineSink& sink) : path_(sink.path()), sink_(sink), text_(sink.path()) {}
 
+    /// Reads a piece of the file at a time; a line whose quoted cell runs past the piece is read again with the next.
     void read()
     {
-        qsizetype lastLength = 0;
-        for (; at_ != end_; ++lineNumber_) {
-            SheetLine line{lineNumber_};
-            line.cells.reserve(lastLength);
-            do {
-                sink_.makeRoom(line, line.cells.size() + 1);
-                line.cells.append(cell());
-            } while (*at_++ == u',');
-            lastLength = line.cells.size();
-            sink_.add(std::move(line));
+        QString held;
+        // A line that runs out is read again once the text held has doubled, so that a long one is read a few times.
+        qsizetype wanted = 0;
+        while (text_.next(held)) {
+            if (held.size() < wanted && !text_.atEnd()) {
+                text_.requireBoundedLine(held.size(), lineNumber_);
+                continue;
+            }
+            const QChar* begin = held.constBegin();
+            at_ = begin;
+            end_ = held.constEnd();
+            qsizetype lineStart = 0;
+            int lineNumber = lineNumber_;
+            try {
+                for (; at_ != end_; lineStart = at_ - begin, lineNumber = lineNumber_)
+                    readLine();
+                held.clear();
+            } catch (const RanOut&) {
+                lineNumber_ = lineNumber;
+                held.remove(0, lineStart);
+                text_.requireBoundedLine(held.size(), lineNumber);
+                wanted = 2 * held.size();
+            }
+        }
+        if (!held.isEmpty()) {
+            text_.requireBoundedLine(held.size(), lineNumber_);
+            throw lineError(path_, lineNumber_, "引號未成對");
         }
     }
 
@@ -59,6 +174,19 @@ private:
     {
         while (*at_ == u' ')
             ++at_;
+    }
+
+    void readLine()
+    {
+        SheetLine line{lineNumber_};
+        line.cells.reserve(lastLength_);
+        do {
+            sink_.makeRoom(line, line.cells.size() + 1);
+            line.cells.append(cell());
+        } while (*at_++ == u',');
+        lastLength_ = line.cells.size();
+        sink_.add(std::move(line));
+        ++lineNumber_;
     }
 
     QString cell()
@@ -92,7 +220,7 @@ private:
             for (; at_ != end_ && *at_ != u'"'; ++at_)
                 lineNumber_ += *at_ == u'\n';
             if (at_ == end_)
-                throw lineError(path_, firstLine, "引號未成對");
+                throw RanOut();
             text.append(first, at_ - first);
             if (*++at_ != u'"')
                 break;
@@ -104,40 +232,50 @@ private:
         return text;
     }
 
+    /// A quoted cell that the text held so far does not close.
+    struct RanOut {};
+
     const QString& path_;
     LineSink& sink_;
-    const QChar* at_;
-    const QChar* end_;
+    TextPieces text_;
+    const QChar* at_ = nullptr;
+    const QChar* end_ = nullptr;
     int lineNumber_ = 1;
+    qsizetype lastLength_ = 0;
 };
+
+SheetLine fixedWidthLine(const QString& path, int number, QStringView rest, const std::vector<int>& widths)
+{
+    SheetLine line{number};
+    for (const int width : widths) {
+        // A column is never wider in characters than in bytes.
+        const QString cell = cutToWidth(rest.first(std::min<qsizetype>(width, rest.size())).toString(), width);
+        if (cell.size() < rest.size() && big5Width(cell) < width)
+            throw lineError(path, number,
+                            QString("第 %1 欄的結尾切到中文字，請檢查欄位長度").arg(line.cells.size() + 1));
+        rest = rest.sliced(cell.size());
+        line.cells.append(trimRight(cell));
+    }
+    return line;
+}
 
 } // namespace
 
-void parseCsv(QByteArray contents, LineSink& sink)
+void parseCsv(LineSink& sink)
 {
-    const QString text = linesOf(sink.path(), std::move(contents));
-    CsvParser(text, sink).read();
+    CsvParser(sink).read();
 }
 
 void readFixedWidth(const QString& path, const std::vector<int>& widths, const TakeLine& take)
 {
     LineSink sink(path, take);
-    const QString text = linesOf(path, readBoundedFile(path));
+    TextPieces text(path);
     int number = 0;
-    for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
-        end = text.indexOf(u'\n', start);
-        QStringView rest = QStringView(text).sliced(start, end - start);
-        SheetLine line{++number};
-        for (const int width : widths) {
-            // A column is never wider in characters than in bytes.
-            const QString cell = cutToWidth(rest.first(std::min<qsizetype>(width, rest.size())).toString(), width);
-            if (cell.size() < rest.size() && big5Width(cell) < width)
-                throw lineError(path, number,
-                                QString("第 %1 欄的結尾切到中文字，請檢查欄位長度").arg(line.cells.size() + 1));
-            rest = rest.sliced(cell.size());
-            line.cells.append(trimRight(cell));
+    for (QString piece; text.next(piece); piece.clear()) {
+        for (qsizetype start = 0, end = 0; start < piece.size(); start = end + 1) {
+            end = piece.indexOf(u'\n', start);
+            sink.add(fixedWidthLine(path, ++number, QStringView(piece).sliced(start, end - start), widths));
         }
-        sink.add(std::move(line));
     }
 }
 

@@ -131,9 +131,17 @@ std::optional<QByteArray> compoundStream(QByteArrayView file, QStringView wanted
     return std::nullopt;
 }
 
-/// The cells within the largest of the sheets' dimensions: as it opens the file, the library keeps a table of every
-/// cell within the dimensions of the sheet, filled or not. Nothing if the workbook cannot be found.
-std::optional<qint64> claimedCells(QByteArrayView file)
+/// The rows and the columns of the largest of the sheets' dimensions.
+struct Reach {
+    qint64 rows = 0;
+    qint64 columns = 0;
+
+    qint64 cells() const { return rows * columns; }
+};
+
+/// The largest of the sheets' dimensions: as it opens the file, the library keeps a table of every cell within the
+/// dimensions of the sheet, filled or not. Nothing if the workbook cannot be found.
+std::optional<Reach> claimedReach(QByteArrayView file)
 {
     auto stream = compoundStream(file, u"Workbook");
     if (!stream)
@@ -141,7 +149,11 @@ std::optional<qint64> claimedCells(QByteArrayView file)
     if (!stream)
         return std::nullopt;
     constexpr quint16 dimensionsRecord = 0x0200;
-    qint64 most = 0;
+    Reach most;
+    const auto reach = [&](qint64 rows, qint64 columns) {
+        if (rows * columns > most.cells())
+            most = {rows, columns};
+    };
     for (qsizetype at = 0; at + 4 <= stream->size();) {
         const quint16 type = numberAt<quint16>(*stream, at);
         const QByteArrayView record = QByteArrayView(*stream).sliced(at + 4).first(
@@ -149,9 +161,9 @@ std::optional<qint64> claimedCells(QByteArrayView file)
         at += 4 + numberAt<quint16>(*stream, at + 2);
         // Each ends with the row and the column past the last used; a row takes four bytes in the later forms.
         if (type == dimensionsRecord && record.size() >= 14)
-            most = std::max(most, qint64(numberAt<quint32>(record, 4)) * numberAt<quint16>(record, 10));
+            reach(numberAt<quint32>(record, 4), numberAt<quint16>(record, 10));
         else if (type == dimensionsRecord && record.size() >= 10)
-            most = std::max(most, qint64(numberAt<quint16>(record, 2)) * numberAt<quint16>(record, 6));
+            reach(numberAt<quint16>(record, 2), numberAt<quint16>(record, 6));
     }
     return most;
 }
@@ -163,14 +175,19 @@ void parseXls(const QByteArray& contents, LineSink& sink)
     const QString& path = sink.path();
     // The library's table of cells is weighed as what a zipped workbook unpacks to, before the library makes it.
     constexpr qint64 bytesPerCell = 16;
-    const auto cells = claimedCells(contents);
-    if (!cells)
+    const auto reach = claimedReach(contents);
+    if (!reach)
         throw damagedWorkbook(path);
-    if (*cells > sheetBounds::mostCells)
-        throw sheetTooLarge(path, QString("超過 %1 萬個儲存格").arg(sheetBounds::mostCells / 10'000));
-    if (const qint64 table = *cells * bytesPerCell;
+    if (reach->cells() > sheetBounds::mostCells)
+        throw sheetTooLarge(path, QString("工作表的範圍到第 %1 列 %2 欄，超過 %3 萬個儲存格（空白的也算）")
+                                      .arg(reach->rows)
+                                      .arg(columnLetters(reach->columns - 1))
+                                      .arg(sheetBounds::mostCells / 10'000));
+    if (const qint64 table = reach->cells() * bytesPerCell;
         table > sheetBounds::ratioFreeBytes && table / sheetBounds::mostUnpackedRatio > contents.size())
-        throw sheetTooLarge(path, QString("解壓縮後超過檔案的 %1 倍").arg(sheetBounds::mostUnpackedRatio));
+        throw sheetTooLarge(
+            path, QString("工作表的範圍到第 %1 列 %2 欄，").arg(reach->rows).arg(columnLetters(reach->columns - 1)) +
+                      unpackedTooMuch(contents.size(), table));
     const ScratchFile copy("book.xls");
     copy.write(contents);
     const void* book = nullptr;

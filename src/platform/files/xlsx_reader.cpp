@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -110,7 +111,7 @@ protected:
         else if (unpacked_ > mostUnpackedBytes)
             refusal_ = QString("解壓縮後超過 %1 MB").arg(mostUnpackedBytes >> 20);
         else if (unpacked_ > ratioFreeBytes && unpacked_ / mostUnpackedRatio > packed_)
-            refusal_ = QString("解壓縮後超過檔案的 %1 倍").arg(mostUnpackedRatio);
+            refusal_ = unpackedTooMuch(packed_, unpacked_);
         return refusal_ ? -1 : length;
     }
 
@@ -129,9 +130,10 @@ private:
 /// Reads the parts as they unpack, so that only what the sheet's lines need is held: the shared texts and the styles.
 class Workbook {
 public:
-    Workbook(const QByteArray& contents, LineSink& sink) : sink_(sink), packed_(contents.size())
+    explicit Workbook(LineSink& sink) : sink_(sink), packed_(QFileInfo(sink.path()).size())
     {
-        copy_.write(contents);
+        requireBoundedSize(sink_.path());
+        copy_.copy(sink_.path());
         zip_.reset(fileLibraries().unzOpen64(copy_.nativePath().constData()));
         if (!zip_)
             throw damagedWorkbook(sink_.path());
@@ -202,7 +204,8 @@ private:
         forEachElement(part, [&](QXmlStreamReader& xml) {
             if (xml.name() == u"si") {
                 sink_.count(1);
-                sharedTexts_ += readText(xml);
+                sharedTexts_ += readText(xml).toUtf8();
+                sharedEnds_.push_back(quint32(sharedTexts_.size()));
             }
         });
     }
@@ -259,11 +262,17 @@ private:
 
         bool isNumber = false;
         const double number = text.toDouble(&isNumber);
-        if (!isNumber || (type == u"s" && !(number >= 0 && number < double(sharedTexts_.size()))))
+        if (!isNumber || (type == u"s" && !(number >= 0 && number < double(sharedEnds_.size()))))
             throw lineError(sink_.path(), line, "儲存格已損壞");
         if (type == u"s")
-            return sharedTexts_[qsizetype(number)];
+            return sharedText(qsizetype(number));
         return type == u"b" ? Value(number != 0) : meant(number, meaning, line);
+    }
+
+    QString sharedText(qsizetype index) const
+    {
+        const quint32 start = index > 0 ? sharedEnds_[index - 1] : 0;
+        return QString::fromUtf8(QByteArrayView(sharedTexts_).sliced(start, sharedEnds_[index] - start));
     }
 
     Value meant(double number, Meaning meaning, int line) const
@@ -282,15 +291,18 @@ private:
     ScratchFile copy_{"book.xlsx"};
     std::unique_ptr<void, decltype(&unzClose)> zip_{nullptr, fileLibraries().unzClose};
     Date dayZero_{1899, 12, 30};
-    QStringList sharedTexts_;
+    /// The texts that cells share, one after another in UTF-8, and where each ends: never more than the part that
+    /// holds them unpacks to, which the bounds keep within 32-bit places.
+    QByteArray sharedTexts_;
+    std::vector<quint32> sharedEnds_;
     QList<Meaning> meaningOfStyle_;
 };
 
 } // namespace
 
-void parseXlsx(const QByteArray& contents, LineSink& sink)
+void parseXlsx(LineSink& sink)
 {
-    Workbook(contents, sink).readFirstSheet();
+    Workbook(sink).readFirstSheet();
 }
 
 } // namespace kesta

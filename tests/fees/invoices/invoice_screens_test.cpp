@@ -238,6 +238,11 @@ TEST_P(InvoiceScreens, AnImportReplacesItsYearAndItsMonthsOnly)
     writeDbf(site.folder().resolve("periods.dbf"), db.rows(from(rphead)));
     load("periods.dbf").acknowledge("所選擇的匯入檔不對");
     load(trackFile({"11502", ""})).press("匯入資料").acknowledge("第 2 筆的所屬年月空白");
+    Rows tooMany(rphitem);
+    while (tooMany.size() <= 10'000)
+        tooMany.add()[rphitem.monthno] = "11502";
+    writeDbf(site.folder().resolve("many.dbf"), tooMany);
+    load("many.dbf").acknowledge("有 10001 筆，超過 10000 筆");
 
     for (int time = 0; time < 2; ++time) {
         load(trackFile({"11502", "11502", "11602"}))

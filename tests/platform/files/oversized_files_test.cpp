@@ -3,6 +3,7 @@
 #include "platform/files/dbf.h"
 #include "platform/files/files_test.h"
 #include "platform/files/xlsx_writer.h"
+#include "support/main/peak_memory.h"
 
 #include <minizip/zip.h>
 
@@ -12,50 +13,37 @@
 namespace kesta {
 namespace {
 
-/// The process's resident memory at its highest while the call ran, above what it held before; nothing where the system
-/// cannot tell.
-std::optional<qint64> peakGrowthOf(const std::function<void()>& call)
-{
-    const auto status = [](QByteArrayView key) -> std::optional<qint64> {
-        QFile file("/proc/self/status");
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.startsWith(key))
-                return line.sliced(key.size()).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-        return std::nullopt;
-    };
-    // Writing 5 brings the high-water mark down to what is resident now.
-    QFile reset("/proc/self/clear_refs");
-    const bool canReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
-    reset.close();
-    const auto before = status("VmRSS:");
-    call();
-    const auto peak = status("VmHWM:");
-    if (!canReset || !before || !peak)
-        return std::nullopt;
-    return *peak - *before;
-}
-
-/// A workbook of one sheet, whose contents are `repeats` times the piece between its head and its tail.
-QByteArray workbookOf(const QByteArray& head, const QByteArray& piece, qint64 repeats, const QByteArray& tail)
+/// A workbook of one sheet, whose contents are `repeats` times the piece between its head and its tail; its cells share
+/// as many texts as asked, each of 11 characters.
+QByteArray workbookOf(const QByteArray& head, const QByteArray& piece, qint64 repeats, const QByteArray& tail,
+                      int sharedTexts = 0)
 {
     const QTemporaryDir folder;
     const QByteArray path = QFile::encodeName(folder.filePath("a.xlsx"));
     zipFile zip = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
-    const auto add = [&](const char* name,
+    const auto add = [&](const char* name, int level,
                          const std::function<void(const std::function<void(QByteArrayView)>&)>& write) {
-        zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_COMPRESSION, 1);
+        zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 1);
         write([&](QByteArrayView bytes) { zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size())); });
         zipCloseFileInZip(zip);
     };
     const auto whole = [](QByteArrayView text) { return [text](const auto& write) { write(text); }; };
-    add("xl/workbook.xml",
+    add("xl/workbook.xml", Z_BEST_COMPRESSION,
         whole(R"(<workbook xmlns:r="r"><sheets><sheet name="a" sheetId="1" r:id="s"/></sheets></workbook>)"));
-    add("xl/_rels/workbook.xml.rels",
-        whole(R"(<Relationships><Relationship Id="s" Type="/worksheet" Target="worksheets/a.xml"/></Relationships>)"));
-    add("xl/worksheets/a.xml", [&](const auto& write) {
+    add("xl/_rels/workbook.xml.rels", Z_BEST_COMPRESSION,
+        whole(R"(<Relationships><Relationship Id="s" Type="/worksheet" Target="worksheets/a.xml"/>)"
+              R"(<Relationship Id="t" Type="/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"));
+    add("xl/sharedStrings.xml", Z_BEST_SPEED, [&](const auto& write) {
+        write("<sst>");
+        QByteArray texts;
+        for (int text = 0; text < sharedTexts; ++text) {
+            texts += "<si><t>共用文字" + QByteArray::number(text).rightJustified(7, '0') + "</t></si>";
+            if (texts.size() > (1 << 20) || text + 1 == sharedTexts)
+                write(std::exchange(texts, {}));
+        }
+        write("</sst>");
+    });
+    add("xl/worksheets/a.xml", Z_BEST_COMPRESSION, [&](const auto& write) {
         write(head);
         constexpr qint64 chunkPieces = 1 << 16;
         const QByteArray chunk = piece.repeated(qsizetype(std::min(repeats, chunkPieces)));
@@ -124,7 +112,7 @@ protected:
 TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
 {
     constexpr qint64 megabyte = 1 << 20;
-    const QByteArray commas(20 * megabyte, ',');
+    const QByteArray commas(megabyte, ',');
     const QByteArray commaLines = (QByteArray(16'000, ',') + "x\n").repeated(1'300);
     const struct {
         const char* name;
@@ -132,19 +120,37 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         int widths;
         const char* refusal; ///< nothing if it is read
     } cases[]{
-        {"a.xlsx", lastColumnInEachRow(4'000), 0, "超過 2000 萬個儲存格，檔案過大或已損壞"},
+        {"a.xlsx", lastColumnInEachRow(4'000), 0, "到第 1221 列 XFC 欄已超過 2000 萬個儲存格"},
         {"b.xlsx", workbookOf("<worksheet><sheetData>", "<row/>", 64 * megabyte / 6, "</sheetData></worksheet>"), 0,
-         "解壓縮後超過檔案的 100 倍"},
+         "解壓縮後已有 16.1 MB，超過檔案的 100 倍"},
         {"c.xlsx", workbookOf("<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>", "x", 400 * megabyte, "</t>"), 0,
          "有超過 1 MB 不分段的內容"},
-        {"a.xls", xlsReaching(65'536, 256), 0, "解壓縮後超過檔案的 100 倍"},
-        {"b.xls", xlsReaching(0xFFFF'FFFF, 0xFFFF), 0, "超過 2000 萬個儲存格，檔案過大或已損壞"},
+        {"a.xls", xlsReaching(65'536, 256), 0, "工作表的範圍到第 65536 列 IV 欄，檔案 0.1 MB 解壓縮後已有 256.0 MB"},
+        {"b.xls", xlsReaching(0xFFFF'FFFF, 0xFFFF), 0, "範圍到第 4294967295 列 CRXO 欄，超過 2000 萬個儲存格"},
         {"c.xls", xlsReaching(4'096, 256), 0, nullptr},
         {"a.csv", commas, 0, "a.csv 第 1 行：超過 16384 欄"},
-        {"b.csv", commaLines, 0, "超過 2000 萬個儲存格"},
-        {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "超過 2000 萬個儲存格"},
-        {"b.txt", QByteArray(20 * megabyte, 'x'), 3, nullptr},
+        {"b.csv", commaLines, 0, "到第 1250 行第 14752 欄已超過 2000 萬個儲存格"},
+        {"c.csv", "a,\"" + QByteArray(20 * megabyte, '\n'), 0, "c.csv 第 1 行：超過 16 MB 仍未換行"},
+        {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "第 6666667 行第 3 欄已超過 2000 萬個儲存格"},
+        {"b.txt", QByteArray(12 * megabyte, 'x'), 3, nullptr},
+        {"c.txt", "x\n" + QByteArray(20 * megabyte, 'x'), 3, "c.txt 第 2 行：超過 16 MB 仍未換行"},
     };
+    // As many cells as a sheet may hold, the blanks before each row's last counted, and millions of shared texts.
+    constexpr int sharedTexts = 1'000'000;
+    const QByteArray lastColumnInEachRow = R"(<row><c t="s"><v>7</v></c><c r="XFD1" t="s"><v>999999</v></c></row>)";
+    const QByteArray filled =
+        workbookOf("<worksheet><sheetData>", lastColumnInEachRow, sheetBounds::mostCells / sheetBounds::mostColumns,
+                   "</sheetData></worksheet>", sharedTexts);
+    const QString path = fileWith("filled.xlsx", filled);
+    const auto peak = peakGrowthOf([&] { readAsImported(path); });
+    ASSERT_EQ(kept_.size(), 1'220u);
+    EXPECT_EQ(kept_.back().first(), "共用文字0000007");
+    // The texts are held as compactly as their part holds them.
+    constexpr qint64 textsUnpacked = qint64(sharedTexts) * 35;
+    if (peak)
+        EXPECT_LT(*peak, peakAllowedFor(textsUnpacked + 32 * megabyte)) << "the file weighs " << filled.size();
+    kept_.clear();
+
     for (const auto& [name, contents, widths, refusal] : cases) {
         SCOPED_TRACE(name);
         const QString path = fileWith(name, contents);
@@ -164,7 +170,8 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         }
         // In proportion to the file as it weighs, never to what it would unpack or spread into.
         if (peak)
-            EXPECT_LT(*peak, 4 * contents.size() + 16 * megabyte) << "the file weighs " << contents.size();
+            EXPECT_LT(*peak, peakAllowedFor(4 * contents.size() + 16 * megabyte))
+                << "the file weighs " << contents.size();
         kept_.clear();
     }
 
@@ -192,7 +199,7 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         }
         // Neither the table nor the file is ever held whole.
         if (peak)
-            EXPECT_LT(*peak, 16 * megabyte);
+            EXPECT_LT(*peak, peakAllowedFor(16 * megabyte));
     }
     EXPECT_EQ(readDbf(fileWith("b.dbf", dbfOf(250, 2))).records.size(), 2u);
 
@@ -200,7 +207,8 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
     QFile huge(folder.filePath("huge.csv"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(sheetBounds::mostFileBytes + 1));
     huge.close();
-    EXPECT_THAT([&] { readAsImported(huge.fileName()); }, failsWith("huge.csv：超過 128 MB，檔案過大或已損壞"));
+    EXPECT_THAT([&] { readAsImported(huge.fileName()); },
+                failsWith("huge.csv：檔案有 128.1 MB，超過 128 MB，檔案過大或已損壞"));
 }
 
 } // namespace

@@ -34,6 +34,11 @@ Outcome<Rows> loadTracks(const QString& path)
     if (!QFileInfo(path).isFile())
         return Refusal{"W找不到檔案"};
     const DbfReader file(path);
+    // A year has tracks by the dozen, and the screen holds and shows every one.
+    constexpr qsizetype mostTracks = 10'000;
+    if (file.records() > mostTracks)
+        return Refusal{
+            QString("W發票字軌檔有 %1 筆，超過 %2 筆，請確認所選擇的檔案").arg(file.records()).arg(mostTracks)};
     std::vector<std::pair<const Column*, int>> places;
     for (const ColumnRef column : rphitem.columns()) {
         const int place = file.indexOf(column->name());

@@ -6,7 +6,8 @@
 
 namespace kesta {
 
-/// The file's records as new rows of `rphitem`. A file that is no table throws an Error.
+/// The file's records as new rows of `rphitem`; a file of more than 10,000 is refused. A file that is no table throws
+/// an Error.
 Outcome<Rows> loadTracks(const QString& path);
 /// The year that importing these rows replaces: that of the first.
 Outcome<int> importedYear(const Rows& tracks);
