@@ -43,14 +43,12 @@ bool SqliteDialect::hasKeyColumn(const Column& column) const
     if (!needsKeyColumn(column))
         return false;
     const Table& table = *column.table();
+    const std::scoped_lock held(keyColumnsHeld_);
+    if (keyColumns_.size() > 4096 && !keyColumns_.contains(&column))
+        keyColumns_.clear();
     KnownKeyColumn& known = keyColumns_[&column];
-    if (known.table != &table || known.column != column.name() || known.tableName != table.name()) {
-        if (keyColumns_.size() > 4096) {
-            keyColumns_.clear();
-            return hasKeyColumn(column);
-        }
+    if (known.table != &table || known.column != column.name() || known.tableName != table.name())
         known = {&table, table.name(), column.name(), isStored_(table, column.name() + keyColumnSuffix.toString())};
-    }
     return known.stored;
 }
 

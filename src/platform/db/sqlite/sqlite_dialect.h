@@ -2,6 +2,7 @@
 
 #include "platform/db/engine/dialect.h"
 
+#include <mutex>
 #include <unordered_map>
 
 namespace kesta {
@@ -23,7 +24,11 @@ public:
     QString sortKeyOf(const QString& expression) const override;
     bool hasKeyColumn(const Column& column) const override;
     /// Forgets what `hasKeyColumn` learnt, as the connection forgets the stored structure.
-    void forgetStructure() const { keyColumns_.clear(); }
+    void forgetStructure() const
+    {
+        const std::scoped_lock held(keyColumnsHeld_);
+        keyColumns_.clear();
+    }
     bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     /// Of those, the statements that make what fires on a write to the table, each made only where it is not yet, so
@@ -62,6 +67,8 @@ private:
         bool stored = false;
     };
     mutable std::unordered_map<const Column*, KnownKeyColumn> keyColumns_;
+    /// The dialect of new files is one for every thread that writes a backup's tables.
+    mutable std::mutex keyColumnsHeld_;
 };
 
 } // namespace kesta
