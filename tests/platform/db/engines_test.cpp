@@ -7,11 +7,13 @@
 #include "platform/db/engine/query_parts.h"
 #include "platform/db/engine/sql_writer.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
 
 #include <QDir>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace kesta::club {
 namespace {
@@ -194,6 +196,29 @@ struct FeeAgain : Table {
 
     FeeAgain() : Table("money", "fee") {}
 };
+
+// A backup from a server writes its tables into new files on several threads, which share one dialect of new files.
+TEST(NewFiles, OneDialectAnswersSeveralThreadsAtOnce)
+{
+    const SqliteDialect dialect([](const Table&, const QString&) { return true; },
+                                [](const QString&) { return false; });
+    const std::vector<Member> tables(300);
+    std::vector<std::thread> writers;
+    std::atomic<int> keyed = 0;
+    for (int thread = 0; thread < 4; ++thread) {
+        writers.emplace_back([&, thread] {
+            for (int round = 0; round < 20; ++round) {
+                for (const Member& table : tables)
+                    keyed += int(dialect.hasKeyColumn(table.code)) + int(dialect.hasKeyColumn(table.phone));
+                if (thread == 0)
+                    dialect.forgetStructure();
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(keyed, 4 * 20 * 300) << "each indexed text column has its key, and no other";
+}
 
 class Server : public ClubTest {
 protected:
