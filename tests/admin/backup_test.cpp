@@ -189,6 +189,29 @@ TEST_P(DataSafety, ARestoreFromAnythingButAWholeBackupChangesNothing)
     EXPECT_EQ(Workstation(siteFolder()).site.company().title, "改過的抬頭");
 }
 
+TEST_P(DataSafety, ARestoreBringsNothingInThroughALink)
+{
+    backUpNow();
+    changeData();
+    const QString outside = siteFolder() + "-outside";
+    makeFolder(outside);
+    QStringList links{containerFile(bak, kdContainer()), bak + "/sysinit.ovl"};
+    if (GetParam() == Engine::Sqlite)
+        links << containerFile(site.folder().data(), kdContainer());
+    open("preduce");
+    for (const QString& file : links) {
+        SCOPED_TRACE(file.toStdString());
+        // What it leads to is whole: only the link is wrong.
+        const QString away = outside + "/" + QFileInfo(file).fileName();
+        ASSERT_TRUE(QFile::rename(file, away));
+        ASSERT_TRUE(QFile::link(away, file));
+        confirm().acknowledge("連結或特殊檔案 " + QDir::toNativeSeparators(file));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::rename(away, file));
+        EXPECT_EQ(contentsOf(db), before);
+    }
+}
+
 /// Changes the backup's file of the container by a statement, as another program might have written it.
 void alterBackup(const QString& backup, const Container& container, const QString& statement)
 {

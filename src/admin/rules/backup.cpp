@@ -85,6 +85,15 @@ bool wasThereIn(const QString& made, const QString& addedIn)
 Verdict checkRestorable(const Site& site, const QString& folder)
 {
     const ContainerList own = ownContainersOf(site);
+    try {
+        // Through a link the restore would bring in whatever it leads to.
+        requirePlainContainerFiles(folder, own);
+        if (const QString settings = findFile(folder, QFileInfo(site.folder().settingsFile()).fileName());
+            !settings.isEmpty())
+            plainEntry(settings);
+    } catch (const Error& damage) {
+        return Refusal{"W " + damage.message()};
+    }
     for (const Container* container : own) {
         // It would be played back into the file as it is read, and may belong to a write that was cut short.
         if (const QString journal = containerFile(folder, *container) + "-journal"; QFile::exists(journal))
@@ -170,6 +179,7 @@ QStringList unreadableDataFiles(const Site& site)
 
 void moveInto(const QString& folder, const QString& path)
 {
+    plainEntry(path);
     if (QFile file(path); !file.rename(QDir(folder).filePath(QFileInfo(path).fileName())))
         throw fileError("無法搬移檔案", path, file.errorString());
 }
@@ -284,6 +294,13 @@ Verdict restore(Site& site, const FolderPair& typed)
         return restorable;
     if (!isSameFolder(folders->target, site.folder().data()))
         return restoreElsewhere(site, *folders);
+    if (site.location().url.isEmpty()) {
+        try {
+            requirePlainContainerFiles(site.folder().data(), ownContainersOf(site));
+        } catch (const Error& damage) {
+            return Refusal{"W " + damage.message()};
+        }
+    }
 
     const QByteArray settings = settingsToRestore(site, folders->source);
     const QStringList unreadable = unreadableDataFiles(site);

@@ -532,6 +532,9 @@ void removeUnfinishedWork(const QString& folder)
     IncomingFiles::finishMoving(folder);
     IncomingFiles::removeAbandoned(folder);
     for (const QFileInfo& inside : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // Nothing is moved or removed through a link, whatever its folder holds.
+        if (inside.isSymLink())
+            continue;
         IncomingFiles::finishMoving(inside.filePath());
         if (IncomingFiles::removeAbandoned(inside.filePath()))
             QDir().rmdir(inside.filePath()); // only if nothing else is there
@@ -606,9 +609,20 @@ bool holdsContainerFiles(const QString& folder, const std::vector<const Containe
         containers, [&](const Container* container) { return QFile::exists(containerFile(folder, *container)); });
 }
 
+void requirePlainContainerFiles(const QString& folder, const std::vector<const Container*>& containers)
+{
+    for (const Container* container : containers) {
+        const QString file = containerFile(folder, *container);
+        for (const QString& path : {file, file + "-journal"})
+            plainEntry(path);
+    }
+}
+
 void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
                         const Progress& progress)
 {
+    requirePlainContainerFiles(folder, containers);
+    requirePlainContainerFiles(target, containers);
     qint64 done = 0;
     for (const Container* container : containers) {
         progress(done++, qint64(containers.size()));

@@ -35,10 +35,13 @@ Database containerFilesIn(const QString& folder, const std::vector<const Contain
 bool isDataFolder(const QString& folder);
 /// Whether the folder holds the file of any of the containers.
 bool holdsContainerFiles(const QString& folder, const std::vector<const Container*>& containers);
+/// Throws the Error that names the first file of the containers, or of their journals, in the folder that is a link or
+/// anything but a plain file: nothing is to be moved, replaced or removed through it.
+void requirePlainContainerFiles(const QString& folder, const std::vector<const Container*>& containers);
 /// Moves the files of the containers that the folder holds, each with its journal, into the target folder, which may
 /// lie on another file system. No database may have them attached. Throws if one cannot be moved; those moved until
-/// then stay in the target. Each file is whole in one of the two wherever it stops, so moving again, either way, takes
-/// up a move that was stopped. `progress` counts the containers.
+/// then stay in the target. A link among the files of either folder moves nothing. Each file is whole in one of the two
+/// wherever it stops, so moving again, either way, takes up a move that was stopped. `progress` counts the containers.
 void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
                         const Progress& progress = {});
 /// Undoes such a move: each file of theirs that is in the target goes back. Whatever else the target holds stays there.

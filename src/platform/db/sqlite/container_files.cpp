@@ -57,12 +57,14 @@ bool IncomingFiles::removeAbandoned(const QString& target)
     bool removed = false;
     const QString pattern = asidePrefix + QString(QUuid().toString(QUuid::Id128).size(), u'?');
     const QDir folder(target);
-    for (const QFileInfo& aside : folder.entryInfoList({pattern}, QDir::Dirs | QDir::Hidden)) {
-        if (isAbandoned(workingPath(aside.filePath())))
+    constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden;
+    for (const QFileInfo& aside : folder.entryInfoList({pattern}, everything)) {
+        if (plainEntry(aside.filePath()) == Entry::Folder && isAbandoned(workingPath(aside.filePath())))
             removed = QDir(aside.filePath()).removeRecursively() || removed;
     }
-    for (const QFileInfo& lock : folder.entryInfoList({pattern + workingSuffix}, QDir::Files | QDir::Hidden)) {
-        if (!QFileInfo::exists(lock.path() + u'/' + lock.completeBaseName()) && isAbandoned(lock.filePath()))
+    for (const QFileInfo& lock : folder.entryInfoList({pattern + workingSuffix}, everything)) {
+        if (plainEntry(lock.filePath()) == Entry::File &&
+            plainEntry(lock.path() + u'/' + lock.completeBaseName()) == Entry::None && isAbandoned(lock.filePath()))
             QFile::remove(lock.filePath());
     }
     return removed;
@@ -99,10 +101,35 @@ IncomingFiles::~IncomingFiles()
     QFile::remove(workingPath(aside_));
 }
 
+namespace {
+
+/// The files of the folder that are to replace those of the target, each checked with the target's files that it
+/// replaces before any is moved.
+QStringList filesReplacing(const QString& folder, const QString& target)
+{
+    QStringList files;
+    constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(everything, QDir::Name)) {
+        // A folder in there is nobody's: it stays.
+        if (plainEntry(entry.filePath()) != Entry::File)
+            continue;
+        const QString replaced = QDir(target).filePath(entry.fileName());
+        plainEntry(replaced);
+        if (entry.fileName().endsWith(".sqlite"))
+            plainEntry(replaced + "-journal");
+        files << entry.fileName();
+    }
+    return files;
+}
+
+} // namespace
+
 void IncomingFiles::putInPlace()
 {
     QFile::remove(mainPath(aside_));
     QFile::remove(lockPath(aside_));
+    filesReplacing(aside_, target_);
+    plainEntry(decidedPath(target_));
     syncFolder(aside_);
     moveOver(aside_, decidedPath(target_));
     syncFolder(target_);
@@ -117,11 +144,12 @@ bool IncomingFiles::areWaitingIn(const QString& target)
 void IncomingFiles::finishMoving(const QString& target)
 {
     const QDir decided(decidedPath(target));
-    if (!decided.exists())
+    if (plainEntry(decided.path()) != Entry::Folder)
         return;
     // By one process or thread at a time, lest one find a name gone that another has just moved. The lock dies with its
     // holder, who may have been killed at any of the moves: the next one takes up the rest.
-    const int folder = ::open(QFile::encodeName(decided.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(QFile::encodeName(decided.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return; // moved by another meanwhile
     const auto release = qScopeGuard([folder] { ::close(folder); });
@@ -129,10 +157,11 @@ void IncomingFiles::finishMoving(const QString& target)
         if (errno != EINTR)
             throw fileError("無法鎖定資料夾", decided.path(), lastSystemFailure());
     }
-    if (!decided.exists())
+    if (plainEntry(decided.path()) != Entry::Folder)
         return;
-    // The files that go with the containers' too, such as a backup's settings.
-    for (const QString& name : decided.entryList(QDir::Files)) {
+    // The files that go with the containers' too, such as a backup's settings. Nothing moves while one of them, or one
+    // that it would replace, is a link.
+    for (const QString& name : filesReplacing(decided.path(), target)) {
         const QString path = QDir(target).filePath(name);
         if (name.endsWith(".sqlite"))
             QFile::remove(path + "-journal"); // it would be played back into the new file
