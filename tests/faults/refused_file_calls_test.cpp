@@ -37,10 +37,12 @@ std::string clubIn(const QString& folder)
     std::string club;
     ChildProcess child([&](const ChildProcess::Say& say) {
         Workstation desk(folder);
-        // As the start does, before it opens anything.
+        // As the start does, before it opens anything; what it says of a restore that was stopped does not matter here.
+        desk.prompter.onOtherMessage = [](const Message&) { return Answer::None; };
         desk.site.settings().removeLeftovers();
         removeUnfinishedWork(desk.site.folder().backups());
         removeUnfinishedWork(desk.site.folder().data());
+        settleInterruptedRestore(desk.site);
         QStringList members;
         for (const Row& row : desk.db.rows(from(ctm).orderBy({ctm.ctmno})))
             members << row[ctm.ctmno];
@@ -56,7 +58,8 @@ std::string clubIn(const QString& folder)
              each.hasNext();) {
             const QString name = QFileInfo(each.next()).fileName();
             if (name.startsWith("kesta-aside") || name.startsWith("kesta-incoming") || name.endsWith("-journal") ||
-                name.contains(".kesta-copy") || QRegularExpression("^sysinit\\.ovl\\.......$").match(name).hasMatch())
+                name.contains(".kesta-copy") || name.startsWith("sysinit.ovl.") || name.startsWith("kesta-restore") ||
+                name.startsWith("kesta-move.") || name == "kesta-then")
                 left << QDir(folder).relativeFilePath(each.filePath());
         }
         const auto settings = [](const QString& file) {
@@ -160,6 +163,14 @@ protected:
                         << qPrintable(parts[part]) << " is neither " << qPrintable(wasBefore[part]) << " nor "
                         << qPrintable(wasDone[part]) << "\n"
                         << outcome;
+                // The data and the settings go together.
+                const auto club = [](const QStringList& of) { return of[0] + "; " + of[2]; };
+                EXPECT_TRUE(club(parts) == club(wasBefore) || club(parts) == club(wasDone))
+                    << qPrintable(club(parts)) << " is neither " << qPrintable(club(wasBefore)) << " nor "
+                    << qPrintable(club(wasDone)) << "\n"
+                    << outcome;
+                if (outcome.find("未變動") != std::string::npos)
+                    EXPECT_EQ(found, before) << outcome;
                 // Success is told only of work that is all there.
                 if (outcome.starts_with("told "))
                     EXPECT_EQ(found, done) << outcome;

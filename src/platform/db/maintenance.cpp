@@ -707,6 +707,15 @@ QStringList unreadableFilesIn(const QString& folder, const std::vector<const Con
     return unreadable;
 }
 
+bool renameWithNewFiles(Transaction& tx, const QString& prepared, const QString& destination)
+{
+    const Location& aside = tx.connection()->location();
+    if (!aside.url.isEmpty())
+        return false;
+    IncomingFiles::renameAfterwards(aside.folder, prepared, destination);
+    return true;
+}
+
 void rebuildContainers(Database& database, const Rebuild& rebuild)
 {
     requireNoTransaction(database);

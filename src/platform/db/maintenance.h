@@ -83,6 +83,11 @@ struct Rebuild {
     std::vector<const Container*> containers;
 };
 
+/// Within a rebuild's `finish`, on files: the step that puts the new files in place renames the prepared file over the
+/// destination too, and whoever finishes that step after a kill does both. False on a server, whose new data stand once
+/// they are committed: the caller renames it then.
+bool renameWithNewFiles(Transaction& tx, const QString& prepared, const QString& destination);
+
 /// Replaces the containers by new ones with the catalogue's structure: a restore, or an upgrade. If it fails or the
 /// process is killed, the old data stand. Throws if another workstation has the data open.
 void rebuildContainers(Database& database, const Rebuild& rebuild);

@@ -20,6 +20,8 @@ namespace {
 constexpr auto decidedName = "kesta-incoming";
 constexpr auto asidePrefix = "kesta-aside-";
 constexpr auto workingSuffix = ".lock";
+/// What is to be renamed once the files are in place: two lines, the prepared file and the one that it replaces.
+constexpr auto thenName = "kesta-then";
 
 QString decidedPath(const QString& target)
 {
@@ -111,7 +113,7 @@ QStringList filesReplacing(const QString& folder, const QString& target)
     constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
     for (const QFileInfo& entry : QDir(folder).entryInfoList(everything, QDir::Name)) {
         // A folder in there is nobody's: it stays.
-        if (plainEntry(entry.filePath()) != Entry::File)
+        if (plainEntry(entry.filePath()) != Entry::File || entry.fileName() == thenName)
             continue;
         const QString replaced = QDir(target).filePath(entry.fileName());
         plainEntry(replaced);
@@ -122,7 +124,30 @@ QStringList filesReplacing(const QString& folder, const QString& target)
     return files;
 }
 
+/// Renames what the folder's note names, where it is still to be renamed; only a file beside the one that it
+/// replaces, under that one's name and a suffix, whatever the note says.
+void renameWhatFollows(const QString& folder)
+{
+    const QString then = QDir(folder).filePath(thenName);
+    if (plainEntry(then) != Entry::File)
+        return;
+    const QStringList lines = QString::fromUtf8(readFile(then)).split(u'\n');
+    if (lines.size() == 3 && lines[2].isEmpty() && QFileInfo(lines[0]).path() == QFileInfo(lines[1]).path() &&
+        lines[0].startsWith(lines[1] + u'.') && plainEntry(lines[0]) == Entry::File) {
+        plainEntry(lines[1]);
+        moveOver(lines[0], lines[1]);
+        syncFolder(QFileInfo(lines[1]).path());
+    }
+    if (!QFile::remove(then))
+        throw fileError("無法刪除檔案", then, lastSystemFailure());
+}
+
 } // namespace
+
+void IncomingFiles::renameAfterwards(const QString& folder, const QString& prepared, const QString& destination)
+{
+    writeFile(QDir(folder).filePath(thenName), (prepared + u'\n' + destination + u'\n').toUtf8());
+}
 
 void IncomingFiles::putInPlace()
 {
@@ -168,6 +193,7 @@ void IncomingFiles::finishMoving(const QString& target)
         moveOver(decided.filePath(name), path);
     }
     syncFolder(target);
+    renameWhatFollows(decided.path());
     QDir().rmdir(decided.path());
 }
 
