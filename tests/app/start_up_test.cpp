@@ -4,6 +4,7 @@
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
 #include "framework/printing/site_reports.h"
+#include "platform/core/file_lock.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
@@ -810,6 +811,27 @@ TEST_F(StartUp, NothingIsMovedReplacedOrRemovedThroughALink)
             ASSERT_TRUE(QFile::rename(kept, club));
     }
     QDir(outside).removeRecursively();
+}
+
+TEST_F(StartUp, RemovesWhatKilledWritesLeftButNoLockThatIsHeld)
+{
+    site.closeDatabase();
+    const QString note = site.folder().data() + "/kesta-move.Ab12Cd", lock = settings.path() + ".lock";
+    writeFile(note, "../bak/20260316_103000\n");
+    writeFile(lock, "");
+    {
+        // Held by a save on another workstation, which removes it itself.
+        LockFile held(lock);
+        ASSERT_TRUE(held.trySet(0, LockFile::Mode::Exclusive));
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(QFile::exists(lock));
+        EXPECT_FALSE(QFile::exists(note));
+    }
+    site.closeDatabase();
+    writeFile(note, "");
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_FALSE(QFile::exists(note));
 }
 
 TEST_F(StartUp, DataThatCannotBeOpenedLeadToTheRestore)

@@ -541,12 +541,18 @@ MoveNote checkedNote(const Site& site, const MoveNote& note)
 void settleInterruptedMove(Site& site)
 {
     const QString data = site.folder().data();
-    if (!MoveNote::of(data))
+    const bool noted = MoveNote::of(data).has_value();
+    if (!noted && MoveNote::leftovers(data).isEmpty())
         return;
     Database files(Location{.folder = data}, {});
     const auto alone = aloneWithData(site, files);
-    if (alone.refused())
+    if (alone.refused()) {
+        if (!noted)
+            return; // another workstation's move may be writing its note
         throw Error(alone.message().mid(1));
+    }
+    for (const QString& leftover : MoveNote::leftovers(data))
+        QFile::remove(leftover);
     // Another workstation may have taken it up meanwhile.
     const std::optional<MoveNote> read = MoveNote::of(data);
     if (!read)

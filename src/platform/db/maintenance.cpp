@@ -691,6 +691,16 @@ void MoveNote::remove(const QString& folder)
     syncFolder(folder);
 }
 
+QStringList MoveNote::leftovers(const QString& folder)
+{
+    // The note is written beside it under a name of six letters more, and renamed.
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QString(noteName) + ".??????"}, QDir::Files | QDir::Hidden))
+        found << dir.filePath(name);
+    return found;
+}
+
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers)
 {
     const Container main{QFileInfo(mainPath(folder)).baseName()};

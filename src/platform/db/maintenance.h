@@ -65,6 +65,9 @@ struct MoveNote {
     /// Replaces the folder's note in one step.
     void write(const QString& folder) const;
     static void remove(const QString& folder);
+    /// What writes of the note that were killed on their way left beside it. Only whoever has the data to itself,
+    /// as every writer of the note does, may remove them.
+    static QStringList leftovers(const QString& folder);
 };
 
 /// After a Database could not be opened: the files of the data folder that are too damaged for that.
