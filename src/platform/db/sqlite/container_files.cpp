@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ constexpr auto asidePrefix = "kesta-aside-";
 constexpr auto workingSuffix = ".lock";
 /// What is to be renamed once the files are in place: two lines, the prepared file and the one that it replaces.
 constexpr auto thenName = "kesta-then";
+constexpr int lockTimeoutMs = 10'000;
 
 QString decidedPath(const QString& target)
 {
@@ -135,6 +137,16 @@ void renameWhatFollows(const QString& folder)
     if (lines.size() == 3 && lines[2].isEmpty() && QFileInfo(lines[0]).path() == QFileInfo(lines[1]).path() &&
         lines[0].startsWith(lines[1] + u'.') && plainEntry(lines[0]) == Entry::File) {
         plainEntry(lines[1]);
+        // Under the lock of those who write the file, as a save of the settings takes it, lest one of them write it
+        // over with what it read before; the lock file goes with its holder.
+        const QString writing = lines[1] + ".lock";
+        std::optional<LockFile> alone;
+        do {
+            alone.emplace(writing);
+            if (!alone->set(0, LockFile::Mode::Exclusive, lockTimeoutMs))
+                throw Error("檔案使用中: " + QDir::toNativeSeparators(lines[1]));
+        } while (!alone->isStillNamed());
+        const auto unlock = qScopeGuard([&] { QFile::remove(writing); });
         moveOver(lines[0], lines[1]);
         syncFolder(QFileInfo(lines[1]).path());
     }

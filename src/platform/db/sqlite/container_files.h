@@ -31,7 +31,8 @@ public:
 
     /// Has whoever puts the files of the folder in place rename `prepared` over `destination` once they are, so that
     /// the files and it come all or none, as a restore's settings come with its data. `prepared` lies beside
-    /// `destination`, under its name and a suffix; both may be in another folder than the files, on another disk.
+    /// `destination`, under its name and a suffix; both may be in another folder than the files, on another disk. The
+    /// rename holds the lock that the destination's writers hold, a byte of it with ".lock" after its name.
     static void renameAfterwards(const QString& folder, const QString& prepared, const QString& destination);
 
     static bool areWaitingIn(const QString& target);
