@@ -313,19 +313,20 @@ private:
 };
 
 /// In the restore's last transaction, before the data are committed or put in place: the settings that come with them,
-/// with the login off where they would lock everybody out, and the note. Nothing where they change nothing.
+/// with the login off where they would lock everybody out, and the note. Settings that do not change come again as
+/// they are, so that whatever stops the restore, the note tells how far it came; only a site without any has none.
 void prepareSettings(const Site& site, Transaction& tx, const std::optional<Settings>& restored, const QString& token)
 {
     Settings after = restored ? *restored : Settings(site.settings().path());
     if (!restored)
         after.load();
     const bool locksOut = after[setting::loginRequired] && !usesSingleAccount(after) && !tx.exists(from(usermark));
-    if (!restored && !locksOut)
+    if (!restored && !locksOut && !after.fileExists())
         return;
     if (locksOut)
         after.set(setting::loginRequired, false);
     const QString prepared = preparedSettings(site);
-    writeFile(prepared, after.toFile());
+    writeFile(prepared, restored || locksOut ? after.toFile() : readFile(after.path()));
     writeFile(restoreNote(site), (token + u'\n').toUtf8());
     if (!renameWithNewFiles(tx, prepared, site.settings().path())) {
         Row mark(restores);
