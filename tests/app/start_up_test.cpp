@@ -813,6 +813,34 @@ TEST_F(StartUp, NothingIsMovedReplacedOrRemovedThroughALink)
     QDir(outside).removeRecursively();
 }
 
+TEST_F(StartUp, DataAndBakThatAreLinksToAnotherDiskWorkAsAnyOther)
+{
+    addUser();
+    site.closeDatabase();
+    const QString disk = siteFolder() + "-disk";
+    makeFolder(disk);
+    for (const QString& folder : {site.folder().data(), site.folder().backups()}) {
+        const QString there = disk + "/" + QFileInfo(folder).fileName();
+        makeFolder(folder);
+        ASSERT_TRUE(QFile::rename(folder, there));
+        ASSERT_TRUE(QFile::link(there, folder));
+    }
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(backUp(site, {"data", "bak"}).refused());
+    {
+        Transaction tx(site.db());
+        tx.remove(usermark, {});
+        tx.commit();
+    }
+    const Verdict restored = restore(site, {"bak", "data"});
+    EXPECT_FALSE(restored.refused()) << restored.message().toStdString();
+    EXPECT_EQ(site.db().lookUp(usermark.logno, usermark.logno != ""), "AMY");
+    EXPECT_TRUE(QFileInfo(site.folder().data()).isSymLink());
+    EXPECT_EQ(plainEntry(containerFile(disk + "/data", mqContainer())), Entry::File);
+    site.closeDatabase();
+    QDir(disk).removeRecursively();
+}
+
 TEST_F(StartUp, RemovesWhatKilledWritesLeftButNoLockThatIsHeld)
 {
     site.closeDatabase();
