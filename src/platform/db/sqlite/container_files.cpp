@@ -165,6 +165,11 @@ void IncomingFiles::putInPlace()
 {
     QFile::remove(mainPath(aside_));
     QFile::remove(lockPath(aside_));
+    // What the writing kept in folders of its own: once the files are moved on, the folder they came in must go.
+    for (const QFileInfo& inside : QDir(aside_).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (plainEntry(inside.filePath()) == Entry::Folder && !QDir(inside.filePath()).removeRecursively())
+            throw fileError("無法刪除資料夾", inside.filePath(), lastSystemFailure());
+    }
     filesReplacing(aside_, target_);
     plainEntry(decidedPath(target_));
     syncFolder(aside_);
