@@ -450,7 +450,9 @@ Verdict restore(Site& site, const FolderPair& typed)
     try {
         settleRestore(site);
     } catch (const Error& failure) {
-        return Refusal{"W 資料已還原,但參數檔尚未換上(" + failure.message() + "),下次啟動時將換上"};
+        // The data stand; once the settings are in place too, only the note is left, which the next start removes.
+        if (QFile::exists(preparedSettings(site)))
+            return Refusal{busy + "(" + failure.message() + "),資料已還原,參數檔將於下次啟動時換上"};
     }
     site.reloadSettings();
     return {};
