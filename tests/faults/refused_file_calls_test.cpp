@@ -121,7 +121,7 @@ protected:
         if (GetParam() != Engine::Postgres)
             return;
         Workstation desk(siteFolder());
-        // A process that was killed leaves the server its session for a moment.
+        // A process that was killed leaves its connection on the server for a moment.
         QDeadlineTimer deadline(std::chrono::seconds(60));
         while (!Lock::tryAlone(desk.db) && !deadline.hasExpired())
             QThread::msleep(50);
