@@ -144,6 +144,12 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
 {
     Site& site = workspace.site();
     takeUpStoppedWork(site);
+    try {
+        settleInterruptedRestore(site);
+    } catch (const Error& failure) {
+        // Whoever opens the data finishes putting in place what had come as far as that, the settings with it.
+        site.prompter().report(failure);
+    }
     settleInterruptedMove(site);
     Settings& settings = site.settings();
     const bool moved = address && *address != settings[setting::databaseUrl];

@@ -189,6 +189,51 @@ TEST_P(DataSafety, ARestoreFromAnythingButAWholeBackupChangesNothing)
     EXPECT_EQ(Workstation(siteFolder()).site.company().title, "改過的抬頭");
 }
 
+TEST_P(DataSafety, ARestoreBringsNothingInThroughALink)
+{
+    backUpNow();
+    changeData();
+    const QString outside = siteFolder() + "-outside";
+    makeFolder(outside);
+    QStringList links{containerFile(bak, kdContainer()), bak + "/sysinit.ovl"};
+    if (GetParam() == Engine::Sqlite)
+        links << containerFile(site.folder().data(), kdContainer());
+    open("preduce");
+    for (const QString& file : links) {
+        SCOPED_TRACE(file.toStdString());
+        // What it leads to is whole: only the link is wrong.
+        const QString away = outside + "/" + QFileInfo(file).fileName();
+        ASSERT_TRUE(QFile::rename(file, away));
+        ASSERT_TRUE(QFile::link(away, file));
+        confirm().acknowledge("連結或特殊檔案 " + QDir::toNativeSeparators(file));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::rename(away, file));
+        EXPECT_EQ(contentsOf(db), before);
+    }
+}
+
+TEST_P(DataSafety, TheStartAfterARestoreStoppedBeforeItsDataStoodKeepsTheDataAndTheSettingsAsBefore)
+{
+    backUpNow();
+    changeData();
+    const QString settings = site.settings().path();
+    const QByteArray own = readFile(settings);
+    // As a restore that was killed just before its commit or its rename leaves the working folder.
+    writeFile(settings + ".restored", readFile(bak + "/sysinit.ovl"));
+    writeFile(siteFolder() + "/kesta-restore", "a3c2\n");
+    expectMessage("上次的資料還原未完成,資料及參數仍為還原前的");
+    settleInterruptedRestore(site);
+    EXPECT_EQ(readFile(settings), own);
+    EXPECT_FALSE(QFile::exists(settings + ".restored"));
+    EXPECT_FALSE(QFile::exists(siteFolder() + "/kesta-restore"));
+    EXPECT_EQ(contentsOf(db), before);
+    // What a restore wrote before its note is never a decision.
+    writeFile(settings + ".restored", readFile(bak + "/sysinit.ovl"));
+    settleInterruptedRestore(site);
+    EXPECT_EQ(readFile(settings), own);
+    EXPECT_FALSE(QFile::exists(settings + ".restored"));
+}
+
 /// Changes the backup's file of the container by a statement, as another program might have written it.
 void alterBackup(const QString& backup, const Container& container, const QString& statement)
 {

@@ -4,6 +4,7 @@
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
 #include "framework/printing/site_reports.h"
+#include "platform/core/file_lock.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
@@ -746,6 +747,154 @@ TEST_F(StartUp, AMoveNoteThatNamesAnythingButWhatAMoveWritesIsRefusedAndMovesNot
         EXPECT_EQ(filesIn(beside), besideFiles);
         EXPECT_EQ(savedSettings()[setting::databaseUrl], "");
     }
+}
+
+/// Every entry below the folder, links not followed, with what each file holds and where each link leads.
+QStringList entriesBelow(const QString& folder)
+{
+    QStringList entries;
+    for (QDirIterator each(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+         each.hasNext();) {
+        const QFileInfo entry(each.next());
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        entries << name + (entry.isSymLink() ? " -> " + entry.symLinkTarget()
+                           : entry.isFile()  ? " " + QString::number(qHash(readFile(entry.filePath())))
+                                             : QString("/"));
+    }
+    entries.sort();
+    return entries;
+}
+
+TEST_F(StartUp, NothingIsMovedReplacedOrRemovedThroughALink)
+{
+    addUser();
+    site.closeDatabase();
+    const QString data = site.folder().data(), bak = site.folder().backups();
+    const QString club = containerFile(data, kdContainer());
+    const QString dated = bak + "/20260316_103000";
+    const QString outside = siteFolder() + "-outside", kept = siteFolder() + "-kd.sqlite";
+    const auto link = [](const QString& target, const QString& path) { ASSERT_TRUE(QFile::link(target, path)); };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        /// What the refusal names; "" where the link is only left alone.
+        QString named;
+    } cases[] = {
+        {"an incoming folder of the data", [&] { link(outside, data + "/kesta-incoming"); }, data + "/kesta-incoming"},
+        {"an incoming folder of bak", [&] { link(outside, bak + "/kesta-incoming"); }, bak + "/kesta-incoming"},
+        {"a file in an incoming folder",
+         [&] {
+             makeFolder(data + "/kesta-incoming");
+             link(outside + "/kd.sqlite", data + "/kesta-incoming/kd.sqlite");
+         },
+         data + "/kesta-incoming/kd.sqlite"},
+        {"a folder of unfinished work", [&] { link(outside, data + "/kesta-aside-" + QString(32, u'0')); },
+         data + "/kesta-aside-" + QString(32, u'0')},
+        {"a folder in bak that holds unfinished work", [&] { link(outside, bak + "/elsewhere"); }, ""},
+        {"a file in the dated folder of a move",
+         [&] {
+             makeFolder(dated);
+             link(outside + "/kd.sqlite", dated + "/kd.sqlite");
+             writeFile(data + "/kesta-move", "../bak/20260316_103000\npostgresql://desk@server/club\nundecided\n");
+             // As the move left it: the club's own file went, and is not there to be compared.
+             ASSERT_TRUE(QFile::rename(club, kept));
+         },
+         dated + "/kd.sqlite"},
+    };
+    for (const auto& [name, make, named] : cases) {
+        SCOPED_TRACE(name);
+        QDir(outside).removeRecursively();
+        makeFolder(outside + "/kesta-incoming");
+        writeFile(outside + "/kd.sqlite", "another club's file");
+        writeFile(outside + "/kesta-incoming/kd.sqlite", "another club's file");
+        writeFile(outside + "/sysinit.ovl", "another club's settings");
+        makeFolder(bak);
+        make();
+        const QStringList outsideBefore = entriesBelow(outside), bakBefore = entriesBelow(bak);
+        const bool clubThere = QFile::exists(club);
+        const QByteArray clubBefore = clubThere ? readFile(club) : QByteArray();
+        QStringList told;
+        prompter.onOtherMessage = [&](const Message& message) {
+            told << message.text;
+            return Answer::None;
+        };
+        try {
+            start();
+        } catch (const Error& failure) {
+            told << failure.message();
+        }
+        site.closeDatabase();
+        EXPECT_EQ(entriesBelow(outside), outsideBefore);
+        EXPECT_EQ(entriesBelow(bak), bakBefore);
+        EXPECT_FALSE(QFileInfo(club).isSymLink());
+        EXPECT_EQ(QFile::exists(club), clubThere);
+        if (clubThere)
+            EXPECT_EQ(readFile(club), clubBefore);
+        if (named.isEmpty())
+            EXPECT_THAT(told, testing::IsEmpty());
+        else
+            EXPECT_THAT(told.join('\n').toStdString(),
+                        testing::HasSubstr(("連結或特殊檔案 " + QDir::toNativeSeparators(named)).toStdString()));
+        for (const QString& made : {data + "/kesta-incoming", data + "/kesta-aside-" + QString(32, u'0'),
+                                    data + "/kesta-move", bak + "/kesta-incoming", bak + "/elsewhere"}) {
+            if (!QFile::remove(made))
+                QDir(made).removeRecursively();
+        }
+        QDir(dated).removeRecursively();
+        if (QFile::exists(kept))
+            ASSERT_TRUE(QFile::rename(kept, club));
+    }
+    QDir(outside).removeRecursively();
+}
+
+TEST_F(StartUp, DataAndBakThatAreLinksToAnotherDiskWorkAsAnyOther)
+{
+    addUser();
+    site.closeDatabase();
+    const QString disk = siteFolder() + "-disk";
+    makeFolder(disk);
+    for (const QString& folder : {site.folder().data(), site.folder().backups()}) {
+        const QString there = disk + "/" + QFileInfo(folder).fileName();
+        makeFolder(folder);
+        ASSERT_TRUE(QFile::rename(folder, there));
+        ASSERT_TRUE(QFile::link(there, folder));
+    }
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(backUp(site, {"data", "bak"}).refused());
+    {
+        Transaction tx(site.db());
+        tx.remove(usermark, {});
+        tx.commit();
+    }
+    const Verdict restored = restore(site, {"bak", "data"});
+    EXPECT_FALSE(restored.refused()) << restored.message().toStdString();
+    EXPECT_EQ(site.db().lookUp(usermark.logno, usermark.logno != ""), "AMY");
+    EXPECT_TRUE(QFileInfo(site.folder().data()).isSymLink());
+    EXPECT_EQ(plainEntry(containerFile(disk + "/data", mqContainer())), Entry::File);
+    site.closeDatabase();
+    QDir(disk).removeRecursively();
+}
+
+TEST_F(StartUp, RemovesWhatKilledWritesLeftButNoLockThatIsHeld)
+{
+    site.closeDatabase();
+    const QString note = site.folder().data() + "/kesta-move.Ab12Cd", lock = settings.path() + ".lock";
+    writeFile(note, "../bak/20260316_103000\n");
+    writeFile(lock, "");
+    {
+        // Held by a save on another workstation, which removes it itself.
+        LockFile held(lock);
+        ASSERT_TRUE(held.trySet(0, LockFile::Mode::Exclusive));
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(QFile::exists(lock));
+        EXPECT_FALSE(QFile::exists(note));
+    }
+    site.closeDatabase();
+    writeFile(note, "");
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_FALSE(QFile::exists(note));
 }
 
 TEST_F(StartUp, DataThatCannotBeOpenedLeadToTheRestore)

@@ -16,7 +16,9 @@
 #include "support/faults/file_call_faults.h"
 #include "support/site/site_test.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QThread>
 
 namespace kesta {
 namespace {
@@ -37,10 +39,12 @@ std::string clubIn(const QString& folder)
     std::string club;
     ChildProcess child([&](const ChildProcess::Say& say) {
         Workstation desk(folder);
-        // As the start does, before it opens anything.
+        // As the start does, before it opens anything; what it says of a restore that was stopped does not matter here.
+        desk.prompter.onOtherMessage = [](const Message&) { return Answer::None; };
         desk.site.settings().removeLeftovers();
         removeUnfinishedWork(desk.site.folder().backups());
         removeUnfinishedWork(desk.site.folder().data());
+        settleInterruptedRestore(desk.site);
         QStringList members;
         for (const Row& row : desk.db.rows(from(ctm).orderBy({ctm.ctmno})))
             members << row[ctm.ctmno];
@@ -56,7 +60,8 @@ std::string clubIn(const QString& folder)
              each.hasNext();) {
             const QString name = QFileInfo(each.next()).fileName();
             if (name.startsWith("kesta-aside") || name.startsWith("kesta-incoming") || name.endsWith("-journal") ||
-                name.contains(".kesta-copy") || QRegularExpression("^sysinit\\.ovl\\.......$").match(name).hasMatch())
+                name.contains(".kesta-copy") || name.startsWith("sysinit.ovl.") || name.startsWith("kesta-restore") ||
+                name.startsWith("kesta-move.") || name == "kesta-then")
                 left << QDir(folder).relativeFilePath(each.filePath());
         }
         const auto settings = [](const QString& file) {
@@ -86,9 +91,11 @@ struct Operation {
     const char* name;
     /// What the work tells its user, or the failure that it throws.
     std::function<QString(Workstation&)> run;
+    /// What each of its refusals begins with, before the cause; any text where null.
+    const char* refusal = nullptr;
 };
 
-class RefusedFileCalls : public SqliteSiteTest {
+class RefusedFileCalls : public SiteTest {
 protected:
     RefusedFileCalls()
     {
@@ -100,8 +107,28 @@ protected:
         addRow(ctm, {{ctm.ctmno, code}, {ctm.ctmname, "新會員"}});
         site.settings().set(setting::companyTitle, "現在的抬頭");
         site.settings().save();
+        // Every copy of the folder shares the server's data, which are set back from this copy before each run.
+        if (GetParam() == Engine::Postgres)
+            backUpContainers(db, serverData);
         site.closeDatabase();
     }
+
+    ~RefusedFileCalls() override { QDir(serverData).removeRecursively(); }
+
+    /// The server's data as they were before the work; the files are set back by a copy of the folder.
+    void setServerBack() const
+    {
+        if (GetParam() != Engine::Postgres)
+            return;
+        Workstation desk(siteFolder());
+        // A process that was killed leaves its connection on the server for a moment.
+        QDeadlineTimer deadline(std::chrono::seconds(60));
+        while (!Lock::tryAlone(desk.db) && !deadline.hasExpired())
+            QThread::msleep(50);
+        rebuildContainers(desk.db, {.source = serverData});
+    }
+
+    const QString serverData = siteFolder() + "-server";
 
     /// Runs the work on a fresh copy of the site for each refused call in turn, until it needs no more calls than
     /// that, and checks each copy as the next start finds it.
@@ -130,6 +157,7 @@ protected:
                 SCOPED_TRACE(std::string(operation.name) + " refused at call " + std::to_string(nth) + " by " +
                              std::to_string(int(how)));
                 copyFolder(original, copy);
+                setServerBack();
                 std::string outcome, reached;
                 {
                     ChildProcess child([&](const ChildProcess::Say& say) {
@@ -160,6 +188,16 @@ protected:
                         << qPrintable(parts[part]) << " is neither " << qPrintable(wasBefore[part]) << " nor "
                         << qPrintable(wasDone[part]) << "\n"
                         << outcome;
+                // The data and the settings go together.
+                const auto club = [](const QStringList& of) { return of[0] + "; " + of[2]; };
+                EXPECT_TRUE(club(parts) == club(wasBefore) || club(parts) == club(wasDone))
+                    << qPrintable(club(parts)) << " is neither " << qPrintable(club(wasBefore)) << " nor "
+                    << qPrintable(club(wasDone)) << "\n"
+                    << outcome;
+                if (outcome.find("未變動") != std::string::npos)
+                    EXPECT_EQ(found, before) << outcome;
+                if (operation.refusal && outcome.starts_with("failed refused "))
+                    EXPECT_THAT(outcome, testing::StartsWith(std::string("failed refused ") + operation.refusal));
                 // Success is told only of work that is all there.
                 if (outcome.starts_with("told "))
                     EXPECT_EQ(found, done) << outcome;
@@ -171,7 +209,9 @@ protected:
     }
 };
 
-TEST_F(RefusedFileCalls, LeaveTheSettingsSaveWholeOrUndone)
+KESTA_ON_BOTH_ENGINES(RefusedFileCalls);
+
+TEST_P(RefusedFileCalls, LeaveTheSettingsSaveWholeOrUndone)
 {
     runEachRefused({"settings save", [](Workstation& desk) {
                         Settings settings(desk.site.folder().settingsFile());
@@ -182,7 +222,7 @@ TEST_F(RefusedFileCalls, LeaveTheSettingsSaveWholeOrUndone)
                     }});
 }
 
-TEST_F(RefusedFileCalls, LeaveTheBackupOverAnOlderOneWholeOrUndone)
+TEST_P(RefusedFileCalls, LeaveTheBackupOverAnOlderOneWholeOrUndone)
 {
     runEachRefused({"backup", [](Workstation& desk) {
                         const Verdict verdict = backUp(desk.site, {"data", "bak"});
@@ -190,14 +230,16 @@ TEST_F(RefusedFileCalls, LeaveTheBackupOverAnOlderOneWholeOrUndone)
                     }});
 }
 
-TEST_F(RefusedFileCalls, LeaveTheRestoreWholeOrUndone)
+TEST_P(RefusedFileCalls, LeaveTheRestoreWholeOrUndone)
 {
-    runEachRefused({"restore", [](Workstation& desk) {
+    runEachRefused({"restore",
+                    [](Workstation& desk) {
                         const Verdict verdict = restore(desk.site, {"bak", "data"});
                         if (verdict.refused())
                             throw Error("refused " + verdict.message());
                         return QString("restored");
-                    }});
+                    },
+                    "W bak資料被暫用，請確定其他人都退出系統("});
 }
 
 TEST(RefusedFolder, NamesAFullDiskAsItsCause)

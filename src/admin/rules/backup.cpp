@@ -4,10 +4,14 @@
 #include "admin/rules/safety_copy.h"
 #include "fees/payments/rules/older_payments.h"
 #include "framework/library/passwords.h"
+#include "platform/core/file_lock.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/structure.h"
+#include "schema/declare.h"
 #include "schema/schema.h"
+
+#include <QUuid>
 
 namespace kesta {
 
@@ -85,6 +89,15 @@ bool wasThereIn(const QString& made, const QString& addedIn)
 Verdict checkRestorable(const Site& site, const QString& folder)
 {
     const ContainerList own = ownContainersOf(site);
+    try {
+        // Through a link the restore would bring in whatever it leads to.
+        requirePlainContainerFiles(folder, own);
+        if (const QString settings = findFile(folder, QFileInfo(site.folder().settingsFile()).fileName());
+            !settings.isEmpty())
+            plainEntry(settings);
+    } catch (const Error& damage) {
+        return Refusal{"W " + damage.message()};
+    }
     for (const Container* container : own) {
         // It would be played back into the file as it is read, and may belong to a write that was cut short.
         if (const QString journal = containerFile(folder, *container) + "-journal"; QFile::exists(journal))
@@ -132,12 +145,12 @@ Verdict checkRestorable(const Site& site, const QString& folder)
     return {};
 }
 
-/// The settings file as it is to be after the restore; empty if the backup has none.
-QByteArray settingsToRestore(const Site& site, const QString& backup)
+/// The settings as they are to be after the restore; none if the backup has none.
+std::optional<Settings> settingsToRestore(const Site& site, const QString& backup)
 {
     const QString file = findFile(backup, QFileInfo(site.folder().settingsFile()).fileName());
     if (file.isEmpty())
-        return {};
+        return std::nullopt;
     Settings restored(file);
     restored.load();
     const Settings& present = site.settings();
@@ -150,7 +163,7 @@ QByteArray settingsToRestore(const Site& site, const QString& backup)
         restored.set(link.on, present[link.on]);
         restored.storeExactly(link.folder, present.stored(link.folder));
     }
-    return restored.toFile();
+    return restored;
 }
 
 QStringList unreadableDataFiles(const Site& site)
@@ -170,11 +183,14 @@ QStringList unreadableDataFiles(const Site& site)
 
 void moveInto(const QString& folder, const QString& path)
 {
+    plainEntry(path);
     if (QFile file(path); !file.rename(QDir(folder).filePath(QFileInfo(path).fileName())))
         throw fileError("無法搬移檔案", path, file.errorString());
 }
 
-void refill(const Site& site, Database& database, const QString& backup)
+using Finish = std::function<void(Transaction&)>;
+
+void refill(const Site& site, Database& database, const QString& backup, const Finish& lastly)
 {
     // A backup made before the ledger kept its records has them written once, as the structure update writes them.
     const bool recordsPayments = !holdsLedgerRecords(backup);
@@ -185,21 +201,22 @@ void refill(const Site& site, Database& database, const QString& backup)
                                          protectClearPasswords(tx);
                                          if (recordsPayments)
                                              recordOlderPayments(tx, site.decimals().amount);
+                                         lastly(tx);
                                      },
                                  .containers = ownContainersOf(site)});
 }
 
-bool replaceData(Site& site, const QString& backup)
+bool replaceData(Site& site, const QString& backup, const Finish& lastly)
 {
     const auto alone = Lock::tryAlone(site.db());
     if (alone) {
         makeSafetyCopy(site);
-        refill(site, site.db(), backup);
+        refill(site, site.db(), backup, lastly);
     }
     return alone.has_value();
 }
 
-bool replaceUnreadableData(const Site& site, const QString& backup, QStringList unreadable)
+bool replaceUnreadableData(const Site& site, const QString& backup, QStringList unreadable, const Finish& lastly)
 {
     const QString kept = makeDatedFolder(site);
     copyDataFiles(site, kept);
@@ -212,7 +229,7 @@ bool replaceUnreadableData(const Site& site, const QString& backup, QStringList 
     Database withoutContainers(site.location(), {});
     const auto alone = Lock::tryAlone(withoutContainers);
     if (alone)
-        refill(site, withoutContainers, backup);
+        refill(site, withoutContainers, backup, lastly);
     return alone.has_value();
 }
 
@@ -243,6 +260,115 @@ Verdict checkLink(const Site& site, const setting::Link& link, const Container& 
     if (const QStringList differences = structureDifferences(linked, container); !differences.isEmpty())
         return Refusal{"W連結的資料庫 " + name + " 結構不符(" + differences.front() + "),資料未變動"};
     return {};
+}
+
+/// The restores under way on a server, by the token of each one's note, written in the transaction that restores the
+/// data: the one sign that a restore that was stopped had come as far as that.
+struct RestoresTable : Table {
+    RestoresTable() : Table("", "restores") {}
+    KESTA_TEXT(token, 40);
+};
+const RestoresTable restores;
+
+/// Beside the settings file: the settings as a restore under way is to leave them, and then, once they are whole on the
+/// disk, its note, which holds its token.
+QString preparedSettings(const Site& site)
+{
+    return site.folder().settingsFile() + ".restored";
+}
+
+QString restoreNote(const Site& site)
+{
+    return QDir(site.folder().path()).filePath("kesta-restore");
+}
+
+/// Held by the restore from before it prepares anything until it has ended, so that a start tells its files from those
+/// of a restore that was stopped. It dies with its process.
+class RestoreLock {
+public:
+    explicit RestoreLock(const Site& site) : path_(restoreNote(site) + ".lock") {}
+    RestoreLock(const RestoreLock&) = delete;
+    ~RestoreLock()
+    {
+        if (lock_)
+            QFile::remove(path_);
+    }
+
+    bool take()
+    {
+        // The lock file goes with its holder, so one that was removed as it was taken is no lock.
+        do {
+            lock_.emplace(path_);
+            if (!lock_->trySet(0, LockFile::Mode::Exclusive)) {
+                lock_.reset();
+                return false;
+            }
+        } while (!lock_->isStillNamed());
+        return true;
+    }
+
+private:
+    QString path_;
+    std::optional<LockFile> lock_;
+};
+
+/// In the restore's last transaction, before the data are committed or put in place: the settings that come with them,
+/// with the login off where they would lock everybody out, and the note. Settings that do not change come again as
+/// they are, so that whatever stops the restore, the note tells how far it came; only a site without any has none.
+void prepareSettings(const Site& site, Transaction& tx, const std::optional<Settings>& restored, const QString& token)
+{
+    Settings after = restored ? *restored : Settings(site.settings().path());
+    if (!restored)
+        after.load();
+    const bool locksOut = after[setting::loginRequired] && !usesSingleAccount(after) && !tx.exists(from(usermark));
+    if (!restored && !locksOut && !after.fileExists())
+        return;
+    if (locksOut)
+        after.set(setting::loginRequired, false);
+    const QString prepared = preparedSettings(site);
+    writeFile(prepared, restored || locksOut ? after.toFile() : readFile(after.path()));
+    writeFile(restoreNote(site), (token + u'\n').toUtf8());
+    if (!renameWithNewFiles(tx, prepared, site.settings().path())) {
+        Row mark(restores);
+        mark[restores.token] = token;
+        tx.insert(mark);
+    }
+}
+
+enum class Settled { Nothing, Undone, Finished };
+
+void removeFile(const QString& path)
+{
+    if (QFile file(path); file.exists() && !file.remove())
+        throw fileError("無法刪除檔案", path, file.errorString());
+}
+
+/// Takes up the restore whose note is there, which nobody else is running: its settings are put in place if its data
+/// are, else removed. The caller holds the restore's lock.
+Settled settleRestore(Site& site)
+{
+    const QString note = restoreNote(site), prepared = preparedSettings(site);
+    if (!QFile::exists(note)) {
+        // Written before the note, by a restore that stopped before it had a decision to take.
+        removeFile(prepared);
+        return Settled::Nothing;
+    }
+    const QString token = QString::fromUtf8(readFile(note)).trimmed();
+    if (site.location().url.isEmpty()) {
+        // Finishes putting in place what had come as far as that, the settings with it.
+        removeUnfinishedWork(site.folder().data());
+    } else if (tableExists(site.db(), restores) && site.db().exists(from(restores).where(restores.token == token))) {
+        site.settings().putInPlace(prepared);
+        Transaction tx(site.db());
+        tx.remove(restores, restores.token == token);
+        tx.commit();
+    }
+    // The note was written after the prepared settings, so they are gone only once they are in place.
+    const bool finished = !QFile::exists(prepared);
+    removeFile(prepared);
+    removeFile(note);
+    syncFolder(site.folder().path());
+    return finished ? Settled::Finished : Settled::Undone;
 }
 
 } // namespace
@@ -284,18 +410,69 @@ Verdict restore(Site& site, const FolderPair& typed)
         return restorable;
     if (!isSameFolder(folders->target, site.folder().data()))
         return restoreElsewhere(site, *folders);
-
-    const QByteArray settings = settingsToRestore(site, folders->source);
-    const QStringList unreadable = unreadableDataFiles(site);
-    if (!(unreadable.isEmpty() ? replaceData(site, folders->source)
-                               : replaceUnreadableData(site, folders->source, unreadable)))
-        return Refusal{"W " + typed.source.trimmed() + "資料被暫用，請確定其他人都退出系統"};
-    if (!settings.isEmpty()) {
-        site.settings().replaceFile(settings);
-        site.reloadSettings();
+    if (site.location().url.isEmpty()) {
+        try {
+            requirePlainContainerFiles(site.folder().data(), ownContainersOf(site));
+        } catch (const Error& damage) {
+            return Refusal{"W " + damage.message()};
+        }
     }
-    avoidLockOut(site);
+
+    const std::optional<Settings> settings = settingsToRestore(site, folders->source);
+    const QString busy = "W " + typed.source.trimmed() + "資料被暫用，請確定其他人都退出系統";
+    RestoreLock lock(site);
+    if (!lock.take())
+        return Refusal{busy + "(另一個工作站正在還原資料),資料及參數均未變動"};
+    try {
+        settleRestore(site);
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!site.location().url.isEmpty())
+            ensureTable(site.db(), restores);
+        const Finish prepare = [&](Transaction& tx) { prepareSettings(site, tx, settings, token); };
+        const QStringList unreadable = unreadableDataFiles(site);
+        if (!(unreadable.isEmpty() ? replaceData(site, folders->source, prepare)
+                                   : replaceUnreadableData(site, folders->source, unreadable, prepare)))
+            return Refusal{busy};
+    } catch (const Cancelled&) {
+        settleRestore(site);
+        throw;
+    } catch (const Error& failure) {
+        // Taken up as the next start would, which finishes it only if the data had come as far as their place.
+        try {
+            if (settleRestore(site) != Settled::Finished)
+                return Refusal{busy + "(" + failure.message() + "),資料及參數均未變動"};
+        } catch (const Error&) {
+            return Refusal{busy + "(" + failure.message() + "),下次啟動時將完成或取消這次還原"};
+        }
+        site.reloadSettings();
+        return {};
+    }
+    try {
+        settleRestore(site);
+    } catch (const Error& failure) {
+        // The data stand; once the settings are in place too, only the note is left, which the next start removes.
+        if (QFile::exists(preparedSettings(site)))
+            return Refusal{busy + "(" + failure.message() + "),資料已還原,參數檔將於下次啟動時換上"};
+    }
+    site.reloadSettings();
     return {};
+}
+
+void settleInterruptedRestore(Site& site)
+{
+    const QString note = restoreNote(site);
+    if (!QFile::exists(note) && !QFile::exists(preparedSettings(site)) && !QFile::exists(note + ".lock"))
+        return;
+    // Its lock goes with it, as a restore's does.
+    RestoreLock lock(site);
+    if (!lock.take())
+        return; // still running
+    const Settled settled = settleRestore(site);
+    if (settled == Settled::Nothing)
+        return;
+    site.reloadSettings();
+    site.prompter().msgbox(settled == Settled::Finished ? "S上次的資料還原已完成,資料及參數均已還原"
+                                                        : "S上次的資料還原未完成,資料及參數仍為還原前的");
 }
 
 QStringList filesInNeedOfRestore(const Site& site)
@@ -367,12 +544,18 @@ MoveNote checkedNote(const Site& site, const MoveNote& note)
 void settleInterruptedMove(Site& site)
 {
     const QString data = site.folder().data();
-    if (!MoveNote::of(data))
+    const bool noted = MoveNote::of(data).has_value();
+    if (!noted && MoveNote::leftovers(data).isEmpty())
         return;
     Database files(Location{.folder = data}, {});
     const auto alone = aloneWithData(site, files);
-    if (alone.refused())
+    if (alone.refused()) {
+        if (!noted)
+            return; // another workstation's move may be writing its note
         throw Error(alone.message().mid(1));
+    }
+    for (const QString& leftover : MoveNote::leftovers(data))
+        QFile::remove(leftover);
     // Another workstation may have taken it up meanwhile.
     const std::optional<MoveNote> read = MoveNote::of(data);
     if (!read)

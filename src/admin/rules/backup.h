@@ -27,6 +27,11 @@ Verdict backUp(const Site& site, const FolderPair& folders);
 /// Another target than the data folder must hold no data yet, and leaves the site as it is.
 Verdict restore(Site& site, const FolderPair& folders);
 
+/// For a start, before anything opens the data: a restore that was stopped on its way is finished, its settings put in
+/// place, where its data had come as far as theirs; else what it prepared is removed, and the data and settings stay as
+/// they were before it. The user is told which. A restore that is still running is left alone.
+void settleInterruptedRestore(Site& site);
+
 /// The files that keep the program from getting as far as its login, so that only a restore helps.
 QStringList filesInNeedOfRestore(const Site& site);
 

@@ -5,6 +5,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
+#include <cstdio>
+
 namespace kesta {
 
 namespace {
@@ -176,10 +178,28 @@ void Settings::replaceFile(const QByteArray& contents) const
     writeFile(path_, contents);
 }
 
+void Settings::putInPlace(const QString& prepared) const
+{
+    const SavingAlone alone(path_);
+    if (!QFile::exists(prepared))
+        return;
+    if (std::rename(QFile::encodeName(prepared).constData(), QFile::encodeName(path_).constData()) != 0)
+        throw fileError("無法更換檔案", path_, lastSystemFailure());
+    syncFolder(QFileInfo(path_).path());
+}
+
 void Settings::removeLeftovers() const
 {
     if (!leftoversBeside(path_).isEmpty())
         const SavingAlone alone(path_);
+    // A save holds its lock from before the file has a byte until it removes it; an empty one that nobody holds was
+    // left by a save that was killed.
+    const QString lock = path_ + ".lock";
+    if (QFileInfo(lock).size() != 0 || !QFileInfo(lock).isFile() || QFileInfo(lock).isSymLink())
+        return;
+    LockFile left(lock);
+    if (left.trySet(0, LockFile::Mode::Exclusive) && left.isStillNamed())
+        QFile::remove(lock);
 }
 
 QByteArray Settings::toFile() const

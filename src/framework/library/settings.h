@@ -31,7 +31,10 @@ public:
     void save();
     /// Replaces the file with that one, in one step, as a save does; what was changed here and not saved stays so.
     void replaceFile(const QByteArray& contents) const;
-    /// Removes what saves that were killed on their way left beside the file.
+    /// Renames the prepared file over the file, in one step, as a save does; nothing if it is not there.
+    void putInPlace(const QString& prepared) const;
+    /// Removes what saves that were killed on their way left beside the file: what they were writing, and the lock file
+    /// that nobody holds any more.
     void removeLeftovers() const;
     /// What a settings file holding exactly these settings reads.
     QByteArray toFile() const;

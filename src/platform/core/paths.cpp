@@ -13,6 +13,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -264,6 +265,29 @@ QString folderFailure(const QString& path)
     while (!step.exists() && !step.isRoot())
         step.setFile(step.path());
     return step.exists() && !step.isDir() ? "已有同名的檔案" : "路徑有誤或沒有權限";
+}
+
+Entry plainEntry(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return Entry::None;
+    if (!entry.isSymLink() && (entry.isFile() || entry.isDir()))
+        return entry.isDir() ? Entry::Folder : Entry::File;
+#else
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Entry::None;
+        throw fileError("無法讀取檔案", path, lastSystemFailure());
+    }
+    if (S_ISREG(entry.st_mode))
+        return Entry::File;
+    if (S_ISDIR(entry.st_mode))
+        return Entry::Folder;
+#endif
+    throw fileError("資料中有連結或特殊檔案", path, "已視為損毀,未搬移、更換或刪除任何檔案,請系統管理員檢查");
 }
 
 } // namespace kesta

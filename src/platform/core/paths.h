@@ -42,4 +42,10 @@ void makeFolder(const QString& path);
 /// Why no folder could be made at the path: the cause that makeFolder names.
 QString folderFailure(const QString& path);
 
+/// What a path names, its last step not followed where it is a link.
+enum class Entry { None, File, Folder };
+/// Of a path inside the folders whose files the program moves, replaces or deletes. A link there, or anything but a
+/// plain file or folder, is damage, for nothing is to be done through it: that throws an Error that names it.
+Entry plainEntry(const QString& path);
+
 } // namespace kesta

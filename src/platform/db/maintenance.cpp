@@ -532,6 +532,9 @@ void removeUnfinishedWork(const QString& folder)
     IncomingFiles::finishMoving(folder);
     IncomingFiles::removeAbandoned(folder);
     for (const QFileInfo& inside : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // Nothing is moved or removed through a link, whatever its folder holds.
+        if (inside.isSymLink())
+            continue;
         IncomingFiles::finishMoving(inside.filePath());
         if (IncomingFiles::removeAbandoned(inside.filePath()))
             QDir().rmdir(inside.filePath()); // only if nothing else is there
@@ -606,9 +609,20 @@ bool holdsContainerFiles(const QString& folder, const std::vector<const Containe
         containers, [&](const Container* container) { return QFile::exists(containerFile(folder, *container)); });
 }
 
+void requirePlainContainerFiles(const QString& folder, const std::vector<const Container*>& containers)
+{
+    for (const Container* container : containers) {
+        const QString file = containerFile(folder, *container);
+        for (const QString& path : {file, file + "-journal"})
+            plainEntry(path);
+    }
+}
+
 void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
                         const Progress& progress)
 {
+    requirePlainContainerFiles(folder, containers);
+    requirePlainContainerFiles(target, containers);
     qint64 done = 0;
     for (const Container* container : containers) {
         progress(done++, qint64(containers.size()));
@@ -677,6 +691,16 @@ void MoveNote::remove(const QString& folder)
     syncFolder(folder);
 }
 
+QStringList MoveNote::leftovers(const QString& folder)
+{
+    // The note is written beside it under a name of six letters more, and renamed.
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QString(noteName) + ".??????"}, QDir::Files | QDir::Hidden))
+        found << dir.filePath(name);
+    return found;
+}
+
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers)
 {
     const Container main{QFileInfo(mainPath(folder)).baseName()};
@@ -691,6 +715,15 @@ QStringList unreadableFilesIn(const QString& folder, const std::vector<const Con
         }
     }
     return unreadable;
+}
+
+bool renameWithNewFiles(Transaction& tx, const QString& prepared, const QString& destination)
+{
+    const Location& aside = tx.connection()->location();
+    if (!aside.url.isEmpty())
+        return false;
+    IncomingFiles::renameAfterwards(aside.folder, prepared, destination);
+    return true;
 }
 
 void rebuildContainers(Database& database, const Rebuild& rebuild)

@@ -35,10 +35,13 @@ Database containerFilesIn(const QString& folder, const std::vector<const Contain
 bool isDataFolder(const QString& folder);
 /// Whether the folder holds the file of any of the containers.
 bool holdsContainerFiles(const QString& folder, const std::vector<const Container*>& containers);
+/// Throws the Error that names the first file of the containers, or of their journals, in the folder that is a link or
+/// anything but a plain file: nothing is to be moved, replaced or removed through it.
+void requirePlainContainerFiles(const QString& folder, const std::vector<const Container*>& containers);
 /// Moves the files of the containers that the folder holds, each with its journal, into the target folder, which may
 /// lie on another file system. No database may have them attached. Throws if one cannot be moved; those moved until
-/// then stay in the target. Each file is whole in one of the two wherever it stops, so moving again, either way, takes
-/// up a move that was stopped. `progress` counts the containers.
+/// then stay in the target. A link among the files of either folder moves nothing. Each file is whole in one of the two
+/// wherever it stops, so moving again, either way, takes up a move that was stopped. `progress` counts the containers.
 void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
                         const Progress& progress = {});
 /// Undoes such a move: each file of theirs that is in the target goes back. Whatever else the target holds stays there.
@@ -62,6 +65,9 @@ struct MoveNote {
     /// Replaces the folder's note in one step.
     void write(const QString& folder) const;
     static void remove(const QString& folder);
+    /// What writes of the note that were killed on their way left beside it. Only whoever has the data to itself,
+    /// as every writer of the note does, may remove them.
+    static QStringList leftovers(const QString& folder);
 };
 
 /// After a Database could not be opened: the files of the data folder that are too damaged for that.
@@ -79,6 +85,11 @@ struct Rebuild {
     /// In place of the database's own. Damaged files are replaced through a database that was opened without them.
     std::vector<const Container*> containers;
 };
+
+/// Within a rebuild's `finish`, on files: the step that puts the new files in place renames the prepared file over the
+/// destination too, and whoever finishes that step after a kill does both. False on a server, whose new data stand once
+/// they are committed: the caller renames it then.
+bool renameWithNewFiles(Transaction& tx, const QString& prepared, const QString& destination);
 
 /// Replaces the containers by new ones with the catalogue's structure: a restore, or an upgrade. If it fails or the
 /// process is killed, the old data stand. Throws if another workstation has the data open.

@@ -7,6 +7,7 @@
 #include "platform/db/engine/query_parts.h"
 #include "platform/db/engine/sql_writer.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/sqlite/container_files.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
 
 #include <QDir>
@@ -143,6 +144,21 @@ TEST_P(Files, ALinkedContainerIsUsedAsItIsAndLeftAlone)
     EXPECT_THROW(createContainer(linked, *containers()[1]), Error);
     EXPECT_THROW(backUpContainers(linked, data + "/../data"), Error);
     EXPECT_EQ(listOf(linked.rows(from(fee).orderBy({fee.member})), fee.amount), "0 2.5");
+}
+
+TEST_P(Files, WhatTheWritingKeptInAFolderOfItsOwnGoesBeforeTheFilesArePutInPlace)
+{
+    const QString target = place.folder() + "/backup";
+    {
+        IncomingFiles incoming(target);
+        writeFile(incoming.folder() + "/kd.sqlite", "new");
+        // As a backup from a server leaves a table's part whose removal the disk refused.
+        makeFolder(incoming.folder() + "/kd.part/3");
+        writeFile(incoming.folder() + "/kd.part/3/kd.sqlite", "part");
+        incoming.putInPlace();
+    }
+    EXPECT_EQ(readFile(target + "/kd.sqlite"), "new");
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"kd.sqlite"});
 }
 
 TEST_P(Files, AReplacementKilledAfterItsDecisionIsFinishedByTheNextStart)

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ namespace {
 constexpr auto decidedName = "kesta-incoming";
 constexpr auto asidePrefix = "kesta-aside-";
 constexpr auto workingSuffix = ".lock";
+/// What is to be renamed once the files are in place: two lines, the prepared file and the one that it replaces.
+constexpr auto thenName = "kesta-then";
+constexpr int lockTimeoutMs = 10'000;
 
 QString decidedPath(const QString& target)
 {
@@ -57,12 +61,14 @@ bool IncomingFiles::removeAbandoned(const QString& target)
     bool removed = false;
     const QString pattern = asidePrefix + QString(QUuid().toString(QUuid::Id128).size(), u'?');
     const QDir folder(target);
-    for (const QFileInfo& aside : folder.entryInfoList({pattern}, QDir::Dirs | QDir::Hidden)) {
-        if (isAbandoned(workingPath(aside.filePath())))
+    constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden;
+    for (const QFileInfo& aside : folder.entryInfoList({pattern}, everything)) {
+        if (plainEntry(aside.filePath()) == Entry::Folder && isAbandoned(workingPath(aside.filePath())))
             removed = QDir(aside.filePath()).removeRecursively() || removed;
     }
-    for (const QFileInfo& lock : folder.entryInfoList({pattern + workingSuffix}, QDir::Files | QDir::Hidden)) {
-        if (!QFileInfo::exists(lock.path() + u'/' + lock.completeBaseName()) && isAbandoned(lock.filePath()))
+    for (const QFileInfo& lock : folder.entryInfoList({pattern + workingSuffix}, everything)) {
+        if (plainEntry(lock.filePath()) == Entry::File &&
+            plainEntry(lock.path() + u'/' + lock.completeBaseName()) == Entry::None && isAbandoned(lock.filePath()))
             QFile::remove(lock.filePath());
     }
     return removed;
@@ -99,10 +105,73 @@ IncomingFiles::~IncomingFiles()
     QFile::remove(workingPath(aside_));
 }
 
+namespace {
+
+/// The files of the folder that are to replace those of the target, each checked with the target's files that it
+/// replaces before any is moved.
+QStringList filesReplacing(const QString& folder, const QString& target)
+{
+    QStringList files;
+    constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(everything, QDir::Name)) {
+        // A folder in there is nobody's: it stays.
+        if (plainEntry(entry.filePath()) != Entry::File || entry.fileName() == thenName)
+            continue;
+        const QString replaced = QDir(target).filePath(entry.fileName());
+        plainEntry(replaced);
+        if (entry.fileName().endsWith(".sqlite"))
+            plainEntry(replaced + "-journal");
+        files << entry.fileName();
+    }
+    return files;
+}
+
+/// Renames what the folder's note names, where it is still to be renamed; only a file beside the one that it
+/// replaces, under that one's name and a suffix, whatever the note says.
+void renameWhatFollows(const QString& folder)
+{
+    const QString then = QDir(folder).filePath(thenName);
+    if (plainEntry(then) != Entry::File)
+        return;
+    const QStringList lines = QString::fromUtf8(readFile(then)).split(u'\n');
+    if (lines.size() == 3 && lines[2].isEmpty() && QFileInfo(lines[0]).path() == QFileInfo(lines[1]).path() &&
+        lines[0].startsWith(lines[1] + u'.') && plainEntry(lines[0]) == Entry::File) {
+        plainEntry(lines[1]);
+        // Under the lock of those who write the file, as a save of the settings takes it, lest one of them write it
+        // over with what it read before; the lock file goes with its holder.
+        const QString writing = lines[1] + ".lock";
+        std::optional<LockFile> alone;
+        do {
+            alone.emplace(writing);
+            if (!alone->set(0, LockFile::Mode::Exclusive, lockTimeoutMs))
+                throw Error("檔案使用中: " + QDir::toNativeSeparators(lines[1]));
+        } while (!alone->isStillNamed());
+        const auto unlock = qScopeGuard([&] { QFile::remove(writing); });
+        moveOver(lines[0], lines[1]);
+        syncFolder(QFileInfo(lines[1]).path());
+    }
+    if (!QFile::remove(then))
+        throw fileError("無法刪除檔案", then, lastSystemFailure());
+}
+
+} // namespace
+
+void IncomingFiles::renameAfterwards(const QString& folder, const QString& prepared, const QString& destination)
+{
+    writeFile(QDir(folder).filePath(thenName), (prepared + u'\n' + destination + u'\n').toUtf8());
+}
+
 void IncomingFiles::putInPlace()
 {
     QFile::remove(mainPath(aside_));
     QFile::remove(lockPath(aside_));
+    // What the writing kept in folders of its own: once the files are moved on, the folder they came in must go.
+    for (const QFileInfo& inside : QDir(aside_).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (plainEntry(inside.filePath()) == Entry::Folder && !QDir(inside.filePath()).removeRecursively())
+            throw fileError("無法刪除資料夾", inside.filePath(), lastSystemFailure());
+    }
+    filesReplacing(aside_, target_);
+    plainEntry(decidedPath(target_));
     syncFolder(aside_);
     moveOver(aside_, decidedPath(target_));
     syncFolder(target_);
@@ -117,11 +186,12 @@ bool IncomingFiles::areWaitingIn(const QString& target)
 void IncomingFiles::finishMoving(const QString& target)
 {
     const QDir decided(decidedPath(target));
-    if (!decided.exists())
+    if (plainEntry(decided.path()) != Entry::Folder)
         return;
     // By one process or thread at a time, lest one find a name gone that another has just moved. The lock dies with its
     // holder, who may have been killed at any of the moves: the next one takes up the rest.
-    const int folder = ::open(QFile::encodeName(decided.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(QFile::encodeName(decided.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return; // moved by another meanwhile
     const auto release = qScopeGuard([folder] { ::close(folder); });
@@ -129,16 +199,18 @@ void IncomingFiles::finishMoving(const QString& target)
         if (errno != EINTR)
             throw fileError("無法鎖定資料夾", decided.path(), lastSystemFailure());
     }
-    if (!decided.exists())
+    if (plainEntry(decided.path()) != Entry::Folder)
         return;
-    // The files that go with the containers' too, such as a backup's settings.
-    for (const QString& name : decided.entryList(QDir::Files)) {
+    // The files that go with the containers' too, such as a backup's settings. Nothing moves while one of them, or one
+    // that it would replace, is a link.
+    for (const QString& name : filesReplacing(decided.path(), target)) {
         const QString path = QDir(target).filePath(name);
         if (name.endsWith(".sqlite"))
             QFile::remove(path + "-journal"); // it would be played back into the new file
         moveOver(decided.filePath(name), path);
     }
     syncFolder(target);
+    renameWhatFollows(decided.path());
     QDir().rmdir(decided.path());
 }
 

@@ -124,9 +124,9 @@ void moveFile(const QString& from, const QString& to)
     // What a move that stopped was copying, either way.
     removeFile(copyingPath(from));
     removeFile(copyingPath(to));
-    if (!QFileInfo(from).isFile())
+    if (plainEntry(from) != Entry::File)
         return;
-    if (QFileInfo(to).isFile()) {
+    if (plainEntry(to) == Entry::File) {
         if (!haveSameContents(from, to))
             throw fileError("無法搬移檔案", to, "已有不同的同名檔案");
     } else if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {

@@ -14,7 +14,7 @@ void moveOver(const QString& from, const QString& to);
 /// Moves a file to another folder, where the file system may be another one. There it is copied beside its new name,
 /// put on the disk and compared with the file, and only then named and the file removed. So wherever the move stops,
 /// a whole file has the name, and where both have it they are the same: moving on, in either direction, removes one.
-/// A file of the name that differs is not replaced.
+/// A file of the name that differs is not replaced, nor is anything moved where either path is a link.
 void moveFile(const QString& from, const QString& to);
 
 } // namespace kesta
