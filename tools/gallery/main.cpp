@@ -5,6 +5,7 @@
 #include "platform/devices/desktop.h"
 #include "restaurant_host/menu_item_screens.h"
 #include "restaurant_host/table_map_screens.h"
+#include "support/working_date.h"
 #include "tile_host/tile_host_screens.h"
 
 #include <QCommandLineParser>
@@ -37,7 +38,9 @@ int main(int argc, char** argv)
         QCommandLineParser parser;
         parser.setApplicationDescription("Writes a picture of every screen and a PDF of every layout.");
         parser.addHelpOption();
-        parser.addOptions({{"folder", "The site whose data are shown.", "DIR"}, {"out", "Where to write.", "OUT"}});
+        parser.addOptions({{"folder", "The site whose data are shown.", "DIR"},
+                           {"out", "Where to write.", "OUT"},
+                           {"today", workingDateHelp, "DATE"}});
         parser.addPositionalArgument("ID", "Only these screens, with the layouts that they print, and these layouts.",
                                      "[ID...]");
         parser.process(QCoreApplication::arguments());
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
         ConsolePrompter prompter;
         const auto desktop = systemDesktop();
         Site site(copy.path(), prompter, *desktop);
+        setWorkingDate(site, parser.value("today"));
         if (!site.location().url.isEmpty() || !site.location().linked.isEmpty())
             throw Error("The gallery needs a site that keeps all its data in its own folder");
         site.folder().makeFolders();
