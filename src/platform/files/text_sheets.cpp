@@ -16,11 +16,10 @@ constexpr char16_t endOfFileMark = 0x1A;
 /// UTF-16 when the file begins with its mark, else UTF-8 when the whole file is valid as that, else Big5.
 class TextPieces {
 public:
-    explicit TextPieces(const QString& path) : path_(path), file_(path)
+    explicit TextPieces(const QString& path) : path_(path)
     {
         requireBoundedSize(path);
-        if (!file_.open(QIODevice::ReadOnly))
-            throw fileError("無法讀取檔案", path, file_.exists() ? file_.errorString() : "檔案不存在");
+        openToRead(file_, path);
         const QByteArray mark = file_.peek(utf8Mark.size());
         if (mark.startsWith("\xFF\xFE") || mark.startsWith("\xFE\xFF")) {
             utf16_.emplace(QStringDecoder::Utf16);

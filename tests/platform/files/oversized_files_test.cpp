@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 namespace kesta {
 namespace {
 
@@ -209,6 +211,24 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
     huge.close();
     EXPECT_THAT([&] { readAsImported(huge.fileName()); },
                 failsWith("huge.csv：檔案有 128.1 MB，超過 128 MB，檔案過大或已損壞"));
+}
+
+TEST_F(OversizedFiles, ThatArePipesAreRefusedUnread)
+{
+    // A pipe that nobody writes would keep a read waiting for ever.
+    for (const QString name : {"a.csv", "a.txt", "a.xlsx", "a.xls", "a.dbf"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder.filePath(name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const auto read = [&] {
+            if (name.endsWith(".dbf"))
+                readDbf(path);
+            else
+                readAsImported(path, name.endsWith(".txt") ? 3 : 0);
+        };
+        EXPECT_THAT(read, failsWith((QDir::toNativeSeparators(path) + "：不是一般檔案").toStdString()));
+        EXPECT_THAT([&] { readSheet(path); }, failsWith("不是一般檔案"));
+    }
 }
 
 } // namespace
