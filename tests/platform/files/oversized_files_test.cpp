@@ -136,6 +136,11 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "第 6666667 行第 3 欄已超過 2000 萬個儲存格"},
         {"b.txt", QByteArray(12 * megabyte, 'x'), 3, nullptr},
         {"c.txt", "x\n" + QByteArray(20 * megabyte, 'x'), 3, "c.txt 第 2 行：超過 16 MB 仍未換行"},
+        // To the byte, wherever the line ends in the pieces read; its line end is not of it.
+        {"d.csv", QByteArray(16 * megabyte, 'x') + "\r\n", 0, nullptr},
+        {"e.csv", QByteArray(16 * megabyte + 1, 'x') + "\n", 0, "e.csv 第 1 行：超過 16 MB 仍未換行"},
+        {"d.txt", "x\n" + QByteArray(16 * megabyte, 'x') + "\nx\n", 3, nullptr},
+        {"e.txt", "x\n" + QByteArray(16 * megabyte + 1, 'x') + "\r\nx\n", 3, "e.txt 第 2 行：超過 16 MB 仍未換行"},
     };
     // As many cells as a sheet may hold, the blanks before each row's last counted, and millions of shared texts.
     constexpr int sharedTexts = 1'000'000;
