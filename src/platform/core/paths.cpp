@@ -322,12 +322,18 @@ Entry plainEntry(const QString& path)
             return Entry::None;
         throw fileError("無法讀取檔案", path, lastSystemFailure());
     }
+    // A second name may lie anywhere on the disk, in another club's folder too; only the name the file was made under
+    // is ours.
+    if (S_ISREG(entry.st_mode) && entry.st_nlink > 1)
+        throw fileError("資料中有連結或特殊檔案", path,
+                        QString("另有 %1 個名稱(硬連結),已視為損毀,未開啟、搬移、更換或刪除任何檔案,請系統管理員檢查")
+                            .arg(entry.st_nlink - 1));
     if (S_ISREG(entry.st_mode))
         return Entry::File;
     if (S_ISDIR(entry.st_mode))
         return Entry::Folder;
 #endif
-    throw fileError("資料中有連結或特殊檔案", path, "已視為損毀,未搬移、更換或刪除任何檔案,請系統管理員檢查");
+    throw fileError("資料中有連結或特殊檔案", path, "已視為損毀,未開啟、搬移、更換或刪除任何檔案,請系統管理員檢查");
 }
 
 } // namespace kesta

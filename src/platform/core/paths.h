@@ -48,8 +48,9 @@ QString folderFailure(const QString& path);
 
 /// What a path names, its last step not followed where it is a link.
 enum class Entry { None, File, Folder };
-/// Of a path inside the folders whose files the program moves, replaces or deletes. A link there, or anything but a
-/// plain file or folder, is damage, for nothing is to be done through it: that throws an Error that names it.
+/// Of a path inside the folders whose files the program opens, moves, replaces or deletes. A link there, anything but a
+/// plain file or folder, or a file that has another name too (a hard link), is damage, for whatever is done through it
+/// happens to another file as well: that throws an Error that names it.
 Entry plainEntry(const QString& path);
 
 } // namespace kesta
