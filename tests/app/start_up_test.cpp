@@ -17,8 +17,32 @@
 #include <QDirIterator>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kesta {
+
+namespace {
+
+/// What a name in the club's folder may stand for in place of a plain file of its own.
+enum class Standing { Link, Pipe, SecondName };
+constexpr Standing standings[] = {Standing::Link, Standing::Pipe, Standing::SecondName};
+
+QString nameOf(Standing standing)
+{
+    return standing == Standing::Link ? "link" : standing == Standing::Pipe ? "pipe" : "second name";
+}
+
+/// Makes the path a link to the file, a pipe, or a second name of the file.
+bool standIn(Standing standing, const QString& path, const QString& file)
+{
+    const QByteArray name = QFile::encodeName(path), target = QFile::encodeName(file);
+    return (standing == Standing::Link   ? ::symlink(target.constData(), name.constData())
+            : standing == Standing::Pipe ? ::mkfifo(name.constData(), 0600)
+                                         : ::link(target.constData(), name.constData())) == 0;
+}
+
+} // namespace
 
 class FirstStart : public EngineTest {
 protected:
@@ -60,6 +84,33 @@ TEST_P(FirstStart, MakesASiteThatTheNextStartFindsAgain)
     EXPECT_EQ(made[setting::homeCurrency], "");
     EXPECT_EQ(made[setting::photoFolder], "jpg\\");
     EXPECT_EQ(made.stored(setting::labelNameWidth), "20");
+}
+
+TEST_P(FirstStart, SettingsThatAreALinkAPipeOrASecondNameAreRefusedUntilTheyAreGone)
+{
+    ASSERT_TRUE(RunningProgram(folder).start(line));
+    const QString settings = folder + "/sysinit.ovl", outside = folder + "-settings";
+    for (const Standing standing : standings) {
+        SCOPED_TRACE(nameOf(standing).toStdString());
+        ASSERT_TRUE(QFile::rename(settings, outside));
+        const QByteArray before = readFile(outside);
+        ASSERT_TRUE(standIn(standing, settings, outside));
+        QString failure;
+        try {
+            // The settings are read as the program's site is made.
+            RunningProgram(folder).start();
+        } catch (const Error& error) {
+            failure = error.message();
+        }
+        EXPECT_THAT(failure.toStdString(),
+                    testing::HasSubstr(("連結或特殊檔案 " + QDir::toNativeSeparators(settings)).toStdString()));
+        EXPECT_EQ(readFile(outside), before);
+        ASSERT_TRUE(QFile::remove(settings));
+        ASSERT_TRUE(QFile::rename(outside, settings));
+        RunningProgram next(folder);
+        ASSERT_TRUE(next.start());
+        EXPECT_EQ(next.site.location().url, place.location().url);
+    }
 }
 
 TEST_P(FirstStart, OffersTheUpgradeForOlderDataWithoutSettings)
@@ -680,6 +731,102 @@ TEST(MovesFromFiles, KilledAtAQuestionLeaveNoFolderBehind)
         EXPECT_EQ(club.savedUrl(), "");
         EXPECT_EQ(club.keptFolders(), QStringList());
         EXPECT_EQ(next.site.db().lookUp(ctm.ctmno, ctm.ctmno != ""), "M00001");
+    }
+}
+
+/// Every entry of the club's files that is not a plain file of its own is refused wherever it is met, before anything
+/// is read, written or offered through it; once it is gone, the club opens as before.
+TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
+{
+    const ClubOnFiles club;
+    const QString data = club.folder + "/data", bak = club.folder + "/bak", dated = bak + "/20260316_103000";
+    const QString outside = club.files.folder() + "/outside";
+    const QString undecidedMove = "../bak/20260316_103000\n" + club.url + "\nundecided\n";
+    enum class Step { Start, Backup, Restore, Move };
+    const struct {
+        const char* name;
+        Step step;
+        /// Where the entry is made, and the file that it stands for: the club's own, taken from its place, or a new
+        /// one of these contents.
+        QString path, original;
+        QByteArray contents = {};
+        std::function<void()> before = {};
+    } cases[] = {
+        {"a data file", Step::Start, data + "/kd.sqlite", data + "/kd.sqlite"},
+        {"the main data file", Step::Start, data + "/kesta.sqlite", data + "/kesta.sqlite"},
+        {"a data file's journal", Step::Start, data + "/kd.sqlite-journal", "", "another file's journal"},
+        {"the lock of the data", Step::Start, data + "/kesta.lock", data + "/kesta.lock"},
+        {"the note of a move", Step::Start, data + "/kesta-move", "", undecidedMove.toUtf8()},
+        {"a file that a move brings back",
+         Step::Start,
+         dated + "/kd.sqlite",
+         data + "/kd.sqlite",
+         {},
+         [&] { writeFile(data + "/kesta-move", undecidedMove.toUtf8()); }},
+        {"a file of the backup's target", Step::Backup, bak + "/x/kd.sqlite", bak + "/x/kd.sqlite"},
+        {"a file of the backup restored", Step::Restore, bak + "/x/kd.sqlite", bak + "/x/kd.sqlite"},
+        {"a data file's journal on the move", Step::Move, data + "/mq.sqlite-journal", "", "another file's journal"},
+    };
+    {
+        RunningProgram first(club.folder);
+        ASSERT_TRUE(first.start());
+        makeFolder(bak + "/x");
+        const Verdict backedUp = backUp(first.site, {"data", "bak/x"});
+        ASSERT_FALSE(backedUp.refused()) << backedUp.message().toStdString();
+    }
+    for (const Standing standing : standings) {
+        for (const auto& [name, step, path, original, contents, before] : cases) {
+            SCOPED_TRACE(QString("%1 as a %2").arg(name, nameOf(standing)).toStdString());
+            makeFolder(QFileInfo(path).path());
+            if (original.isEmpty())
+                writeFile(outside, contents);
+            else
+                ASSERT_TRUE(QFile::rename(original, outside));
+            const QByteArray outsideBefore = readFile(outside);
+            ASSERT_TRUE(standIn(standing, path, outside));
+            if (before)
+                before();
+
+            QStringList told;
+            {
+                // The settings are read as the program's site is made.
+                std::optional<RunningProgram> started;
+                try {
+                    RunningProgram& program = started.emplace(club.folder);
+                    program.prompter.onOtherMessage = [&](const Message& message) {
+                        told << message.text;
+                        return Answer::No;
+                    };
+                    if (step == Step::Move) {
+                        program.start({.database = club.url});
+                    } else {
+                        program.start();
+                        if (step == Step::Backup)
+                            told << backUp(program.site, {"data", "bak/x"}).message();
+                        if (step == Step::Restore)
+                            told << restore(program.site, {"bak/x", "data"}).message();
+                    }
+                } catch (const Error& failure) {
+                    told << failure.message();
+                }
+            }
+            EXPECT_THAT(told.join('\n').toStdString(),
+                        testing::HasSubstr(("連結或特殊檔案 " + QDir::toNativeSeparators(path)).toStdString()));
+            EXPECT_THAT(told.join('\n').toStdString(), testing::Not(testing::HasSubstr("由備份還原")));
+            if (standing == Standing::Link && path == data + "/kd.sqlite")
+                EXPECT_THAT(told.join('\n').toStdString(), testing::HasSubstr("連結其他系統"));
+            EXPECT_EQ(readFile(outside), outsideBefore);
+
+            ASSERT_TRUE(QFile::remove(path));
+            QFile::remove(data + "/kesta-move");
+            QDir(dated).removeRecursively();
+            if (original.isEmpty())
+                ASSERT_TRUE(QFile::remove(outside));
+            else
+                ASSERT_TRUE(QFile::rename(outside, original));
+            club.expectTheFilesOpen();
+            EXPECT_EQ(club.savedUrl(), "");
+        }
     }
 }
 

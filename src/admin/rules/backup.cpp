@@ -591,6 +591,12 @@ Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, cons
     const Location location = site.location();
     if (!location.url.isEmpty() || !holdsContainerFiles(location.folder, containers()))
         return std::unique_ptr<FilesLeftBehind>();
+    // Before anything is asked or made on the server: the files would not move.
+    try {
+        requirePlainContainerFiles(location.folder, containers());
+    } catch (const Error& damage) {
+        return Refusal{"W " + damage.message()};
+    }
     site.closeDatabase();
     std::unique_ptr<FilesLeftBehind> left(new FilesLeftBehind(site, address));
     auto alone = aloneWithData(site, left->files_);

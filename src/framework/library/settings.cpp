@@ -107,7 +107,8 @@ bool Settings::fileExists() const
 void Settings::load()
 {
     Settings read(path_);
-    if (fileExists()) {
+    // Through a link, or a second name, the settings of another club would be read and written over.
+    if (plainEntry(path_) != Entry::None) {
         read.values_ = QJsonDocument::fromJson(readFile(path_)).object();
         if (!read.values_.value(nameInFile('1')).isString())
             throw Error("參數檔已損毀或格式不符: " + path_);
@@ -159,6 +160,7 @@ private:
 void Settings::save()
 {
     const SavingAlone alone(path_);
+    plainEntry(path_);
     Settings merged = *this;
     if (fileExists()) {
         merged.load();
@@ -175,6 +177,7 @@ void Settings::save()
 void Settings::replaceFile(const QByteArray& contents) const
 {
     const SavingAlone alone(path_);
+    plainEntry(path_);
     writeFile(path_, contents);
 }
 
@@ -183,6 +186,8 @@ void Settings::putInPlace(const QString& prepared) const
     const SavingAlone alone(path_);
     if (!QFile::exists(prepared))
         return;
+    plainEntry(prepared);
+    plainEntry(path_);
     if (std::rename(QFile::encodeName(prepared).constData(), QFile::encodeName(path_).constData()) != 0)
         throw fileError("無法更換檔案", path_, lastSystemFailure());
     syncFolder(QFileInfo(path_).path());

@@ -122,12 +122,53 @@ QString findFile(const QString& folder, const QString& name)
     return {};
 }
 
+#ifndef Q_OS_WIN
+namespace {
+
+void openFileToRead(QFile& file, const QString& path)
+{
+    // Opening a pipe waits for its writer, and reading it waits for its bytes: the kind is asked of the open file
+    // itself, which cannot change under the question, before anything waits.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw fileError("無法讀取檔案", path, errno == ENOENT ? QString("檔案不存在") : lastSystemFailure());
+    struct stat entry {};
+    if (const bool known = ::fstat(descriptor, &entry) == 0; !known || !S_ISREG(entry.st_mode)) {
+        const QString cause = known ? QString("不是一般檔案,未讀取") : lastSystemFailure();
+        ::close(descriptor);
+        throw fileError("無法讀取檔案", path, cause);
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw fileError("無法讀取檔案", path, file.errorString());
+    }
+}
+
+} // namespace
+#endif
+
+void openToRead(QFile& file, const QString& path)
+{
+#ifndef Q_OS_WIN
+    // What the program carries within itself is no file of the disk.
+    if (!path.startsWith(u':')) {
+        openFileToRead(file, path);
+        return;
+    }
+#endif
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError("無法讀取檔案", path, file.exists() ? file.errorString() : "檔案不存在");
+}
+
 QByteArray readFile(const QString& path)
 {
-    QFile file(path);
-    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!file.isOpen() || file.error() != QFile::NoError)
-        throw fileError("無法讀取檔案", path, file.exists() ? file.errorString() : "檔案不存在");
+    QFile file;
+    openToRead(file, path);
+    const QByteArray contents = file.readAll();
+    if (file.error() != QFile::NoError)
+        throw fileError("無法讀取檔案", path, file.errorString());
     return contents;
 }
 
@@ -233,9 +274,8 @@ void writeFile(const QString& path, const QByteArray& contents)
 
 void copyFile(const QString& source, const QString& target)
 {
-    QFile from(source);
-    if (!from.open(QIODevice::ReadOnly))
-        throw fileError("無法讀取檔案", source, from.exists() ? from.errorString() : "檔案不存在");
+    QFile from;
+    openToRead(from, source);
     replaceWith(target, [&](QSaveFile& file) {
         constexpr qint64 bytesAtOnce = 4 << 20;
         while (!from.atEnd()) {
@@ -282,12 +322,18 @@ Entry plainEntry(const QString& path)
             return Entry::None;
         throw fileError("無法讀取檔案", path, lastSystemFailure());
     }
+    // A second name may lie anywhere on the disk, in another club's folder too; only the name the file was made under
+    // is ours.
+    if (S_ISREG(entry.st_mode) && entry.st_nlink > 1)
+        throw fileError("資料中有連結或特殊檔案", path,
+                        QString("另有 %1 個名稱(硬連結),已視為損毀,未開啟、搬移、更換或刪除任何檔案,請系統管理員檢查")
+                            .arg(entry.st_nlink - 1));
     if (S_ISREG(entry.st_mode))
         return Entry::File;
     if (S_ISDIR(entry.st_mode))
         return Entry::Folder;
 #endif
-    throw fileError("資料中有連結或特殊檔案", path, "已視為損毀,未搬移、更換或刪除任何檔案,請系統管理員檢查");
+    throw fileError("資料中有連結或特殊檔案", path, "已視為損毀,未開啟、搬移、更換或刪除任何檔案,請系統管理員檢查");
 }
 
 } // namespace kesta

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
 class QFileDevice;
 
 namespace kesta {
@@ -23,6 +24,9 @@ QString findFile(const QString& folder, const QString& name);
 Error fileError(const QString& action, const QString& path, const QString& cause);
 
 // These throw an Error that names the file and the cause.
+/// Opens the file to be read, without waiting on it: a pipe, a device or anything else but a plain file, which a read
+/// may wait on for ever, is refused. Links are followed.
+void openToRead(QFile& file, const QString& path);
 QByteArray readFile(const QString& path);
 /// Replaces the file in one step, once every byte is on the disk: a failure leaves the old contents and no other file.
 void writeFile(const QString& path, const QByteArray& contents);
@@ -44,8 +48,9 @@ QString folderFailure(const QString& path);
 
 /// What a path names, its last step not followed where it is a link.
 enum class Entry { None, File, Folder };
-/// Of a path inside the folders whose files the program moves, replaces or deletes. A link there, or anything but a
-/// plain file or folder, is damage, for nothing is to be done through it: that throws an Error that names it.
+/// Of a path inside the folders whose files the program opens, moves, replaces or deletes. A link there, anything but a
+/// plain file or folder, or a file that has another name too (a hard link), is damage, for whatever is done through it
+/// happens to another file as well: that throws an Error that names it.
 Entry plainEntry(const QString& path);
 
 } // namespace kesta

@@ -566,7 +566,7 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
     if (alongside.valid())
         alongside.get();
     for (const QString& file : beside) {
-        if (QFile::exists(file))
+        if (plainEntry(file) == Entry::File)
             copyFile(file, QDir(incoming.folder()).filePath(QFileInfo(file).fileName()));
     }
     incoming.putInPlace();
@@ -655,7 +655,7 @@ QString notePath(const QString& folder)
 
 std::optional<MoveNote> MoveNote::of(const QString& folder)
 {
-    if (!QFile::exists(notePath(folder)))
+    if (plainEntry(notePath(folder)) == Entry::None)
         return std::nullopt;
     // Written whole with its last line's end, so a note without it was cut short, and its mark is not to be trusted.
     const QString text = QString::fromUtf8(readFile(notePath(folder)));
@@ -708,6 +708,13 @@ QStringList unreadableFilesIn(const QString& folder, const std::vector<const Con
     all.push_back(&main);
     QStringList unreadable;
     for (const Container* container : all) {
+        // A file that is not plain is no damage for a restore to mend: opening it is refused, and says why, until the
+        // administrator has seen to it.
+        try {
+            requirePlainContainerFiles(folder, {container});
+        } catch (const Error&) {
+            continue;
+        }
         try {
             containerExists(containerFilesIn(folder, {container}), *container);
         } catch (const Error&) {

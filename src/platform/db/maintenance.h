@@ -70,7 +70,8 @@ struct MoveNote {
     static QStringList leftovers(const QString& folder);
 };
 
-/// After a Database could not be opened: the files of the data folder that are too damaged for that.
+/// After a Database could not be opened: the files of the data folder that are too damaged for that. A link, a pipe or
+/// a second name is not among them, for no restore is to replace it.
 QStringList unreadableFilesIn(const QString& folder, const std::vector<const Container*>& containers);
 
 struct Rebuild {

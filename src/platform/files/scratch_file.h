@@ -21,12 +21,7 @@ public:
     QByteArray read() const { return readFile(path_); }
     void write(const QByteArray& contents) const { writeFile(path_, contents); }
     /// Without holding the file's bytes.
-    void copy(const QString& from) const
-    {
-        QFile file(from);
-        if (!file.copy(path_))
-            throw fileError("無法讀取檔案", from, file.exists() ? file.errorString() : "檔案不存在");
-    }
+    void copy(const QString& from) const { copyFile(from, path_); }
 
 private:
     QTemporaryDir folder_;

@@ -16,8 +16,13 @@ constexpr const char* compoundFileSignature = "\xD0\xCF\x11\xE0";
 QByteArray beginningOf(const QString& path)
 {
     constexpr qint64 signatureBytes = 4;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(signatureBytes) : QByteArray();
+    QFile file;
+    try {
+        openToRead(file, path);
+    } catch (const Error&) {
+        return {}; // the reader says why
+    }
+    return file.read(signatureBytes);
 }
 
 /// A workbook in parts is read as they unpack; one of an older kind is held whole.

@@ -12,15 +12,21 @@ namespace {
 /// Old programs end their files with this.
 constexpr char16_t endOfFileMark = 0x1A;
 
+/// Of the line of bytes or characters that ends at `end`, a carriage return before its line feed left out.
+template <class Text>
+qsizetype lineLength(const Text& text, qsizetype end)
+{
+    return end - qsizetype(end > 0 && text[end - 1] == u'\r');
+}
+
 /// A file's text, a run of whole lines at a time, each ended by a line feed: only a piece of the file is held. Text is
 /// UTF-16 when the file begins with its mark, else UTF-8 when the whole file is valid as that, else Big5.
 class TextPieces {
 public:
-    explicit TextPieces(const QString& path) : path_(path), file_(path)
+    explicit TextPieces(const QString& path) : path_(path)
     {
         requireBoundedSize(path);
-        if (!file_.open(QIODevice::ReadOnly))
-            throw fileError("無法讀取檔案", path, file_.exists() ? file_.errorString() : "檔案不存在");
+        openToRead(file_, path);
         const QByteArray mark = file_.peek(utf8Mark.size());
         if (mark.startsWith("\xFF\xFE") || mark.startsWith("\xFE\xFF")) {
             utf16_.emplace(QStringDecoder::Utf16);
@@ -51,6 +57,9 @@ public:
         QString piece = decoded(nextBytes());
         if (utf16_) {
             piece.prepend(std::exchange(carriedText_, {}));
+            // The line that this piece ends began in those before it; the others lie within it.
+            const qsizetype firstFeed = piece.indexOf(u'\n');
+            requireBoundedLine(lineLength(piece, firstFeed < 0 ? piece.size() : firstFeed));
             if (const qsizetype lastFeed = piece.lastIndexOf(u'\n'); !atEnd_) {
                 carriedText_ = piece.sliced(lastFeed + 1);
                 piece.truncate(lastFeed + 1);
@@ -103,11 +112,14 @@ private:
             const qsizetype lastFeed = utf16_ ? read.size() - 1 : read.lastIndexOf('\n');
             if (lastFeed < 0) {
                 piece += read;
-                requireBoundedLine(piece.size());
+                requireBoundedLine(lineLength(piece, piece.size()));
                 continue;
             }
             piece += QByteArrayView(read).first(lastFeed + 1);
             carried_ = read.sliced(lastFeed + 1);
+            // The line that this read ends began in those before it; the others lie within this one.
+            if (!utf16_)
+                requireBoundedLine(lineLength(piece, piece.indexOf('\n')));
             return piece;
         }
     }

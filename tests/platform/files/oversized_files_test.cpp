@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 namespace kesta {
 namespace {
 
@@ -134,6 +136,11 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
         {"a.txt", QByteArray(20 * megabyte, '\n'), 3, "第 6666667 行第 3 欄已超過 2000 萬個儲存格"},
         {"b.txt", QByteArray(12 * megabyte, 'x'), 3, nullptr},
         {"c.txt", "x\n" + QByteArray(20 * megabyte, 'x'), 3, "c.txt 第 2 行：超過 16 MB 仍未換行"},
+        // To the byte, wherever the line ends in the pieces read; its line end is not of it.
+        {"d.csv", QByteArray(16 * megabyte, 'x') + "\r\n", 0, nullptr},
+        {"e.csv", QByteArray(16 * megabyte + 1, 'x') + "\n", 0, "e.csv 第 1 行：超過 16 MB 仍未換行"},
+        {"d.txt", "x\n" + QByteArray(16 * megabyte, 'x') + "\nx\n", 3, nullptr},
+        {"e.txt", "x\n" + QByteArray(16 * megabyte + 1, 'x') + "\r\nx\n", 3, "e.txt 第 2 行：超過 16 MB 仍未換行"},
     };
     // As many cells as a sheet may hold, the blanks before each row's last counted, and millions of shared texts.
     constexpr int sharedTexts = 1'000'000;
@@ -209,6 +216,24 @@ TEST_F(OversizedFiles, AreRefusedOrReadWithinBoundedMemory)
     huge.close();
     EXPECT_THAT([&] { readAsImported(huge.fileName()); },
                 failsWith("huge.csv：檔案有 128.1 MB，超過 128 MB，檔案過大或已損壞"));
+}
+
+TEST_F(OversizedFiles, ThatArePipesAreRefusedUnread)
+{
+    // A pipe that nobody writes would keep a read waiting for ever.
+    for (const QString name : {"a.csv", "a.txt", "a.xlsx", "a.xls", "a.dbf"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder.filePath(name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const auto read = [&] {
+            if (name.endsWith(".dbf"))
+                readDbf(path);
+            else
+                readAsImported(path, name.endsWith(".txt") ? 3 : 0);
+        };
+        EXPECT_THAT(read, failsWith((QDir::toNativeSeparators(path) + "：不是一般檔案").toStdString()));
+        EXPECT_THAT([&] { readSheet(path); }, failsWith("不是一般檔案"));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kesta {
@@ -87,6 +88,10 @@ TEST(ScriptEngine, NamesTheFileAndLineOfAFailure)
         writeFile(path, toBig5("1;\n2;\n" + statement + "\n4;"));
         EXPECT_THAT([&] { scripts.runFile(path); }, failsWith("scr_meb.js 第 3 行：" + cause));
     }
+    // A pipe that nobody writes would keep the read waiting for ever.
+    const QString pipe = folder.filePath("scr_pipe.js");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_THAT([&] { scripts.runFile(pipe); }, failsWith("scr_pipe.js：不是一般檔案"));
     EXPECT_THROW(scripts.run("(function again() { again(); })()", "a"), Error);
     EXPECT_THROW(scripts.run("giveUp()", "a"), Cancelled);
     EXPECT_EQ(scripts.evaluate("try { fail() } catch (error) { error.message }"), "磁碟已滿");

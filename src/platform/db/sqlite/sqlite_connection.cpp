@@ -39,6 +39,32 @@ void noteWrittenRow(void* written, int operation, const char* schema, const char
     range = {std::min<RowId>(range.first, id), std::max<RowId>(range.last, id)};
 }
 
+/// A data file, or its journal, checked before SQLite opens it: through a link or a second name it would write another
+/// club's file, and on a pipe it would wait for ever. A container of the live data may be one that another program
+/// shares, which the linking settings name.
+void requirePlainDataFile(const QString& path, bool mayBeShared)
+{
+    try {
+        plainEntry(path);
+    } catch (const Error& damage) {
+        if (!mayBeShared || !QFileInfo(path).isSymLink())
+            throw;
+        throw Error(damage.message() +
+                    ";與進銷、會計或發票系統共用的資料庫,請在系統參數「連結其他系統」設定其路徑,不可以連結檔代替");
+    }
+    plainEntry(path + "-journal");
+}
+
+/// A file of another program's folder, which the linking settings name, may be reached by a link; only what is not a
+/// file at all is refused, for SQLite would wait on it for ever.
+void requireLinkedDataFile(const QString& path)
+{
+    for (const QString& each : {path, path + "-journal"}) {
+        if (const QFileInfo entry(each); entry.exists() && !entry.isFile())
+            throw fileError("無法開啟資料庫", each, "不是一般檔案");
+    }
+}
+
 QString uriOf(const QString& path, const char* mode)
 {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) + "?mode=" + mode;
@@ -55,6 +81,7 @@ public:
     {
         if (use_ == Use::Live) {
             makeFolder(location.folder);
+            plainEntry(lockPath(location.folder));
             locks_.emplace(lockPath(location.folder));
         }
     }
@@ -251,6 +278,14 @@ private:
         const bool live = use_ == Use::Live;
         if (IncomingFiles::areWaitingIn(folder))
             withFolderToOurselves([&] { IncomingFiles::finishMoving(folder); });
+        if (live)
+            requirePlainDataFile(mainPath(folder), false);
+        for (const Container* container : containers()) {
+            if (isLinked(container->name))
+                requireLinkedDataFile(pathOf(container->name));
+            else
+                requirePlainDataFile(pathOf(container->name), live);
+        }
         session_.emplace(live ? uriOf(mainPath(folder), "rwc") : ":memory:", live ? mainPath(folder) : folder);
         run({"SELECT 1 FROM main.sqlite_schema LIMIT 1"});
         session_->setPlace(folder);
