@@ -25,15 +25,30 @@ CommandLine commandLineOf(int argc, char** argv)
     return parseCommandLine(QCoreApplication::arguments());
 }
 
+/// A start from the desktop's menu then opens the same folder. The desk works on without it.
+void rememberGivenFolder(const CommandLine& line, Prompter& prompter)
+{
+    if (line.folderChoice != CommandLine::Folder::Given)
+        return;
+    try {
+        rememberFolder(line.folder);
+    } catch (const Error& failure) {
+        QTextStream(stderr) << programName << ": " << failure.message() << Qt::endl;
+        prompter.report(failure);
+    }
+}
+
 int runWindows(const CommandLine& line)
 {
     WindowPrompter prompter;
     const auto desktop = systemDesktop();
     try {
+        checkRememberedFolder(line);
         Site site(line.folder, prompter, *desktop);
         MainWindow window(site, allScreens());
         if (!startUp(window, line))
             return EXIT_SUCCESS;
+        rememberGivenFolder(line, prompter);
         if (line.endWhenPainted) {
             // A window system shows the window a moment after it is asked to.
             waitUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
