@@ -57,11 +57,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption endWhenPainted("end-when-painted", "End once the first screens are painted.");
     endWhenPainted.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption checkInstallation("check-installation", "Use the worker and each module, and end.");
+    checkInstallation.setFlags(QCommandLineOption::HiddenFromHelp);
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription("Members, fees, courses, tickets and the front desk of a club or school.");
-    parser.addOptions({folder, database, menu, help, version, platform, endWhenPainted});
+    parser.addOptions({folder, database, menu, help, version, platform, endWhenPainted, checkInstallation});
     if (!parser.parse(arguments))
         throw Error(parser.errorText());
     if (parser.isSet(help))
@@ -79,7 +81,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                      : lastFolder.isEmpty() ? Usual
                                                             : Remembered,
                      .menu = menuCalled(parser.value(menu)),
-                     .endWhenPainted = parser.isSet(endWhenPainted)};
+                     .endWhenPainted = parser.isSet(endWhenPainted),
+                     .checkInstallation = parser.isSet(checkInstallation)};
     if (parser.isSet(database))
         line.database = checkedUrl(parser.value(database).trimmed());
     return line;

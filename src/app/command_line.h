@@ -24,6 +24,8 @@ struct CommandLine {
     MenuChoice menu = MenuChoice::Main;
     /// The program ends as soon as its first screens are painted, as a start is timed.
     bool endWhenPainted = false;
+    /// The program uses its worker and modules once the start has opened the site, says so, and ends.
+    bool checkInstallation = false;
     /// The text of --help or --version: it is printed instead of starting.
     QString answer;
 };

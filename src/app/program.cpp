@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/installation_check.h"
 #include "app/main_window.h"
 #include "app/modules.h"
 #include "app/start_up.h"
@@ -34,7 +35,8 @@ void rememberGivenFolder(const CommandLine& line, Prompter& prompter)
         rememberFolder(line.folder);
     } catch (const Error& failure) {
         QTextStream(stderr) << programName << ": " << failure.message() << Qt::endl;
-        prompter.report(failure);
+        if (!line.checkInstallation)
+            prompter.report(failure);
     }
 }
 
@@ -47,8 +49,12 @@ int runWindows(const CommandLine& line)
         Site site(line.folder, prompter, *desktop);
         MainWindow window(site, allScreens());
         if (!startUp(window, line))
-            return EXIT_SUCCESS;
+            return line.checkInstallation ? EXIT_FAILURE : EXIT_SUCCESS;
         rememberGivenFolder(line, prompter);
+        if (line.checkInstallation) {
+            QTextStream(stdout) << checkInstallation(site).join(u'\n') << Qt::endl;
+            return EXIT_SUCCESS;
+        }
         if (line.endWhenPainted) {
             // A window system shows the window a moment after it is asked to.
             waitUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
@@ -61,7 +67,9 @@ int runWindows(const CommandLine& line)
         return EXIT_SUCCESS;
     } catch (const Error& failure) {
         QTextStream(stderr) << programName << ": " << failure.message() << Qt::endl;
-        prompter.report(failure);
+        // A check of the installation has nobody to read a message.
+        if (!line.checkInstallation)
+            prompter.report(failure);
         return EXIT_FAILURE;
     }
 }
