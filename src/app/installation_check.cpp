@@ -1,5 +1,6 @@
 #include "app/installation_check.h"
 
+#include "app/main_window.h"
 #include "framework/library/passwords.h"
 #include "framework/library/site.h"
 #include "framework/screens/script_library.h"
@@ -21,9 +22,13 @@ void expect(bool holds, const QString& failure)
 
 } // namespace
 
-QStringList checkInstallation(Site& site)
+QStringList checkInstallation(const MainWindow& window)
 {
+    Site& site = window.site();
     QStringList lines{"folder: " + site.folder().path()};
+    const auto* designer = window.findChild<QLabel*>("designer");
+    expect(designer, "桌面沒有開啟");
+    lines += "desktop: " + designer->text();
 
     ScriptEngine engine;
     defineLibrary(engine, site);

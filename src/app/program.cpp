@@ -52,7 +52,7 @@ int runWindows(const CommandLine& line)
             return line.checkInstallation ? EXIT_FAILURE : EXIT_SUCCESS;
         rememberGivenFolder(line, prompter);
         if (line.checkInstallation) {
-            QTextStream(stdout) << checkInstallation(site).join(u'\n') << Qt::endl;
+            QTextStream(stdout) << checkInstallation(window).join(u'\n') << Qt::endl;
             return EXIT_SUCCESS;
         }
         if (line.endWhenPainted) {
