@@ -21,10 +21,14 @@ MenuChoice menuCalled(const QString& name)
     throw Error("--menu takes main, member, launcher or funiomeb2, not '" + name + "'.");
 }
 
+/// A folder's name may end in a blank, so only the line's end is taken off.
 QString remembered()
 {
     QFile file(rememberedFolderFile());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    QString folder = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    if (folder.endsWith(u'\n'))
+        folder.chop(1);
+    return folder;
 }
 
 QString checkedUrl(const QString& url)

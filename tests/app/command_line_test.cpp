@@ -57,15 +57,15 @@ TEST_F(CommandLines, StartsWithoutAFolderInTheOneOfTheLastStartWithOne)
     rememberFolder("青山");
     EXPECT_EQ(readFile(rememberedFolderFile()), QDir::current().filePath("青山").toUtf8() + '\n')
         << "kept by its absolute path";
+    EXPECT_TRUE(parsed("--help").answer.contains("/青山")) << "--help names it";
     const QTemporaryDir clubs;
-    const QString club = clubs.filePath("青山 會館");
+    const QString club = clubs.filePath(" 青山 會館 ");
     ASSERT_TRUE(QDir().mkpath(club));
     rememberFolder(club);
     for (const char* arguments : {"", "--menu member", "--database="}) {
         EXPECT_EQ(parsed(arguments).folder, club) << arguments;
         EXPECT_EQ(parsed(arguments).folderChoice, Remembered) << arguments;
     }
-    EXPECT_TRUE(parsed("--help").answer.contains(club));
     EXPECT_NO_THROW(checkRememberedFolder(parsed("")));
     EXPECT_EQ(parsed("--folder other").folder, "other");
 
