@@ -52,13 +52,13 @@ endfunction()
 
 # kesta_library_module(<name> FOLDER <folder> FOR <library> LINKS <library>...)
 # A module of the program's own that hands <library> the functions of the libraries it links, loaded at their first
-# use, so that only the module links them. It is built with <library>, into the program's folder.
+# use, so that only the module links them. It is built with <library>, into the program's private folder.
 function(kesta_library_module name)
     cmake_parse_arguments(ARG "" "FOLDER;FOR" "LINKS" ${ARGN})
     kesta_sources(sources ${ARG_FOLDER})
     add_library(${name} MODULE ${sources})
     target_link_libraries(${name} PRIVATE core ${ARG_LINKS})
-    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KESTA_PRIVATE_OUTPUT})
     add_dependencies(${ARG_FOR} ${name})
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/installation_check.h"
 #include "app/main_window.h"
 #include "app/modules.h"
 #include "app/start_up.h"
@@ -25,15 +26,35 @@ CommandLine commandLineOf(int argc, char** argv)
     return parseCommandLine(QCoreApplication::arguments());
 }
 
+/// A start from the desktop's menu then opens the same folder. The desk works on without it.
+void rememberGivenFolder(const CommandLine& line, Prompter& prompter)
+{
+    if (line.folderChoice != CommandLine::Folder::Given)
+        return;
+    try {
+        rememberFolder(line.folder);
+    } catch (const Error& failure) {
+        QTextStream(stderr) << programName << ": " << failure.message() << Qt::endl;
+        if (!line.checkInstallation)
+            prompter.report(failure);
+    }
+}
+
 int runWindows(const CommandLine& line)
 {
     WindowPrompter prompter;
     const auto desktop = systemDesktop();
     try {
+        checkRememberedFolder(line);
         Site site(line.folder, prompter, *desktop);
         MainWindow window(site, allScreens());
         if (!startUp(window, line))
+            return line.checkInstallation ? EXIT_FAILURE : EXIT_SUCCESS;
+        rememberGivenFolder(line, prompter);
+        if (line.checkInstallation) {
+            QTextStream(stdout) << checkInstallation(window).join(u'\n') << Qt::endl;
             return EXIT_SUCCESS;
+        }
         if (line.endWhenPainted) {
             // A window system shows the window a moment after it is asked to.
             waitUntil([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); });
@@ -46,7 +67,9 @@ int runWindows(const CommandLine& line)
         return EXIT_SUCCESS;
     } catch (const Error& failure) {
         QTextStream(stderr) << programName << ": " << failure.message() << Qt::endl;
-        prompter.report(failure);
+        // A check of the installation has nobody to read a message.
+        if (!line.checkInstallation)
+            prompter.report(failure);
         return EXIT_FAILURE;
     }
 }

@@ -17,6 +17,8 @@ public:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("DISPLAY", display);
         environment.insert("LC_ALL", "C.UTF-8");
+        // The folder that the program remembers for the user's next start stays the user's own.
+        environment.insert("XDG_CONFIG_HOME", configuration_.path());
         for (const auto& [name, value] : settings)
             environment.insert(name, value);
         setProcessEnvironment(environment);
@@ -34,6 +36,9 @@ public:
         const bool ended = waitForFinished(patienceMs) || (state() == NotRunning && error() != FailedToStart);
         return ended && exitStatus() == NormalExit ? exitCode() : -1;
     }
+
+private:
+    QTemporaryDir configuration_;
 };
 
 /// An X server of its own, at the size of a small office display.

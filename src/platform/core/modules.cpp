@@ -4,16 +4,27 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace kesta {
 
+namespace {
+
+/// The folder of the running program, links resolved: a link to it elsewhere finds the same modules.
+QString ownFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).path();
+}
+
+} // namespace
+
 QStringList programFolders()
 {
-    QStringList folders{KESTA_MODULE_FOLDER};
-    if (QCoreApplication::instance())
-        folders.prepend(QCoreApplication::applicationDirPath());
-    return folders;
+    const QDir own(ownFolder());
+    return {QDir::cleanPath(own.filePath(KESTA_PRIVATE_FOLDER)), own.path()};
 }
 
 QFunctionPointer moduleEntry(const QString& module, const char* entry)

@@ -6,11 +6,13 @@
 
 namespace kesta {
 
-/// Where the program's own modules and helper programs are looked for: its own folder first, then the build's.
+/// Where the program's own modules and helper programs are looked for: its private folder among the libraries beside
+/// its own folder, as the build lays them out and a package installs them, and then its own folder. Both are found
+/// from where the program is, wherever it is installed.
 QStringList programFolders();
 
 /// The entry of one of the program's own modules, which hold what only some of the work needs, so that the program
-/// starts without their libraries. It is loaded from the program's folder, or from the build's, at the first call,
+/// starts without their libraries. It is loaded from the program's folders at the first call,
 /// and never unloaded: what it made may outlive any owner. Throws an Error that names the module when it is not there.
 QFunctionPointer moduleEntry(const QString& module, const char* entry);
 

@@ -29,7 +29,7 @@ struct DeviceModule {
 /// The function by which the module hands itself over.
 inline constexpr char deviceModuleEntry[] = "kestaDeviceModule";
 
-/// Loads the module from the program's own folder, or from the build's, at the first call, and keeps it. Throws an
+/// Loads the module from the program's folders (programFolders) at the first call, and keeps it. Throws an
 /// Error when it is not there.
 const DeviceModule& deviceModule();
 

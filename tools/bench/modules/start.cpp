@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -46,6 +47,9 @@ double startProcess(const BenchContext& context, bool floor)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // The folder that the program remembers for the user's next start stays the user's own.
+    static const QTemporaryDir configuration;
+    environment.insert("XDG_CONFIG_HOME", configuration.path());
     process.setProcessEnvironment(environment);
     const double ms = timed([&] {
         process.start(program, arguments);
