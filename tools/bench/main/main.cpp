@@ -56,8 +56,11 @@ int runPart(const Options& options, const QString& name, Part part)
     const int runs = options.runs > 0 ? options.runs : measured.runs;
     const int kinds = std::clamp(measured.kinds, 1, runs);
     std::vector<std::vector<double>> times(std::size_t(kinds), std::vector<double>{});
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
+        pastFirstRepetition = run > 0;
         times[std::size_t(run % kinds)].push_back(repetition(run));
+    }
+    pastFirstRepetition = false;
     if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
         throw Error("The screens did not answer as expected");
     double figure = 0;
@@ -70,9 +73,14 @@ int runPart(const Options& options, const QString& name, Part part)
     if (kinds > 1)
         std::fprintf(stderr, "%s, %s: each kind's median %s ms\n", qUtf8Printable(name),
                      qUtf8Printable(partNames[int(part)]), qUtf8Printable(medians.join(", ")));
-    std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition\n", qUtf8Printable(name),
+    // The first repetition prepares the statements and fills the caches; the others show what each takes from then on.
+    const QString pastFirst = runs > 1 ? QString(", %1 and %2 past the first")
+                                             .arg(double(countedPastFirst.statements) / (runs - 1), 0, 'f', 1)
+                                             .arg(double(countedPastFirst.roundTrips) / (runs - 1), 0, 'f', 1)
+                                       : QString();
+    std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition%s\n", qUtf8Printable(name),
                  qUtf8Printable(partNames[int(part)]), double(countedWhileTimed.statements) / runs,
-                 double(countedWhileTimed.roundTrips) / runs);
+                 double(countedWhileTimed.roundTrips) / runs, qUtf8Printable(pastFirst));
     std::printf("%.3f\t%ld\n", figure, peakMemoryKib() / 1024);
     return 0;
 }
