@@ -218,7 +218,8 @@ int main(int argc, char** argv)
                             "Runs the benchmark and every process that it starts on these cores alone, as 8-12 or "
                             "8,10,12; a server of the same machine belongs on them too, started so.",
                             "LIST"},
-                           {"part", "Runs only that part of one case here: ours, floor or growth.", "PART"}});
+                           {"part", "Runs only that part of one case here: ours, floor or growth.", "PART"},
+                           {"list", "Prints the cases' names, one a line, and does nothing else."}});
         parser.addPositionalArgument("CASE", "Only these cases.", "[CASE...]");
         parser.process(QCoreApplication::arguments());
         const Options options{parser.value("folder"),        parser.value("database"),
@@ -226,6 +227,11 @@ int main(int argc, char** argv)
                               parser.value("small").toInt(), parser.value("runs").toInt()};
         if (options.members < options.small || options.small < 1)
             parser.showHelp(2);
+        if (parser.isSet("list")) {
+            for (const BenchCase& each : benchCases())
+                std::printf("%s\n", qUtf8Printable(each.name));
+            return 0;
+        }
         if (parser.isSet("cores"))
             keepToCores(parser.value("cores"));
         QStringList names = parser.positionalArguments();
