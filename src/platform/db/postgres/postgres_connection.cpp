@@ -10,7 +10,8 @@ namespace kesta {
 namespace {
 
 constexpr int mostUnansweredInserts = 500;
-constexpr int rowsPerFetch = 1000;
+constexpr int firstRowsFetched = 1000;
+constexpr int mostRowsFetched = 16000;
 constexpr int rowsWorthAnalysing = 1000;
 constexpr qint64 fewestIdsAhead = 8;
 constexpr qint64 mostIdsAhead = 4096;
@@ -62,16 +63,20 @@ public:
             answers[statement].visitRows(visits[statement]);
     }
 
+    // Each fetch asks for twice the rows of the one before, up to a bound, so that a long answer comes in few round
+    // trips and what is held at once stays bounded.
     void stream(const Sql& sql, const Visit& visit) override
     {
         const QString cursor = QString("stream%1").arg(++cursorsOpened_);
         session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
-        for (int fetched = rowsPerFetch; fetched == rowsPerFetch;) {
-            const ServerAnswer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(rowsPerFetch).arg(cursor)});
+        for (int asked = firstRowsFetched;; asked = std::min(asked * 2, mostRowsFetched)) {
+            const ServerAnswer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(asked).arg(cursor)});
             answer.visitRows(visit);
-            fetched = answer.rowCount();
+            if (answer.rowCount() < asked)
+                break;
         }
-        session_->runOnce({"CLOSE " + cursor});
+        // The next statement that waits takes it along.
+        session_->sendOnce({"CLOSE " + cursor});
     }
 
     qint64 write(const Table& table, const Sql& sql) override { return runWrite(table, sql).changedRows(); }
