@@ -164,6 +164,16 @@ QString fromBig5(QByteArrayView bytes)
     return text;
 }
 
+bool narrowAscii(QStringView text, char* out)
+{
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80)
+            return false;
+        *out++ = char(character.unicode());
+    }
+    return true;
+}
+
 bool isUtf8(QByteArrayView bytes)
 {
     UErrorCode status = U_ZERO_ERROR;

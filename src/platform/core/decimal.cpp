@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kesta {
 namespace {
@@ -161,6 +162,9 @@ Decimal Decimal::fromUnits(Units units)
 Decimal Decimal::rounded(int decimals) const
 {
     const Wide step = stepOf(decimals);
+    // Most numbers have no more decimals than asked for already.
+    if (units_ % step == 0)
+        return *this;
     return fromUnits(roundedQuotient(units_, step) * step);
 }
 
@@ -188,6 +192,10 @@ double Decimal::toDouble() const
 
 QString Decimal::toString() const
 {
+    // Counts, line numbers and most amounts are whole, and are written without a look at a fraction.
+    if (const Wide whole = units_ / one; whole * one == units_ && whole >= std::numeric_limits<qint64>::min() &&
+                                         whole <= std::numeric_limits<qint64>::max())
+        return QString::number(qint64(whole));
     int decimals = places;
     for (qint64 fraction = qint64(units_ % one); decimals > 0 && fraction % 10 == 0; fraction /= 10)
         --decimals;

@@ -42,6 +42,9 @@ std::strong_ordering compareText(QStringView a, QStringView b);
 QByteArray toBig5(QStringView text);
 QString fromBig5(QByteArrayView bytes);
 bool isUtf8(QByteArrayView bytes);
+/// Writes a text of plain ASCII, as codes, numbers and dates are, into `out`, a byte a character, which is then its
+/// UTF-8 without a conversion; false, with `out` half written, where it holds another character.
+bool narrowAscii(QStringView text, char* out);
 /// What a file begins with to say that it is UTF-8.
 inline constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF", 3);
 /// UTF-8 (with or without its mark) when the bytes are valid as that, else Big5.

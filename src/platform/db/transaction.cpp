@@ -63,6 +63,7 @@ void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
         marks << QString("nullif(%1, '')").arg(dialect.placeholder(int(names.size())));
     }
     plan.text = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(dialect.nameOf(table), names.join(','), marks.join(','));
+    plan.engineText.clear();
 }
 
 const InsertPlan& planFor(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)

@@ -35,13 +35,18 @@ QString keyOf(const TicketRef& ticket, bool byType)
 QStringList numbersOf(const std::vector<TicketRef>& tickets)
 {
     QStringList numbers;
+    numbers.reserve(qsizetype(tickets.size()));
     QSet<QString> seen;
+    seen.reserve(qsizetype(tickets.size()));
     for (const TicketRef& ticket : tickets) {
         const QString number = ticket.number.trimmed();
-        if (number.isEmpty() || seen.contains(number))
+        if (number.isEmpty())
             continue;
+        // A number seen before leaves the set as it was.
+        const qsizetype before = seen.size();
         seen.insert(number);
-        numbers += number;
+        if (seen.size() != before)
+            numbers += number;
     }
     return numbers;
 }
@@ -351,25 +356,34 @@ Row& appendTicketLine(Document& document, const TicketDocumentKind& kind, const 
 
 QStringList repeatedTickets(const TicketDocumentKind& kind, const Rows& lines, bool byType, ListOrder order)
 {
-    QHash<QString, int> counts;
-    QStringList firstSeen;
-    QHash<QString, QString> numberOf;
+    // Each key once, in the order first seen, with its number and how often it came; by a single look a line.
+    struct Seen {
+        QString key, number;
+        int count = 0;
+    };
+    std::vector<Seen> seen;
+    seen.reserve(std::size_t(lines.size()));
+    QHash<QString, std::size_t> placeOf;
+    placeOf.reserve(lines.size());
     for (const Row& line : lines) {
-        const TicketRef ticket = lineTicket(kind, line);
+        TicketRef ticket = lineTicket(kind, line);
         if (ticket.number.isEmpty())
             continue;
-        const QString key = keyOf(ticket, byType);
-        if (counts[key]++ == 0) {
-            firstSeen += key;
-            numberOf[key] = ticket.number;
+        QString key = keyOf(ticket, byType);
+        // One past the place, so that a key not seen before finds 0.
+        std::size_t& place = placeOf[key];
+        if (place == 0) {
+            seen.push_back({std::move(key), std::move(ticket.number)});
+            place = seen.size();
         }
+        ++seen[place - 1].count;
     }
     if (order == ListOrder::Numbers)
-        std::ranges::stable_sort(firstSeen);
+        std::ranges::stable_sort(seen, {}, &Seen::key);
     QStringList repeated;
-    for (const QString& key : firstSeen) {
-        if (counts[key] > 1)
-            repeated += numberOf[key];
+    for (const Seen& one : seen) {
+        if (one.count > 1)
+            repeated += one.number;
     }
     return repeated;
 }

@@ -32,6 +32,10 @@ TEST(Decimal, WritesTexts)
 {
     EXPECT_EQ((1200.50_d).toString(), "1200.5");
     EXPECT_EQ((100_d).toString(), "100");
+    // Whole numbers on either side of the 64-bit range.
+    EXPECT_EQ((-9223372036854775807_d).toString(), "-9223372036854775807");
+    EXPECT_EQ((100000000000000000000_d).toString(), "100000000000000000000");
+    EXPECT_EQ((-100000000000000000000_d).toString(), "-100000000000000000000");
     EXPECT_EQ((-0.004_d).toString(2), "0.00");
     EXPECT_EQ((-999999.995_d).toGrouped(2), "-1,000,000.00");
     EXPECT_EQ((-123_d).toGrouped(0), "-123");

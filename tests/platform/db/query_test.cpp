@@ -395,20 +395,23 @@ TEST_P(Queries, AStepReadsTheRowBesideEachRecordAsItsOwnQueryWould)
 
 TEST_P(Queries, ForEachMayReadAsItGoes)
 {
-    constexpr int count = 2500;
-    Transaction tx(db);
-    for (int number = 1; number <= count; ++number)
-        tx.insert(rowOf(member, {{member.visits, number}}));
-    tx.commit();
+    // A server's last fetch comes back short of what it asked for, or, after fetches that came back full, empty.
+    int stored = 0;
+    for (const int count : {2500, 3000}) {
+        Transaction tx(db);
+        while (stored < count)
+            tx.insert(rowOf(member, {{member.visits, ++stored}}));
+        tx.commit();
 
-    int seen = 0;
-    db.forEach(from(member), [&](const Row& row) {
-        EXPECT_EQ(row[member.visits], ++seen);
-        if (seen == 2) {
-            EXPECT_EQ(db.rows(from(member)).size(), count);
-        }
-    });
-    EXPECT_EQ(seen, count);
+        int seen = 0;
+        db.forEach(from(member), [&](const Row& row) {
+            EXPECT_EQ(row[member.visits], ++seen);
+            if (seen == 2) {
+                EXPECT_EQ(db.rows(from(member)).size(), count);
+            }
+        });
+        EXPECT_EQ(seen, count);
+    }
 }
 
 } // namespace

@@ -46,12 +46,15 @@ extern Amounts amounts;
 /// The name that the searches by name look for, and which 269 members of the large site have.
 extern const QString searchedName;
 
-/// The statements and round trips of everything timed so far in this process, ours and the floors' alike.
-inline EngineCounts countedWhileTimed;
+/// The statements and round trips of everything timed so far in this process, ours and the floors' alike; and of what
+/// was timed past the first repetition, which alone prepares the statements and fills the caches.
+inline EngineCounts countedWhileTimed, countedPastFirst;
+/// Whether the repetition under way comes after the first; the bench sets it before each.
+inline bool pastFirstRepetition = false;
 
-/// Kept out of line, so that callgrind's `--toggle-collect='*timed<*'` counts only what is timed.
-template <class Work>
-[[gnu::noinline]] double timed(Work&& work)
+/// What a repetition times, on the clock and counted.
+template <bool pastFirst, class Work>
+[[gnu::always_inline]] inline double clocked(Work& work)
 {
     const EngineCounts before = engineCounts();
     QElapsedTimer timer;
@@ -61,7 +64,31 @@ template <class Work>
     const EngineCounts during = engineCounts() - before;
     countedWhileTimed.statements += during.statements;
     countedWhileTimed.roundTrips += during.roundTrips;
+    if constexpr (pastFirst) {
+        countedPastFirst.statements += during.statements;
+        countedPastFirst.roundTrips += during.roundTrips;
+    }
     return ms;
+}
+
+/// Kept out of line, so that callgrind's `--toggle-collect='*timedFirst<*'` counts what the first repetition times,
+/// and `--toggle-collect='*timedPastFirst<*'` what the others time.
+template <class Work>
+[[gnu::noinline]] double timedFirst(Work& work)
+{
+    return clocked<false>(work);
+}
+
+template <class Work>
+[[gnu::noinline]] double timedPastFirst(Work& work)
+{
+    return clocked<true>(work);
+}
+
+template <class Work>
+double timed(Work&& work)
+{
+    return pastFirstRepetition ? timedPastFirst(work) : timedFirst(work);
 }
 
 /// Paints what changed, in a case's window or a floor's: each widget whose content changed has asked to be painted

@@ -56,8 +56,11 @@ int runPart(const Options& options, const QString& name, Part part)
     const int runs = options.runs > 0 ? options.runs : measured.runs;
     const int kinds = std::clamp(measured.kinds, 1, runs);
     std::vector<std::vector<double>> times(std::size_t(kinds), std::vector<double>{});
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
+        pastFirstRepetition = run > 0;
         times[std::size_t(run % kinds)].push_back(repetition(run));
+    }
+    pastFirstRepetition = false;
     if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed())
         throw Error("The screens did not answer as expected");
     double figure = 0;
@@ -70,9 +73,14 @@ int runPart(const Options& options, const QString& name, Part part)
     if (kinds > 1)
         std::fprintf(stderr, "%s, %s: each kind's median %s ms\n", qUtf8Printable(name),
                      qUtf8Printable(partNames[int(part)]), qUtf8Printable(medians.join(", ")));
-    std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition\n", qUtf8Printable(name),
+    // The first repetition prepares the statements and fills the caches; the others show what each takes from then on.
+    const QString pastFirst = runs > 1 ? QString(", %1 and %2 past the first")
+                                             .arg(double(countedPastFirst.statements) / (runs - 1), 0, 'f', 1)
+                                             .arg(double(countedPastFirst.roundTrips) / (runs - 1), 0, 'f', 1)
+                                       : QString();
+    std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition%s\n", qUtf8Printable(name),
                  qUtf8Printable(partNames[int(part)]), double(countedWhileTimed.statements) / runs,
-                 double(countedWhileTimed.roundTrips) / runs);
+                 double(countedWhileTimed.roundTrips) / runs, qUtf8Printable(pastFirst));
     std::printf("%.3f\t%ld\n", figure, peakMemoryKib() / 1024);
     return 0;
 }
@@ -210,7 +218,8 @@ int main(int argc, char** argv)
                             "Runs the benchmark and every process that it starts on these cores alone, as 8-12 or "
                             "8,10,12; a server of the same machine belongs on them too, started so.",
                             "LIST"},
-                           {"part", "Runs only that part of one case here: ours, floor or growth.", "PART"}});
+                           {"part", "Runs only that part of one case here: ours, floor or growth.", "PART"},
+                           {"list", "Prints the cases' names, one a line, and does nothing else."}});
         parser.addPositionalArgument("CASE", "Only these cases.", "[CASE...]");
         parser.process(QCoreApplication::arguments());
         const Options options{parser.value("folder"),        parser.value("database"),
@@ -218,6 +227,11 @@ int main(int argc, char** argv)
                               parser.value("small").toInt(), parser.value("runs").toInt()};
         if (options.members < options.small || options.small < 1)
             parser.showHelp(2);
+        if (parser.isSet("list")) {
+            for (const BenchCase& each : benchCases())
+                std::printf("%s\n", qUtf8Printable(each.name));
+            return 0;
+        }
         if (parser.isSet("cores"))
             keepToCores(parser.value("cores"));
         QStringList names = parser.positionalArguments();

@@ -222,12 +222,11 @@ QList<bool> collectionButtons(bool editing)
 
 /// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
 /// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
-/// its hundred lines written and the tickets marked collected on their numbers' index; then the saved collection
-/// painted in a plain window of the screen's widgets, its lines in a table like the screen's grid, the window turned
-/// from editing to browsing as the screen is: the bar's commands and the buttons enabled or disabled and the boxes
-/// made read-only.
-/// What the lines hold of each ticket (its kind, price and member, its kind's name and unit) is read before the clock,
-/// as the case's screen has it from the run it made before its clock.
+/// its hundred lines written and the tickets marked collected in one statement on their numbers' index; then the saved
+/// collection painted in a plain window of the screen's widgets, its lines in a table like the screen's grid, the
+/// window turned from editing to browsing as the screen is: the bar's commands and the buttons enabled or disabled and
+/// the boxes made read-only. What the lines hold of each ticket (its kind, price and member, its kind's name and unit)
+/// is read before the clock, as the case's screen has it from the run it made before its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
@@ -269,7 +268,7 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                        numbers + QStringList{collection});
             bare.insert("INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)",
                         {{collection, today, QString::number(hundred), QString::number(hundred)}});
-            std::vector<QStringList> written, lines, marks;
+            std::vector<QStringList> written, lines;
             for (int line = 0; line < hundred; ++line) {
                 const QStringList& row = issued[numbers[line]];
                 const QString kind = row.value(1), price = row.value(2), member = row.value(3);
@@ -277,14 +276,14 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                                    QString::number(line + 1), collection, today});
                 lines.push_back(
                     collectionLine(line + 1, numbers[line], kind, row.value(4), row.value(5), price, member, decimals));
-                marks.push_back({today, collection, numbers[line]});
             }
             bare.insert("INSERT INTO mq.tbitem (line_no, tnum, ticketno, tradeqty, saleprice, ctmno, pkno, tbackno, "
                         "datadate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                         written);
-            bare.insert(
-                QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 = ?").arg(bare.sortKey("tnum")),
-                marks);
+            // The tickets take the same stamp, all in one statement, as the program stamps them.
+            bare.insert(QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 IN (%2)")
+                            .arg(bare.sortKey("tnum"), inNumbers),
+                        {QStringList{today, collection} + numbers});
             bare.run("COMMIT");
             // The question whether to go on is answered before it is painted, in the case as here. The saved
             // collection is browsed: the bar's commands turn, the boxes are read-only.

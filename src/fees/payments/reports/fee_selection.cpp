@@ -8,11 +8,25 @@
 
 namespace kesta {
 
+namespace {
+
+/// Whether the range takes in every row of the column's table: a server reads both ends in one round trip, a file the
+/// second only where the first leaves it in doubt.
+bool takesAll(const Reader& db, const Column& column, const Range& range)
+{
+    if (!db.answersOverTheWire())
+        return range.from <= db.lowest(column) && range.to >= db.highest(column);
+    const Query ordered = from(*column.table()).select({column}).orderBy({column});
+    const std::vector<Rows> ends = db.rowsTogether({ordered.limit(1), ordered.reversed().limit(1)});
+    const auto end = [&](const Rows& rows) { return rows.empty() ? column.emptyValue() : rows[0].value(column); };
+    return range.from <= end(ends[0]) && range.to >= end(ends[1]);
+}
+
+} // namespace
+
 Condition narrowedTo(const Reader& db, const Column& column, const Range& range)
 {
-    const bool takesAll =
-        column.table()->isIndexed(column) && range.from <= db.lowest(column) && range.to >= db.highest(column);
-    return takesAll ? Condition() : within(column, range);
+    return column.table()->isIndexed(column) && takesAll(db, column, range) ? Condition() : within(column, range);
 }
 
 Condition belongsTo(const Reader& db, const TextColumn& member, const PayerSelection& selection)

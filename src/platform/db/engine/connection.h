@@ -30,6 +30,9 @@ struct InsertPlan {
     /// The positions of the columns whose hidden keys follow.
     std::vector<int> keyed;
     QString text;
+    /// What the engine made of the text once, for the inserts that come with it: a server's insert with the row id
+    /// given, and the table's name there. Emptied whenever the text changes.
+    QString engineText, engineName;
 };
 
 enum class Access {

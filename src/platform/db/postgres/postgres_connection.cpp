@@ -10,7 +10,8 @@ namespace kesta {
 namespace {
 
 constexpr int mostUnansweredInserts = 500;
-constexpr int rowsPerFetch = 1000;
+constexpr int firstRowsFetched = 1000;
+constexpr int mostRowsFetched = 16000;
 constexpr int rowsWorthAnalysing = 1000;
 constexpr qint64 fewestIdsAhead = 8;
 constexpr qint64 mostIdsAhead = 4096;
@@ -62,16 +63,20 @@ public:
             answers[statement].visitRows(visits[statement]);
     }
 
+    // Each fetch asks for twice the rows of the one before, up to a bound, so that a long answer comes in few round
+    // trips and what is held at once stays bounded.
     void stream(const Sql& sql, const Visit& visit) override
     {
         const QString cursor = QString("stream%1").arg(++cursorsOpened_);
         session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
-        for (int fetched = rowsPerFetch; fetched == rowsPerFetch;) {
-            const ServerAnswer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(rowsPerFetch).arg(cursor)});
+        for (int asked = firstRowsFetched;; asked = std::min(asked * 2, mostRowsFetched)) {
+            const ServerAnswer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(asked).arg(cursor)});
             answer.visitRows(visit);
-            fetched = answer.rowCount();
+            if (answer.rowCount() < asked)
+                break;
         }
-        session_->runOnce({"CLOSE " + cursor});
+        // The next statement that waits takes it along.
+        session_->sendOnce({"CLOSE " + cursor});
     }
 
     qint64 write(const Table& table, const Sql& sql) override { return runWrite(table, sql).changedRows(); }
@@ -116,22 +121,30 @@ public:
     // that the server gives it, and takes the table's next ones in the same round trip.
     RowId insert(const Table& table, const Sql& sql) override
     {
-        const Sql returning{sql.text + " RETURNING " + dialect_.rowId(), sql.values};
+        const auto returning = [&] { return Sql{sql.text + " RETURNING " + dialect_.rowId(), sql.values}; };
         const auto idOf = [](const ServerAnswer& answer) {
             return answer.single(ColumnType::Integer).toNumber().toInt64();
         };
+        // The program's inserts share the text of the table's plan, beside which what is made of it once is kept.
+        InsertPlan& plan = insertPlanOf(table);
+        const bool planned = plan.text.constData() == sql.text.constData() && plan.text.size() == sql.text.size();
+        if (planned && plan.engineName.isEmpty())
+            plan.engineName = dialect_.nameOf(table);
+        const QString name = planned ? plan.engineName : dialect_.nameOf(table);
         if (table.hasUniqueIndex())
-            return noteNewest(table, idOf(runWrite(table, returning)));
+            return noteNewest(name, idOf(runWrite(table, returning())));
 
-        const QString name = dialect_.nameOf(table);
         IdsAhead& ahead = idsAhead_[name];
         if (const auto id = idInHand(name, ahead)) {
-            Sql given{withId(sql.text, int(sql.values.size()) + 1), sql.values};
+            const int idNumber = int(sql.values.size()) + 1;
+            if (planned && plan.engineText.isEmpty())
+                plan.engineText = withId(sql.text, idNumber);
+            Sql given{planned ? plan.engineText : withId(sql.text, idNumber), sql.values};
             given.values.emplace_back(*id);
             session_->send(given, {}, &table);
             if (session_->unanswered() >= mostUnansweredInserts)
                 session_->finish();
-            return noteNewest(table, *id);
+            return noteNewest(name, *id);
         }
 
         const qint64 more = ahead.unnumbered  ? 0
@@ -139,7 +152,7 @@ public:
                                               : std::clamp(ahead.used * 4, fewestIdsAhead, mostIdsAhead);
         RowId id = 0;
         session_->send(
-            returning, [&](const ServerAnswer& answer) { id = idOf(answer); }, &table);
+            returning(), [&](const ServerAnswer& answer) { id = idOf(answer); }, &table);
         if (more > 0)
             session_->send(nextIds(name, more), [&](const ServerAnswer& answer) {
                 ahead.ids.clear();
@@ -149,7 +162,7 @@ public:
             });
         session_->finish();
         ++ahead.used;
-        return noteNewest(table, id);
+        return noteNewest(name, id);
     }
 
     void changeStructure(const QStringList& statements) override
@@ -315,9 +328,10 @@ private:
         ++idsRound_;
     }
 
-    RowId noteNewest(const Table& table, RowId id)
+    /// By the stored table's name.
+    RowId noteNewest(const QString& table, RowId id)
     {
-        RowId& newest = newestIds_[dialect_.nameOf(table)];
+        RowId& newest = newestIds_[table];
         newest = std::max(newest, id);
         return id;
     }

@@ -79,10 +79,29 @@ QString PostgresDialect::exactSumOf(const QString& expression) const
 
 QString PostgresDialect::packed(const std::vector<Value>& values) const
 {
-    QStringList items;
-    for (const Value& value : values)
-        items << u'"' + serverText(value).replace(u'\\', "\\\\").replace(u'"', "\\\"") + u'"';
-    return u'{' + items.join(u',') + u'}';
+    // Each element quoted, with its backslashes and quotes escaped, into one text built in place.
+    constexpr qsizetype usualLength = 12;
+    QString array;
+    array.reserve(2 + qsizetype(values.size()) * usualLength);
+    array += u'{';
+    for (const Value& value : values) {
+        if (array.size() > 1)
+            array += u',';
+        array += u'"';
+        const QString text = serverText(value);
+        if (text.contains(u'\\') || text.contains(u'"')) {
+            for (const QChar character : text) {
+                if (character == u'\\' || character == u'"')
+                    array += u'\\';
+                array += character;
+            }
+        } else {
+            array += text;
+        }
+        array += u'"';
+    }
+    array += u'}';
+    return array;
 }
 
 QString PostgresDialect::isAmong(const QString& placeholder, const Column& column) const

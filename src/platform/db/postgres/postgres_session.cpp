@@ -2,6 +2,7 @@
 
 #include "platform/db/postgres/postgres_dialect.h"
 
+#include "platform/core/text.h"
 #include "platform/db/engine/engine_counts.h"
 
 #include <libpq-fe.h>
@@ -77,21 +78,41 @@ ServerError errorOf(const PGresult* result)
     return {failureText(causeOf(state), QString::fromUtf8(primary ? primary : PQresultErrorMessage(result))), state};
 }
 
-/// The bound values as libpq takes them.
+/// Appends the text in UTF-8, a plain ASCII text, as most values are, without a conversion of its own.
+void appendUtf8(QByteArray& bytes, const QString& text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    if (!narrowAscii(text, bytes.data() + start)) {
+        bytes.truncate(start);
+        bytes += text.toUtf8();
+    }
+}
+
+/// The bound values as libpq takes them: the server's texts, each ended by a zero, all in one buffer.
 class Parameters {
 public:
     explicit Parameters(const std::vector<Value>& values)
     {
-        texts_.reserve(values.size());
-        for (const Value& value : values)
-            pointers_.push_back(texts_.emplace_back(serverText(value).toUtf8()).constData());
+        constexpr qsizetype usualBytes = 16;
+        bytes_.reserve(qsizetype(values.size()) * usualBytes);
+        std::vector<qsizetype> starts;
+        starts.reserve(values.size());
+        for (const Value& value : values) {
+            starts.push_back(bytes_.size());
+            appendUtf8(bytes_, serverText(value));
+            bytes_.append('\0');
+        }
+        pointers_.reserve(values.size());
+        for (const qsizetype start : starts)
+            pointers_.push_back(bytes_.constData() + start);
     }
 
     int count() const { return int(pointers_.size()); }
     const char* const* data() const { return pointers_.data(); }
 
 private:
-    std::vector<QByteArray> texts_;
+    QByteArray bytes_;
     std::vector<const char*> pointers_;
 };
 

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <set>
+#include <unordered_set>
 
 #include <sqlite3.h>
 
@@ -294,6 +295,7 @@ private:
                 attach(container->name, live ? "rw" : "ro");
         }
         copiesKeptOn_.clear();
+        keptOnDeclared_.clear();
         keptInTransaction_.clear();
     }
 
@@ -354,6 +356,7 @@ private:
         // What the transaction made of the triggers goes with it, whether SQLite rolls back here or did on its own.
         for (const QString& table : keptInTransaction_)
             copiesKeptOn_.erase(table);
+        keptOnDeclared_.clear();
         keptInTransaction_.clear();
         for (const QString& statement : statements)
             session_->tryRun({statement});
@@ -419,9 +422,13 @@ private:
     /// tables and, where it is looked up itself, the copies of it that the other tables keep.
     void keepCopiesOn(const Table& written)
     {
-        const QString key = written.container() + u'.' + written.name();
-        if (use_ != Use::Live || copiesKeptOn_.contains(key))
+        if (use_ != Use::Live || keptOnDeclared_.contains(&written))
             return;
+        const QString key = written.container() + u'.' + written.name();
+        if (copiesKeptOn_.contains(key)) {
+            keptOnDeclared_.insert(&written);
+            return;
+        }
         const auto isWritten = [&](const Table& table) {
             return &table == &written || (table.container() == written.container() && table.name() == written.name());
         };
@@ -445,6 +452,7 @@ private:
                 runOnce({statement});
         }
         copiesKeptOn_.insert(key);
+        keptOnDeclared_.insert(&written);
         if (inTransaction())
             keptInTransaction_.push_back(key);
     }
@@ -487,6 +495,8 @@ private:
     std::map<std::pair<const Table*, QString>, bool> storedColumns_;
     /// The tables, by container and name, on which this connection has made the triggers that keep the copies.
     std::set<QString> copiesKeptOn_;
+    /// The same by the declarations written through, which an insert finds without spelling the table's name.
+    std::unordered_set<const Table*> keptOnDeclared_;
     /// Those of them made inside the transaction under way, which a rollback takes away again.
     QStringList keptInTransaction_;
 };

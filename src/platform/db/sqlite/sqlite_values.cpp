@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cmath>
 
 namespace kesta {
@@ -50,6 +51,11 @@ int bindText(sqlite3_stmt* statement, int number, const QString& text)
 {
     if (text.isEmpty())
         return sqlite3_bind_text(statement, number, "", 0, SQLITE_STATIC);
+    // Codes, numbers and dates are short and plain ASCII: narrowed on the stack, since SQLite copies them anyway.
+    constexpr qsizetype shortText = 64;
+    if (std::array<char, shortText> narrowed; text.size() <= shortText && narrowAscii(text, narrowed.data()))
+        return sqlite3_bind_text64(statement, number, narrowed.data(), quint64(text.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
     const QByteArray bytes = text.toUtf8();
     return sqlite3_bind_text64(statement, number, bytes.constData(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
