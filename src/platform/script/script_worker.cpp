@@ -1,7 +1,9 @@
 #include "platform/script/script_worker.h"
 
-#include "platform/core/error.h"
 #include "platform/core/modules.h"
+#include "platform/core/sanitizers.h"
+#include "platform/script/script_limits.h"
+#include "platform/script/script_messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,13 +21,17 @@ constexpr const char* workerName = "kesta-script-worker";
 
 QString workerPath()
 {
+    bool unusable = false;
     for (const QString& folder : programFolders()) {
         for (const QString& name : {QString(workerName), QString(workerName) + ".exe"}) {
-            if (const QFileInfo file(QDir(folder).filePath(name)); file.isFile() && file.isExecutable())
+            const QFileInfo file(QDir(folder).filePath(name));
+            if (file.isFile() && file.isExecutable())
                 return file.filePath();
+            unusable = unusable || file.exists();
         }
     }
-    throw Error(QString("找不到執行調整程式的程式 %1").arg(workerName));
+    throw WorkerUnavailable(unusable ? QString("程式安裝不完整：執行調整程式的程式 %1 不是可執行的檔案").arg(workerName)
+                                     : QString("程式安裝不完整：找不到執行調整程式的程式 %1").arg(workerName));
 }
 
 } // namespace
@@ -47,7 +53,7 @@ ScriptWorker::~ScriptWorker()
     }
 }
 
-quint64 ScriptWorker::running()
+quint64 ScriptWorker::ensureStarted()
 {
     if (current())
         return start_;
@@ -61,12 +67,13 @@ quint64 ScriptWorker::running()
                        environment.value("ASAN_OPTIONS") +
                            QString(":allocator_may_return_null=1:soft_rss_limit_mb=%1:quarantine_size_mb=0:"
                                    "thread_local_quarantine_size_kb=0:handle_segv=0:handle_abort=0")
-                               .arg(wire::scriptWorkerMegabytes));
+                               .arg(script::workerMegabytes));
     process->setProcessEnvironment(environment);
 #endif
     process->start(workerPath(), {});
     if (!process->waitForStarted(-1))
-        throw Error("無法啟動執行調整程式的程式：" + process->errorString());
+        throw WorkerUnavailable(
+            QString("程式安裝不完整：執行調整程式的程式 %1 無法啟動：%2").arg(workerName, process->errorString()));
     process_ = std::move(process);
     received_.clear();
     lastOwnTime_ = {};
@@ -102,32 +109,44 @@ wire::Reader ScriptWorker::receive(Allowance& allowance)
             continue;
         }
         if (!current())
-            ended(allowance, false);
+            ended(allowance, End::Itself);
         if (allowance.left <= 0ns) {
             process_->kill();
-            ended(allowance, true);
+            ended(allowance, End::PastItsTime);
+        }
+        if (allowance.waited >= script::longestWait(allowance.limit)) {
+            process_->kill();
+            ended(allowance, End::NotAnswering);
         }
         const std::chrono::nanoseconds before = ownTime();
-        process_->waitForReadyRead(int(std::clamp<std::chrono::milliseconds::rep>(
-            std::chrono::ceil<std::chrono::milliseconds>(allowance.left).count(), 1, 100)));
+        const auto began = std::chrono::steady_clock::now();
+        const auto timeout = std::min(
+            {std::chrono::ceil<std::chrono::milliseconds>(allowance.left),
+             std::chrono::ceil<std::chrono::milliseconds>(script::longestWait(allowance.limit) - allowance.waited),
+             std::chrono::milliseconds(100)});
+        process_->waitForReadyRead(int(std::max<std::chrono::milliseconds::rep>(timeout.count(), 1)));
         allowance.left -= ownTime() - before;
+        allowance.waited += std::chrono::steady_clock::now() - began;
         received_ += process_->readAllStandardOutput();
     }
 }
 
-void ScriptWorker::ended(const Allowance& allowance, bool pastItsTime)
+void ScriptWorker::ended(const Allowance& allowance, End end)
 {
     process_->waitForFinished(-1);
-    const bool outOfMemory =
-        !pastItsTime && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == wire::outOfMemoryExit;
+    const bool outOfMemory = end == End::Itself && process_->exitStatus() == QProcess::NormalExit &&
+                             process_->exitCode() == script::outOfMemoryExit;
     process_.reset();
     received_.clear();
-    if (pastItsTime)
-        throw Error(wire::pastItsTime(allowance.program, allowance.limit));
-    if (outOfMemory)
-        throw Error(
-            QString("%1：使用記憶體超過 %2 MB，已停止").arg(allowance.program).arg(wire::scriptWorkerMegabytes));
-    throw Error(QString("%1：程式意外中止，已停止").arg(allowance.program));
+    switch (end) {
+    case End::PastItsTime:
+        throw Error(script::pastItsTime(allowance.program, allowance.limit));
+    case End::NotAnswering:
+        throw Error(script::notAnswering(allowance.program, script::longestWait(allowance.limit)));
+    case End::Itself:
+        break;
+    }
+    throw Error(outOfMemory ? script::outOfMemory(allowance.program) : script::crashed(allowance.program));
 }
 
 std::chrono::nanoseconds ScriptWorker::ownTime() const

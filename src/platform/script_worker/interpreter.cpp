@@ -2,9 +2,15 @@
 
 #include "platform/core/error.h"
 #include "platform/script/loop_marks.h"
-#include "platform/script/script_wire.h"
+#include "platform/script/script_limits.h"
+#include "platform/script/script_messages.h"
 
 #include <QScopeGuard>
+
+#ifdef Q_OS_UNIX
+#include <pthread.h>
+#include <time.h>
+#endif
 
 namespace kesta {
 namespace {
@@ -74,6 +80,7 @@ Interpreter::Interpreter()
 QJSValue Interpreter::run(const QString& program, const QString& name)
 {
     cancelled_ = false;
+    nested_.reset();
     const bool outermost = runs_++ == 0;
     outermost ? stopwatch_.start(limit_) : stopwatch_.resume();
     const auto ended = qScopeGuard([&] {
@@ -91,15 +98,22 @@ QJSValue Interpreter::run(const QString& program, const QString& name)
         result = engine_.evaluate(program, name, 1, &frames);
     if (stopwatch_.fired()) {
         const int loopLine = bridge_.property("line").toInt();
-        throw Error(
-            wire::pastItsTime(wire::placeOf(name, loopLine > 0 ? loopLine : failedLine(result, frames)), limit_));
+        const QString message =
+            script::pastItsTime(script::placeOf(name, loopLine > 0 ? loopLine : failedLine(result, frames)), limit_);
+        throw script::ProgramFailure(message, 1, message);
     }
     if (frames.isEmpty() && result.errorType() != QJSValue::SyntaxError)
         return result;
     if (cancelled_)
         throw Cancelled();
-    const QJSValue cause = result.errorType() == QJSValue::GenericError ? result.property("message") : result;
-    throw Error(wire::placeOf(name, failedLine(result, frames)) + "：" + cause.toString());
+    const QString place = script::placeOf(name, failedLine(result, frames));
+    const QString cause =
+        (result.errorType() == QJSValue::GenericError ? result.property("message") : result).toString();
+    // What a program that it ran said is said once, whatever it went through on the way.
+    if (nested_ && nested_->message() == cause)
+        throw script::nestedFailure(place, *nested_);
+    const QString message = place + "：" + cause;
+    throw script::ProgramFailure(message, 1, message);
 }
 
 void Interpreter::setGlobal(const QString& name, Native read, Native write)
@@ -109,24 +123,51 @@ void Interpreter::setGlobal(const QString& name, Native read, Native write)
 
 QJSValue Interpreter::function(Native native)
 {
-    natives_.push_back(std::move(native));
+    return make(std::move(native), false);
+}
+
+QJSValue Interpreter::counted(Native native)
+{
+    return make(std::move(native), true);
+}
+
+QJSValue Interpreter::make(Native native, bool counted)
+{
+    natives_.push_back({std::move(native), counted});
     return bridge_.property("makeFunction").call({int(natives_.size() - 1)});
 }
 
 void Interpreter::serveCall()
 {
-    stopwatch_.pause();
-    const auto resumed = qScopeGuard([this] { stopwatch_.resume(); });
     QJSValue call = bridge_.property("call");
+    const Call& called = natives_.at(call.property("index").toUInt());
+    // A counted call is charged by the clock, as the thread's own time does not pass while it waits on the desk.
+    const auto began = std::chrono::steady_clock::now();
+    stopwatch_.pause();
+    const auto resumed = qScopeGuard([&] {
+        if (called.counted)
+            stopwatch_.charge(std::chrono::steady_clock::now() - began);
+        stopwatch_.resume();
+    });
     try {
-        call.setProperty("result", natives_.at(call.property("index").toUInt())(call.property("given")));
+        call.setProperty("result", called.native(call.property("given")));
     } catch (const std::bad_alloc&) {
-        std::_Exit(wire::outOfMemoryExit);
+        std::_Exit(script::outOfMemoryExit);
     } catch (const std::exception& failure) {
         // An exception must not unwind through the engine's own frames.
         cancelled_ = dynamic_cast<const Cancelled*>(&failure) != nullptr;
+        if (const auto* program = dynamic_cast<const script::ProgramFailure*>(&failure))
+            nested_ = *program;
         call.setProperty("failure", QString::fromUtf8(failure.what()));
     }
+}
+
+Stopwatch::Stopwatch(QJSEngine& engine) : engine_(engine)
+{
+#ifdef Q_OS_UNIX
+    if (clockid_t clock{}; pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        clock_ = int(clock);
+#endif
 }
 
 Stopwatch::~Stopwatch()
@@ -140,14 +181,23 @@ Stopwatch::~Stopwatch()
         watcher_.join();
 }
 
-void Stopwatch::start(Clock::duration limit)
+Stopwatch::Duration Stopwatch::threadTime() const
+{
+#ifdef Q_OS_UNIX
+    if (timespec time{}; clock_ && clock_gettime(clockid_t(*clock_), &time) == 0)
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+#endif
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void Stopwatch::start(Duration limit)
 {
     {
         const std::scoped_lock lock(mutex_);
         left_ = limit;
         fired_ = false;
         running_ = true;
-        since_ = Clock::now();
+        since_ = threadTime();
         if (!watcher_.joinable())
             watcher_ = std::thread([this] { watch(); });
     }
@@ -161,7 +211,7 @@ void Stopwatch::resume()
         if (running_ || fired_)
             return;
         running_ = true;
-        since_ = Clock::now();
+        since_ = threadTime();
     }
     changed_.notify_one();
 }
@@ -170,8 +220,17 @@ void Stopwatch::pause()
 {
     const std::scoped_lock lock(mutex_);
     if (running_)
-        left_ -= Clock::now() - since_;
+        left_ -= threadTime() - since_;
     running_ = false;
+}
+
+void Stopwatch::charge(Duration time)
+{
+    {
+        const std::scoped_lock lock(mutex_);
+        left_ -= time;
+    }
+    changed_.notify_one();
 }
 
 bool Stopwatch::fired() const
@@ -186,8 +245,9 @@ void Stopwatch::watch()
     while (!ending_) {
         if (!running_) {
             changed_.wait(lock);
-        } else if (Clock::now() < since_ + left_) {
-            changed_.wait_until(lock, since_ + left_);
+        } else if (const Duration used = threadTime() - since_; used < left_) {
+            // The thread has at most the clock's time of the processor, so it cannot run out before this.
+            changed_.wait_for(lock, left_ - used);
         } else {
             // The engine checks this between the program's steps, and may be told from any thread.
             engine_.setInterrupted(true);

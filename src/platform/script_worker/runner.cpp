@@ -1,9 +1,11 @@
 #include "platform/script_worker/runner.h"
 
 #include "platform/core/error.h"
+#include "platform/script/script_limits.h"
 #include "platform/script_worker/interpreter.h"
 
 #include <cstdlib>
+#include <set>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -37,16 +39,21 @@ public:
     {
         access_ = interpreter_->engine().newObject();
         access_.setProperty("method", interpreter_->engine().newObject());
-        const auto offer = [this](const char* name, Kind kind, auto give) {
-            access_.setProperty(name, interpreter_->function([this, kind, give](const QJSValue& given) {
+        // What a program does with the objects' properties is its own time; what their methods do is not.
+        const auto offer = [this](const char* name, Kind kind, bool counted, auto give) {
+            const auto ask = [this, kind, give](const QJSValue& given) {
                 return give(worker_.ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
                                                     given.property(2).toVariant())));
-            }));
+            };
+            access_.setProperty(name, counted ? interpreter_->counted(ask) : interpreter_->function(ask));
         };
-        offer("find", Kind::FindChild, [this](wire::Reader answer) { return member(answer.next<Member>()); });
-        offer("read", Kind::ReadMember, [this](wire::Reader answer) { return member(answer.next<Member>()); });
-        offer("write", Kind::WriteMember, [](const wire::Reader&) { return QJSValue(); });
-        offer("call", Kind::CallMethod, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("find", Kind::FindChild, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("read", Kind::ReadMember, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("call", Kind::CallMethod, false, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        access_.setProperty("write", interpreter_->counted([this](const QJSValue& given) {
+            writeMember(given.property(0).toUInt(), given.property(1).toString(), given.property(2).toVariant());
+            return QJSValue();
+        }));
     }
 
     /// Until its run ends, when the desk closes it in one.
@@ -105,6 +112,37 @@ private:
         return QJSValue();
     }
 
+    /// The first write of each property of an object waits to hear that it took, so that one that cannot be set fails
+    /// at its line; the next are not waited on.
+    void writeMember(quint32 handle, const QString& name, const QVariant& value)
+    {
+        if (const qsizetype length = textLength(value); length > script::longestPropertyText)
+            throw Error(QString("%1 的文字有 %2 個字元，超過 %3 個，未設定")
+                            .arg(name)
+                            .arg(length)
+                            .arg(script::longestPropertyText));
+        if (written_.contains({handle, name})) {
+            worker_.tell(wire::frame(Kind::SetMember, id_, handle, name, value));
+            return;
+        }
+        worker_.ask(wire::frame(Kind::WriteMember, id_, handle, name, value));
+        written_.emplace(handle, name);
+    }
+
+    static qsizetype textLength(const QVariant& value)
+    {
+        qsizetype length = 0;
+        if (value.typeId() == QMetaType::QString)
+            length = value.toString().size();
+        else if (value.typeId() == QMetaType::QVariantList)
+            for (const QVariant& item : value.toList())
+                length += textLength(item);
+        else if (value.typeId() == QMetaType::QVariantMap)
+            for (const auto& [key, item] : value.toMap().asKeyValueRange())
+                length += key.size() + textLength(item);
+        return length;
+    }
+
     void exposeRows(wire::Reader& given)
     {
         const auto name = given.next<QString>();
@@ -152,6 +190,8 @@ private:
     const quint32 id_;
     std::unique_ptr<Interpreter> interpreter_;
     QJSValue access_;
+    /// The properties of objects, by handle, that have taken a write.
+    std::set<std::pair<quint32, QString>> written_;
 };
 
 namespace {
@@ -203,6 +243,11 @@ bool Worker::inputWaiting()
 #endif
 }
 
+void Worker::tell(const QByteArray& frame)
+{
+    write(frame);
+}
+
 wire::Reader Worker::ask(const QByteArray& frame)
 {
     write(frame);
@@ -210,12 +255,8 @@ wire::Reader Worker::ask(const QByteArray& frame)
         wire::Reader answer = nextFrame();
         if (answer.kind() == Kind::Done)
             return answer;
-        if (answer.kind() == Kind::Failed) {
-            const auto message = answer.next<QString>();
-            if (answer.next<bool>())
-                throw Cancelled();
-            throw Error(message);
-        }
+        if (answer.kind() == Kind::Failed)
+            wire::throwFailure(answer);
         serveOne(answer);
     }
 }
@@ -257,14 +298,16 @@ void Worker::serveOne(wire::Reader& asked)
             checkSyntax(program, name);
             write(wire::frame(Kind::Done));
         } catch (const std::bad_alloc&) {
-            std::_Exit(wire::outOfMemoryExit);
+            std::_Exit(script::outOfMemoryExit);
         } catch (const std::exception& failure) {
-            write(wire::frame(Kind::Failed, QString::fromUtf8(failure.what()), false));
+            write(wire::failureFrame(failure));
         }
         return;
     }
     const auto id = asked.next<quint32>();
     if (kind == Kind::Open) {
+        // However soon the desk opens the next engine, the closed ones' memory is given back before.
+        closed_.clear();
         runners_[id] =
             std::make_unique<Runner>(*this, id, spare_ ? std::move(spare_) : std::make_unique<Interpreter>());
         return;
@@ -272,7 +315,7 @@ void Worker::serveOne(wire::Reader& asked)
     const auto found = runners_.find(id);
     if (found == runners_.end()) {
         if (kind == Kind::Run)
-            write(wire::frame(Kind::Failed, QString("調整程式的直譯器已不存在"), false));
+            write(wire::failureFrame(Error("調整程式的直譯器已不存在")));
         return;
     }
     Runner& runner = *found->second;
@@ -290,11 +333,10 @@ void Worker::serveOne(wire::Reader& asked)
             write(wire::frame(Kind::Done, result));
         } catch (const std::bad_alloc&) {
             // The engine is not whole after an allocation that failed inside it.
-            std::_Exit(wire::outOfMemoryExit);
+            std::_Exit(script::outOfMemoryExit);
         } catch (const std::exception& failure) {
             --runner.runs;
-            write(wire::frame(Kind::Failed, QString::fromUtf8(failure.what()),
-                              dynamic_cast<const Cancelled*>(&failure) != nullptr));
+            write(wire::failureFrame(failure));
         }
     }
     if (runner.closed && runner.runs == 0) {

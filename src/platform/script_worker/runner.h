@@ -25,6 +25,8 @@ public:
     /// Asks the desk, serving what it asks meanwhile, and gives what it answers. Throws an Error when it fails there,
     /// or Cancelled.
     wire::Reader ask(const QByteArray& frame);
+    /// Sends what asks for no answer.
+    void tell(const QByteArray& frame);
 
 private:
     wire::Reader nextFrame();

@@ -166,13 +166,14 @@ TEST_P(InvoiceRunTest, SpendsNothingOnWhatCannotBePrintedAndMarksOnlyWhatWas)
         const char* message;
     } endless[] = {
         {"function udfchkrecno(n) { try { udfchkrecno(n) } catch (e) { udfchkrecno(n) } }", 1,
-         "udfchkrecno.js：執行超過 1 秒，已停止"},
-        {"function udfchkrecno(n) { return n.repeat(2 ** 26) }", 3600, "udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
+         "prg/udfchkrecno.js：執行超過 1 秒，已停止"},
+        {"function udfchkrecno(n) { return n.repeat(2 ** 26) }", 3600,
+         "prg/udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
     };
     for (const auto& [program, seconds, message] : endless) {
         site.settings().set(setting::siteProgramSeconds, seconds);
         writeFile(site.folder().programs() + "/udfchkrecno.js", program);
-        EXPECT_THAT([&] { run(); }, testing::ThrowsMessage<Error>(testing::HasSubstr(message)));
+        EXPECT_THAT([&] { run(); }, testing::ThrowsMessage<Error>(testing::StrEq(message)));
         EXPECT_EQ(all(recpseq.nowcount3), "");
     }
 

@@ -127,8 +127,9 @@ QString udfchkrecno(const Site& site, const QString& invoiceNumber)
     ScriptEngine engine;
     engine.setTimeLimit(siteProgramTimeLimit(site.settings()));
     engine.expose("cRecpno", Value(invoiceNumber));
-    engine.runFile(path);
-    return engine.evaluate("udfchkrecno(cRecpno)", fileName).toString();
+    const QString program = site.folder().stored(path);
+    engine.runFile(path, program);
+    return engine.evaluate("udfchkrecno(cRecpno)", program).toString();
 }
 
 } // namespace kesta
