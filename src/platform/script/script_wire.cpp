@@ -92,7 +92,7 @@ void throwFailure(Reader& failed)
     throw Error(message);
 }
 
-std::optional<qsizetype> frameLength(const QByteArray& bytes)
+std::optional<qsizetype> frameLength(QByteArrayView bytes)
 {
     if (bytes.size() < qsizetype(sizeof(quint32)))
         return std::nullopt;

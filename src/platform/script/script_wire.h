@@ -103,6 +103,6 @@ QByteArray failureFrame(const std::exception& failure);
 [[noreturn]] void throwFailure(Reader& failed);
 
 /// The length of the frame that the bytes begin with, once its length has come.
-std::optional<qsizetype> frameLength(const QByteArray& bytes);
+std::optional<qsizetype> frameLength(QByteArrayView bytes);
 
 } // namespace kesta::wire

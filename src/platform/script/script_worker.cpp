@@ -76,6 +76,7 @@ quint64 ScriptWorker::ensureStarted()
             QString("程式安裝不完整：執行調整程式的程式 %1 無法啟動：%2").arg(workerName, process->errorString()));
     process_ = std::move(process);
     received_.clear();
+    taken_ = 0;
     lastOwnTime_ = {};
     cpuClock_.reset();
 #ifdef Q_OS_LINUX
@@ -95,17 +96,24 @@ void ScriptWorker::send(const QByteArray& frame)
 wire::Reader ScriptWorker::receive(Allowance& allowance)
 {
     for (;;) {
-        if (const auto length = wire::frameLength(received_);
-            length && received_.size() >= *length + qsizetype(sizeof(quint32))) {
-            QByteArray frame = received_.mid(sizeof(quint32), *length);
-            received_.remove(0, *length + qsizetype(sizeof(quint32)));
-            return wire::Reader(std::move(frame));
+        // Frames are taken from the front without moving what follows them, which may be many.
+        if (const QByteArrayView rest = QByteArrayView(received_).sliced(taken_);
+            const auto length = wire::frameLength(rest)) {
+            if (rest.size() >= *length + qsizetype(sizeof(quint32))) {
+                QByteArray frame = rest.sliced(sizeof(quint32), *length).toByteArray();
+                taken_ += *length + qsizetype(sizeof(quint32));
+                if (taken_ == received_.size()) {
+                    received_.clear();
+                    taken_ = 0;
+                }
+                return wire::Reader(std::move(frame));
+            }
         }
         if (!process_ || start_ != allowance.start)
             throw Error(allowance.program + "：執行調整程式的程式已為另一個程式停止，已停止");
         // What came while the desk served a call in an event loop of its own, or before the worker ended, is here.
         if (process_->bytesAvailable() > 0) {
-            received_ += process_->readAllStandardOutput();
+            receiveAvailable();
             continue;
         }
         if (!current())
@@ -127,8 +135,14 @@ wire::Reader ScriptWorker::receive(Allowance& allowance)
         process_->waitForReadyRead(int(std::max<std::chrono::milliseconds::rep>(timeout.count(), 1)));
         allowance.left -= ownTime() - before;
         allowance.waited += std::chrono::steady_clock::now() - began;
-        received_ += process_->readAllStandardOutput();
+        receiveAvailable();
     }
+}
+
+void ScriptWorker::receiveAvailable()
+{
+    received_.remove(0, std::exchange(taken_, 0));
+    received_ += process_->readAllStandardOutput();
 }
 
 void ScriptWorker::ended(const Allowance& allowance, End end)
@@ -138,6 +152,7 @@ void ScriptWorker::ended(const Allowance& allowance, End end)
                              process_->exitCode() == script::outOfMemoryExit;
     process_.reset();
     received_.clear();
+    taken_ = 0;
     switch (end) {
     case End::PastItsTime:
         throw Error(script::pastItsTime(allowance.program, allowance.limit));

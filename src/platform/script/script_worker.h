@@ -56,9 +56,12 @@ private:
     ScriptWorker() = default;
     [[noreturn]] void ended(const Allowance& allowance, End end);
     std::chrono::nanoseconds ownTime() const;
+    void receiveAvailable();
 
     std::unique_ptr<QProcess> process_;
     QByteArray received_;
+    /// How much of what was received has been taken as frames.
+    qsizetype taken_ = 0;
     quint64 start_ = 0;
     /// The clock of the worker's processor time, where there is one.
     std::optional<int> cpuClock_;

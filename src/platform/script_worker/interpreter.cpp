@@ -25,6 +25,10 @@ constexpr const char* bridgeProgram = R"js((function (doorbell) {
     const bridge = {
         call: null,
         line: 0,
+        written: new Set(),
+        unsent: [],
+        unsentLength: 0,
+        longestText: 0,
         markLine: line => { bridge.line = line; return true; },
         makeFunction: index => function () {
             const call = bridge.call = {index: index, given: Array.from(arguments)};
@@ -45,8 +49,22 @@ constexpr const char* bridgeProgram = R"js((function (doorbell) {
                     return function () { return access.call(handle, name, Array.from(arguments)); };
                 return member;
             },
+            // The first write of each property waits to hear that it took, so that one that cannot be set fails at its
+            // line; the next plain ones are kept and sent together, before anything else the program asks.
             set(target, name, value) {
-                access.write(handle, name, value);
+                const key = handle + ":" + name;
+                const plain = value === null || typeof value === "number" || typeof value === "boolean" ||
+                              (typeof value === "string" && value.length <= bridge.longestText);
+                if (plain && bridge.written.has(key)) {
+                    bridge.unsent.push(handle, name, value);
+                    bridge.unsentLength += typeof value === "string" ? value.length : 1;
+                    // Few enough that the desk's time for them is soon counted, as the send waits on it.
+                    if (bridge.unsent.length >= 3 * 100 || bridge.unsentLength >= 1 << 15)
+                        access.send();
+                } else {
+                    access.write(handle, name, value);
+                    bridge.written.add(key);
+                }
                 return true;
             },
         }),
@@ -74,6 +92,7 @@ Interpreter::Interpreter()
     QObject::connect(&doorbell_, &QSignalMapper::mappedInt, [this] { serveCall(); });
     QJSEngine::setObjectOwnership(&doorbell_, QJSEngine::CppOwnership);
     bridge_ = run(bridgeProgram, bridgeName).call({engine_.newQObject(&doorbell_)});
+    bridge_.setProperty("longestText", double(script::longestPropertyText));
     engine_.globalObject().setProperty(loopMark, bridge_.property("markLine"));
 }
 
@@ -206,14 +225,17 @@ void Stopwatch::start(Duration limit)
 
 void Stopwatch::resume()
 {
+    bool wake = false;
     {
         const std::scoped_lock lock(mutex_);
         if (running_ || fired_)
             return;
         running_ = true;
         since_ = threadTime();
+        wake = idle_;
     }
-    changed_.notify_one();
+    if (wake)
+        changed_.notify_one();
 }
 
 void Stopwatch::pause()
@@ -226,11 +248,8 @@ void Stopwatch::pause()
 
 void Stopwatch::charge(Duration time)
 {
-    {
-        const std::scoped_lock lock(mutex_);
-        left_ -= time;
-    }
-    changed_.notify_one();
+    const std::scoped_lock lock(mutex_);
+    left_ -= time;
 }
 
 bool Stopwatch::fired() const
@@ -241,13 +260,19 @@ bool Stopwatch::fired() const
 
 void Stopwatch::watch()
 {
+    // It is woken only to begin counting or to end, as a program may call out thousands of times a second: what
+    // changes while it counts it finds when it looks again, which is soon.
+    using namespace std::chrono_literals;
+    constexpr Duration longestLook = 20ms;
     std::unique_lock lock(mutex_);
     while (!ending_) {
         if (!running_) {
+            idle_ = true;
             changed_.wait(lock);
+            idle_ = false;
         } else if (const Duration used = threadTime() - since_; used < left_) {
             // The thread has at most the clock's time of the processor, so it cannot run out before this.
-            changed_.wait_for(lock, left_ - used);
+            changed_.wait_for(lock, std::min(left_ - used, longestLook));
         } else {
             // The engine checks this between the program's steps, and may be told from any thread.
             engine_.setInterrupted(true);
@@ -255,6 +280,16 @@ void Stopwatch::watch()
             running_ = false;
         }
     }
+}
+
+QJSValue Interpreter::takeUnsent()
+{
+    QJSValue unsent = bridge_.property("unsent");
+    if (unsent.property("length").toUInt() == 0)
+        return {};
+    bridge_.setProperty("unsent", engine_.newArray());
+    bridge_.setProperty("unsentLength", 0);
+    return unsent;
 }
 
 QJSValue Interpreter::wrap(quint32 handle, const QJSValue& access)

@@ -52,6 +52,8 @@ private:
     bool running_ = false;
     bool fired_ = false;
     bool ending_ = false;
+    /// Whether the watcher waits to be woken, rather than to look again.
+    bool idle_ = false;
 };
 
 /// The JavaScript engine behind ScriptEngine, with the means to call C++ from it.
@@ -75,8 +77,11 @@ public:
     /// A function whose time, the wait on the desk included, counts as the program's own.
     QJSValue counted(Native native);
     /// A screen object of the desk's, which `access` reaches: its functions `find`, `read`, `write` and `call` take
-    /// the handle first, and what `read` gives is `access.method` for a method.
+    /// the handle first, and what `read` gives is `access.method` for a method; `send` sends what takeUnsent() gives.
     QJSValue wrap(quint32 handle, const QJSValue& access);
+    /// The writes of properties that were kept to be sent together, as handle, name and value after each other;
+    /// undefined for none. They are no longer kept.
+    QJSValue takeUnsent();
     QJSValue toScript(const Value& value);
     static Value toValue(const QJSValue& value);
 

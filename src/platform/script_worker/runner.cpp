@@ -4,8 +4,9 @@
 #include "platform/script/script_limits.h"
 #include "platform/script_worker/interpreter.h"
 
+#include <QScopeGuard>
+
 #include <cstdlib>
-#include <set>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -41,17 +42,21 @@ public:
         access_.setProperty("method", interpreter_->engine().newObject());
         // What a program does with the objects' properties is its own time; what their methods do is not.
         const auto offer = [this](const char* name, Kind kind, bool counted, auto give) {
-            const auto ask = [this, kind, give](const QJSValue& given) {
-                return give(worker_.ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
-                                                    given.property(2).toVariant())));
+            const auto asking = [this, kind, give](const QJSValue& given) {
+                return give(ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
+                                            given.property(2).toVariant())));
             };
-            access_.setProperty(name, counted ? interpreter_->counted(ask) : interpreter_->function(ask));
+            access_.setProperty(name, counted ? interpreter_->counted(asking) : interpreter_->function(asking));
         };
         offer("find", Kind::FindChild, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
         offer("read", Kind::ReadMember, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
         offer("call", Kind::CallMethod, false, [this](wire::Reader answer) { return member(answer.next<Member>()); });
         access_.setProperty("write", interpreter_->counted([this](const QJSValue& given) {
             writeMember(given.property(0).toUInt(), given.property(1).toString(), given.property(2).toVariant());
+            return QJSValue();
+        }));
+        access_.setProperty("send", interpreter_->counted([this](const QJSValue&) {
+            sendUnsent();
             return QJSValue();
         }));
     }
@@ -93,7 +98,17 @@ public:
 
     Value run(const QString& program, const QString& name)
     {
+        // What it set before it ended, however it ended, is done.
+        const auto sent = qScopeGuard([this] { sendUnsent(); });
         return Interpreter::toValue(interpreter_->run(program, name));
+    }
+
+    void sendUnsent()
+    {
+        const QJSValue unsent = interpreter_->takeUnsent();
+        for (quint32 index = 0, count = unsent.property("length").toUInt(); index + 2 < count; index += 3)
+            worker_.tell(wire::frame(Kind::SetMember, id_, unsent.property(index).toUInt(),
+                                     unsent.property(index + 1).toString(), unsent.property(index + 2).toVariant()));
     }
 
 private:
@@ -112,8 +127,6 @@ private:
         return QJSValue();
     }
 
-    /// The first write of each property of an object waits to hear that it took, so that one that cannot be set fails
-    /// at its line; the next are not waited on.
     void writeMember(quint32 handle, const QString& name, const QVariant& value)
     {
         if (const qsizetype length = textLength(value); length > script::longestPropertyText)
@@ -121,12 +134,14 @@ private:
                             .arg(name)
                             .arg(length)
                             .arg(script::longestPropertyText));
-        if (written_.contains({handle, name})) {
-            worker_.tell(wire::frame(Kind::SetMember, id_, handle, name, value));
-            return;
-        }
-        worker_.ask(wire::frame(Kind::WriteMember, id_, handle, name, value));
-        written_.emplace(handle, name);
+        ask(wire::frame(Kind::WriteMember, id_, handle, name, value));
+    }
+
+    /// What the program asks of the desk comes after the writes that it made before.
+    wire::Reader ask(const QByteArray& frame)
+    {
+        sendUnsent();
+        return worker_.ask(frame);
     }
 
     static qsizetype textLength(const QVariant& value)
@@ -165,8 +180,7 @@ private:
         interpreter_->setGlobal(name, interpreter_->function([this, function](const QJSValue& given) {
             QList<Value> arguments;
             spread(given, 2, arguments);
-            return interpreter_->toScript(
-                worker_.ask(wire::frame(Kind::CallFunction, id_, function, arguments)).next<Value>());
+            return interpreter_->toScript(ask(wire::frame(Kind::CallFunction, id_, function, arguments)).next<Value>());
         }));
     }
 
@@ -177,11 +191,10 @@ private:
         interpreter_->setGlobal(
             name,
             [this, variable](const QJSValue&) {
-                return interpreter_->toScript(
-                    worker_.ask(wire::frame(Kind::ReadVariable, id_, variable)).next<Value>());
+                return interpreter_->toScript(ask(wire::frame(Kind::ReadVariable, id_, variable)).next<Value>());
             },
             [this, variable](const QJSValue& given) {
-                worker_.ask(wire::frame(Kind::WriteVariable, id_, variable, Interpreter::toValue(given.property(0))));
+                ask(wire::frame(Kind::WriteVariable, id_, variable, Interpreter::toValue(given.property(0))));
                 return QJSValue();
             });
     }
@@ -190,8 +203,6 @@ private:
     const quint32 id_;
     std::unique_ptr<Interpreter> interpreter_;
     QJSValue access_;
-    /// The properties of objects, by handle, that have taken a write.
-    std::set<std::pair<quint32, QString>> written_;
 };
 
 namespace {
@@ -245,7 +256,11 @@ bool Worker::inputWaiting()
 
 void Worker::tell(const QByteArray& frame)
 {
-    write(frame);
+    // Sent with what goes next, so that a program that sets a thousand properties does not cross a thousand times.
+    constexpr qsizetype mostKept = 64 << 10;
+    unsent_ += frame;
+    if (unsent_.size() >= mostKept)
+        write({});
 }
 
 wire::Reader Worker::ask(const QByteArray& frame)
@@ -263,6 +278,8 @@ wire::Reader Worker::ask(const QByteArray& frame)
 
 wire::Reader Worker::nextFrame()
 {
+    if (!unsent_.isEmpty())
+        write({});
     const auto readAll = [this](qint64 size) {
         QByteArray bytes;
         while (bytes.size() < size) {
@@ -280,8 +297,9 @@ wire::Reader Worker::nextFrame()
 
 void Worker::write(const QByteArray& frame)
 {
-    for (qint64 written = 0; written < frame.size();) {
-        const qint64 part = output_.write(frame.constData() + written, frame.size() - written);
+    const QByteArray bytes = unsent_.isEmpty() ? frame : std::exchange(unsent_, {}) + frame;
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 part = output_.write(bytes.constData() + written, bytes.size() - written);
         if (part <= 0)
             std::exit(EXIT_SUCCESS);
         written += part;
