@@ -1,6 +1,7 @@
 #include "bench/modules/bench_module.h"
 
 #include "bench/cases/desk.h"
+#include "fees/invoices/invoice_site.h"
 #include "fees/invoices/rules/invoice_run.h"
 #include "fees/invoices/rules/seller.h"
 #include "platform/core/paths.h"
@@ -19,6 +20,7 @@ const QString firstSlip = "V0000001";
 void addInvoicedSlips(const SitePlace& place)
 {
     Workstation desk(place.folder);
+    addInvoicePurchase(desk, 3);
     const QString member = desk.db.rows(from(ctm).select({ctm.ctmno}).limit(1))[0][ctm.ctmno];
     Transaction tx(desk.db);
     const auto save = [&](const Table& table, const std::vector<Assignment>& values) {
@@ -27,18 +29,7 @@ void addInvoicedSlips(const SitePlace& place)
             row.set(*given.column, given.value);
         tx.save(row);
     };
-    save(company,
-         {{company.titleno, "C1"}, {company.titlename, "康泰運動"}, {company.chkrpno, 1}, {company.recpform, 3}});
-    save(recpseq, {{recpseq.tradeno, "I00001"},
-                   {recpseq.titleno, "C1"},
-                   {recpseq.brecpmoth, "11503"},
-                   {recpseq.erecpmoth, "11504"},
-                   {recpseq.rphead3, "AB"},
-                   {recpseq.init3, "00000001"},
-                   {recpseq.final3, "09999999"},
-                   {recpseq.rphead2, "CD"},
-                   {recpseq.init2, "00000001"},
-                   {recpseq.final2, "09999999"}});
+    tx.update(recpseq, {{recpseq.final3, "09999999"}}, {});
     for (int slip = 1; slip <= amounts.invoicedSlips; ++slip) {
         const QString number = u'V' + zeroFilled(slip, 7);
         save(paycharge, {{paycharge.cashino, number},
@@ -90,38 +81,45 @@ Repetition invoiceRun(BenchContext& context, int method)
 /// Sets a label's text 500 times, as a program that fills a screen's labels sets their properties.
 const QString labelProgram = "const title = window.title;\nfor (let i = 0; i < 500; ++i) title.text = 'n' + i;";
 
-Repetition labelsInTheWorker(BenchContext&)
+/// A window with the label "title", which stays for every repetition.
+std::pair<std::shared_ptr<QWidget>, QLabel*> labelledWindow()
 {
     auto window = std::make_shared<QWidget>();
     auto* label = new QLabel(window.get());
     label->setObjectName("title");
-    return [window, label](int) {
+    return {window, label};
+}
+
+void checkSet(const QLabel& label)
+{
+    if (label.text() != "n499")
+        throw Error("The program did not set the label");
+}
+
+Repetition labelsInTheWorker(BenchContext&)
+{
+    return [shown = labelledWindow()](int) {
         ScriptEngine engine;
-        engine.expose("window", *window);
+        engine.expose("window", *shown.first);
         // The worker started and the engine's interpreter made before the clock, as a screen's program finds them.
         engine.evaluate("1");
         const double ms = timed([&] { engine.run(labelProgram, "bench.js"); });
-        if (label->text() != "n499")
-            throw Error("The program did not set the label");
+        checkSet(*shown.second);
         return ms;
     };
 }
 
 Repetition labelsInTheDesk(BenchContext&)
 {
-    auto window = std::make_shared<QWidget>();
-    auto* label = new QLabel(window.get());
-    label->setObjectName("title");
-    return [window, label](int) {
+    return [shown = labelledWindow()](int) {
         QJSEngine engine;
         QJSValue reached = engine.newObject();
-        reached.setProperty("title", engine.newQObject(label));
-        QJSEngine::setObjectOwnership(label, QJSEngine::CppOwnership);
+        reached.setProperty("title", engine.newQObject(shown.second));
+        QJSEngine::setObjectOwnership(shown.second, QJSEngine::CppOwnership);
         engine.globalObject().setProperty("window", reached);
         engine.evaluate("1");
         const double ms = timed([&] { engine.evaluate(labelProgram, "bench.js"); });
-        if (label->text() != "n499")
-            throw Error("The program did not set the label");
+        checkSet(*shown.second);
         return ms;
     };
 }
