@@ -5,6 +5,7 @@
 #include "platform/db/rows.h"
 #include "platform/script/script_worker.h"
 
+#include <QDir>
 #include <QHash>
 #include <QMetaMethod>
 #include <QPointer>
@@ -317,7 +318,14 @@ void ScriptEngine::defineVariable(const QString& name, std::function<Value()> re
 
 void ScriptEngine::runFile(const QString& path, const QString& name)
 {
-    run(decodeText(readFile(path)), name);
+    QByteArray text;
+    try {
+        text = readFile(path);
+    } catch (const Error& failure) {
+        // Told by the program's name, as everything of it is, and not by where the club's folder is on this computer.
+        throw Error(failure.message().replace(QDir::toNativeSeparators(path), name));
+    }
+    run(decodeText(text), name);
 }
 
 void ScriptEngine::run(const QString& program, const QString& name)

@@ -98,7 +98,8 @@ TEST(ScriptEngine, NamesTheFileAndLineOfAFailure)
     // A pipe that nobody writes would keep the read waiting for ever.
     const QString pipe = folder.filePath("scr_pipe.js");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_THAT([&] { scripts.runFile(pipe); }, failsWith("scr_pipe.js：不是一般檔案"));
+    EXPECT_THAT([&] { scripts.runFile(pipe, "prg/scr_pipe.js"); },
+                testing::ThrowsMessage<Error>(testing::StrEq("無法讀取檔案 prg/scr_pipe.js：不是一般檔案,未讀取")));
     EXPECT_THROW(scripts.run("(function again() { again(); })()", "a"), Error);
     EXPECT_THROW(scripts.run("giveUp()", "a"), Cancelled);
     EXPECT_EQ(scripts.evaluate("try { fail() } catch (error) { error.message }"), "磁碟已滿");
