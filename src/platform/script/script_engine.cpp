@@ -316,6 +316,11 @@ void ScriptEngine::defineVariable(const QString& name, std::function<Value()> re
         [this, name, index] { return wire::frame(Kind::DefineVariable, desk_->id, name, index); });
 }
 
+void ScriptEngine::declare(const QString& program)
+{
+    desk_->handOvers.push_back([this, program] { return wire::frame(Kind::Declare, desk_->id, program); });
+}
+
 void ScriptEngine::runFile(const QString& path, const QString& name)
 {
     QByteArray text;

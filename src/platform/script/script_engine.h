@@ -53,6 +53,9 @@ public:
     void define(const QString& name, Function function);
     /// A variable that lives outside the interpreter, such as a setting.
     void defineVariable(const QString& name, std::function<Value()> read, std::function<void(const Value&)> write);
+    /// Functions and variables of the engine's own, written in JavaScript, which it has before its first program and
+    /// again in an interpreter started afresh. Should it fail, so does the next program.
+    void declare(const QString& program);
 
     /// Reads the file afresh, as UTF-8 or Big5. Errors call the program by `name`: the path as the site stores it.
     void runFile(const QString& path, const QString& name);

@@ -24,7 +24,7 @@ namespace kesta::wire {
 // all that the worker asks) is answered by Done or Failed; while it waits, either side serves what the other asks of
 // it, so that a call made by a program may run another program.
 enum class Kind : quint8 {
-    // Desk to worker. Open, Close, SetTimeLimit, the exposures and the definitions ask for no answer.
+    // Desk to worker. Open, Close, SetTimeLimit, the exposures, the definitions and the declarations ask for no answer.
     Open,           ///< runner
     Close,          ///< runner
     SetTimeLimit,   ///< runner, milliseconds
@@ -33,6 +33,7 @@ enum class Kind : quint8 {
     ExposeRows,     ///< runner, name, keys, rows of Values
     Define,         ///< runner, name, function
     DefineVariable, ///< runner, name, variable
+    Declare,        ///< runner, program: run before the next Run, which fails if it did
     Run,            ///< runner, program, name: Done with a Value
     CheckSyntax,    ///< program, name: Done
 

@@ -91,6 +91,9 @@ public:
         case Kind::DefineVariable:
             defineVariable(given);
             break;
+        case Kind::Declare:
+            declare(given.next<QString>());
+            break;
         default:
             break;
         }
@@ -98,6 +101,8 @@ public:
 
     Value run(const QString& program, const QString& name)
     {
+        if (!declarationFailure_.isEmpty())
+            throw Error(name + "：" + declarationFailure_);
         // What it set before it ended, however it ended, is done.
         const auto sent = qScopeGuard([this] { sendUnsent(); });
         return Interpreter::toValue(interpreter_->run(program, name));
@@ -184,6 +189,18 @@ private:
         }));
     }
 
+    void declare(const QString& program)
+    {
+        try {
+            interpreter_->run(program, "宣告");
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& failure) {
+            if (declarationFailure_.isEmpty())
+                declarationFailure_ = QString::fromUtf8(failure.what());
+        }
+    }
+
     void defineVariable(wire::Reader& given)
     {
         const auto name = given.next<QString>();
@@ -203,6 +220,8 @@ private:
     const quint32 id_;
     std::unique_ptr<Interpreter> interpreter_;
     QJSValue access_;
+    /// What the first declaration that failed said.
+    QString declarationFailure_;
 };
 
 namespace {

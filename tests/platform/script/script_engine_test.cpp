@@ -141,6 +141,7 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
     ScriptEngine scripts;
     scripts.expose("window", window);
     scripts.expose("given", Value(7));
+    scripts.declare("function declared() { return 5; }");
     scripts.define("crash", [](const auto&) {
         kill(scriptWorker(), SIGSEGV);
         return Value();
@@ -173,7 +174,7 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
         EXPECT_THAT([&] { scripts.run(QString("var x = 1;\n") + program, "scr_meb.js"); },
                     testing::ThrowsMessage<Error>(testing::StrEq(message)));
         EXPECT_NE(scriptWorker(), before);
-        EXPECT_EQ(scripts.evaluate("typeof x + window.windowTitle + given"), "undefined會員7");
+        EXPECT_EQ(scripts.evaluate("typeof x + window.windowTitle + given + declared()"), "undefined會員75");
     }
 }
 
