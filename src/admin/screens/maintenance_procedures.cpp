@@ -59,10 +59,9 @@ void defineTexts(ScriptEngine& engine)
     define(engine, "gb2big", [](Call call) { return gb2big(call.text(0)); });
     define(engine, "getMarkStr", [](Call call) { return getMarkStr(call.text(0), call.text(1), call.whole(2)); });
     define(engine, "$piece", [](Call call) { return M_Carray(call.text(0), call.text(1), call.whole(2)).last(); });
-    engine.run("function M_Carray(text, separator, array) {"
-               "    for (var i = 0; i < array.length; ++i) array[i] = $piece(text, separator, i + 1);"
-               "}",
-               "M_Carray");
+    engine.declare("function M_Carray(text, separator, array) {"
+                   "    for (var i = 0; i < array.length; ++i) array[i] = $piece(text, separator, i + 1);"
+                   "}");
 }
 
 void defineServices(ScriptEngine& engine, const Site& site)
@@ -89,8 +88,7 @@ void defineServices(ScriptEngine& engine, const Site& site)
     define(engine, "GetLoIp", [](Call) { return GetLoIp(); });
     define(engine, "decl_activekb", [&](Call) { decl_activekb(site); });
     define(engine, "$servers", [&](Call) { return GetSQLServersList(site).join(u','); });
-    engine.run("var GetSQLServersList = name => { this[name] = $servers().split(','); return true; }",
-               "GetSQLServersList");
+    engine.declare("var GetSQLServersList = name => { this[name] = $servers().split(','); return true; }");
 }
 
 void defineWindows(ScriptEngine& engine, Screen& screen)
@@ -140,7 +138,7 @@ void defineSql(ScriptEngine& engine, const QString& name, RunSql run)
     engine.define(u'$' + name, [run = std::move(run)](const ScriptEngine::Arguments& given) {
         return toJson(run(Call{given}.text(0), {given.begin() + (given.empty() ? 0 : 1), given.end()}));
     });
-    engine.run(QString("function %1() { return JSON.parse($%1.apply(null, arguments)); }").arg(name), name);
+    engine.declare(QString("function %1() { return JSON.parse($%1.apply(null, arguments)); }").arg(name));
 }
 
 void defineMaintenanceProcedures(ScriptEngine& engine, Screen& screen)

@@ -25,7 +25,7 @@ void adjustProgram(Site& site, QWidget* parent, const QString& program, const QS
     }
     editProgram(site, parent, path);
     site.prompter().msgbox("S請按確定鈕開始編譯程式!");
-    ScriptEngine::checkSyntax(decodeText(readFile(path)), fileName);
+    ScriptEngine::checkSyntax(decodeText(readFile(path)), site.folder().stored(path));
 }
 
 QComboBox* makeLayoutList(const Adjustable& screen)

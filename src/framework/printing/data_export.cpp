@@ -87,7 +87,7 @@ void runProgram(Site& site, const QString& path, const ReportJob& job)
     engine.expose("fields", Value(fields.join(u',')));
     engine.expose("layout", Value(job.layout));
     defineOutputs(engine, site, job, lines);
-    engine.runFile(path);
+    engine.runFile(path, site.folder().stored(path));
 }
 
 /// Several jobs give a folder with a file for each.

@@ -178,7 +178,7 @@ ReportJob sampleJob()
 void editProgram(Site& site, QWidget* parent, const QString& path)
 {
     FileEditor editor(site, parent, path,
-                      [&](const QString& text) { ScriptEngine::checkSyntax(text, QFileInfo(path).fileName()); });
+                      [&](const QString& text) { ScriptEngine::checkSyntax(text, site.folder().stored(path)); });
     runModal(editor);
 }
 

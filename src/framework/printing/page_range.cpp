@@ -92,10 +92,12 @@ QPushButton* udfbtn(Site& site, const QString& name, const QString& caption)
             ScriptEngine engine;
             defineLibrary(engine, site);
             engine.expose("thisform", *button->window());
-            engine.runFile(path);
-        } catch (const Error&) {
-            // Whether it is missing or fails inside, the site is told to write it.
-            site.prompter().msgbox("W程式檔" + program + "未建立,請先建立!");
+            engine.runFile(path, site.folder().stored(path));
+        } catch (const Error& failure) {
+            // Whether it is missing or fails inside, the site is told to write it; where no program can run, why too.
+            const QString cause = causeToShow(failure, false);
+            site.prompter().msgbox("W程式檔" + program + "未建立,請先建立!" +
+                                   (cause.isEmpty() ? QString() : '\n' + cause));
         }
     });
     return button;

@@ -100,12 +100,13 @@ void Screen::runSiteProgram(const QString& path)
         engine.expose("ooKey", *this);
         if (const auto& equip = workspace().registry().equipScripts)
             equip(engine, *this);
-        engine.runFile(path);
+        engine.runFile(path, site().folder().stored(path));
     } catch (const Error& error) {
         const QString shown = QDir::toNativeSeparators(site().folder().stored(path));
+        const QString cause = causeToShow(error, true);
         msgbox(
             site().text("W調整程式" + shown + "有誤,請修正", "WAdjustment program " + shown + " errors,please modify") +
-            '\n' + error.message());
+            (cause.isEmpty() ? QString() : '\n' + cause));
     }
 }
 

@@ -54,7 +54,8 @@ void runSiteProgram(const Site& site, const LabelOrder& order)
             return driver.library->call(function, arguments);
         });
     }
-    engine.runFile(siteProgram(site));
+    const QString program = siteProgram(site);
+    engine.runFile(program, site.folder().stored(program));
 }
 
 void printLabels(Screen& screen)
@@ -93,7 +94,7 @@ void editSiteProgram(Screen& screen)
     }
     editProgram(screen.site(), &screen, path);
     screen.msgbox("S請按確定鈕開始編譯程式!");
-    ScriptEngine::checkSyntax(decodeText(readFile(path)), path);
+    ScriptEngine::checkSyntax(decodeText(readFile(path)), screen.site().folder().stored(path));
 }
 
 // clang-format off

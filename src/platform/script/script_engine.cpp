@@ -184,7 +184,8 @@ struct ScriptEngine::Desk {
             QObject& owner = object(asked.next<quint32>());
             return wire::frame(Kind::Done, readMember(owner, asked.next<QString>()));
         }
-        case Kind::WriteMember: {
+        case Kind::WriteMember:
+        case Kind::SetMember: {
             QObject& owner = object(asked.next<quint32>());
             const auto name = asked.next<QString>();
             writeProperty(owner, name, asked.next<QVariant>());
@@ -201,27 +202,34 @@ struct ScriptEngine::Desk {
         }
     }
 
-    /// Serves one thing that the worker asks while a program runs, and answers it.
+    /// Serves one thing that the worker asks while a program runs, and answers it if it asks for an answer.
     static void serve(wire::Reader& asked, quint64 start)
     {
         ScriptWorker& worker = ScriptWorker::shared();
         const Kind kind = asked.kind();
+        Desk* desk = all().value(asked.next<quint32>());
         QByteArray answer;
+        QString failed;
         std::exception_ptr failure;
         try {
-            Desk* desk = all().value(asked.next<quint32>());
             if (!desk)
                 throw Error("物件已不存在");
+            // A write that was not waited on and failed fails what comes next.
+            if (!desk->unansweredFailure.isEmpty() && kind != Kind::SetMember)
+                throw Error(std::exchange(desk->unansweredFailure, {}));
             answer = desk->answer(kind, asked);
         } catch (const std::exception& caught) {
             failure = std::current_exception();
-            answer = wire::frame(Kind::Failed, QString::fromUtf8(caught.what()),
-                                 dynamic_cast<const Cancelled*>(&caught) != nullptr);
+            failed = QString::fromUtf8(caught.what());
+            answer = wire::failureFrame(caught);
         }
         // A program that the call ran may have ended the worker; what it threw then goes on through this one too.
         if (failure && worker.current() != start)
             std::rethrow_exception(failure);
-        worker.send(answer);
+        if (kind != Kind::SetMember)
+            worker.send(answer);
+        else if (failure && desk && desk->unansweredFailure.isEmpty())
+            desk->unansweredFailure = failed;
     }
 
     const quint32 id;
@@ -237,6 +245,8 @@ struct ScriptEngine::Desk {
     QHash<QObject*, quint32> handles;
     int runs = 0;
     ScriptWorker::Allowance allowance;
+    /// What the first of the writes that were not waited on said, when it failed.
+    QString unansweredFailure;
 };
 
 namespace {
@@ -306,9 +316,21 @@ void ScriptEngine::defineVariable(const QString& name, std::function<Value()> re
         [this, name, index] { return wire::frame(Kind::DefineVariable, desk_->id, name, index); });
 }
 
-void ScriptEngine::runFile(const QString& path)
+void ScriptEngine::declare(const QString& program)
 {
-    run(decodeText(readFile(path)), QDir::toNativeSeparators(path));
+    desk_->handOvers.push_back([this, program] { return wire::frame(Kind::Declare, desk_->id, program); });
+}
+
+void ScriptEngine::runFile(const QString& path, const QString& name)
+{
+    QByteArray text;
+    try {
+        text = readFile(path);
+    } catch (const Error& failure) {
+        // Told by the program's name, as everything of it is, and not by where the club's folder is on this computer.
+        throw Error(failure.message().replace(QDir::toNativeSeparators(path), name));
+    }
+    run(decodeText(text), name);
 }
 
 void ScriptEngine::run(const QString& program, const QString& name)
@@ -325,11 +347,11 @@ void ScriptEngine::checkSyntax(const QString& program, const QString& name)
 {
     ScriptWorker& worker = ScriptWorker::shared();
     ScriptWorker::Allowance allowance{
-        .left = defaultTimeLimit, .program = name, .limit = defaultTimeLimit, .start = worker.running()};
+        .left = defaultTimeLimit, .program = name, .limit = defaultTimeLimit, .start = worker.ensureStarted()};
     worker.send(wire::frame(Kind::CheckSyntax, program, name));
     wire::Reader answer = worker.receive(allowance);
     if (answer.kind() == Kind::Failed)
-        throw Error(answer.next<QString>());
+        wire::throwFailure(answer);
 }
 
 void ScriptEngine::setTimeLimit(std::chrono::milliseconds limit)
@@ -343,7 +365,7 @@ Value ScriptEngine::runInWorker(const QString& program, const QString& name)
 {
     Desk& desk = *desk_;
     ScriptWorker& worker = ScriptWorker::shared();
-    const quint64 start = worker.running();
+    const quint64 start = worker.ensureStarted();
     if (desk.start != start) {
         desk.start = start;
         desk.handedOver = 0;
@@ -368,17 +390,24 @@ Value ScriptEngine::runInWorker(const QString& program, const QString& name)
         wire::Reader answer = worker.receive(desk.allowance);
         switch (answer.kind()) {
         case Kind::Done:
+            if (!desk.unansweredFailure.isEmpty())
+                throw Error(name + "：" + std::exchange(desk.unansweredFailure, {}));
             return answer.next<Value>();
-        case Kind::Failed: {
-            const auto message = answer.next<QString>();
-            if (answer.next<bool>())
-                throw Cancelled();
-            throw Error(message);
-        }
+        case Kind::Failed:
+            desk.unansweredFailure.clear();
+            wire::throwFailure(answer);
         default:
             Desk::serve(answer, start);
         }
     }
+}
+
+QString causeToShow(const Error& failure, bool ownCause)
+{
+    if (dynamic_cast<const WorkerUnavailable*>(&failure) == nullptr)
+        return ownCause ? failure.message() : QString();
+    static bool told = false;
+    return std::exchange(told, true) ? QString() : failure.message();
 }
 
 } // namespace kesta

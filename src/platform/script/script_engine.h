@@ -53,9 +53,12 @@ public:
     void define(const QString& name, Function function);
     /// A variable that lives outside the interpreter, such as a setting.
     void defineVariable(const QString& name, std::function<Value()> read, std::function<void(const Value&)> write);
+    /// Functions and variables of the engine's own, written in JavaScript, which it has before its first program and
+    /// again in an interpreter started afresh. Should it fail, so does the next program.
+    void declare(const QString& program);
 
-    /// Reads the file afresh, as UTF-8 or Big5.
-    void runFile(const QString& path);
+    /// Reads the file afresh, as UTF-8 or Big5. Errors call the program by `name`: the path as the site stores it.
+    void runFile(const QString& path, const QString& name);
     /// Errors call the program by `name`.
     void run(const QString& program, const QString& name);
     /// The value of an expression, or of the last of several statements; blank text if there is none.
@@ -75,5 +78,10 @@ private:
 
     std::unique_ptr<Desk> desk_;
 };
+
+/// What a message that a site program failed shows below its own text, "" for nothing: where the worker that runs the
+/// programs cannot start, why, the first time in a session, as it is the installation to mend; otherwise the failure's
+/// message where `ownCause`.
+QString causeToShow(const Error& failure, bool ownCause);
 
 } // namespace kesta

@@ -1,5 +1,7 @@
 #include "platform/script/script_wire.h"
 
+#include "platform/script/script_messages.h"
+
 #include <QtEndian>
 
 namespace kesta {
@@ -57,16 +59,6 @@ QDataStream& operator>>(QDataStream& in, Value& value)
 
 namespace kesta::wire {
 
-QString placeOf(const QString& program, int line)
-{
-    return line > 0 ? QString("%1 第 %2 行").arg(program).arg(line) : program;
-}
-
-QString pastItsTime(const QString& place, std::chrono::milliseconds limit)
-{
-    return QString("%1：執行超過 %2 秒，已停止").arg(place, QString::number(double(limit.count()) / 1000));
-}
-
 QDataStream& operator<<(QDataStream& out, const Member& member)
 {
     return out << quint8(member.sort) << member.value << member.handle;
@@ -80,7 +72,27 @@ QDataStream& operator>>(QDataStream& in, Member& member)
     return in;
 }
 
-std::optional<qsizetype> frameLength(const QByteArray& bytes)
+QByteArray failureFrame(const std::exception& failure)
+{
+    const auto* program = dynamic_cast<const script::ProgramFailure*>(&failure);
+    return frame(Kind::Failed, QString::fromUtf8(failure.what()), dynamic_cast<const Cancelled*>(&failure) != nullptr,
+                 qint32(program ? program->depth() : 0), program ? program->innermost() : QString());
+}
+
+void throwFailure(Reader& failed)
+{
+    const auto message = failed.next<QString>();
+    const auto cancelled = failed.next<bool>();
+    const auto depth = failed.next<qint32>();
+    const auto innermost = failed.next<QString>();
+    if (cancelled)
+        throw Cancelled();
+    if (depth > 0)
+        throw script::ProgramFailure(message, depth, innermost);
+    throw Error(message);
+}
+
+std::optional<qsizetype> frameLength(QByteArrayView bytes)
 {
     if (bytes.size() < qsizetype(sizeof(quint32)))
         return std::nullopt;

@@ -6,19 +6,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include <chrono>
 #include <memory>
 #include <optional>
-
-// Whether the address sanitizer is built in, which takes address space beyond any bound and fails allocations its
-// own way.
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTA_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace kesta {
 
@@ -35,7 +24,7 @@ namespace kesta::wire {
 // all that the worker asks) is answered by Done or Failed; while it waits, either side serves what the other asks of
 // it, so that a call made by a program may run another program.
 enum class Kind : quint8 {
-    // Desk to worker. Open, Close, SetTimeLimit, the exposures and the definitions ask for no answer.
+    // Desk to worker. Open, Close, SetTimeLimit, the exposures, the definitions and the declarations ask for no answer.
     Open,           ///< runner
     Close,          ///< runner
     SetTimeLimit,   ///< runner, milliseconds
@@ -44,6 +33,7 @@ enum class Kind : quint8 {
     ExposeRows,     ///< runner, name, keys, rows of Values
     Define,         ///< runner, name, function
     DefineVariable, ///< runner, name, variable
+    Declare,        ///< runner, program: run before the next Run, which fails if it did
     Run,            ///< runner, program, name: Done with a Value
     CheckSyntax,    ///< program, name: Done
 
@@ -54,24 +44,13 @@ enum class Kind : quint8 {
     FindChild,     ///< runner, handle, name: Done with a Member
     ReadMember,    ///< runner, handle, name: Done with a Member
     WriteMember,   ///< runner, handle, name, QVariant: Done
+    SetMember,     ///< as WriteMember, unanswered: a failure fails what the runner next asks, or its run
     CallMethod,    ///< runner, handle, name, QVariantList: Done with a Member
 
     // Either way.
     Done,   ///< what was asked for
-    Failed, ///< the message, and whether it was a Cancelled
+    Failed, ///< failureFrame()
 };
-
-/// The largest address space of the worker that runs the site's programs.
-inline constexpr qint64 scriptWorkerMegabytes = 512;
-
-/// How the worker ends when it runs out of memory; any other end but the desk's own is a crash.
-inline constexpr int outOfMemoryExit = 3;
-inline constexpr int crashExit = 4;
-
-/// The program's name, and the line where it is known: "scr_meb.js 第 3 行". Line 0 is none.
-QString placeOf(const QString& program, int line);
-/// "<place>：執行超過 60 秒，已停止"
-QString pastItsTime(const QString& place, std::chrono::milliseconds limit);
 
 /// What a member of a screen object is, as it crosses.
 struct Member {
@@ -118,7 +97,13 @@ private:
     quint8 kind_ = 0;
 };
 
+/// What a Failed frame says of the failure: its message, whether it was a Cancelled, and, of a program's failure, how
+/// deep and what the innermost said.
+QByteArray failureFrame(const std::exception& failure);
+/// Throws what the Failed frame says, read after its kind.
+[[noreturn]] void throwFailure(Reader& failed);
+
 /// The length of the frame that the bytes begin with, once its length has come.
-std::optional<qsizetype> frameLength(const QByteArray& bytes);
+std::optional<qsizetype> frameLength(QByteArrayView bytes);
 
 } // namespace kesta::wire

@@ -1,7 +1,9 @@
 #include "platform/script/script_worker.h"
 
-#include "platform/core/error.h"
 #include "platform/core/modules.h"
+#include "platform/core/sanitizers.h"
+#include "platform/script/script_limits.h"
+#include "platform/script/script_messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,13 +21,17 @@ constexpr const char* workerName = "kesta-script-worker";
 
 QString workerPath()
 {
+    bool unusable = false;
     for (const QString& folder : programFolders()) {
         for (const QString& name : {QString(workerName), QString(workerName) + ".exe"}) {
-            if (const QFileInfo file(QDir(folder).filePath(name)); file.isFile() && file.isExecutable())
+            const QFileInfo file(QDir(folder).filePath(name));
+            if (file.isFile() && file.isExecutable())
                 return file.filePath();
+            unusable = unusable || file.exists();
         }
     }
-    throw Error(QString("找不到執行調整程式的程式 %1").arg(workerName));
+    throw WorkerUnavailable(unusable ? QString("程式安裝不完整：執行調整程式的程式 %1 不是可執行的檔案").arg(workerName)
+                                     : QString("程式安裝不完整：找不到執行調整程式的程式 %1").arg(workerName));
 }
 
 } // namespace
@@ -47,7 +53,7 @@ ScriptWorker::~ScriptWorker()
     }
 }
 
-quint64 ScriptWorker::running()
+quint64 ScriptWorker::ensureStarted()
 {
     if (current())
         return start_;
@@ -61,14 +67,16 @@ quint64 ScriptWorker::running()
                        environment.value("ASAN_OPTIONS") +
                            QString(":allocator_may_return_null=1:soft_rss_limit_mb=%1:quarantine_size_mb=0:"
                                    "thread_local_quarantine_size_kb=0:handle_segv=0:handle_abort=0")
-                               .arg(wire::scriptWorkerMegabytes));
+                               .arg(script::workerMegabytes));
     process->setProcessEnvironment(environment);
 #endif
     process->start(workerPath(), {});
     if (!process->waitForStarted(-1))
-        throw Error("無法啟動執行調整程式的程式：" + process->errorString());
+        throw WorkerUnavailable(
+            QString("程式安裝不完整：執行調整程式的程式 %1 無法啟動：%2").arg(workerName, process->errorString()));
     process_ = std::move(process);
     received_.clear();
+    taken_ = 0;
     lastOwnTime_ = {};
     cpuClock_.reset();
 #ifdef Q_OS_LINUX
@@ -88,46 +96,72 @@ void ScriptWorker::send(const QByteArray& frame)
 wire::Reader ScriptWorker::receive(Allowance& allowance)
 {
     for (;;) {
-        if (const auto length = wire::frameLength(received_);
-            length && received_.size() >= *length + qsizetype(sizeof(quint32))) {
-            QByteArray frame = received_.mid(sizeof(quint32), *length);
-            received_.remove(0, *length + qsizetype(sizeof(quint32)));
-            return wire::Reader(std::move(frame));
+        // Frames are taken from the front without moving what follows them, which may be many.
+        if (const QByteArrayView rest = QByteArrayView(received_).sliced(taken_);
+            const auto length = wire::frameLength(rest)) {
+            if (rest.size() >= *length + qsizetype(sizeof(quint32))) {
+                QByteArray frame = rest.sliced(sizeof(quint32), *length).toByteArray();
+                taken_ += *length + qsizetype(sizeof(quint32));
+                if (taken_ == received_.size()) {
+                    received_.clear();
+                    taken_ = 0;
+                }
+                return wire::Reader(std::move(frame));
+            }
         }
         if (!process_ || start_ != allowance.start)
             throw Error(allowance.program + "：執行調整程式的程式已為另一個程式停止，已停止");
         // What came while the desk served a call in an event loop of its own, or before the worker ended, is here.
         if (process_->bytesAvailable() > 0) {
-            received_ += process_->readAllStandardOutput();
+            receiveAvailable();
             continue;
         }
         if (!current())
-            ended(allowance, false);
+            ended(allowance, End::Itself);
         if (allowance.left <= 0ns) {
             process_->kill();
-            ended(allowance, true);
+            ended(allowance, End::PastItsTime);
+        }
+        if (allowance.waited >= script::longestWait(allowance.limit)) {
+            process_->kill();
+            ended(allowance, End::NotAnswering);
         }
         const std::chrono::nanoseconds before = ownTime();
-        process_->waitForReadyRead(int(std::clamp<std::chrono::milliseconds::rep>(
-            std::chrono::ceil<std::chrono::milliseconds>(allowance.left).count(), 1, 100)));
+        const auto began = std::chrono::steady_clock::now();
+        const auto timeout = std::min(
+            {std::chrono::ceil<std::chrono::milliseconds>(allowance.left),
+             std::chrono::ceil<std::chrono::milliseconds>(script::longestWait(allowance.limit) - allowance.waited),
+             std::chrono::milliseconds(100)});
+        process_->waitForReadyRead(int(std::max<std::chrono::milliseconds::rep>(timeout.count(), 1)));
         allowance.left -= ownTime() - before;
-        received_ += process_->readAllStandardOutput();
+        allowance.waited += std::chrono::steady_clock::now() - began;
+        receiveAvailable();
     }
 }
 
-void ScriptWorker::ended(const Allowance& allowance, bool pastItsTime)
+void ScriptWorker::receiveAvailable()
+{
+    received_.remove(0, std::exchange(taken_, 0));
+    received_ += process_->readAllStandardOutput();
+}
+
+void ScriptWorker::ended(const Allowance& allowance, End end)
 {
     process_->waitForFinished(-1);
-    const bool outOfMemory =
-        !pastItsTime && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == wire::outOfMemoryExit;
+    const bool outOfMemory = end == End::Itself && process_->exitStatus() == QProcess::NormalExit &&
+                             process_->exitCode() == script::outOfMemoryExit;
     process_.reset();
     received_.clear();
-    if (pastItsTime)
-        throw Error(wire::pastItsTime(allowance.program, allowance.limit));
-    if (outOfMemory)
-        throw Error(
-            QString("%1：使用記憶體超過 %2 MB，已停止").arg(allowance.program).arg(wire::scriptWorkerMegabytes));
-    throw Error(QString("%1：程式意外中止，已停止").arg(allowance.program));
+    taken_ = 0;
+    switch (end) {
+    case End::PastItsTime:
+        throw Error(script::pastItsTime(allowance.program, allowance.limit));
+    case End::NotAnswering:
+        throw Error(script::notAnswering(allowance.program, script::longestWait(allowance.limit)));
+    case End::Itself:
+        break;
+    }
+    throw Error(outOfMemory ? script::outOfMemory(allowance.program) : script::crashed(allowance.program));
 }
 
 std::chrono::nanoseconds ScriptWorker::ownTime() const

@@ -2,9 +2,15 @@
 
 #include "platform/core/error.h"
 #include "platform/script/loop_marks.h"
-#include "platform/script/script_wire.h"
+#include "platform/script/script_limits.h"
+#include "platform/script/script_messages.h"
 
 #include <QScopeGuard>
+
+#ifdef Q_OS_UNIX
+#include <pthread.h>
+#include <time.h>
+#endif
 
 namespace kesta {
 namespace {
@@ -19,6 +25,10 @@ constexpr const char* bridgeProgram = R"js((function (doorbell) {
     const bridge = {
         call: null,
         line: 0,
+        written: new Set(),
+        unsent: [],
+        unsentLength: 0,
+        longestText: 0,
         markLine: line => { bridge.line = line; return true; },
         makeFunction: index => function () {
             const call = bridge.call = {index: index, given: Array.from(arguments)};
@@ -39,8 +49,22 @@ constexpr const char* bridgeProgram = R"js((function (doorbell) {
                     return function () { return access.call(handle, name, Array.from(arguments)); };
                 return member;
             },
+            // The first write of each property waits to hear that it took, so that one that cannot be set fails at its
+            // line; the next plain ones are kept and sent together, before anything else the program asks.
             set(target, name, value) {
-                access.write(handle, name, value);
+                const key = handle + ":" + name;
+                const plain = value === null || typeof value === "number" || typeof value === "boolean" ||
+                              (typeof value === "string" && value.length <= bridge.longestText);
+                if (plain && bridge.written.has(key)) {
+                    bridge.unsent.push(handle, name, value);
+                    bridge.unsentLength += typeof value === "string" ? value.length : 1;
+                    // Few enough that the desk's time for them is soon counted, as the send waits on it.
+                    if (bridge.unsent.length >= 3 * 100 || bridge.unsentLength >= 1 << 15)
+                        access.send();
+                } else {
+                    access.write(handle, name, value);
+                    bridge.written.add(key);
+                }
                 return true;
             },
         }),
@@ -68,12 +92,14 @@ Interpreter::Interpreter()
     QObject::connect(&doorbell_, &QSignalMapper::mappedInt, [this] { serveCall(); });
     QJSEngine::setObjectOwnership(&doorbell_, QJSEngine::CppOwnership);
     bridge_ = run(bridgeProgram, bridgeName).call({engine_.newQObject(&doorbell_)});
+    bridge_.setProperty("longestText", double(script::longestPropertyText));
     engine_.globalObject().setProperty(loopMark, bridge_.property("markLine"));
 }
 
 QJSValue Interpreter::run(const QString& program, const QString& name)
 {
     cancelled_ = false;
+    nested_.reset();
     const bool outermost = runs_++ == 0;
     outermost ? stopwatch_.start(limit_) : stopwatch_.resume();
     const auto ended = qScopeGuard([&] {
@@ -91,15 +117,22 @@ QJSValue Interpreter::run(const QString& program, const QString& name)
         result = engine_.evaluate(program, name, 1, &frames);
     if (stopwatch_.fired()) {
         const int loopLine = bridge_.property("line").toInt();
-        throw Error(
-            wire::pastItsTime(wire::placeOf(name, loopLine > 0 ? loopLine : failedLine(result, frames)), limit_));
+        const QString message =
+            script::pastItsTime(script::placeOf(name, loopLine > 0 ? loopLine : failedLine(result, frames)), limit_);
+        throw script::ProgramFailure(message, 1, message);
     }
     if (frames.isEmpty() && result.errorType() != QJSValue::SyntaxError)
         return result;
     if (cancelled_)
         throw Cancelled();
-    const QJSValue cause = result.errorType() == QJSValue::GenericError ? result.property("message") : result;
-    throw Error(wire::placeOf(name, failedLine(result, frames)) + "：" + cause.toString());
+    const QString place = script::placeOf(name, failedLine(result, frames));
+    const QString cause =
+        (result.errorType() == QJSValue::GenericError ? result.property("message") : result).toString();
+    // What a program that it ran said is said once, whatever it went through on the way.
+    if (nested_ && nested_->message() == cause)
+        throw script::nestedFailure(place, *nested_);
+    const QString message = place + "：" + cause;
+    throw script::ProgramFailure(message, 1, message);
 }
 
 void Interpreter::setGlobal(const QString& name, Native read, Native write)
@@ -109,24 +142,51 @@ void Interpreter::setGlobal(const QString& name, Native read, Native write)
 
 QJSValue Interpreter::function(Native native)
 {
-    natives_.push_back(std::move(native));
+    return make(std::move(native), false);
+}
+
+QJSValue Interpreter::counted(Native native)
+{
+    return make(std::move(native), true);
+}
+
+QJSValue Interpreter::make(Native native, bool counted)
+{
+    natives_.push_back({std::move(native), counted});
     return bridge_.property("makeFunction").call({int(natives_.size() - 1)});
 }
 
 void Interpreter::serveCall()
 {
-    stopwatch_.pause();
-    const auto resumed = qScopeGuard([this] { stopwatch_.resume(); });
     QJSValue call = bridge_.property("call");
+    const Call& called = natives_.at(call.property("index").toUInt());
+    // A counted call is charged by the clock, as the thread's own time does not pass while it waits on the desk.
+    const auto began = std::chrono::steady_clock::now();
+    stopwatch_.pause();
+    const auto resumed = qScopeGuard([&] {
+        if (called.counted)
+            stopwatch_.charge(std::chrono::steady_clock::now() - began);
+        stopwatch_.resume();
+    });
     try {
-        call.setProperty("result", natives_.at(call.property("index").toUInt())(call.property("given")));
+        call.setProperty("result", called.native(call.property("given")));
     } catch (const std::bad_alloc&) {
-        std::_Exit(wire::outOfMemoryExit);
+        std::_Exit(script::outOfMemoryExit);
     } catch (const std::exception& failure) {
         // An exception must not unwind through the engine's own frames.
         cancelled_ = dynamic_cast<const Cancelled*>(&failure) != nullptr;
+        if (const auto* program = dynamic_cast<const script::ProgramFailure*>(&failure))
+            nested_ = *program;
         call.setProperty("failure", QString::fromUtf8(failure.what()));
     }
+}
+
+Stopwatch::Stopwatch(QJSEngine& engine) : engine_(engine)
+{
+#ifdef Q_OS_UNIX
+    if (clockid_t clock{}; pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        clock_ = int(clock);
+#endif
 }
 
 Stopwatch::~Stopwatch()
@@ -140,14 +200,23 @@ Stopwatch::~Stopwatch()
         watcher_.join();
 }
 
-void Stopwatch::start(Clock::duration limit)
+Stopwatch::Duration Stopwatch::threadTime() const
+{
+#ifdef Q_OS_UNIX
+    if (timespec time{}; clock_ && clock_gettime(clockid_t(*clock_), &time) == 0)
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+#endif
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void Stopwatch::start(Duration limit)
 {
     {
         const std::scoped_lock lock(mutex_);
         left_ = limit;
         fired_ = false;
         running_ = true;
-        since_ = Clock::now();
+        since_ = threadTime();
         if (!watcher_.joinable())
             watcher_ = std::thread([this] { watch(); });
     }
@@ -156,22 +225,31 @@ void Stopwatch::start(Clock::duration limit)
 
 void Stopwatch::resume()
 {
+    bool wake = false;
     {
         const std::scoped_lock lock(mutex_);
         if (running_ || fired_)
             return;
         running_ = true;
-        since_ = Clock::now();
+        since_ = threadTime();
+        wake = idle_;
     }
-    changed_.notify_one();
+    if (wake)
+        changed_.notify_one();
 }
 
 void Stopwatch::pause()
 {
     const std::scoped_lock lock(mutex_);
     if (running_)
-        left_ -= Clock::now() - since_;
+        left_ -= threadTime() - since_;
     running_ = false;
+}
+
+void Stopwatch::charge(Duration time)
+{
+    const std::scoped_lock lock(mutex_);
+    left_ -= time;
 }
 
 bool Stopwatch::fired() const
@@ -182,12 +260,19 @@ bool Stopwatch::fired() const
 
 void Stopwatch::watch()
 {
+    // It is woken only to begin counting or to end, as a program may call out thousands of times a second: what
+    // changes while it counts it finds when it looks again, which is soon.
+    using namespace std::chrono_literals;
+    constexpr Duration longestLook = 20ms;
     std::unique_lock lock(mutex_);
     while (!ending_) {
         if (!running_) {
+            idle_ = true;
             changed_.wait(lock);
-        } else if (Clock::now() < since_ + left_) {
-            changed_.wait_until(lock, since_ + left_);
+            idle_ = false;
+        } else if (const Duration used = threadTime() - since_; used < left_) {
+            // The thread has at most the clock's time of the processor, so it cannot run out before this.
+            changed_.wait_for(lock, std::min(left_ - used, longestLook));
         } else {
             // The engine checks this between the program's steps, and may be told from any thread.
             engine_.setInterrupted(true);
@@ -195,6 +280,16 @@ void Stopwatch::watch()
             running_ = false;
         }
     }
+}
+
+QJSValue Interpreter::takeUnsent()
+{
+    QJSValue unsent = bridge_.property("unsent");
+    if (unsent.property("length").toUInt() == 0)
+        return {};
+    bridge_.setProperty("unsent", engine_.newArray());
+    bridge_.setProperty("unsentLength", 0);
+    return unsent;
 }
 
 QJSValue Interpreter::wrap(quint32 handle, const QJSValue& access)

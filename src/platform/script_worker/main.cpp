@@ -2,6 +2,8 @@
 // desk's frames from its input and answers on its output until the desk closes its end. Its address space is bounded;
 // should it run out of memory or crash, it ends with a code that tells the desk which.
 
+#include "platform/core/sanitizers.h"
+#include "platform/script/script_limits.h"
 #include "platform/script_worker/runner.h"
 
 #include <QCoreApplication>
@@ -27,7 +29,7 @@ namespace {
 
 #ifdef Q_OS_UNIX
 
-constexpr rlim_t bound = rlim_t(wire::scriptWorkerMegabytes) << 20;
+constexpr rlim_t bound = rlim_t(script::workerMegabytes) << 20;
 /// The bound as it is set.
 rlim_t addressBound = bound;
 
@@ -55,7 +57,7 @@ bool outOfMemory()
 
 [[noreturn]] void crashed(int)
 {
-    _exit(outOfMemory() ? wire::outOfMemoryExit : wire::crashExit);
+    _exit(outOfMemory() ? script::outOfMemoryExit : script::crashExit);
 }
 
 void boundItself()
@@ -98,7 +100,7 @@ void boundItself()
             memory = true;
         } catch (...) {
         }
-        _exit(memory || outOfMemory() ? wire::outOfMemoryExit : wire::crashExit);
+        _exit(memory || outOfMemory() ? script::outOfMemoryExit : script::crashExit);
     });
 }
 

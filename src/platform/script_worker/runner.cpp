@@ -1,7 +1,10 @@
 #include "platform/script_worker/runner.h"
 
 #include "platform/core/error.h"
+#include "platform/script/script_limits.h"
 #include "platform/script_worker/interpreter.h"
+
+#include <QScopeGuard>
 
 #include <cstdlib>
 
@@ -37,16 +40,25 @@ public:
     {
         access_ = interpreter_->engine().newObject();
         access_.setProperty("method", interpreter_->engine().newObject());
-        const auto offer = [this](const char* name, Kind kind, auto give) {
-            access_.setProperty(name, interpreter_->function([this, kind, give](const QJSValue& given) {
-                return give(worker_.ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
-                                                    given.property(2).toVariant())));
-            }));
+        // What a program does with the objects' properties is its own time; what their methods do is not.
+        const auto offer = [this](const char* name, Kind kind, bool counted, auto give) {
+            const auto asking = [this, kind, give](const QJSValue& given) {
+                return give(ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
+                                            given.property(2).toVariant())));
+            };
+            access_.setProperty(name, counted ? interpreter_->counted(asking) : interpreter_->function(asking));
         };
-        offer("find", Kind::FindChild, [this](wire::Reader answer) { return member(answer.next<Member>()); });
-        offer("read", Kind::ReadMember, [this](wire::Reader answer) { return member(answer.next<Member>()); });
-        offer("write", Kind::WriteMember, [](const wire::Reader&) { return QJSValue(); });
-        offer("call", Kind::CallMethod, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("find", Kind::FindChild, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("read", Kind::ReadMember, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        offer("call", Kind::CallMethod, false, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        access_.setProperty("write", interpreter_->counted([this](const QJSValue& given) {
+            writeMember(given.property(0).toUInt(), given.property(1).toString(), given.property(2).toVariant());
+            return QJSValue();
+        }));
+        access_.setProperty("send", interpreter_->counted([this](const QJSValue&) {
+            sendUnsent();
+            return QJSValue();
+        }));
     }
 
     /// Until its run ends, when the desk closes it in one.
@@ -79,6 +91,9 @@ public:
         case Kind::DefineVariable:
             defineVariable(given);
             break;
+        case Kind::Declare:
+            declare(given.next<QString>());
+            break;
         default:
             break;
         }
@@ -86,7 +101,19 @@ public:
 
     Value run(const QString& program, const QString& name)
     {
+        if (!declarationFailure_.isEmpty())
+            throw Error(name + "：" + declarationFailure_);
+        // What it set before it ended, however it ended, is done.
+        const auto sent = qScopeGuard([this] { sendUnsent(); });
         return Interpreter::toValue(interpreter_->run(program, name));
+    }
+
+    void sendUnsent()
+    {
+        const QJSValue unsent = interpreter_->takeUnsent();
+        for (quint32 index = 0, count = unsent.property("length").toUInt(); index + 2 < count; index += 3)
+            worker_.tell(wire::frame(Kind::SetMember, id_, unsent.property(index).toUInt(),
+                                     unsent.property(index + 1).toString(), unsent.property(index + 2).toVariant()));
     }
 
 private:
@@ -103,6 +130,37 @@ private:
             break;
         }
         return QJSValue();
+    }
+
+    void writeMember(quint32 handle, const QString& name, const QVariant& value)
+    {
+        if (const qsizetype length = textLength(value); length > script::longestPropertyText)
+            throw Error(QString("%1 的文字有 %2 個字元，超過 %3 個，未設定")
+                            .arg(name)
+                            .arg(length)
+                            .arg(script::longestPropertyText));
+        ask(wire::frame(Kind::WriteMember, id_, handle, name, value));
+    }
+
+    /// What the program asks of the desk comes after the writes that it made before.
+    wire::Reader ask(const QByteArray& frame)
+    {
+        sendUnsent();
+        return worker_.ask(frame);
+    }
+
+    static qsizetype textLength(const QVariant& value)
+    {
+        qsizetype length = 0;
+        if (value.typeId() == QMetaType::QString)
+            length = value.toString().size();
+        else if (value.typeId() == QMetaType::QVariantList)
+            for (const QVariant& item : value.toList())
+                length += textLength(item);
+        else if (value.typeId() == QMetaType::QVariantMap)
+            for (const auto& [key, item] : value.toMap().asKeyValueRange())
+                length += key.size() + textLength(item);
+        return length;
     }
 
     void exposeRows(wire::Reader& given)
@@ -127,9 +185,20 @@ private:
         interpreter_->setGlobal(name, interpreter_->function([this, function](const QJSValue& given) {
             QList<Value> arguments;
             spread(given, 2, arguments);
-            return interpreter_->toScript(
-                worker_.ask(wire::frame(Kind::CallFunction, id_, function, arguments)).next<Value>());
+            return interpreter_->toScript(ask(wire::frame(Kind::CallFunction, id_, function, arguments)).next<Value>());
         }));
+    }
+
+    void declare(const QString& program)
+    {
+        try {
+            interpreter_->run(program, "宣告");
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& failure) {
+            if (declarationFailure_.isEmpty())
+                declarationFailure_ = QString::fromUtf8(failure.what());
+        }
     }
 
     void defineVariable(wire::Reader& given)
@@ -139,11 +208,10 @@ private:
         interpreter_->setGlobal(
             name,
             [this, variable](const QJSValue&) {
-                return interpreter_->toScript(
-                    worker_.ask(wire::frame(Kind::ReadVariable, id_, variable)).next<Value>());
+                return interpreter_->toScript(ask(wire::frame(Kind::ReadVariable, id_, variable)).next<Value>());
             },
             [this, variable](const QJSValue& given) {
-                worker_.ask(wire::frame(Kind::WriteVariable, id_, variable, Interpreter::toValue(given.property(0))));
+                ask(wire::frame(Kind::WriteVariable, id_, variable, Interpreter::toValue(given.property(0))));
                 return QJSValue();
             });
     }
@@ -152,6 +220,8 @@ private:
     const quint32 id_;
     std::unique_ptr<Interpreter> interpreter_;
     QJSValue access_;
+    /// What the first declaration that failed said.
+    QString declarationFailure_;
 };
 
 namespace {
@@ -203,6 +273,15 @@ bool Worker::inputWaiting()
 #endif
 }
 
+void Worker::tell(const QByteArray& frame)
+{
+    // Sent with what goes next, so that a program that sets a thousand properties does not cross a thousand times.
+    constexpr qsizetype mostKept = 64 << 10;
+    unsent_ += frame;
+    if (unsent_.size() >= mostKept)
+        write({});
+}
+
 wire::Reader Worker::ask(const QByteArray& frame)
 {
     write(frame);
@@ -210,18 +289,16 @@ wire::Reader Worker::ask(const QByteArray& frame)
         wire::Reader answer = nextFrame();
         if (answer.kind() == Kind::Done)
             return answer;
-        if (answer.kind() == Kind::Failed) {
-            const auto message = answer.next<QString>();
-            if (answer.next<bool>())
-                throw Cancelled();
-            throw Error(message);
-        }
+        if (answer.kind() == Kind::Failed)
+            wire::throwFailure(answer);
         serveOne(answer);
     }
 }
 
 wire::Reader Worker::nextFrame()
 {
+    if (!unsent_.isEmpty())
+        write({});
     const auto readAll = [this](qint64 size) {
         QByteArray bytes;
         while (bytes.size() < size) {
@@ -239,8 +316,9 @@ wire::Reader Worker::nextFrame()
 
 void Worker::write(const QByteArray& frame)
 {
-    for (qint64 written = 0; written < frame.size();) {
-        const qint64 part = output_.write(frame.constData() + written, frame.size() - written);
+    const QByteArray bytes = unsent_.isEmpty() ? frame : std::exchange(unsent_, {}) + frame;
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 part = output_.write(bytes.constData() + written, bytes.size() - written);
         if (part <= 0)
             std::exit(EXIT_SUCCESS);
         written += part;
@@ -257,14 +335,16 @@ void Worker::serveOne(wire::Reader& asked)
             checkSyntax(program, name);
             write(wire::frame(Kind::Done));
         } catch (const std::bad_alloc&) {
-            std::_Exit(wire::outOfMemoryExit);
+            std::_Exit(script::outOfMemoryExit);
         } catch (const std::exception& failure) {
-            write(wire::frame(Kind::Failed, QString::fromUtf8(failure.what()), false));
+            write(wire::failureFrame(failure));
         }
         return;
     }
     const auto id = asked.next<quint32>();
     if (kind == Kind::Open) {
+        // However soon the desk opens the next engine, the closed ones' memory is given back before.
+        closed_.clear();
         runners_[id] =
             std::make_unique<Runner>(*this, id, spare_ ? std::move(spare_) : std::make_unique<Interpreter>());
         return;
@@ -272,7 +352,7 @@ void Worker::serveOne(wire::Reader& asked)
     const auto found = runners_.find(id);
     if (found == runners_.end()) {
         if (kind == Kind::Run)
-            write(wire::frame(Kind::Failed, QString("調整程式的直譯器已不存在"), false));
+            write(wire::failureFrame(Error("調整程式的直譯器已不存在")));
         return;
     }
     Runner& runner = *found->second;
@@ -290,11 +370,10 @@ void Worker::serveOne(wire::Reader& asked)
             write(wire::frame(Kind::Done, result));
         } catch (const std::bad_alloc&) {
             // The engine is not whole after an allocation that failed inside it.
-            std::_Exit(wire::outOfMemoryExit);
+            std::_Exit(script::outOfMemoryExit);
         } catch (const std::exception& failure) {
             --runner.runs;
-            write(wire::frame(Kind::Failed, QString::fromUtf8(failure.what()),
-                              dynamic_cast<const Cancelled*>(&failure) != nullptr));
+            write(wire::failureFrame(failure));
         }
     }
     if (runner.closed && runner.runs == 0) {

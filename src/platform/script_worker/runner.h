@@ -25,6 +25,8 @@ public:
     /// Asks the desk, serving what it asks meanwhile, and gives what it answers. Throws an Error when it fails there,
     /// or Cancelled.
     wire::Reader ask(const QByteArray& frame);
+    /// Sends what asks for no answer, with the next that is sent.
+    void tell(const QByteArray& frame);
 
 private:
     wire::Reader nextFrame();
@@ -38,6 +40,8 @@ private:
     std::map<quint32, std::unique_ptr<Runner>> runners_;
     std::vector<std::unique_ptr<Runner>> closed_;
     std::unique_ptr<Interpreter> spare_;
+    /// What was told and not sent yet.
+    QByteArray unsent_;
 };
 
 } // namespace kesta

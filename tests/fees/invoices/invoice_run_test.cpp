@@ -6,6 +6,7 @@
 #include "fees/invoices/rules/voiding.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
+#include "support/main/script_worker_process.h"
 
 namespace kesta {
 namespace {
@@ -40,6 +41,16 @@ TEST(CheckCodes, FollowTheCompanysMethod)
     writeFile(test.site.folder().programs() + "/UdfChkRecno.js",
               "function udfchkrecno(number) { return number.slice(-2); }");
     EXPECT_EQ(chkrecpno(test.site, "KM20573968", CheckMethod::SiteProgram), "68");
+
+    // A run reads the program once, and each call sees what the calls before it left.
+    CheckCodes codes(test.site, CheckMethod::SiteProgram);
+    writeFile(test.site.folder().programs() + "/UdfChkRecno.js",
+              "var calls = 0;\nfunction udfchkrecno(number) { return number.slice(-1) + ++calls; }");
+    EXPECT_EQ(codes.of("KM20573968"), "81");
+    writeFile(test.site.folder().programs() + "/UdfChkRecno.js", "function udfchkrecno(number) { return 'new'; }");
+    EXPECT_EQ(codes.of("KM20573969"), "92");
+    EXPECT_EQ(codes.of("'\\\"\n"), "\n3");
+    EXPECT_EQ(CheckCodes(test.site, CheckMethod::SiteProgram).of("KM20573968"), "new");
 }
 
 TEST_P(InvoiceRunTest, EachTaxKindTakesItsTrackAndNoSlipASecondNumber)
@@ -166,13 +177,14 @@ TEST_P(InvoiceRunTest, SpendsNothingOnWhatCannotBePrintedAndMarksOnlyWhatWas)
         const char* message;
     } endless[] = {
         {"function udfchkrecno(n) { try { udfchkrecno(n) } catch (e) { udfchkrecno(n) } }", 1,
-         "udfchkrecno.js：執行超過 1 秒，已停止"},
-        {"function udfchkrecno(n) { return n.repeat(2 ** 26) }", 3600, "udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
+         "prg/udfchkrecno.js：執行超過 1 秒，已停止"},
+        {"function udfchkrecno(n) { return n.repeat(2 ** 26) }", 3600,
+         "prg/udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
     };
     for (const auto& [program, seconds, message] : endless) {
         site.settings().set(setting::siteProgramSeconds, seconds);
         writeFile(site.folder().programs() + "/udfchkrecno.js", program);
-        EXPECT_THAT([&] { run(); }, testing::ThrowsMessage<Error>(testing::HasSubstr(message)));
+        EXPECT_THAT([&] { run(); }, testing::ThrowsMessage<Error>(testing::StrEq(message)));
         EXPECT_EQ(all(recpseq.nowcount3), "");
     }
 
@@ -289,6 +301,36 @@ TEST_P(InvoiceRunTest, TwoProcessesGiveEachSlipOneNumberAndNoNumberTwice)
     EXPECT_EQ(all(id_recp.recpno), expected.join(u','));
     EXPECT_EQ(all(id_recp.tradeno), all(paycharge.cashino));
     EXPECT_EQ(all(recpseq.nowcount3) + u' ' + all(recpseq.nowcount2), "00000149 00000549");
+}
+
+// A long run with the site's own check code calls one program throughout, and the worker that runs it keeps to the
+// memory it had after its first call.
+TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsTheWorkersMemory)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "The worker is the same whichever engine holds the slips";
+    constexpr int slips = 5000;
+    addPurchase();
+    change({{recpseq.final3, "00009999"}});
+    change({{company.chkrpno, CheckMethod::SiteProgram}});
+    writeFile(site.folder().programs() + "/udfchkrecno.js",
+              "var seen = 0;\nfunction udfchkrecno(n) { seen++; return String(n.charCodeAt(9) % 10); }");
+    addSlips(slips, Apart);
+    // The worker after the program's first call, as the run takes the first slip.
+    long first = 0;
+    prompter.onProgress = [&](qint64 done, qint64) {
+        if (done == 1)
+            first = scriptWorkerStatus("VmPeak:");
+    };
+    int putOut = 0;
+    runInvoices(site, criteria, {.putOut = [&](const std::vector<ReportJob>& jobs) {
+                    putOut += int(jobs.size());
+                    return true;
+                }});
+    EXPECT_EQ(putOut, slips);
+    EXPECT_EQ(db.count(from(paycharge).where(isEmpty(paycharge.recpno))), 0);
+    ASSERT_GT(first, 0);
+    EXPECT_LE(scriptWorkerStatus("VmPeak:"), first + 64 * 1024);
 }
 
 } // namespace

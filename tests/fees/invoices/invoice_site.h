@@ -41,22 +41,18 @@ protected:
     /// The next of P00001, P00002 ..., with lines of 1,000 each, and 5% on top where the tax is shown apart.
     void addSlip(int taxKind, Date date = Date(2026, 3, 16), int lines = 1)
     {
-        const QString number = u'P' + zeroFilled(++slips_, 5);
-        const int net = 1000 * lines;
-        const int tax = taxKind == TaxKind::Apart ? net / 20 : 0;
-        addRow(paycharge, {{paycharge.cashino, number},
-                           {paycharge.datadate, date},
-                           {paycharge.ctmno, "M00001"},
-                           {paycharge.taxmark, taxKind},
-                           {paycharge.amount, net},
-                           {paycharge.tax, tax},
-                           {paycharge.totamo, net + tax},
-                           {paycharge.totpay, net + tax}});
-        for (int line = 1; line <= lines; ++line)
-            addRow(paychai, {{paychai.cashino, number},
-                             {paychai.line_no, line},
-                             {paychai.itemno, "FEE"},
-                             {paychai.saleprice, 1000}});
+        Transaction tx(db);
+        saveSlip(tx, taxKind, date, lines);
+        tx.commit();
+    }
+
+    /// As many as addSlip adds one by one, in one transaction.
+    void addSlips(int count, int taxKind)
+    {
+        Transaction tx(db);
+        for (int slip = 0; slip < count; ++slip)
+            saveSlip(tx, taxKind, Date(2026, 3, 16), 1);
+        tx.commit();
     }
 
     void change(const std::vector<Assignment>& values, const Condition& where = {})
@@ -76,6 +72,32 @@ protected:
     }
 
 private:
+    void saveSlip(Transaction& tx, int taxKind, Date date, int lines)
+    {
+        const QString number = u'P' + zeroFilled(++slips_, 5);
+        const int net = 1000 * lines;
+        const int tax = taxKind == TaxKind::Apart ? net / 20 : 0;
+        Row slip(paycharge);
+        for (const Assignment& given : std::vector<Assignment>{{paycharge.cashino, number},
+                                                               {paycharge.datadate, date},
+                                                               {paycharge.ctmno, "M00001"},
+                                                               {paycharge.taxmark, taxKind},
+                                                               {paycharge.amount, net},
+                                                               {paycharge.tax, tax},
+                                                               {paycharge.totamo, net + tax},
+                                                               {paycharge.totpay, net + tax}})
+            slip.set(*given.column, given.value);
+        tx.save(slip);
+        for (int line = 1; line <= lines; ++line) {
+            Row item(paychai);
+            item.set(paychai.cashino, number);
+            item.set(paychai.line_no, line);
+            item.set(paychai.itemno, "FEE");
+            item.set(paychai.saleprice, 1000);
+            tx.save(item);
+        }
+    }
+
     int slips_ = 0;
 };
 

@@ -54,5 +54,23 @@ TEST(Fiber, TakesTurnsAndEachSideKeepsWhatItHad)
     EXPECT_TRUE(caught);
 }
 
+// Only the fiber's own side can pause it: from outside there is no stack to go back to but one long left.
+TEST(Fiber, KnowsWhichSideRunsAndRefusesAPauseFromOutside)
+{
+    std::vector<bool> inside;
+    Fiber fiber([&] {
+        inside.push_back(fiber.isInside());
+        fiber.pause();
+        inside.push_back(fiber.isInside());
+    });
+    inside.push_back(fiber.isInside());
+    fiber.resume();
+    inside.push_back(fiber.isInside());
+    EXPECT_DEATH(fiber.pause(), "paused from outside");
+    fiber.resume();
+    EXPECT_TRUE(fiber.hasEnded());
+    EXPECT_EQ(inside, (std::vector<bool>{false, true, false, true}));
+}
+
 } // namespace
 } // namespace kesta

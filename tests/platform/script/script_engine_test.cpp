@@ -4,12 +4,18 @@
 #include "platform/core/text.h"
 #include "platform/db/rows.h"
 #include "platform/script/loop_marks.h"
+#include "platform/script/script_worker.h"
 #include "support/main/printers.h"
+#include "support/main/script_worker_process.h"
 
 #include <QtWidgets>
 #include <gmock/gmock.h>
 
 #include <thread>
+
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -86,12 +92,14 @@ TEST(ScriptEngine, NamesTheFileAndLineOfAFailure)
     };
     for (const auto& [statement, cause] : cases) {
         writeFile(path, toBig5("1;\n2;\n" + statement + "\n4;"));
-        EXPECT_THAT([&] { scripts.runFile(path); }, failsWith("scr_meb.js 第 3 行：" + cause));
+        EXPECT_THAT([&] { scripts.runFile(path, "prg/scr_meb.js"); },
+                    testing::ThrowsMessage<Error>(testing::StartsWith("prg/scr_meb.js 第 3 行：" + cause)));
     }
     // A pipe that nobody writes would keep the read waiting for ever.
     const QString pipe = folder.filePath("scr_pipe.js");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_THAT([&] { scripts.runFile(pipe); }, failsWith("scr_pipe.js：不是一般檔案"));
+    EXPECT_THAT([&] { scripts.runFile(pipe, "prg/scr_pipe.js"); },
+                testing::ThrowsMessage<Error>(testing::StrEq("無法讀取檔案 prg/scr_pipe.js：不是一般檔案,未讀取")));
     EXPECT_THROW(scripts.run("(function again() { again(); })()", "a"), Error);
     EXPECT_THROW(scripts.run("giveUp()", "a"), Cancelled);
     EXPECT_EQ(scripts.evaluate("try { fail() } catch (error) { error.message }"), "磁碟已滿");
@@ -123,20 +131,6 @@ TEST(ScriptEngine, StopsAProgramPastItsOwnTimeLimitAndNotForWhatItCalls)
     EXPECT_EQ(window.windowTitle(), "w2");
 }
 
-/// The worker that runs the desk's programs, which is this process's child.
-pid_t scriptWorker()
-{
-    QFile children(QString("/proc/self/task/%1/children").arg(getpid()));
-    if (!children.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& child : children.readAll().split(' ')) {
-        QFile command("/proc/" + child.trimmed() + "/comm");
-        if (command.open(QIODevice::ReadOnly) && command.readAll().startsWith("kesta-script"))
-            return pid_t(child.trimmed().toInt());
-    }
-    return 0;
-}
-
 // A program that its worker cannot stop, or that takes all the memory there is or crashes, ends with the worker; the
 // desk goes on, and the engine's next program runs with what was given to it.
 TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndGoesOn)
@@ -147,6 +141,7 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
     ScriptEngine scripts;
     scripts.expose("window", window);
     scripts.expose("given", Value(7));
+    scripts.declare("function declared() { return 5; }");
     scripts.define("crash", [](const auto&) {
         kill(scriptWorker(), SIGSEGV);
         return Value();
@@ -179,7 +174,7 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
         EXPECT_THAT([&] { scripts.run(QString("var x = 1;\n") + program, "scr_meb.js"); },
                     testing::ThrowsMessage<Error>(testing::StrEq(message)));
         EXPECT_NE(scriptWorker(), before);
-        EXPECT_EQ(scripts.evaluate("typeof x + window.windowTitle + given"), "undefined會員7");
+        EXPECT_EQ(scripts.evaluate("typeof x + window.windowTitle + given + declared()"), "undefined會員75");
     }
 }
 
@@ -210,6 +205,163 @@ TEST(ScriptEngine, ChecksSyntaxWithoutRunning)
 {
     EXPECT_NO_THROW(ScriptEngine::checkSyntax("missing(); while (true) {}", "a.js"));
     EXPECT_THAT([] { ScriptEngine::checkSyntax("1;\nif (a { }", "a.js"); }, failsWith("a.js 第 2 行"));
+}
+
+// Engines opened and closed as fast as the desk can, and one engine's many programs, leave the worker the memory it
+// had.
+TEST(ScriptEngine, GivesBackTheMemoryOfClosedEnginesAndOfPrograms)
+{
+    ScriptEngine kept;
+    kept.evaluate("var total = 0");
+    const long first = scriptWorkerStatus("VmPeak:");
+    ASSERT_GT(first, 0);
+    for (int engine = 0; engine < 1000; ++engine) {
+        ScriptEngine once;
+        once.expose("n", Value(engine));
+        ASSERT_EQ(once.evaluate("var a = new Array(1000).fill(n); a[999]"), engine);
+    }
+    for (int program = 0; program < 10'000; ++program)
+        kept.run(QString("total += %1; var text%2 = 'x'.repeat(100);").arg(program).arg(program % 10), "a");
+    EXPECT_EQ(kept.evaluate("total"), 49'995'000);
+    EXPECT_LE(scriptWorkerStatus("VmPeak:"), first + 64 * 1024);
+}
+
+// The worker stops a program by the processor time of the thread that runs it, however busy the machine is.
+TEST(ScriptEngine, StopsAProgramByItsOwnProcessorTimeOnABusyMachine)
+{
+    using namespace std::chrono_literals;
+    ScriptEngine scripts;
+    scripts.setTimeLimit(1s);
+    // A loop of about 400 ms of the worker's own.
+    scripts.run("function spin(n) { let x = 0; for (let i = 0; i < n; ++i) x += i % 7; return x; }", "a");
+    clockid_t workerClock{};
+    ASSERT_EQ(clock_getcpuclockid(scriptWorker(), &workerClock), 0);
+    const auto ownTime = [&] {
+        timespec time{};
+        clock_gettime(workerClock, &time);
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    };
+    const auto before = ownTime();
+    scripts.evaluate("spin(1e6)");
+    const double perCall = std::chrono::duration<double>(ownTime() - before).count();
+    const QString loop = QString("spin(%1)").arg(qint64(0.4 / perCall * 1e6));
+
+    // The worker and three busy threads share one processor.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    QDir tasks(QString("/proc/%1/task").arg(scriptWorker()));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ASSERT_EQ(sched_setaffinity(pid_t(task.toInt()), sizeof one, &one), 0);
+    std::atomic<bool> busy = true;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 3; ++thread) {
+        threads.emplace_back([&] {
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            while (busy)
+                ;
+        });
+    }
+    const auto loaded = std::chrono::steady_clock::now();
+    const auto ownBefore = ownTime();
+    EXPECT_NO_THROW(scripts.evaluate(loop));
+    const auto took = std::chrono::steady_clock::now() - loaded;
+    EXPECT_LT(ownTime() - ownBefore, 800ms);
+    busy = false;
+    for (std::thread& thread : threads)
+        thread.join();
+    // Had it been counted by the clock, it would have been stopped.
+    EXPECT_GT(took, 1s);
+}
+
+// A worker that gets no processor time is ended once the desk has waited on it long past the limit, and the next
+// program has a fresh one.
+TEST(ScriptEngine, EndsAWorkerThatDoesNotAnswer)
+{
+    using namespace std::chrono_literals;
+    ScriptEngine scripts;
+    scripts.setTimeLimit(300ms);
+    scripts.expose("given", Value(7));
+    scripts.define("stop", [](const auto&) {
+        kill(scriptWorker(), SIGSTOP);
+        return Value();
+    });
+    const pid_t before = scriptWorker() ? scriptWorker() : (scripts.evaluate("1"), scriptWorker());
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_THAT([&] { scripts.run("stop();\nwhile (true) {}", "prg/scr_meb.js"); },
+                testing::ThrowsMessage<Error>(testing::StrEq("prg/scr_meb.js：超過 30.3 秒仍未執行完畢，已停止")));
+    const auto waited = std::chrono::steady_clock::now() - began;
+    EXPECT_GE(waited, 30300ms);
+    EXPECT_LT(waited, 32s);
+    EXPECT_EQ(scripts.evaluate("given"), 7);
+    EXPECT_NE(scriptWorker(), before);
+}
+
+// What a program does with the objects' properties is its own time; a text past the longest it may set is refused
+// before it costs the desk anything.
+TEST(ScriptEngine, CountsPropertiesAsTheProgramsTimeAndBoundsTheirTexts)
+{
+    using namespace std::chrono_literals;
+    QWidget window;
+    auto* label = new QLabel(&window);
+    label->setObjectName("title");
+    ScriptEngine scripts;
+    scripts.setTimeLimit(300ms);
+    scripts.expose("window", window);
+    QObject::connect(&window, &QWidget::windowTitleChanged, [] { std::this_thread::sleep_for(100ms); });
+    // Each write waits on the desk's last, whose text fills what lies between them.
+    EXPECT_THAT(
+        [&] {
+            scripts.run("var big = 'x'.repeat(1 << 17);\nfor (let i = 0; ; ++i) window.windowTitle = big + i;", "a");
+        },
+        failsWith("a 第 2 行：執行超過 0.3 秒，已停止"));
+
+    scripts.setTimeLimit(2s);
+    scripts.run("window.title.text = 'x'.repeat(1e6)", "a");
+    EXPECT_EQ(label->text().size(), 1'000'000);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_THAT([&] { scripts.run("\nwindow.title.text = 'y'.repeat(1e6 + 1)", "prg/Scr_settitle.js"); },
+                testing::ThrowsMessage<Error>(testing::StrEq(
+                    "prg/Scr_settitle.js 第 2 行：text 的文字有 1000001 個字元，超過 1000000 個，未設定")));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+    EXPECT_TRUE(label->text().startsWith('x'));
+    // A write that is not waited on and fails says so at the end of its program.
+    scripts.define("drop", [&](const auto&) {
+        delete label;
+        return Value();
+    });
+    EXPECT_THAT([&] { scripts.run("var t = window.title;\nt.text = 'a';\ndrop();\nt.text = 'b';", "a"); },
+                testing::ThrowsMessage<Error>(testing::StrEq("a：物件已不存在")));
+}
+
+TEST(ScriptEngine, SaysWhatHappenedOnceAndHowDeepItWent)
+{
+    ScriptEngine scripts;
+    scripts.define("fail", [](const auto&) -> Value { throw Error("磁碟已滿"); });
+    scripts.define("down", [&](const ScriptEngine::Arguments& given) {
+        return scripts.evaluate(QString("go(%1)").arg(given.at(0).toString()), "prg/down.js");
+    });
+    scripts.run("function go(n) { return n == 0 ? fail() : down(n - 1) }", "prg/down.js");
+    const std::pair<int, std::string> cases[] = {
+        {0, "prg/down.js 第 1 行：磁碟已滿"},
+        {2, "prg/down.js 第 1 行：prg/down.js 第 1 行：prg/down.js 第 1 行：磁碟已滿"},
+        {3, "prg/down.js 第 1 行：（經 3 層呼叫）prg/down.js 第 1 行：磁碟已滿"},
+        {300, "prg/down.js 第 1 行：（經 300 層呼叫）prg/down.js 第 1 行：磁碟已滿"},
+    };
+    for (const auto& [depth, message] : cases) {
+        EXPECT_THAT([&] { scripts.evaluate(QString("go(%1)").arg(depth), "prg/down.js"); },
+                    testing::ThrowsMessage<Error>(testing::StrEq(message)));
+    }
+    // Deeper than the worker's stack goes.
+    EXPECT_THAT([&] { scripts.evaluate("go(1000)", "prg/down.js"); },
+                testing::ThrowsMessage<Error>(testing::MatchesRegex(
+                    "prg/down.js 第 1 行：（經 [0-9]+ 層呼叫）prg/down.js 第 1 行：RangeError: [^\\n]*")));
+    // That the worker cannot start is told the first time only.
+    const WorkerUnavailable missing("程式安裝不完整：找不到執行調整程式的程式 kesta-script-worker");
+    EXPECT_EQ(causeToShow(missing, false), missing.message());
+    EXPECT_EQ(causeToShow(missing, true), "");
+    EXPECT_EQ(causeToShow(Error("磁碟已滿"), true), "磁碟已滿");
+    EXPECT_EQ(causeToShow(Error("磁碟已滿"), false), "");
 }
 
 } // namespace

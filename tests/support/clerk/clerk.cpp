@@ -143,6 +143,11 @@ Answer Clerk::waitForAnswer(const Message& message)
 {
     if (leaving_)
         return message.escapeAnswer();
+    // Only a step can wait for the clerk's answer: the test has run the program itself, outside `run`.
+    if (!program_.isInside()) {
+        ADD_FAILURE() << "A message came outside a step of the clerk: " << message.text.toStdString();
+        return message.escapeAnswer();
+    }
     message_ = message;
     serve([this] { return !message_; });
     return answer_;

@@ -1,6 +1,8 @@
 #include "support/clerk/fiber.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -139,19 +141,32 @@ void Fiber::start()
 
 void Fiber::resume()
 {
+    if (running_ || ended_) {
+        std::fputs("A fiber was resumed from inside itself, or after it ended\n", stderr);
+        std::abort();
+    }
     starting = this;
+    running_ = true;
     void* frames = nullptr;
     leavingFor(&frames, stack_.get(), stackSize);
     switchStack(true);
     arrivedFrom(frames, nullptr, nullptr);
+    running_ = false;
 }
 
 void Fiber::pause()
 {
+    // Outside, the stack it would go back to is one that was left long ago, or never was.
+    if (!running_) {
+        std::fputs("A fiber was paused from outside itself\n", stderr);
+        std::abort();
+    }
+    running_ = false;
     void* frames = nullptr;
     leavingFor(&frames, outerStack_, outerSize_);
     switchStack(false);
     arrivedFrom(frames, &outerStack_, &outerSize_);
+    running_ = true;
 }
 
 } // namespace kesta

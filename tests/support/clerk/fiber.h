@@ -18,9 +18,11 @@ public:
 
     /// Runs it until it pauses or ends.
     void resume();
-    /// From inside: back to whoever resumed it.
+    /// From inside: back to whoever resumed it. From outside there is no one to go back to, and it aborts.
     void pause();
     bool hasEnded() const { return ended_; }
+    /// Whether what runs now runs on it.
+    bool isInside() const { return running_; }
 
 private:
     static void start();
@@ -39,6 +41,7 @@ private:
     const void* outerStack_ = nullptr;
     size_t outerSize_ = 0;
     bool ended_ = false;
+    bool running_ = false;
 };
 
 } // namespace kesta

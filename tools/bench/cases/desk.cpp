@@ -968,7 +968,8 @@ void sizeCasesFor(int small, int members)
                .tileGoods = std::min(100'000, members),
                .storedSaleLines = std::min(1'000'000, 10 * members),
                .tickets = std::min(300'000, 3 * members),
-               .bookings = std::min(500'000, 5 * members)};
+               .bookings = std::min(500'000, 5 * members),
+               .invoicedSlips = std::min(5'000, 5 * small)};
 }
 
 } // namespace kesta

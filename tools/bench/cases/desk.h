@@ -38,6 +38,8 @@ struct Amounts {
     int tickets = 300'000;
     /// Bookings and attendances on the large site, half each, over the year before the working date.
     int bookings = 500'000;
+    /// The payment slips of the invoice run.
+    int invoicedSlips = 5'000;
 };
 
 /// As `sizeCasesFor` set them.

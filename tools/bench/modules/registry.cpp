@@ -25,6 +25,7 @@ namespace kesta {
     module(ticketBench) \
     module(bookingBench) \
     module(controlsBench) \
+    module(siteProgramBench) \
     module(adminBench)
 // clang-format on
 

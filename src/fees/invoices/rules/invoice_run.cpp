@@ -38,7 +38,8 @@ class InvoiceRun {
 public:
     InvoiceRun(const Site& site, const InvoiceCriteria& criteria, const InvoiceOutput& output, Row seller,
                InvoiceFormat format)
-        : site_(site), criteria_(criteria), output_(output), seller_(std::move(seller)), format_(format)
+        : site_(site), criteria_(criteria), output_(output), seller_(std::move(seller)), format_(format),
+          checkCodes_(site, seller_[company.chkrpno].toInt())
     {
     }
 
@@ -90,10 +91,7 @@ private:
         return settle([&] { return allotInvoiceNumber(site_, criteria_.purchase, slip, criteria_.zeroRatedToo); });
     }
 
-    QString checkCode(const QString& invoiceNumber) const
-    {
-        return chkrecpno(site_, invoiceNumber, seller_[company.chkrpno].toInt());
-    }
+    QString checkCode(const QString& invoiceNumber) { return checkCodes_.of(invoiceNumber); }
 
     bool printOnForm(const Row& selected)
     {
@@ -148,6 +146,7 @@ private:
     const InvoiceOutput& output_;
     Row seller_;
     InvoiceFormat format_;
+    CheckCodes checkCodes_;
     /// The slips that are numbered but not put out yet, and their invoices.
     std::vector<Row> waiting_;
     std::vector<ReportJob> jobs_;

@@ -5,6 +5,9 @@
 #include "platform/script/script_engine.h"
 #include "schema/pv/company.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace kesta {
 
 namespace {
@@ -100,9 +103,13 @@ Verdict checkSeller(const Row& seller)
     return {};
 }
 
-QString chkrecpno(const Site& site, const QString& invoiceNumber, int method)
+CheckCodes::CheckCodes(const Site& site, int method) : site_(site), method_(method) {}
+
+CheckCodes::~CheckCodes() = default;
+
+QString CheckCodes::of(const QString& invoiceNumber)
 {
-    switch (method) {
+    switch (method_) {
     case CheckMethod::Weighted:
         return QString::number(weightedCode(invoiceNumber));
     case CheckMethod::Thirteenths:
@@ -112,23 +119,33 @@ QString chkrecpno(const Site& site, const QString& invoiceNumber, int method)
     case CheckMethod::Products:
         return QString::number(productsCode(invoiceNumber));
     case CheckMethod::SiteProgram:
-        return udfchkrecno(site, invoiceNumber);
+        return udfchkrecno(invoiceNumber);
     default:
         return undecided;
     }
 }
 
-QString udfchkrecno(const Site& site, const QString& invoiceNumber)
+QString CheckCodes::udfchkrecno(const QString& invoiceNumber)
 {
-    const QString fileName = QString("udfchkrecno") + scriptExtension;
-    const QString path = findFile(site.folder().programs(), fileName);
-    if (path.isEmpty())
+    if (!program_) {
+        const QString path = findFile(site_.folder().programs(), QString("udfchkrecno") + scriptExtension);
+        program_ = path.isEmpty() ? QString() : site_.folder().stored(path);
+        if (!path.isEmpty()) {
+            engine_ = std::make_unique<ScriptEngine>();
+            engine_->setTimeLimit(siteProgramTimeLimit(site_.settings()));
+            engine_->runFile(path, *program_);
+        }
+    }
+    if (!engine_)
         return undecided;
-    ScriptEngine engine;
-    engine.setTimeLimit(siteProgramTimeLimit(site.settings()));
-    engine.expose("cRecpno", Value(invoiceNumber));
-    engine.runFile(path);
-    return engine.evaluate("udfchkrecno(cRecpno)", fileName).toString();
+    // The number as a literal of JavaScript: a quoted text in an array of one.
+    const QByteArray quoted = QJsonDocument(QJsonArray{invoiceNumber}).toJson(QJsonDocument::Compact);
+    return engine_->evaluate("udfchkrecno(..." + QString::fromUtf8(quoted) + ")", *program_).toString();
+}
+
+QString chkrecpno(const Site& site, const QString& invoiceNumber, int method)
+{
+    return CheckCodes(site, method).of(invoiceNumber);
 }
 
 } // namespace kesta

@@ -5,10 +5,13 @@
 #include "platform/core/error.h"
 #include "platform/db/row.h"
 
+#include <memory>
+#include <optional>
 #include <span>
 
 namespace kesta {
 
+class ScriptEngine;
 class Site;
 
 /// The values of company.chkrpno.
@@ -39,9 +42,29 @@ Outcome<InvoiceFormat> printableFormat(const Row& seller);
 /// Refuses a company without a format or a check-code method.
 Verdict checkSeller(const Row& seller);
 
-/// The check code that is printed beside an invoice number.
+/// The check codes that are printed beside the invoice numbers of one run, by one method. The site's own code is what
+/// the function `udfchkrecno(number)` in prg/udfchkrecno.js returns: the file is read once, at the first number, and
+/// what one call leaves in the program's globals the next call sees.
+class CheckCodes {
+public:
+    CheckCodes(const Site& site, int method);
+    ~CheckCodes();
+    CheckCodes(const CheckCodes&) = delete;
+    CheckCodes& operator=(const CheckCodes&) = delete;
+
+    QString of(const QString& invoiceNumber);
+
+private:
+    QString udfchkrecno(const QString& invoiceNumber);
+
+    const Site& site_;
+    const int method_;
+    /// The program's path as the site stores it, once it is read; blank where there is none.
+    std::optional<QString> program_;
+    std::unique_ptr<ScriptEngine> engine_;
+};
+
+/// The check code of one invoice number.
 QString chkrecpno(const Site& site, const QString& invoiceNumber, int method);
-/// The site's own check code: what the function `udfchkrecno(number)` in prg/udfchkrecno.js returns.
-QString udfchkrecno(const Site& site, const QString& invoiceNumber);
 
 } // namespace kesta
