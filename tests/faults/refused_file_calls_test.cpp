@@ -336,10 +336,12 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
     const auto isPages = [](const QString& path) {
         return !path.contains(" > ") && (path.endsWith(".sqlite") || path.endsWith("-journal"));
     };
+    // Before it, a start has nothing to decide, as the restore's own test shows, so a few stops do there.
     std::vector<std::pair<int, QString>> stops;
-    const int stride = FileCallFaults::strideFor(int(named.size()));
-    for (int nth = 1; nth < int(preparing - named.begin()) + 1; nth += stride)
+    const int building = int(preparing - named.begin());
+    for (int nth = 1; nth <= building; nth += FileCallFaults::strideFor(building, 3))
         stops.emplace_back(nth, QString());
+    const int stride = FileCallFaults::strideFor(int(named.size()));
     for (int nth = 0, pages = 0; nth < int(fromPreparing.size()); ++nth) {
         if (!isPages(fromPreparing[nth]) || pages++ % stride == 0)
             stops.emplace_back(nth, prepared);
@@ -374,8 +376,13 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
     for (const auto& [nth, after] : stops) {
         SCOPED_TRACE("restore killed at call " + std::to_string(nth) + (after.isEmpty() ? "" : " after the preparing"));
         const auto stopRestore = [&] { return restoreKilledAt(stopped, nth, after); };
-        if (!stopRestore())
+        // Before the preparing the calls are counted from the start, which a server's restore reaches in fewer some
+        // times.
+        if (!stopRestore()) {
+            if (after.isEmpty())
+                continue;
             break;
+        }
         // Its repair whole, which gives the number of its calls, then refused at some of them.
         copyFolder(stopped, copy);
         const QStringList whole = repairIn(copy, 0, Refusal::Kill);
@@ -383,12 +390,15 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
         QStringList said = saidIn(whole);
         check(said, clubIn(copy, &said));
         ++runs;
+        // On a server each try stops the restore anew, so fewer are tried there.
         const int repairCalls = whole.back().mid(6).toInt();
-        const int repairStride = FileCallFaults::strideFor(repairCalls, 2);
-        for (int mth = 1; mth <= repairCalls; mth += repairStride) {
+        const int repairStride = FileCallFaults::strideFor(repairCalls, GetParam() == Engine::Postgres ? 1 : 2);
+        const int firstTried = 1 + (repairStride - 1) / 2;
+        for (int mth = firstTried; mth <= repairCalls; mth += repairStride) {
             for (const Refusal how : {Refusal::Kill, Refusal::NoSpace}) {
-                // A refusal lets the start go on and report it; it is tried once a stop, unless every call is.
-                if (how == Refusal::NoSpace && repairStride > 1 && mth != 1 + repairStride)
+                // A refused call lets the start go on and report it: tried once a stop on files, unless every call is.
+                if (how == Refusal::NoSpace && repairStride > 1 &&
+                    (mth != firstTried || GetParam() == Engine::Postgres))
                     continue;
                 SCOPED_TRACE("its repair refused at call " + std::to_string(mth) + " by " + std::to_string(int(how)));
                 // The server's data are as the stopped restore left them only until a repair has run.
