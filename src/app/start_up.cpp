@@ -147,7 +147,8 @@ bool openData(Workspace& workspace, const std::optional<QString>& address)
     try {
         settleInterruptedRestore(site);
     } catch (const Error& failure) {
-        // Whoever opens the data finishes putting in place what had come as far as that, the settings with it.
+        // The data do not depend on it: whoever opens them finishes putting in place what had come as far as that, and
+        // the next start takes up the rest.
         site.prompter().report(failure);
     }
     settleInterruptedMove(site);

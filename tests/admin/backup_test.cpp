@@ -234,6 +234,59 @@ TEST_P(DataSafety, TheStartAfterARestoreStoppedBeforeItsDataStoodKeepsTheDataAnd
     EXPECT_FALSE(QFile::exists(settings + ".restored"));
 }
 
+TEST_P(DataSafety, TheStartFinishesARestoreThatThePreviousVersionStoppedOnceItsDataStood)
+{
+    backUpNow();
+    const QString backedUp = before;
+    changeData();
+    const QString settings = site.settings().path(), data = site.folder().data();
+    const QByteArray restored = readFile(bak + "/sysinit.ovl");
+    // As the previous version left a restore killed once its data stood, its note with the token alone; on files the
+    // rename that follows the data names the club's folder by another path, that of the desk that restored.
+    writeFile(settings + ".restored", restored);
+    writeFile(siteFolder() + "/kesta-restore", "a3c2\n");
+    if (GetParam() == Engine::Sqlite) {
+        site.closeDatabase();
+        makeFolder(data + "/kesta-incoming");
+        for (const Container* container : containers())
+            copyFile(containerFile(bak, *container), containerFile(data + "/kesta-incoming", *container));
+        writeFile(data + "/kesta-incoming/kesta-then", "/mnt/club/sysinit.ovl.restored\n/mnt/club/sysinit.ovl\n");
+    } else {
+        rebuildContainers(db, {.source = bak, .mark = "a3c2"});
+    }
+    expectMessage("上次的資料還原已完成,資料及參數均已還原");
+    settleInterruptedRestore(site);
+    EXPECT_EQ(readFile(settings), restored);
+    for (const QString& left :
+         {settings + ".restored", siteFolder() + "/kesta-restore", data + "/kesta-then", data + "/kesta-incoming"})
+        EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+    if (GetParam() == Engine::Sqlite)
+        EXPECT_EQ(contentsOf(db), backedUp);
+}
+
+TEST_P(DataSafety, TheStartFinishesARestoreStoppedAfterItsDataCommitWithTheStepsThatFollowIt)
+{
+    backUpNow();
+    changeData();
+    const QString settings = site.settings().path();
+    const QByteArray restored = readFile(bak + "/sysinit.ovl");
+    // As a restore killed between its data's commit and the step after it leaves them: without what keeps the copies
+    // of the members' names on a server.
+    rebuildContainers(db, {.source = bak, .mark = "a3c2"});
+    if (GetParam() == Engine::Postgres) {
+        runSql(db, R"(DROP TRIGGER "ctm_copies" ON "kd"."ctm")");
+        ASSERT_FALSE(isStructureCurrent(site));
+    }
+    writeFile(settings + ".restored", restored);
+    writeFile(siteFolder() + "/kesta-restore", "a3c2\nrestoring\n");
+    expectMessage("上次的資料還原已完成,資料及參數均已還原");
+    settleInterruptedRestore(site);
+    EXPECT_TRUE(isStructureCurrent(site)) << "no upgrade is offered";
+    EXPECT_EQ(readFile(settings), restored);
+    EXPECT_FALSE(holdsRebuildMark(db, "a3c2"));
+    EXPECT_FALSE(QFile::exists(siteFolder() + "/kesta-restore"));
+}
+
 /// Changes the backup's file of the container by a statement, as another program might have written it.
 void alterBackup(const QString& backup, const Container& container, const QString& statement)
 {

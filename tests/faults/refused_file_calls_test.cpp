@@ -8,6 +8,7 @@
 // each call in turn.
 
 #include "admin/rules/backup.h"
+#include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
@@ -33,14 +34,18 @@ void copyFolder(const QString& from, const QString& to)
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-/// What a start finds in the folder once it has taken up what was stopped there, in one line; or what refused it.
-std::string clubIn(const QString& folder)
+/// What a start finds in the folder once it has taken up what was stopped there, in one line; or what refused it. What
+/// it said of a restore that was stopped goes to `said`.
+std::string clubIn(const QString& folder, QStringList* said = nullptr)
 {
     std::string club;
     ChildProcess child([&](const ChildProcess::Say& say) {
         Workstation desk(folder);
-        // As the start does, before it opens anything; what it says of a restore that was stopped does not matter here.
-        desk.prompter.onOtherMessage = [](const Message&) { return Answer::None; };
+        desk.prompter.onOtherMessage = [&](const Message& message) {
+            say("said " + message.text.toStdString());
+            return Answer::None;
+        };
+        // As the start does, before it opens anything.
         desk.site.settings().removeLeftovers();
         removeUnfinishedWork(desk.site.folder().backups());
         removeUnfinishedWork(desk.site.folder().data());
@@ -78,13 +83,46 @@ std::string clubIn(const QString& folder)
             tx.insert(member);
             ownCode = !members.contains(code);
         }
-        say(QString("members %1; backed up %2; settings %3; backed-up settings %4; left %5; new code %6")
+        // A start with nothing to upgrade asks nothing.
+        const bool current = isStructureCurrent(desk.site);
+        say(QString("members %1; backed up %2; settings %3; backed-up settings %4; left %5; new code %6; structure %7")
                 .arg(members.join(u','), backedUp.join(u','), settings(desk.site.folder().settingsFile()),
-                     settings(WorkingFolder::settingsFileIn(bak)), left.join(u','), ownCode ? "own" : "taken")
+                     settings(WorkingFolder::settingsFileIn(bak)), left.join(u','), ownCode ? "own" : "taken",
+                     current ? "current" : "to upgrade")
                 .toStdString());
     });
-    club = child.hear();
+    for (club = child.hear(); club.starts_with("said "); club = child.hear()) {
+        if (said)
+            *said << QString::fromStdString(club.substr(5));
+    }
     return club;
+}
+
+/// The repair of a start in the folder, with its nth file call refused, none for 0: what it said, each as it said it,
+/// and then, unless it was killed, the number of its file calls.
+QStringList repairIn(const QString& folder, int nth, Refusal how)
+{
+    ChildProcess child([&](const ChildProcess::Say& say) {
+        Workstation desk(folder);
+        desk.prompter.onOtherMessage = [&](const Message& message) {
+            say("said " + message.text.toStdString());
+            return Answer::None;
+        };
+        FileCallFaults::arm(folder, nth, how);
+        try {
+            desk.site.settings().removeLeftovers();
+            removeUnfinishedWork(desk.site.folder().backups());
+            removeUnfinishedWork(desk.site.folder().data());
+            settleInterruptedRestore(desk.site);
+        } catch (const Error& failure) {
+            say("failed " + failure.message().toStdString());
+        }
+        say("calls " + std::to_string(FileCallFaults::disarm()));
+    });
+    QStringList heard;
+    for (std::string line = child.hear(); !line.empty(); line = child.hear())
+        heard << QString::fromStdString(line);
+    return heard;
 }
 
 struct Operation {
@@ -207,6 +245,41 @@ protected:
         }
         RecordProperty(operation.name, runs);
     }
+
+    /// What each file call of the restore named, run whole on a fresh copy of the site in the folder.
+    QStringList restoreCalls(const QString& folder)
+    {
+        copyFolder(siteFolder(), folder);
+        setServerBack();
+        ChildProcess whole([&](const ChildProcess::Say& say) {
+            Workstation desk(folder);
+            FileCallFaults::arm(folder, std::numeric_limits<int>::max(), Refusal::NoSpace);
+            const Verdict verdict = restore(desk.site, {"bak", "data"});
+            const QStringList calls = FileCallFaults::named();
+            FileCallFaults::disarm();
+            say(verdict.refused() ? "refused " + verdict.message().toStdString() : calls.join(u'\n').toStdString());
+        });
+        return QString::fromStdString(whole.hear()).split(u'\n');
+    }
+
+    /// A fresh copy of the site in the folder, whose restore is killed at its nth file call, or the nth after the first
+    /// that renames or links a file to `after` in the folder; false where it ends before that.
+    bool restoreKilledAt(const QString& folder, int nth, const QString& after = {})
+    {
+        copyFolder(siteFolder(), folder);
+        setServerBack();
+        ChildProcess child([&](const ChildProcess::Say& say) {
+            Workstation desk(folder);
+            if (after.isEmpty())
+                FileCallFaults::arm(folder, nth, Refusal::Kill);
+            else
+                FileCallFaults::armAfter(folder, "> " + folder + after, nth, Refusal::Kill);
+            std::ignore = restore(desk.site, {"bak", "data"});
+            FileCallFaults::disarm();
+            say("ended");
+        });
+        return child.hear() != "ended";
+    }
 };
 
 KESTA_ON_BOTH_ENGINES(RefusedFileCalls);
@@ -240,6 +313,133 @@ TEST_P(RefusedFileCalls, LeaveTheRestoreWholeOrUndone)
                         return QString("restored");
                     },
                     "W bak資料被暫用，請確定其他人都退出系統("});
+}
+
+/// A restore killed at any of its file calls, whose repair at the next start is itself refused or killed at any of its
+/// own: the start after that finds the data and the settings both as before or both restored, nothing of the restore
+/// left, and what was said of it true and said once.
+TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStops)
+{
+    const QString original = siteFolder(), stopped = original + "-stopped", copy = original + "-copy";
+    const std::string before = clubIn(original);
+    const QStringList named = restoreCalls(copy);
+    const std::string done = clubIn(copy);
+    ASSERT_NE(before, done);
+    // Counted from the call that puts the prepared settings beside the settings, just before the data's commit, since
+    // the number of calls before it varies on a server. From there on every call but the writes of pages into the
+    // data's files and journals, which go at a stride as the calls before it do.
+    const QString prepared = "/sysinit.ovl.restored";
+    const auto preparing =
+        std::ranges::find_if(named, [&](const QString& path) { return path.endsWith("> " + copy + prepared); });
+    ASSERT_NE(preparing, named.end()) << named.join(u'\n').toStdString();
+    const QStringList fromPreparing(preparing, named.end());
+    const auto isPages = [](const QString& path) {
+        return !path.contains(" > ") && (path.endsWith(".sqlite") || path.endsWith("-journal"));
+    };
+    // Before it, a start has nothing to decide, as the restore's own test shows, so a few stops do there.
+    std::vector<std::pair<int, QString>> stops;
+    const int building = int(preparing - named.begin());
+    for (int nth = 1; nth <= building; nth += FileCallFaults::strideFor(building, 3))
+        stops.emplace_back(nth, QString());
+    const int stride = FileCallFaults::strideFor(int(named.size()));
+    for (int nth = 0, pages = 0; nth < int(fromPreparing.size()); ++nth) {
+        if (!isPages(fromPreparing[nth]) || pages++ % stride == 0)
+            stops.emplace_back(nth, prepared);
+    }
+
+    const auto club = [](const std::string& line) {
+        const QStringList parts = QString::fromStdString(line).split("; ");
+        return parts.size() < 3 ? QString::fromStdString(line) : parts[0] + "; " + parts[2];
+    };
+    const auto check = [&](const QStringList& said, const std::string& found) {
+        EXPECT_TRUE(found == before || found == done) << found << "\n is neither\n " << before << "\n nor\n " << done;
+        const QStringList told = said.filter("上次的資料還原");
+        EXPECT_LE(told.size(), 1) << told.join(u'\n').toStdString();
+        for (const QString& message : told) {
+            if (message == "上次的資料還原已完成,資料及參數均已還原")
+                EXPECT_EQ(club(found), club(done)) << found;
+            else if (message == "上次的資料還原未完成,資料及參數仍為還原前的")
+                EXPECT_EQ(club(found), club(before)) << found;
+            else
+                ADD_FAILURE() << message.toStdString();
+        }
+    };
+    const auto saidIn = [](const QStringList& heard) {
+        QStringList said;
+        for (const QString& line : heard) {
+            if (line.startsWith("said "))
+                said << line.mid(5);
+        }
+        return said;
+    };
+    int runs = 0;
+    for (const auto& [nth, after] : stops) {
+        SCOPED_TRACE("restore killed at call " + std::to_string(nth) + (after.isEmpty() ? "" : " after the preparing"));
+        const auto stopRestore = [&] { return restoreKilledAt(stopped, nth, after); };
+        // Before the preparing the calls are counted from the start, which a server's restore reaches in fewer some
+        // times.
+        if (!stopRestore()) {
+            if (after.isEmpty())
+                continue;
+            break;
+        }
+        // Its repair whole, which gives the number of its calls, then refused at some of them.
+        copyFolder(stopped, copy);
+        const QStringList whole = repairIn(copy, 0, Refusal::Kill);
+        ASSERT_TRUE(!whole.isEmpty() && whole.back().startsWith("calls ")) << whole.join(u'\n').toStdString();
+        QStringList said = saidIn(whole);
+        check(said, clubIn(copy, &said));
+        ++runs;
+        // On a server each try stops the restore anew, so fewer are tried there.
+        const int repairCalls = whole.back().mid(6).toInt();
+        const int repairStride = FileCallFaults::strideFor(repairCalls, GetParam() == Engine::Postgres ? 1 : 2);
+        const int firstTried = 1 + (repairStride - 1) / 2;
+        for (int mth = firstTried; mth <= repairCalls; mth += repairStride) {
+            for (const Refusal how : {Refusal::Kill, Refusal::NoSpace}) {
+                // A refused call lets the start go on and report it: tried once a stop on files, unless every call is.
+                if (how == Refusal::NoSpace && repairStride > 1 &&
+                    (mth != firstTried || GetParam() == Engine::Postgres))
+                    continue;
+                SCOPED_TRACE("its repair refused at call " + std::to_string(mth) + " by " + std::to_string(int(how)));
+                // The server's data are as the stopped restore left them only until a repair has run.
+                if (GetParam() == Engine::Postgres)
+                    ASSERT_TRUE(stopRestore());
+                copyFolder(stopped, copy);
+                said = saidIn(repairIn(copy, mth, how));
+                check(said, clubIn(copy, &said));
+                ++runs;
+            }
+        }
+    }
+    RecordProperty("runs", runs);
+}
+
+/// A restore killed once its data stand is finished, its settings with it, by a desk that reaches the club by another
+/// path: the folder renamed, or a link to it.
+TEST_P(RefusedFileCalls, FinishARestoreStoppedOnceItsDataStandThroughAnotherPathToTheClub)
+{
+    const QString original = siteFolder(), copy = original + "-copy", elsewhere = original + "-elsewhere";
+    const QStringList named = restoreCalls(copy);
+    const std::string done = clubIn(copy);
+    // The call after the one from which the data stand: the rename of the new files' folder, or on a server the note's,
+    // which comes just before the commit.
+    const QString standing = GetParam() == Engine::Sqlite ? "/data/kesta-incoming" : "/kesta-restore";
+    ASSERT_TRUE(std::ranges::any_of(named, [&](const QString& path) { return path.endsWith("> " + copy + standing); }))
+        << named.join(u'\n').toStdString();
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "renamed");
+        ASSERT_TRUE(restoreKilledAt(copy, 1, standing));
+        QFile::remove(elsewhere);
+        QDir(elsewhere).removeRecursively();
+        ASSERT_TRUE(linked ? QFile::link(copy, elsewhere) : QDir().rename(copy, elsewhere));
+        QStringList said;
+        const std::string found = clubIn(elsewhere, &said);
+        EXPECT_EQ(said, QStringList{"上次的資料還原已完成,資料及參數均已還原"});
+        if (!linked)
+            ASSERT_TRUE(QDir().rename(elsewhere, copy));
+        EXPECT_EQ(found, done);
+    }
+    QFile::remove(elsewhere);
 }
 
 TEST(RefusedFolder, NamesAFullDiskAsItsCause)

@@ -133,7 +133,8 @@ Verdict checkRestorable(const Site& site, const QString& folder)
             }
         }
         for (const StoredTable& table : stored) {
-            if (!container->table(table.name()))
+            // Marks that a restore under way left in data that were backed up meanwhile are nobody's.
+            if (!container->table(table.name()) && !keepsRebuildMarks(table))
                 unknown << container->name + u'.' + table.name();
         }
     }
@@ -188,9 +189,14 @@ void moveInto(const QString& folder, const QString& path)
         throw fileError("無法搬移檔案", path, file.errorString());
 }
 
-using Finish = std::function<void(Transaction&)>;
+/// What the restore's last transaction adds to the data: the settings that are to come with them, and the token that
+/// they hold from then on.
+struct Finish {
+    std::function<void(Transaction&)> lastly;
+    QString token;
+};
 
-void refill(const Site& site, Database& database, const QString& backup, const Finish& lastly)
+void refill(const Site& site, Database& database, const QString& backup, const Finish& finish)
 {
     // A backup made before the ledger kept its records has them written once, as the structure update writes them.
     const bool recordsPayments = !holdsLedgerRecords(backup);
@@ -201,22 +207,23 @@ void refill(const Site& site, Database& database, const QString& backup, const F
                                          protectClearPasswords(tx);
                                          if (recordsPayments)
                                              recordOlderPayments(tx, site.decimals().amount);
-                                         lastly(tx);
+                                         finish.lastly(tx);
                                      },
-                                 .containers = ownContainersOf(site)});
+                                 .containers = ownContainersOf(site),
+                                 .mark = finish.token});
 }
 
-bool replaceData(Site& site, const QString& backup, const Finish& lastly)
+bool replaceData(Site& site, const QString& backup, const Finish& finish)
 {
     const auto alone = Lock::tryAlone(site.db());
     if (alone) {
         makeSafetyCopy(site);
-        refill(site, site.db(), backup, lastly);
+        refill(site, site.db(), backup, finish);
     }
     return alone.has_value();
 }
 
-bool replaceUnreadableData(const Site& site, const QString& backup, QStringList unreadable, const Finish& lastly)
+bool replaceUnreadableData(const Site& site, const QString& backup, QStringList unreadable, const Finish& finish)
 {
     const QString kept = makeDatedFolder(site);
     copyDataFiles(site, kept);
@@ -229,7 +236,7 @@ bool replaceUnreadableData(const Site& site, const QString& backup, QStringList 
     Database withoutContainers(site.location(), {});
     const auto alone = Lock::tryAlone(withoutContainers);
     if (alone)
-        refill(site, withoutContainers, backup, lastly);
+        refill(site, withoutContainers, backup, finish);
     return alone.has_value();
 }
 
@@ -262,16 +269,8 @@ Verdict checkLink(const Site& site, const setting::Link& link, const Container& 
     return {};
 }
 
-/// The restores under way on a server, by the token of each one's note, written in the transaction that restores the
-/// data: the one sign that a restore that was stopped had come as far as that.
-struct RestoresTable : Table {
-    RestoresTable() : Table("", "restores") {}
-    KESTA_TEXT(token, 40);
-};
-const RestoresTable restores;
-
 /// Beside the settings file: the settings as a restore under way is to leave them, and then, once they are whole on the
-/// disk, its note, which holds its token.
+/// disk, its note.
 QString preparedSettings(const Site& site)
 {
     return site.folder().settingsFile() + ".restored";
@@ -283,39 +282,81 @@ QString restoreNote(const Site& site)
 }
 
 /// Held by the restore from before it prepares anything until it has ended, so that a start tells its files from those
-/// of a restore that was stopped. It dies with its process.
-class RestoreLock {
-public:
-    explicit RestoreLock(const Site& site) : path_(restoreNote(site) + ".lock") {}
-    RestoreLock(const RestoreLock&) = delete;
-    ~RestoreLock()
+/// of a restore that was stopped.
+QString restoreLock(const Site& site)
+{
+    return restoreNote(site) + ".lock";
+}
+
+/// What the previous version put among the restored files for whoever moved them into place: the settings to rename,
+/// by the paths that its desk had to them. Moved on with the files, it is a sign that they stand.
+QString olderRenameNote(const Site& site)
+{
+    return QDir(site.folder().data()).filePath("kesta-then");
+}
+
+/// The note of a restore: the token that its data hold once they stand, and then whether the restore has ended, which
+/// it has once its settings are in place too. The previous version wrote only the token, and on files no token into
+/// the data.
+struct RestoreNote {
+    enum class Stage { Older, Restoring, Ended };
+
+    QString token;
+    Stage stage = Stage::Restoring;
+
+    static std::optional<RestoreNote> of(const Site& site)
     {
-        if (lock_)
-            QFile::remove(path_);
+        const QString path = restoreNote(site);
+        if (plainEntry(path) == Entry::None)
+            return std::nullopt;
+        const QStringList lines = QString::fromUtf8(readFile(path)).split(u'\n');
+        if (lines.size() == 3 && lines[2].isEmpty() && (lines[1] == restoring || lines[1] == ended))
+            return RestoreNote{lines[0], lines[1] == ended ? Stage::Ended : Stage::Restoring};
+        return RestoreNote{lines[0].trimmed(), Stage::Older};
     }
 
-    bool take()
+    /// Replaces the note in one step.
+    void write(const Site& site) const
     {
-        // The lock file goes with its holder, so one that was removed as it was taken is no lock.
-        do {
-            lock_.emplace(path_);
-            if (!lock_->trySet(0, LockFile::Mode::Exclusive)) {
-                lock_.reset();
-                return false;
-            }
-        } while (!lock_->isStillNamed());
-        return true;
+        writeFile(restoreNote(site),
+                  (token + u'\n' + QString(stage == Stage::Ended ? ended : restoring) + u'\n').toUtf8());
+        syncFolder(site.folder().path());
     }
 
-private:
-    QString path_;
-    std::optional<LockFile> lock_;
+    static constexpr auto restoring = "restoring";
+    static constexpr auto ended = "ended";
 };
 
+/// Whether the data hold the restore's token, which they do from the moment they stand.
+bool holdToken(const Site& site, const QString& token)
+{
+    if (!site.location().url.isEmpty() || unreadableDataFiles(site).isEmpty())
+        return holdsRebuildMark(site.db(), token);
+    // Some file is too damaged to open; what a restore put in place is not, and any one of its files holds the token.
+    return std::ranges::any_of(ownContainersOf(site), [&](const Container* container) {
+        try {
+            return holdsRebuildMark(containerFilesIn(site.folder().data(), {container}), token);
+        } catch (const Error&) {
+            return false;
+        }
+    });
+}
+
+/// Whether the data of a restore that the previous version stopped stand, by what it left: on files only its rename
+/// of the settings tells, which came with the data; on a server its token, which it wrote as this version does.
+bool olderRestoreStood(const Site& site, const QString& token)
+{
+    if (!site.location().url.isEmpty())
+        return holdToken(site, token);
+    return QFile::exists(olderRenameNote(site)) || !QFile::exists(preparedSettings(site));
+}
+
 /// In the restore's last transaction, before the data are committed or put in place: the settings that come with them,
-/// with the login off where they would lock everybody out, and the note. Settings that do not change come again as
-/// they are, so that whatever stops the restore, the note tells how far it came; only a site without any has none.
-void prepareSettings(const Site& site, Transaction& tx, const std::optional<Settings>& restored, const QString& token)
+/// with the login off where they would lock everybody out, and then the note. Settings that do not change come again
+/// as they are, so that the note is there whatever stops the restore; only a site without any has none, and a restore
+/// that stops then is one of the data alone.
+void prepareSettingsAndNote(const Site& site, const Transaction& tx, const std::optional<Settings>& restored,
+                            const QString& token)
 {
     Settings after = restored ? *restored : Settings(site.settings().path());
     if (!restored)
@@ -325,50 +366,63 @@ void prepareSettings(const Site& site, Transaction& tx, const std::optional<Sett
         return;
     if (locksOut)
         after.set(setting::loginRequired, false);
-    const QString prepared = preparedSettings(site);
-    writeFile(prepared, restored || locksOut ? after.toFile() : readFile(after.path()));
-    writeFile(restoreNote(site), (token + u'\n').toUtf8());
-    if (!renameWithNewFiles(tx, prepared, site.settings().path())) {
-        Row mark(restores);
-        mark[restores.token] = token;
-        tx.insert(mark);
-    }
+    writeFile(preparedSettings(site), restored || locksOut ? after.toFile() : readFile(after.path()));
+    RestoreNote{.token = token}.write(site);
 }
 
 enum class Settled { Nothing, Undone, Finished };
 
-void removeFile(const QString& path)
+/// Takes up the restore whose note is there, which nobody else is running: by whether its data stand, it is finished,
+/// its settings put in place, or undone, what it prepared removed; the note goes last. Nothing is told of one that had
+/// ended, which its own desk told. `afterStop` finishes what the rebuild of its data does after their commit. The
+/// caller holds the restore's lock.
+Settled settleRestore(Site& site, bool afterStop)
 {
-    if (QFile file(path); file.exists() && !file.remove())
-        throw fileError("無法刪除檔案", path, file.errorString());
-}
-
-/// Takes up the restore whose note is there, which nobody else is running: its settings are put in place if its data
-/// are, else removed. The caller holds the restore's lock.
-Settled settleRestore(Site& site)
-{
-    const QString note = restoreNote(site), prepared = preparedSettings(site);
-    if (!QFile::exists(note)) {
-        // Written before the note, by a restore that stopped before it had a decision to take.
+    // What writes of the note that were killed on their way left beside it, under a name of six letters more.
+    const QDir folder(site.folder().path());
+    for (const QString& leftover : folder.entryList({"kesta-restore.??????"}, QDir::Files | QDir::Hidden))
+        removeFile(folder.filePath(leftover));
+    const QString prepared = preparedSettings(site);
+    std::optional<RestoreNote> note = RestoreNote::of(site);
+    if (!note) {
+        // Written before the note, by a restore that stopped before it had a decision to take; or left by one that
+        // had ended.
         removeFile(prepared);
+        removeFile(olderRenameNote(site));
+        if (site.location().url.isEmpty() && unreadableDataFiles(site).isEmpty())
+            removeRebuildMarks(site.db(), {});
         return Settled::Nothing;
     }
-    const QString token = QString::fromUtf8(readFile(note)).trimmed();
-    if (site.location().url.isEmpty()) {
-        // Finishes putting in place what had come as far as that, the settings with it.
+    // Files that had come as far as their place are put there first.
+    if (site.location().url.isEmpty())
         removeUnfinishedWork(site.folder().data());
-    } else if (tableExists(site.db(), restores) && site.db().exists(from(restores).where(restores.token == token))) {
+    const RestoreNote::Stage stage = note->stage;
+    if (stage != RestoreNote::Stage::Ended) {
+        const bool stood =
+            stage == RestoreNote::Stage::Older ? olderRestoreStood(site, note->token) : holdToken(site, note->token);
+        if (!stood) {
+            removeFile(prepared);
+            removeFile(restoreNote(site));
+            syncFolder(site.folder().path());
+            return Settled::Undone;
+        }
+        if (afterStop)
+            finishRebuild(site.db());
         site.settings().putInPlace(prepared);
-        Transaction tx(site.db());
-        tx.remove(restores, restores.token == token);
-        tx.commit();
+        note->stage = RestoreNote::Stage::Ended;
+        note->write(site);
     }
-    // The note was written after the prepared settings, so they are gone only once they are in place.
-    const bool finished = !QFile::exists(prepared);
-    removeFile(prepared);
-    removeFile(note);
+    removeFile(olderRenameNote(site));
+    removeRebuildMarks(site.db(), note->token);
+    removeFile(restoreNote(site));
     syncFolder(site.folder().path());
-    return finished ? Settled::Finished : Settled::Undone;
+    return stage == RestoreNote::Stage::Ended ? Settled::Nothing : Settled::Finished;
+}
+
+bool hasEnded(const Site& site)
+{
+    const std::optional<RestoreNote> note = RestoreNote::of(site);
+    return note && note->stage == RestoreNote::Stage::Ended;
 }
 
 } // namespace
@@ -420,39 +474,42 @@ Verdict restore(Site& site, const FolderPair& typed)
 
     const std::optional<Settings> settings = settingsToRestore(site, folders->source);
     const QString busy = "W " + typed.source.trimmed() + "資料被暫用，請確定其他人都退出系統";
-    RestoreLock lock(site);
-    if (!lock.take())
+    HeldLockFile lock(restoreLock(site));
+    if (!lock.take(0))
         return Refusal{busy + "(另一個工作站正在還原資料),資料及參數均未變動"};
     try {
-        settleRestore(site);
+        settleRestore(site, true);
         const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (!site.location().url.isEmpty())
-            ensureTable(site.db(), restores);
-        const Finish prepare = [&](Transaction& tx) { prepareSettings(site, tx, settings, token); };
+        const Finish finish{[&](Transaction& tx) { prepareSettingsAndNote(site, tx, settings, token); }, token};
         const QStringList unreadable = unreadableDataFiles(site);
-        if (!(unreadable.isEmpty() ? replaceData(site, folders->source, prepare)
-                                   : replaceUnreadableData(site, folders->source, unreadable, prepare)))
+        if (!(unreadable.isEmpty() ? replaceData(site, folders->source, finish)
+                                   : replaceUnreadableData(site, folders->source, unreadable, finish)))
             return Refusal{busy};
     } catch (const Cancelled&) {
-        settleRestore(site);
+        settleRestore(site, true);
         throw;
     } catch (const Error& failure) {
         // Taken up as the next start would, which finishes it only if the data had come as far as their place.
+        const QString cause = busy + "(" + failure.message() + ")";
         try {
-            if (settleRestore(site) != Settled::Finished)
-                return Refusal{busy + "(" + failure.message() + "),資料及參數均未變動"};
+            if (settleRestore(site, true) != Settled::Finished)
+                return Refusal{cause + ",資料及參數均未變動"};
         } catch (const Error&) {
-            return Refusal{busy + "(" + failure.message() + "),下次啟動時將完成或取消這次還原"};
+            if (!hasEnded(site))
+                return Refusal{cause + (QFile::exists(restoreNote(site)) ? ",下次啟動時將完成或取消這次還原"
+                                                                         : ",資料及參數均未變動")};
         }
         site.reloadSettings();
         return {};
     }
     try {
-        settleRestore(site);
+        settleRestore(site, false);
     } catch (const Error& failure) {
-        // The data stand; once the settings are in place too, only the note is left, which the next start removes.
-        if (QFile::exists(preparedSettings(site)))
-            return Refusal{busy + "(" + failure.message() + "),資料已還原,參數檔將於下次啟動時換上"};
+        // The data stand. What is left once the restore has ended is for the next start to remove, without a word.
+        if (!hasEnded(site))
+            return Refusal{busy + "(" + failure.message() + ")," +
+                           (QFile::exists(preparedSettings(site)) ? "資料已還原,參數檔將於下次啟動時換上"
+                                                                  : "資料及參數均已還原,下次啟動時將完成這次還原")};
     }
     site.reloadSettings();
     return {};
@@ -460,14 +517,13 @@ Verdict restore(Site& site, const FolderPair& typed)
 
 void settleInterruptedRestore(Site& site)
 {
-    const QString note = restoreNote(site);
-    if (!QFile::exists(note) && !QFile::exists(preparedSettings(site)) && !QFile::exists(note + ".lock"))
+    if (!QFile::exists(restoreNote(site)) && !QFile::exists(preparedSettings(site)) &&
+        !QFile::exists(restoreLock(site)) && !QFile::exists(olderRenameNote(site)))
         return;
-    // Its lock goes with it, as a restore's does.
-    RestoreLock lock(site);
-    if (!lock.take())
+    HeldLockFile lock(restoreLock(site));
+    if (!lock.take(0))
         return; // still running
-    const Settled settled = settleRestore(site);
+    const Settled settled = settleRestore(site, true);
     if (settled == Settled::Nothing)
         return;
     site.reloadSettings();

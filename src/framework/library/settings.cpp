@@ -134,25 +134,16 @@ QStringList leftoversBeside(const QString& path)
 /// as it saved holds nobody out; and what it was writing, which is nobody's while the lock is held, is removed.
 class SavingAlone {
 public:
-    explicit SavingAlone(const QString& path) : path_(path + ".lock")
+    explicit SavingAlone(const QString& path) : lock_(path + ".lock")
     {
-        QElapsedTimer waited;
-        waited.start();
-        // The lock file goes with the save that held it, so one that was removed as it was waited for is no lock.
-        do {
-            lock_.emplace(path_);
-            if (!lock_->set(0, LockFile::Mode::Exclusive, int(std::max<qint64>(0, lockTimeoutMs - waited.elapsed()))))
-                throw Error("參數檔使用中: " + path);
-        } while (!lock_->isStillNamed());
+        if (!lock_.take(lockTimeoutMs))
+            throw Error("參數檔使用中: " + path);
         for (const QString& leftover : leftoversBeside(path))
             QFile::remove(leftover);
     }
-    SavingAlone(const SavingAlone&) = delete;
-    ~SavingAlone() { QFile::remove(path_); }
 
 private:
-    QString path_;
-    std::optional<LockFile> lock_;
+    HeldLockFile lock_;
 };
 
 } // namespace

@@ -62,4 +62,24 @@ bool LockFile::isStillNamed() const
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+HeldLockFile::~HeldLockFile()
+{
+    if (lock_)
+        QFile::remove(path_);
+}
+
+bool HeldLockFile::take(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        lock_ = std::make_unique<LockFile>(path_);
+        if (!lock_->set(0, LockFile::Mode::Exclusive, int(std::max<qint64>(0, timeoutMs - waited.elapsed())))) {
+            lock_.reset();
+            return false;
+        }
+    } while (!lock_->isStillNamed());
+    return true;
+}
+
 } // namespace kesta

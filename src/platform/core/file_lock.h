@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace kesta {
 
 /// Locks on single bytes of a file that the operating system holds for this object, even within one process: they die
@@ -25,6 +27,23 @@ public:
 private:
     QString path_;
     int descriptor_;
+};
+
+/// A lock file that goes with its holder: it is made as the lock is taken and removed as it is given up, so that others
+/// who wait for it find no file once nobody holds it. A file that was removed while it was being taken is no lock, and
+/// is taken again.
+class HeldLockFile {
+public:
+    explicit HeldLockFile(QString path) : path_(std::move(path)) {}
+    HeldLockFile(const HeldLockFile&) = delete;
+    ~HeldLockFile();
+
+    /// Waits up to that long in all, over every try; false if somebody still held it.
+    bool take(int timeoutMs);
+
+private:
+    QString path_;
+    std::unique_ptr<LockFile> lock_;
 };
 
 } // namespace kesta

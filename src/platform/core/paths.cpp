@@ -272,6 +272,14 @@ void writeFile(const QString& path, const QByteArray& contents)
     replaceWith(path, [&](QSaveFile& file) { return writeAll(file, contents) ? QString() : failureOf(file); });
 }
 
+void removeFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
+        throw fileError("無法刪除檔案", path,
+                        errno == EACCES || errno == EROFS || errno == EPERM ? "資料夾唯讀或沒有寫入權限"
+                                                                            : lastSystemFailure());
+}
+
 void copyFile(const QString& source, const QString& target)
 {
     QFile from;

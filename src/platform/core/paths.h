@@ -32,6 +32,8 @@ QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& contents);
 /// Copies the file in the same way.
 void copyFile(const QString& source, const QString& target);
+/// Removes the file, or the link, if there is one.
+void removeFile(const QString& path);
 /// Puts what was written to the open file at the path on the disk.
 void putOnDisk(QFileDevice& file, const QString& path);
 /// Writes the bytes to the open file; false, with the file's error set, where the disk takes them only in part.

@@ -724,13 +724,80 @@ QStringList unreadableFilesIn(const QString& folder, const std::vector<const Con
     return unreadable;
 }
 
-bool renameWithNewFiles(Transaction& tx, const QString& prepared, const QString& destination)
+namespace {
+
+constexpr auto markTableName = "restores";
+
+/// Where rebuilds keep their marks; in a container's file, it stands and goes with the file.
+struct MarkTable : Table {
+    explicit MarkTable(const QString& container) : Table(container, markTableName) {}
+    TextColumn token{this, "token", 40};
+};
+
+std::vector<std::unique_ptr<MarkTable>> markTables(const Reader& data, const Containers& containers)
 {
-    const Location& aside = tx.connection()->location();
-    if (!aside.url.isEmpty())
-        return false;
-    IncomingFiles::renameAfterwards(aside.folder, prepared, destination);
-    return true;
+    std::vector<std::unique_ptr<MarkTable>> tables;
+    if (!data.connection()->location().url.isEmpty()) {
+        tables.push_back(std::make_unique<MarkTable>(QString()));
+        return tables;
+    }
+    for (const Container* container : containers) {
+        if (data.connection()->reaches(container->name))
+            tables.push_back(std::make_unique<MarkTable>(container->name));
+    }
+    return tables;
+}
+
+void writeMark(Transaction& tx, const Containers& containers, const QString& mark)
+{
+    for (const auto& table : markTables(tx, containers)) {
+        if (!tableExists(tx, *table)) {
+            tx.connection()->makeRoomFor(table->container());
+            createTable(tx, *table);
+        }
+        Row row(*table);
+        row[table->token] = mark;
+        tx.insert(row);
+    }
+}
+
+} // namespace
+
+bool keepsRebuildMarks(const Table& table)
+{
+    return table.name().compare(markTableName, Qt::CaseInsensitive) == 0;
+}
+
+bool holdsRebuildMark(const Database& data, const QString& mark)
+{
+    return std::ranges::any_of(markTables(data, data.ownContainers()), [&](const auto& table) {
+        return tableExists(data, *table) && data.exists(from(*table).where(table->token == mark));
+    });
+}
+
+void removeRebuildMarks(Database& data, const QString& mark)
+{
+    std::vector<std::unique_ptr<MarkTable>> tables = markTables(data, data.ownContainers());
+    std::erase_if(tables, [&](const auto& table) { return !tableExists(data, *table); });
+    if (tables.empty())
+        return;
+    Transaction tx(data);
+    for (const auto& table : tables) {
+        if (table->container().isEmpty())
+            tx.remove(*table, table->token == mark);
+        else
+            tx.connection()->changeStructure({"DROP TABLE " + tx.connection()->dialect().nameOf(*table)});
+    }
+    tx.commit();
+}
+
+void finishRebuild(Database& database)
+{
+    // Over all the data, since a copy may look up a table that was not rebuilt, and the backup may hold copies
+    // that were not kept (from a server, or by an older structure).
+    Transaction tx(database);
+    keepCopies(tx);
+    tx.commit();
 }
 
 void rebuildContainers(Database& database, const Rebuild& rebuild)
@@ -749,13 +816,11 @@ void rebuildContainers(Database& database, const Rebuild& rebuild)
             refill(tx, containers, rebuild);
         if (rebuild.finish)
             rebuild.finish(tx);
+        if (!rebuild.mark.isEmpty())
+            writeMark(tx, containers, rebuild.mark);
         tx.commit();
     });
-    // Over all the data, since a copy may look up a table that was not rebuilt, and the backup may hold copies
-    // that were not kept (from a server, or by an older structure).
-    Transaction tx(database);
-    keepCopies(tx);
-    tx.commit();
+    finishRebuild(database);
 }
 
 void reindex(Database& database, const Table& table)

@@ -85,16 +85,25 @@ struct Rebuild {
     std::function<void(Transaction&)> finish;
     /// In place of the database's own. Damaged files are replaced through a database that was opened without them.
     std::vector<const Container*> containers;
+    /// A token that the new data hold from the moment they stand, committed with them: on a server in a table beside
+    /// the containers, on files inside each new file. Whoever takes up a rebuild that was stopped tells by it alone
+    /// whether the new data had come that far.
+    QString mark;
 };
-
-/// Within a rebuild's `finish`, on files: the step that puts the new files in place renames the prepared file over the
-/// destination too, and whoever finishes that step after a kill does both. False on a server, whose new data stand once
-/// they are committed: the caller renames it then.
-bool renameWithNewFiles(Transaction& tx, const QString& prepared, const QString& destination);
 
 /// Replaces the containers by new ones with the catalogue's structure: a restore, or an upgrade. If it fails or the
 /// process is killed, the old data stand. Throws if another workstation has the data open.
 void rebuildContainers(Database& database, const Rebuild& rebuild);
+
+/// Whether the stored table is one where rebuilds keep their marks, which are nobody's data.
+bool keepsRebuildMarks(const Table& table);
+/// Whether the data hold the mark of a rebuild.
+bool holdsRebuildMark(const Database& data, const QString& mark);
+/// Once nothing needs it: on a server the mark, on files the tables of every mark, since the rebuilds of a data folder
+/// with marks run one at a time and leave none that holds another.
+void removeRebuildMarks(Database& data, const QString& mark);
+/// The step of a rebuild that follows the new data's commit, for one that was stopped between the two.
+void finishRebuild(Database& database);
 
 /// Rebuilds the table's indexes, and gives the rows that were written by another program their place in Big5 order.
 void reindex(Database& database, const Table& table);

@@ -10,12 +10,13 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kesta {
 namespace {
@@ -28,8 +29,12 @@ struct State {
     FileCallFaults::Refusal how = FileCallFaults::Refusal::NoSpace;
     std::string folder;
     std::mutex guard;
-    /// The descriptors open for writing below the folder.
-    std::set<int> descriptors;
+    /// The descriptors open for writing below the folder, with their paths.
+    std::map<int, std::string> descriptors;
+    /// What each counted call named, in turn.
+    std::vector<std::string> named;
+    /// Until a call names a path that ends so, no call is refused; then the one `nth` calls on from it is.
+    std::string after;
 };
 
 State& state()
@@ -47,10 +52,22 @@ bool isBelow(const char* path)
 
 /// Counts a call that the test watches; false where it is the one to refuse, with errno set. It never returns for a
 /// kill.
-bool passes()
+bool passes(const std::string& path)
 {
     State& s = state();
-    if (s.counted.fetch_add(1) + 1 != s.nth)
+    int number = 0;
+    {
+        const std::lock_guard lock(s.guard);
+        s.named.push_back(path);
+        number = s.counted.fetch_add(1) + 1;
+        if (!s.after.empty() && path.ends_with(s.after)) {
+            s.after.clear();
+            s.nth += number;
+        }
+        if (!s.after.empty())
+            return true;
+    }
+    if (number != s.nth)
         return true;
     s.refused = true;
     if (s.how == FileCallFaults::Refusal::Kill)
@@ -73,13 +90,20 @@ bool watchesDescriptor(int descriptor)
     return s.descriptors.contains(descriptor);
 }
 
+std::string pathOf(int descriptor)
+{
+    const std::lock_guard lock(state().guard);
+    const auto found = state().descriptors.find(descriptor);
+    return found == state().descriptors.end() ? std::string() : found->second;
+}
+
 void opened(int descriptor, const char* path, int flags)
 {
     State& s = state();
     if (descriptor < 0 || !s.armed || !isBelow(path) || !(flags & (O_WRONLY | O_RDWR | O_CREAT)))
         return;
     const std::lock_guard lock(s.guard);
-    s.descriptors.insert(descriptor);
+    s.descriptors[descriptor] = path;
 }
 
 template <class Function>
@@ -107,7 +131,19 @@ void FileCallFaults::arm(const QString& folder, int nth, Refusal how)
     s.how = how;
     s.counted = 0;
     s.refused = false;
+    {
+        const std::lock_guard lock(s.guard);
+        s.named.clear();
+        s.after.clear();
+    }
     s.armed = true;
+}
+
+void FileCallFaults::armAfter(const QString& folder, const QString& named, int nth, Refusal how)
+{
+    arm(folder, nth, how);
+    const std::lock_guard lock(state().guard);
+    state().after = QFile::encodeName(named).toStdString();
 }
 
 int FileCallFaults::disarm()
@@ -119,22 +155,31 @@ int FileCallFaults::disarm()
     return s.counted;
 }
 
+QStringList FileCallFaults::named()
+{
+    const std::lock_guard lock(state().guard);
+    QStringList paths;
+    for (const std::string& path : state().named)
+        paths << QFile::decodeName(path.c_str());
+    return paths;
+}
+
 bool FileCallFaults::refused()
 {
     return state().refused;
 }
 
-int FileCallFaults::strideFor(int calls)
+int FileCallFaults::strideFor(int calls, int runs)
 {
     const int value = qEnvironmentVariableIntValue("KESTA_FILE_CALL_STRIDE");
-    constexpr int runsOfEachKind = 10;
-    return value > 0 ? value : std::max(1, calls / runsOfEachKind);
+    return value > 0 ? value : std::max(1, calls / runs);
 }
 
 } // namespace kesta
 
 using kesta::opened;
 using kesta::passes;
+using kesta::pathOf;
 using kesta::real;
 using kesta::watchesDescriptor;
 using kesta::watchesPath;
@@ -151,7 +196,7 @@ mode_t modeOf(int flags, va_list arguments)
 
 int openWatched(const char* name, const char* path, int flags, mode_t mode)
 {
-    if (watchesPath(path) && kesta::opensForWriting(flags) && !passes())
+    if (watchesPath(path) && kesta::opensForWriting(flags) && !passes(path))
         return -1;
     static const auto call = real<OpenCall>(name);
     const int descriptor = call(path, flags, mode);
@@ -161,7 +206,7 @@ int openWatched(const char* name, const char* path, int flags, mode_t mode)
 
 int openAtWatched(const char* name, int folder, const char* path, int flags, mode_t mode)
 {
-    if (watchesPath(path) && kesta::opensForWriting(flags) && !passes())
+    if (watchesPath(path) && kesta::opensForWriting(flags) && !passes(path))
         return -1;
     static const auto call = real<OpenAtCall>(name);
     const int descriptor = call(folder, path, flags, mode);
@@ -221,7 +266,7 @@ int close(int descriptor)
 
 ssize_t write(int descriptor, const void* buffer, size_t size)
 {
-    if (watchesDescriptor(descriptor) && !passes())
+    if (watchesDescriptor(descriptor) && !passes(pathOf(descriptor)))
         return -1;
     static const auto call = real<ssize_t (*)(int, const void*, size_t)>("write");
     return call(descriptor, buffer, size);
@@ -229,7 +274,7 @@ ssize_t write(int descriptor, const void* buffer, size_t size)
 
 ssize_t pwrite(int descriptor, const void* buffer, size_t size, off_t offset)
 {
-    if (watchesDescriptor(descriptor) && !passes())
+    if (watchesDescriptor(descriptor) && !passes(pathOf(descriptor)))
         return -1;
     static const auto call = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
     return call(descriptor, buffer, size, offset);
@@ -237,7 +282,7 @@ ssize_t pwrite(int descriptor, const void* buffer, size_t size, off_t offset)
 
 ssize_t pwrite64(int descriptor, const void* buffer, size_t size, off64_t offset)
 {
-    if (watchesDescriptor(descriptor) && !passes())
+    if (watchesDescriptor(descriptor) && !passes(pathOf(descriptor)))
         return -1;
     static const auto call = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
     return call(descriptor, buffer, size, offset);
@@ -245,7 +290,7 @@ ssize_t pwrite64(int descriptor, const void* buffer, size_t size, off64_t offset
 
 ssize_t writev(int descriptor, const iovec* parts, int count)
 {
-    if (watchesDescriptor(descriptor) && !passes())
+    if (watchesDescriptor(descriptor) && !passes(pathOf(descriptor)))
         return -1;
     static const auto call = real<ssize_t (*)(int, const iovec*, int)>("writev");
     return call(descriptor, parts, count);
@@ -253,7 +298,7 @@ ssize_t writev(int descriptor, const iovec* parts, int count)
 
 int fsync(int descriptor)
 {
-    if (watchesDescriptor(descriptor) && !passes())
+    if (watchesDescriptor(descriptor) && !passes(pathOf(descriptor)))
         return -1;
     static const auto call = real<int (*)(int)>("fsync");
     return call(descriptor);
@@ -261,7 +306,7 @@ int fsync(int descriptor)
 
 int fdatasync(int descriptor)
 {
-    if (watchesDescriptor(descriptor) && !passes())
+    if (watchesDescriptor(descriptor) && !passes(pathOf(descriptor)))
         return -1;
     static const auto call = real<int (*)(int)>("fdatasync");
     return call(descriptor);
@@ -269,7 +314,7 @@ int fdatasync(int descriptor)
 
 int rename(const char* from, const char* to)
 {
-    if ((watchesPath(from) || watchesPath(to)) && !passes())
+    if ((watchesPath(from) || watchesPath(to)) && !passes(std::string(from) + " > " + to))
         return -1;
     static const auto call = real<int (*)(const char*, const char*)>("rename");
     return call(from, to);
@@ -277,7 +322,7 @@ int rename(const char* from, const char* to)
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
-    if ((watchesPath(from) || watchesPath(to)) && !passes())
+    if ((watchesPath(from) || watchesPath(to)) && !passes(std::string(from) + " > " + to))
         return -1;
     static const auto call = real<int (*)(int, const char*, int, const char*)>("renameat");
     return call(fromFolder, from, toFolder, to);
@@ -285,7 +330,7 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
 {
-    if ((watchesPath(from) || watchesPath(to)) && !passes())
+    if ((watchesPath(from) || watchesPath(to)) && !passes(std::string(from) + " > " + to))
         return -1;
     static const auto call = real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     return call(fromFolder, from, toFolder, to, flags);
@@ -293,7 +338,7 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 
 int link(const char* from, const char* to)
 {
-    if ((watchesPath(from) || watchesPath(to)) && !passes())
+    if ((watchesPath(from) || watchesPath(to)) && !passes(std::string(from) + " > " + to))
         return -1;
     static const auto call = real<int (*)(const char*, const char*)>("link");
     return call(from, to);
@@ -301,7 +346,7 @@ int link(const char* from, const char* to)
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
-    if ((watchesPath(from) || watchesPath(to)) && !passes())
+    if ((watchesPath(from) || watchesPath(to)) && !passes(std::string(from) + " > " + to))
         return -1;
     static const auto call = real<int (*)(int, const char*, int, const char*, int)>("linkat");
     return call(fromFolder, from, toFolder, to, flags);
@@ -309,7 +354,7 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
 
 int unlink(const char* path)
 {
-    if (watchesPath(path) && !passes())
+    if (watchesPath(path) && !passes(path))
         return -1;
     static const auto call = real<int (*)(const char*)>("unlink");
     return call(path);
@@ -317,7 +362,7 @@ int unlink(const char* path)
 
 int unlinkat(int folder, const char* path, int flags)
 {
-    if (watchesPath(path) && !passes())
+    if (watchesPath(path) && !passes(path))
         return -1;
     static const auto call = real<int (*)(int, const char*, int)>("unlinkat");
     return call(folder, path, flags);
@@ -325,7 +370,7 @@ int unlinkat(int folder, const char* path, int flags)
 
 int mkdir(const char* path, mode_t mode)
 {
-    if (watchesPath(path) && !passes())
+    if (watchesPath(path) && !passes(path))
         return -1;
     static const auto call = real<int (*)(const char*, mode_t)>("mkdir");
     return call(path, mode);
@@ -333,7 +378,7 @@ int mkdir(const char* path, mode_t mode)
 
 int rmdir(const char* path)
 {
-    if (watchesPath(path) && !passes())
+    if (watchesPath(path) && !passes(path))
         return -1;
     static const auto call = real<int (*)(const char*)>("rmdir");
     return call(path);

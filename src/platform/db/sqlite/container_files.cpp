@@ -21,9 +21,6 @@ namespace {
 constexpr auto decidedName = "kesta-incoming";
 constexpr auto asidePrefix = "kesta-aside-";
 constexpr auto workingSuffix = ".lock";
-/// What is to be renamed once the files are in place: two lines, the prepared file and the one that it replaces.
-constexpr auto thenName = "kesta-then";
-constexpr int lockTimeoutMs = 10'000;
 
 QString decidedPath(const QString& target)
 {
@@ -115,7 +112,7 @@ QStringList filesReplacing(const QString& folder, const QString& target)
     constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
     for (const QFileInfo& entry : QDir(folder).entryInfoList(everything, QDir::Name)) {
         // A folder in there is nobody's: it stays.
-        if (plainEntry(entry.filePath()) != Entry::File || entry.fileName() == thenName)
+        if (plainEntry(entry.filePath()) != Entry::File)
             continue;
         const QString replaced = QDir(target).filePath(entry.fileName());
         plainEntry(replaced);
@@ -126,40 +123,7 @@ QStringList filesReplacing(const QString& folder, const QString& target)
     return files;
 }
 
-/// Renames what the folder's note names, where it is still to be renamed; only a file beside the one that it
-/// replaces, under that one's name and a suffix, whatever the note says.
-void renameWhatFollows(const QString& folder)
-{
-    const QString then = QDir(folder).filePath(thenName);
-    if (plainEntry(then) != Entry::File)
-        return;
-    const QStringList lines = QString::fromUtf8(readFile(then)).split(u'\n');
-    if (lines.size() == 3 && lines[2].isEmpty() && QFileInfo(lines[0]).path() == QFileInfo(lines[1]).path() &&
-        lines[0].startsWith(lines[1] + u'.') && plainEntry(lines[0]) == Entry::File) {
-        plainEntry(lines[1]);
-        // Under the lock of those who write the file, as a save of the settings takes it, lest one of them write it
-        // over with what it read before; the lock file goes with its holder.
-        const QString writing = lines[1] + ".lock";
-        std::optional<LockFile> alone;
-        do {
-            alone.emplace(writing);
-            if (!alone->set(0, LockFile::Mode::Exclusive, lockTimeoutMs))
-                throw Error("檔案使用中: " + QDir::toNativeSeparators(lines[1]));
-        } while (!alone->isStillNamed());
-        const auto unlock = qScopeGuard([&] { QFile::remove(writing); });
-        moveOver(lines[0], lines[1]);
-        syncFolder(QFileInfo(lines[1]).path());
-    }
-    if (!QFile::remove(then))
-        throw fileError("無法刪除檔案", then, lastSystemFailure());
-}
-
 } // namespace
-
-void IncomingFiles::renameAfterwards(const QString& folder, const QString& prepared, const QString& destination)
-{
-    writeFile(QDir(folder).filePath(thenName), (prepared + u'\n' + destination + u'\n').toUtf8());
-}
 
 void IncomingFiles::putInPlace()
 {
@@ -210,7 +174,6 @@ void IncomingFiles::finishMoving(const QString& target)
         moveOver(decided.filePath(name), path);
     }
     syncFolder(target);
-    renameWhatFollows(decided.path());
     QDir().rmdir(decided.path());
 }
 

@@ -29,12 +29,6 @@ public:
     /// The files must be complete, on the disk and closed.
     void putInPlace();
 
-    /// Has whoever puts the files of the folder in place rename `prepared` over `destination` once they are, so that
-    /// the files and it come all or none, as a restore's settings come with its data. `prepared` lies beside
-    /// `destination`, under its name and a suffix; both may be in another folder than the files, on another disk. The
-    /// rename holds the lock that the destination's writers hold, a byte of it with ".lock" after its name.
-    static void renameAfterwards(const QString& folder, const QString& prepared, const QString& destination);
-
     static bool areWaitingIn(const QString& target);
     /// Removes the files of processes that were killed while they wrote them there; true if there were some.
     static bool removeAbandoned(const QString& target);

@@ -106,12 +106,6 @@ QString copyingPath(const QString& path)
     return path + ".kesta-copy";
 }
 
-void removeFile(const QString& path)
-{
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
-        fail("無法刪除檔案", path);
-}
-
 QString folderOf(const QString& path)
 {
     return QFileInfo(path).path();
