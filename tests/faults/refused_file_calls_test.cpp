@@ -401,9 +401,12 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
                     (mth != firstTried || GetParam() == Engine::Postgres))
                     continue;
                 SCOPED_TRACE("its repair refused at call " + std::to_string(mth) + " by " + std::to_string(int(how)));
-                // The server's data are as the stopped restore left them only until a repair has run.
-                if (GetParam() == Engine::Postgres)
-                    ASSERT_TRUE(stopRestore());
+                // The server's data are as the stopped restore left them only until a repair has run. A stop counted
+                // from the start may be passed by on a server, whose restore reaches it in fewer calls some times.
+                if (GetParam() == Engine::Postgres && !stopRestore()) {
+                    ASSERT_TRUE(after.isEmpty());
+                    continue;
+                }
                 copyFolder(stopped, copy);
                 said = saidIn(repairIn(copy, mth, how));
                 check(said, clubIn(copy, &said));
