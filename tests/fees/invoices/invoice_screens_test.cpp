@@ -1,4 +1,6 @@
 #include "fees/invoices/invoice_site.h"
+#include "fees/invoices/rules/allotment.h"
+#include "fees/invoices/rules/seller.h"
 #include "fees/invoices/screens/invoices_screens.h"
 #include "framework/library/operation_log.h"
 #include "framework/printing/site_reports.h"
@@ -161,6 +163,44 @@ TEST_P(InvoiceScreens, TheRollPrinterIsSetUpTestedAndGivenOnlyDuplicateInvoices)
                          "小計:              $1000\n稅金:                $50\n合計:              $1050\n\f") +
                   start + toBig5(head("P00003") + "合計:              $1000\n\f"));
     EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,CD00000500,AB00000101 0,0,0");
+}
+
+// A run whose check code takes all the memory, or will not stop, is ended with the worker, by the screen as a clerk
+// works it: the clerk is told why, what was numbered before keeps its numbers, and the next run goes on in a fresh
+// worker with the slips that are left.
+TEST_P(InvoiceScreens, ARunWhoseCheckCodeIsEndedKeepsWhatItNumberedAndTheNextGoesOn)
+{
+    addPurchase();
+    change({{company.chkrpno, CheckMethod::SiteProgram}});
+    addSlips(8, Apart);
+    const QString program = site.folder().programs() + "/udfchkrecno.js";
+    const struct {
+        const char* stop;
+        int seconds;
+        const char* message;
+    } cases[] = {
+        {"return n.repeat(2 ** 26)", 3600, "prg/udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
+        {"for (;;) {}", 1, "prg/udfchkrecno.js 第 2 行：執行超過 1 秒，已停止"},
+        {"return n.repeat(2 ** 26)", 3600, "prg/udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
+    };
+    for (const auto& [stop, seconds, message] : cases) {
+        resetInvoiceNumbers(db, {"P00001", "P99999"});
+        change({{recpseq.nowcount3, ""}});
+        site.settings().set(setting::siteProgramSeconds, seconds);
+        writeFile(
+            program,
+            QString("var calls = 0;\nfunction udfchkrecno(n) { if (++calls == 4) %1; return '7' }").arg(stop).toUtf8());
+        openRun().press("prtbtn").acknowledge(message);
+        EXPECT_EQ(all(paycharge.recpno), "AB00000100,AB00000101,AB00000102,,,,,") << message;
+        EXPECT_EQ(all(id_recp.recpno), "AB00000100,AB00000101,AB00000102");
+        EXPECT_EQ(all(recpseq.nowcount3), "00000102");
+
+        writeFile(program, "function udfchkrecno(n) { return '7' }");
+        clerk.press("prtbtn").press("exitbtn");
+        EXPECT_EQ(all(paycharge.recpno), "AB00000100,AB00000101,AB00000102,AB00000103,AB00000104,AB00000105,"
+                                         "AB00000106,AB00000107");
+        EXPECT_EQ(db.count(from(id_recp)), 8);
+    }
 }
 
 // The voiding is one of the screens whose program is named after their form set, not after the screen.

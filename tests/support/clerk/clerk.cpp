@@ -191,6 +191,13 @@ Clerk& Clerk::answer(const QString& part, Answer answer)
     return *this;
 }
 
+QString Clerk::message() const
+{
+    if (!message_)
+        fail("No message is shown");
+    return message_->text;
+}
+
 Clerk& Clerk::open(const QString& id, Arguments arguments)
 {
     return run([this, id, arguments] { result_ = workspace_.open(id, arguments); });

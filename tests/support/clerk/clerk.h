@@ -75,6 +75,8 @@ public:
     /// The message on screen must contain that text.
     Clerk& answer(const QString& part, Answer answer);
     Clerk& acknowledge(const QString& part) { return answer(part, Answer::Ok); }
+    /// The whole text of the message on screen, which stays there to be answered.
+    QString message() const;
 
     // What the clerk sees.
     /// A field's text, its chosen option, or "V" for a tick.

@@ -1,11 +1,13 @@
 #include "support/clerk/fiber.h"
 
+#include "platform/core/sanitizers.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef KESTA_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -68,8 +70,8 @@ namespace {
 constexpr size_t stackSize = 16 << 20;
 Fiber* starting = nullptr;
 
-// AddressSanitizer has to be told of every change of stack.
-#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer has to be told of every change of stack, whichever compiler built it in.
+#ifdef KESTA_ADDRESS_SANITIZER
 const auto leavingFor = __sanitizer_start_switch_fiber;
 const auto arrivedFrom = __sanitizer_finish_switch_fiber;
 #else
