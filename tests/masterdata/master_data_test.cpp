@@ -329,15 +329,44 @@ TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
     EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), "王小明");
 }
 
-// The first line names the key and takes nothing typed, so Enter leaves the grid standing on it without a cell; Down
-// opens the second line's, and the name typed at once after it is all the cell's.
-TEST_P(MasterData, TheFirstKeyTypedAtOnceOnTheFieldMapIsKept)
+// The first line names the key and takes nothing typed, so Enter from the file box comes to the second line's name,
+// which takes all of the name typed at once after it. Escape gives up only the name being typed, and the next one
+// quits.
+TEST_P(MasterData, TheFieldMapTakesWhatIsTypedAfterEnterAndKeepsItsLinesAtEscape)
 {
-    for (int run = 0; run < 20; ++run) {
-        file("m.csv", QString("head\nM%1,王小明%1\n").arg(run).toUtf8());
-        clerk.open("ctmind", {.cell = {7, 1}}).choose("標準型態", "CSV").type("匯入檔案名稱", "m.csv");
-        clerk.keyThenType(Qt::Key_Down, "ctmname").press("匯入").acknowledge("新增 1 筆").press("離開");
-        EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == QString("M%1").arg(run)), QString("王小明%1").arg(run)) << run;
+    struct Target {
+        QString id, caption;
+        QString file;
+        QString name, price;
+        const Column& stored;
+        const TextColumn& key;
+    };
+    const Target targets[] = {
+        {"ctmind", "客戶基本資料匯入", "head\nM%1,王小明%1,0912\n", "ctmname", "tel1", ctm.tel1, ctm.ctmno},
+        {"goodsin", "品項基本資料匯入", "head\nM%1,筆%1,12\n", "GoodName", "listprice", goods.listprice, goods.goodno}};
+    for (const Target& target : targets) {
+        for (int run = 0; run < 20; ++run) {
+            file("m.csv", target.file.arg(run).toUtf8());
+            clerk.open(target.id, {.cell = {7, 1}}).choose("標準型態", "CSV").goTo("匯入檔案名稱");
+            clerk.key(Qt::Key_A, Qt::ControlModifier).keys("m.csv");
+            clerk.keyThenType(Qt::Key_Return, target.name).keyThenType(Qt::Key_Return, target.price);
+            clerk.keyThenType(Qt::Key_Return, "zz").key(Qt::Key_Escape);
+            ASSERT_EQ(clerk.screenId(), target.id) << run;
+            // The window of the import's work is titled so.
+            EXPECT_EQ(prompter.captionInFront(), target.caption);
+            EXPECT_EQ(clerk.focused(), "fieldname_cell") << run;
+            EXPECT_EQ(clerk.column("欄位名稱").mid(0, 5),
+                      (QStringList{target.key.name(), target.name, target.price, "", ""}))
+                << run;
+            clerk.press("匯入").acknowledge("新增 1 筆");
+            EXPECT_EQ(db.lookUpValue(target.stored, target.key == QString("M%1").arg(run)).toString(),
+                      target.id == "ctmind" ? "0912" : "12")
+                << run;
+            clerk.goToCell(5, "欄位名稱").keys("qq").key(Qt::Key_Escape);
+            EXPECT_EQ(clerk.column("欄位名稱").mid(5, 1), QStringList{""}) << run;
+            clerk.key(Qt::Key_Escape);
+            EXPECT_EQ(clerk.screenId(), "") << run;
+        }
     }
 }
 

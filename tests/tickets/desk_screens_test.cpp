@@ -273,6 +273,25 @@ TEST_P(TicketDesks, TheFirstKeyTypedAtOnceInTheSaleDesksLinesIsKept)
     clerk.press("結   束");
 }
 
+// A click on a cell of the line that takes no typing, the quantity, brings the caret to the line's ticket number, which
+// takes what is typed at once; after a number that is not on file is refused, the next key typed is the number's too.
+TEST_P(TicketDesks, AClickOnTheQuantityTypesIntoTheTicketNumber)
+{
+    clerk.open("tsalecount", {.member = "M1"});
+    QStringList sold;
+    for (int run = 0; run < 20; ++run) {
+        sold << QString("A%1").arg(run, 3, 10, QChar(u'0'));
+        addTicket(sold.last());
+        clerk.press("成人票").clickThenType(0, "數量", "3");
+        EXPECT_EQ(clerk.focused(), "tnum_cell") << run;
+        clerk.key(Qt::Key_Return).acknowledge("此資料不在檔內");
+        clerk.keys(sold.last()).key(Qt::Key_Return).press("存   檔");
+        clerk.type("現金", "80").press("確定").acknowledge("存檔完成");
+        EXPECT_THAT(stored(from(tsitem), {tsitem.tnum}), testing::ElementsAreArray(sold)) << run;
+    }
+    clerk.press("結   束");
+}
+
 TEST_P(TicketDesks, TheSaleDeskTakesABatchRunForItsMemberAndAsksBeforeItStores)
 {
     for (const char* number : {"B01", "B02", "B03"})

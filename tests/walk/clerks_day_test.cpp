@@ -5,6 +5,8 @@
 #include "app/main_window.h"
 #include "app/modules.h"
 #include "app/start_up.h"
+#include "framework/controls/grid.h"
+#include "framework/controls/input.h"
 #include "framework/controls/theme.h"
 #include "framework/controls/window_prompter.h"
 #include "frontdesk/rules/console.h"
@@ -188,6 +190,32 @@ public:
     {
         const QMessageBox* box = messageInFront();
         return box ? "message " + box->text() : clerk->screenId();
+    }
+    /// The earliest line that is due and unpaid.
+    Row firstUnpaidLine() const
+    {
+        return checks->db
+            .first(from(chargei)
+                       .where(chargei.clsmark == 0 && chargei.exdate <= site->today())
+                       .orderBy({chargei.exdate, chargei.ctmno}))
+            .value();
+    }
+    /// On the payment screen, a new slip for the line's member with the lines due by its date brought in; the caret
+    /// comes back to the cash box.
+    void startPaymentFor(const Row& unpaid)
+    {
+        alt(Qt::Key_A).enter().typeIn(unpaid[chargei.ctmno]);
+        alt(Qt::Key_G).typeIn(unpaid.value(chargei.exdate).toDate().toString(site->dateStyle()));
+        enter().enter().enter().enter();
+    }
+    /// Opens the desk's ticket sale; the first ticket that is not sold.
+    QString openDeskSale()
+    {
+        const Database& db = checks->db;
+        const QString numbered =
+            db.first(from(tpubitem).where(isEmpty(tpubitem.stradeno)).orderBy({tpubitem.tnum})).value()[tpubitem.tnum];
+        tabTo("櫃檯").enter().tabTo("tsalecount").enter();
+        return numbered;
     }
     QString today(int days = 0) const { return site->today().addDays(days).toString(site->dateStyle()); }
 
@@ -656,10 +684,7 @@ TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
 {
     ASSERT_TRUE(started);
     Database& db = checks->db;
-    const Row unpaid = db.first(from(chargei)
-                                    .where(chargei.clsmark == 0 && chargei.exdate <= site->today())
-                                    .orderBy({chargei.exdate, chargei.ctmno}))
-                           .value();
+    const Row unpaid = firstUnpaidLine();
     const QString member = unpaid[chargei.ctmno];
     const std::vector<std::pair<QString, std::function<void()>>> arrivals{
         {"back from the dialog", [] {}},
@@ -671,9 +696,7 @@ TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
     ASSERT_EQ(screenId(), "paycharge2");
     for (const auto& [way, arrive] : arrivals) {
         SCOPED_TRACE(way.toStdString());
-        alt(Qt::Key_A).enter().typeIn(member);
-        alt(Qt::Key_G).typeIn(unpaid.value(chargei.exdate).toDate().toString(site->dateStyle()));
-        enter().enter().enter().enter();
+        startPaymentFor(unpaid);
         arrive();
         const auto* cash = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_EQ(describe(cash).section(' ', 1, 1), "cashpay");
@@ -691,6 +714,165 @@ TEST_P(ClerksDay, PaysWhatIsTypedAfterBringingInUnpaidLines)
     }
 }
 
+// After the question of unequal totals is answered 否 and its message closed, the caret is back in the line's amount
+// with all of it selected, so that what is typed next replaces it; the slip saved at last takes what was typed last.
+TEST_P(ClerksDay, TypingAfterTheQuestionOfUnequalTotalsReplacesTheAmount)
+{
+    ASSERT_TRUE(started);
+    Database& db = checks->db;
+    const Row unpaid = firstUnpaidLine();
+    const QString member = unpaid[chargei.ctmno];
+    menu({"收費管理", "繳費資料建立系統"});
+    ASSERT_EQ(screenId(), "paycharge2");
+    startPaymentFor(unpaid);
+    type("200").tabTo("tpay_cell").type("100");
+    for (int run = 0; run < 20; ++run) {
+        key(Qt::Key_F3).answer("沖帳總計不等於應收總計", Qt::Key_N, Qt::AltModifier);
+        answer("放棄存檔", Qt::Key_Return);
+        const auto* amount = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_EQ(describe(amount).section(' ', 1, 1), "tpay_cell") << run;
+        type(run % 2 == 0 ? "150" : "100");
+        EXPECT_EQ(amount->text(), run % 2 == 0 ? "150" : "100") << run;
+    }
+    key(Qt::Key_F3).answer("沖帳總計不等於應收總計", Qt::Key_N, Qt::AltModifier);
+    answer("放棄存檔", Qt::Key_Return).type("200").key(Qt::Key_F3).noFurther();
+    const Row stored =
+        db.first(from(paycharge).where(paycharge.ctmno == member).orderBy({descending(paycharge.cashino)})).value();
+    EXPECT_EQ(db.lookUp(paychai.tpay, paychai.cashino == stored[paycharge.cashino]), Decimal(200));
+}
+
+// At the desk's ticket sale a click on a line's quantity, which takes no typing, brings the caret to the line's ticket
+// number with all of it selected; after a number that is not on file is refused, what is typed next is the number's.
+TEST_P(ClerksDay, AClickOnTheQuantityOfASaleLineTypesIntoItsTicketNumber)
+{
+    ASSERT_TRUE(started);
+    Database& db = checks->db;
+    const QString numbered = openDeskSale();
+    ASSERT_EQ(screenId(), "tsalecount");
+    tabTo("scanned").typeIn(numbered);
+    auto* lines = clerk->screen().findChild<QTableView*>("tsitem_tv");
+    ASSERT_EQ(lines->model()->rowCount(), 1);
+    const auto columnOf = [lines](const QString& caption) {
+        for (int column = 0; column < lines->model()->columnCount(); ++column) {
+            if (lines->model()->headerData(column, Qt::Horizontal).toString() == caption)
+                return column;
+        }
+        return -1;
+    };
+    const QModelIndex quantity = lines->model()->index(0, columnOf("數量"));
+    const QModelIndex number = lines->model()->index(0, columnOf("票卷號碼"));
+    for (int run = 0; run < 20; ++run) {
+        clerk->run(
+            [&] { QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(quantity).center()); });
+        const auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_EQ(describe(box).section(' ', 1, 1), "tnum_cell") << run;
+        EXPECT_EQ(box->selectedText(), numbered) << run;
+        type("3").enter().answer("此資料不在檔內", Qt::Key_Return);
+        type(numbered).enter();
+        EXPECT_EQ(number.data().toString(), numbered) << run;
+    }
+    key(Qt::Key_F3);
+    ASSERT_EQ(screenId(), "getmoney2");
+    typeIn("1000").tabTo("okbtn").enter().answer("存檔完成", Qt::Key_Return);
+    EXPECT_NE(db.lookUp(tpubitem.stradeno, tpubitem.tnum == numbered), "");
+}
+
+/// Whether the caret stands in a cell of the grid that takes typing.
+bool inCellThatTakesTyping(const Screen& screen, const Grid& grid)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !grid.view().isAncestorOf(focus))
+        return false;
+    for (const auto& control : screen.controls()) {
+        if (const auto* input = dynamic_cast<const Input*>(control.get()); input && &input->widget() == focus)
+            return input->isCell() && input->isEditable();
+    }
+    return false;
+}
+
+// Every registered screen, a record editor once 新增 is pressed: each grid in view that has a cell to type into is
+// entered by Tab from the control before it and by Enter from the box before it, and the caret comes to a cell that
+// takes typing.
+TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesTyping)
+{
+    ASSERT_TRUE(started);
+    Workspace& workspace = window->workspace();
+    const auto closeMessages = [this] {
+        for (int open = 0; messageInFront() && open < 10; ++open)
+            key(Qt::Key_Return);
+    };
+    const auto shiftTabUntil = [this](const std::function<bool()>& there) {
+        for (int tab = 0; tab < 120 && !there(); ++tab)
+            key(Qt::Key_Backtab);
+        return there();
+    };
+    QStringList faults;
+    int walked = 0;
+    for (const QString& id : workspace.registry().ids()) {
+        Screen* const ground = workspace.current();
+        clerk->run([&] { workspace.open(id); });
+        closeMessages();
+        Screen* screen = workspace.current();
+        if (screen && screen != ground && screen->id() == id) {
+            // A record editor's lines take typing once it adds a record, a code list's once it is edited.
+            for (const char* name : {"newbtn", "editbtn"}) {
+                auto* button = screen->findChild<QAbstractButton*>(name);
+                if (button && button->isEnabled() && button->isVisible() && !screen->isEditing())
+                    clerk->run([button] { button->click(); });
+            }
+            closeMessages();
+            std::vector<Grid*> grids;
+            for (const auto& control : screen->controls()) {
+                if (auto* grid = dynamic_cast<Grid*>(control.get()); grid && grid->view().isVisible())
+                    grids.push_back(grid);
+            }
+            for (Grid* grid : grids) {
+                if (workspace.current() != screen || !grid->isEditable()) {
+                    continue;
+                }
+                clerk->run([grid] { grid->view().setFocus(Qt::OtherFocusReason); });
+                closeMessages();
+                if (!inCellThatTakesTyping(*screen, *grid)) {
+                    continue;
+                }
+                const QString name = id + ' ' + grid->view().objectName();
+                const auto outside = [grid] {
+                    const QWidget* focus = QApplication::focusWidget();
+                    return focus && focus != grid->view().window() && !grid->view().isAncestorOf(focus) &&
+                           focus != &grid->view();
+                };
+                if (!shiftTabUntil(outside)) {
+                    faults << name + ": Shift+Tab never leaves it";
+                    continue;
+                }
+                key(Qt::Key_Tab);
+                closeMessages();
+                if (!inCellThatTakesTyping(*screen, *grid))
+                    faults << name + ": Tab comes to " + describe(QApplication::focusWidget());
+                // Enter passes buttons by, so it is pressed in the box before them; in a remark it starts a new line.
+                const auto inBox = [&] {
+                    const QWidget* focus = QApplication::focusWidget();
+                    return outside() && !qobject_cast<const QAbstractButton*>(focus) &&
+                           !qobject_cast<const QTabBar*>(focus);
+                };
+                if (!shiftTabUntil(inBox) || qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget()))
+                    continue;
+                enter();
+                closeMessages();
+                if (!inCellThatTakesTyping(*screen, *grid))
+                    faults << name + ": Enter comes to " + describe(QApplication::focusWidget());
+                ++walked;
+            }
+        }
+        for (int open = 0; workspace.current() && workspace.current() != ground && open < 5; ++open) {
+            clerk->run([&workspace] { workspace.current()->quit(); });
+            closeMessages();
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_GT(walked, 20);
+}
+
 /// From the console, its button of that name opens the screen of that id, and Escape brings the console back.
 void closesOnEscape(ClerksDay& day, const QString& id)
 {
@@ -705,9 +887,7 @@ TEST_P(ClerksDay, TheDeskSaleAnswersItsLettersAndSavesByF3)
 {
     ASSERT_TRUE(started);
     Database& db = checks->db;
-    const QString numbered =
-        db.first(from(tpubitem).where(isEmpty(tpubitem.stradeno)).orderBy({tpubitem.tnum})).value()[tpubitem.tnum];
-    tabTo("櫃檯").enter().tabTo("tsalecount").enter();
+    const QString numbered = openDeskSale();
     ASSERT_EQ(screenId(), "tsalecount");
     const auto lines = [this] { return clerk->screen().findChild<QTableView*>("tsitem_tv")->model()->rowCount(); };
     const auto shown = [this](const char* name) { return clerk->screen().findChild<QWidget*>(name)->isVisible(); };

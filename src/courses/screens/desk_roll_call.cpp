@@ -118,6 +118,8 @@ Verdict confirm(Screen& screen, const Registrations& list)
             return verdict;
         tx.commit();
         screen.msgbox("S點名作業完成");
+    } catch (const Cancelled&) {
+        // The clerk would rather not wait for another workstation: the roll call stays as typed.
     } catch (const Error& error) {
         screen.msgbox("S存檔不成功,請重存!\n" + error.message());
     }

@@ -48,6 +48,7 @@ Grid::Grid(Screen& screen, Lines::Declaration declared)
 void Grid::rewind(ColumnRef column)
 {
     closeCell();
+    edited_ = false;
     const auto found = std::ranges::find(fields_, column.get(), [](const Field& field) { return field->column.get(); });
     column_ = column && found != fields_.end() ? int(found - fields_.begin()) : -1;
     syncRowCount();
@@ -56,7 +57,8 @@ void Grid::rewind(ColumnRef column)
 
 Row* Grid::currentLine() const
 {
-    return currentRow() < 0 ? nullptr : &rows()[currentRow()];
+    const int line = tried_ >= 0 ? tried_ : currentRow();
+    return line < 0 ? nullptr : &rows()[line];
 }
 
 bool Grid::isEditable() const
@@ -72,6 +74,7 @@ void Grid::run(const Hook& hook, Row* row)
 
 void Grid::linesChanged()
 {
+    edited_ = true;
     run(declared_.changed, &screen_.record());
     screen_.linesEdited();
 }
@@ -98,6 +101,16 @@ bool Grid::isButtonCell(int column) const
     return column >= 0 && column < int(fields_.size()) && fields_[column]->clicked && !view().isColumnHidden(column);
 }
 
+int Grid::typingLine(int from, int direction) const
+{
+    const QScopedValueRollback trying(tried_);
+    for (tried_ = from; tried_ >= 0 && tried_ < rowCount(); tried_ += direction) {
+        if (nextStop(-1, 1) >= 0)
+            return tried_;
+    }
+    return -1;
+}
+
 int Grid::nextStop(int column, int direction) const
 {
     for (column += direction; column >= 0 && column < int(inputs_.size()); column += direction) {
@@ -109,12 +122,22 @@ int Grid::nextStop(int column, int direction) const
 
 void Grid::closeCell()
 {
+    escaped_ = false;
     Input* input = std::exchange(open_, nullptr);
     if (!input)
         return;
     if (screen_.focusWidget() == &input->widget())
         view().setFocus();
     input->widget().hide();
+}
+
+bool Grid::giveUpCell()
+{
+    // What was typed in the cell goes; where lines were typed before, the first Escape in a cell that holds what it
+    // held stays too, so that they are not lost, and only the next Escape quits.
+    const bool changed = open_->giveUp();
+    const bool first = !std::exchange(escaped_, true);
+    return changed || (edited_ && first);
 }
 
 void Grid::standOnButton(int column)
@@ -189,8 +212,16 @@ bool Grid::goTo(int row, int column)
 void Grid::focused()
 {
     const QScopedValueRollback entering(entering_, true);
-    if (isEditable())
-        goTo(std::max(currentRow(), 0), column_);
+    if (!isEditable())
+        return;
+    // The focus comes to the line that was current, or, where that takes no typing, as a field map's fixed first line,
+    // to the nearest that does, so that the first key typed has a cell to go to.
+    int line = std::max(currentRow(), 0);
+    if (const int below = typingLine(line, 1); below >= 0)
+        line = below;
+    else if (const int above = typingLine(line, -1); above >= 0)
+        line = above;
+    goTo(line, line == currentRow() ? column_ : -1);
 }
 
 void Grid::reach()
@@ -298,7 +329,12 @@ void Grid::step(int direction, bool byEnter)
         return;
     if (const int next = nextStop(column_, direction); next >= 0)
         return openCell(next);
-    const int row = currentRow() + direction;
+    // Lines that take no typing are passed by, as a field map's first.
+    int row = currentRow() + direction;
+    if (row >= 0 && row < rowCount()) {
+        const int typing = typingLine(row, direction);
+        row = typing >= 0 ? typing : (direction > 0 ? rowCount() : -1);
+    }
     const bool atEnd = row >= rowCount() && (declared_.fixedRows || isUntouched(currentRow()));
     if (row >= 0 && !atEnd) {
         goTo(row, direction > 0 ? -1 : nextStop(int(fields_.size()), -1));
@@ -368,6 +404,8 @@ bool Grid::handleKey(const QKeyEvent& event)
             screen_.press(view().objectName() + tools.at(key));
         return tools.contains(key);
     }
+    if (key == Qt::Key_Escape && event.modifiers() == Qt::NoModifier && open_)
+        return giveUpCell();
     if (!open_ && !isButtonCell(column_)) {
         // The line stood on has nothing to type into, as a field map's first: Up and Down open a cell of the next.
         const bool vertical =

@@ -39,6 +39,8 @@ private:
     void cellsMoved() override;
 
     bool canEdit(int column) const;
+    /// The nearest line from that one, that way, with a cell that takes typing; -1 if there is none.
+    int typingLine(int from, int direction) const;
     /// A column of buttons, which the arrows stand on and Space or Enter presses.
     bool isButtonCell(int column) const;
     void standOnButton(int column);
@@ -47,6 +49,8 @@ private:
     int nextStop(int column, int direction) const;
     void openCell(int column);
     void closeCell();
+    /// Escape in the open cell: false once there is nothing left to give up and Escape quits as anywhere else.
+    bool giveUpCell();
     void step(int direction, bool byEnter);
     bool moveByArrow(const QKeyEvent& event);
     void renumber();
@@ -62,11 +66,17 @@ private:
     std::vector<Input*> inputs_;
     std::function<void()> makeInputs_;
     Input* open_ = nullptr;
+    /// Escape was pressed in the open cell, which stays.
+    bool escaped_ = false;
+    /// The lines were changed since the record came, which an Escape that quits would lose.
+    bool edited_ = false;
     int column_ = -1;
     /// The last added line as it was before the user typed.
     Row untouched_;
     /// The grid is taking the focus, which is no move of the cursor.
     bool entering_ = false;
+    /// The line that the cells are asked about, in place of the current one, while one that may be gone to is tried.
+    mutable int tried_ = -1;
 };
 
 } // namespace kesta

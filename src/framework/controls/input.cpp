@@ -80,6 +80,18 @@ void Input::begin()
     entered_ = value();
 }
 
+bool Input::giveUp()
+{
+    const bool changed = typing_ || value() != entered_;
+    if (changed && isEditable() && screen_.isBeingEdited(*this)) {
+        typing_ = false;
+        row_()->set(*field_->column, entered_);
+        refresh();
+    }
+    selectAll();
+    return changed;
+}
+
 void Input::focused()
 {
     if (!isEditable() || !screen_.takeOver(*this))

@@ -25,11 +25,15 @@ public:
 
     /// Puts the caret after the whole text, nothing selected.
     virtual void caretToEnd() {}
+    /// Selects the whole text, so that what is typed replaces it; a remark's caret goes to its end.
+    virtual void selectAll() {}
 
     // The screen calls these on the one input that is being edited.
     void begin();
     bool leave();
     void abandon() { typing_ = false; }
+    /// Puts back what the field held when it was entered, with all of it selected; false if it holds that still.
+    bool giveUp();
 
     /// Overrides the screen's mode: a grid over rows in memory may be editable by a rule of its own.
     std::function<bool()> gate;
@@ -38,7 +42,6 @@ protected:
     virtual void display(const Value& value) = 0;
     virtual Outcome<Value> read() const = 0;
     virtual void setEditable(bool editable) = 0;
-    virtual void selectAll() {}
 
     /// Gives the widget its name, tip and mouse handling.
     void equip(QWidget& widget, QWidget& clickable);

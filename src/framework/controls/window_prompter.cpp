@@ -53,13 +53,16 @@ void roomForTitle(QMessageBox& box)
 /// Stays out of sight while the work is short.
 class WorkWindow {
 public:
-    WorkWindow(QString caption, QString cancel) : caption_(std::move(caption)), cancel_(std::move(cancel))
+    WorkWindow(QString title, QString caption, QString cancel)
+        : title_(std::move(title)), caption_(std::move(caption)), cancel_(std::move(cancel))
     {
         sinceShown_.start();
     }
 
     void update(qint64 done, qint64 total)
     {
+        if (dialog_ && dialog_->wasCanceled())
+            throw Cancelled();
         if (sinceShown_.elapsed() < (dialog_ ? repaintMilliseconds : quietMilliseconds))
             return;
         sinceShown_.restart();
@@ -79,14 +82,16 @@ private:
     void open()
     {
         dialog_ = std::make_unique<QProgressDialog>(caption_, cancel_, 0, steps, frontWindow());
+        dialog_->setWindowTitle(title_);
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
-        dialog_->setMinimumWidth(360);
+        // As tall as what it shows, whatever size a window manager would give it.
+        dialog_->setFixedSize(dialog_->sizeHint().expandedTo({360, 0}));
         dialog_->show();
     }
 
-    QString caption_, cancel_;
+    QString title_, caption_, cancel_;
     QElapsedTimer sinceShown_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
@@ -153,8 +158,10 @@ void WindowPrompter::status(const QString& text)
 
 Progress WindowPrompter::beginWork(const QString& caption)
 {
-    return Progress([window = std::make_shared<WorkWindow>(caption, buttonText(Answer::Cancel))](
-                        qint64 done, qint64 total) { window->update(done, total); });
+    const QString front = captionInFront ? captionInFront() : QString();
+    return Progress(
+        [window = std::make_shared<WorkWindow>(front.isEmpty() ? caption : front, caption, buttonText(Answer::Cancel))](
+            qint64 done, qint64 total) { window->update(done, total); });
 }
 
 QString WindowPrompter::chooseFileToOpen(const QString& caption, const QString& start, const QString& filter)

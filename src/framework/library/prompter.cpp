@@ -68,7 +68,10 @@ Answer Prompter::msgbox(const QString& text, Answer defaultAnswer)
     Message message{kind, body, titleOf(kind, site_ && site_->english()), defaultAnswer};
     if (defaultAnswer == Answer::None && kind != MessageKind::Pause)
         message.defaultAnswer = message.answers().front();
-    return show(message);
+    const Answer answer = show(message);
+    if (answered)
+        answered();
+    return answer;
 }
 
 bool Prompter::ask(const QString& text, Answer defaultAnswer)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kesta {
@@ -59,6 +60,11 @@ public:
     }
     /// Shows a failure as a warning; says nothing of one that is Cancelled.
     void report(const Error& failure);
+    /// Runs once a message that waited for the user is answered, or a wait is given up, as the caret comes back where
+    /// it was.
+    std::function<void()> answered;
+    /// The caption of the screen in front, which a window of long work is titled with; "" where there is none.
+    std::function<QString()> captionInFront;
 
     virtual Answer show(const Message& message) = 0;
     /// A line that does not wait, and stays until the next one.

@@ -4,6 +4,9 @@
 #include "platform/devices/machine.h"
 #include "schema/schema.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace kesta {
 
 Site::Site(const QString& folder, Prompter& prompter, Desktop& desktop)
@@ -33,6 +36,8 @@ Database& Site::db() const
 bool Site::waitForLock(int waited) const
 {
     constexpr int unnoticedMs = 500;
+    if (*gaveUpWaiting_)
+        return waited < 0;
     if (waited < unnoticedMs) {
         lockWait_.reset();
         return true;
@@ -46,6 +51,15 @@ bool Site::waitForLock(int waited) const
         return true;
     } catch (const Cancelled&) {
         lockWait_.reset();
+        if (QCoreApplication::instance()) {
+            *gaveUpWaiting_ = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), [gaveUp = std::weak_ptr<bool>(gaveUpWaiting_)] {
+                if (const auto flag = gaveUp.lock())
+                    *flag = false;
+            });
+        }
+        if (prompter_.answered)
+            prompter_.answered();
         return false;
     }
 }

@@ -104,6 +104,9 @@ private:
     Desktop& desktop_;
     mutable std::optional<Progress> lockWait_;
     mutable bool waitingForRecord_ = false;
+    /// The user gave a wait up, and every wait that follows before the program next waits for the user gives up too:
+    /// the save and what it notes go back to the form at once.
+    std::shared_ptr<bool> gaveUpWaiting_ = std::make_shared<bool>(false);
     mutable std::optional<Database> database_;
 };
 

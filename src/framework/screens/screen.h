@@ -306,6 +306,8 @@ private:
     void queueFollowFocus();
     void caretArrived(QWidget& widget, Qt::FocusReason reason);
     void caretLeft(QWidget& widget, Qt::FocusReason reason);
+    /// The program gives the caret back to where it stood, as after a message.
+    void caretBroughtBack();
     /// Finds a widget by name, making the waiting parts when it is not there yet.
     template <class T = QWidget>
     T* named(const QString& name)

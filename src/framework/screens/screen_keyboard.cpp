@@ -189,10 +189,11 @@ void Screen::queueFollowFocus()
 
 void Screen::caretArrived(QWidget& widget, Qt::FocusReason reason)
 {
-    // Qt selects a box's text only when Tab brings the caret. A click places the caret, and a drop-down or menu that
-    // closes gives it back where it was; every other arrival, such as the focus that comes back to a screen after a
-    // dialog or that moved while a message was open, selects all, so that what is typed replaces what stands there.
-    // A box that a pick has added to gets the caret after what it put in.
+    // Qt selects a box's text only when Tab brings the caret. A click places the caret, a drop-down or menu that
+    // closes gives it back where it was, and so does the clerk's coming back from another program; every other
+    // arrival, such as the focus that comes back to a screen after one of the program's own windows or that moved
+    // while a message was open, selects all, so that what is typed replaces what stands there. A box that a pick has
+    // added to gets the caret after what it put in.
     const bool returns = std::exchange(leftForWindow_, nullptr) == &widget && reason == Qt::ActiveWindowFocusReason;
     const bool atEnd = std::exchange(caretAtEnd_, nullptr) == &widget;
     Control* control = controlOf(&widget);
@@ -211,7 +212,19 @@ void Screen::caretArrived(QWidget& widget, Qt::FocusReason reason)
 
 void Screen::caretLeft(QWidget& widget, Qt::FocusReason reason)
 {
-    leftForWindow_ = reason == Qt::ActiveWindowFocusReason ? &widget : nullptr;
+    // Only a window of another program leaves none of ours active.
+    leftForWindow_ = reason == Qt::ActiveWindowFocusReason && !QApplication::activeWindow() ? &widget : nullptr;
+}
+
+void Screen::caretBroughtBack()
+{
+    // A message answered gives the caret back to the box it stood in, whose content is then selected as after any
+    // arrival that the program brings; the window system may give the focus back later, or not at all where the
+    // message took none.
+    QWidget* widget = focusWidget();
+    auto* input = dynamic_cast<Input*>(controlOf(widget));
+    if (input && &input->widget() == widget && input->isEditable() && caretAtEnd_ != widget)
+        input->selectAll();
 }
 
 // Moving the focus

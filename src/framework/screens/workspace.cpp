@@ -602,10 +602,17 @@ Workspace::Workspace(Site& site, Registry registry) : site_(site), registry_(std
     setPalette(colours);
     setAutoFillBackground(true);
     qApp->installEventFilter(this);
+    site_.prompter().answered = [this] {
+        if (Screen* screen = current())
+            screen->caretBroughtBack();
+    };
+    site_.prompter().captionInFront = [this] { return current() ? current()->caption() : QString(); };
 }
 
 Workspace::~Workspace()
 {
+    site_.prompter().answered = {};
+    site_.prompter().captionInFront = {};
     qApp->removeEventFilter(this);
     screens_.clear();
 }

@@ -279,8 +279,11 @@ TEST_P(PaymentScreens, OnlyTheStopsAfterTheNumberUseItUp)
     site.settings().set(setting::cashVoucherNumbers.mode, '0');
 
     // A voided invoice number is refused inside the save, which leaves the number as it was.
-    clerk.type("發票號碼", "AB00000160").press("存檔").acknowledge("已作廢,不可重複使用");
+    clerk.goTo("發票號碼").keys("AB00000160").key(Qt::Key_F3).acknowledge("已作廢,不可重複使用");
     EXPECT_EQ(clerk.text("繳款單號"), "P00003");
+    // The caret is back in the box, all of it selected.
+    clerk.keys("X");
+    EXPECT_EQ(clerk.text("發票號碼"), "X");
     clerk.type("發票號碼", "").press("存檔").answer("存檔完成,是否繼續", Answer::No);
     EXPECT_EQ(stored({paycharge.cashino}), "P00003");
     EXPECT_EQ(db.lookUp(mqseqno.paychaseq, {}), "P00003");
@@ -679,11 +682,19 @@ TEST_P(PaymentScreens, EachSlipScreenRefusesATakeBackThatAnotherPaymentHasTakenO
     EXPECT_EQ(moneySnapshot(db), before);
 
     clerk.press("結束作業").open("paycharge", {.key = "P00001"});
-    clerk.press("修改").typeCell(1, "本次沖帳", "100").type("本次收現", "400").press("存檔").acknowledge(refusal);
+    clerk.press("修改")
+        .type("本次收現", "400")
+        .goToCell(1, "本次沖帳")
+        .keys("100")
+        .key(Qt::Key_F3)
+        .acknowledge(refusal);
     EXPECT_EQ(moneySnapshot(db), before);
 
-    // Put back where it was taken from, the money is no take-back past nothing.
-    clerk.typeCell(1, "本次沖帳", "250").type("本次收現", "550").press("存檔");
+    // Put back where it was taken from, the money is no take-back past nothing; the caret is back in the amount, all
+    // of it selected.
+    clerk.keys("250");
+    EXPECT_EQ(clerk.column("本次沖帳").value(1), "250");
+    clerk.type("本次收現", "550").press("存檔");
     EXPECT_EQ(paid(), "300* 0");
 }
 

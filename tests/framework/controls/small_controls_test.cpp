@@ -520,5 +520,26 @@ TEST(MessageBox, AShortMessageHasRoomForItsWholeTitle)
     EXPECT_GE(width, titleWidth + 100);
 }
 
+// A window of long work is titled with the screen in front, or else with what it does, and ends below its button.
+TEST(WorkWindow, IsTitledWithTheScreenInFrontAndHasNoStripUnderItsButton)
+{
+    WindowPrompter prompter;
+    for (const QString& front : {QString("客戶基本資料匯入"), QString()}) {
+        prompter.captionInFront = [front] { return front; };
+        const Progress work = prompter.beginWork("資料處理中，請耐心等候");
+        QThread::msleep(450);
+        work(1, 2);
+        auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->windowTitle(), front.isEmpty() ? "資料處理中，請耐心等候" : front);
+        auto* cancel = window->findChild<QPushButton*>();
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(window->height(), window->sizeHint().height());
+        EXPECT_LT(window->height() - cancel->geometry().bottom(), 16);
+        cancel->click();
+        EXPECT_THROW(work(1, 2), Cancelled);
+    }
+}
+
 } // namespace
 } // namespace kesta

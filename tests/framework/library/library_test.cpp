@@ -124,13 +124,18 @@ TEST_P(LibraryTest, WaitingForAnotherWorkstationShowsItselfAndCanBeGivenUp)
     {
         const Transaction busy(other->db);
         EXPECT_THROW(addRow(ckind, {}), Cancelled);
+        // What the same action writes next, such as the note of how it ended, waits no more.
+        EXPECT_THROW(addRow(ckind, {}), Cancelled);
     }
     EXPECT_EQ(prompter.statuses, QStringList{"目前檔案被鎖定,請重試"});
     const Row kind = addRow(ckind, {});
     EXPECT_EQ(db.count(from(ckind)), 1);
 
+    // Each of the clerk's actions waits again.
     const Lock elsewhere = other->site.lockrdb(kind);
+    QCoreApplication::processEvents();
     EXPECT_THROW(const Lock mine = site.lockrdb(kind), Cancelled);
+    QCoreApplication::processEvents();
     EXPECT_THROW(const Lock mine = site.lockfdb(ckind), Cancelled);
     EXPECT_EQ(prompter.statuses.mid(1), (QStringList{"目前記錄被鎖定,請重試", "目前檔案被鎖定,請重試"}));
 }

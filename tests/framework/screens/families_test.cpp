@@ -3,6 +3,7 @@
 #include "framework/controls/theme.h"
 #include "framework/screens/screens.h"
 #include "platform/core/paths.h"
+#include "platform/db/lock.h"
 #include "support/clerk/clerk.h"
 
 namespace kesta {
@@ -102,6 +103,17 @@ void addScreens(Registry& registry)
         return RecordScreen{.master = sales.salesno,
                             .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}.chinese(),
                                          Field{"電話", sales.tel}}};
+    });
+    // Staff whose save takes the record's lock, as a site program may, and notes how it ended.
+    registry.add("guarded", [] {
+        return RecordScreen{.master = sales.salesno,
+                            .form = Form{Key{"代號", sales.salesno}, Field{"姓名", sales.salesname}},
+                            .save = [](Screen& screen, Transaction& tx, Document& document) -> Verdict {
+                                const Lock lock = screen.site().lockrdb(document.header);
+                                write(tx, document);
+                                return {};
+                            },
+                            .logsOutcomes = true};
     });
     registry.add("counted", [] { return countedStaff(false); });
     registry.add("finishing", [] { return countedStaff(true); });
@@ -291,6 +303,47 @@ TEST_P(Families, TheFirstKeyTypedAtOnceInACellIsKept)
         EXPECT_THAT(last(chargei.amount), ElementsAre("1200", "300")) << run;
         EXPECT_THAT(last(chargei.clsmark), ElementsAre("1", "0")) << run;
     }
+}
+
+// Another workstation holds the file, or the record, far longer than the clerk waits: one 取消 gives the save up, and
+// what the save notes of it waits no more, so that the form is back at once as typed, with the caret where it was.
+TEST_P(Families, OneCancelGivesUpTheWaitForALock)
+{
+    site.settings().set(setting::operationLog, true);
+    const Row stored = addRow(sales, {{sales.salesno, "S1"}, {sales.salesname, "林"}});
+    QElapsedTimer sinceCancel;
+    prompter.onProgress = [&](qint64, qint64) {
+        sinceCancel.start();
+        throw Cancelled();
+    };
+    clerk.open("guarded").press("修改").goTo("姓名").keys("陳");
+    QString typed = "陳";
+    const auto other = otherWorkstation();
+    for (const bool record : {false, true}) {
+        for (int run = 0; run < 20; ++run) {
+            std::optional<Transaction> fileHeld;
+            std::optional<Lock> recordHeld;
+            if (record)
+                recordHeld = other->site.lockrdb(stored);
+            else
+                fileHeld.emplace(other->db);
+            prompter.statuses.clear();
+            clerk.key(Qt::Key_F3);
+            EXPECT_LT(sinceCancel.elapsed(), 1000) << run;
+            EXPECT_EQ(prompter.statuses, QStringList{record ? "目前記錄被鎖定,請重試" : "目前檔案被鎖定,請重試"})
+                << run;
+            EXPECT_EQ(clerk.focused(), "salesname") << run;
+            EXPECT_EQ(clerk.text("姓名"), typed) << run;
+            EXPECT_EQ(db.lookUp(sales.salesname, sales.salesno == "S1"), "林") << run;
+            // What the clerk types next replaces the whole name.
+            typed = QString("王%1").arg(run);
+            clerk.keys(typed);
+            EXPECT_EQ(clerk.text("姓名"), typed) << run;
+        }
+    }
+    prompter.onProgress = {};
+    clerk.key(Qt::Key_F3).answer("存檔完畢", Answer::No);
+    EXPECT_EQ(db.lookUp(sales.salesname, sales.salesno == "S1"), typed);
 }
 
 TEST_P(Families, ASavedRecordIsShownInOneRefreshUnlessAHookChangesItAfterTheQuestion)
