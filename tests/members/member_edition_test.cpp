@@ -107,5 +107,20 @@ TEST_P(MemberEdition, TheSecondLayoutRequiresItsFieldsAndShowsWhatOthersKeep)
     clerk.press("數值建立").acknowledge("使用權限不足");
 }
 
+TEST_P(MemberEdition, TheSecondLayoutShowsTheNextContactsDateWhetherTheMemberHasContactsOrNot)
+{
+    addMember("M2", "王大明");
+    addMember("M3", "陳小華");
+    addMember("M4", "林小美");
+    addRow(ctmrec, {{ctmrec.ctmno, "M2"}, {ctmrec.nextdate, Date(2026, 2, 1)}});
+    addRow(ctmritem, {{ctmritem.ctmno, "M2"}, {ctmritem.line_no, 1}});
+    addRow(ctmritem, {{ctmritem.ctmno, "M2"}, {ctmritem.line_no, 2}});
+    addRow(ctmrec, {{ctmrec.ctmno, "M3"}, {ctmrec.nextdate, Date(2026, 3, 1)}});
+    clerk.open("meb3").turnTo("洽談記錄");
+    const QStringList shown = {clerk.text("nextdate"), clerk.press("下筆").text("nextdate"),
+                               clerk.press("下筆").text("nextdate")};
+    EXPECT_EQ(shown, (QStringList{"115.02.01", "115.03.01", ""}));
+}
+
 } // namespace
 } // namespace kesta

@@ -120,6 +120,23 @@ void RecordEditor::leave()
 
 // Moving
 
+std::optional<Document> RecordEditor::firstOf(const Query& query)
+{
+    const Query named = withNamesBeside(query);
+    auto found = readFirstDocument(db(), named, declared_.details, deferred());
+    const auto& columns = query.shape()->columns();
+    if (!found || named.shape()->columns().size() == columns.size())
+        return found;
+    // The record keeps the master's own columns; the names go where the fields beside its codes find them.
+    tookNamesBeside(query, found->header);
+    QList<Value> values;
+    values.reserve(columns.size());
+    for (int index = 0; index < int(columns.size()); ++index)
+        values << found->header.value(index);
+    found->header = Row(query.shape(), std::move(values), found->header.id());
+    return found;
+}
+
 void RecordEditor::show(std::optional<Document> stored, Position position)
 {
     Document next = stored ? std::move(*stored) : documentOf(Row(declared_.master.query.shape()));
@@ -153,7 +170,7 @@ const Column* RecordEditor::memberColumn() const
 /// The last record; in a screen opened for a member, whose records name their member, the last of that member's, or
 /// none: another member's document under that member's window invites work on the wrong one. The navigator and the
 /// finders still reach every record.
-std::optional<Document> RecordEditor::landing() const
+std::optional<Document> RecordEditor::landing()
 {
     if (const Column* member = memberColumn())
         return firstOf(declared_.master.query.where(*member == Value(arguments().member.trimmed())).reversed());

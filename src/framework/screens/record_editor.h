@@ -36,17 +36,15 @@ private:
     // Moving
     /// Lines out of sight wait until their page comes into sight, unless a site program may reach any page.
     Deferred deferred() const { return defersPages() && !isProgrammed() ? Deferred::Left : Deferred::Read; }
-    /// The first record of the query with its lines, its extension rows read with it.
-    std::optional<Document> firstOf(const Query& query) const
-    {
-        return readFirstDocument(db(), query, declared_.details, deferred());
-    }
-    std::optional<Document> lastRecord() const { return firstOf(declared_.master.query.reversed()); }
+    /// The first record of the query with its lines, its extension rows and the names that the form shows beside its
+    /// codes read with it.
+    std::optional<Document> firstOf(const Query& query);
+    std::optional<Document> lastRecord() { return firstOf(declared_.master.query.reversed()); }
     /// The master's column that names the member that the screen is opened for, if it is and its records name one.
     const Column* memberColumn() const;
     /// Where the screen lands when it leaves a record that has no place to go back to: after Undo of a New, a failed
     /// save or a delete.
-    std::optional<Document> landing() const;
+    std::optional<Document> landing();
     Document documentOf(Row record) const
     {
         return readDocument(db(), std::move(record), declared_.details, deferred());

@@ -355,6 +355,38 @@ void Screen::tookLookUps(const Row& row, const Column& key, const Column& code)
     }
 }
 
+std::vector<std::tuple<const Column*, const Column*, const Column*>> Screen::codesBeside(const Query& query) const
+{
+    std::vector<std::tuple<const Column*, const Column*, const Column*>> codes;
+    for (const auto& [wanted, key, code] : shownLookUps_) {
+        const Table* table = key->table();
+        if (code->table() != &query.table() || query.shape()->indexOf(*code) < 0 || query.stands(*table))
+            continue;
+        if (std::ranges::none_of(codes, [&](const auto& taken) { return std::get<1>(taken)->table() == table; }))
+            codes.emplace_back(wanted, key, code);
+    }
+    return codes;
+}
+
+Query Screen::withNamesBeside(const Query& query)
+{
+    if (!forgetReadsIfWritten())
+        return query;
+    // Every name shown of a key's row is read with the first, as `lookUp` reads them.
+    for (const auto& [wanted, key, code] : shownLookUps_)
+        shownByKey(*key, *wanted);
+    Query named = query;
+    for (const auto& [wanted, key, code] : codesBeside(query))
+        named = named.lookUp(shownByKey(*key, *wanted), *key == *code);
+    return named;
+}
+
+void Screen::tookNamesBeside(const Query& query, const Row& row)
+{
+    for (const auto& [wanted, key, code] : codesBeside(query))
+        tookLookUps(row, *key, *code);
+}
+
 void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& code)
 {
     if (key.table() && wanted.table() == key.table())

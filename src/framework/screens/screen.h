@@ -108,6 +108,12 @@ public:
     /// join on the same whose order takes that table's first row, as what `lookUp` reads for the row's code, kept as
     /// long, so that the names' fields that show it read nothing of their own. Nothing is taken inside a write.
     void tookLookUps(const Row& row, const Column& key, const Column& code);
+    /// The query with the names that the form shows beside the codes of its first table looked up in it, as
+    /// `showsLookUp` declared them, so that a record and those names are read in one statement; `tookNamesBeside`
+    /// then takes them from the row that it read. A table that the query reads already is left to the names' own
+    /// reads.
+    Query withNamesBeside(const Query& query);
+    void tookNamesBeside(const Query& query, const Row& row);
     /// That a field of the form shows the wanted column of the row that the record's code finds, by `lookUp`, so that
     /// a refresh on a server reads it ahead, with the other such names and the reads ahead that it is given, in one
     /// message.
@@ -362,6 +368,9 @@ private:
 
     /// Reads together what the refresh is about to read of the names beside codes, and the reads ahead.
     void readAhead();
+    /// A name that the form shows beside a code of the query's first table, with its key and that code: one for each
+    /// table that the query does not read already.
+    std::vector<std::tuple<const Column*, const Column*, const Column*>> codesBeside(const Query& query) const;
     /// Reads together, on a server, what the boxes start from.
     void readStartsTogether();
 

@@ -196,7 +196,6 @@ struct MemberSurroundings {
     std::shared_ptr<Rows> messages = std::make_shared<Rows>(svevent_lv.query().shape());
     std::shared_ptr<Rows> contacts = std::make_shared<Rows>(ctmritem_lv.query().shape());
     QString risk;
-    Date nextContact;
 
     void readCharges(Screen& screen)
     {
@@ -214,11 +213,7 @@ struct MemberSurroundings {
         }
     }
     void readMessages(Screen& screen) { *messages = screen.db().rows(svevent_lv.query(memberCode(screen))); }
-    void readContacts(Screen& screen)
-    {
-        *contacts = screen.db().rows(ctmritem_lv.query(memberCode(screen)));
-        nextContact = screen.db().lookUp(ctmrec.nextdate, ctmrec.ctmno == memberCode(screen));
-    }
+    void readContacts(Screen& screen) { *contacts = screen.db().rows(ctmritem_lv.query(memberCode(screen))); }
     void readAll(Screen& screen)
     {
         readCharges(screen);
@@ -352,7 +347,8 @@ Element contactPage(const Surroundings& around)
             CellButton{"下一步", label("下一步"), show("nform2")}.name("nextstep"),
         }}.name("ctmritem").readOnly().height(7),
         Horizontal{
-            Form{Shown{"下次聯絡日", [around](Screen&) { return around->nextContact; }}.name("nextdate")},
+            // Read with the member, as a name beside its code is.
+            Form{Shown{"下次聯絡日", ctmrec.nextdate, ctmrec.ctmno, ctm.ctmno}.name("nextdate")},
             Stretch{},
             forMember("新增洽談", "ctmrec2", false, reread).icon("forum"),
         },

@@ -147,9 +147,8 @@ std::optional<Reader::Beside> Reader::firstBeside(const Query& query, const std:
         }
         return found;
     };
-    // On a file a statement waits for nothing, and the one statement's longer text costs more than a second one.
-    if (singles.empty() || !connection_->dialect().answersOverTheWire() ||
-        !std::ranges::all_of(singles, [&](const View* view) { return joinsTo(*view, query); }))
+    // Joined, on either engine, the record and its extension rows are one statement that finds each on its index.
+    if (singles.empty() || !std::ranges::all_of(singles, [&](const View* view) { return joinsTo(*view, query); }))
         return apart();
     const Query one = atMostOne(query);
     std::optional<Beside> found;

@@ -38,9 +38,9 @@ public:
     /// Whether each statement waits for a server's answer, so that reads sent together save the waits.
     bool answersOverTheWire() const;
     /// The first row of the query and, in the same order as the views, the first row of each view that belongs to it
-    /// by the view's parameter, or a new empty row where it has none: a record with its extension rows. On a server in
-    /// one statement, a step's stretches and all, where each view is of a plain table keyed by a column of the
-    /// query's own.
+    /// by the view's parameter, or a new empty row where it has none: a record with its extension rows. In one
+    /// statement, a step's stretches and all, where each view is of a plain table keyed by a column of the query's
+    /// own.
     struct Beside {
         Row row;
         std::vector<Row> singles;

@@ -124,6 +124,11 @@ Query Query::lookUp(const Columns& columns, const Condition& on) const
     return joined(*parts_, {columns.front()->table(), Join::Kind::FirstMatch, on}).with(columns);
 }
 
+bool Query::stands(const Table& table) const
+{
+    return &table == parts_->table || std::ranges::count(parts_->joins, &table, &Join::table) > 0;
+}
+
 Query Query::where(const Condition& condition) const
 {
     Parts parts = *parts_;

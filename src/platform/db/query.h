@@ -51,6 +51,8 @@ public:
     Query after(const Row& row) const;
 
     const Table& table() const;
+    /// Whether the table stands in the query, first or joined.
+    bool stands(const Table& table) const;
     const Order& order() const;
     /// The shape of the rows it gives.
     std::shared_ptr<const Shape> shape() const;

@@ -3,6 +3,7 @@
 #include "framework/controls/theme.h"
 #include "framework/screens/screens.h"
 #include "platform/core/paths.h"
+#include "platform/db/engine/engine_counts.h"
 #include "platform/db/lock.h"
 #include "support/clerk/clerk.h"
 
@@ -659,6 +660,39 @@ TEST_P(Families, APageOutOfSightIsMadeWhenFirstWantedAndKeepsItsFields)
     elsewhere.commit();
     clerk.press("下筆").press("上筆");
     EXPECT_EQ(clerk.text("ctmno2_name"), "王老明");
+}
+
+TEST_P(Families, ARecordIsReadWithTheNamesBesideItsCodes)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
+    addRow(charge, {{charge.tradeno, "C1"}});
+    addRow(charge, {{charge.tradeno, "C2"}, {charge.ctmno, "M1"}});
+    addRow(charge, {{charge.tradeno, "C3"}, {charge.ctmno, "M9"}});
+    addRow(charge, {{charge.tradeno, "C4"}});
+    clerk.open("slip");
+    const auto step = [&](const char* command) {
+        const EngineCounts before = engineCounts();
+        clerk.press(command);
+        return (engineCounts() - before).statements;
+    };
+    // A slip whose member is on file, or not, reads no more than one without a member.
+    const qint64 named = step("下筆"), unknown = step("下筆"), plain = step("下筆");
+    EXPECT_EQ(named, plain);
+    EXPECT_EQ(unknown, plain);
+    EXPECT_EQ(clerk.text("單號"), "C4");
+    step("上筆");
+    EXPECT_EQ(clerk.text("ctmno_name"), "");
+    // Another desk's change shows on the next record read, and a code typed finds its own name.
+    Transaction elsewhere(db);
+    elsewhere.update(ctm, {{ctm.ctmname, "王老明"}}, ctm.ctmno == "M1");
+    elsewhere.commit();
+    EXPECT_EQ(step("上筆"), plain);
+    EXPECT_EQ(clerk.text("ctmno_name"), "王老明");
+    clerk.press("修改").type("會員", "M2");
+    EXPECT_EQ(clerk.text("ctmno_name"), "李小華");
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored(charge.ctmno, {charge.tradeno}), ElementsAre("", "M2", "M9", ""));
+    EXPECT_EQ(clerk.text("ctmno_name"), "李小華");
 }
 
 /// Counts the paint events of the widgets it watches.

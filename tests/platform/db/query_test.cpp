@@ -1,5 +1,6 @@
 #include "platform/db/club.h"
 #include "platform/db/engine/connection.h"
+#include "platform/db/engine/engine_counts.h"
 
 namespace kesta::club {
 namespace {
@@ -391,6 +392,10 @@ TEST_P(Queries, AStepReadsTheRowBesideEachRecordAsItsOwnQueryWould)
         }
     }
     EXPECT_FALSE(db.firstBeside(from(member).where(member.code == "none"), {&besideIt}));
+    // On either engine a record and the row beside it are read in one statement.
+    const EngineCounts before = engineCounts();
+    ASSERT_TRUE(db.firstBeside(byName, {&besideIt}));
+    EXPECT_EQ((engineCounts() - before).statements, 1);
 }
 
 TEST_P(Queries, ForEachMayReadAsItGoes)

@@ -166,9 +166,12 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
                           console->form, moves);
                 list.show(std::move(listed));
             } else {
-                hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 = ?")
-                                      .arg(fields, bare.sortKey(typed == ConsoleTyped::Code ? "ctmno" : "cardno")),
-                                  {text});
+                // A text is a card number only where it is no member's code, which is sought first, as the console
+                // seeks it.
+                const QString sought = QString("SELECT %1 FROM kd.ctm WHERE %2 = ?").arg(fields);
+                hits = bare.query(sought.arg(bare.sortKey("ctmno")), {text});
+                if (typed == ConsoleTyped::Card && hits.empty())
+                    hits = bare.query(sought.arg(bare.sortKey("cardno")), {text});
             }
             if (hits.empty())
                 throw Error("No member for " + text);
