@@ -57,7 +57,7 @@ TEST_P(SettingsScreens, TheCompanyCountsOnlyOnceItIsSaved)
     EXPECT_EQ(saved()[setting::companyTitle], " 青 禾" + QString(27, u'館'));
 }
 
-// However a site program runs on, the screen opens, what the program did stays done, and the desk goes on.
+// However a site program runs on or fails, the screen opens, what the program did stays done, and the desk goes on.
 TEST_P(SettingsScreens, ASiteProgramThatWillNotStopOrTakesAllTheMemoryIsEndedAndTheScreenOpens)
 {
     // Those that take all the memory have all the time they want for it.
@@ -66,11 +66,12 @@ TEST_P(SettingsScreens, ASiteProgramThatWillNotStopOrTakesAllTheMemoryIsEndedAnd
         int seconds;
         const char* message;
     } cases[] = {
-        {"while (true) {}", 1, "Scr_settitle.js 第 3 行：執行超過 1 秒，已停止"},
-        {"function f() { try { f() } catch (e) { f() } }\nf();", 1, "Scr_settitle.js：執行超過 1 秒，已停止"},
-        {"'x'.repeat(2 ** 29);", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
-        {"Array(1e9).fill(0);", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
-        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]');", 3600, "Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"while (true) {}", 1, "prg/Scr_settitle.js 第 3 行：執行超過 1 秒，已停止"},
+        {"function f() { try { f() } catch (e) { f() } }\nf();", 1, "prg/Scr_settitle.js：執行超過 1 秒，已停止"},
+        {"'x'.repeat(2 ** 29);", 3600, "prg/Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"Array(1e9).fill(0);", 3600, "prg/Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"JSON.parse('[' + '0,'.repeat(1e8) + '0]');", 3600, "prg/Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
+        {"throw new Error('磁碟已滿');", 1, "prg/Scr_settitle.js 第 3 行：磁碟已滿"},
     };
     for (const auto& [rest, seconds, message] : cases) {
         SCOPED_TRACE(rest);
@@ -78,7 +79,10 @@ TEST_P(SettingsScreens, ASiteProgramThatWillNotStopOrTakesAllTheMemoryIsEndedAnd
         addRow(ckind, {{ckind.ckindno, "一般"}});
         writeFile(site.folder().programs() + "/Scr_settitle.js",
                   QString("ooKey._xtitle_label.text = '抬頭';\nsqlrun('DELETE FROM ckind');\n%1").arg(rest).toUtf8());
-        clerk.open("settitle").acknowledge(message);
+        // The program by its place in the club, as the clerk can find it, and by no path of this computer.
+        clerk.open("settitle");
+        EXPECT_EQ(clerk.message(), QString("調整程式prg/Scr_settitle.js有誤,請修正\n") + message);
+        clerk.acknowledge(message);
         EXPECT_EQ(clerk.text("_xtitle_label"), "抬頭");
         EXPECT_EQ(db.rows(from(ckind)).size(), 0);
         clerk.type("公司名稱", "青禾").press("確定").acknowledge("更新完成");

@@ -12,6 +12,8 @@ inline constexpr qint64 workerMegabytes = 512;
 /// The longest text that a program may set on an object's property.
 inline constexpr qsizetype longestPropertyText = 1'000'000;
 
+/// How the worker ends once the desk has closed its end, with every interpreter put away.
+inline constexpr int closedExit = 0;
 /// How the worker ends when it runs out of memory; any other end but the desk's own is a crash.
 inline constexpr int outOfMemoryExit = 3;
 inline constexpr int crashExit = 4;

@@ -44,13 +44,23 @@ ScriptWorker& ScriptWorker::shared()
 
 ScriptWorker::~ScriptWorker()
 {
-    if (process_) {
-        // It ends by itself once its input closes.
-        process_->closeWriteChannel();
-        if (!process_->waitForFinished(1000))
-            process_->kill();
-        process_->waitForFinished(1000);
+    close();
+}
+
+bool ScriptWorker::close()
+{
+    const std::unique_ptr<QProcess> process = std::move(process_);
+    received_.clear();
+    taken_ = 0;
+    if (!process)
+        return true;
+    process->closeWriteChannel();
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(1000)) {
+        process->kill();
+        process->waitForFinished(1000);
+        return false;
     }
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == script::closedExit;
 }
 
 quint64 ScriptWorker::ensureStarted()

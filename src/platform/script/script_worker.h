@@ -41,6 +41,10 @@ public:
     /// Starts it when it is not running. Each start has a number of its own, so that what was handed to an earlier
     /// one can be handed again. Throws a WorkerUnavailable where it cannot be started.
     quint64 ensureStarted();
+    /// Closes the desk's end, on which the worker puts its interpreters away and ends, and waits a second for that; one
+    /// that has not ended by then is killed. Whether it ended as it should, with script::closedExit; true where none
+    /// runs. The next program starts another.
+    bool close();
     /// The number of the start that is running, or 0.
     quint64 current() const { return process_ && process_->state() == QProcess::Running ? start_ : 0; }
 

@@ -1,6 +1,7 @@
 // The worker in which the desk runs its site's programs (see ScriptWorker). It is given no arguments, and reads the
-// desk's frames from its input and answers on its output until the desk closes its end. Its address space is bounded;
-// should it run out of memory or crash, it ends with a code that tells the desk which.
+// desk's frames from its input and answers on its output until the desk closes its end, when it puts its interpreters
+// away and ends with script::closedExit. Its address space is bounded; should it run out of memory or crash, it ends
+// with a code that tells the desk which.
 
 #include "platform/core/sanitizers.h"
 #include "platform/script/script_limits.h"
@@ -91,6 +92,8 @@ void boundItself()
     action.sa_flags = SA_ONSTACK;
     for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         sigaction(signal, &action, nullptr);
+    // A desk that is gone is found by a write that fails, and the worker then leaves as when the desk closes its end.
+    signal(SIGPIPE, SIG_IGN);
     std::set_terminate([] {
         bool memory = false;
         try {
@@ -131,6 +134,9 @@ int main(int argc, char* argv[])
     kesta::boundItself();
     const int answers = kesta::answersOutput();
     const QCoreApplication application(argc, argv);
-    kesta::Worker worker(0, answers);
-    worker.serve();
+    {
+        kesta::Worker worker(0, answers);
+        worker.serve();
+    }
+    return kesta::script::closedExit;
 }

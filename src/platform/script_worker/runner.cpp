@@ -108,6 +108,9 @@ public:
         return Interpreter::toValue(interpreter_->run(program, name));
     }
 
+    /// Stops the program that runs, if any, at its next step, past whatever catches it.
+    void stop() { interpreter_->engine().setInterrupted(true); }
+
     void sendUnsent()
     {
         const QJSValue unsent = interpreter_->takeUnsent();
@@ -226,6 +229,12 @@ private:
 
 namespace {
 
+/// What calls the desk once it has closed its end.
+class DeskClosed : public Error {
+public:
+    DeskClosed() : Error("程式已結束") {}
+};
+
 void checkSyntax(const QString& program, const QString& name)
 {
     // The whole text is compiled before its first statement runs, and that statement leaves.
@@ -250,16 +259,19 @@ Worker::~Worker() = default;
 
 void Worker::serve()
 {
-    for (;;) {
-        // While the desk has nothing for it, it does what would otherwise hold up the next program: the interpreters
-        // that were closed are put away, and one is made ready for the next engine.
-        if (!inputWaiting()) {
-            closed_.clear();
-            if (!spare_)
-                spare_ = std::make_unique<Interpreter>();
+    try {
+        for (;;) {
+            // While the desk has nothing for it, it does what would otherwise hold up the next program: the
+            // interpreters that were closed are put away, and one is made ready for the next engine.
+            if (!inputWaiting()) {
+                closed_.clear();
+                if (!spare_)
+                    spare_ = std::make_unique<Interpreter>();
+            }
+            wire::Reader asked = nextFrame();
+            serveOne(asked);
         }
-        wire::Reader asked = nextFrame();
-        serveOne(asked);
+    } catch (const DeskClosed&) {
     }
 }
 
@@ -302,10 +314,15 @@ wire::Reader Worker::nextFrame()
     const auto readAll = [this](qint64 size) {
         QByteArray bytes;
         while (bytes.size() < size) {
-            const QByteArray part = input_.read(size - bytes.size());
-            // The desk has closed its end, or is gone.
-            if (part.isEmpty())
-                std::exit(EXIT_SUCCESS);
+            const QByteArray part = deskClosed_ ? QByteArray() : input_.read(size - bytes.size());
+            if (part.isEmpty()) {
+                // The desk has closed its end, or is gone. A program that waits on it here is stopped, and so is each
+                // that waits on a call under it, as the failure goes back out through their calls; serve() then ends.
+                deskClosed_ = true;
+                for (const auto& [id, runner] : runners_)
+                    runner->stop();
+                throw DeskClosed();
+            }
             bytes += part;
         }
         return bytes;
@@ -317,10 +334,11 @@ wire::Reader Worker::nextFrame()
 void Worker::write(const QByteArray& frame)
 {
     const QByteArray bytes = unsent_.isEmpty() ? frame : std::exchange(unsent_, {}) + frame;
-    for (qint64 written = 0; written < bytes.size();) {
+    for (qint64 written = 0; !deskClosed_ && written < bytes.size();) {
         const qint64 part = output_.write(bytes.constData() + written, bytes.size() - written);
+        // The desk is gone: the next frame that is read says so.
         if (part <= 0)
-            std::exit(EXIT_SUCCESS);
+            deskClosed_ = true;
         written += part;
     }
 }

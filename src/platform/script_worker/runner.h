@@ -20,7 +20,7 @@ public:
     Worker(int input, int output);
     ~Worker();
 
-    /// Until the desk closes its end.
+    /// Until the desk closes its end. A program that runs then is stopped, and what calls the desk is told it failed.
     void serve();
     /// Asks the desk, serving what it asks meanwhile, and gives what it answers. Throws an Error when it fails there,
     /// or Cancelled.
@@ -42,6 +42,8 @@ private:
     std::unique_ptr<Interpreter> spare_;
     /// What was told and not sent yet.
     QByteArray unsent_;
+    /// Whether the desk has closed its end, or is gone: nothing more is sent, and no frame read.
+    bool deskClosed_ = false;
 };
 
 } // namespace kesta

@@ -8,6 +8,10 @@
 #include "platform/db/child_process.h"
 #include "support/main/script_worker_process.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace kesta {
 namespace {
 
@@ -304,14 +308,16 @@ TEST_P(InvoiceRunTest, TwoProcessesGiveEachSlipOneNumberAndNoNumberTwice)
 }
 
 // A long run with the site's own check code calls one program throughout, and the worker that runs it keeps to the
-// memory it had after its first call.
+// memory it had after its first call. KESTA_INVOICE_RUN_SLIPS runs it over that many slips (up to 99,999) in place of
+// 5,000; the peaks and the run's time are recorded as the test's properties.
 TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsTheWorkersMemory)
 {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "The worker is the same whichever engine holds the slips";
-    constexpr int slips = 5000;
+    const int given = qEnvironmentVariableIntValue("KESTA_INVOICE_RUN_SLIPS");
+    const int slips = given > 0 ? std::min(given, 99'999) : 5000;
     addPurchase();
-    change({{recpseq.final3, "00009999"}});
+    change({{recpseq.final3, "00099999"}});
     change({{company.chkrpno, CheckMethod::SiteProgram}});
     writeFile(site.folder().programs() + "/udfchkrecno.js",
               "var seen = 0;\nfunction udfchkrecno(n) { seen++; return String(n.charCodeAt(9) % 10); }");
@@ -323,14 +329,21 @@ TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsTheWorkersMemory)
             first = scriptWorkerStatus("VmPeak:");
     };
     int putOut = 0;
+    QElapsedTimer clock;
+    clock.start();
     runInvoices(site, criteria, {.putOut = [&](const std::vector<ReportJob>& jobs) {
                     putOut += int(jobs.size());
                     return true;
                 }});
+    const long last = scriptWorkerStatus("VmPeak:");
+    RecordProperty("slips", slips);
+    RecordProperty("run_ms", int(clock.elapsed()));
+    RecordProperty("peak_after_first_kb", int(first));
+    RecordProperty("peak_at_end_kb", int(last));
     EXPECT_EQ(putOut, slips);
     EXPECT_EQ(db.count(from(paycharge).where(isEmpty(paycharge.recpno))), 0);
     ASSERT_GT(first, 0);
-    EXPECT_LE(scriptWorkerStatus("VmPeak:"), first + 64 * 1024);
+    EXPECT_LE(last, first + 64 * 1024);
 }
 
 } // namespace

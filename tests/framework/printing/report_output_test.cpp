@@ -150,10 +150,13 @@ TEST_F(Printing, WithoutAnExportProgramTheRawRowsOrTheTemplateAreOffered)
 
 TEST_F(Printing, AnExportProgramSeesTheRowsAndTheCriteria)
 {
-    put("prg/EX_A.js", "addRow(layout, cFrom, rows.length); saveCsv('out.csv');");
+    // A procedure takes its texts whole, past the longest that a control's property takes.
+    put("prg/EX_A.js",
+        "addRow(layout, cFrom, rows.length); saveCsv('out.csv'); saveText('long.txt', 'x'.repeat(1e6 + 1));");
     EXPECT_TRUE(
         xReport2(site, nullptr, {OutputKind::Export, 0, 0, "ex_a"}, {{"list", sample::payments(1), {{"cFrom", "A"}}}}));
     EXPECT_EQ(sheetOf(pathOf("out.csv")), QList<Cells>({{"list", "A", "3"}}));
+    EXPECT_EQ(readFile(pathOf("long.txt")), QByteArray(1'000'001, 'x'));
 }
 
 TEST_F(Printing, ASheetListingGroupsAndAddsUp)

@@ -226,6 +226,53 @@ TEST(ScriptEngine, GivesBackTheMemoryOfClosedEnginesAndOfPrograms)
     EXPECT_LE(scriptWorkerStatus("VmPeak:"), first + 64 * 1024);
 }
 
+// Once the desk closes its end, the worker puts away its interpreters, open, closed and spare alike, and ends as it
+// should without a word: under the sanitizers, with no leak told. So too while a program waits on the call that closes
+// it, which is stopped however it catches what the call throws.
+TEST(ScriptEngine, PutsItsInterpretersAwayAndEndsWhenTheDeskClosesIt)
+{
+    ScriptWorker& worker = ScriptWorker::shared();
+    worker.close();
+    // The workers started from here on say what they say into the file.
+    QTemporaryFile said;
+    ASSERT_TRUE(said.open());
+    int stderrKept = dup(STDERR_FILENO);
+    dup2(said.handle(), STDERR_FILENO);
+    const auto restore = [&] {
+        if (stderrKept >= 0)
+            dup2(stderrKept, STDERR_FILENO), close(std::exchange(stderrKept, -1));
+    };
+    const auto restored = qScopeGuard(restore);
+
+    ScriptEngine kept;
+    kept.run("var total = 'x'.repeat(1000)", "a");
+    for (int engine = 0; engine < 3; ++engine) {
+        ScriptEngine once;
+        once.expose("n", Value(engine));
+        ASSERT_EQ(once.evaluate("new Array(1000).fill(n)[999]"), engine);
+    }
+    ASSERT_EQ(kept.evaluate("total.length"), 1000);
+    EXPECT_TRUE(worker.close());
+    EXPECT_EQ(scriptWorker(), 0);
+
+    bool closedInCall = false;
+    kept.define("quit", [&](const auto&) {
+        closedInCall = worker.close();
+        return Value();
+    });
+    EXPECT_THAT(
+        [&] { kept.run("try { quit() } catch (e) {}\nwhile (true) {}", "prg/a.js"); },
+        testing::ThrowsMessage<Error>(testing::StrEq("prg/a.js：執行調整程式的程式已為另一個程式停止，已停止")));
+    EXPECT_TRUE(closedInCall);
+    EXPECT_EQ(kept.evaluate("typeof total"), "undefined");
+    EXPECT_TRUE(worker.close());
+
+    restore();
+    said.seek(0);
+    // The start of what was said is enough to tell.
+    EXPECT_EQ(said.read(4000).toStdString(), "");
+}
+
 // The worker stops a program by the processor time of the thread that runs it, however busy the machine is.
 TEST(ScriptEngine, StopsAProgramByItsOwnProcessorTimeOnABusyMachine)
 {
