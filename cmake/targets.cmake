@@ -71,15 +71,16 @@ function(kesta_program name)
     target_precompile_headers(${name} REUSE_FROM pch_widgets)
 endfunction()
 
-# kesta_tests(<name> FOLDERS <folder>... USES <target>...) makes the test program <name>_tests.
+# kesta_tests(<name> FOLDERS <folder>... USES <target>... [ARGS <argument>...]) makes the test program <name>_tests and
+# the test <name>, which runs it with the arguments given.
 function(kesta_tests name)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;USES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "FOLDERS;USES;ARGS" ${ARGN})
     kesta_sources(sources ${ARG_FOLDERS})
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE test_main ${ARG_USES})
     target_precompile_headers(${name}_tests REUSE_FROM pch_tests)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+    add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1 ${ARG_ARGS})
 endfunction()
 
 # kesta_delivered_files(<target>)
