@@ -840,13 +840,23 @@ TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesWhatIsTypedAtOnce)
                     clerk->run([button] { button->click(); });
             }
             closeMessages();
-            std::vector<Grid*> grids;
-            for (const auto& control : screen->controls()) {
-                if (auto* grid = dynamic_cast<Grid*>(control.get()); grid && grid->view().isVisible())
-                    grids.push_back(grid);
+            // The grids of each page, which is turned to first.
+            auto* pages = screen->findChild<QTabWidget*>();
+            std::vector<std::pair<int, Grid*>> grids;
+            for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+                if (pages && pages->isTabVisible(page))
+                    clerk->run([pages, page] { pages->setCurrentIndex(page); });
+                for (const auto& control : screen->controls()) {
+                    auto* grid = dynamic_cast<Grid*>(control.get());
+                    if (grid && grid->view().isVisible() &&
+                        std::ranges::count(grids, grid, &std::pair<int, Grid*>::second) == 0)
+                        grids.emplace_back(page, grid);
+                }
             }
-            for (Grid* grid : grids) {
-                if (workspace.current() != screen || !grid->isEditable())
+            for (const auto& [page, grid] : grids) {
+                if (pages && workspace.current() == screen)
+                    clerk->run([pages, page] { pages->setCurrentIndex(page); });
+                if (workspace.current() != screen || !grid->isEditable() || !grid->view().isVisible())
                     continue;
                 // A grid has a line to type into if the caret finds one there, or below the line it stands on.
                 clerk->run([grid] { grid->view().setFocus(Qt::OtherFocusReason); });
@@ -880,8 +890,9 @@ TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesWhatIsTypedAtOnce)
                     });
                     const Input* cell = cellThatTakesTyping(*screen, *grid);
                     if (!cell) {
+                        const QString shown = messageInFront() ? " after " + messageInFront()->text() : QString();
                         closeMessages();
-                        faults << name + ": " + way + " comes to " + describe(QApplication::focusWidget());
+                        faults << name + ": " + way + " comes to " + describe(QApplication::focusWidget()) + shown;
                         return false;
                     }
                     // The line stood on is the view's current one; the cell's column is the input's.
@@ -934,11 +945,12 @@ TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesWhatIsTypedAtOnce)
                         !entersAndTakes("Tab after a click on " + before->objectName(), Qt::Key_Tab, "9"))
                         continue;
                 }
-                // Enter passes buttons by, so it is pressed in the box before them; in a remark it starts a new line.
+                // Enter passes buttons and page tabs by, so it is pressed in the box or tick before them; in a remark
+                // it starts a new line.
                 const auto inBox = [&] {
                     const QWidget* focus = QApplication::focusWidget();
-                    return outside() && !qobject_cast<const QAbstractButton*>(focus) &&
-                           !qobject_cast<const QTabBar*>(focus);
+                    return outside() && !qobject_cast<const QPushButton*>(focus) &&
+                           !qobject_cast<const QToolButton*>(focus) && !qobject_cast<const QTabBar*>(focus);
                 };
                 if (!shiftTabUntil(inBox) || qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget()))
                     continue;
