@@ -777,23 +777,38 @@ TEST_P(ClerksDay, AClickOnTheQuantityOfASaleLineTypesIntoItsTicketNumber)
     EXPECT_NE(db.lookUp(tpubitem.stradeno, tpubitem.tnum == numbered), "");
 }
 
-/// Whether the caret stands in a cell of the grid that takes typing.
-bool inCellThatTakesTyping(const Screen& screen, const Grid& grid)
+/// The cell's input that the caret stands in, if the cell is the grid's and takes typing.
+const Input* cellThatTakesTyping(const Screen& screen, const Grid& grid)
 {
     const QWidget* focus = QApplication::focusWidget();
     if (!focus || !grid.view().isAncestorOf(focus))
-        return false;
+        return nullptr;
     for (const auto& control : screen.controls()) {
         if (const auto* input = dynamic_cast<const Input*>(control.get()); input && &input->widget() == focus)
-            return input->isCell() && input->isEditable();
+            return input->isCell() && input->isEditable() ? input : nullptr;
     }
-    return false;
+    return nullptr;
 }
 
-// Every registered screen, a record editor once 新增 is pressed: each grid in view that has a cell to type into is
-// entered by Tab from the control before it and by Enter from the box before it, and the caret comes to a cell that
-// takes typing.
-TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesTyping)
+/// What each of the grid's lines holds, as text.
+QList<QStringList> linesOf(const Grid& grid)
+{
+    QList<QStringList> lines;
+    for (int line = 0; line < grid.rows().size(); ++line) {
+        QStringList values;
+        for (int column = 0; column < int(grid.rows()[line].columns().size()); ++column)
+            values << grid.rows()[line].value(column).toString();
+        lines << values;
+    }
+    return lines;
+}
+
+// Every registered screen, a record editor once 新增 is pressed: each grid in view that has a line to type into is
+// entered from the line it stands on first, by Tab from the control before it, by Tab again after the caret left it in
+// the middle of a cell by Shift+Tab or by a click on the box before it, and by Enter from the box before it. A key
+// typed at once after the one that enters goes into the cell that shows the caret, over the line the grid stands on,
+// and into no other line.
+TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesWhatIsTypedAtOnce)
 {
     ASSERT_TRUE(started);
     Workspace& workspace = window->workspace();
@@ -801,9 +816,13 @@ TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesTyping)
         for (int open = 0; messageInFront() && open < 10; ++open)
             key(Qt::Key_Return);
     };
-    const auto shiftTabUntil = [this](const std::function<bool()>& there) {
-        for (int tab = 0; tab < 120 && !there(); ++tab)
-            key(Qt::Key_Backtab);
+    // A cell left by Shift+Tab may refuse what was typed into it: the refusal is closed and the cell given up.
+    const auto shiftTabUntil = [&](const std::function<bool()>& there) {
+        for (int tab = 0; tab < 120 && !there(); ++tab) {
+            const bool refused = messageInFront();
+            closeMessages();
+            key(refused ? Qt::Key_Escape : Qt::Key_Backtab);
+        }
         return there();
     };
     QStringList faults;
@@ -821,47 +840,123 @@ TEST_P(ClerksDay, EveryGridIsEnteredByKeysOnACellThatTakesTyping)
                     clerk->run([button] { button->click(); });
             }
             closeMessages();
-            std::vector<Grid*> grids;
-            for (const auto& control : screen->controls()) {
-                if (auto* grid = dynamic_cast<Grid*>(control.get()); grid && grid->view().isVisible())
-                    grids.push_back(grid);
-            }
-            for (Grid* grid : grids) {
-                if (workspace.current() != screen || !grid->isEditable()) {
-                    continue;
+            // The grids of each page, which is turned to first.
+            auto* pages = screen->findChild<QTabWidget*>();
+            std::vector<std::pair<int, Grid*>> grids;
+            for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+                if (pages && pages->isTabVisible(page))
+                    clerk->run([pages, page] { pages->setCurrentIndex(page); });
+                for (const auto& control : screen->controls()) {
+                    auto* grid = dynamic_cast<Grid*>(control.get());
+                    if (grid && grid->view().isVisible() &&
+                        std::ranges::count(grids, grid, &std::pair<int, Grid*>::second) == 0)
+                        grids.emplace_back(page, grid);
                 }
+            }
+            for (const auto& [page, grid] : grids) {
+                if (pages && workspace.current() == screen)
+                    clerk->run([pages, page] { pages->setCurrentIndex(page); });
+                if (workspace.current() != screen || !grid->isEditable() || !grid->view().isVisible())
+                    continue;
+                // A grid has a line to type into if the caret finds one there, or below the line it stands on.
                 clerk->run([grid] { grid->view().setFocus(Qt::OtherFocusReason); });
                 closeMessages();
-                if (!inCellThatTakesTyping(*screen, *grid)) {
+                for (int down = 0; !cellThatTakesTyping(*screen, *grid) && down < grid->rowCount(); ++down)
+                    key(Qt::Key_Down);
+                if (!cellThatTakesTyping(*screen, *grid))
                     continue;
-                }
                 const QString name = id + ' ' + grid->view().objectName();
                 const auto outside = [grid] {
                     const QWidget* focus = QApplication::focusWidget();
-                    return focus && focus != grid->view().window() && !grid->view().isAncestorOf(focus) &&
-                           focus != &grid->view();
+                    return focus && !messageInFront() && focus != grid->view().window() &&
+                           !grid->view().isAncestorOf(focus) && focus != &grid->view();
                 };
                 if (!shiftTabUntil(outside)) {
                     faults << name + ": Shift+Tab never leaves it";
                     continue;
                 }
-                key(Qt::Key_Tab);
-                closeMessages();
-                if (!inCellThatTakesTyping(*screen, *grid))
-                    faults << name + ": Tab comes to " + describe(QApplication::focusWidget());
-                // Enter passes buttons by, so it is pressed in the box before them; in a remark it starts a new line.
+                // The grid stands on its first line, as when its record came.
+                clerk->run([grid] { grid->rewind(); });
+                QWidget* const before = QApplication::focusWidget();
+                const auto entersAndTakes = [&](const QString& way, Qt::Key entering, const QString& typed) {
+                    const QList<QStringList> held = linesOf(*grid);
+                    clerk->run([&] {
+                        QWindow* target = keyWindow();
+                        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                            QCoreApplication::postEvent(target, new QKeyEvent(type, entering, {}));
+                        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                            QCoreApplication::postEvent(target,
+                                                        new QKeyEvent(type, typed.front().unicode(), {}, typed));
+                    });
+                    const Input* cell = cellThatTakesTyping(*screen, *grid);
+                    if (!cell) {
+                        const QString shown = messageInFront() ? " after " + messageInFront()->text() : QString();
+                        closeMessages();
+                        faults << name + ": " + way + " comes to " + describe(QApplication::focusWidget()) + shown;
+                        return false;
+                    }
+                    // The line stood on is the view's current one; the cell's column is the input's.
+                    const int line = grid->view().currentIndex().row();
+                    const Column& column = *cell->field()->column;
+                    const Fields& fields = grid->fields();
+                    const auto shown =
+                        std::ranges::find(fields, &column, [](const Field& field) { return field->column.get(); });
+                    const QRect place =
+                        grid->view().visualRect(grid->view().model()->index(line, int(shown - fields.begin())));
+                    if (!cell->widget().isVisible() || !cell->widget().geometry().intersects(place))
+                        faults << QString("%1: %2 shows the caret away from line %3").arg(name, way).arg(line + 1);
+                    const auto* box = qobject_cast<const QLineEdit*>(&cell->widget());
+                    if (box && !box->text().contains(typed))
+                        faults << QString("%1: %2 and %3 shows '%4'").arg(name, way, typed, box->text());
+                    const QList<QStringList> now = linesOf(*grid);
+                    for (int other = 0; other < std::min(now.size(), held.size()); ++other) {
+                        if (other != line && now[other] != held[other])
+                            faults << QString("%1: %2 and %3 changes line %4, not %5")
+                                          .arg(name, way, typed)
+                                          .arg(other + 1)
+                                          .arg(line + 1);
+                    }
+                    // A date stands in its line once it is whole.
+                    const Row& stood = grid->rows()[line];
+                    const QString stored = stood.value(column).toString();
+                    if (box && box->text() == typed && column.type() != ColumnType::Date && stored != typed &&
+                        stored == held.value(line).value(stood.shape()->indexOf(column))) {
+                        faults
+                            << QString("%1: %2 and %3 stores nothing in line %4").arg(name, way, typed).arg(line + 1);
+                    }
+                    return true;
+                };
+                if (!entersAndTakes("Tab", Qt::Key_Tab, "7"))
+                    continue;
+                // Out in the middle of the cell, and back.
+                if (!shiftTabUntil(outside)) {
+                    faults << name + ": Shift+Tab never leaves it after typing";
+                    continue;
+                }
+                if (!entersAndTakes("Tab after Shift+Tab", Qt::Key_Tab, "8"))
+                    continue;
+                if (qobject_cast<QLineEdit*>(before) && before->isVisible() && before->isEnabled()) {
+                    clerk->run([before] { QTest::mouseClick(before, Qt::LeftButton, {}, before->rect().center()); });
+                    const bool refused = messageInFront();
+                    closeMessages();
+                    if (refused)
+                        shiftTabUntil(outside);
+                    if (QApplication::focusWidget() == before &&
+                        !entersAndTakes("Tab after a click on " + before->objectName(), Qt::Key_Tab, "9"))
+                        continue;
+                }
+                // Enter passes buttons and page tabs by, so it is pressed in the box or tick before them; in a remark
+                // it starts a new line.
                 const auto inBox = [&] {
                     const QWidget* focus = QApplication::focusWidget();
-                    return outside() && !qobject_cast<const QAbstractButton*>(focus) &&
-                           !qobject_cast<const QTabBar*>(focus);
+                    return outside() && !qobject_cast<const QPushButton*>(focus) &&
+                           !qobject_cast<const QToolButton*>(focus) && !qobject_cast<const QTabBar*>(focus);
                 };
                 if (!shiftTabUntil(inBox) || qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget()))
                     continue;
-                enter();
-                closeMessages();
-                if (!inCellThatTakesTyping(*screen, *grid))
-                    faults << name + ": Enter comes to " + describe(QApplication::focusWidget());
-                ++walked;
+                if (entersAndTakes("Enter", Qt::Key_Return, "6"))
+                    ++walked;
+                shiftTabUntil(outside);
             }
         }
         for (int open = 0; workspace.current() && workspace.current() != ground && open < 5; ++open) {

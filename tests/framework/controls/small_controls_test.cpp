@@ -520,20 +520,27 @@ TEST(MessageBox, AShortMessageHasRoomForItsWholeTitle)
     EXPECT_GE(width, titleWidth + 100);
 }
 
-// A window of long work is titled with the screen in front, or else with what it does, and ends below its button.
+// A window of long work is titled with the screen in front, or else with what it does, shows all of what it does,
+// however long, and ends below its button.
 TEST(WorkWindow, IsTitledWithTheScreenInFrontAndHasNoStripUnderItsButton)
 {
     WindowPrompter prompter;
-    for (const QString& front : {QString("客戶基本資料匯入"), QString()}) {
+    const QString moving = "資料檔移至 /srv/club/shared/members/data-before-the-restore-of-2027-01-01 中,請稍後!";
+    for (const auto& [front, caption] :
+         {std::pair{QString("客戶基本資料匯入"), QString("客戶基本資料匯入")},
+          std::pair{QString(), QString("資料處理中，請耐心等候")}, std::pair{QString("資料備份處理"), moving}}) {
         prompter.captionInFront = [front] { return front; };
-        const Progress work = prompter.beginWork("資料處理中，請耐心等候");
+        const Progress work = prompter.beginWork(caption);
         QThread::msleep(450);
         work(1, 2);
         auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->windowTitle(), front.isEmpty() ? "資料處理中，請耐心等候" : front);
+        EXPECT_EQ(window->windowTitle(), front.isEmpty() ? caption : front);
         auto* cancel = window->findChild<QPushButton*>();
-        ASSERT_TRUE(cancel);
+        auto* label = window->findChild<QLabel*>();
+        ASSERT_TRUE(cancel && label);
+        EXPECT_EQ(label->text(), caption);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << caption.toStdString();
         EXPECT_EQ(window->height(), window->sizeHint().height());
         EXPECT_LT(window->height() - cancel->geometry().bottom(), 16);
         cancel->click();
