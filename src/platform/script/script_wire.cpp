@@ -94,14 +94,27 @@ void MemberWrites::put(const T& part)
     bytes_.append(reinterpret_cast<const char*>(&part), sizeof part);
 }
 
+void MemberWrites::put(const QString& text)
+{
+    put(quint32(text.size()));
+    bytes_.append(reinterpret_cast<const char*>(text.constData()), size_t(text.size()) * sizeof(QChar));
+}
+
+QByteArray MemberWrites::take()
+{
+    QByteArray taken(bytes_.data(), qsizetype(bytes_.size()));
+    bytes_.clear();
+    return taken;
+}
+
 void MemberWrites::add(quint32 handle, const QString& name, const QVariant& value)
 {
     put(handle);
     // A program mostly sets one property again and again, so a name like the one before is not repeated.
-    const bool repeated = !bytes_.isEmpty() && name == name_;
-    put(repeated ? sameName : quint32(name.size()));
-    if (!repeated) {
-        bytes_.append(reinterpret_cast<const char*>(name.constData()), name.size() * qsizetype(sizeof(QChar)));
+    if (!bytes_.empty() && name == name_) {
+        put(sameName);
+    } else {
+        put(name);
         name_ = name;
     }
     switch (value.typeId()) {
@@ -120,20 +133,17 @@ void MemberWrites::add(quint32 handle, const QString& name, const QVariant& valu
         put(WrittenSort::Flag);
         put(quint8(value.toBool()));
         break;
-    case QMetaType::QString: {
-        const QString text = value.toString();
+    case QMetaType::QString:
         put(WrittenSort::Text);
-        put(quint32(text.size()));
-        bytes_.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+        put(*static_cast<const QString*>(value.constData()));
         break;
-    }
     default: {
         QByteArray streamed;
         QDataStream out(&streamed, QIODevice::WriteOnly);
         out << value;
         put(WrittenSort::Streamed);
         put(quint32(streamed.size()));
-        bytes_ += streamed;
+        bytes_.append(streamed.constData(), size_t(streamed.size()));
     }
     }
 }

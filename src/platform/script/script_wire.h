@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace kesta {
@@ -75,10 +76,9 @@ QDataStream& operator>>(QDataStream& in, Member& member);
 class MemberWrites {
 public:
     void add(quint32 handle, const QString& name, const QVariant& value);
-    bool isEmpty() const { return bytes_.isEmpty(); }
-    qsizetype size() const { return bytes_.size(); }
+    bool isEmpty() const { return bytes_.empty(); }
     /// What was added, which is then no longer kept.
-    QByteArray take() { return std::exchange(bytes_, {}); }
+    QByteArray take();
 
     /// Reads them back in the order they were added.
     class Reader {
@@ -98,7 +98,8 @@ public:
 private:
     template <class T>
     void put(const T& part);
-    QByteArray bytes_;
+    void put(const QString& text);
+    std::string bytes_;
     QString name_;
 };
 

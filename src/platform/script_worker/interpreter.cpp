@@ -41,16 +41,17 @@ constexpr const char* bridgeProgram = R"js((function (doorbell, longestText) {
         // line; the next plain ones are kept and sent together, before anything else the program asks.
         set(target, name, value) {
             const sort = typeof value;
-            if (writtenOnce.has(name) &&
-                (sort === "string" ? value.length <= longestText
-                                   : value === null || sort === "number" || sort === "boolean")) {
-                if (handle !== lastHandle || name !== lastName) {
+            const length = sort === "string" ? value.length : 1;
+            const sameRun = handle === lastHandle && name === lastName;
+            if ((sort === "string" ? length <= longestText : value === null || sort === "number" || sort === "boolean") &&
+                (sameRun || writtenOnce.has(name))) {
+                if (!sameRun) {
                     starts.push(unsent.length, handle, name);
                     lastHandle = handle;
                     lastName = name;
                 }
                 unsent.push(value);
-                unsentLength += sort === "string" ? value.length : 1;
+                unsentLength += length;
                 // Few enough that the desk's time for them is soon counted, as the send waits on it.
                 if (unsent.length >= 100 || unsentLength >= 1 << 15)
                     access.send();

@@ -269,7 +269,7 @@ void Worker::serve()
 {
     // Long enough that a desk which sends on at once, as a screen runs its first program once its engine is open, is
     // not held up; short beside the pauses between a clerk's steps.
-    constexpr int quietMilliseconds = 50;
+    constexpr int quietMilliseconds = 20;
     try {
         for (;;) {
             // Once the desk has had nothing for it a while, it does what would otherwise hold up the next program:
