@@ -432,6 +432,9 @@ TEST(ScriptEngine, SendsWritesTogetherInTheirOrderAsTheyWereSet)
         EXPECT_EQ(set.seen[index].second, expected[index].second) << index;
     }
     EXPECT_TRUE(std::signbit(set.seen[6].second.toDouble()));
+    // What a program set before it failed is set.
+    EXPECT_THROW(scripts.run("window.given = 1;\nwindow.given = 2;\nthrow 'x';", "a"), Error);
+    EXPECT_EQ(window.property("given"), 2);
 
     scripts.define("drop", [&](const auto&) {
         delete label;
