@@ -69,10 +69,9 @@ QDataStream& operator>>(QDataStream& in, Member& member);
 
 /// Plain writes of properties (texts, numbers, flags, null) that wait for no answer, gathered so that a program's
 /// many cross as one frame. They are laid out flat, in the machine's own order, since both ends are one build on one
-/// machine: each is its handle, its name (its length in UTF-16 units and
-/// those, or all ones for the name of the write before it) and its
-/// value (its sort, then a number, a flag or a text as a length and UTF-16 units); a value of another sort follows as
-/// QDataStream writes it.
+/// machine: each is its handle, its name (its length in UTF-16 units and those, or all ones for the name of the write
+/// before it) and its value (its sort, then a number, a flag or a text as a length and UTF-16 units); a value of
+/// another sort follows as QDataStream writes it.
 class MemberWrites {
 public:
     void add(quint32 handle, const QString& name, const QVariant& value);
