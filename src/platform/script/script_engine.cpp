@@ -32,12 +32,17 @@ QStringList keysOf(const Columns& columns)
     return keys;
 }
 
+Error cannotSet(const QObject& object, const QString& name, const QVariant& value)
+{
+    return Error(QString("%1.%2 無法設為 %3").arg(object.objectName(), name, value.toString()));
+}
+
 void writeProperty(QObject& object, const QString& name, const QVariant& value)
 {
     const QByteArray key = name.toUtf8();
     const bool declared = object.metaObject()->indexOfProperty(key) >= 0;
     if (!object.setProperty(key, value) && declared)
-        throw Error(QString("%1.%2 無法設為 %3").arg(object.objectName(), name, value.toString()));
+        throw cannotSet(object, name, value);
 }
 
 /// Level by level, so that the nearest of several with one name is found.
@@ -184,8 +189,7 @@ struct ScriptEngine::Desk {
             QObject& owner = object(asked.next<quint32>());
             return wire::frame(Kind::Done, readMember(owner, asked.next<QString>()));
         }
-        case Kind::WriteMember:
-        case Kind::SetMember: {
+        case Kind::WriteMember: {
             QObject& owner = object(asked.next<quint32>());
             const auto name = asked.next<QString>();
             writeProperty(owner, name, asked.next<QVariant>());
@@ -202,34 +206,68 @@ struct ScriptEngine::Desk {
         }
     }
 
+    /// Sets each of the writes that the worker sent without waiting, in turn. The first that fails is kept to fail
+    /// what the program asks next, or its end.
+    void setMembers(wire::Reader& asked, quint64 start)
+    {
+        const auto bytes = asked.next<QByteArray>();
+        wire::MemberWrites::Reader writes(bytes);
+        quint32 handle = 0;
+        QString name;
+        QVariant value;
+        // A run of writes to one property of one object finds it once.
+        quint32 lastHandle = 0;
+        QString lastName;
+        QMetaProperty property;
+        while (writes.next(handle, name, value)) {
+            try {
+                QObject& owner = object(handle);
+                if (handle != lastHandle || name != lastName) {
+                    const int index = owner.metaObject()->indexOfProperty(name.toUtf8());
+                    property = index >= 0 ? owner.metaObject()->property(index) : QMetaProperty();
+                    lastHandle = handle;
+                    lastName = name;
+                }
+                if (!property.isWritable())
+                    writeProperty(owner, name, value);
+                else if (!property.write(&owner, value))
+                    throw cannotSet(owner, name, value);
+            } catch (const std::exception& failure) {
+                // A program that the write ran may have ended the worker; what it threw then goes on through this.
+                if (ScriptWorker::shared().current() != start)
+                    throw;
+                if (unansweredFailure.isEmpty())
+                    unansweredFailure = QString::fromUtf8(failure.what());
+            }
+        }
+    }
+
     /// Serves one thing that the worker asks while a program runs, and answers it if it asks for an answer.
     static void serve(wire::Reader& asked, quint64 start)
     {
         ScriptWorker& worker = ScriptWorker::shared();
         const Kind kind = asked.kind();
         Desk* desk = all().value(asked.next<quint32>());
+        if (kind == Kind::SetMembers) {
+            if (desk)
+                desk->setMembers(asked, start);
+            return;
+        }
         QByteArray answer;
-        QString failed;
-        std::exception_ptr failure;
         try {
             if (!desk)
                 throw Error("物件已不存在");
             // A write that was not waited on and failed fails what comes next.
-            if (!desk->unansweredFailure.isEmpty() && kind != Kind::SetMember)
+            if (!desk->unansweredFailure.isEmpty())
                 throw Error(std::exchange(desk->unansweredFailure, {}));
             answer = desk->answer(kind, asked);
         } catch (const std::exception& caught) {
-            failure = std::current_exception();
-            failed = QString::fromUtf8(caught.what());
+            // A program that the call ran may have ended the worker; what it threw then goes on through this one too.
+            if (worker.current() != start)
+                throw;
             answer = wire::failureFrame(caught);
         }
-        // A program that the call ran may have ended the worker; what it threw then goes on through this one too.
-        if (failure && worker.current() != start)
-            std::rethrow_exception(failure);
-        if (kind != Kind::SetMember)
-            worker.send(answer);
-        else if (failure && desk && desk->unansweredFailure.isEmpty())
-            desk->unansweredFailure = failed;
+        worker.send(answer);
     }
 
     const quint32 id;

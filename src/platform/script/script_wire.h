@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace kesta {
 
@@ -44,7 +46,7 @@ enum class Kind : quint8 {
     FindChild,     ///< runner, handle, name: Done with a Member
     ReadMember,    ///< runner, handle, name: Done with a Member
     WriteMember,   ///< runner, handle, name, QVariant: Done
-    SetMember,     ///< as WriteMember, unanswered: a failure fails what the runner next asks, or its run
+    SetMembers,    ///< runner, MemberWrites: unanswered; a failure fails what the runner next asks, or its run
     CallMethod,    ///< runner, handle, name, QVariantList: Done with a Member
 
     // Either way.
@@ -64,6 +66,41 @@ struct Member {
 
 QDataStream& operator<<(QDataStream& out, const Member& member);
 QDataStream& operator>>(QDataStream& in, Member& member);
+
+/// Plain writes of properties (texts, numbers, flags, null) that wait for no answer, gathered so that a program's
+/// many cross as one frame. They are laid out flat, in the machine's own order, since both ends are one build on one
+/// machine: each is its handle, its name (its length in UTF-16 units and those, or all ones for the name of the write
+/// before it) and its value (its sort, then a number, a flag or a text as a length and UTF-16 units); a value of
+/// another sort follows as QDataStream writes it.
+class MemberWrites {
+public:
+    void add(quint32 handle, const QString& name, const QVariant& value);
+    bool isEmpty() const { return bytes_.empty(); }
+    /// What was added, which is then no longer kept.
+    QByteArray take();
+
+    /// Reads them back in the order they were added.
+    class Reader {
+    public:
+        explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+        /// The next one, or false past the last.
+        bool next(quint32& handle, QString& name, QVariant& value);
+
+    private:
+        template <class T>
+        T take();
+        QByteArrayView bytes_;
+        qsizetype at_ = 0;
+        QString name_;
+    };
+
+private:
+    template <class T>
+    void put(const T& part);
+    void put(const QString& text);
+    std::string bytes_;
+    QString name_;
+};
 
 /// A frame of that kind holding those parts.
 template <class... Parts>

@@ -21,14 +21,51 @@ constexpr const char* loopMark = "$loopLine";
 
 // QJSEngine calls C++ only through slots. Instead of a generated slot for each function, a call is laid down in
 // `bridge.call` and one ready-made slot is rung.
-constexpr const char* bridgeProgram = R"js((function (doorbell) {
+constexpr const char* bridgeProgram = R"js((function (doorbell, longestText) {
+    // The plain writes kept to be sent together: their values, and where each run of them to one property begins, as
+    // the index of its first value, its handle and its name; and their texts' length.
+    let unsent = [], starts = [], unsentLength = 0, lastHandle = 0, lastName = null;
+    const written = new Map();
+    const proxyOf = (handle, access, writtenOnce) => new Proxy({}, {
+        get(target, name) {
+            if (typeof name !== "string")
+                return undefined;
+            if (name === "find")
+                return childName => access.find(handle, childName);
+            const member = access.read(handle, name);
+            if (member === access.method)
+                return function () { return access.call(handle, name, Array.from(arguments)); };
+            return member;
+        },
+        // The first write of each property waits to hear that it took, so that one that cannot be set fails at its
+        // line; the next plain ones are kept and sent together, before anything else the program asks.
+        set(target, name, value) {
+            const sort = typeof value;
+            const length = sort === "string" ? value.length : 1;
+            const sameRun = handle === lastHandle && name === lastName;
+            if ((sort === "string" ? length <= longestText : value === null || sort === "number" || sort === "boolean") &&
+                (sameRun || writtenOnce.has(name))) {
+                if (!sameRun) {
+                    starts.push(unsent.length, handle, name);
+                    lastHandle = handle;
+                    lastName = name;
+                }
+                unsent.push(value);
+                unsentLength += length;
+                // Few enough that the desk's time for them is soon counted, as the send waits on it.
+                if (unsent.length >= 100 || unsentLength >= 1 << 15)
+                    access.send();
+            } else {
+                access.write(handle, name, value);
+                if (typeof name === "string")
+                    writtenOnce.add(name);
+            }
+            return true;
+        },
+    });
     const bridge = {
         call: null,
         line: 0,
-        written: new Set(),
-        unsent: [],
-        unsentLength: 0,
-        longestText: 0,
         markLine: line => { bridge.line = line; return true; },
         makeFunction: index => function () {
             const call = bridge.call = {index: index, given: Array.from(arguments)};
@@ -38,36 +75,23 @@ constexpr const char* bridgeProgram = R"js((function (doorbell) {
             return call.result;
         },
         makeVariable: (global, name, get, set) => Object.defineProperty(global, name, {get, set, configurable: true}),
-        makeObject: (handle, access) => new Proxy({}, {
-            get(target, name) {
-                if (typeof name !== "string")
-                    return undefined;
-                if (name === "find")
-                    return childName => access.find(handle, childName);
-                const member = access.read(handle, name);
-                if (member === access.method)
-                    return function () { return access.call(handle, name, Array.from(arguments)); };
-                return member;
-            },
-            // The first write of each property waits to hear that it took, so that one that cannot be set fails at its
-            // line; the next plain ones are kept and sent together, before anything else the program asks.
-            set(target, name, value) {
-                const key = handle + ":" + name;
-                const plain = value === null || typeof value === "number" || typeof value === "boolean" ||
-                              (typeof value === "string" && value.length <= bridge.longestText);
-                if (plain && bridge.written.has(key)) {
-                    bridge.unsent.push(handle, name, value);
-                    bridge.unsentLength += typeof value === "string" ? value.length : 1;
-                    // Few enough that the desk's time for them is soon counted, as the send waits on it.
-                    if (bridge.unsent.length >= 3 * 100 || bridge.unsentLength >= 1 << 15)
-                        access.send();
-                } else {
-                    access.write(handle, name, value);
-                    bridge.written.add(key);
-                }
-                return true;
-            },
-        }),
+        takeUnsent: () => {
+            if (unsent.length === 0)
+                return null;
+            const taken = [starts, unsent];
+            unsent = [];
+            starts = [];
+            unsentLength = 0;
+            lastName = null;
+            return taken;
+        },
+        makeObject: (handle, access) => {
+            // Of each object, the properties written once.
+            let names = written.get(handle);
+            if (names === undefined)
+                written.set(handle, names = new Set());
+            return proxyOf(handle, access, names);
+        },
     };
     return bridge;
 }))js";
@@ -91,8 +115,8 @@ Interpreter::Interpreter()
     doorbell_.setMapping(&doorbell_, 0);
     QObject::connect(&doorbell_, &QSignalMapper::mappedInt, [this] { serveCall(); });
     QJSEngine::setObjectOwnership(&doorbell_, QJSEngine::CppOwnership);
-    bridge_ = run(bridgeProgram, bridgeName).call({engine_.newQObject(&doorbell_)});
-    bridge_.setProperty("longestText", double(script::longestPropertyText));
+    bridge_ =
+        run(bridgeProgram, bridgeName).call({engine_.newQObject(&doorbell_), double(script::longestPropertyText)});
     engine_.globalObject().setProperty(loopMark, bridge_.property("markLine"));
 }
 
@@ -282,14 +306,13 @@ void Stopwatch::watch()
     }
 }
 
-QJSValue Interpreter::takeUnsent()
+Interpreter::Unsent Interpreter::takeUnsent()
 {
-    QJSValue unsent = bridge_.property("unsent");
-    if (unsent.property("length").toUInt() == 0)
+    // In one conversion, each as toVariant() gives it.
+    const QVariantList taken = bridge_.property("takeUnsent").call().toVariant().toList();
+    if (taken.size() != 2)
         return {};
-    bridge_.setProperty("unsent", engine_.newArray());
-    bridge_.setProperty("unsentLength", 0);
-    return unsent;
+    return {.starts = taken[0].toList(), .values = taken[1].toList()};
 }
 
 QJSValue Interpreter::wrap(quint32 handle, const QJSValue& access)

@@ -79,9 +79,13 @@ public:
     /// A screen object of the desk's, which `access` reaches: its functions `find`, `read`, `write` and `call` take
     /// the handle first, and what `read` gives is `access.method` for a method; `send` sends what takeUnsent() gives.
     QJSValue wrap(quint32 handle, const QJSValue& access);
-    /// The writes of properties that were kept to be sent together, as handle, name and value after each other;
-    /// undefined for none. They are no longer kept.
-    QJSValue takeUnsent();
+    /// The writes of properties that were kept to be sent together, which are then no longer kept: their values, and
+    /// where each run of them to one property begins, as the index of its first value, its handle and its name.
+    struct Unsent {
+        QVariantList starts;
+        QVariantList values;
+    };
+    Unsent takeUnsent();
     QJSValue toScript(const Value& value);
     static Value toValue(const QJSValue& value);
 

@@ -113,10 +113,18 @@ public:
 
     void sendUnsent()
     {
-        const QJSValue unsent = interpreter_->takeUnsent();
-        for (quint32 index = 0, count = unsent.property("length").toUInt(); index + 2 < count; index += 3)
-            worker_.tell(wire::frame(Kind::SetMember, id_, unsent.property(index).toUInt(),
-                                     unsent.property(index + 1).toString(), unsent.property(index + 2).toVariant()));
+        const auto [starts, values] = interpreter_->takeUnsent();
+        if (values.isEmpty())
+            return;
+        wire::MemberWrites writes;
+        for (qsizetype start = 0; start + 2 < starts.size(); start += 3) {
+            const quint32 handle = starts[start + 1].toUInt();
+            const QString name = starts[start + 2].toString();
+            const qsizetype end = start + 3 < starts.size() ? starts[start + 3].toLongLong() : values.size();
+            for (qsizetype index = starts[start].toLongLong(); index < std::min(end, values.size()); ++index)
+                writes.add(handle, name, values[index]);
+        }
+        worker_.tell(wire::frame(Kind::SetMembers, id_, writes.take()));
     }
 
 private:
@@ -259,11 +267,14 @@ Worker::~Worker() = default;
 
 void Worker::serve()
 {
+    // Long enough that a desk which sends on at once, as a screen runs its first program once its engine is open, is
+    // not held up; short beside the pauses between a clerk's steps.
+    constexpr int quietMilliseconds = 20;
     try {
         for (;;) {
-            // While the desk has nothing for it, it does what would otherwise hold up the next program: the
-            // interpreters that were closed are put away, and one is made ready for the next engine.
-            if (!inputWaiting()) {
+            // Once the desk has had nothing for it a while, it does what would otherwise hold up the next program:
+            // the interpreters that were closed are put away, and one is made ready for the next engine.
+            if ((!closed_.empty() || !spare_) && !inputWaiting(quietMilliseconds)) {
                 closed_.clear();
                 if (!spare_)
                     spare_ = std::make_unique<Interpreter>();
@@ -275,11 +286,11 @@ void Worker::serve()
     }
 }
 
-bool Worker::inputWaiting()
+bool Worker::inputWaiting(int milliseconds)
 {
 #ifdef Q_OS_UNIX
     pollfd waiting{.fd = input_.handle(), .events = POLLIN, .revents = 0};
-    return poll(&waiting, 1, 0) != 0;
+    return poll(&waiting, 1, milliseconds) != 0;
 #else
     return true;
 #endif

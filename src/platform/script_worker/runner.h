@@ -32,8 +32,8 @@ private:
     wire::Reader nextFrame();
     void serveOne(wire::Reader& asked);
     void write(const QByteArray& frame);
-    /// Whether the desk has sent what is not read yet, or may have.
-    bool inputWaiting();
+    /// Whether the desk has sent what is not read yet, or may have, within that time.
+    bool inputWaiting(int milliseconds);
 
     QFile input_;
     QFile output_;

@@ -381,6 +381,76 @@ TEST(ScriptEngine, CountsPropertiesAsTheProgramsTimeAndBoundsTheirTexts)
                 testing::ThrowsMessage<Error>(testing::StrEq("a：物件已不存在")));
 }
 
+/// What a window's dynamic properties were set to, in order.
+struct SetProperties : QObject {
+    std::vector<std::pair<QByteArray, QVariant>> seen;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange) {
+            const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+            seen.emplace_back(name, watched->property(name));
+        }
+        return false;
+    }
+};
+
+// The writes after a property's first go to the desk together, without waiting: each comes as it was set, in the
+// order set, and one that fails fails the program's next call to the desk at its line, or else its end, while the
+// writes after it are still made.
+TEST(ScriptEngine, SendsWritesTogetherInTheirOrderAsTheyWereSet)
+{
+    QWidget window;
+    auto* label = new QLabel(&window);
+    label->setObjectName("title");
+    SetProperties set;
+    window.installEventFilter(&set);
+    ScriptEngine scripts;
+    scripts.expose("window", window);
+    scripts.run("window.given = 0;\nwindow.other = 0;\n"
+                "var other = 0;\n"
+                "for (const value of [null, 7, -0, 2.5, 1e300, 2147483648, true, '許功蓋', '']) {\n"
+                "    window.given = value;\n    window.other = ++other;\n}\n"
+                "for (let i = 1; i <= 300; ++i) window.given = 'x'.repeat(i * 100);\nwindow.given = 'last';",
+                "a");
+    // A dynamic property is told of only when it changes, so none is set twice alike.
+    std::vector<std::pair<QByteArray, QVariant>> expected{{"given", 0}, {"other", 0}};
+    int other = 0;
+    for (const QVariant& value :
+         {QVariant::fromValue(nullptr), QVariant(7), QVariant(-0.0), QVariant(2.5), QVariant(1e300),
+          QVariant(2147483648.0), QVariant(true), QVariant("許功蓋"), QVariant("")}) {
+        expected.emplace_back("given", value);
+        expected.emplace_back("other", ++other);
+    }
+    for (int i = 1; i <= 300; ++i)
+        expected.emplace_back("given", QString(i * 100, u'x'));
+    expected.emplace_back("given", "last");
+    ASSERT_EQ(set.seen.size(), expected.size());
+    for (size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(set.seen[index].first, expected[index].first) << index;
+        EXPECT_EQ(set.seen[index].second.metaType(), expected[index].second.metaType()) << index;
+        EXPECT_EQ(set.seen[index].second, expected[index].second) << index;
+    }
+    EXPECT_TRUE(std::signbit(set.seen[6].second.toDouble()));
+    // What a program set before it failed is set.
+    EXPECT_THROW(scripts.run("window.given = 1;\nwindow.given = 2;\nthrow 'x';", "a"), Error);
+    EXPECT_EQ(window.property("given"), 2);
+
+    scripts.define("drop", [&](const auto&) {
+        delete label;
+        return Value();
+    });
+    EXPECT_THAT(
+        [&] { scripts.run("var t = window.title;\nt.text = 'a';\ndrop();\nt.text = 'b';\nwindow.windowTitle", "a"); },
+        testing::ThrowsMessage<Error>(testing::StrEq("a 第 5 行：物件已不存在")));
+    set.seen.clear();
+    EXPECT_THAT([&] { scripts.run("t.text = 'c';\nwindow.given = 'after';", "a"); },
+                testing::ThrowsMessage<Error>(testing::StrEq("a：物件已不存在")));
+    ASSERT_EQ(set.seen.size(), 1);
+    EXPECT_EQ(set.seen[0].second, "after");
+    EXPECT_EQ(scripts.evaluate("window.given"), "after");
+}
+
 TEST(ScriptEngine, SaysWhatHappenedOnceAndHowDeepItWent)
 {
     ScriptEngine scripts;
