@@ -4,6 +4,7 @@
 #include "fees/charges/rules/charge_slips.h"
 #include "framework/controls/pick_list.h"
 #include "members/screens/members_screens.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 #include "tickets/screens/tickets_screens.h"
@@ -104,7 +105,11 @@ TEST_P(ConsoleScreen, ShowsTheMemberChosenAmongTheHitsOfAName)
                      {ctm.cardno, QString("N%1").arg(n)}});
     clerk.open("counter").press("輸入姓名").type("輸入", "王");
     EXPECT_EQ(clerk.screenId(), "lookctmc");
-    clerk.press("下筆").press("確定");
+    // The member chosen is shown as the chooser read it: only the unpaid total is read for it.
+    clerk.press("下筆");
+    const EngineCounts before = engineCounts();
+    clerk.press("確定");
+    EXPECT_EQ((engineCounts() - before).statements, 1);
     EXPECT_EQ(clerk.text("目前會員代號"), "A02");
     EXPECT_EQ(clerk.text("會員卡號"), "K77");
     EXPECT_EQ(clerk.text("異動狀況"), "休會");

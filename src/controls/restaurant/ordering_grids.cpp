@@ -88,10 +88,15 @@ public:
         const auto& k = source.t.vxmmk;
         return from(k).where(k.vxmno == p.pvxmenuno).orderBy({k.line_no});
     }
+    /// The kind's goods, each with the list price of its goods beside it.
     Query goods() const
     {
         const auto& g = source.t.vxmmg;
-        return from(g).where(g.vxmno == p.pvxmenuno && g.kpkno == Decimal(p.pvxkno)).orderBy({g.line_no});
+        const tiles::LinkedGoodsTable& listed = goodsTable();
+        return from(g)
+            .where(g.vxmno == p.pvxmenuno && g.kpkno == Decimal(p.pvxkno))
+            .lookUp({listed.listprice}, listed.goodno == g.goodno)
+            .orderBy({g.line_no});
     }
 
     void fill(Grid which, const Rows& rows, bool firstPage)
@@ -101,25 +106,11 @@ public:
         const auto& k = source.t.vxmmk;
         const auto& g = source.t.vxmmg;
         RowLook kindLook;
-        QHash<QString, Decimal> listed;
+        // The page's list prices came with its rows.
+        const tiles::LinkedGoodsTable& listed = goodsTable();
         if (which == Grid::Goods) {
-            // The kind's look and the page's list prices, read together.
-            const tiles::LinkedGoodsTable& goods = goodsTable();
-            std::vector<Value> codes;
-            for (const Row& row : rows)
-                codes.emplace_back(row[g.goodno]);
-            const std::vector<Rows> read = source.read([&](const Reader& db) {
-                return db.rowsTogether(
-                    {from(k).where(k.pkno == Decimal(p.pvxkno) && k.vxmno == p.pvxmenuno).limit(1),
-                     from(goods).select({goods.goodno, goods.listprice}).where(oneOf(goods.goodno, std::move(codes)))});
-            });
-            if (!read[0].empty())
-                kindLook = {read[0][0][k.vxkcolor].toInt(), read[0][0][k.vxkfont]};
-            // The first row of a code counts, as a look-up of the code finds.
-            for (const Row& row : read[1]) {
-                if (!listed.contains(row[goods.goodno]))
-                    listed.insert(row[goods.goodno], row[goods.listprice]);
-            }
+            if (const auto kind = source.first(from(k).where(k.pkno == Decimal(p.pvxkno) && k.vxmno == p.pvxmenuno)))
+                kindLook = {(*kind)[k.vxkcolor].toInt(), (*kind)[k.vxkfont]};
         }
         for (int n = 1; n <= rows.size(); ++n) {
             const Row& row = rows[n - 1];
@@ -152,7 +143,7 @@ public:
                 applyLook(button, which,
                           {fore != 0 ? fore : kindLook.fore, row[g.vxgfont], kindLook.font, row[g.vxgbcolor].toInt()},
                           c);
-                const Decimal price = listed.value(row[g.goodno]);
+                const Decimal price = row[listed.listprice];
                 button.pprice = price.isZero() ? row[g.listprice] : price;
             }
             }

@@ -200,7 +200,12 @@ List::List(QString caption, const Column& column, const Column& codes, ColumnRef
             },
     };
     declared_.kind = Kind::List;
-    declared_.choices = [read](Screen& screen) { return read.of(screen.db().rows(read.query)); };
+    read.codes = &codes;
+    declared_.choices = [read](Screen& screen) {
+        const Rows rows = screen.db().rows(read.query);
+        screen.tookListed(rows, *read.codes);
+        return read.of(rows);
+    };
     declared_.choicesRead = std::move(read);
     declared_.width = codes.width() + (name ? std::min(name->width(), 10) : 0);
 }

@@ -63,6 +63,9 @@ public:
         struct ChoicesRead {
             Query query;
             std::function<Choices(const Rows&)> of;
+            /// The codes that the rows hold, every code of their table with its name, which the screen keeps as the
+            /// names beside those codes.
+            const Column* codes = nullptr;
         };
         std::optional<ChoicesRead> choicesRead;
         bool typedToo = false;

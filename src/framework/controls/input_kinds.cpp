@@ -416,8 +416,13 @@ private:
     {
         if (ahead_)
             ahead_->waiting = false;
-        choices_ = ahead_ && ahead_->rows ? field_->choicesRead->of(*std::exchange(ahead_->rows, std::nullopt))
-                                          : field_->choices(screen_);
+        if (ahead_ && ahead_->rows) {
+            const Rows rows = *std::exchange(ahead_->rows, std::nullopt);
+            screen_.tookListed(rows, *field_->choicesRead->codes);
+            choices_ = field_->choicesRead->of(rows);
+        } else {
+            choices_ = field_->choices(screen_);
+        }
         const Value empty = field_->column->emptyValue();
         if (field_->kind == Field::Kind::List && std::ranges::count(choices_, empty, &Choice::value) == 0)
             choices_.insert(choices_.begin(), {empty, ""});

@@ -355,6 +355,21 @@ void Screen::tookLookUps(const Row& row, const Column& key, const Column& code)
     }
 }
 
+void Screen::tookListed(const Rows& rows, const Column& key)
+{
+    if (!key.table() || rows.empty() || !rows[0].has(key) || !forgetReadsIfWritten())
+        return;
+    for (const Row& row : rows) {
+        const Value& code = row.value(key);
+        if (code.isEmpty() || !onFile_.emplace(&key, code).second)
+            continue;
+        for (const ColumnRef& column : row.columns()) {
+            if (column->table() == key.table())
+                lookUps_.try_emplace(std::tuple(column.get(), &key, code), row.value(*column));
+        }
+    }
+}
+
 std::vector<std::tuple<const Column*, const Column*, const Column*>> Screen::codesBeside(const Query& query) const
 {
     std::vector<std::tuple<const Column*, const Column*, const Column*>> codes;

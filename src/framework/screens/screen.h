@@ -108,6 +108,9 @@ public:
     /// join on the same whose order takes that table's first row, as what `lookUp` reads for the row's code, kept as
     /// long, so that the names' fields that show it read nothing of their own. Nothing is taken inside a write.
     void tookLookUps(const Row& row, const Column& key, const Column& code);
+    /// Takes the rows of the whole of the key's table that a list of choices read just now, its codes and their names,
+    /// as what `lookUp` reads for each code, kept as long: a code standing twice keeps its first row's.
+    void tookListed(const Rows& rows, const Column& key);
     /// The query with the names that the form shows beside the codes of its first table looked up in it, as
     /// `showsLookUp` declared them, so that a record and those names are read in one statement; `tookNamesBeside`
     /// then takes them from the row that it read. A table that the query reads already is left to the names' own

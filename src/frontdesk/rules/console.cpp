@@ -103,8 +103,12 @@ const Query& firstTwoByCard()
 
 Query membersWhere(const Condition& where)
 {
+    // What the chooser lists, and what the panel shows of the member taken from it.
     static const Query chooser =
-        from(ctm).select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.idno, ctm.addressc}).orderBy({ctm.ctmno});
+        from(ctm)
+            .select({ctm.ctmno, ctm.ctmname, ctm.tel1, ctm.idno, ctm.addressc, ctm.motel2, ctm.cardno, ctm.cphoto,
+                     ctm.chgmode, ctm.indate, ctm.atvdate, ctm.chgdate})
+            .orderBy({ctm.ctmno});
     return chooser.where(where);
 }
 
@@ -132,6 +136,12 @@ Condition lookupCondition(const Reader& db, LookupKind kind, const QString& type
 
 } // namespace
 
+bool holdsPanel(const Row& member)
+{
+    return std::ranges::all_of(panelRows().shape()->columns(),
+                               [&](const ColumnRef& column) { return member.has(*column); });
+}
+
 Query memberLookup(const Reader& db, LookupKind kind, const QString& text, Date birthday)
 {
     const QString typed = scannedCode(text);
@@ -146,7 +156,7 @@ MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& tex
         const Query hits = memberLookup(db, kind, text, birthday);
         Rows first = db.rows(hits.limit(page));
         const bool whole = first.size() < page;
-        return {hits, std::move(first), whole, false};
+        return {hits, std::move(first), whole, true};
     }
     // A code that begins no member's code is a card number. Both are sought at once, each read in the order of its
     // own index, so that a server answers them in one round trip.

@@ -58,6 +58,8 @@ struct MemberHits {
     /// Whether `first` holds what the panel shows, or only what the chooser does.
     bool panel = false;
 };
+/// Whether the member's row holds what the panel shows, as the rows of `firstMemberHits` and of its chooser do.
+bool holdsPanel(const Row& member);
 /// As memberLookup, but a code is tried on the members' codes by reading their first two hits, not asked first
 /// whether any exists; the card numbers' hits are the first two in the card numbers' order. Any other kind reads its
 /// first `page` hits.

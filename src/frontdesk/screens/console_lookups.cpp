@@ -27,7 +27,11 @@ void lookUp(Screen& screen, Console& console, const QString& text)
                    screen.open("lookctmc", found.whole ? Arguments{.rows = found.first}
                                                        : Arguments{.rows = found.first, .query = found.hits});
                chosen && !chosen->key.isEmpty()) {
-        showChosen(screen, console, chosen->key);
+        // The chooser hands back the row that it read, with what the panel shows.
+        if (holdsPanel(chosen->row))
+            showChosen(screen, console, chosen->row);
+        else
+            showChosen(screen, console, chosen->key);
     }
     console.kind = LookupKind::Code;
 }
