@@ -132,6 +132,11 @@ int answersOutput()
 int main(int argc, char* argv[])
 {
     kesta::boundItself();
+    // The engines interpret their programs and compile none to machine code. A compiled function that the time limit
+    // stops hands back to its caller whatever its register held, where an interpreted one gives undefined; called by
+    // the engine itself, as a trap of a screen object's properties is on each read, look-up and write, it was then
+    // read as a value and crashed the worker. Site programs are short: interpreting them costs nothing measurable.
+    qputenv("QV4_FORCE_INTERPRETER", "1");
     const int answers = kesta::answersOutput();
     const QCoreApplication application(argc, argv);
     {

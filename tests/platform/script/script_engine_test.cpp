@@ -381,6 +381,38 @@ TEST(ScriptEngine, CountsPropertiesAsTheProgramsTimeAndBoundsTheirTexts)
                 testing::ThrowsMessage<Error>(testing::StrEq("a：物件已不存在")));
 }
 
+// A program stopped at its limit while it reads, looks up or writes an object's properties is stopped there as any
+// other, in the same worker, however often: the stop lands inside the worker's handling of those properties too.
+TEST(ScriptEngine, StopsAProgramAmidItsPropertiesEveryTime)
+{
+    using namespace std::chrono_literals;
+    QWidget window;
+    window.setProperty("given", 1);
+    (new QLabel(&window))->setObjectName("title");
+    ScriptEngine scripts;
+    scripts.setTimeLimit(5ms);
+    scripts.expose("window", window);
+    scripts.evaluate("1");
+    const pid_t worker = scriptWorker();
+    const QString stopped = "a 第 2 行：執行超過 0.005 秒，已停止";
+    for (const char* loop : {"for (;;) window.given = ++n;", "for (;;) n += window.given;",
+                             "for (;;) window.title.text;", "for (;;) window.find('title');"}) {
+        SCOPED_TRACE(loop);
+        for (int run = 0; run < 100; ++run) {
+            QString failure;
+            try {
+                scripts.run(QString("var n = 0;\n") + loop, "a");
+            } catch (const Error& error) {
+                failure = error.message();
+            }
+            ASSERT_EQ(failure, stopped) << run;
+        }
+    }
+    EXPECT_EQ(scriptWorker(), worker);
+    // What the writes set before their stop is set.
+    EXPECT_GT(window.property("given").toInt(), 1);
+}
+
 /// What a window's dynamic properties were set to, in order.
 struct SetProperties : QObject {
     std::vector<std::pair<QByteArray, QVariant>> seen;
