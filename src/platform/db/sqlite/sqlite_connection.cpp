@@ -124,6 +124,7 @@ public:
         const auto detach =
             qScopeGuard([this] { sqlite3_exec(session_->handle(), "DETACH incoming", nullptr, nullptr, nullptr); });
         begin(Access::Write);
+        wrote(nullptr);
         try {
             for (const Table* table : tables) {
                 changeStructure(dialect_.definitionOf(*table));
