@@ -38,9 +38,9 @@ public:
     /// Tab passes it by; for a button whose work has a key of its own.
     Button& mouseOnly();
     Button& rightClicked(Hook hook);
-    /// For an action that changes none of the rows that the names beside codes come from: the click keeps the names
-    /// read since the clerk's last key, so that only the codes that the action changes have theirs read, and a code
-    /// that the click leaves is on file where its name was found.
+    /// For an action that need not show another desk's changes of the rows that the names beside codes come from: the
+    /// click keeps the names read since the clerk's last key, so that only the codes that the action changes and the
+    /// tables that it writes have theirs read, and a code that the click leaves is on file where its name was found.
     Button& keepsNames();
 
     Built build(Screen& screen, QWidget* parent = nullptr) const;

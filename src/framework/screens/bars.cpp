@@ -62,6 +62,10 @@ Button commandButton(const Site& site, Command command, Hook action, const QStri
         button.needs(*texts.right);
     if (command == Command::Undo)
         button.unchecked();
+    // A save reads again the names of the tables that it writes, and those of codes that it changes; the others
+    // stand as the clerk's last key left them.
+    if (command == Command::Save)
+        button.keepsNames();
     return command == Command::Save || command == Command::Undo ? button.whileEditing() : button.whileViewing();
 }
 

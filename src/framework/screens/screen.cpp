@@ -294,8 +294,19 @@ bool Screen::forgetReadsIfWritten()
     const Database& data = db();
     if (data.inTransaction())
         return false;
-    if (std::exchange(lookUpsSince_, data.writesBegun()) != data.writesBegun())
-        forgetLookUps();
+    const quint64 since = std::exchange(lookUpsSince_, data.writesBegun());
+    if (since == data.writesBegun())
+        return true;
+    // What this desk wrote since is read again; a name of a table that it did not write stands until the clerk's next
+    // key or click, as it would have without the write. What a computed field read may come from any table.
+    const auto written = [&](const Column* column) {
+        return !column->table() || data.writtenSince(*column->table(), since);
+    };
+    std::erase_if(lookUps_, [&](const auto& entry) {
+        return written(std::get<0>(entry.first)) || written(std::get<1>(entry.first));
+    });
+    std::erase_if(onFile_, [&](const auto& entry) { return written(entry.first); });
+    keptReads_.clear();
     return true;
 }
 

@@ -99,7 +99,7 @@ public:
     void set(const Column& column, Value value) { holderOf(column).set(column, std::move(value)); }
     /// The wanted column of the first row whose key holds the code, as a looked-up name shows it. Each refresh shows
     /// every such name again, and an opening refreshes several times, so it is read once for them all: again after
-    /// the clerk's next key or click, once anything has been written, and every time inside a write.
+    /// the clerk's next key or click, once this desk has written its table, and every time inside a write.
     Value lookUp(const Column& wanted, const Column& key, const Value& code);
     /// Whether the key's table holds the code, as far as the names beside codes read it: found by `lookUp`, or by a
     /// refresh reading ahead, and kept as long as those names are. False where nothing says so, though it may be.
@@ -308,6 +308,9 @@ private:
     Control* controlOf(const QWidget* widget) const;
     QAbstractButton* usableButton(const QString& name);
     QAbstractButton* accessButton(const QKeyEvent& event) const;
+    /// Whether the key presses a button of the screen that keeps the names beside codes: by its access key, or F3 the
+    /// save.
+    bool keyKeepsNames(const QKeyEvent& event);
     QWidget* focusKeyTarget(Qt::Key key);
     bool handleKey(QWidget& target, const QKeyEvent& event);
     bool handleScreenKey(QWidget& target, const QKeyEvent& event);

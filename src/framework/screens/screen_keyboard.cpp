@@ -3,6 +3,7 @@
 
 #include "framework/screens/screen.h"
 
+#include "framework/controls/button.h"
 #include "framework/controls/grid.h"
 #include "framework/controls/input.h"
 
@@ -327,6 +328,14 @@ QAbstractButton* Screen::accessButton(const QKeyEvent& event) const
             found = entry->second;
     }
     return found;
+}
+
+bool Screen::keyKeepsNames(const QKeyEvent& event)
+{
+    QAbstractButton* button = accessButton(event);
+    if (!button && event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_F3)
+        button = usableButton(saveButton_);
+    return button && keepsNames(*button);
 }
 
 void Screen::press(const QString& buttonName)

@@ -836,7 +836,8 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     switch (type) {
     case QEvent::KeyPress:
-        if (!keepsNames(*widget, static_cast<QKeyEvent*>(event)))
+        if (!keepsNames(*widget, static_cast<QKeyEvent*>(event)) &&
+            !screen->keyKeepsNames(*static_cast<QKeyEvent*>(event)))
             screen->forgetLookUps();
         return widget == focusWidget() && screen->handleKey(*widget, *static_cast<QKeyEvent*>(event));
     case QEvent::ShortcutOverride:

@@ -294,4 +294,9 @@ quint64 Database::writesBegun() const
     return connection_->writesBegun();
 }
 
+bool Database::writtenSince(const Table& table, quint64 since) const
+{
+    return connection_->writtenSince(table, since);
+}
+
 } // namespace kesta

@@ -120,6 +120,9 @@ public:
     bool inTransaction() const;
     /// Changes whenever a write transaction begins on this connection.
     quint64 writesBegun() const;
+    /// Whether a write transaction of this connection begun after the `writesBegun` count `since` may have written
+    /// the table.
+    bool writtenSince(const Table& table, quint64 since) const;
 };
 
 /// What to do when another workstation changed a column that this write changes too.

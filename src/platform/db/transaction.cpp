@@ -148,6 +148,7 @@ Connection& Transaction::writer() const
 void Transaction::save(Row& row, OnConflict mode)
 {
     const Table& table = tableOf(row);
+    connection_->wrote(&table);
     writing(&table, [&] {
         const std::vector<Assignment> assignments = assignmentsOf(row, row.isNew());
         RowId id = row.id();
@@ -180,6 +181,7 @@ void Transaction::save(Rows& rows, OnConflict mode)
 void Transaction::insert(const Row& row)
 {
     const Table& table = tableOf(row);
+    connection_->wrote(&table);
     writing(&table, [&] { insertInto(writer(), table, assignmentsOf(row, true)); });
 }
 
@@ -211,6 +213,7 @@ qint64 Transaction::update(const Table& table, const std::vector<Assignment>& as
 {
     if (assignments.empty())
         return count(from(table).where(where));
+    connection_->wrote(&table);
     return writing(&table, [&] {
         return writer().write(table,
                               updateSql(connection_->dialect(), table, storedAssignments(table, assignments), where));
@@ -222,6 +225,7 @@ void Transaction::updateUncounted(const Table& table, const std::vector<Assignme
 {
     if (assignments.empty())
         return;
+    connection_->wrote(&table);
     writing(&table, [&] {
         writer().writeUnanswered(
             table, updateSql(connection_->dialect(), table, storedAssignments(table, assignments), where));
@@ -230,6 +234,7 @@ void Transaction::updateUncounted(const Table& table, const std::vector<Assignme
 
 qint64 Transaction::remove(const Table& table, const Condition& where)
 {
+    connection_->wrote(&table);
     return writing(&table, [&] { return writer().write(table, deleteSql(connection_->dialect(), table, where)); });
 }
 

@@ -695,6 +695,35 @@ TEST_P(Families, ARecordIsReadWithTheNamesBesideItsCodes)
     EXPECT_EQ(clerk.text("ctmno_name"), "李小華");
 }
 
+TEST_P(Families, ASaveReadsAgainTheNamesOfWhatThisDeskWrote)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}});
+    addRow(charge, {{charge.tradeno, "C0"}});
+    addRow(charge, {{charge.tradeno, "C1"}, {charge.ctmno, "M1"}});
+    const auto other = otherWorkstation();
+    const auto rename = [](Database& desk, const QString& code, const QString& name) {
+        Transaction tx(desk);
+        tx.update(ctm, {{ctm.ctmname, name}}, ctm.ctmno == code);
+        tx.commit();
+    };
+    clerk.open("slip").press("修改").type("會員", "M2");
+    EXPECT_EQ(clerk.text("ctmno_name"), "李小華");
+    // The save writes no member: the names stand as the clerk saw them, and another desk's change shows from the
+    // clerk's next key on, as at any other key.
+    rename(other->db, "M2", "李大華");
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_EQ(clerk.text("ctmno_name"), "李小華");
+    clerk.press("下筆").press("上筆");
+    EXPECT_EQ(clerk.text("ctmno_name"), "李大華");
+    // What this desk wrote since the names were read is read again at the save, by F3 as by the button.
+    clerk.press("修改").type("會員", "M1");
+    EXPECT_EQ(clerk.text("ctmno_name"), "王小明");
+    rename(db, "M1", "王老明");
+    clerk.key(Qt::Key_F3).answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored(charge.ctmno, {charge.tradeno}), ElementsAre("M1", "M1"));
+    EXPECT_EQ(clerk.text("ctmno_name"), "王老明");
+}
+
 /// Counts the paint events of the widgets it watches.
 struct PaintCount : QObject {
     int count = 0;

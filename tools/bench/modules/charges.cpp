@@ -104,6 +104,11 @@ double barePlanCharge(const SitePlace& place, int)
         }
         bare->run("BEGIN");
         bare->insert("UPDATE mq.mqseqno SET chaseqno = ?", {{QString::number(slips.size())}});
+        // The block of new numbers checked free, as the run checks it: a number that a slip already has is skipped.
+        if (!bare->query("SELECT 1 FROM mq.charge WHERE " + bare->sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
+                         {slips.front()[0], slips.back()[0]})
+                 .empty())
+            throw Error("The new numbers are taken");
         bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate, rem) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                      lines);

@@ -534,7 +534,8 @@ QList<bool> registrationButtons(bool editing)
 /// before its save: the member of the repetition, the class that the case takes and what its head takes of the class,
 /// and the class's fees, each tuition fee a line, each sundry fee a line of its own and an instalment of it, as the
 /// save completes it. In the clock, one transaction over the files, on PostgreSQL in a pipeline: the counters of the
-/// registrations and of the charge slips set past their numbers; a charge slip with its lines for the tuition and
+/// registrations and of the charge slips set past their numbers, and each new number checked free, the registration's
+/// of any roll call too; a charge slip with its lines for the tuition and
 /// another for the instalments, all of one due date; the class's head count; the registration with its number, its
 /// lines and its instalments; then the saved registration shown as the screen shows it, from what was written: its
 /// number and its tuition slip's in their boxes, the class's head count one more, and the window turned from editing
@@ -661,9 +662,20 @@ Repetition bareSaveRegistration(const SitePlace& place)
         screen->show(head(false), {shownLines}, sexes);
         paintChanges();
         return timed([&] {
+            // Each new number checked free, as the save checks it, since a number that a document already has is
+            // skipped (a clerk may have typed it past the counter); and no roll call may name the registration's, as
+            // one deleted since may: its lessons would count on the new one.
+            const auto taken = [&](const QString& statement, const QStringList& numbers) {
+                if (!bare.query(statement, numbers).empty())
+                    throw Error("A new number is taken: " + numbers.join(" "));
+            };
             bare.run("BEGIN");
-            bare.insert("UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}});
             bare.insert("UPDATE co.coseqno SET regseqno = ?", {{number}});
+            taken("SELECT 1 FROM co.classreg WHERE " + bare.sortKey("regidno") + " = ?", {number});
+            bare.insert("UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}});
+            taken("SELECT 1 FROM mq.charge WHERE " + bare.sortKey("tradeno") + " BETWEEN ? AND ?",
+                  {tuitionSlip, sundrySlip});
+            taken("SELECT 1 FROM co.ccitem WHERE " + bare.sortKey("regidno") + " = ? LIMIT 1", {number});
             const QString charged =
                 "INSERT INTO mq.chargei (tradeno, datadate, ctmno, line_no, itemno, amount, rem, "
                 "pkno, rpkno, regidno, schjno, sclassno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <set>
+
 namespace kesta {
 
 namespace {
@@ -48,7 +50,7 @@ double importMembers(const SitePlace& place, int)
     return ms;
 }
 
-/// The same file read and its rows inserted, as the import reads it inside its clock.
+/// The same file read, the codes on file read, and its rows inserted, as the import reads it inside its clock.
 double bareImportMembers(const SitePlace& place, int)
 {
     const QString file = writeImportedFile(place);
@@ -65,6 +67,13 @@ double bareImportMembers(const SitePlace& place, int)
         if (std::ssize(rows) != amounts.importedMembers)
             throw Error(QString("The file holds %1 members").arg(rows.size()));
         bare->run("BEGIN");
+        // The codes on file, as the import reads them: a row whose code is on file replaces that member, where one
+        // added would make a second.
+        std::set<QString> onFile;
+        for (const QStringList& code : bare->query("SELECT ctmno FROM kd.ctm"))
+            onFile.insert(code[0]);
+        if (std::ranges::any_of(rows, [&](const QStringList& row) { return onFile.contains(row[0]); }))
+            throw Error("A member of the file is on file already");
         bare->insert("INSERT INTO kd.ctm (ctmno, ctmname, tel1, addressc, motel2) VALUES (?, ?, ?, ?, ?)", rows);
         bare->run("COMMIT");
     });

@@ -7,6 +7,7 @@
 #include "sample/data/sample.h"
 
 #include <cmath>
+#include <set>
 
 namespace kesta {
 
@@ -128,8 +129,9 @@ QList<bool> paymentChecks(bool editing)
 
 /// A five-line payment with its voucher by the engine's library alone. Before the clock, as the screen has them before
 /// its save: the member with the name and telephone on show, the five open lines with their items' names in the grid,
-/// the tender typed and spread, the window editing. In the clock, two bare commits: the payment with its number and
-/// its voucher's, its lines and what it pays off, then the voucher with its number; then the saved slip shown as the
+/// the tender typed and spread, the window editing. In the clock, one bare commit, as the save's: the payment with its
+/// number and its voucher's, each checked free, the slips' charge lines read again under the writer lock, its lines
+/// and what it pays off, and the voucher with its number; then the saved slip shown as the
 /// screen shows it, from what was written: the two numbers in their boxes, the lines' charge lines paid off and
 /// closed, and the window turned from editing to browsing, the bar's commands and the buttons enabled or disabled,
 /// the boxes made read-only and the kinds of tax disabled.
@@ -214,9 +216,30 @@ Repetition bareSavePayment(const SitePlace& place)
         screen->enableChecks(paymentChecks(true));
         screen->show(head(number), {shown}, checked);
         paintChanges();
+        QStringList slipNumbers;
+        for (const auto& [slip, amount] : slips)
+            slipNumbers << slip;
+        std::set<std::pair<QString, QString>> paying;
+        for (const QStringList& line : paid)
+            paying.emplace(line[1], line[2]);
+        const QString slipsOfLines = "SELECT tradeno, line_no, payamo FROM mq.chargei WHERE " +
+                                     bare.sortKey("tradeno") + " IN (" +
+                                     QStringList(slipNumbers.size(), "?").join(", ") + ")";
         return timed([&] {
+            // One transaction, as the save's; each new number checked free, as a number that a document already has
+            // is skipped (a clerk may have typed it past the counter), and the slips' charge lines read again, as the
+            // save reads them under its writer lock, so that two desks cannot pay one line twice.
             bare.run("BEGIN");
             bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
+            if (!bare.query("SELECT 1 FROM mq.paycharge WHERE " + bare.sortKey("cashino") + " = ?", {number}).empty())
+                throw Error("The payment's number is taken");
+            for (const QStringList& line : bare.query(slipsOfLines, slipNumbers)) {
+                if (paying.contains({line[0], line[1]}) && *Decimal::parse(line[2]) != Decimal())
+                    throw Error("A line of the payment is paid already");
+            }
+            bare.insert("UPDATE kd.seqno SET casseqno = ?", {{number}});
+            if (!bare.query("SELECT 1 FROM mq.cash WHERE " + bare.sortKey("tradeno") + " = ?", {number}).empty())
+                throw Error("The voucher's number is taken");
             bare.insert(
                 "INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno, payment, bkaccno, "
                 "bkname, crdno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -234,9 +257,6 @@ Repetition bareSavePayment(const SitePlace& place)
                 "INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
                 records);
             bare.insert("UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals);
-            bare.run("COMMIT");
-            bare.run("BEGIN");
-            bare.insert("UPDATE kd.seqno SET casseqno = ?", {{number}});
             bare.insert("INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}});
             bare.insert("INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",
                         voucherLines);

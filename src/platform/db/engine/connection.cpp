@@ -98,6 +98,22 @@ void Connection::begin(Access access)
     ++depth_;
 }
 
+void Connection::wrote(const Table* table)
+{
+    if (table)
+        lastWritten_[table] = writesBegun_;
+    else
+        everyTableWritten_ = writesBegun_;
+}
+
+bool Connection::writtenSince(const Table& table, quint64 since) const
+{
+    if (everyTableWritten_ > since)
+        return true;
+    const auto written = lastWritten_.find(&table);
+    return written != lastWritten_.end() && written->second > since;
+}
+
 void Connection::commit()
 {
     control(depth_ == 1 ? "COMMIT" : "RELEASE nested");

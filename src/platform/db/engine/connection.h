@@ -89,6 +89,10 @@ public:
     bool inTransaction() const { return depth_ > 0; }
     /// How many write transactions were begun, so that what was read before one can be known to be old.
     quint64 writesBegun() const { return writesBegun_; }
+    /// Marks the table written by the write transaction under way, or every table where it is null.
+    void wrote(const Table* table);
+    /// Whether a write transaction begun after the `writesBegun` count `since` may have written the table.
+    bool writtenSince(const Table& table, quint64 since) const;
 
     // Locks. Each one taken is given back once.
     bool tryLock(Lock::Claim claim);
@@ -163,6 +167,10 @@ private:
     bool present_ = false;
     int depth_ = 0;
     quint64 writesBegun_ = 0;
+    /// The `writesBegun` count of the last transaction that wrote each table, and of the last that may have written
+    /// any.
+    std::unordered_map<const Table*, quint64> lastWritten_;
+    quint64 everyTableWritten_ = 0;
     Access access_ = Access::Read;
     std::vector<Lock::Claim> held_;
     std::function<bool(int)> waitHandler_;

@@ -124,6 +124,7 @@ public:
         const auto detach =
             qScopeGuard([this] { sqlite3_exec(session_->handle(), "DETACH incoming", nullptr, nullptr, nullptr); });
         begin(Access::Write);
+        wrote(nullptr);
         try {
             for (const Table* table : tables) {
                 changeStructure(dialect_.definitionOf(*table));
@@ -403,18 +404,36 @@ private:
         return pages;
     }
 
-    /// Whether the stored table has the column, hidden or not.
+    /// Whether the stored table has the column, hidden or not. The first ask of a table reads all its columns, which
+    /// a connection's first write to it asks of several.
     bool isStored(const Table& table, const QString& column)
     {
-        const auto asked = std::pair(&table, column);
-        if (const auto known = storedColumns_.find(asked); known != storedColumns_.end())
-            return known->second;
-        bool stored = false;
-        if (session_->isAttached(dialect_.schemaOf(table.container())))
-            run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3",
-                 {table.name(), dialect_.schemaOf(table.container()), column}},
-                [&](const Fields&) { stored = true; });
-        return storedColumns_[asked] = stored;
+        readColumns({&table});
+        return storedColumns_.contains({&table, column});
+    }
+
+    /// The stored columns of those of the tables not read yet, in one statement.
+    void readColumns(const std::vector<const Table*>& tables)
+    {
+        Sql sql;
+        std::vector<const Table*> asked;
+        for (const Table* table : tables) {
+            const QString schema = dialect_.schemaOf(table->container());
+            if (!columnsRead_.insert(table).second || !session_->isAttached(schema))
+                continue;
+            const qsizetype at = std::ssize(asked);
+            sql.text += QString("%1SELECT %2, name FROM pragma_table_info(?%3, ?%4)")
+                            .arg(at ? " UNION ALL " : "")
+                            .arg(at)
+                            .arg(2 * at + 1)
+                            .arg(2 * at + 2);
+            sql.values.emplace_back(table->name());
+            sql.values.emplace_back(schema);
+            asked.push_back(table);
+        }
+        if (!asked.empty())
+            run(sql,
+                [&](const Fields& fields) { storedColumns_.emplace(asked.at(fields.integer(0)), fields.text(1)); });
     }
 
     /// A trigger that lives in one file cannot name another, so each connection that writes has its own keep the
@@ -432,6 +451,18 @@ private:
         const auto isWritten = [&](const Table& table) {
             return &table == &written || (table.container() == written.container() && table.name() == written.name());
         };
+        // The columns of every table that the copies may need, asked at once.
+        std::vector<const Table*> asked;
+        for (const Container* container : containers()) {
+            for (const Table* table : container->tables) {
+                for (const KeptCopy& copy : table->keptCopies()) {
+                    const Table& looked = *copy.source->table();
+                    if (isWritten(*table) || isWritten(looked))
+                        asked.insert(asked.end(), {table, &looked});
+                }
+            }
+        }
+        readColumns(asked);
         std::map<const Table*, std::vector<Keeping>> byLooked;
         for (const Container* container : containers()) {
             for (const Table* table : container->tables) {
@@ -460,6 +491,7 @@ private:
     void forgetStructure()
     {
         storedColumns_.clear();
+        columnsRead_.clear();
         dialect_.forgetStructure();
         forgetInsertPlans();
     }
@@ -492,7 +524,9 @@ private:
     SqliteDialect dialect_;
     std::optional<LockFile> locks_;
     std::optional<SqliteSession> session_;
-    std::map<std::pair<const Table*, QString>, bool> storedColumns_;
+    /// The stored columns of the tables in `columnsRead_`.
+    std::set<std::pair<const Table*, QString>> storedColumns_;
+    std::set<const Table*> columnsRead_;
     /// The tables, by container and name, on which this connection has made the triggers that keep the copies.
     std::set<QString> copiesKeptOn_;
     /// The same by the declarations written through, which an insert finds without spelling the table's name.
