@@ -3,6 +3,7 @@
 #include "admin/rules/login.h"
 #include "platform/core/paths.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/structure.h"
 #include "schema/schema.h"
 
 namespace kesta {
@@ -114,8 +115,8 @@ std::function<void()> soundDataTest(const Site& site)
 
 bool backupHoldsMore(const Database& data, const QString& folder)
 {
-    return std::ranges::any_of(data.ownContainers(), [&](const Container* container) {
-        return !holdsRows(data, *container) && unreadableFilesIn(folder, {container}).isEmpty() &&
+    return std::ranges::any_of(emptyContainers(data, data.ownContainers()), [&](const Container* container) {
+        return unreadableFilesIn(folder, {container}).isEmpty() &&
                holdsRows(containerFilesIn(folder, {container}), *container);
     });
 }

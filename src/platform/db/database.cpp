@@ -190,7 +190,9 @@ Reader::FirstFinding Reader::firstFinding(const std::vector<Query>& queries) con
 
 void Reader::forEach(const Query& query, const std::function<void(const Row&)>& visit) const
 {
-    const ReadSnapshot snapshot(*connection_);
+    std::optional<ReadSnapshot> snapshot;
+    if (connection_->streamNeedsTransaction())
+        snapshot.emplace(*connection_);
     const auto shape = query.shape();
     connection_->stream(selectSql(connection_->dialect(), query),
                         [&](const Fields& fields) { visit(rowOf(fields, shape)); });

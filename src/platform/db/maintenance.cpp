@@ -429,19 +429,29 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
     if (snapshot.isEmpty())
         return false;
     std::deque<std::deque<StoredTable>> stored;
+    QStringList names;
+    for (const Container* container : containers)
+        names << container->name;
+    storedTablesOf(source, names, stored);
     std::vector<TablePart> parts;
     std::set<const Table*> current;
-    for (const Container* container : containers) {
+    for (size_t at = 0; at < containers.size(); ++at) {
+        const Container* container = containers[at];
         const QString own = QDir(folder).filePath(container->name + ".part");
-        for (const StoredTable& table : stored.emplace_back(storedTables(source, container->name))) {
+        for (const StoredTable& table : stored[at]) {
             const Table* declared = container->table(table.name());
             if (declared && columnDifferences(*declared, table, false).isEmpty())
                 current.insert(declared);
             const TableCopy copy = planCopy(table, current.contains(declared) ? *declared : table);
-            parts.push_back({container, copy, own + "/" + QString::number(parts.size()),
-                             source.connection()->storedSize(*copy.table)});
+            parts.push_back({container, copy, own + "/" + QString::number(parts.size())});
         }
     }
+    std::vector<const Table*> tables;
+    for (const TablePart& part : parts)
+        tables.push_back(part.copy.table);
+    const std::vector<qint64> sizes = source.connection()->storedSizes(tables);
+    for (size_t index = 0; index < parts.size(); ++index)
+        parts[index].size = sizes[index];
     // The server keeps the copies as the files do, so where it keeps each of a table's copies over a table of the
     // same structure, they come with the rows. The others are set right once the files are whole.
     std::vector<const Table*> unfilled;
@@ -557,8 +567,7 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
         alongside = std::async(std::launch::async, meanwhile);
     {
         const ReadSnapshot snapshot(*database.connection());
-        Containers containers = database.ownContainers();
-        std::erase_if(containers, [&](const Container* container) { return !containerExists(database, *container); });
+        const Containers containers = existingContainers(database, database.ownContainers());
         if (!database.connection()->copyFiles(containers, incoming.folder(), progress) &&
             !copyToFilesSideBySide(database, containers, incoming.folder(), progress))
             copyToFiles(database, containers, incoming.folder(), progress);

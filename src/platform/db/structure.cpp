@@ -4,6 +4,7 @@
 #include "platform/db/engine/connection.h"
 
 #include <ranges>
+#include <set>
 
 namespace kesta {
 
@@ -42,26 +43,41 @@ void StoredTable::addColumn(QString name, ColumnType type, int width, int decima
     ownColumns_.emplace_back(this, std::move(name), type, width, decimals);
 }
 
-std::deque<StoredTable> storedTables(const Reader& reader, const QString& container)
+void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into)
 {
     Connection& connection = *reader.connection();
-    std::deque<StoredTable> tables;
-    if (!connection.reaches(container))
-        return tables;
-    connection.select(connection.dialect().storedColumns(container), [&](const Fields& fields) {
-        if (tables.empty() || tables.back().name() != fields.text(0))
-            tables.emplace_back(container, fields.text(0));
-        const DeclaredType declared = parseDeclaredType(fields.text(2));
-        if (!isHidden(fields.text(1)))
-            tables.back().addColumn(fields.text(1), declared.type, declared.width, declared.decimals);
-        else
-            tables.back().hiddenColumns << fields.text(1);
-    });
-    connection.select(connection.dialect().storedIndexes(container), [&](const Fields& fields) {
-        if (const auto table = std::ranges::find(tables, fields.text(0), &Table::name); table != tables.end())
-            table->storedIndexes.insert(fields.text(1), fields.flag(2));
-    });
-    return tables;
+    std::vector<Sql> statements;
+    std::vector<Connection::Visit> visits;
+    for (const QString& container : containers) {
+        std::deque<StoredTable>& tables = into.emplace_back();
+        if (!connection.reaches(container))
+            continue;
+        // The columns are taken before the indexes, which find their tables among them.
+        statements.push_back(connection.dialect().storedColumns(container));
+        visits.emplace_back([&tables, container](const Fields& fields) {
+            if (tables.empty() || tables.back().name() != fields.text(0))
+                tables.emplace_back(container, fields.text(0));
+            const DeclaredType declared = parseDeclaredType(fields.text(2));
+            if (!isHidden(fields.text(1)))
+                tables.back().addColumn(fields.text(1), declared.type, declared.width, declared.decimals);
+            else
+                tables.back().hiddenColumns << fields.text(1);
+        });
+        statements.push_back(connection.dialect().storedIndexes(container));
+        visits.emplace_back([&tables](const Fields& fields) {
+            if (const auto table = std::ranges::find(tables, fields.text(0), &Table::name); table != tables.end())
+                table->storedIndexes.insert(fields.text(1), fields.flag(2));
+        });
+    }
+    if (!statements.empty())
+        connection.selectTogether(statements, visits);
+}
+
+std::deque<StoredTable> storedTables(const Reader& reader, const QString& container)
+{
+    std::deque<std::deque<StoredTable>> tables;
+    storedTablesOf(reader, {container}, tables);
+    return std::move(tables.front());
 }
 
 const StoredTable* findStored(const std::deque<StoredTable>& tables, const QString& name)
@@ -79,6 +95,66 @@ bool containerExists(const Reader& reader, const Container& container)
     bool hasTable = false;
     connection.select(connection.dialect().anyTable(container.name), [&](const Fields&) { hasTable = true; });
     return hasTable;
+}
+
+std::vector<const Container*> existingContainers(const Reader& reader, const std::vector<const Container*>& containers)
+{
+    Connection& connection = *reader.connection();
+    std::vector<Sql> statements;
+    std::vector<Connection::Visit> visits;
+    std::vector<const Container*> reached;
+    std::set<const Container*> found;
+    for (const Container* container : containers) {
+        if (!connection.reaches(container->name))
+            continue;
+        reached.push_back(container);
+        statements.push_back(connection.dialect().anyTable(container->name));
+        visits.emplace_back([&found, container](const Fields&) { found.insert(container); });
+    }
+    if (!statements.empty())
+        connection.selectTogether(statements, visits);
+    std::vector<const Container*> existing;
+    for (const Container* container : containers) {
+        if (found.contains(container))
+            existing.push_back(container);
+    }
+    return existing;
+}
+
+std::vector<const Container*> emptyContainers(const Reader& reader, const std::vector<const Container*>& containers)
+{
+    Connection& connection = *reader.connection();
+    QStringList names;
+    for (const Container* container : containers)
+        names << container->name;
+    std::deque<std::deque<StoredTable>> stored;
+    storedTablesOf(reader, names, stored);
+    std::vector<bool> holds(containers.size(), false);
+    if (!reader.answersOverTheWire()) {
+        for (size_t at = 0; at < containers.size(); ++at)
+            holds[at] = std::ranges::any_of(stored[at], [&](const Table& table) { return reader.exists(from(table)); });
+    } else {
+        // A statement a container, which asks each of its tables for a row.
+        std::vector<Sql> statements;
+        std::vector<Connection::Visit> visits;
+        for (size_t at = 0; at < containers.size(); ++at) {
+            QStringList asked;
+            for (const StoredTable& table : stored[at])
+                asked << QString("EXISTS (SELECT 1 FROM %1)").arg(connection.dialect().nameOf(table));
+            if (asked.isEmpty())
+                continue;
+            statements.push_back({"SELECT " + asked.join(" OR ")});
+            visits.emplace_back([&holds, at](const Fields& fields) { holds[at] = fields.flag(0); });
+        }
+        if (!statements.empty())
+            connection.selectTogether(statements, visits);
+    }
+    std::vector<const Container*> empty;
+    for (size_t at = 0; at < containers.size(); ++at) {
+        if (!holds[at])
+            empty.push_back(containers[at]);
+    }
+    return empty;
 }
 
 bool tableExists(const Reader& reader, const Table& table)

@@ -12,6 +12,10 @@ namespace kesta {
 using BuildStatus = std::function<void(const QString& text)>;
 
 bool containerExists(const Reader& reader, const Container& container);
+/// Those of the containers that exist, in their order; on a server in one round trip.
+std::vector<const Container*> existingContainers(const Reader& reader, const std::vector<const Container*>& containers);
+/// Those of the containers that hold no row in any table, in their order; on a server in two round trips.
+std::vector<const Container*> emptyContainers(const Reader& reader, const std::vector<const Container*>& containers);
 /// Creates the container empty. One that exists is replaced in one step, which needs everybody else out of the data.
 /// A linked container is refused.
 void createContainer(Database& database, const Container& container, const BuildStatus& status = {});
@@ -39,6 +43,8 @@ private:
 
 /// In the order of their creation, without the hidden columns; none if the container does not exist.
 std::deque<StoredTable> storedTables(const Reader& reader, const QString& container);
+/// Those of each container, one deque each in the containers' order, added to `into`; on a server in one round trip.
+void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into);
 
 /// Has the database keep each kept copy of the tables whose two tables and hidden column it holds, and sets every copy
 /// right; of all tables for null. What an engine keeps only for a connection, each connection makes as it opens.

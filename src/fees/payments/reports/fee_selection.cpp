@@ -10,28 +10,72 @@ namespace kesta {
 
 namespace {
 
-/// Whether the range takes in every row of the column's table: a server reads both ends in one round trip, a file the
-/// second only where the first leaves it in doubt.
+/// The ends of the column's stored values.
+Query ordered(const Column& column)
+{
+    return from(*column.table()).select({column}).orderBy({column});
+}
+
+Value endOf(const Rows& rows, const Column& column)
+{
+    return rows.empty() ? column.emptyValue() : rows[0].value(column);
+}
+
+/// Whether the range takes in every row of the column's table, on a file by its first end and its second only where
+/// the first leaves it in doubt.
 bool takesAll(const Reader& db, const Column& column, const Range& range)
 {
-    if (!db.answersOverTheWire())
-        return range.from <= db.lowest(column) && range.to >= db.highest(column);
-    const Query ordered = from(*column.table()).select({column}).orderBy({column});
-    const std::vector<Rows> ends = db.rowsTogether({ordered.limit(1), ordered.reversed().limit(1)});
-    const auto end = [&](const Rows& rows) { return rows.empty() ? column.emptyValue() : rows[0].value(column); };
-    return range.from <= end(ends[0]) && range.to >= end(ends[1]);
+    return range.from <= db.lowest(column) && range.to >= db.highest(column);
 }
 
 } // namespace
 
 Condition narrowedTo(const Reader& db, const Column& column, const Range& range)
 {
-    return column.table()->isIndexed(column) && takesAll(db, column, range) ? Condition() : within(column, range);
+    return narrowedTo(db, {{&column, range}}).front();
+}
+
+std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges)
+{
+    std::vector<Condition> conditions;
+    for (const auto& [column, range] : ranges)
+        conditions.push_back(within(*column, range));
+    std::vector<size_t> asked;
+    for (size_t at = 0; at < ranges.size(); ++at) {
+        if (ranges[at].first->table()->isIndexed(*ranges[at].first))
+            asked.push_back(at);
+    }
+    if (!db.answersOverTheWire()) {
+        for (const size_t at : asked) {
+            if (takesAll(db, *ranges[at].first, ranges[at].second))
+                conditions[at] = Condition();
+        }
+        return conditions;
+    }
+    // A server reads both ends of every range in one round trip.
+    std::vector<Query> ends;
+    for (const size_t at : asked) {
+        const Query query = ordered(*ranges[at].first);
+        ends.push_back(query.limit(1));
+        ends.push_back(query.reversed().limit(1));
+    }
+    const std::vector<Rows> read = ends.empty() ? std::vector<Rows>() : db.rowsTogether(ends);
+    for (size_t index = 0; index < asked.size(); ++index) {
+        const auto& [column, range] = ranges[asked[index]];
+        if (range.from <= endOf(read[2 * index], *column) && range.to >= endOf(read[2 * index + 1], *column))
+            conditions[asked[index]] = Condition();
+    }
+    return conditions;
 }
 
 Condition belongsTo(const Reader& db, const TextColumn& member, const PayerSelection& selection)
 {
-    Condition selected = narrowedTo(db, member, selection.codes);
+    return belongsTo(member, selection, narrowedTo(db, member, selection.codes));
+}
+
+Condition belongsTo(const TextColumn& member, const PayerSelection& selection, Condition codes)
+{
+    Condition selected = std::move(codes);
     for (const auto& [column, wanted] :
          {std::pair{&ctm.ckindno, selection.kind}, {&ctm.payment, selection.paymentMethod}}) {
         if (!isBlank(wanted))

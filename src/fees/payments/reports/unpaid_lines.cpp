@@ -20,16 +20,20 @@ int closedMarkOf(State state)
 
 Query selectedLines(const Reader& db, const UnpaidCriteria& criteria)
 {
+    std::vector<std::pair<const Column*, Range>> ranges{{&chargei.itemno, criteria.items},
+                                                        {&chargei.ctmno, criteria.members.codes}};
+    if (!criteria.billingMonth)
+        ranges.emplace_back(&chargei.exdate, criteria.dueDates);
+    std::vector<Condition> narrowed = narrowedTo(db, ranges);
     return from(chargei)
         .lookUp({ctm.ctmname, ctm.ckindno}, ctm.ctmno == chargei.ctmno)
         .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
         .with({ctm.payment, ctm.idno, ctm.indate, ctm.atvdate, ctm.creditno, ctm.crdfnum, ctm.crddate, ctm.bmonth,
                ctm.emonth, ctm.bcrddate, ctm.ecrddate, openBalance})
         .where(criteria.state == State::Any ? Condition() : chargei.clsmark == closedMarkOf(criteria.state))
-        .where(criteria.billingMonth ? chargei.monthsec == *criteria.billingMonth
-                                     : narrowedTo(db, chargei.exdate, criteria.dueDates))
-        .where(narrowedTo(db, chargei.itemno, criteria.items))
-        .where(belongsTo(db, chargei.ctmno, criteria.members))
+        .where(criteria.billingMonth ? chargei.monthsec == *criteria.billingMonth : narrowed[2])
+        .where(narrowed[0])
+        .where(belongsTo(chargei.ctmno, criteria.members, narrowed[1]))
         .where(criteria.salesperson.trimmed().isEmpty() ? Condition() : ctm.salesno == criteria.salesperson.trimmed());
 }
 

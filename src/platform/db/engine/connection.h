@@ -61,8 +61,11 @@ public:
     /// Statements whose answers do not depend on one another, each answer handed to the visit of the same place. A
     /// server takes them in one message and answers them in one; a file answers them one by one.
     virtual void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits);
-    /// Like `select`, without holding the whole answer. Needs a transaction of either kind.
+    /// Like `select`, without holding the whole answer. Needs a transaction of either kind where
+    /// `streamNeedsTransaction`.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
+    /// False where a stream is one statement, which by itself reads all that it reads at one moment.
+    virtual bool streamNeedsTransaction() const { return true; }
     /// The number of rows reached.
     virtual qint64 write(const Table& table, const Sql& sql) = 0;
     /// A write whose count nobody reads. A server may take it with the next statement that waits for its answer,
@@ -130,8 +133,11 @@ public:
     /// as lines of the server's COPY text, one to each call of `take`.
     virtual void copyRows(const Table& table, const Columns& columns, const QStringList& hidden,
                           const std::function<void(const char* line, int size)>& take);
-    /// Roughly how many bytes the table's rows take; 0 if the engine does not say.
-    virtual qint64 storedSize(const Table& /*table*/) { return 0; }
+    /// Roughly how many bytes each table's rows take, in the tables' order; 0 each if the engine does not say.
+    virtual std::vector<qint64> storedSizes(const std::vector<const Table*>& tables)
+    {
+        return std::vector<qint64>(tables.size(), 0);
+    }
     /// Outside a transaction: adds the tables of the container file, with their rows and indexes, to the container,
     /// where they must not be yet. The rows are copied as they are stored, without being read. Only for files.
     virtual void takeTablesFrom(const QString& file, const std::vector<const Table*>& tables);

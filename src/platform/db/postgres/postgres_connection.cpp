@@ -34,7 +34,7 @@ public:
     {
         // The server would let the locks go a moment after we have left, which is too late for whoever comes next.
         try {
-            if (!session_->isLost())
+            if (!session_->isLost() && tookLocks_)
                 session_->runOnce({"SELECT pg_advisory_unlock_all()"});
         } catch (const Error&) {
         }
@@ -238,12 +238,23 @@ public:
                           take);
     }
 
-    qint64 storedSize(const Table& table) override
+    // All in one statement, however many tables the backup has.
+    std::vector<qint64> storedSizes(const std::vector<const Table*>& tables) override
     {
-        return session_->run({"SELECT coalesce(pg_table_size(to_regclass($1)), 0)", {dialect_.nameOf(table)}})
-            .single(ColumnType::Integer)
-            .as<Decimal>()
-            .toInt64();
+        std::vector<Value> names;
+        names.reserve(tables.size());
+        for (const Table* table : tables)
+            names.emplace_back(dialect_.nameOf(*table));
+        std::vector<qint64> sizes;
+        sizes.reserve(tables.size());
+        session_
+            ->run({"SELECT coalesce(pg_table_size(to_regclass(name)), 0) FROM unnest($1::text[]) WITH ORDINALITY "
+                   "AS listed(name, place) ORDER BY place",
+                   {dialect_.packed(names)}})
+            .visitRows([&](const Fields& fields) { sizes.push_back(fields.integer(0)); });
+        if (sizes.size() != tables.size())
+            throw Error("資料表大小的筆數不符");
+        return sizes;
     }
 
     std::shared_ptr<Connection> helperReading(const QString& snapshot) override
@@ -361,7 +372,9 @@ private:
         // Compiling a query takes longer than any of ours runs.
         for (const char* setting : {"jit = off", "DateStyle = ISO", "default_transaction_isolation = 'read committed'"})
             session->sendOnce({QString("SET ") + setting});
-        session->finish();
+        // The settings go with the first statement that waits, unless there are locks to take again.
+        if (!heldClaims().empty())
+            session->finish();
 
         // The locks went with the old connection. One that somebody else has taken since is lost, but we do not come
         // back while somebody counts on being alone.
@@ -490,6 +503,7 @@ private:
 
     bool acquire(Lock::Claim claim) override
     {
+        tookLocks_ = true;
         return reconnecting([&] { return tryOn(*session_, claim); });
     }
 
@@ -520,6 +534,8 @@ private:
     int cursorsOpened_ = 0;
     /// For the next read transaction.
     QString sharedSnapshot_;
+    /// Whether any lock of a session was asked for, which the end gives back.
+    bool tookLocks_ = false;
 };
 
 } // namespace
