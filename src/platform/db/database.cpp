@@ -190,9 +190,7 @@ Reader::FirstFinding Reader::firstFinding(const std::vector<Query>& queries) con
 
 void Reader::forEach(const Query& query, const std::function<void(const Row&)>& visit) const
 {
-    std::optional<ReadSnapshot> snapshot;
-    if (connection_->streamNeedsTransaction())
-        snapshot.emplace(*connection_);
+    const ReadSnapshot snapshot(*connection_);
     const auto shape = query.shape();
     connection_->stream(selectSql(connection_->dialect(), query),
                         [&](const Fields& fields) { visit(rowOf(fields, shape)); });

@@ -55,9 +55,8 @@ public:
         std::size_t query = 0;
     };
     FirstFinding firstFinding(const std::vector<Query>& queries) const;
-    /// Hands over one row after the other without keeping them, for results too large to hold, all of one moment.
-    /// Saves of other workstations may have to wait for its end, so `visit` neither asks the user nor begins a
-    /// transaction; what it reads of files that the query does not read may be of a later moment.
+    /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
+    /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;
     qint64 count(const Query& query) const;
     bool exists(const Query& query) const;

@@ -61,11 +61,8 @@ public:
     /// Statements whose answers do not depend on one another, each answer handed to the visit of the same place. A
     /// server takes them in one message and answers them in one; a file answers them one by one.
     virtual void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits);
-    /// Like `select`, without holding the whole answer. Needs a transaction of either kind where
-    /// `streamNeedsTransaction`.
+    /// Like `select`, without holding the whole answer. Needs a transaction of either kind.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
-    /// False where a stream is one statement, which by itself reads all that it reads at one moment.
-    virtual bool streamNeedsTransaction() const { return true; }
     /// The number of rows reached.
     virtual qint64 write(const Table& table, const Sql& sql) = 0;
     /// A write whose count nobody reads. A server may take it with the next statement that waits for its answer,

@@ -91,8 +91,6 @@ public:
 
     void select(const Sql& sql, const Visit& visit) override { run(sql, visit); }
     void stream(const Sql& sql, const Visit& visit) override { run(sql, visit); }
-    // A statement takes the locks of all its files before it reads a row, and holds them to its end.
-    bool streamNeedsTransaction() const override { return false; }
 
     qint64 write(const Table& table, const Sql& sql) override
     {
