@@ -26,6 +26,18 @@ TEST_P(MemberLookups, ThePickerStartsAtWhatWasTypedAndTheBrowseListAtTheQuickSea
     EXPECT_EQ(clerk.text("會員代號"), "b1");
 }
 
+// The browse list reads the columns it shows, sorts by and works its sex's name from; the member chosen comes whole.
+TEST_P(MemberLookups, TheBrowseListHandsBackTheWholeMemberItChose)
+{
+    clerk.open("lookmebbrs").choose("排序欄位", "會員名稱");
+    EXPECT_THAT(clerk.column("性別"), ElementsAre("公司", "女", ""));
+    clerk.pick("b1");
+    const Row chosen = clerk.result().value().row;
+    EXPECT_EQ(chosen[ctm.ctmname], "陳一");
+    EXPECT_EQ(chosen[ctm.udffld7], "170");
+    EXPECT_EQ(chosen.id(), (*db.first(from(ctm).where(ctm.ctmno == "b1"))).id());
+}
+
 TEST_P(MemberLookups, ThePickerHandsBackTheWholeMemberItChoseThoughItListsTwoColumns)
 {
     clerk.open("seekctm", {.key = "B"}).pick("b1");

@@ -71,6 +71,7 @@ Field& Field::readOnly()                    { return enabledIf(false); }
 Field& Field::enabledIf(Predicate test)     { return with(&Declaration::enabled, test); }
 Field& Field::visibleIf(Predicate test)     { return with(&Declaration::visible, test); }
 Field& Field::highlightedIf(Predicate test) { return with(&Declaration::highlighted, test); }
+Field& Field::reads(Columns columns)        { return with(&Declaration::reads, std::optional(std::move(columns))); }
 Field& Field::entered(Hook hook)            { return with(&Declaration::entered, hook); }
 Field& Field::typed(Hook hook)              { return with(&Declaration::typed, hook); }
 Field& Field::check(Check check)            { return with(&Declaration::check, check); }

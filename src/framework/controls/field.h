@@ -49,6 +49,9 @@ public:
         Predicate anyCode;
 
         Compute compute;
+        /// Of a computed field, the columns of its row that it reads, where it declares them: a list over a query then
+        /// reads those alone, where it would read the rows whole.
+        std::optional<Columns> reads;
         /// Of a name shown beside a code of the record: the column shown, the key that finds it, and the code.
         struct LookedUp {
             const Column* wanted = nullptr;
@@ -162,6 +165,8 @@ public:
     Field& visibleIf(Predicate test);
     /// Shows the value in the warning colour.
     Field& highlightedIf(Predicate test);
+    /// Of a computed field: it reads only these columns of its row.
+    Field& reads(Columns columns);
 
     // Hooks run only while the field can be edited, and the screen is refreshed after them.
     Field& entered(Hook hook);

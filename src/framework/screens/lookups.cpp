@@ -132,7 +132,8 @@ private:
 };
 
 /// The rows with only the columns of the list, its key, its order and those that it may be sorted by, where the list
-/// shows stored columns alone; a computed or highlighted column may read any of the row's, and keeps the rows whole.
+/// shows stored columns alone, or computed ones that name the columns they read; any other computed column, or a
+/// highlighted one, may read any of the row's, and keeps the rows whole.
 std::optional<Query> shownColumnsOf(const Query& rows, const Fields& shown, const Column& key, const Fields& sorts = {})
 {
     const Table& table = rows.table();
@@ -144,9 +145,17 @@ std::optional<Query> shownColumnsOf(const Query& rows, const Fields& shown, cons
         if (column->table() && rows.shape()->indexOf(*column) >= 0 && !holds(columns, *column))
             columns.push_back(column);
     };
+    const auto stored = [&](const Column& column) { return column.table() && rows.shape()->indexOf(column) >= 0; };
     for (const Field& field : shown) {
-        if (!field->column || !field->column->table() || field->compute || field->highlighted ||
-            rows.shape()->indexOf(*field->column) < 0)
+        if (field->highlighted)
+            return std::nullopt;
+        if (field->compute && field->reads && !field->column) {
+            if (!std::ranges::all_of(*field->reads, [&](const ColumnRef& column) { return stored(*column); }))
+                return std::nullopt;
+            std::ranges::for_each(*field->reads, add);
+            continue;
+        }
+        if (!field->column || field->compute || !stored(*field->column))
             return std::nullopt;
         add(field->column);
     }

@@ -83,7 +83,7 @@ Lookups::Browse memberBrowse()
             Field{"戶籍地址", ctm.addressc2},
             Field{"聯絡人", ctm.attention},
             Field{"行動電話", ctm.motel2},
-            Shown{"性別", [](const Row& member) { return sexName(member[ctm.sex]); }}.width(4),
+            Shown{"性別", [](const Row& member) { return sexName(member[ctm.sex]); }}.width(4).reads({ctm.sex}),
             Field{"E-MAIL", ctm.email},
             Field{"會員類別", ctm.ckindno},
             Field{"發票統編", ctm.ctmidno},
