@@ -115,7 +115,8 @@ public:
     void reopen();
 
     /// Called again and again while another workstation keeps us waiting, with the milliseconds waited so far, and with
-    /// -1 when the wait is over. Returning false gives up, which throws Cancelled.
+    /// -1 when the wait is over. Returning false gives up, which throws Cancelled; after that each wait tries once
+    /// without pausing before it asks, until the handler agrees to wait again.
     void setWaitHandler(std::function<bool(int waited)> handler);
     bool inTransaction() const;
     /// Changes whenever a write transaction begins on this connection.

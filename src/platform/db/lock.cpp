@@ -81,9 +81,9 @@ Lock Lock::take(Database& database, const Claims& claims)
 {
     constexpr int pauseMs = 10;
     std::optional<Lock> lock;
-    database.connection()->waitFor([&] {
+    database.connection()->waitFor([&](bool pause) {
         lock = tryTake(database, claims);
-        if (!lock)
+        if (!lock && pause)
             QThread::msleep(pauseMs);
         return lock.has_value();
     });

@@ -165,20 +165,21 @@ void Connection::unlock(Lock::Claim claim) noexcept
     }
 }
 
-void Connection::waitFor(const std::function<bool()>& attempt)
+void Connection::waitFor(const std::function<bool(bool pause)>& attempt)
 {
     QElapsedTimer timer;
     timer.start();
-    if (attempt())
+    if (attempt(!gaveUp_))
         return;
     const auto over = qScopeGuard([this] {
         if (waitHandler_)
             waitHandler_(-1);
     });
     do {
-        if (waitHandler_ && !waitHandler_(int(timer.elapsed())))
+        gaveUp_ = waitHandler_ && !waitHandler_(int(timer.elapsed()));
+        if (gaveUp_)
             throw Cancelled();
-    } while (!attempt());
+    } while (!attempt(true));
 }
 
 ReadSnapshot::ReadSnapshot(Connection& connection)

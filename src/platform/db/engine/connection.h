@@ -104,9 +104,15 @@ public:
     /// For the engine's own use.
     static constexpr qint64 engineSlot = 1;
 
-    void setWaitHandler(std::function<bool(int)> handler) { waitHandler_ = std::move(handler); }
-    /// Repeats the attempt, which itself takes a short while, until it succeeds or the wait handler gives up.
-    void waitFor(const std::function<bool()>& attempt);
+    void setWaitHandler(std::function<bool(int)> handler)
+    {
+        waitHandler_ = std::move(handler);
+        gaveUp_ = false;
+    }
+    /// Repeats the attempt, which itself pauses a short while where `pause` allows, until it succeeds or the wait
+    /// handler gives up. Once the handler has given up, each wait's first attempt does not pause until the handler next
+    /// agrees to wait: so what is free is still taken, and a handler that still refuses is asked at once.
+    void waitFor(const std::function<bool(bool pause)>& attempt);
 
     // Whole containers.
     /// Whether statements may name the container at all.
@@ -177,6 +183,7 @@ private:
     Access access_ = Access::Read;
     std::vector<Lock::Claim> held_;
     std::function<bool(int)> waitHandler_;
+    bool gaveUp_ = false;
     std::unordered_map<const Shape*, InsertPlan> insertPlans_;
 };
 

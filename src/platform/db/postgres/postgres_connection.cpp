@@ -438,15 +438,16 @@ private:
         } else if (access == Access::Read) {
             reconnecting([&] { session_->run({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"}); });
         } else {
-            waitFor([&] { return reconnecting([&] { return tryBeginWriting(); }); });
+            waitFor([&](bool pause) { return reconnecting([&] { return tryBeginWriting(pause); }); });
         }
     }
 
-    bool tryBeginWriting()
+    /// Without `pause`, the lock is taken only if it is free: PostgreSQL's shortest wait is a millisecond.
+    bool tryBeginWriting(bool pause)
     {
         try {
             session_->send({"BEGIN"});
-            session_->send({"SET LOCAL lock_timeout = '100ms'"});
+            session_->send({pause ? "SET LOCAL lock_timeout = '100ms'" : "SET LOCAL lock_timeout = '1ms'"});
             session_->send(lockSql("pg_advisory_xact_lock", {engineSlot, true}));
             session_->run({"SET LOCAL lock_timeout = 0"});
             return true;

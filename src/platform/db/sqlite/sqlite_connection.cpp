@@ -144,7 +144,7 @@ public:
         // A statement that writes outside a transaction is a writer too, and waits for the one that holds the lock.
         const bool alone = !inTransaction();
         if (alone)
-            waitFor([this] { return tryToWrite(); });
+            waitFor([this](bool pause) { return tryToWrite(pause); });
         const auto done = qScopeGuard([&] {
             if (alone)
                 unlock(writing);
@@ -229,13 +229,13 @@ private:
 
     void run(const Sql& sql, const Visit& visit = {})
     {
-        waitFor([&] { return session().tryRun(sql, visit); });
+        waitFor([&](bool pause) { return session().tryRun(sql, visit, pause); });
     }
 
     SqlResult runOnce(const Sql& sql)
     {
         SqlResult result;
-        waitFor([&] { return session().tryRunOnce(sql, result); });
+        waitFor([&](bool pause) { return session().tryRunOnce(sql, result, pause); });
         return result;
     }
 
@@ -314,7 +314,7 @@ private:
             // transaction wrote to one. Each file is reserved as the transaction first writes to it. But the
             // workstations of another site that links the same files do not heed our lock, so with a linked file
             // every file is reserved at once, as before.
-            waitFor([this] { return tryToWrite(); });
+            waitFor([this](bool pause) { return tryToWrite(pause); });
             const bool linked = std::ranges::any_of(containers(), [this](const Container* container) {
                 return isLinked(container->name) && session_->isAttached(dialect_.schemaOf(container->name));
             });
@@ -332,11 +332,11 @@ private:
                 touchAll +=
                     QString(" UNION ALL SELECT 1 FROM %1.sqlite_schema WHERE 0").arg(quotedName(container->name));
         }
-        waitFor([&] {
+        waitFor([&](bool pause) {
             session_->tryRun({"BEGIN"});
             auto letGo =
                 qScopeGuard([this] { sqlite3_exec(session_->handle(), "ROLLBACK", nullptr, nullptr, nullptr); });
-            if (!session_->tryRun({touchAll}))
+            if (!session_->tryRun({touchAll}, {}, pause))
                 return false;
             letGo.dismiss();
             return true;
@@ -365,11 +365,12 @@ private:
             letWritersIn();
     }
 
-    /// Tries as long as SQLite waits for a busy file before it gives up, so that the wait handler is asked as often.
-    bool tryToWrite()
+    /// Tries as long as SQLite waits for a busy file before it gives up, so that the wait handler is asked as often;
+    /// without `pause`, once.
+    bool tryToWrite(bool pause)
     {
-        constexpr int mostPauses = 25;
-        for (int pause = 0; pause < mostPauses; ++pause) {
+        const int mostPauses = pause ? 25 : 0;
+        for (int paused = 0; paused < mostPauses; ++paused) {
             if (tryLock(writing))
                 return true;
             QThread::msleep(1);

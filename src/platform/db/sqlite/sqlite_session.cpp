@@ -35,11 +35,12 @@ private:
     sqlite3_stmt* statement_;
 };
 
-/// Waits only briefly: a longer wait goes on outside SQLite, where the wait handler may use the connection.
-int pauseWhileBusy(void*, int pausesSoFar)
+/// Waits only briefly, and not at all for a statement that may not pause: a longer wait goes on outside SQLite, where
+/// the wait handler may use the connection.
+int pauseWhileBusy(void* pausing, int pausesSoFar)
 {
     constexpr int mostPauses = 25;
-    if (pausesSoFar >= mostPauses)
+    if (!*static_cast<const bool*>(pausing) || pausesSoFar >= mostPauses)
         return 0;
     QThread::msleep(1);
     return 1;
@@ -112,7 +113,7 @@ SqliteSession::SqliteSession(const QString& path, QString place)
     handle_.reset(opened);
     if (code != SQLITE_OK)
         fail();
-    sqlite3_busy_handler(handle(), pauseWhileBusy, nullptr);
+    sqlite3_busy_handler(handle(), pauseWhileBusy, &pausing_);
     // Otherwise the quoted name of a missing column would pass for a text.
     sqlite3_db_config(handle(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     addFunctions(handle());
@@ -180,8 +181,10 @@ bool SqliteSession::tryStep(sqlite3_stmt* statement, const std::vector<Value>& v
     return true;
 }
 
-bool SqliteSession::tryRun(const Sql& sql, const Connection::Visit& visit)
+bool SqliteSession::tryRun(const Sql& sql, const Connection::Visit& visit, bool pause)
 {
+    const bool before = std::exchange(pausing_, pause);
+    const auto restore = qScopeGuard([&] { pausing_ = before; });
     const Statement statement = prepare(sql.text, true);
     const SqliteFields fields(statement.get());
     return statement && tryStep(statement.get(), sql.values, [&] {
@@ -190,8 +193,10 @@ bool SqliteSession::tryRun(const Sql& sql, const Connection::Visit& visit)
            });
 }
 
-bool SqliteSession::tryRunOnce(const Sql& sql, SqlResult& result)
+bool SqliteSession::tryRunOnce(const Sql& sql, SqlResult& result, bool pause)
 {
+    const bool before = std::exchange(pausing_, pause);
+    const auto restore = qScopeGuard([&] { pausing_ = before; });
     const Statement statement = prepare(sql.text, false);
     if (!statement)
         return false;

@@ -15,10 +15,11 @@ public:
     SqliteSession(const SqliteSession&) = delete;
     ~SqliteSession();
 
-    // These give false, having done nothing, if another workstation is still in the way after a short while.
-    bool tryRun(const Sql& sql, const Connection::Visit& visit = {});
+    // These give false, having done nothing, if another workstation is still in the way after a short while, or at
+    // once without `pause`.
+    bool tryRun(const Sql& sql, const Connection::Visit& visit = {}, bool pause = true);
     /// Runs one statement that is not kept, and takes the types of its answer from the engine.
-    bool tryRunOnce(const Sql& sql, SqlResult& result);
+    bool tryRunOnce(const Sql& sql, SqlResult& result, bool pause = true);
 
     /// Writes a copy of one of the attached files and puts it on the disk.
     void copyFile(const QString& schema, const QString& path, const std::function<void(qint64 pages)>& copied);
@@ -41,6 +42,8 @@ private:
     /// Copies the file byte for byte, if the transaction allows that; false if it must go page by page.
     bool copyPages(const QString& schema, const QString& path, const std::function<void(qint64 pages)>& copied);
 
+    /// Whether the statement under way may pause while a file is busy.
+    bool pausing_ = true;
     QString place_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
     QHash<QString, Statement> kept_;
