@@ -1,3 +1,4 @@
+#include "platform/db/engine/engine_counts.h"
 #include "rentals/rentals_fixture.h"
 
 namespace kesta {
@@ -56,11 +57,17 @@ TEST_P(RentalScreens, EachLineShowsTheNameAndUnitOfItsOwnGoods)
     elsewhere.update(goods, {{goods.goodname, "羽毛球拍"}}, goods.goodno == "G2");
     elsewhere.update(goods, {{goods.unit, "個"}}, goods.goodno == "G3");
     elsewhere.commit();
-    clerk.press("下筆");
+    // The lines' names are read with the lines: a slip of twelve lines of three goods costs what a slip of one does.
+    const auto step = [&](const char* command) {
+        const EngineCounts before = engineCounts();
+        clerk.press(command);
+        return (engineCounts() - before).statements;
+    };
+    const qint64 one = step("下筆");
     EXPECT_EQ(clerk.text("會員名稱"), "林美玲");
     EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("置物櫃鎖"));
     EXPECT_THAT(clerk.column("單位"), ElementsAre("個"));
-    clerk.press("上筆");
+    EXPECT_EQ(step("上筆"), one);
     expectNames("羽毛球拍", "個");
 }
 

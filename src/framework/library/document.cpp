@@ -96,17 +96,18 @@ bool Document::has(const Table& table) const
 
 namespace {
 
-Rows linesOf(const Reader& db, const Row& header, const Detail& detail)
+Rows linesOf(const Reader& db, const Row& header, const Detail& detail, const LinesRead& read)
 {
     const Query query = detail.view.queryFor(header);
-    Rows rows = header.isNew() ? Rows(query.shape()) : db.rows(query);
+    Rows rows = header.isNew() ? Rows(query.shape()) : read ? read(query) : db.rows(query);
     if (detail.single && rows.empty())
         rows.add();
     return rows;
 }
 
 /// `singles` holds the extension rows already read, in the order of the details.
-Document documentOf(const Reader& db, Row header, const Details& details, Deferred deferred, std::vector<Row> singles)
+Document documentOf(const Reader& db, Row header, const Details& details, Deferred deferred, std::vector<Row> singles,
+                    const LinesRead& read)
 {
     Document document{std::move(header)};
     auto single = singles.begin();
@@ -119,7 +120,7 @@ Document documentOf(const Reader& db, Row header, const Details& details, Deferr
             document.lines.emplace_back(detail.view.queryFor(document.header).shape());
             document.unread.push_back(&detail.view.table());
         } else {
-            document.lines.push_back(linesOf(db, document.header, detail));
+            document.lines.push_back(linesOf(db, document.header, detail, read));
         }
     }
     return document;
@@ -127,13 +128,13 @@ Document documentOf(const Reader& db, Row header, const Details& details, Deferr
 
 } // namespace
 
-Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred)
+Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred, const LinesRead& read)
 {
-    return documentOf(db, std::move(header), details, deferred, {});
+    return documentOf(db, std::move(header), details, deferred, {}, read);
 }
 
 std::optional<Document> readFirstDocument(const Reader& db, const Query& query, const Details& details,
-                                          Deferred deferred)
+                                          Deferred deferred, const LinesRead& read)
 {
     std::vector<const View*> singles;
     for (const Detail& detail : details) {
@@ -143,21 +144,22 @@ std::optional<Document> readFirstDocument(const Reader& db, const Query& query, 
     auto found = db.firstBeside(query, singles);
     if (!found)
         return std::nullopt;
-    return documentOf(db, std::move(found->row), details, deferred, std::move(found->singles));
+    return documentOf(db, std::move(found->row), details, deferred, std::move(found->singles), read);
 }
 
-std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details, const Table* table)
+std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details, const Table* table,
+                                     const LinesRead& read)
 {
-    std::vector<const Table*> read;
+    std::vector<const Table*> taken;
     for (const Detail& detail : details) {
         const Table* own = &detail.view.table();
         if ((table && own != table) || std::ranges::count(document.unread, own) == 0)
             continue;
-        document[*own] = linesOf(db, document.header, detail);
+        document[*own] = linesOf(db, document.header, detail, read);
         std::erase(document.unread, own);
-        read.push_back(own);
+        taken.push_back(own);
     }
-    return read;
+    return taken;
 }
 
 void tidyLines(Document& document, const Details& details)

@@ -2,6 +2,8 @@
 
 #include "platform/db/database.h"
 
+#include <functional>
+
 namespace kesta {
 
 /// How one kind of line hangs on its header.
@@ -42,14 +44,19 @@ struct Document {
 /// Whether `readDocument` reads the deferred details' lines too.
 enum class Deferred { Read, Left };
 
+/// Reads the rows of a detail's query for its header, the rows of that query's shape: a screen reads the names that
+/// its grids show beside the lines' codes with them. Without one the lines are read as they are.
+using LinesRead = std::function<Rows(const Query&)>;
+
 /// The stored lines that belong to the header; a new header has none.
-Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred = Deferred::Read);
+Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred = Deferred::Read,
+                      const LinesRead& read = {});
 /// The first header of the query as a document, its extension rows read in the same statement where the engine can.
 std::optional<Document> readFirstDocument(const Reader& db, const Query& query, const Details& details,
-                                          Deferred deferred = Deferred::Read);
+                                          Deferred deferred = Deferred::Read, const LinesRead& read = {});
 /// Reads the deferred lines left unread: those of that table, or without one all of them. The tables read.
 std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details,
-                                     const Table* table = nullptr);
+                                     const Table* table = nullptr, const LinesRead& read = {});
 
 /// Makes the lines ready to be stored: drops the empty ones, stamps and numbers the rest.
 void tidyLines(Document& document, const Details& details);

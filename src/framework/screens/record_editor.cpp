@@ -123,7 +123,7 @@ void RecordEditor::leave()
 std::optional<Document> RecordEditor::firstOf(const Query& query)
 {
     const Query named = withNamesBeside(query);
-    auto found = readFirstDocument(db(), named, declared_.details, deferred());
+    auto found = readFirstDocument(db(), named, declared_.details, deferred(), linesRead());
     const auto& columns = query.shape()->columns();
     if (!found || named.shape()->columns().size() == columns.size())
         return found;
@@ -202,7 +202,7 @@ void RecordEditor::reload()
 
 void RecordEditor::readLines(const Table* table)
 {
-    for (const Table* read : readUnread(db(), document(), declared_.details, table))
+    for (const Table* read : readUnread(db(), document(), declared_.details, table, linesRead()))
         rewind(lines(*read));
 }
 

@@ -45,9 +45,14 @@ private:
     /// Where the screen lands when it leaves a record that has no place to go back to: after Undo of a New, a failed
     /// save or a delete.
     std::optional<Document> landing();
-    Document documentOf(Row record) const
+    Document documentOf(Row record)
     {
-        return readDocument(db(), std::move(record), declared_.details, deferred());
+        return readDocument(db(), std::move(record), declared_.details, deferred(), linesRead());
+    }
+    /// Reads a record's lines with the names that its grids show beside their codes.
+    LinesRead linesRead()
+    {
+        return [this](const Query& query) { return rowsWithNamesBeside(query); };
     }
     void show(std::optional<Document> record, Position position = Position::Unknown);
     void goToEnd(Position end);

@@ -381,16 +381,35 @@ void Screen::tookListed(const Rows& rows, const Column& key)
     }
 }
 
+namespace {
+
+/// Of the names shown beside codes, one for each table that may be looked up beside the query's rows by the code that
+/// they hold: a table that the query does not read already.
+void addCodesBeside(std::vector<std::tuple<const Column*, const Column*, const Column*>>& codes, const Query& query,
+                    const Column* wanted, const Column* key, const Column* code)
+{
+    const Table* table = key->table();
+    if (code->table() != &query.table() || query.shape()->indexOf(*code) < 0 || query.stands(*table))
+        return;
+    if (std::ranges::none_of(codes, [&](const auto& taken) { return std::get<1>(taken)->table() == table; }))
+        codes.emplace_back(wanted, key, code);
+}
+
+} // namespace
+
 std::vector<std::tuple<const Column*, const Column*, const Column*>> Screen::codesBeside(const Query& query) const
 {
     std::vector<std::tuple<const Column*, const Column*, const Column*>> codes;
-    for (const auto& [wanted, key, code] : shownLookUps_) {
-        const Table* table = key->table();
-        if (code->table() != &query.table() || query.shape()->indexOf(*code) < 0 || query.stands(*table))
-            continue;
-        if (std::ranges::none_of(codes, [&](const auto& taken) { return std::get<1>(taken)->table() == table; }))
-            codes.emplace_back(wanted, key, code);
-    }
+    for (const auto& [wanted, key, code] : shownLookUps_)
+        addCodesBeside(codes, query, wanted, key, code);
+    return codes;
+}
+
+std::vector<std::tuple<const Column*, const Column*, const Column*>> Screen::codesOnRowsBeside(const Query& query) const
+{
+    std::vector<std::tuple<const Column*, const Column*, const Column*>> codes;
+    for (const ShownOnRows& shown : shownOnRows_)
+        addCodesBeside(codes, query, shown.wanted, shown.key, shown.code);
     return codes;
 }
 
@@ -411,6 +430,36 @@ void Screen::tookNamesBeside(const Query& query, const Row& row)
 {
     for (const auto& [wanted, key, code] : codesBeside(query))
         tookLookUps(row, *key, *code);
+}
+
+Rows Screen::rowsWithNamesBeside(const Query& query)
+{
+    Database& data = db();
+    if (!forgetReadsIfWritten())
+        return data.rows(query);
+    // Every name shown of a key's row is read with the first, as `lookUp` reads them.
+    for (const ShownOnRows& shown : shownOnRows_)
+        shownByKey(*shown.key, *shown.wanted);
+    const auto codes = codesOnRowsBeside(query);
+    if (codes.empty())
+        return data.rows(query);
+    Query named = query;
+    for (const auto& [wanted, key, code] : codes)
+        named = named.lookUp(shownByKey(*key, *wanted), *key == *code);
+    // The rows keep the query's own columns; the names go where the grids' name columns find them.
+    const auto& shape = query.shape();
+    const int own = int(shape->columns().size());
+    Rows rows(shape);
+    for (const Row& found : data.rows(named)) {
+        for (const auto& [wanted, key, code] : codes)
+            tookLookUps(found, *key, *code);
+        QList<Value> values;
+        values.reserve(own);
+        for (int index = 0; index < own; ++index)
+            values << found.value(index);
+        rows.add(Row(shape, std::move(values), found.id()));
+    }
+    return rows;
 }
 
 void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& code)

@@ -117,6 +117,10 @@ public:
     /// reads.
     Query withNamesBeside(const Query& query);
     void tookNamesBeside(const Query& query, const Row& row);
+    /// The rows of the query, of its shape, read with the names that the grids show beside the codes of its first
+    /// table, as `showsLookUpOnRows` declared them, in the same statement: the grid's name columns then read nothing
+    /// of their own. A table that the query reads already is left to the names' own reads.
+    Rows rowsWithNamesBeside(const Query& query);
     /// That a field of the form shows the wanted column of the row that the record's code finds, by `lookUp`, so that
     /// a refresh on a server reads it ahead, with the other such names and the reads ahead that it is given, in one
     /// message.
@@ -377,6 +381,8 @@ private:
     /// A name that the form shows beside a code of the query's first table, with its key and that code: one for each
     /// table that the query does not read already.
     std::vector<std::tuple<const Column*, const Column*, const Column*>> codesBeside(const Query& query) const;
+    /// The same for the names that the grids show beside the codes of their rows.
+    std::vector<std::tuple<const Column*, const Column*, const Column*>> codesOnRowsBeside(const Query& query) const;
     /// Reads together, on a server, what the boxes start from.
     void readStartsTogether();
 
