@@ -214,6 +214,22 @@ TEST_P(RegistrationScreens, TwoDesksRegisteringInOneClassEachShowTheCountThatThe
     EXPECT_THAT(moneyFaults(db), IsEmpty());
 }
 
+TEST_P(RegistrationScreens, ASaveShowsItsClassAsStoredAfterItsRaiseThoughAnotherDeskChangedIt)
+{
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").press("代班別資料");
+    EXPECT_EQ(clerk.text("招生人數"), "20");
+    // Another desk, after this one brought the class in: two more students and a larger class.
+    {
+        Transaction tx(db);
+        tx.update(sclass, {Assignment::raised(sclass.speople, 2), {sclass.tpeople, 25}}, sclass.sclassno == "C1");
+        tx.commit();
+    }
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(clerk.text("目前報名"), "6");
+    EXPECT_EQ(clerk.text("招生人數"), "25");
+    EXPECT_EQ(db.lookUp(sclass.speople, sclass.sclassno == "C1"), 6);
+}
+
 TEST_P(RegistrationScreens, AnInstalmentIsNumberedWhenTheCursorReachesIt)
 {
     addRow(costi, {{costi.itemno, "LK"}, {costi.itemname, "置物櫃"}});

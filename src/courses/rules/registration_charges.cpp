@@ -262,11 +262,24 @@ void takeFreshIdentities(Transaction& tx, Document& registration)
     }
 }
 
-/// Steps the stored head count of the class by one, where it stands when the statement runs.
-void countPlace(Transaction& tx, const QString& sclassno, int step)
+/// Steps the stored head count of the class by one, where it stands when the statement runs. Where `shown` asks for
+/// columns, the class's row comes back with them and its code as the statement left them.
+std::optional<Row> countPlace(Transaction& tx, const QString& sclassno, int step, const Columns& shown = {})
 {
-    if (!sclassno.isEmpty())
-        tx.updateUncounted(sclass, {Assignment::raised(sclass.speople, step)}, sclass.sclassno == sclassno);
+    if (sclassno.isEmpty())
+        return std::nullopt;
+    const std::vector<Assignment> raise{Assignment::raised(sclass.speople, step)};
+    if (shown.empty()) {
+        tx.updateUncounted(sclass, raise, sclass.sclassno == sclassno);
+        return std::nullopt;
+    }
+    Columns returned = shown;
+    if (!holds(returned, sclass.sclassno))
+        returned.push_back(sclass.sclassno);
+    Rows counted = tx.updateReturning(sclass, raise, sclass.sclassno == sclassno, returned);
+    if (counted.empty())
+        return std::nullopt;
+    return counted[0];
 }
 
 } // namespace
@@ -361,7 +374,7 @@ Verdict storeRegistration(Transaction& tx, Document& registration, const std::op
     const QString before = stored ? stored->header[classreg.sclassno] : QString();
     if (before != header[classreg.sclassno]) {
         countPlace(tx, before, -1);
-        countPlace(tx, header[classreg.sclassno], 1);
+        how.classJoined = countPlace(tx, header[classreg.sclassno], 1, how.classShown);
     }
     write(tx, registration);
     return {};

@@ -25,6 +25,10 @@ struct RegistrationSave {
     QStringList chargeNumbers = {};
     /// Handed back: the tuition slip that the save made, with what it holds paid as written.
     std::optional<std::pair<QString, Decimal>> tuitionSlipMade = {};
+    /// The columns of the class joined that the caller shows, handed back with its code in `classJoined` as the save's
+    /// raise of its head count left them.
+    Columns classShown = {};
+    std::optional<Row> classJoined = {};
 };
 
 /// Whether the site turns registrations into charge slips on each save.

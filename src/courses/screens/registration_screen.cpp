@@ -371,7 +371,7 @@ RecordScreen registrations(const Opening& opening)
         .prepare = [how](Screen& screen, Document& registration) -> Verdict {
             completeRegistration(registration, decimalsOf(screen));
             *how = {.today = screen.site().today(), .decimals = decimalsOf(screen),
-                    .transfers = transfersOnSave(screen.site())};
+                    .transfers = transfersOnSave(screen.site()), .classShown = Screen::shownOf(sclass.sclassno)};
             return {};
         },
         .save = [how](Screen& screen, Transaction& tx, Document& registration) -> Verdict {
@@ -395,6 +395,13 @@ RecordScreen registrations(const Opening& opening)
         },
         .savesAsHeld = true,
         .remove = [](Screen&, Transaction& tx, Document& stored) { return removeRegistration(tx, stored); },
+        // The class's head count that the save raised, and what else the head shows of the class, as the save's
+        // statement left them, so that they are not read again.
+        .saved =
+            [how](Screen& screen, const Document&, bool) {
+                if (const auto joined = std::exchange(how->classJoined, std::nullopt))
+                    screen.tookLookUps(*joined, sclass.sclassno, sclass.sclassno);
+            },
         .wording = Wording::OwnSave,
         .window = {.helpTopic = "CH03"},
     };

@@ -314,10 +314,15 @@ namespace {
 
 /// The columns that screens show of a row found by the same key, such as a goods' name and its unit, which are read
 /// in one statement and kept together, so that the next of them needs no read of its own.
-const Columns& shownByKey(const Column& key, const Column& wanted)
+Columns& shownOfKey(const Column& key)
 {
     static std::map<const Column*, Columns> shown;
-    Columns& columns = shown[&key];
+    return shown[&key];
+}
+
+const Columns& shownByKey(const Column& key, const Column& wanted)
+{
+    Columns& columns = shownOfKey(key);
     if (!holds(columns, wanted))
         columns.push_back(wanted);
     return columns;
@@ -329,6 +334,11 @@ Query lookUpQuery(const Column& key, const Value& code, const Columns& shown)
 }
 
 } // namespace
+
+const Columns& Screen::shownOf(const Column& key)
+{
+    return shownOfKey(key);
+}
 
 Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
 {

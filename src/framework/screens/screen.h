@@ -108,6 +108,8 @@ public:
     /// join on the same whose order takes that table's first row, as what `lookUp` reads for the row's code, kept as
     /// long, so that the names' fields that show it read nothing of their own. Nothing is taken inside a write.
     void tookLookUps(const Row& row, const Column& key, const Column& code);
+    /// The columns that the names beside codes have read so far of a row found by the key, all read together.
+    static const Columns& shownOf(const Column& key);
     /// Takes the rows of the whole of the key's table that a list of choices read just now, its codes and their names,
     /// as what `lookUp` reads for each code, kept as long: a code standing twice keeps its first row's.
     void tookListed(const Rows& rows, const Column& key);

@@ -8,9 +8,6 @@
 
 namespace kesta {
 
-namespace {
-
-/// The row whose columns begin at that field, its row id after them; `field` is left past the row id.
 Row rowAt(const Fields& fields, const std::shared_ptr<const Shape>& shape, int& field)
 {
     QList<Value> values;
@@ -19,6 +16,8 @@ Row rowAt(const Fields& fields, const std::shared_ptr<const Shape>& shape, int& 
         values.append(fields.value(field++, column->type()));
     return Row(shape, std::move(values), fields.integer(field++));
 }
+
+namespace {
 
 Row rowOf(const Fields& fields, const std::shared_ptr<const Shape>& shape)
 {

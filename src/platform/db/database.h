@@ -166,6 +166,10 @@ public:
     /// An update whose count the caller does not read: a server is sent it without waiting for its answer, and a
     /// failure of it shows at the latest at the commit.
     void updateUncounted(const Table& table, const std::vector<Assignment>& assignments, const Condition& where);
+    /// An update that gives back the rows that it reached, holding the columns asked of each as the update left
+    /// them, in the same statement.
+    Rows updateReturning(const Table& table, const std::vector<Assignment>& assignments, const Condition& where,
+                         const Columns& returned);
 
     void commit();
 

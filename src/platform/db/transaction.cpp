@@ -232,6 +232,34 @@ void Transaction::updateUncounted(const Table& table, const std::vector<Assignme
     });
 }
 
+Rows Transaction::updateReturning(const Table& table, const std::vector<Assignment>& assignments,
+                                  const Condition& where, const Columns& returned)
+{
+    const auto shape = from(table).select(returned).shape();
+    Rows reached(shape);
+    if (assignments.empty()) {
+        reached = rows(from(table).where(where).select(returned));
+        return reached;
+    }
+    Sql sql = updateSql(connection_->dialect(), table, storedAssignments(table, assignments), where);
+    QStringList fields;
+    for (const ColumnRef& column : shape->columns()) {
+        if (column->table() != &table)
+            throw Error(QString("欄位 %1 不屬於這個資料表").arg(column->fullName()));
+        fields << quotedName(table.name()) + u'.' + quotedName(column->name());
+    }
+    fields << quotedName(table.name()) + u'.' + connection_->dialect().rowId();
+    sql.text += " RETURNING " + fields.join(", ");
+    connection_->wrote(&table);
+    writing(&table, [&] {
+        writer().writeReturning(table, sql, [&](const Fields& values) {
+            int field = 0;
+            reached.add(rowAt(values, shape, field));
+        });
+    });
+    return reached;
+}
+
 qint64 Transaction::remove(const Table& table, const Condition& where)
 {
     connection_->wrote(&table);

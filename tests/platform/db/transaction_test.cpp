@@ -297,6 +297,35 @@ TEST_P(Writing, ARaisedColumnCountsEveryDesksRaiseAndIsNeverTakenForAValue)
     EXPECT_THROW(tx.update(member, {{member.visits, 1, fee.amount}}, member.code == "M1"), Error);
 }
 
+TEST_P(Writing, AnUpdateGivesBackTheRowsThatItReachedAsItLeftThem)
+{
+    add(fee, {{fee.member, "甲"}, {fee.amount, 10}});
+    add(fee, {{fee.member, "乙"}, {fee.amount, 20}});
+    {
+        Transaction tx(other);
+        tx.update(fee, {Assignment::raised(fee.amount, 1)}, fee.member == "甲");
+        tx.commit();
+    }
+    Transaction tx(db);
+    // What another desk raised before is in what comes back, as is the decimal step; nothing reached, nothing back.
+    const Rows first =
+        tx.updateReturning(fee, {Assignment::raised(fee.amount, 1)}, fee.member == "甲", {fee.member, fee.amount});
+    const Rows second = tx.updateReturning(fee, {Assignment::raised(fee.amount, Decimal::fromScaled(25, 2))},
+                                           fee.member == "乙", {fee.amount});
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(first[0][fee.member], "甲");
+    EXPECT_EQ(first[0][fee.amount], 12);
+    EXPECT_EQ(second[0][fee.amount], Decimal::fromScaled(2025, 2));
+    EXPECT_EQ(first[0].id(), tx.first(from(fee).where(fee.member == "甲"))->id());
+    EXPECT_TRUE(tx.updateReturning(fee, {Assignment::raised(fee.amount, 1)}, fee.member == "丙", {fee.amount}).empty());
+    EXPECT_THROW(tx.updateReturning(fee, {Assignment::raised(fee.amount, 1)}, fee.member == "甲", {member.name}),
+                 Error);
+    tx.commit();
+    EXPECT_EQ(db.lookUp(fee.amount, fee.member == "甲"), 12);
+    EXPECT_EQ(db.lookUp(fee.amount, fee.member == "乙"), Decimal::fromScaled(2025, 2));
+}
+
 TEST_P(Writing, AnUpdateOfTheFirstRowOfEachKeyLeavesTheRowsAfterItAndOtherKeys)
 {
     // 甲 stands three times, the first of them after a 乙; 丙 is not sought, 丁 has no row.

@@ -20,6 +20,10 @@ protected:
     ~Fields() = default;
 };
 
+/// The row of the shape whose columns the fields hold in its order from `field` on, then its row id; `field` is left
+/// after them.
+Row rowAt(const Fields& fields, const std::shared_ptr<const Shape>& shape, int& field);
+
 /// The statement that inserts into a table. It names only the columns that some row has needed so far and leaves the
 /// others to their defaults, since wide tables are mostly empty.
 struct InsertPlan {
@@ -68,6 +72,8 @@ public:
     /// A write whose count nobody reads. A server may take it with the next statement that waits for its answer,
     /// which then fails in its place.
     virtual void writeUnanswered(const Table& table, const Sql& sql) { write(table, sql); }
+    /// A write whose statement gives back the rows that it reached, each handed to the visit.
+    virtual void writeReturning(const Table& table, const Sql& sql, const Visit& visit) = 0;
     /// A write of one row, which calls `missed` where it reached none. A server may take it with the next statement
     /// that waits for its answer, which then fails in its place, and the commit at the latest.
     virtual void writeRow(const Table& table, const Sql& sql, const std::function<void()>& missed)

@@ -81,6 +81,11 @@ public:
 
     qint64 write(const Table& table, const Sql& sql) override { return runWrite(table, sql).changedRows(); }
 
+    void writeReturning(const Table& table, const Sql& sql, const Visit& visit) override
+    {
+        runWrite(table, sql).visitRows(visit);
+    }
+
     // As the inserts that need not wait: a refused key would have to leave the transaction usable, which the
     // savepoint around a statement of a keyed table does, and that one waits.
     void writeUnanswered(const Table& table, const Sql& sql) override

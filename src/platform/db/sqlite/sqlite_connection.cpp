@@ -99,6 +99,12 @@ public:
         return session_->changedRows();
     }
 
+    void writeReturning(const Table& table, const Sql& sql, const Visit& visit) override
+    {
+        keepCopiesOn(table);
+        run(sql, visit);
+    }
+
     RowId insert(const Table& table, const Sql& sql) override
     {
         keepCopiesOn(table);
