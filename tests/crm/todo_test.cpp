@@ -116,26 +116,24 @@ TEST_P(Todo, TheOpenListNarrowsColoursAndClosesItems)
 
 TEST_P(Todo, TheOpenListNamesItsStaffFromTheHandlersItOffers)
 {
-    // The statements on a file; on a server, where the names and the staff go in one message, the round trips.
     const auto opening = [&] {
         const EngineCounts before = engineCounts();
         clerk.open("wkregistry");
-        const EngineCounts took = engineCounts() - before;
-        return db.answersOverTheWire() ? took.roundTrips : took.statements;
+        return (engineCounts() - before).statements;
     };
     addItem("W1", Date(2026, 3, 10));
     const qint64 plain = opening();
     clerk.press("結束作業");
     addItem("W2", Date(2026, 3, 11), {{wkmsg.tsalesno, "S1"}, {wkmsg.salesno, "S10"}});
     addItem("W3", Date(2026, 3, 12), {{wkmsg.tsalesno, "S10"}, {wkmsg.salesno, "S1"}});
-    // Staff on file cost the opening nothing; a code that is not is still read, on a server with the rest, and names
-    // no one.
+    // Staff on file cost the opening nothing, on a server too, where the staff that the choice offers are read ahead
+    // and name them; a code that is not on file is still read on its own, and names no one.
     EXPECT_EQ(opening(), plain);
     EXPECT_THAT(clerk.column("建檔人員"), ElementsAre("陳業務", "林業務", ""));
     EXPECT_THAT(clerk.column("處理人員"), ElementsAre("林業務", "陳業務", ""));
     clerk.press("結束作業");
     addItem("W4", Date(2026, 3, 13), {{wkmsg.salesno, "S9"}});
-    EXPECT_EQ(opening(), plain + (db.answersOverTheWire() ? 0 : 1));
+    EXPECT_EQ(opening(), plain + 1);
     EXPECT_THAT(clerk.column("處理人員"), ElementsAre("", "林業務", "陳業務", ""));
 
     // Another desk's change of a name shows at the next reading of the list.

@@ -133,10 +133,10 @@ TEST_P(TicketDesks, TheUseDeskShowsTheScannedTicketsKindAndMemberByName)
     clerk.press("結   束");
 }
 
-// The count keeps the size of its text, which grows with its digits.
+// The count keeps the size of its text, which grows with its digits, measured once for each number of them.
 TEST_P(TicketDesks, TheUseDesksCountMakesRoomForItsDigits)
 {
-    for (int number = 1; number <= 10; ++number)
+    for (int number = 1; number <= 11; ++number)
         addTicket("A" + QString::number(number).rightJustified(3, '0'));
     clerk.open("tickbackc", {.cell = {9, 30}});
     const auto* count = clerk.front().findChild<QPushButton*>("ptnumcount");
@@ -148,6 +148,9 @@ TEST_P(TicketDesks, TheUseDesksCountMakesRoomForItsDigits)
     EXPECT_EQ(count->text(), "共10張");
     EXPECT_EQ(count->size(), count->sizeHint());
     EXPECT_GT(count->width(), nine);
+    clerk.type("票券號碼", "A011");
+    EXPECT_EQ(count->text(), "共11張");
+    EXPECT_EQ(count->size(), count->sizeHint());
     clerk.press("清   除");
     EXPECT_EQ(count->size(), count->sizeHint());
     EXPECT_EQ(count->width(), nine);

@@ -409,7 +409,8 @@ private:
             [ahead](Rows rows) {
                 if (const auto kept = ahead.lock())
                     kept->rows = std::move(rows);
-            });
+            },
+            field_->choicesRead->codes);
     }
 
     void load()

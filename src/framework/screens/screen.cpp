@@ -496,13 +496,30 @@ void Screen::readAhead()
     Database& data = db();
     if (!data.answersOverTheWire() || !forgetReadsIfWritten())
         return;
+    std::vector<Query> queries;
+    std::vector<const ReadAhead*> asking;
+    for (const ReadAhead& ahead : readsAhead_) {
+        if (std::optional<Query> query = ahead.ask()) {
+            queries.push_back(std::move(*query));
+            asking.push_back(&ahead);
+        }
+    }
     // The same codes that the names' fields and the rows in sight read as the controls are refreshed, of those not
-    // read yet.
+    // read yet, but for the names that a read ahead lists with every code of their table.
     std::vector<std::tuple<const Column*, Value, Columns>> codes;
+    bool listed = false;
     const auto want = [&](const Column* wanted, const Column* key, const Value& value) {
         if (value.isEmpty() || lookUps_.contains({wanted, key, value}))
             return;
         const Columns& shown = shownByKey(*key, *wanted);
+        for (std::size_t index = 0; index < asking.size(); ++index) {
+            const auto& rows = *queries[index].shape();
+            if (asking[index]->lists == key && rows.indexOf(*key) >= 0 &&
+                std::ranges::all_of(shown, [&](const ColumnRef& column) { return rows.indexOf(*column) >= 0; })) {
+                listed = true;
+                return;
+            }
+        }
         const auto same = std::ranges::find_if(
             codes, [&](const auto& known) { return std::get<0>(known) == key && std::get<1>(known) == value; });
         if (same == codes.end())
@@ -518,22 +535,18 @@ void Screen::readAhead()
                 want(shown.wanted, shown.key, row->value(*shown.code));
         }
     }
-    std::vector<Query> queries;
-    std::vector<const ReadAhead*> asking;
-    for (const ReadAhead& ahead : readsAhead_) {
-        if (std::optional<Query> query = ahead.ask()) {
-            queries.push_back(std::move(*query));
-            asking.push_back(&ahead);
-        }
-    }
-    // A single read gains nothing by going ahead: it is left to the control that wants it.
-    if (codes.size() + queries.size() < 2)
+    // A single read gains nothing by going ahead: it is left to the control that wants it, unless it gives names that
+    // the other controls show.
+    if (codes.size() + queries.size() < 2 && !listed)
         return;
     for (const auto& [key, value, shown] : codes)
         queries.push_back(lookUpQuery(*key, value, shown));
     std::vector<Rows> found = data.rowsTogether(queries);
-    for (std::size_t index = 0; index < asking.size(); ++index)
+    for (std::size_t index = 0; index < asking.size(); ++index) {
+        if (asking[index]->lists)
+            tookListed(found[index], *asking[index]->lists);
         asking[index]->take(std::move(found[index]));
+    }
     for (std::size_t index = 0; index < codes.size(); ++index) {
         const auto& [key, value, shown] = codes[index];
         const Rows& rows = found[asking.size() + index];

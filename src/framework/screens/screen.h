@@ -132,10 +132,13 @@ public:
     void showsLookUpOnRows(const Column& wanted, const Column& key, const Column& code,
                            std::function<std::vector<const Row*>()> inSight);
     /// A read that each refresh on a server makes ahead of its controls, with the names beside codes not yet read:
-    /// `ask` says what it wants read, if anything, without reading it, and `take` is handed its rows.
-    void onReadAhead(std::function<std::optional<Query>()> ask, std::function<void(Rows)> take)
+    /// `ask` says what it wants read, if anything, without reading it, and `take` is handed its rows. A read that
+    /// `lists` the whole of a key's table, its codes with their names, is taken as `tookListed` takes it, and the
+    /// names that it gives are not read beside it.
+    void onReadAhead(std::function<std::optional<Query>()> ask, std::function<void(Rows)> take,
+                     const Column* lists = nullptr)
     {
-        readsAhead_.push_back({std::move(ask), std::move(take)});
+        readsAhead_.push_back({std::move(ask), std::move(take), lists});
     }
     /// What a computed field reads to show itself, kept as a looked-up name is, for as long: one made by `make` is
     /// shared by the refreshes until the clerk's next key or click or until anything is written, and inside a write
@@ -402,6 +405,7 @@ private:
     struct ReadAhead {
         std::function<std::optional<Query>()> ask;
         std::function<void(Rows)> take;
+        const Column* lists = nullptr;
     };
     std::vector<ReadAhead> readsAhead_;
     struct StartingRead {

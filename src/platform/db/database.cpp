@@ -82,12 +82,18 @@ Rows Reader::rows(const Query& query) const
         return result;
     }
     // A step or a page after a row goes stretch by stretch, so it costs the same however many rows share a key. A step
-    // seeks the first row of each stretch in one statement: on a server a round trip instead of one a stretch, on a
-    // file the files locked once instead of once a stretch.
+    // seeks the first row of each stretch in one statement, and so does a page, a page's worth of each: on a server a
+    // round trip instead of one a stretch, on a file the files locked once instead of once a stretch.
+    const auto add = [&](const Fields& fields) { result.add(rowOf(fields, result.shape())); };
     if (*parts.limit == 1 && parts.following.stretches.size() > 1) {
-        connection_->select(firstAfterSql(connection_->dialect(), query),
-                            [&](const Fields& fields) { result.add(rowOf(fields, result.shape())); });
+        connection_->select(firstAfterSql(connection_->dialect(), query), add);
         return result;
+    }
+    if (parts.following.stretches.size() > 1) {
+        if (std::optional<Sql> page = pageAfterSql(connection_->dialect(), query)) {
+            connection_->select(*page, add);
+            return result;
+        }
     }
     for (const Condition& stretch : parts.following.stretches) {
         if (result.size() == *parts.limit)

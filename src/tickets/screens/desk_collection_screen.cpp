@@ -243,12 +243,34 @@ Element countButton(SharedEntries entries)
         QFont font = button->font();
         font.setPixelSize(18);
         button->setFont(font);
-        screen.onRefresh([button, entries] {
+        // Where the font's digits are all as wide, a count is as wide as any other of as many digits, so that each
+        // width is measured once rather than at every ticket taken.
+        struct Widths {
+            QFont font;
+            std::optional<bool> evenDigits;
+            QHash<qsizetype, QSize> byLength;
+        };
+        auto widths = std::make_shared<Widths>();
+        screen.onRefresh([button, entries, widths] {
             // A button whose text changes has the desk laid out again, a level of its widgets at each turn of the
             // events, unless its size is fixed: it is held at the size of its text, which changes with the digits.
-            button->setText(countText(*entries));
-            if (const QSize needed = button->sizeHint();
-                button->minimumSize() != needed || button->maximumSize() != needed)
+            const QString text = countText(*entries);
+            if (button->text() == text)
+                return;
+            button->setText(text);
+            if (!widths->evenDigits || widths->font != button->font()) {
+                *widths = {button->font(), {}, {}};
+                const QFontMetrics metrics = button->fontMetrics();
+                const int zero = metrics.horizontalAdvance(u'0');
+                widths->evenDigits = std::ranges::all_of(
+                    QStringView(u"123456789"), [&](QChar digit) { return metrics.horizontalAdvance(digit) == zero; });
+            }
+            QSize needed = *widths->evenDigits ? widths->byLength.value(text.size()) : QSize();
+            if (needed.isEmpty()) {
+                needed = button->sizeHint();
+                widths->byLength.insert(text.size(), needed);
+            }
+            if (button->minimumSize() != needed || button->maximumSize() != needed)
                 button->setFixedSize(needed);
         });
         QObject::connect(button, &QPushButton::clicked, &screen, [&screen, entries] {

@@ -1,6 +1,7 @@
 #include "restaurant_fixture.h"
 
 #include "controls/restaurant/ordering_grids.h"
+#include "platform/db/engine/engine_counts.h"
 
 namespace kesta::restaurant {
 
@@ -60,10 +61,15 @@ TEST_P(DeepPaging, SteppingThroughAKindShowsThePagesOfItsOrderEitherWay)
         for (int page = 2; page <= 5; ++page)
             pages.push_back(byRank(page));
         EXPECT_EQ(std::tuple(goods.pages, pages[4].size()), std::tuple(5, qsizetype(10)));
-        // Stepping on and back from page to page reads on from the page shown, and shows the same.
+        // Stepping on and back from page to page reads on from the page shown, and shows the same: on from the second,
+        // the page in one statement beside the kind's looks, whatever the ties at its edge.
         showKind(1);
-        for (int page = 2; page <= 5; ++page)
+        for (int page = 2; page <= 5; ++page) {
+            const EngineCounts before = engineCounts();
             EXPECT_EQ(step(true), pages[page - 1]) << page;
+            if (page > 2)
+                EXPECT_EQ((engineCounts() - before).statements, 2) << page;
+        }
         EXPECT_EQ(step(true), pages[4]);
         for (int page = 4; page >= 1; --page)
             EXPECT_EQ(step(false), pages[page - 1]) << page;

@@ -75,6 +75,16 @@ TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
         else
             EXPECT_THAT(plan, Not(HasSubstr("TEMP B-TREE")));
     }
+    // A page after a row is one statement, which sorts nothing: a file's merges the stretches, each sought so, as it
+    // reads them; a server's seeks one range. A file's needs keys that the index holds as they stand, as it does the
+    // dates of birth after the name that the page's rows share.
+    const Query bornOnes = from(member).where(member.name == "王500").orderBy({member.born});
+    for (const Query& order : {bornOnes, bornOnes.reversed()}) {
+        const std::optional<Sql> page = pageAfterSql(db.connection()->dialect(), order.after(row).limit(5));
+        ASSERT_TRUE(page);
+        EXPECT_THAT(planOf(*page), AllOf(sought, Not(HasSubstr("SCAN people.member")), Not(HasSubstr("Seq Scan")),
+                                         Not(HasSubstr("TEMP B-TREE")), Not(HasSubstr("Sort"))));
+    }
 
     // A record with the row that belongs to it beside it, each sought on its own table's index.
     Transaction more(db);

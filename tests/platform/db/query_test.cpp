@@ -1,6 +1,7 @@
 #include "platform/db/club.h"
 #include "platform/db/engine/connection.h"
 #include "platform/db/engine/engine_counts.h"
+#include "platform/db/engine/query_parts.h"
 
 namespace kesta::club {
 namespace {
@@ -245,6 +246,7 @@ TEST_P(Queries, ALookupGivesEveryColumnThatItsStatementNames)
     EXPECT_EQ(listOf(db.rows(byPhone.after(b)), fee.amount), "");
     EXPECT_EQ(listOf(db.rows(byPhone.reversed().after(b)), fee.amount), "4 1 2");
     EXPECT_EQ(listOf(db.rows(byPhone.reversed().after(b).limit(1)), fee.amount), "4");
+    EXPECT_EQ(listOf(db.rows(byPhone.reversed().after(b).limit(2)), fee.amount), "4 1");
 }
 
 TEST_P(Queries, ColumnsReadAreThoseOfEachQueryWhenShapesComeAndGo)
@@ -292,16 +294,29 @@ TEST_P(Queries, StepsAndPagesVisitEveryRowOnceWhateverTheOrder)
     for (int number = 0; number < 24; number += 3)
         tx.insert(rowOf(fee, {{fee.member, QString::number(number)}}));
     const Query charged = byName.where(oneOf(member.code, from(fee).select({fee.member})));
-    for (const Query& query :
-         {from(member), byName, byName.reversed(), byName.orderBy({descending(member.born), member.name}), charged}) {
+    // Among those of one name, by the date of birth that the index of names holds after the name: a page of them is one
+    // statement on either engine, a server's one range of the index, a file's stretches merged as they are read.
+    const Query bornOnes = from(member).where(member.name == "陳").orderBy({member.born});
+    const std::pair<Query, bool> queries[] = {{from(member), false},
+                                              {byName, false},
+                                              {byName.reversed(), false},
+                                              {byName.orderBy({descending(member.born), member.name}), false},
+                                              {charged, false},
+                                              {bornOnes, true},
+                                              {bornOnes.reversed(), true},
+                                              {from(member).orderBy({member.born}), false}};
+    for (const auto& [query, pageInOne] : queries) {
         const int all = tx.rows(query).size();
         for (const int page : {1, 5}) {
             Rows seen = tx.rows(query.limit(page));
             for (int before = 0; before < seen.size() && seen.size() <= all;) {
                 before = seen.size();
                 EXPECT_EQ(tx.count(query.after(seen[before - 1])), all - before);
+                const EngineCounts counted = engineCounts();
                 for (const Row& row : tx.rows(query.after(seen[before - 1]).limit(page)))
                     seen.add(row);
+                if (pageInOne)
+                    EXPECT_EQ((engineCounts() - counted).statements, 1);
             }
             EXPECT_EQ(listOf(seen, member.code), listOf(tx.rows(query), member.code));
         }

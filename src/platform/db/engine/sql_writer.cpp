@@ -144,6 +144,76 @@ public:
         return finish("SELECT " + fields(found) + source + orderBy(found) + window(found));
     }
 
+    /// The queries of `pageOfStretches`: each stretch on its own.
+    static std::vector<Query::Parts> pageStretchParts(const Query::Parts& query)
+    {
+        std::vector<Query::Parts> parts;
+        for (const Condition& stretch : query.following.stretches)
+            parts.emplace_back(query).following = {stretch, {}};
+        return parts;
+    }
+
+    /// The keys by which `pageOfStretches` merges the stretches of a page after a row, before the row id: those of
+    /// the order that the query's conditions leave free, where each is a column of the query's table that the engine
+    /// compares as it stands, and an index of the table has them in that order once past the columns that the
+    /// conditions pin. Nothing where the keys go both ways or any key is not so.
+    static std::optional<Order> mergedKeys(const Query::Parts& query)
+    {
+        if (query.grouping || query.following.keys.empty())
+            return std::nullopt;
+        Order keys;
+        for (const SortKey& key : query.fullOrder()) {
+            if (pins(query.where, *key.column))
+                continue;
+            // A text is ordered by its sort key, an expression whose pinned value the engine would not see, so that it
+            // would sort the stretch that pins it.
+            if (key.column->table() != query.table || key.column->isText())
+                return std::nullopt;
+            keys.push_back(key);
+        }
+        // The index's keys past the pinned ones are the order's, all read forwards or all backwards.
+        const auto serves = [&](const Index& index) {
+            std::size_t at = 0;
+            while (at < index.keys.size() && pins(query.where, *index.keys[at].column))
+                ++at;
+            if (index.keys.size() - at < keys.size())
+                return false;
+            for (std::size_t key = 0; key < keys.size(); ++key) {
+                const SortKey& held = index.keys[at + key];
+                if (!held.column.is(*keys[key].column) ||
+                    (held.descending != keys[key].descending) != (index.keys[at].descending != keys[0].descending))
+                    return false;
+            }
+            return true;
+        };
+        if (std::ranges::none_of(query.table->indexes(), serves))
+            return std::nullopt;
+        return keys;
+    }
+
+    /// On a file: a page of the rows after a row, each stretch's rows with the merged keys after the row's fields, all
+    /// merged in that order. Each stretch is a range of the order's index, which gives its rows in that order, so that
+    /// the engine merges them as it reads without sorting any, and reads no further than the page.
+    Sql pageOfStretches(const std::vector<Query::Parts>& parts, const Order& keys)
+    {
+        const Query::Parts& page = parts.front();
+        QStringList arms;
+        for (const Query::Parts& piece : parts) {
+            const QString source = from(piece);
+            QString arm = "SELECT " + fields(piece);
+            for (const SortKey& key : keys)
+                arm.append(u',').append(term(*key.column));
+            arms << arm + source;
+        }
+        // By the places of the keys and the row id among the fields.
+        const int rowId = int(page.shape->columns().size()) + 1;
+        QStringList order;
+        for (std::size_t key = 0; key < keys.size(); ++key)
+            order << QString::number(rowId + 1 + int(key)) + (keys[key].descending ? " DESC" : "");
+        order << QString::number(rowId) + (page.backwards ? " DESC" : "");
+        return finish(arms.join(" UNION ALL ") + " ORDER BY " + order.join(", ") + window(page));
+    }
+
     Sql firstBeside(const Query::Parts& query, const std::vector<const View*>& singles)
     {
         const auto piece = [&](Query::Parts part, const QString& stretch) {
@@ -1058,7 +1128,7 @@ private:
 };
 
 /// What a statement written once is made of its queries.
-enum class Written : quintptr { Select, FirstOfNearestStretch, Update, Delete };
+enum class Written : quintptr { Select, FirstOfNearestStretch, PageOfStretches, Update, Delete };
 
 /// The statement of those queries, or of that update or delete, as `write` writes it, made once for the dialect where
 /// its text is the same whatever its values: then only its values are taken from the queries or the assignments.
@@ -1125,6 +1195,27 @@ Sql firstAfterSql(const Dialect& dialect, const Query& query)
         walked.push_back(&part);
     return writtenOnce(dialect, Written::FirstOfNearestStretch, walked,
                        [&](SqlWriter& writer) { return writer.firstOfNearestStretch(parts); });
+}
+
+std::optional<Sql> pageAfterSql(const Dialect& dialect, const Query& query)
+{
+    const Query::Parts& page = query.parts();
+    if (dialect.answersOverTheWire()) {
+        if (page.following.keys.empty() || !dialect.seeksRowComparisons())
+            return std::nullopt;
+        const Query::Parts whole = SqlWriter::asOneRange(page);
+        return writtenOnce(dialect, Written::Select, {&whole}, [&](SqlWriter& writer) { return writer.select(whole); });
+    }
+    // The stretches are merged by the first table's row id after the keys: not where a join may repeat a row.
+    const std::optional<Order> keys = SqlWriter::mergedKeys(page);
+    if (!keys || std::ranges::any_of(page.joins, [](const Join& join) { return join.kind != Join::Kind::FirstMatch; }))
+        return std::nullopt;
+    const std::vector<Query::Parts> parts = SqlWriter::pageStretchParts(page);
+    std::vector<const Query::Parts*> walked;
+    for (const Query::Parts& part : parts)
+        walked.push_back(&part);
+    return writtenOnce(dialect, Written::PageOfStretches, walked,
+                       [&](SqlWriter& writer) { return writer.pageOfStretches(parts, *keys); });
 }
 
 Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles)

@@ -13,6 +13,12 @@ Sql selectSql(const Dialect& dialect, const Query& query);
 /// `Reader::rows` does stretch by stretch, and the first found of the nearest stretch is taken. Its fields are those of
 /// `selectSql`, then, for stretches, the stretch's number.
 Sql firstAfterSql(const Dialect& dialect, const Query& query);
+/// A page of the rows after another, of a query made by `after` with a limit, in one statement whose fields are those
+/// of `selectSql`, then on a file the order's keys. Where the order's keys go the way of the row id, and the engine
+/// seeks a comparison of rows, they are one range, as in `firstAfterSql`; on a file, where the keys are columns of the
+/// table that an index holds in order, each stretch is sought on its own and their rows merged in the order as they are
+/// read. Nothing otherwise, for the page to be read stretch by stretch.
+std::optional<Sql> pageAfterSql(const Dialect& dialect, const Query& query);
 /// The first row of the query, as `selectSql` of it with a limit of one or, for a step, `firstAfterSql`, with beside it
 /// the first row of each view that belongs to it by the view's parameter, each sought on its index in the same
 /// statement. Its fields are those of `selectSql`, then each view's columns and row id (empty where it has no row),
