@@ -430,7 +430,7 @@ TEST_P(DataSafety, ABackupARestoreOrAnUpgradeKilledHalfWayLeavesTheDataAndTheBac
         });
         ASSERT_EQ(child.hear(), "half-way");
         child.kill();
-        db.reopen();
+        reopenAfterKill(db);
         EXPECT_EQ(contentsOf(db), before);
         if (work == Work::BackUp)
             EXPECT_EQ(contentsOf(containerFilesIn(bak, containers())), backedUp);
@@ -467,7 +467,7 @@ TEST_P(DataSafety, WhatARestoreKilledAtAnyMomentLeftIsGoneWithTheNextRestore)
             ASSERT_EQ(child.hear(), "stopped");
             child.kill();
         }
-        db.reopen();
+        reopenAfterKill(db);
         ASSERT_FALSE(restore(site, {"bak", "data"}).refused());
         EXPECT_THAT(unfinished(), testing::IsEmpty());
         EXPECT_EQ(contentsOf(db), backedUp);

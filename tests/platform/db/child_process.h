@@ -1,5 +1,12 @@
 #pragma once
 
+#include "platform/core/error.h"
+#include "platform/db/database.h"
+#include "platform/db/engine/connection.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <csignal>
 #include <functional>
 #include <string>
@@ -61,5 +68,25 @@ private:
     int pipe_[2] = {};
     pid_t id_ = 0;
 };
+
+/// Opens the database again after a workstation was killed. A server ends the killed workstation's session, and
+/// gives up its locks, only once it is next scheduled and finds the connection closed; until then the session counts
+/// as a workstation at work, and a busy machine can take longer than an opening waits. So a maintenance lock that it
+/// still holds is waited for, as the clerk told to try again later would, for ten seconds at most.
+inline void reopenAfterKill(Database& db)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            db.reopen();
+            return;
+        } catch (const Error& error) {
+            if (error.message() != cause::underMaintenance || waited.elapsed() > 10'000)
+                throw;
+        }
+        QThread::msleep(20);
+    }
+}
 
 } // namespace kesta

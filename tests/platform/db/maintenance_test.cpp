@@ -301,7 +301,7 @@ TEST_P(Maintenance, ARebuildKilledHalfWayLeavesTheOldData)
     });
     ASSERT_EQ(child.hear(), "built");
     child.kill();
-    db.reopen();
+    reopenAfterKill(db);
     EXPECT_EQ(contentsOf(db), before);
 }
 
