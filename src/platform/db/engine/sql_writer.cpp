@@ -610,12 +610,21 @@ private:
         soughtIn_ = outer ? join.table : nullptr;
         const QString on = test(join.on);
         soughtIn_ = nullptr;
+        QStringList keys;
+        if (!join.order.empty()) {
+            // Its own sort keys, not copies that a table in scope keeps of them.
+            const Table* keeper = std::exchange(sources_.back().keeper, nullptr);
+            for (const auto& [column, descending] : join.order)
+                keys << (descending ? term(*column, true) + " DESC" : term(*column, true));
+            sources_.back().keeper = keeper;
+        }
         sources_.back().optional = outer;
         if (join.kind == Join::Kind::FirstMatch) {
-            // Its own columns in its condition, written before, are those of the table that it reads, not of its row.
+            // Its own columns in its condition and order, written before, are those of the table that it reads, not
+            // of its row.
             const int place = int(chosen_.size());
             const QString marker = markerOf(place);
-            QString text = dialect_.joinFirstMatch(*join.table, on, marker);
+            QString text = dialect_.joinFirstMatch(*join.table, on, keys.join(", "), marker);
             if (text.contains(marker)) { // not where the engine joins the whole row
                 chosen_.push_back({{dialect_.rowId()}});
                 sources_.back().chosen = place;
@@ -988,6 +997,12 @@ private:
                 token(dialect_.storesKeptCopy(*table_, copy));
         }
         scope_.push_back(joined.table);
+        token(joined.order.size());
+        for (const auto& [key, descending] : joined.order) {
+            if (!column(*key, true))
+                return false;
+            token(descending);
+        }
         return condition(joined.on);
     }
 
