@@ -35,7 +35,8 @@ void letInOrOut(Screen& screen, const QString& typed)
     const QString task = screen[group].trimmed();
     if (const Verdict given = checkGroupCode(site.settings(), task); given.refused())
         return show(screen, given.message(), true);
-    // The visit reads the member whole again in its transaction; the kiosk needs only what it shows and admits by.
+    // The visit reads again in its transaction what it needs of the member; the kiosk needs only what it shows and
+    // admits by.
     const auto member = findVisitor(screen.db(), typed, admissionColumns());
     if (!member) {
         show(screen, "S 查無此卡號", true);
