@@ -146,7 +146,7 @@ TEST_P(MemberEdition, TheSecondLayoutsRiskIsReadWithTheMemberFromItsLatestVisit)
     EXPECT_EQ(clerk.text("risk"), "");
     EXPECT_EQ(step("下筆"), toVisited);
     EXPECT_EQ(clerk.text("risk"), "A");
-    // The member, its latest visit and its next contact's date, its open charge lines, its messages and its contacts.
+    // The member with its latest visit, its open charge lines, its messages and its contacts.
     EXPECT_EQ(toVisited, 4);
     // A visit written since shows at the member's next reading.
     addRow(mindata, {{mindata.ctmno, "M4"}, {mindata.tradedate, Date(2026, 1, 13)}});

@@ -6,6 +6,7 @@
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "framework/screens/workspace.h"
+#include "platform/db/structure.h"
 
 #include <QLabel>
 
@@ -142,6 +143,8 @@ Dialog kiosk(const Opening& opening)
             screen.setStyleSheet("#code, #group { font-size: 30px; min-height: 48px; }"
                                  "QLabel { font-size: 22px; }");
             screen.focus(code);
+            // A scan reads before it writes: the tables that its visit writes are readied first.
+            readyToWrite(screen.db(), {&ctm, &mindata});
         },
         .window = {.placement = Placement::Window, .fullScreen = true},
     };

@@ -274,11 +274,15 @@ TEST_P(Queries, ALookupInAnOrderTakesTheFirstRowOfThatOrder)
         {most.where(fee.member == "B"), member.name, "王"},
         {most.orderBy({descending(member.name), fee.amount}), fee.amount, "1 3 2"},
     };
+    const auto kept = [&] { return db.connection()->dialect().keptStatements().size(); };
+    const auto before = kept();
     for (int pass = 1; pass <= 2; ++pass) {
         for (int number = 0; const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "pass " << pass << ", case " << ++number);
             EXPECT_EQ(list(c.query, c.column), c.expected);
         }
+        // One kept statement for each, made in the first pass.
+        EXPECT_EQ(kept() - before, std::size(cases));
     }
     EXPECT_EQ(db.count(most.where(member.visits == 9)), 1);
     EXPECT_THAT(failureOf([&] { from(fee).lookUp({member.name}, payer, {fee.amount}); }), HasSubstr("fee.amount"));
