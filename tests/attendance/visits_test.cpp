@@ -64,6 +64,25 @@ TEST_P(Visits, AlternatesEntryAndExitWithinTheDay)
     EXPECT_EQ(db.rows(mindata_cv.query()).size(), 1u);
 }
 
+// The member is read in the visit's transaction with its open visit: one deleted since the desk found it is refused,
+// its entry and its exit alike, and nothing is written.
+TEST_P(Visits, AMemberDeletedMeanwhileIsNeitherLetInNorOut)
+{
+    addRow(ctm, {{ctm.ctmno, "B02"}, {ctm.ctmname, "李小華"}, {ctm.chgmode, 1}});
+    ASSERT_EQ(scan("B02")->kind, VisitKind::Entry);
+    const auto remove = [this](const QString& code) {
+        Transaction tx(db);
+        tx.remove(ctm, ctm.ctmno == code);
+        tx.commit();
+    };
+    remove("B02");
+    at(10, 0);
+    EXPECT_EQ(scan("B02").message(), "S 無此會員資料");
+    remove("A01");
+    EXPECT_EQ(scan("A01").message(), "S 無此會員資料");
+    EXPECT_EQ(visits(), QStringList{"2026-03-16 09:00:00- 0 0"});
+}
+
 TEST_P(Visits, LeavesAnEarlierDaysVisitOpen)
 {
     addRow(mindata, {{mindata.ctmno, "A01"}, {mindata.tradedate, Date(2026, 3, 15)}, {mindata.mtime, "23:30"}});

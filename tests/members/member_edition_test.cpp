@@ -1,5 +1,6 @@
 #include "framework/library/menus.h"
 #include "members/member_desk.h"
+#include "platform/db/engine/engine_counts.h"
 
 namespace kesta {
 namespace {
@@ -120,6 +121,37 @@ TEST_P(MemberEdition, TheSecondLayoutShowsTheNextContactsDateWhetherTheMemberHas
     const QStringList shown = {clerk.text("nextdate"), clerk.press("下筆").text("nextdate"),
                                clerk.press("下筆").text("nextdate")};
     EXPECT_EQ(shown, (QStringList{"115.02.01", "115.03.01", ""}));
+}
+
+// The risk comes of the member's latest visit, whatever order the visits were written in, and is read in the member's
+// own statement: a step costs the same whether the member has visits or not.
+TEST_P(MemberEdition, TheSecondLayoutsRiskIsReadWithTheMemberFromItsLatestVisit)
+{
+    setNow({2026, 1, 20});
+    addMember("M2", "王大明");
+    addMember("M3", "陳小華");
+    addMember("M4", "林小美");
+    addRow(mindata, {{mindata.ctmno, "M2"}, {mindata.tradedate, Date(2026, 1, 12)}});
+    addRow(mindata, {{mindata.ctmno, "M2"}, {mindata.tradedate, Date(2025, 12, 1)}});
+    addRow(mindata, {{mindata.ctmno, "M3"}, {mindata.tradedate, Date(2025, 11, 1)}});
+    addRow(mindata, {{mindata.ctmno, "M3"}, {mindata.tradedate, Date(2026, 1, 18)}});
+    const auto step = [&](const char* command) {
+        const EngineCounts before = engineCounts();
+        clerk.press(command);
+        return (engineCounts() - before).statements;
+    };
+    clerk.open("meb3");
+    EXPECT_EQ(clerk.text("risk"), "B");
+    const qint64 toVisited = step("下筆");
+    EXPECT_EQ(clerk.text("risk"), "");
+    EXPECT_EQ(step("下筆"), toVisited);
+    EXPECT_EQ(clerk.text("risk"), "A");
+    // The member with its latest visit, its open charge lines, its messages and its contacts.
+    EXPECT_EQ(toVisited, 4);
+    // A visit written since shows at the member's next reading.
+    addRow(mindata, {{mindata.ctmno, "M4"}, {mindata.tradedate, Date(2026, 1, 13)}});
+    clerk.press("上筆").press("下筆");
+    EXPECT_EQ(clerk.text("risk"), "B");
 }
 
 } // namespace

@@ -66,6 +66,25 @@ bool inGroup(const Reader& db, const QString& group, const QString& member)
     return db.exists(from(ctmgpitem).where(ctmgpitem.groupno == group && ctmgpitem.ctmno == member));
 }
 
+/// The visits of the member, a code or the column that holds it, that `openVisitToday` takes the first of.
+template <class Member>
+Condition openVisitOf(const Member& member, Date today)
+{
+    return mindata.ctmno == member && mindata.tradedate == today && isEmpty(mindata.mltime);
+}
+
+Order openVisitOrder()
+{
+    return {descending(mindata.mtime)};
+}
+
+/// What an exit reads of the visit that it closes.
+const Columns& openVisitColumns()
+{
+    static const Columns columns{mindata.tradedate, mindata.mtime, mindata.mltime, mindata.mmemo, mindata.overtime};
+    return columns;
+}
+
 } // namespace
 
 Row groupMember(const Site& site, const Reader& tx, const QString& group, const QString& member, const QDateTime& now)
@@ -180,9 +199,7 @@ Verdict checkAdmission(const Row& member, Date today, EntryDesk desk)
 
 std::optional<Row> openVisitToday(const Reader& db, const QString& member, Date today)
 {
-    return db.first(from(mindata)
-                        .where(mindata.ctmno == member && mindata.tradedate == today && isEmpty(mindata.mltime))
-                        .orderBy({descending(mindata.mtime)}));
+    return db.first(from(mindata).where(openVisitOf(member, today)).orderBy(openVisitOrder()));
 }
 
 bool outsideAllowedHours(const Row& member, QTime now)
@@ -257,10 +274,13 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
     const Date today(now.date());
     Transaction tx(site.db());
     // What the visit needs of the member: the name for a notice, the group, the count of visits that an entry
-    // raises and written back alone, and the hours that an exit at the back office counts overtime by.
+    // raises and written back alone, and the hours that an exit at the back office counts overtime by; and beside it
+    // its open visit of today with the latest entry time, which the scan closes. Read in one statement, which finds
+    // too whether the member is still on file: a member deleted meanwhile gets no visit.
     auto member = tx.first(from(ctm)
                                .select({ctm.ctmno, ctm.ctmname, ctm.groupno, ctm.incount, ctm.sbtime, ctm.setime})
-                               .where(ctm.ctmno == request.member));
+                               .where(ctm.ctmno == request.member)
+                               .lookUp(openVisitColumns(), openVisitOf(ctm.ctmno, today), openVisitOrder()));
     if (!member)
         return Refusal{"S 無此會員資料"};
     QString notice;
@@ -269,8 +289,12 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
         if (rule == GroupEntryRule::Refuse)
             return Refusal{notice};
     }
-    if (auto open = openVisitToday(tx, request.member, today)) {
-        Row& visit = *open;
+    // Its date is today's wherever it was found.
+    if (!member->value(mindata.tradedate).isEmpty()) {
+        Row visit(mindata);
+        for (const ColumnRef& column : openVisitColumns())
+            visit.set(*column, member->value(*column));
+        visit[mindata.ctmno] = request.member;
         visit[mindata.mmemo] = visit[mindata.mmemo] + visit[mindata.mltime];
         visit[mindata.mltime] = clockTime(now);
         visit[mindata.ttime] = visitHours(visit[mindata.tradedate], visit[mindata.mtime], now);

@@ -6,6 +6,7 @@
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "framework/screens/workspace.h"
+#include "platform/db/structure.h"
 
 #include <QLabel>
 
@@ -35,7 +36,8 @@ void letInOrOut(Screen& screen, const QString& typed)
     const QString task = screen[group].trimmed();
     if (const Verdict given = checkGroupCode(site.settings(), task); given.refused())
         return show(screen, given.message(), true);
-    // The visit reads the member whole again in its transaction; the kiosk needs only what it shows and admits by.
+    // The visit reads again in its transaction what it needs of the member; the kiosk needs only what it shows and
+    // admits by.
     const auto member = findVisitor(screen.db(), typed, admissionColumns());
     if (!member) {
         show(screen, "S 查無此卡號", true);
@@ -141,6 +143,8 @@ Dialog kiosk(const Opening& opening)
             screen.setStyleSheet("#code, #group { font-size: 30px; min-height: 48px; }"
                                  "QLabel { font-size: 22px; }");
             screen.focus(code);
+            // A scan reads before it writes: the tables that its visit writes are readied first.
+            readyToWrite(screen.db(), {&ctm, &mindata});
         },
         .window = {.placement = Placement::Window, .fullScreen = true},
     };

@@ -81,6 +81,12 @@ Field& Field::picked(Hook hook)             { return with(&Declaration::picked, 
 Field& Field::rightClicked(Hook hook)       { return with(&Declaration::rightClicked, hook); }
 // clang-format on
 
+Field& Field::readsBeside(const Column& wanted, const Column& key, const Column& code, Order order)
+{
+    declared_.lookedUp = {&wanted, &key, &code, std::move(order)};
+    return *this;
+}
+
 Field& Field::onKey(Qt::Key key, Hook hook)
 {
     declared_.keys.emplace_back(key, std::move(hook));
@@ -102,7 +108,7 @@ Built Field::build(Screen& screen, QWidget* parent) const
     Input& input =
         addInput(screen, *this, [&screen, column] { return column ? screen.rowOf(*column) : &screen.record(); });
     if (const Declaration::LookedUp& name = declared_.lookedUp; name.wanted && !column)
-        screen.showsLookUp(*name.wanted, *name.key, *name.code);
+        screen.showsLookUp(*name.wanted, *name.key, *name.code, name.order);
 
     Built built{.body = &input.widget(), .span = declared_.span};
     if (declared_.kind != Kind::Tick && !declared_.caption.isEmpty())
@@ -147,7 +153,7 @@ Shown::Shown(QString caption, const Reference& reference, const Column& code)
 Shown::Shown(QString caption, const Column& wanted, const Column& key, const Column& code) : Field(std::move(caption))
 {
     declared_.like = wanted;
-    declared_.lookedUp = {&wanted, &key, &code};
+    declared_.lookedUp = {&wanted, &key, &code, {}};
     declared_.compute = [&wanted, &key, &code](Screen& screen, Row& row) {
         const Value value = row.has(code) ? row.value(code) : screen.value(code);
         return value.isEmpty() ? wanted.emptyValue() : screen.lookUp(wanted, key, value);

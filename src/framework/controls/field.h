@@ -52,11 +52,13 @@ public:
         /// Of a computed field, the columns of its row that it reads, where it declares them: a list over a query then
         /// reads those alone, where it would read the rows whole.
         std::optional<Columns> reads;
-        /// Of a name shown beside a code of the record: the column shown, the key that finds it, and the code.
+        /// Of a name shown beside a code of the record: the column shown, the key that finds it, the code, and the
+        /// order that takes the first of the key's rows, where it is not the first by row id.
         struct LookedUp {
             const Column* wanted = nullptr;
             const Column* key = nullptr;
             const Column* code = nullptr;
+            Order order;
         } lookedUp;
         /// Gives a computed field its width and alignment.
         ColumnRef like;
@@ -167,6 +169,10 @@ public:
     Field& highlightedIf(Predicate test);
     /// Of a computed field: it reads only these columns of its row.
     Field& reads(Columns columns);
+    /// Of a computed field of a form: it works out what it shows from `Screen::lookUp(wanted, key, code, order)`, the
+    /// first row in that order whose key holds the record's code, which the record's statement then reads beside the
+    /// record, as it reads a name beside a code.
+    Field& readsBeside(const Column& wanted, const Column& key, const Column& code, Order order = {});
 
     // Hooks run only while the field can be edited, and the screen is refreshed after them.
     Field& entered(Hook hook);

@@ -14,6 +14,8 @@
 
 #include <QtWidgets>
 
+#include <deque>
+
 namespace kesta {
 
 Screen::Screen(const Opening& opening, QString caption, WindowOptions options, Placement usualPlacement)
@@ -312,25 +314,43 @@ bool Screen::forgetReadsIfWritten()
 
 namespace {
 
-/// The columns that screens show of a row found by the same key, such as a goods' name and its unit, which are read
-/// in one statement and kept together, so that the next of them needs no read of its own.
-Columns& shownOfKey(const Column& key)
+/// The order that a look-up takes its first row by, one for every equal order, so that look-ups are told apart by
+/// its address; none for the first by row id. A program declares few.
+const Order* orderOf(const Order& order)
 {
-    static std::map<const Column*, Columns> shown;
-    return shown[&key];
+    if (order.empty())
+        return nullptr;
+    static std::deque<Order> orders;
+    const auto same = [&](const Order& known) {
+        return std::ranges::equal(known, order, [](const SortKey& a, const SortKey& b) {
+            return a.column.get() == b.column.get() && a.descending == b.descending;
+        });
+    };
+    if (const auto found = std::ranges::find_if(orders, same); found != orders.end())
+        return &*found;
+    return &orders.emplace_back(order);
 }
 
-const Columns& shownByKey(const Column& key, const Column& wanted)
+/// The columns that screens show of a row found by the same key, such as a goods' name and its unit, which are read
+/// in one statement and kept together, so that the next of them needs no read of its own.
+Columns& shownOfKey(const Column& key, const Order* order = nullptr)
 {
-    Columns& columns = shownOfKey(key);
+    static std::map<std::pair<const Column*, const Order*>, Columns> shown;
+    return shown[{&key, order}];
+}
+
+const Columns& shownByKey(const Column& key, const Column& wanted, const Order* order = nullptr)
+{
+    Columns& columns = shownOfKey(key, order);
     if (!holds(columns, wanted))
         columns.push_back(wanted);
     return columns;
 }
 
-Query lookUpQuery(const Column& key, const Value& code, const Columns& shown)
+Query lookUpQuery(const Column& key, const Value& code, const Columns& shown, const Order* order)
 {
-    return from(*key.table()).where(key == code).select(shown).limit(1);
+    const Query query = from(*key.table()).where(key == code).select(shown).limit(1);
+    return order ? query.orderBy(*order) : query;
 }
 
 } // namespace
@@ -340,24 +360,32 @@ const Columns& Screen::shownOf(const Column& key)
     return shownOfKey(key);
 }
 
-Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code)
+Value Screen::lookUp(const Column& wanted, const Column& key, const Value& code, const Order& order)
 {
     Database& data = db();
-    if (!forgetReadsIfWritten())
-        return data.lookUpValue(wanted, key == code);
-    auto at = lookUps_.find({&wanted, &key, code});
+    // A column of another table than the key's is read on its own, in no order.
+    const bool sameTable = key.table() && wanted.table() == key.table();
+    const Order* by = sameTable ? orderOf(order) : nullptr;
+    if (!forgetReadsIfWritten()) {
+        if (!by)
+            return data.lookUpValue(wanted, key == code);
+        const Rows found = data.rows(lookUpQuery(key, code, {wanted}, by));
+        return found.empty() ? wanted.emptyValue() : found[0].value(wanted);
+    }
+    auto at = lookUps_.find({&wanted, &key, code, by});
     if (at != lookUps_.end())
         return at->second;
-    if (!key.table() || wanted.table() != key.table())
-        return lookUps_.emplace(std::tuple(&wanted, &key, code), data.lookUpValue(wanted, key == code)).first->second;
-    const Columns& shown = shownByKey(key, wanted);
-    const Rows found = data.rows(lookUpQuery(key, code, shown));
+    if (!sameTable)
+        return lookUps_.emplace(std::tuple(&wanted, &key, code, nullptr), data.lookUpValue(wanted, key == code))
+            .first->second;
+    const Columns& shown = shownByKey(key, wanted, by);
+    const Rows found = data.rows(lookUpQuery(key, code, shown, by));
     if (!found.empty())
         onFile_.emplace(&key, code);
     for (const ColumnRef& column : shown)
-        lookUps_.insert_or_assign(std::tuple(column.get(), &key, code),
+        lookUps_.insert_or_assign(std::tuple(column.get(), &key, code, by),
                                   found.empty() ? column->emptyValue() : found[0].value(*column));
-    return lookUps_.at({&wanted, &key, code});
+    return lookUps_.at({&wanted, &key, code, by});
 }
 
 bool Screen::knowsOnFile(const Column& key, const Value& code)
@@ -365,14 +393,15 @@ bool Screen::knowsOnFile(const Column& key, const Value& code)
     return forgetReadsIfWritten() && onFile_.contains({&key, code});
 }
 
-void Screen::tookLookUps(const Row& row, const Column& key, const Column& code)
+void Screen::tookLookUps(const Row& row, const Column& key, const Column& code, const Order& order)
 {
     if (!key.table() || !row.has(code) || row.value(code).isEmpty() || !forgetReadsIfWritten())
         return;
     const Value value = row.value(code);
+    const Order* by = orderOf(order);
     for (const ColumnRef& column : row.columns()) {
         if (column->table() == key.table())
-            lookUps_.insert_or_assign(std::tuple(column.get(), &key, value), row.value(*column));
+            lookUps_.insert_or_assign(std::tuple(column.get(), &key, value, by), row.value(*column));
     }
 }
 
@@ -386,7 +415,7 @@ void Screen::tookListed(const Rows& rows, const Column& key)
             continue;
         for (const ColumnRef& column : row.columns()) {
             if (column->table() == key.table())
-                lookUps_.try_emplace(std::tuple(column.get(), &key, code), row.value(*column));
+                lookUps_.try_emplace(std::tuple(column.get(), &key, code, nullptr), row.value(*column));
         }
     }
 }
@@ -395,31 +424,36 @@ namespace {
 
 /// Of the names shown beside codes, one for each table that may be looked up beside the query's rows by the code that
 /// they hold: a table that the query does not read already.
-void addCodesBeside(std::vector<std::tuple<const Column*, const Column*, const Column*>>& codes, const Query& query,
-                    const Column* wanted, const Column* key, const Column* code)
+void addCodesBeside(std::vector<Screen::ShownLookUp>& codes, const Query& query, const Screen::ShownLookUp& shown)
 {
-    const Table* table = key->table();
-    if (code->table() != &query.table() || query.shape()->indexOf(*code) < 0 || query.stands(*table))
+    const Table* table = shown.key->table();
+    if (shown.code->table() != &query.table() || query.shape()->indexOf(*shown.code) < 0 || query.stands(*table))
         return;
-    if (std::ranges::none_of(codes, [&](const auto& taken) { return std::get<1>(taken)->table() == table; }))
-        codes.emplace_back(wanted, key, code);
+    if (std::ranges::none_of(codes, [&](const Screen::ShownLookUp& taken) { return taken.key->table() == table; }))
+        codes.push_back(shown);
+}
+
+Query withLookUp(const Query& query, const Screen::ShownLookUp& shown)
+{
+    const Columns& columns = shownByKey(*shown.key, *shown.wanted, shown.order);
+    return query.lookUp(columns, *shown.key == *shown.code, shown.order ? *shown.order : Order());
 }
 
 } // namespace
 
-std::vector<std::tuple<const Column*, const Column*, const Column*>> Screen::codesBeside(const Query& query) const
+std::vector<Screen::ShownLookUp> Screen::codesBeside(const Query& query) const
 {
-    std::vector<std::tuple<const Column*, const Column*, const Column*>> codes;
-    for (const auto& [wanted, key, code] : shownLookUps_)
-        addCodesBeside(codes, query, wanted, key, code);
+    std::vector<ShownLookUp> codes;
+    for (const ShownLookUp& shown : shownLookUps_)
+        addCodesBeside(codes, query, shown);
     return codes;
 }
 
-std::vector<std::tuple<const Column*, const Column*, const Column*>> Screen::codesOnRowsBeside(const Query& query) const
+std::vector<Screen::ShownLookUp> Screen::codesOnRowsBeside(const Query& query) const
 {
-    std::vector<std::tuple<const Column*, const Column*, const Column*>> codes;
+    std::vector<ShownLookUp> codes;
     for (const ShownOnRows& shown : shownOnRows_)
-        addCodesBeside(codes, query, shown.wanted, shown.key, shown.code);
+        addCodesBeside(codes, query, {shown.wanted, shown.key, shown.code});
     return codes;
 }
 
@@ -428,18 +462,18 @@ Query Screen::withNamesBeside(const Query& query)
     if (!forgetReadsIfWritten())
         return query;
     // Every name shown of a key's row is read with the first, as `lookUp` reads them.
-    for (const auto& [wanted, key, code] : shownLookUps_)
-        shownByKey(*key, *wanted);
+    for (const ShownLookUp& shown : shownLookUps_)
+        shownByKey(*shown.key, *shown.wanted, shown.order);
     Query named = query;
-    for (const auto& [wanted, key, code] : codesBeside(query))
-        named = named.lookUp(shownByKey(*key, *wanted), *key == *code);
+    for (const ShownLookUp& shown : codesBeside(query))
+        named = withLookUp(named, shown);
     return named;
 }
 
 void Screen::tookNamesBeside(const Query& query, const Row& row)
 {
-    for (const auto& [wanted, key, code] : codesBeside(query))
-        tookLookUps(row, *key, *code);
+    for (const ShownLookUp& shown : codesBeside(query))
+        tookLookUps(row, *shown.key, *shown.code, shown.order ? *shown.order : Order());
 }
 
 Rows Screen::rowsWithNamesBeside(const Query& query)
@@ -454,15 +488,15 @@ Rows Screen::rowsWithNamesBeside(const Query& query)
     if (codes.empty())
         return data.rows(query);
     Query named = query;
-    for (const auto& [wanted, key, code] : codes)
-        named = named.lookUp(shownByKey(*key, *wanted), *key == *code);
+    for (const ShownLookUp& shown : codes)
+        named = withLookUp(named, shown);
     // The rows keep the query's own columns; the names go where the grids' name columns find them.
     const auto& shape = query.shape();
     const int own = int(shape->columns().size());
     Rows rows(shape);
     for (const Row& found : data.rows(named)) {
-        for (const auto& [wanted, key, code] : codes)
-            tookLookUps(found, *key, *code);
+        for (const ShownLookUp& shown : codes)
+            tookLookUps(found, *shown.key, *shown.code);
         QList<Value> values;
         values.reserve(own);
         for (int index = 0; index < own; ++index)
@@ -472,10 +506,10 @@ Rows Screen::rowsWithNamesBeside(const Query& query)
     return rows;
 }
 
-void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& code)
+void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& code, const Order& order)
 {
     if (key.table() && wanted.table() == key.table())
-        shownLookUps_.emplace_back(&wanted, &key, &code);
+        shownLookUps_.push_back({&wanted, &key, &code, orderOf(order)});
 }
 
 void Screen::showsLookUpOnRows(const Column& wanted, const Column& key, const Column& code,
@@ -506,13 +540,14 @@ void Screen::readAhead()
     }
     // The same codes that the names' fields and the rows in sight read as the controls are refreshed, of those not
     // read yet, but for the names that a read ahead lists with every code of their table.
-    std::vector<std::tuple<const Column*, Value, Columns>> codes;
+    std::vector<std::tuple<const Column*, Value, Columns, const Order*>> codes;
     bool listed = false;
-    const auto want = [&](const Column* wanted, const Column* key, const Value& value) {
-        if (value.isEmpty() || lookUps_.contains({wanted, key, value}))
+    const auto want = [&](const Column* wanted, const Column* key, const Value& value, const Order* order) {
+        if (value.isEmpty() || lookUps_.contains({wanted, key, value, order}))
             return;
-        const Columns& shown = shownByKey(*key, *wanted);
-        for (std::size_t index = 0; index < asking.size(); ++index) {
+        const Columns& shown = shownByKey(*key, *wanted, order);
+        // A list of every code gives the row of a code, not the first of an order among the rows of a key.
+        for (std::size_t index = 0; order == nullptr && index < asking.size(); ++index) {
             const auto& rows = *queries[index].shape();
             if (asking[index]->lists == key && rows.indexOf(*key) >= 0 &&
                 std::ranges::all_of(shown, [&](const ColumnRef& column) { return rows.indexOf(*column) >= 0; })) {
@@ -520,27 +555,29 @@ void Screen::readAhead()
                 return;
             }
         }
-        const auto same = std::ranges::find_if(
-            codes, [&](const auto& known) { return std::get<0>(known) == key && std::get<1>(known) == value; });
+        const auto same = std::ranges::find_if(codes, [&](const auto& known) {
+            return std::get<0>(known) == key && std::get<1>(known) == value && std::get<3>(known) == order;
+        });
         if (same == codes.end())
-            codes.emplace_back(key, value, shown);
+            codes.emplace_back(key, value, shown, order);
         else
             std::get<2>(*same) = shown;
     };
-    for (const auto& [wanted, key, code] : shownLookUps_)
-        want(wanted, key, record().has(*code) ? record().value(*code) : this->value(*code));
+    for (const ShownLookUp& shown : shownLookUps_)
+        want(shown.wanted, shown.key, record().has(*shown.code) ? record().value(*shown.code) : value(*shown.code),
+             shown.order);
     for (const ShownOnRows& shown : shownOnRows_) {
         for (const Row* row : shown.inSight()) {
             if (row->has(*shown.code))
-                want(shown.wanted, shown.key, row->value(*shown.code));
+                want(shown.wanted, shown.key, row->value(*shown.code), nullptr);
         }
     }
     // A single read gains nothing by going ahead: it is left to the control that wants it, unless it gives names that
     // the other controls show.
     if (codes.size() + queries.size() < 2 && !listed)
         return;
-    for (const auto& [key, value, shown] : codes)
-        queries.push_back(lookUpQuery(*key, value, shown));
+    for (const auto& [key, value, shown, order] : codes)
+        queries.push_back(lookUpQuery(*key, value, shown, order));
     std::vector<Rows> found = data.rowsTogether(queries);
     for (std::size_t index = 0; index < asking.size(); ++index) {
         if (asking[index]->lists)
@@ -548,12 +585,12 @@ void Screen::readAhead()
         asking[index]->take(std::move(found[index]));
     }
     for (std::size_t index = 0; index < codes.size(); ++index) {
-        const auto& [key, value, shown] = codes[index];
+        const auto& [key, value, shown, order] = codes[index];
         const Rows& rows = found[asking.size() + index];
         if (!rows.empty())
             onFile_.emplace(key, value);
         for (const ColumnRef& column : shown)
-            lookUps_.insert_or_assign(std::tuple(column.get(), key, value),
+            lookUps_.insert_or_assign(std::tuple(column.get(), key, value, order),
                                       rows.empty() ? column->emptyValue() : rows[0].value(*column));
     }
 }

@@ -99,16 +99,19 @@ public:
     void set(const Column& column, Value value) { holderOf(column).set(column, std::move(value)); }
     /// The wanted column of the first row whose key holds the code, as a looked-up name shows it. Each refresh shows
     /// every such name again, and an opening refreshes several times, so it is read once for them all: again after
-    /// the clerk's next key or click, once this desk has written its table, and every time inside a write.
-    Value lookUp(const Column& wanted, const Column& key, const Value& code);
+    /// the clerk's next key or click, once this desk has written its table, and every time inside a write. With an
+    /// order, the first row in it: `{descending(mindata.tradedate)}` reads the member's latest visit.
+    Value lookUp(const Column& wanted, const Column& key, const Value& code, const Order& order = {});
     /// Whether the key's table holds the code, as far as the names beside codes read it: found by `lookUp`, or by a
     /// refresh reading ahead, and kept as long as those names are. False where nothing says so, though it may be.
     bool knowsOnFile(const Column& key, const Value& code);
     /// Takes what a row read just now holds of the key's table, by `Query::lookUp(columns, key == code)` or by a left
     /// join on the same whose order takes that table's first row, as what `lookUp` reads for the row's code, kept as
-    /// long, so that the names' fields that show it read nothing of their own. Nothing is taken inside a write.
-    void tookLookUps(const Row& row, const Column& key, const Column& code);
-    /// The columns that the names beside codes have read so far of a row found by the key, all read together.
+    /// long, so that the names' fields that show it read nothing of their own. Nothing is taken inside a write. With
+    /// an order, as what `lookUp` reads by it.
+    void tookLookUps(const Row& row, const Column& key, const Column& code, const Order& order = {});
+    /// The columns that the names beside codes have read so far of a row found by the key, all read together, where
+    /// they take the key's first row by row id.
     static const Columns& shownOf(const Column& key);
     /// Takes the rows of the whole of the key's table that a list of choices read just now, its codes and their names,
     /// as what `lookUp` reads for each code, kept as long: a code standing twice keeps its first row's.
@@ -123,10 +126,18 @@ public:
     /// table, as `showsLookUpOnRows` declared them, in the same statement: the grid's name columns then read nothing
     /// of their own. A table that the query reads already is left to the names' own reads.
     Rows rowsWithNamesBeside(const Query& query);
+    /// A name shown beside a code: the column shown, the key that finds its row, the code, and the order that takes
+    /// the first of the key's rows (none for the first by row id), one for every equal order.
+    struct ShownLookUp {
+        const Column* wanted;
+        const Column* key;
+        const Column* code;
+        const Order* order = nullptr;
+    };
     /// That a field of the form shows the wanted column of the row that the record's code finds, by `lookUp`, so that
     /// a refresh on a server reads it ahead, with the other such names and the reads ahead that it is given, in one
-    /// message.
-    void showsLookUp(const Column& wanted, const Column& key, const Column& code);
+    /// message. With an order, the first row in it, as `lookUp` takes it.
+    void showsLookUp(const Column& wanted, const Column& key, const Column& code, const Order& order = {});
     /// The same for a column of a grid or a list: `inSight` gives the rows whose names are in sight, each of which
     /// shows the wanted column of the row that its own code finds.
     void showsLookUpOnRows(const Column& wanted, const Column& key, const Column& code,
@@ -385,16 +396,17 @@ private:
     void readAhead();
     /// A name that the form shows beside a code of the query's first table, with its key and that code: one for each
     /// table that the query does not read already.
-    std::vector<std::tuple<const Column*, const Column*, const Column*>> codesBeside(const Query& query) const;
+    std::vector<ShownLookUp> codesBeside(const Query& query) const;
     /// The same for the names that the grids show beside the codes of their rows.
-    std::vector<std::tuple<const Column*, const Column*, const Column*>> codesOnRowsBeside(const Query& query) const;
+    std::vector<ShownLookUp> codesOnRowsBeside(const Query& query) const;
     /// Reads together, on a server, what the boxes start from.
     void readStartsTogether();
 
-    std::map<std::tuple<const Column*, const Column*, Value>, Value> lookUps_;
+    /// By the column shown, the key, the code and the order.
+    std::map<std::tuple<const Column*, const Column*, Value, const Order*>, Value> lookUps_;
     /// The codes that the look-ups found a row of, by their key.
     std::set<std::pair<const Column*, Value>> onFile_;
-    std::vector<std::tuple<const Column*, const Column*, const Column*>> shownLookUps_;
+    std::vector<ShownLookUp> shownLookUps_;
     struct ShownOnRows {
         const Column* wanted;
         const Column* key;

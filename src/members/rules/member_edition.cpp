@@ -75,12 +75,23 @@ QString getstatus(const Reader& db, const QString& member, Date today)
                                      .where(mindata.ctmno == member)
                                      .orderBy({mindata.tradedate})
                                      .reversed());
-    if (!latest)
+    return visitRisk(latest ? Date((*latest)[mindata.tradedate]) : Date(), today);
+}
+
+QString visitRisk(Date latest, Date today)
+{
+    if (latest.isEmpty())
         return "A";
-    const int days = Date((*latest)[mindata.tradedate]).daysTo(today);
+    const int days = latest.daysTo(today);
     if (days > 10)
         return "A";
     return days >= 6 ? "B" : "";
+}
+
+const Order& latestVisitFirst()
+{
+    static const Order order{descending(mindata.tradedate)};
+    return order;
 }
 
 int ageOf(Date birth, Date today)

@@ -27,6 +27,10 @@ Verdict checkRequiredFields(const Row& member);
 
 /// getstatus: how long ago the member last came. "A" after more than 10 days or never, "B" after 6 to 10, else blank.
 QString getstatus(const Reader& db, const QString& member, Date today);
+/// The same of the date of the member's latest visit, empty for none.
+QString visitRisk(Date latest, Date today);
+/// The order of a member's visits that puts the latest first.
+const Order& latestVisitFirst();
 
 /// Whole years by the calendar: this year less the year of birth; 0 without a birth date.
 int ageOf(Date birth, Date today);

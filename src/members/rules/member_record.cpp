@@ -110,4 +110,11 @@ Rows openChargesOf(const Reader& db, const Row& member)
     return member.isNew() ? Rows(query.shape()) : db.rows(query);
 }
 
+Rows openChargesWithPlansOf(const Reader& db, const Row& member)
+{
+    const Query query =
+        chargei_lv.queryFor(member).lookUp({payway.pwname}, payway.pwayno == charge.pwayno && !isEmpty(charge.pwayno));
+    return member.isNew() ? Rows(query.shape()) : db.rows(query);
+}
+
 } // namespace kesta

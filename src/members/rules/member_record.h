@@ -34,5 +34,8 @@ void presetPlanAmount(const Reader& db, Row& planLine);
 
 /// The member's charge lines that are not fully paid, by due date, with the names of their fee items.
 Rows openChargesOf(const Reader& db, const Row& member);
+/// The same lines, by due date, with the names of their slips' payment plans, read in the lines' statement; a slip
+/// without a plan names none.
+Rows openChargesWithPlansOf(const Reader& db, const Row& member);
 
 } // namespace kesta

@@ -190,28 +190,13 @@ RecordScreen firstLayout(const Opening& opening)
 struct MemberSurroundings {
     std::shared_ptr<Rows> openCharges = [] {
         auto rows = std::make_shared<Rows>(chargei_lv.query().shape());
-        rows->addColumns({costi.itemname, payway.pwname});
+        rows->addColumns({payway.pwname});
         return rows;
     }();
     std::shared_ptr<Rows> messages = std::make_shared<Rows>(svevent_lv.query().shape());
     std::shared_ptr<Rows> contacts = std::make_shared<Rows>(ctmritem_lv.query().shape());
-    QString risk;
 
-    void readCharges(Screen& screen)
-    {
-        *openCharges = openChargesOf(screen.db(), screen.record());
-        openCharges->addColumns({payway.pwname});
-        // A member's lines come from a few slips, which mostly share their payment plan: each plan is read once, and
-        // a slip without one names none.
-        std::map<QString, QString> plans{{QString(), QString()}};
-        for (Row& line : *openCharges) {
-            const QString plan = line[charge.pwayno];
-            auto found = plans.find(plan);
-            if (found == plans.end())
-                found = plans.emplace(plan, screen.db().lookUp(payway.pwname, payway.pwayno == plan)).first;
-            line.set(payway.pwname, found->second);
-        }
-    }
+    void readCharges(Screen& screen) { *openCharges = openChargesWithPlansOf(screen.db(), screen.record()); }
     void readMessages(Screen& screen) { *messages = screen.db().rows(svevent_lv.query(memberCode(screen))); }
     void readContacts(Screen& screen) { *contacts = screen.db().rows(ctmritem_lv.query(memberCode(screen))); }
     void readAll(Screen& screen)
@@ -219,7 +204,6 @@ struct MemberSurroundings {
         readCharges(screen);
         readMessages(screen);
         readContacts(screen);
-        risk = getstatus(screen.db(), screen[ctm.ctmno], screen.today());
     }
 };
 
@@ -236,16 +220,25 @@ Button forMember(const QString& caption, const QString& screenId, bool startNew,
                   }};
 }
 
-Element secondHead(const Surroundings& around)
+Element secondHead()
 {
     const auto refunds = [](Screen& screen) { screen.open("chargeblist", {.member = memberCode(screen)}); };
     const auto values = [](Screen& screen) { screen.open("mrvalue", {.cell = cellOfScreen("mrvalue")}); };
     const auto age = [](Screen& screen, Row& member) { return ageOf(member[ctm.birthdate], screen.today()); };
+    // From the member's latest visit, read with the member.
+    const auto risk = [](Screen& screen, Row& member) {
+        const Value code = member.value(ctm.ctmno);
+        const Date latest = code.isEmpty()
+                                ? Date()
+                                : screen.lookUp(mindata.tradedate, mindata.ctmno, code, latestVisitFirst()).toDate();
+        return visitRisk(latest, screen.today());
+    };
     // clang-format off
     return Horizontal{
         Form{
             Key{"*會員代號", ctm.ctmno, "seekctm"}, List{"*會員類別", ctm.ckindno, ckind.ckindno}.orTyped(),
-            Shown{"危  險  度", [around](Screen&) { return around->risk; }}.name("risk").width(4), br,
+            Shown{"危  險  度", risk}.readsBeside(mindata.tradedate, mindata.ctmno, ctm.ctmno, latestVisitFirst())
+                .name("risk").width(4), br,
             Field{"*名　　稱", ctm.ctmname}.width(24).phrase().chinese().left(showSimilarNames),
             dateBox("*出生日期", ctm.birthdate).left([](Screen& screen) { screen.refresh(); }),
             Shown{"年　　齡", age}.name("age").width(4), br,
@@ -364,7 +357,7 @@ RecordScreen secondLayout(const Opening& opening)
     const auto rereadContacts = [around](Screen& screen) { around->readContacts(screen); };
     // clang-format off
     RecordScreen screen = memberEditor(memberEditionDetails({&ctm2_v}), Vertical{
-        secondHead(around),
+        secondHead(),
         Tabs{
             {"基本資料", secondBasicPage()},
             {.title = "收費方式", .content = unpaidPage(opening.site.settings(), around), .shown = rereadCharges},

@@ -117,11 +117,16 @@ Query Query::leftJoin(const Table& table, const Condition& on) const
     return joined(*parts_, {&table, Join::Kind::Left, on});
 }
 
-Query Query::lookUp(const Columns& columns, const Condition& on) const
+Query Query::lookUp(const Columns& columns, const Condition& on, Order order) const
 {
     if (columns.empty() || !columns.front()->table())
         throw Error(QString("資料表 %1 的查詢沒有指明要對照的欄位").arg(table().name()));
-    return joined(*parts_, {columns.front()->table(), Join::Kind::FirstMatch, on}).with(columns);
+    const Table* looked = columns.front()->table();
+    for (const SortKey& key : order) {
+        if (key.column->table() != looked)
+            throw Error(QString("欄位 %1 不在對照的資料表 %2 中").arg(key.column->fullName(), looked->name()));
+    }
+    return joined(*parts_, {looked, Join::Kind::FirstMatch, on, std::move(order)}).with(columns);
 }
 
 bool Query::stands(const Table& table) const

@@ -31,8 +31,9 @@ public:
     /// A row without a partner reads the other table's columns as empty, in conditions and orders too.
     Query leftJoin(const Table& table, const Condition& on) const;
     /// Adds columns of the first matching row of another table, empty when there is none. Unlike a join it never
-    /// repeats a row when a code stands twice. Conditions and orders may name any column of that table.
-    Query lookUp(const Columns& columns, const Condition& on) const;
+    /// repeats a row when a code stands twice. Conditions and orders may name any column of that table. The first is
+    /// the first in `order`, as the row id ends it: `{descending(mindata.tradedate)}` takes the newest.
+    Query lookUp(const Columns& columns, const Condition& on, Order order = {}) const;
     /// Several calls must all hold.
     Query where(const Condition& condition) const;
     /// Replaces the order.

@@ -46,9 +46,36 @@ int Shape::indexOf(QStringView name) const
 
 std::shared_ptr<const Shape> Shape::with(const Columns& columns) const
 {
+    // A record read with the names beside its codes widens its wide shape by the same few columns at each read; the
+    // shape made is kept, on each thread, for a shape of the same columns. Only of tables' columns, which last as
+    // long as the program: a free column may be gone and another stand where it stood.
+    const auto ofTable = [](const ColumnRef& column) { return column->table() != nullptr; };
+    if (!table_ || !std::ranges::all_of(columns_, ofTable) || !std::ranges::all_of(columns, ofTable)) {
+        Columns all = columns_;
+        all.insert(all.end(), columns.begin(), columns.end());
+        return std::make_shared<Shape>(table_, std::move(all));
+    }
+    thread_local QHash<size_t, std::shared_ptr<const Shape>> widened;
+    size_t key = qHashMulti(qHash(this), table_, columns_.size());
+    for (const ColumnRef& column : columns)
+        key = qHashMulti(key, column.get());
+    const auto same = [&](const Shape& made) {
+        if (made.table_ != table_ || made.columns_.size() != columns_.size() + columns.size())
+            return false;
+        for (std::size_t at = 0; at < made.columns_.size(); ++at) {
+            const ColumnRef& wanted = at < columns_.size() ? columns_[at] : columns[at - columns_.size()];
+            if (made.columns_[at].get() != wanted.get())
+                return false;
+        }
+        return true;
+    };
+    if (auto found = widened.find(key); found != widened.end() && same(**found))
+        return *found;
     Columns all = columns_;
     all.insert(all.end(), columns.begin(), columns.end());
-    return std::make_shared<Shape>(table_, std::move(all));
+    if (widened.size() > 256)
+        widened.clear();
+    return widened[key] = std::make_shared<Shape>(table_, std::move(all));
 }
 
 Row::Row()

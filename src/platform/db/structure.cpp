@@ -242,6 +242,12 @@ QStringList triggerDifferences(const Reader& reader, const Container& container)
 
 } // namespace
 
+void readyToWrite(Database& db, const std::vector<const Table*>& tables)
+{
+    for (const Table* table : tables)
+        db.connection()->readyToWrite(*table);
+}
+
 void keepCopies(Transaction& tx, const Table* only)
 {
     Connection& connection = *tx.connection();

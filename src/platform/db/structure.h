@@ -49,6 +49,11 @@ void storedTablesOf(const Reader& reader, const QStringList& containers, std::de
 /// Has the database keep each kept copy of the tables whose two tables and hidden column it holds, and sets every copy
 /// right; of all tables for null. What an engine keeps only for a connection, each connection makes as it opens.
 void keepCopies(Transaction& tx, const Table* only = nullptr);
+/// Readies the connection to write the tables, as its first write to each would. On SQLite that write makes the
+/// connection's triggers that keep the copies of looked-up columns, a change of its structure after which the engine
+/// prepares every statement that the connection keeps again; a desk that reads before it first writes readies the
+/// tables it writes before it reads, so that its reads are prepared once.
+void readyToWrite(Database& db, const std::vector<const Table*>& tables);
 
 /// One sentence for each way in which the stored container departs from the catalogue; none if it matches.
 /// A linked container need only have our tables and columns among its own.

@@ -249,6 +249,47 @@ TEST_P(Queries, ALookupGivesEveryColumnThatItsStatementNames)
     EXPECT_EQ(listOf(db.rows(byPhone.reversed().after(b).limit(2)), fee.amount), "4 1");
 }
 
+// A lookup in an order takes the first row in it, the row id ending it: the latest visit beside a member.
+TEST_P(Queries, ALookupInAnOrderTakesTheFirstRowOfThatOrder)
+{
+    add(member, {{member.code, "甲"}, {member.name, "陳"}, {member.visits, 3}});
+    add(member, {{member.code, "甲"}, {member.name, "林"}, {member.visits, 9}});
+    add(member, {{member.code, "B"}, {member.name, "王"}, {member.visits, 1}});
+    add(member, {{member.code, "甲"}, {member.name, "張"}, {member.visits, 9}});
+    for (const auto& [code, amount] : {std::pair{"甲", 1_d}, {"gone", 2_d}, {"B", 3_d}})
+        add(fee, {{fee.member, code}, {fee.amount, amount}});
+    const Condition payer = member.code == fee.member;
+    const Query most = from(fee).lookUp({member.name}, payer, {descending(member.visits)});
+    // Shapes that differ only in their order's direction or column come in turns, each read by its own.
+    const struct {
+        Query query;
+        const Column& column;
+        QString expected;
+    } cases[] = {
+        {most, member.name, "林  王"},
+        {from(fee).lookUp({member.name}, payer, {member.visits}), member.name, "陳  王"},
+        {from(fee).lookUp({member.name}, payer, {member.name}), member.name, "林  王"},
+        {from(fee).lookUp({member.name}, payer, {descending(member.name)}), member.name, "陳  王"},
+        {from(fee).lookUp({member.name}, payer && member.visits < 9, {descending(member.visits)}), member.name,
+         "陳  王"},
+        {most.where(member.visits == 9), fee.amount, "1"},
+        {most.where(fee.member == "B"), member.name, "王"},
+        {most.orderBy({descending(member.name), fee.amount}), fee.amount, "1 3 2"},
+    };
+    const auto kept = [&] { return db.connection()->dialect().keptStatements().size(); };
+    const auto before = kept();
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int number = 0; const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ", case " << ++number);
+            EXPECT_EQ(list(c.query, c.column), c.expected);
+        }
+        // One kept statement for each, made in the first pass.
+        EXPECT_EQ(kept() - before, std::size(cases));
+    }
+    EXPECT_EQ(db.count(most.where(member.visits == 9)), 1);
+    EXPECT_THAT(failureOf([&] { from(fee).lookUp({member.name}, payer, {fee.amount}); }), HasSubstr("fee.amount"));
+}
+
 TEST_P(Queries, ColumnsReadAreThoseOfEachQueryWhenShapesComeAndGo)
 {
     add(member, {{member.code, "A1"}, {member.name, "王"}, {member.phone, "123"}});

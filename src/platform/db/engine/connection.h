@@ -82,6 +82,8 @@ public:
             missed();
     }
     virtual RowId insert(const Table& table, const Sql& sql) = 0;
+    /// Does what the connection's first write to the table does to the connection's own structure, if anything.
+    virtual void readyToWrite(const Table& /*table*/) {}
     InsertPlan& insertPlanOf(const Table& table) { return insertPlans_[table.shape().get()]; }
     virtual void changeStructure(const QStringList& statements) = 0;
     /// Its placeholders are `?` marks.

@@ -109,10 +109,11 @@ public:
     virtual std::size_t placesAmong(std::size_t /*values*/, const Column& /*column*/) const { return 0; }
     /// The test that follows a row id to find it among those that a subquery selects.
     virtual QString isAmongRowIds(const QString& select) const { return " IN (" + select + ")"; }
-    /// The first row of the table that meets the condition, in the order of its row ids. `columns` are those of its
-    /// columns, the row id among them, that the statement names, as one might write them after SELECT; an engine that
-    /// joins the whole row may leave them aside.
-    virtual QString joinFirstMatch(const Table& table, const QString& on, const QString& columns) const = 0;
+    /// The first row of the table that meets the condition, in the order of `keys` (written as after ORDER BY, or
+    /// empty) and then of its row ids. `columns` are those of its columns, the row id among them, that the statement
+    /// names, as one might write them after SELECT; an engine that joins the whole row may leave them aside.
+    virtual QString joinFirstMatch(const Table& table, const QString& on, const QString& keys,
+                                   const QString& columns) const = 0;
 
     /// Whether each statement waits for its answer over the wire, as a server's does, so that one statement that does
     /// the work of several is worth more than it costs the engine.

@@ -96,6 +96,8 @@ struct Join {
     const Table* table;
     Kind kind;
     Condition on;
+    /// Of a first match: the order in which its rows are taken, the row id ending it.
+    Order order = {};
 };
 
 struct Grouping {

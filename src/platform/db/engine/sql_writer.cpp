@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <span>
+
 namespace kesta {
 
 using namespace predicate;
@@ -680,12 +682,21 @@ private:
         soughtIn_ = outer ? join.table : nullptr;
         const QString on = test(join.on);
         soughtIn_ = nullptr;
+        QStringList keys;
+        if (!join.order.empty()) {
+            // Its own sort keys, not copies that a table in scope keeps of them.
+            const Table* keeper = std::exchange(sources_.back().keeper, nullptr);
+            for (const auto& [column, descending] : join.order)
+                keys << (descending ? term(*column, true) + " DESC" : term(*column, true));
+            sources_.back().keeper = keeper;
+        }
         sources_.back().optional = outer;
         if (join.kind == Join::Kind::FirstMatch) {
-            // Its own columns in its condition, written before, are those of the table that it reads, not of its row.
+            // Its own columns in its condition and order, written before, are those of the table that it reads, not
+            // of its row.
             const int place = int(chosen_.size());
             const QString marker = markerOf(place);
-            QString text = dialect_.joinFirstMatch(*join.table, on, marker);
+            QString text = dialect_.joinFirstMatch(*join.table, on, keys.join(", "), marker);
             if (text.contains(marker)) { // not where the engine joins the whole row
                 chosen_.push_back({{dialect_.rowId()}});
                 sources_.back().chosen = place;
@@ -755,7 +766,11 @@ private:
         }
         const QString firstPrefix = prefixOf(*query.table) + u'"';
         QString text;
-        for (const ColumnRef column : query.shape->columns()) {
+        const Columns& columns = query.shape->columns();
+        std::size_t from = 0;
+        if (!query.grouping && query.cuts.empty())
+            std::tie(from, text) = leadingFields(query);
+        for (const ColumnRef column : std::span(columns).subspan(from)) {
             if (query.grouping && query.grouping->count.is(*column))
                 text += "count(*)";
             else if (query.grouping && holds(query.grouping->sums, *column))
@@ -796,6 +811,42 @@ private:
             made = {query.shape, query.table, plainFieldsOf(query)};
             return made.text;
         }
+        static const QString notPlain;
+        return ownLeading(query) < columns.size() ? notPlain : ownFields(query, columns.size());
+    }
+
+    static QString plainFieldsOf(const Query::Parts& query)
+    {
+        const std::size_t count = query.shape->columns().size();
+        return ownLeading(query) < count ? QString() : ownFields(query, count);
+    }
+
+    /// How many of the shape's columns, from the first, are of the query's own table with plain names.
+    static std::size_t ownLeading(const Query::Parts& query)
+    {
+        const Columns& columns = query.shape->columns();
+        std::size_t count = 0;
+        while (count < columns.size() && columns[count]->table() == query.table &&
+               !columns[count]->name().contains(u'"'))
+            ++count;
+        return count;
+    }
+
+    /// The leading columns of the query's own table, as `fields` writes them, and how many they are: a record read with
+    /// the names beside its codes has its own columns first.
+    static std::pair<std::size_t, QString> leadingFields(const Query::Parts& query)
+    {
+        const std::size_t count = ownLeading(query);
+        return count < 2 ? std::pair<std::size_t, QString>{0, {}} : std::pair{count, ownFields(query, count)};
+    }
+
+    /// The first `count` columns of the shape, all of the query's own table, as `fields` writes them. A look-up makes
+    /// its narrow shape anew each time, and a record read with names beside it its wide one, so the text is kept for
+    /// its columns, on each thread, with the names that it was made of, since another table or column may come to
+    /// stand where one that is gone stood.
+    static const QString& ownFields(const Query::Parts& query, std::size_t count)
+    {
+        const Columns& columns = query.shape->columns();
         struct KeptForColumns {
             const Table* table = nullptr;
             QString tableName;
@@ -804,14 +855,13 @@ private:
             QString text;
         };
         thread_local QHash<size_t, KeptForColumns> byColumns;
-        size_t key = qHash(query.table);
-        for (const ColumnRef column : columns)
-            key = qHashMulti(key, column.get());
+        size_t key = qHashMulti(qHash(query.table), count);
+        for (std::size_t at = 0; at < count; ++at)
+            key = qHashMulti(key, columns[at].get());
         const auto same = [&](const KeptForColumns& made) {
-            if (made.table != query.table || made.columns.size() != columns.size() ||
-                made.tableName != query.table->name())
+            if (made.table != query.table || made.columns.size() != count || made.tableName != query.table->name())
                 return false;
-            for (std::size_t at = 0; at < columns.size(); ++at) {
+            for (std::size_t at = 0; at < count; ++at) {
                 if (made.columns[at] != columns[at].get() || made.names[qsizetype(at)] != columns[at]->name())
                     return false;
             }
@@ -822,24 +872,14 @@ private:
         if (byColumns.size() > 256)
             byColumns.clear();
         KeptForColumns& made = byColumns[key];
-        made = {query.table, query.table->name(), {}, {}, plainFieldsOf(query)};
-        for (const ColumnRef column : columns) {
-            made.columns.push_back(column.get());
-            made.names.append(column->name());
+        made = {query.table, query.table->name(), {}, {}, {}};
+        const QString firstPrefix = prefixOf(*query.table) + u'"';
+        for (std::size_t at = 0; at < count; ++at) {
+            made.columns.push_back(columns[at].get());
+            made.names.append(columns[at]->name());
+            made.text.append(firstPrefix).append(columns[at]->name()).append(u'"').append(u',');
         }
         return made.text;
-    }
-
-    static QString plainFieldsOf(const Query::Parts& query)
-    {
-        const QString firstPrefix = prefixOf(*query.table) + u'"';
-        QString text;
-        for (const ColumnRef column : query.shape->columns()) {
-            if (column->table() != query.table || column->name().contains(u'"'))
-                return {};
-            text.append(firstPrefix).append(column->name()).append(u'"').append(u',');
-        }
-        return text;
     }
 
     /// The columns of a view's row, each after a comma, as `firstBeside` writes them before its row id; kept like
@@ -1058,6 +1098,12 @@ private:
                 token(dialect_.storesKeptCopy(*table_, copy));
         }
         scope_.push_back(joined.table);
+        token(joined.order.size());
+        for (const auto& [key, descending] : joined.order) {
+            if (!column(*key, true))
+                return false;
+            token(descending);
+        }
         return condition(joined.on);
     }
 

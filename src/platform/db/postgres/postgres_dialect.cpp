@@ -110,11 +110,12 @@ QString PostgresDialect::isAmong(const QString& placeholder, const Column& colum
     return QString(" = ANY(%1::%2[])").arg(placeholder, type);
 }
 
-QString PostgresDialect::joinFirstMatch(const Table& table, const QString& on, const QString& columns) const
+QString PostgresDialect::joinFirstMatch(const Table& table, const QString& on, const QString& keys,
+                                        const QString& columns) const
 {
     // Only the columns named: the server would otherwise form the whole of a wide row for each row joined.
-    return QString(" LEFT JOIN LATERAL (SELECT %1 FROM %2 WHERE %3 ORDER BY %4.%5 LIMIT 1) AS %4 ON TRUE")
-        .arg(columns, nameOf(table), on, quotedName(table.name()), rowId());
+    return QString(" LEFT JOIN LATERAL (SELECT %1 FROM %2 WHERE %3 ORDER BY %6%4.%5 LIMIT 1) AS %4 ON TRUE")
+        .arg(columns, nameOf(table), on, quotedName(table.name()), rowId(), keys.isEmpty() ? keys : keys + ", ");
 }
 
 QStringList PostgresDialect::definitionOf(const Table& table) const

@@ -29,7 +29,8 @@ public:
     /// As an array, taken whole before the rows are sought by their ids: the planner would otherwise read the whole
     /// table to join it to the subquery's rows by a hash.
     QString isAmongRowIds(const QString& select) const override { return " = ANY(ARRAY(" + select + "))"; }
-    QString joinFirstMatch(const Table& table, const QString& on, const QString& columns) const override;
+    QString joinFirstMatch(const Table& table, const QString& on, const QString& keys,
+                           const QString& columns) const override;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     std::optional<Sql> storedTriggers(const QString& container) const override;
     std::optional<Sql> missingFunctions() const override;

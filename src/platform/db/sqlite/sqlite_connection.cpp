@@ -112,6 +112,8 @@ public:
         return session_->lastRowId();
     }
 
+    void readyToWrite(const Table& table) override { keepCopiesOn(table); }
+
     void changeStructure(const QStringList& statements) override
     {
         forgetStructure();

@@ -222,10 +222,12 @@ std::size_t SqliteDialect::placesAmong(std::size_t values, const Column& column)
     return storedAsText && values > 0 && values <= mostPlaces ? std::bit_ceil(values) : 0;
 }
 
-QString SqliteDialect::joinFirstMatch(const Table& table, const QString& on, const QString& /*columns*/) const
+QString SqliteDialect::joinFirstMatch(const Table& table, const QString& on, const QString& keys,
+                                      const QString& /*columns*/) const
 {
-    return QString(" LEFT JOIN %1 ON %2.rowid = (SELECT %2.rowid FROM %1 WHERE %3 ORDER BY 1 LIMIT 1)")
-        .arg(nameOf(table), quotedName(table.name()), on);
+    // The row id is the subquery's first column.
+    return QString(" LEFT JOIN %1 ON %2.rowid = (SELECT %2.rowid FROM %1 WHERE %3 ORDER BY %4 LIMIT 1)")
+        .arg(nameOf(table), quotedName(table.name()), on, keys.isEmpty() ? QStringLiteral("1") : keys + ", 1");
 }
 
 QStringList SqliteDialect::definitionOf(const Table& table) const

@@ -44,7 +44,8 @@ public:
     QString packed(const std::vector<Value>& values) const override;
     QString isAmong(const QString& placeholder, const Column& column) const override;
     std::size_t placesAmong(std::size_t values, const Column& column) const override;
-    QString joinFirstMatch(const Table& table, const QString& on, const QString& columns) const override;
+    QString joinFirstMatch(const Table& table, const QString& on, const QString& keys,
+                           const QString& columns) const override;
     QStringList definitionOf(const Table& table) const override;
     QString definitionOf(const Column& column) const override { return columnDefinition(column, {}); }
     Sql anyTable(const QString& container) const override;
