@@ -65,8 +65,13 @@ public:
     /// Statements whose answers do not depend on one another, each answer handed to the visit of the same place. A
     /// server takes them in one message and answers them in one; a file answers them one by one.
     virtual void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits);
-    /// Like `select`, without holding the whole answer. Needs a transaction of either kind.
+    /// Like `select`, without holding the whole answer. Needs a transaction of either kind, unless its statement
+    /// holds `readingEverything`.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
+    /// Outside a transaction: a condition that every row meets and that reads every container, so that a statement
+    /// that holds it reads them all at one moment, from before its first row to its end, as a read transaction would;
+    /// "" where the engine cannot do that in one statement.
+    virtual QString readingEverything() const { return {}; }
     /// The number of rows reached.
     virtual qint64 write(const Table& table, const Sql& sql) = 0;
     /// A write whose count nobody reads. A server may take it with the next statement that waits for its answer,
