@@ -425,14 +425,29 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
     // its rows, so that more writers than cores only take turns on them, each with its own cache, and the largest
     // table, written first, waits the longer for its share.
     const int writers = std::clamp(QThread::idealThreadCount(), 1, 6);
-    const QString snapshot = source.connection()->shareSnapshot();
-    if (snapshot.isEmpty())
+    Connection& connection = *source.connection();
+    const Sql sharing = connection.snapshotSharing();
+    if (sharing.text.isEmpty())
         return false;
+    // The snapshot and the sizes of the declared tables are asked with the structure, in its round trip.
+    QString snapshot;
+    std::vector<const Table*> declaredTables;
+    for (const Container* container : containers)
+        declaredTables.insert(declaredTables.end(), container->tables.begin(), container->tables.end());
+    std::vector<qint64> declaredSizes;
+    std::vector<Sql> alongside{sharing};
+    std::vector<Connection::Visit> visits{[&](const Fields& fields) { snapshot = fields.text(0); }};
+    if (Sql sizes = connection.storedSizesAsked(declaredTables); !sizes.text.isEmpty()) {
+        alongside.push_back(std::move(sizes));
+        visits.emplace_back([&](const Fields& fields) { declaredSizes.push_back(fields.integer(0)); });
+    }
     std::deque<std::deque<StoredTable>> stored;
     QStringList names;
     for (const Container* container : containers)
         names << container->name;
-    storedTablesOf(source, names, stored);
+    storedTablesOf(source, names, stored, std::move(alongside), std::move(visits));
+    if (snapshot.isEmpty())
+        return false;
     std::vector<TablePart> parts;
     std::set<const Table*> current;
     for (size_t at = 0; at < containers.size(); ++at) {
@@ -446,12 +461,28 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
             parts.push_back({container, copy, own + "/" + QString::number(parts.size())});
         }
     }
-    std::vector<const Table*> tables;
-    for (const TablePart& part : parts)
-        tables.push_back(part.copy.table);
-    const std::vector<qint64> sizes = source.connection()->storedSizes(tables);
-    for (size_t index = 0; index < parts.size(); ++index)
-        parts[index].size = sizes[index];
+    QHash<QString, qint64> sizeByName;
+    if (declaredSizes.size() == declaredTables.size()) {
+        for (size_t index = 0; index < declaredTables.size(); ++index)
+            sizeByName.insert(connection.dialect().nameOf(*declaredTables[index]), declaredSizes[index]);
+    }
+    // A stored table that the program does not declare is asked about on its own.
+    std::vector<TablePart*> unsized;
+    std::vector<const Table*> others;
+    for (TablePart& part : parts) {
+        if (const auto known = sizeByName.constFind(connection.dialect().nameOf(*part.copy.table));
+            known != sizeByName.cend()) {
+            part.size = *known;
+            continue;
+        }
+        unsized.push_back(&part);
+        others.push_back(part.copy.table);
+    }
+    if (!others.empty()) {
+        const std::vector<qint64> sizes = connection.storedSizes(others);
+        for (size_t index = 0; index < unsized.size(); ++index)
+            unsized[index]->size = sizes[index];
+    }
     // The server keeps the copies as the files do, so where it keeps each of a table's copies over a table of the
     // same structure, they come with the rows. The others are set right once the files are whole.
     std::vector<const Table*> unfilled;

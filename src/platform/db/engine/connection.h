@@ -137,6 +137,9 @@ public:
     /// Inside a read transaction: a name under which other connections to the same server can see the data of the
     /// same moment while that transaction lasts, or "" if the engine cannot share it.
     virtual QString shareSnapshot() { return {}; }
+    /// The statement of `shareSnapshot`, to go along with others: its answer's first field is the name. One without
+    /// text where the engine cannot share.
+    virtual Sql snapshotSharing() const { return {}; }
     /// A new connection, open, for a share of this one's work on another thread: it counts as present through this
     /// one, so it opens even while this one is alone, and its first read transaction sees the data of the moment
     /// that this one shared under that name.
@@ -152,6 +155,9 @@ public:
     {
         return std::vector<qint64>(tables.size(), 0);
     }
+    /// The statement of `storedSizes`, to go along with others: a row a table, in the tables' order, whose first field
+    /// is its size. One without text where the engine does not say.
+    virtual Sql storedSizesAsked(const std::vector<const Table*>&) const { return {}; }
     /// Outside a transaction: adds the tables of the container file, with their rows and indexes, to the container,
     /// where they must not be yet. The rows are copied as they are stored, without being read. Only for files.
     virtual void takeTablesFrom(const QString& file, const std::vector<const Table*>& tables);

@@ -222,10 +222,9 @@ public:
 
     bool copyFiles(const Containers&, const QString&, const Progress&) override { return false; }
 
-    QString shareSnapshot() override
-    {
-        return session_->run({"SELECT pg_export_snapshot()"}).single(ColumnType::Memo).as<QString>();
-    }
+    QString shareSnapshot() override { return session_->run(snapshotSharing()).single(ColumnType::Memo).as<QString>(); }
+
+    Sql snapshotSharing() const override { return {"SELECT pg_export_snapshot()"}; }
 
     bool hasCopyText() const override { return true; }
 
@@ -243,23 +242,28 @@ public:
                           take);
     }
 
-    // All in one statement, however many tables the backup has.
     std::vector<qint64> storedSizes(const std::vector<const Table*>& tables) override
+    {
+        std::vector<qint64> sizes;
+        sizes.reserve(tables.size());
+        session_->run(storedSizesAsked(tables)).visitRows([&](const Fields& fields) {
+            sizes.push_back(fields.integer(0));
+        });
+        if (sizes.size() != tables.size())
+            throw Error("資料表大小的筆數不符");
+        return sizes;
+    }
+
+    // All in one statement, however many tables the backup has.
+    Sql storedSizesAsked(const std::vector<const Table*>& tables) const override
     {
         std::vector<Value> names;
         names.reserve(tables.size());
         for (const Table* table : tables)
             names.emplace_back(dialect_.nameOf(*table));
-        std::vector<qint64> sizes;
-        sizes.reserve(tables.size());
-        session_
-            ->run({"SELECT coalesce(pg_table_size(to_regclass(name)), 0) FROM unnest($1::text[]) WITH ORDINALITY "
-                   "AS listed(name, place) ORDER BY place",
-                   {dialect_.packed(names)}})
-            .visitRows([&](const Fields& fields) { sizes.push_back(fields.integer(0)); });
-        if (sizes.size() != tables.size())
-            throw Error("資料表大小的筆數不符");
-        return sizes;
+        return {"SELECT coalesce(pg_table_size(to_regclass(name)), 0) FROM unnest($1::text[]) WITH ORDINALITY "
+                "AS listed(name, place) ORDER BY place",
+                {dialect_.packed(names)}};
     }
 
     std::shared_ptr<Connection> helperReading(const QString& snapshot) override
