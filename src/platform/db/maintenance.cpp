@@ -417,8 +417,8 @@ void assemble(const Container& container, const QString& folder, Board& board)
 
 /// From a server, whose rows cost more to convert and write than to fetch, the tables are written side by side, each
 /// into a file of its own, and each container's file is then made of its tables' files without reading their rows
-/// again. False if the source cannot share what it sees with other connections.
-bool copyToFilesSideBySide(const Database& source, const Containers& containers, const QString& folder,
+/// again, of those of the containers that exist. False if the source cannot share what it sees with other connections.
+bool copyToFilesSideBySide(const Database& source, const Containers& own, const QString& folder,
                            const Progress& progress)
 {
     // A writer for each core that the program may run on, up to six: each keeps a core busy converting and writing
@@ -432,7 +432,7 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
     // The snapshot and the sizes of the declared tables are asked with the structure, in its round trip.
     QString snapshot;
     std::vector<const Table*> declaredTables;
-    for (const Container* container : containers)
+    for (const Container* container : own)
         declaredTables.insert(declaredTables.end(), container->tables.begin(), container->tables.end());
     std::vector<qint64> declaredSizes;
     std::vector<Sql> alongside{sharing};
@@ -443,15 +443,19 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
     }
     std::deque<std::deque<StoredTable>> stored;
     QStringList names;
-    for (const Container* container : containers)
+    for (const Container* container : own)
         names << container->name;
     storedTablesOf(source, names, stored, std::move(alongside), std::move(visits));
     if (snapshot.isEmpty())
         return false;
+    // A container exists where it has a table.
+    Containers containers;
     std::vector<TablePart> parts;
     std::set<const Table*> current;
-    for (size_t at = 0; at < containers.size(); ++at) {
-        const Container* container = containers[at];
+    for (size_t at = 0; at < own.size(); ++at) {
+        const Container* container = own[at];
+        if (!stored[at].empty())
+            containers.push_back(container);
         const QString own = QDir(folder).filePath(container->name + ".part");
         for (const StoredTable& table : stored[at]) {
             const Table* declared = container->table(table.name());
@@ -598,10 +602,12 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
         alongside = std::async(std::launch::async, meanwhile);
     {
         const ReadSnapshot snapshot(*database.connection());
-        const Containers containers = existingContainers(database, database.ownContainers());
-        if (!database.connection()->copyFiles(containers, incoming.folder(), progress) &&
-            !copyToFilesSideBySide(database, containers, incoming.folder(), progress))
-            copyToFiles(database, containers, incoming.folder(), progress);
+        // Side by side, which only a server does, the structure read shows which containers exist.
+        if (!copyToFilesSideBySide(database, database.ownContainers(), incoming.folder(), progress)) {
+            const Containers containers = existingContainers(database, database.ownContainers());
+            if (!database.connection()->copyFiles(containers, incoming.folder(), progress))
+                copyToFiles(database, containers, incoming.folder(), progress);
+        }
     }
     if (alongside.valid())
         alongside.get();
