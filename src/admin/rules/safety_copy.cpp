@@ -115,7 +115,16 @@ std::function<void()> soundDataTest(const Site& site)
 
 bool backupHoldsMore(const Database& data, const QString& folder)
 {
-    return std::ranges::any_of(emptyContainers(data, data.ownContainers()), [&](const Container* container) {
+    // Only a container that the folder has a file of can hold rows there, so the data are asked about those alone.
+    std::vector<const Container*> filed;
+    for (const Container* container : data.ownContainers()) {
+        const QFileInfo file(containerFile(folder, *container));
+        if (file.exists() || file.isSymLink())
+            filed.push_back(container);
+    }
+    if (filed.empty())
+        return false;
+    return std::ranges::any_of(emptyContainers(data, filed), [&](const Container* container) {
         return unreadableFilesIn(folder, {container}).isEmpty() &&
                holdsRows(containerFilesIn(folder, {container}), *container);
     });

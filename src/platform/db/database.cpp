@@ -193,12 +193,35 @@ Reader::FirstFinding Reader::firstFinding(const std::vector<Query>& queries) con
     return {std::move(each[query]), query};
 }
 
+std::vector<Value> Reader::firstValues(const std::vector<Query>& queries) const
+{
+    std::vector<Value> values;
+    values.reserve(queries.size());
+    for (const Query& query : queries)
+        values.push_back(query.shape()->columns().front()->emptyValue());
+    if (queries.empty())
+        return values;
+    connection_->select(firstValuesSql(connection_->dialect(), queries), [&](const Fields& fields) {
+        for (std::size_t index = 0; index < queries.size(); ++index) {
+            const Column& column = *queries[index].shape()->columns().front();
+            values[index] = fields.value(int(index), column.type());
+        }
+    });
+    return values;
+}
+
 void Reader::forEach(const Query& query, const std::function<void(const Row&)>& visit) const
 {
-    const ReadSnapshot snapshot(*connection_);
     const auto shape = query.shape();
-    connection_->stream(selectSql(connection_->dialect(), query),
-                        [&](const Fields& fields) { visit(rowOf(fields, shape)); });
+    const auto each = [&](const Fields& fields) { visit(rowOf(fields, shape)); };
+    // Where one statement that reads every container holds them all to its end, it needs no transaction around it.
+    if (const QString whole = connection_->inTransaction() ? QString() : connection_->readingEverything();
+        !whole.isEmpty()) {
+        connection_->stream(selectHoldingSql(connection_->dialect(), query, whole), each);
+        return;
+    }
+    const ReadSnapshot snapshot(*connection_);
+    connection_->stream(selectSql(connection_->dialect(), query), each);
 }
 
 qint64 Reader::count(const Query& query) const

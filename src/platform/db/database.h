@@ -55,6 +55,9 @@ public:
         std::size_t query = 0;
     };
     FirstFinding firstFinding(const std::vector<Query>& queries) const;
+    /// The first column of each query's first row, the column's empty value where it has none, in one statement. Each
+    /// query is of one table, with one column, and one that an index serves, as the ends of a column's stored values.
+    std::vector<Value> firstValues(const std::vector<Query>& queries) const;
     /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
     /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;

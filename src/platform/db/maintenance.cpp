@@ -417,26 +417,45 @@ void assemble(const Container& container, const QString& folder, Board& board)
 
 /// From a server, whose rows cost more to convert and write than to fetch, the tables are written side by side, each
 /// into a file of its own, and each container's file is then made of its tables' files without reading their rows
-/// again. False if the source cannot share what it sees with other connections.
-bool copyToFilesSideBySide(const Database& source, const Containers& containers, const QString& folder,
+/// again, of those of the containers that exist. False if the source cannot share what it sees with other connections.
+bool copyToFilesSideBySide(const Database& source, const Containers& own, const QString& folder,
                            const Progress& progress)
 {
     // A writer for each core that the program may run on, up to six: each keeps a core busy converting and writing
     // its rows, so that more writers than cores only take turns on them, each with its own cache, and the largest
     // table, written first, waits the longer for its share.
     const int writers = std::clamp(QThread::idealThreadCount(), 1, 6);
-    const QString snapshot = source.connection()->shareSnapshot();
-    if (snapshot.isEmpty())
+    Connection& connection = *source.connection();
+    const Sql sharing = connection.snapshotSharing();
+    if (sharing.text.isEmpty())
         return false;
+    // The snapshot and the sizes of the declared tables are asked with the structure, in its round trip.
+    QString snapshot;
+    std::vector<const Table*> declaredTables;
+    for (const Container* container : own)
+        declaredTables.insert(declaredTables.end(), container->tables.begin(), container->tables.end());
+    std::vector<qint64> declaredSizes;
+    std::vector<Sql> alongside{sharing};
+    std::vector<Connection::Visit> visits{[&](const Fields& fields) { snapshot = fields.text(0); }};
+    if (Sql sizes = connection.storedSizesAsked(declaredTables); !sizes.text.isEmpty()) {
+        alongside.push_back(std::move(sizes));
+        visits.emplace_back([&](const Fields& fields) { declaredSizes.push_back(fields.integer(0)); });
+    }
     std::deque<std::deque<StoredTable>> stored;
     QStringList names;
-    for (const Container* container : containers)
+    for (const Container* container : own)
         names << container->name;
-    storedTablesOf(source, names, stored);
+    storedTablesOf(source, names, stored, std::move(alongside), std::move(visits));
+    if (snapshot.isEmpty())
+        return false;
+    // A container exists where it has a table.
+    Containers containers;
     std::vector<TablePart> parts;
     std::set<const Table*> current;
-    for (size_t at = 0; at < containers.size(); ++at) {
-        const Container* container = containers[at];
+    for (size_t at = 0; at < own.size(); ++at) {
+        const Container* container = own[at];
+        if (!stored[at].empty())
+            containers.push_back(container);
         const QString own = QDir(folder).filePath(container->name + ".part");
         for (const StoredTable& table : stored[at]) {
             const Table* declared = container->table(table.name());
@@ -446,12 +465,28 @@ bool copyToFilesSideBySide(const Database& source, const Containers& containers,
             parts.push_back({container, copy, own + "/" + QString::number(parts.size())});
         }
     }
-    std::vector<const Table*> tables;
-    for (const TablePart& part : parts)
-        tables.push_back(part.copy.table);
-    const std::vector<qint64> sizes = source.connection()->storedSizes(tables);
-    for (size_t index = 0; index < parts.size(); ++index)
-        parts[index].size = sizes[index];
+    QHash<QString, qint64> sizeByName;
+    if (declaredSizes.size() == declaredTables.size()) {
+        for (size_t index = 0; index < declaredTables.size(); ++index)
+            sizeByName.insert(connection.dialect().nameOf(*declaredTables[index]), declaredSizes[index]);
+    }
+    // A stored table that the program does not declare is asked about on its own.
+    std::vector<TablePart*> unsized;
+    std::vector<const Table*> others;
+    for (TablePart& part : parts) {
+        if (const auto known = sizeByName.constFind(connection.dialect().nameOf(*part.copy.table));
+            known != sizeByName.cend()) {
+            part.size = *known;
+            continue;
+        }
+        unsized.push_back(&part);
+        others.push_back(part.copy.table);
+    }
+    if (!others.empty()) {
+        const std::vector<qint64> sizes = connection.storedSizes(others);
+        for (size_t index = 0; index < unsized.size(); ++index)
+            unsized[index]->size = sizes[index];
+    }
     // The server keeps the copies as the files do, so where it keeps each of a table's copies over a table of the
     // same structure, they come with the rows. The others are set right once the files are whole.
     std::vector<const Table*> unfilled;
@@ -567,10 +602,12 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
         alongside = std::async(std::launch::async, meanwhile);
     {
         const ReadSnapshot snapshot(*database.connection());
-        const Containers containers = existingContainers(database, database.ownContainers());
-        if (!database.connection()->copyFiles(containers, incoming.folder(), progress) &&
-            !copyToFilesSideBySide(database, containers, incoming.folder(), progress))
-            copyToFiles(database, containers, incoming.folder(), progress);
+        // Side by side, which only a server does, the structure read shows which containers exist.
+        if (!copyToFilesSideBySide(database, database.ownContainers(), incoming.folder(), progress)) {
+            const Containers containers = existingContainers(database, database.ownContainers());
+            if (!database.connection()->copyFiles(containers, incoming.folder(), progress))
+                copyToFiles(database, containers, incoming.folder(), progress);
+        }
     }
     if (alongside.valid())
         alongside.get();

@@ -45,9 +45,14 @@ void StoredTable::addColumn(QString name, ColumnType type, int width, int decima
 
 void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into)
 {
+    storedTablesOf(reader, containers, into, {}, {});
+}
+
+void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into,
+                    std::vector<Sql> alongside, std::vector<Connection::Visit> visits)
+{
     Connection& connection = *reader.connection();
-    std::vector<Sql> statements;
-    std::vector<Connection::Visit> visits;
+    std::vector<Sql> statements = std::move(alongside);
     for (const QString& container : containers) {
         std::deque<StoredTable>& tables = into.emplace_back();
         if (!connection.reaches(container))

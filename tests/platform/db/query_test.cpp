@@ -6,6 +6,7 @@
 namespace kesta::club {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class Queries : public ClubTest {};
@@ -454,11 +455,37 @@ TEST_P(Queries, AStepReadsTheRowBesideEachRecordAsItsOwnQueryWould)
     EXPECT_EQ((engineCounts() - before).statements, 1);
 }
 
+TEST_P(Queries, TheEndsOfColumnsAcrossContainersComeInOneStatement)
+{
+    const auto ends = [&](const std::vector<const Column*>& columns) {
+        std::vector<Query> queries;
+        for (const Column* column : columns) {
+            const Query ordered = from(*column->table()).select({*column}).orderBy({*column});
+            queries.push_back(ordered.limit(1));
+            queries.push_back(ordered.reversed().limit(1));
+        }
+        // Past a connection's first look at the tables' stored columns.
+        const EngineCounts before = engineCounts();
+        std::vector<Value> values = db.firstValues(queries);
+        EXPECT_EQ((engineCounts() - before).statements, 1);
+        return values;
+    };
+    db.firstValues({from(member).select({member.name}).orderBy({member.name}).limit(1)});
+    const Value noName = member.name.emptyValue(), noAmount = fee.amount.emptyValue();
+    EXPECT_THAT(ends({&member.name, &fee.amount}), ElementsAre(noName, noName, noAmount, noAmount));
+    addMembers({"陳", "堃", "林", "a"});
+    add(fee, {{fee.amount, 12.5_d}});
+    add(fee, {{fee.amount, -3}});
+    // In Big5 order by the index, as the rows are.
+    EXPECT_THAT(ends({&member.name, &fee.amount, &member.code}),
+                ElementsAre(Value("a"), Value("堃"), Value(-3_d), Value(12.5_d), Value("M1"), Value("M4")));
+}
+
 TEST_P(Queries, ForEachMayReadAsItGoes)
 {
-    // A server's last fetch comes back short of what it asked for, or, after fetches that came back full, empty.
+    // A server's last fetch comes back short of what it asked for, or, after a fetch that came back full, empty.
     int stored = 0;
-    for (const int count : {2500, 3000}) {
+    for (const int count : {2500, 16000}) {
         Transaction tx(db);
         while (stored < count)
             tx.insert(rowOf(member, {{member.visits, ++stored}}));

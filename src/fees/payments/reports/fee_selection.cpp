@@ -16,18 +16,6 @@ Query ordered(const Column& column)
     return from(*column.table()).select({column}).orderBy({column});
 }
 
-Value endOf(const Rows& rows, const Column& column)
-{
-    return rows.empty() ? column.emptyValue() : rows[0].value(column);
-}
-
-/// Whether the range takes in every row of the column's table, on a file by its first end and its second only where
-/// the first leaves it in doubt.
-bool takesAll(const Reader& db, const Column& column, const Range& range)
-{
-    return range.from <= db.lowest(column) && range.to >= db.highest(column);
-}
-
 } // namespace
 
 Condition narrowedTo(const Reader& db, const Column& column, const Range& range)
@@ -45,24 +33,17 @@ std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<
         if (ranges[at].first->table()->isIndexed(*ranges[at].first))
             asked.push_back(at);
     }
-    if (!db.answersOverTheWire()) {
-        for (const size_t at : asked) {
-            if (takesAll(db, *ranges[at].first, ranges[at].second))
-                conditions[at] = Condition();
-        }
-        return conditions;
-    }
-    // A server reads both ends of every range in one round trip.
+    // Both ends of every range in one statement, each sought on its column's index.
     std::vector<Query> ends;
     for (const size_t at : asked) {
         const Query query = ordered(*ranges[at].first);
         ends.push_back(query.limit(1));
         ends.push_back(query.reversed().limit(1));
     }
-    const std::vector<Rows> read = ends.empty() ? std::vector<Rows>() : db.rowsTogether(ends);
+    const std::vector<Value> read = db.firstValues(ends);
     for (size_t index = 0; index < asked.size(); ++index) {
-        const auto& [column, range] = ranges[asked[index]];
-        if (range.from <= endOf(read[2 * index], *column) && range.to >= endOf(read[2 * index + 1], *column))
+        const Range& range = ranges[asked[index]].second;
+        if (range.from <= read[2 * index] && range.to >= read[2 * index + 1])
             conditions[asked[index]] = Condition();
     }
     return conditions;

@@ -25,7 +25,7 @@ struct PayerSelection {
 /// As `within`, but no test at all where the range takes in every stored value. The range boxes start that wide, and
 /// such a test would lure the engine into walking its whole index instead of the one that narrows the report.
 Condition narrowedTo(const Reader& db, const Column& column, const Range& range);
-/// The same for several ranges at once, in their order: a server reads the ends of all in one round trip.
+/// The same for several ranges at once, in their order, with the ends of all read in one statement.
 std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges);
 
 /// Holds of the rows whose `member` is selected, in a query that looks `ctm` up. A member who is not on file has no

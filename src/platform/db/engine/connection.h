@@ -65,8 +65,13 @@ public:
     /// Statements whose answers do not depend on one another, each answer handed to the visit of the same place. A
     /// server takes them in one message and answers them in one; a file answers them one by one.
     virtual void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits);
-    /// Like `select`, without holding the whole answer. Needs a transaction of either kind.
+    /// Like `select`, without holding the whole answer. Needs a transaction of either kind, unless its statement
+    /// holds `readingEverything`.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
+    /// Outside a transaction: a condition that every row meets and that reads every container, so that a statement
+    /// that holds it reads them all at one moment, from before its first row to its end, as a read transaction would;
+    /// "" where the engine cannot do that in one statement.
+    virtual QString readingEverything() const { return {}; }
     /// The number of rows reached.
     virtual qint64 write(const Table& table, const Sql& sql) = 0;
     /// A write whose count nobody reads. A server may take it with the next statement that waits for its answer,
@@ -134,6 +139,9 @@ public:
     /// Inside a read transaction: a name under which other connections to the same server can see the data of the
     /// same moment while that transaction lasts, or "" if the engine cannot share it.
     virtual QString shareSnapshot() { return {}; }
+    /// The statement of `shareSnapshot`, to go along with others: its answer's first field is the name. One without
+    /// text where the engine cannot share.
+    virtual Sql snapshotSharing() const { return {}; }
     /// A new connection, open, for a share of this one's work on another thread: it counts as present through this
     /// one, so it opens even while this one is alone, and its first read transaction sees the data of the moment
     /// that this one shared under that name.
@@ -149,6 +157,9 @@ public:
     {
         return std::vector<qint64>(tables.size(), 0);
     }
+    /// The statement of `storedSizes`, to go along with others: a row a table, in the tables' order, whose first field
+    /// is its size. One without text where the engine does not say.
+    virtual Sql storedSizesAsked(const std::vector<const Table*>&) const { return {}; }
     /// Outside a transaction: adds the tables of the container file, with their rows and indexes, to the container,
     /// where they must not be yet. The rows are copied as they are stored, without being read. Only for files.
     virtual void takeTablesFrom(const QString& file, const std::vector<const Table*>& tables);

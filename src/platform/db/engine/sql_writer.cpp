@@ -85,6 +85,27 @@ public:
         return finish("SELECT " + fields(query) + source + orderBy(query) + window(query));
     }
 
+    /// The query's rows, with the condition written beside its own.
+    Sql selectHolding(const Query::Parts& query, const QString& holds)
+    {
+        holds_ = holds;
+        return select(query);
+    }
+
+    /// The first column of each query's first row, a field each of one row.
+    Sql firstValues(const std::vector<Query>& queries)
+    {
+        QStringList values;
+        for (const Query& query : queries) {
+            const Query::Parts& parts = query.parts();
+            sources_.clear();
+            const QString source = from(parts);
+            values << "(SELECT " + term(*parts.shape->columns().front()) + source + orderBy(parts) + window(parts) +
+                          ")";
+        }
+        return finish("SELECT " + values.join(", "));
+    }
+
     Sql firstAfter(const Query::Parts& query)
     {
         if (seeksAsOneRange(query))
@@ -711,6 +732,7 @@ private:
     {
         // Not for a subquery of its conditions.
         const QString picked = std::exchange(picked_, {});
+        const QString alsoHolds = std::exchange(holds_, {});
         enter(*query.table);
         QString text = " FROM " + dialect_.nameOf(*query.table);
         for (const Join& joined : query.joins)
@@ -722,6 +744,8 @@ private:
             text += (condition.node() ? " AND " : " WHERE ") + rowsAfter(query.following, query.backwards);
         if (!picked.isEmpty())
             text += (condition.node() ? " AND " : " WHERE ") + rowIdOf(*query.table) + " = " + picked;
+        if (!alsoHolds.isEmpty())
+            text += (condition.node() || !picked.isEmpty() ? " AND " : " WHERE ") + alsoHolds;
         asking_ = wasAsking;
         if (!query.grouping)
             return text;
@@ -948,6 +972,8 @@ private:
     bool negated_ = false;
     /// The row id that the next query's rows must have, as `from` writes it: the first of a step's stretches.
     QString picked_;
+    /// A condition of the engine's own that the next query's rows must meet too, as `from` writes it.
+    QString holds_;
     /// The tables in scope, those of the innermost query last.
     std::vector<Source> sources_;
     const Table* first_ = nullptr;
@@ -1222,6 +1248,16 @@ Sql selectSql(const Dialect& dialect, const Query& query)
 {
     return writtenOnce(dialect, Written::Select, {&query.parts()},
                        [&](SqlWriter& writer) { return writer.select(query.parts()); });
+}
+
+Sql selectHoldingSql(const Dialect& dialect, const Query& query, const QString& holds)
+{
+    return SqlWriter(dialect).selectHolding(query.parts(), holds);
+}
+
+Sql firstValuesSql(const Dialect& dialect, const std::vector<Query>& queries)
+{
+    return SqlWriter(dialect).firstValues(queries);
 }
 
 Sql firstAfterSql(const Dialect& dialect, const Query& query)

@@ -7,6 +7,11 @@ namespace kesta {
 
 /// Its fields are the columns of the query's shape, then the row id.
 Sql selectSql(const Dialect& dialect, const Query& query);
+/// As `selectSql`, with the condition written in the engine's own terms beside the query's.
+Sql selectHoldingSql(const Dialect& dialect, const Query& query, const QString& holds);
+/// The first column of each query's first row, null where it has none, as the fields of one row: each query must be
+/// of one table, with one column, and one that an index serves.
+Sql firstValuesSql(const Dialect& dialect, const std::vector<Query>& queries);
 /// The first row after another, of a query made by `after` with a limit of one, in one statement. Where the order's
 /// keys go the way of the row id and the engine seeks a comparison of rows on an index, the rows after it are those
 /// whose keys and row id come after its own as one row; otherwise each stretch of them is sought on its own, as
@@ -25,8 +30,6 @@ std::optional<Sql> pageAfterSql(const Dialect& dialect, const Query& query);
 /// then for a step by stretches the stretch's number. Each view must be of a plain table, compared by equality with a
 /// column of the query's own table.
 Sql firstBesideSql(const Dialect& dialect, const Query& query, const std::vector<const View*>& singles);
-/// The rows of each query, as `selectSql` writes them, in one statement: each query's rows, in its order, followed by
-/// its place among them as a field after the row id. The queries give the same columns.
 Sql countSql(const Dialect& dialect, const Query& query);
 /// The values must be as they are stored.
 Sql updateSql(const Dialect& dialect, const Table& table, const std::vector<Assignment>& assignments,

@@ -10,7 +10,6 @@ namespace kesta {
 namespace {
 
 constexpr int mostUnansweredInserts = 500;
-constexpr int firstRowsFetched = 1000;
 constexpr int mostRowsFetched = 16000;
 constexpr int rowsWorthAnalysing = 1000;
 constexpr qint64 fewestIdsAhead = 8;
@@ -63,19 +62,20 @@ public:
             answers[statement].visitRows(visits[statement]);
     }
 
-    // Each fetch asks for twice the rows of the one before, up to a bound, so that a long answer comes in few round
-    // trips and what is held at once stays bounded.
+    // Each fetch asks for as many rows as may be held at once, so that a long answer comes in few round trips, and one
+    // of a report's size in the round trip that opens it.
     void stream(const Sql& sql, const Visit& visit) override
     {
         const QString cursor = QString("stream%1").arg(++cursorsOpened_);
         session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
-        for (int asked = firstRowsFetched;; asked = std::min(asked * 2, mostRowsFetched)) {
-            const ServerAnswer answer = session_->runOnce({QString("FETCH %1 FROM %2").arg(asked).arg(cursor)});
+        const Sql fetch{QString("FETCH %1 FROM %2").arg(mostRowsFetched).arg(cursor)};
+        for (;;) {
+            const ServerAnswer answer = session_->runOnce(fetch);
             answer.visitRows(visit);
-            if (answer.rowCount() < asked)
+            if (answer.rowCount() < mostRowsFetched)
                 break;
         }
-        // The next statement that waits takes it along.
+        // The next statement that waits takes it along, the end of the transaction too.
         session_->sendOnce({"CLOSE " + cursor});
     }
 
@@ -222,10 +222,9 @@ public:
 
     bool copyFiles(const Containers&, const QString&, const Progress&) override { return false; }
 
-    QString shareSnapshot() override
-    {
-        return session_->run({"SELECT pg_export_snapshot()"}).single(ColumnType::Memo).as<QString>();
-    }
+    QString shareSnapshot() override { return session_->run(snapshotSharing()).single(ColumnType::Memo).as<QString>(); }
+
+    Sql snapshotSharing() const override { return {"SELECT pg_export_snapshot()"}; }
 
     bool hasCopyText() const override { return true; }
 
@@ -243,23 +242,28 @@ public:
                           take);
     }
 
-    // All in one statement, however many tables the backup has.
     std::vector<qint64> storedSizes(const std::vector<const Table*>& tables) override
+    {
+        std::vector<qint64> sizes;
+        sizes.reserve(tables.size());
+        session_->run(storedSizesAsked(tables)).visitRows([&](const Fields& fields) {
+            sizes.push_back(fields.integer(0));
+        });
+        if (sizes.size() != tables.size())
+            throw Error("資料表大小的筆數不符");
+        return sizes;
+    }
+
+    // All in one statement, however many tables the backup has.
+    Sql storedSizesAsked(const std::vector<const Table*>& tables) const override
     {
         std::vector<Value> names;
         names.reserve(tables.size());
         for (const Table* table : tables)
             names.emplace_back(dialect_.nameOf(*table));
-        std::vector<qint64> sizes;
-        sizes.reserve(tables.size());
-        session_
-            ->run({"SELECT coalesce(pg_table_size(to_regclass(name)), 0) FROM unnest($1::text[]) WITH ORDINALITY "
-                   "AS listed(name, place) ORDER BY place",
-                   {dialect_.packed(names)}})
-            .visitRows([&](const Fields& fields) { sizes.push_back(fields.integer(0)); });
-        if (sizes.size() != tables.size())
-            throw Error("資料表大小的筆數不符");
-        return sizes;
+        return {"SELECT coalesce(pg_table_size(to_regclass(name)), 0) FROM unnest($1::text[]) WITH ORDINALITY "
+                "AS listed(name, place) ORDER BY place",
+                {dialect_.packed(names)}};
     }
 
     std::shared_ptr<Connection> helperReading(const QString& snapshot) override
@@ -489,12 +493,8 @@ private:
 
     void undo(const QStringList& statements) override
     {
-        try {
-            if (session_->unanswered() > 0)
-                session_->finish();
-        } catch (const Error&) {
-            // It is being undone.
-        }
+        // What is still under way is being undone: it goes in the same round trip, and a failure of it stops nothing.
+        session_->endPartPassingFailures();
         for (const QString& statement : statements)
             session_->sendOnce({statement});
         for (const Lock::Claim claim : std::exchange(unreleased_, {}))

@@ -224,10 +224,18 @@ void PostgresSession::finish()
     if (!PQpipelineSync(handle_.get()))
         throw lostError();
     // A statement prepared on the way is not one run.
-    countStatements(std::ranges::count_if(all, [](const Expected& expected) { return expected.preparing.isEmpty(); }));
+    countStatements(std::ranges::count_if(
+        all, [](const Expected& expected) { return expected.preparing.isEmpty() && !expected.endsPart; }));
     countRoundTrip();
     std::exception_ptr firstFailure;
     for (const Expected& expected : all) {
+        if (expected.endsPart) {
+            const ServerAnswer end(PQgetResult(handle_.get()));
+            if (PQresultStatus(end.get()) != PGRES_PIPELINE_SYNC)
+                outOfStep_ = true;
+            firstFailure = nullptr;
+            continue;
+        }
         try {
             ServerAnswer answer(PQgetResult(handle_.get()));
             // A null ends each statement's answer.
@@ -261,6 +269,15 @@ void PostgresSession::take(ServerAnswer answer, const Expected& expected)
     if (expected.written)
         throw writeFailure(expected.written, error);
     throw error;
+}
+
+void PostgresSession::endPartPassingFailures()
+{
+    if (expected_.empty())
+        return;
+    if (!PQpipelineSync(handle_.get()))
+        throw lostError();
+    expected_.push_back({.endsPart = true});
 }
 
 ServerAnswer PostgresSession::run(const Sql& sql)

@@ -52,6 +52,9 @@ public:
     void sendOnce(const Sql& sql, Receive receive = {});
     /// Throws the first failure; the server has then passed over everything that was sent after it.
     void finish();
+    /// Makes what was sent so far a part of its own, whose failures `finish` passes over: the server goes on with what
+    /// is sent after it, answered in the same round trip. For statements that are being undone.
+    void endPartPassingFailures();
     ServerAnswer run(const Sql& sql);
     ServerAnswer runOnce(const Sql& sql);
     /// Runs a `COPY ... TO STDOUT` and hands each line of its text to `take`, which may throw.
@@ -70,6 +73,8 @@ private:
         const Table* written = nullptr;
         /// The text of the statement that is being prepared, if that is what was asked.
         QString preparing;
+        /// No statement: the end of a part whose failures are passed over.
+        bool endsPart = false;
     };
 
     void expect(int sent, Expected expected);

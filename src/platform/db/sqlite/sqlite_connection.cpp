@@ -334,12 +334,7 @@ private:
             }
         }
         // All files or none: holding some while a writer holds the others would leave both waiting for ever.
-        QString touchAll = "SELECT 1 FROM main.sqlite_schema WHERE 0";
-        for (const Container* container : containers()) {
-            if (reaches(container->name))
-                touchAll +=
-                    QString(" UNION ALL SELECT 1 FROM %1.sqlite_schema WHERE 0").arg(quotedName(container->name));
-        }
+        const QString touchAll = touchingEveryFile();
         waitFor([&](bool pause) {
             session_->tryRun({"BEGIN"});
             auto letGo =
@@ -350,6 +345,23 @@ private:
             return true;
         });
     }
+
+    /// A statement that reads nothing but takes the locks of every file, all before it ends.
+    QString touchingEveryFile() const
+    {
+        QString touchAll = "SELECT 1 FROM main.sqlite_schema WHERE 0";
+        for (const Container* container : containers()) {
+            if (reaches(container->name))
+                touchAll +=
+                    QString(" UNION ALL SELECT 1 FROM %1.sqlite_schema WHERE 0").arg(quotedName(container->name));
+        }
+        return touchAll;
+    }
+
+    // A statement takes the locks of all the files that it names before it reads a row, and holds them to its end; a
+    // visit of its rows that reads another file thus finds it taken already, and a writer that has taken that one
+    // cannot wait for a file of the stream's while the visit waits for it.
+    QString readingEverything() const override { return "NOT EXISTS (" + touchingEveryFile() + ")"; }
 
     void control(const QString& statement) override
     {
