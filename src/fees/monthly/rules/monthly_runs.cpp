@@ -65,7 +65,9 @@ std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const 
 {
     const Query items = from(*code.table()).select({code}).where(within(code, criteria.items));
     std::map<QString, int> places;
-    db.forEach(items, [&](const Row& row) { places.try_emplace(row[code], int(places.size())); });
+    // The items are few, and read in one answer, which needs no read transaction around it.
+    for (const Row& row : db.rows(items))
+        places.try_emplace(row[code], int(places.size()));
     Rows due = db.rows(from(settings)
                            .with({itemPlace})
                            .where(fallsDue(settings, criteria.month, criteria.day))
@@ -82,7 +84,7 @@ std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const 
     return members;
 }
 
-/// Refuses what no run may begin with: a day that does not exist, numbers that are typed, no member at all.
+/// Refuses what no run may begin with: a day that does not exist, numbers that are typed.
 Outcome<Date> checkRun(const Site& site, const MonthlyCriteria& criteria, const Numbering& numbering,
                        const QString& whenTyped)
 {
@@ -91,9 +93,16 @@ Outcome<Date> checkRun(const Site& site, const MonthlyCriteria& criteria, const 
         return due;
     if (!isAutomatic(site, numbering))
         return Refusal{whenTyped};
-    if (!site.db().exists(participants(criteria)))
-        return Refusal{"S 無可產生收費單之會員，請重新確認！"};
     return due;
+}
+
+/// Refuses a run that no member takes part in. A setting that falls due is of a member who takes part, so the members
+/// are looked for only where none does.
+Verdict checkMembers(const Site& site, const MonthlyCriteria& criteria, bool anyDue)
+{
+    if (!anyDue && !site.db().exists(participants(criteria)))
+        return Refusal{"S 無可產生收費單之會員，請重新確認！"};
+    return {};
 }
 
 void tell(const RunProgress& progress, const QString& member, qint64 done, qint64 total)
@@ -154,6 +163,8 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
     if (due.refused())
         return due.refusal();
     const std::vector<Rows> members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria);
+    if (const Verdict taking = checkMembers(site, criteria, !members.empty()); taking.refused())
+        return taking.refusal();
     const int count = int(members.size());
     const auto numbers = takeNumbers(site, numbering::charge(), site.today(), count);
     if (numbers.refused())
@@ -191,6 +202,8 @@ Outcome<QStringList> orderMonthlyWork(const Site& site, const MonthlyCriteria& c
         for (const Row& setting : member)
             settings.add(setting);
     }
+    if (const Verdict taking = checkMembers(site, criteria, !settings.empty()); taking.refused())
+        return taking.refusal();
     const int count = settings.size();
     const auto numbers = takeNumbers(site, numbering::workOrder(), site.today(), count);
     if (numbers.refused())
