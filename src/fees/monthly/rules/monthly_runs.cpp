@@ -57,19 +57,21 @@ QString batchOf(const MonthlyCriteria& criteria)
 
 const NumberColumn itemPlace{"itemplace", 9};
 
-/// The settings due, member by member in code order. A member's come by item in the stored order of the items, and
-/// those of one item in their own stored order.
+/// The settings due, member by member in code order, with the columns `read` or all of them. A member's come by item
+/// in the stored order of the items, and those of one item in their own stored order.
 template <class Settings>
 std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const TextColumn& item,
-                              const TextColumn& code, const MonthlyCriteria& criteria)
+                              const TextColumn& code, const MonthlyCriteria& criteria, const Columns& read = {})
 {
     const Query items = from(*code.table()).select({code}).where(within(code, criteria.items));
     std::map<QString, int> places;
     // The items are few, and read in one answer, which needs no read transaction around it.
     for (const Row& row : db.rows(items))
         places.try_emplace(row[code], int(places.size()));
-    Rows due = db.rows(from(settings)
-                           .with({itemPlace})
+    Query query = from(settings);
+    if (!read.empty())
+        query = query.select(read);
+    Rows due = db.rows(query.with({itemPlace})
                            .where(fallsDue(settings, criteria.month, criteria.day))
                            .where(within(settings.ctmno, criteria.members) && !isEmpty(settings.ctmno))
                            .where(oneOf(settings.ctmno, participants(criteria)) && oneOf(item, items))
@@ -162,7 +164,9 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
     const auto due = checkRun(site, criteria, numbering::charge(), "S 請先將收費單號改為流水號，否則無法整批產生");
     if (due.refused())
         return due.refusal();
-    const std::vector<Rows> members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria);
+    // Of each setting the slip takes its member, item and amount, where a setting has some fifty columns.
+    const std::vector<Rows> members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria,
+                                                  {payset.ctmno, payset.itemno, payset.amount});
     if (const Verdict taking = checkMembers(site, criteria, !members.empty()); taking.refused())
         return taking.refusal();
     const int count = int(members.size());
