@@ -115,7 +115,7 @@ Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberPr
         Rows lines(workList.shape());
         for (std::size_t at = first; at < end; ++at)
             lines.add(workList[ticked[at]]);
-        createChargeSlip(tx, header, lines);
+        addChargeSlip(tx, header, lines);
     }
     tx.commit();
     return {};

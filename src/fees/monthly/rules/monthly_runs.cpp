@@ -190,7 +190,7 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
             line[chargei.amount] = setting[payset.amount].rounded(2);
             line[chargei.exdate] = *due;
         }
-        createChargeSlip(tx, header, lines);
+        addChargeSlip(tx, header, lines);
     }
     tx.commit();
     return numbers;
