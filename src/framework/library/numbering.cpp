@@ -123,28 +123,36 @@ Count currentCount(const Reader& db, const Site& site, const Numbering& numberin
     return source.countOf(db.rows(source.rows));
 }
 
-/// Where a series' count stood when this process last read or moved it, and the counter row that held it.
+/// Where a series' count stood when this process last read or moved it on a connection, and the counter row that held
+/// it.
 struct Guess {
     int last;
     RowId row;
     QString stored; ///< what the counter held, as it held it
+    /// The connection that read or moved it: another one may hold other data, such as a copy of the club, whose
+    /// counter a guess of this one would miss, and reading the counter costs no more than a guess that misses.
+    std::weak_ptr<const Connection> on;
 };
 
-/// Where each series' count stood when this process last read or moved it: a guess at where it stands now, which
-/// lets a preview on a server ask whether the next number is used in the same message as it reads the counter, and a
-/// save move the counter without reading it first. The guess counts only where the counter still stands at it.
+/// Where each series' count stood when this process last read or moved it on the connection: a guess at where it
+/// stands now, which lets a preview on a server ask whether the next number is used in the same message as it reads
+/// the counter, and a save move the counter without reading it first. The guess counts only where the counter still
+/// stands at it.
 class LastCounts {
 public:
-    std::optional<Guess> of(const TextColumn& counter, const Series& numbers) const
+    std::optional<Guess> of(const TextColumn& counter, const Series& numbers, const Reader& db) const
     {
         const std::scoped_lock lock(mutex_);
         const auto found = counts_.constFind(keyOf(counter, numbers));
-        return found == counts_.cend() ? std::nullopt : std::optional(*found);
+        if (found == counts_.cend() || !sameConnection(found->on, db))
+            return std::nullopt;
+        return *found;
     }
-    void note(const Count& count, int last)
+    void note(const Count& count, int last, const Reader& db)
     {
         const std::scoped_lock lock(mutex_);
-        counts_[keyOf(*count.column, count.numbers)] = {last, count.row.id(), count.row[*count.column]};
+        counts_[keyOf(*count.column, count.numbers)] = {last, count.row.id(), count.row[*count.column],
+                                                        db.connection()};
     }
     void note(const TextColumn& counter, const Series& numbers, const Guess& guess)
     {
@@ -153,6 +161,12 @@ public:
     }
 
 private:
+    /// By the connection itself, which a new one cannot be, wherever it is made.
+    static bool sameConnection(const std::weak_ptr<const Connection>& on, const Reader& db)
+    {
+        const std::shared_ptr<const Connection>& current = db.connection();
+        return !on.owner_before(current) && !current.owner_before(on);
+    }
     static QString keyOf(const TextColumn& counter, const Series& numbers)
     {
         return counter.table()->name() + '.' + counter.name() + ' ' + numbers.stem;
@@ -220,19 +234,20 @@ std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSou
                                                 int wanted)
 {
     const Series& numbers = source.numbers;
-    const std::optional<Guess> seen =
-        db.answersOverTheWire() && !numbering.afterHighest ? lastCounts().of(*source.column, numbers) : std::nullopt;
+    const std::optional<Guess> seen = db.answersOverTheWire() && !numbering.afterHighest
+                                          ? lastCounts().of(*source.column, numbers, db)
+                                          : std::nullopt;
     const std::optional<int> guess = seen ? std::optional(seen->last) : std::nullopt;
     if (!guess || *guess + wanted > numbers.last()) {
         const Count count = source.countOf(db.rows(source.rows));
-        lastCounts().note(count, count.last);
+        lastCounts().note(count, count.last, db);
         return {count, nextSerials(db, numbering, count, wanted)};
     }
     const TextColumn& key = *numbering.key;
     const int first = *guess + 1, end = *guess + wanted;
     const std::vector<Rows> found = db.rowsTogether({source.rows, numbers.used(key, first, key <= numbers.at(end))});
     const Count count = source.countOf(found[0]);
-    lastCounts().note(count, count.last);
+    lastCounts().note(count, count.last, db);
     const bool anyUsed = std::ranges::any_of(found[1], [&](const Row& row) { return numbers.serialOf(row[key]) > 0; });
     if (count.last != *guess || anyUsed)
         return {count, nextSerials(db, numbering, count, wanted)};
@@ -251,7 +266,7 @@ std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSour
     if (tx.answersOverTheWire() || numbering.afterHighest || source.byPeriod)
         return std::nullopt;
     const Series& numbers = source.numbers;
-    const std::optional<Guess> guess = lastCounts().of(*source.column, numbers);
+    const std::optional<Guess> guess = lastCounts().of(*source.column, numbers, tx);
     if (!guess || guess->row == 0 || guess->last + wanted > numbers.last())
         return std::nullopt;
     const TextColumn& counter = *source.column;
@@ -271,7 +286,7 @@ std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSour
     const QString stored = source.counted.at(serials.back());
     if (stored != moved)
         move(moved, stored);
-    lastCounts().note(counter, numbers, {serials.back(), guess->row, stored});
+    lastCounts().note(counter, numbers, {serials.back(), guess->row, stored, tx.connection()});
     return serials;
 }
 
@@ -329,7 +344,7 @@ Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Number
 
     current.row[*current.column] = current.counted.at(serials.back());
     tx.save(current.row);
-    lastCounts().note(current, serials.back());
+    lastCounts().note(current, serials.back(), tx);
     for (const int serial : serials)
         numbers += current.numbers.at(serial);
     return numbers;

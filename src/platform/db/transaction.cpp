@@ -62,6 +62,19 @@ void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
         names << keyColumnOf(*table.columns()[position]);
         marks << QString("nullif(%1, '')").arg(dialect.placeholder(int(names.size())));
     }
+    // A copy that the insert keeps itself looks up the row's code, the value bound for it or the column's empty one.
+    for (const KeptCopy& copy : table.keptCopies()) {
+        const int code = copy.key->position();
+        const QString value = dialect.insertedCopyOf(
+            table, copy,
+            plan.named[code]
+                ? dialect.placeholder(int(std::count(plan.named.begin(), plan.named.begin() + code, true)) + 1)
+                : dialect.emptyLiteral(*copy.key));
+        if (!value.isEmpty()) {
+            names << quotedName(copy.column());
+            marks << value;
+        }
+    }
     plan.text = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(dialect.nameOf(table), names.join(','), marks.join(','));
     plan.engineText.clear();
 }
@@ -85,7 +98,8 @@ const InsertPlan& planFor(Connection& connection, const Table& table, const std:
     return plan;
 }
 
-RowId insertInto(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
+/// The insert of the plan, with the assignments' values and the hidden keys of its texts.
+Sql insertSql(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
 {
     const InsertPlan& plan = planFor(connection, table, assignments);
     std::vector<const Value*> given(plan.named.size());
@@ -102,7 +116,12 @@ RowId insertInto(Connection& connection, const Table& table, const std::vector<A
         const bool needsKey = given[position] && !isAscii(given[position]->as<QString>());
         sql.values.emplace_back(needsKey ? storedSortKey(given[position]->as<QString>()) : QString());
     }
-    return connection.insert(table, sql);
+    return sql;
+}
+
+RowId insertInto(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
+{
+    return connection.insert(table, insertSql(connection, table, assignments));
 }
 
 [[noreturn]] void throwGone(const Table& table)
@@ -182,7 +201,10 @@ void Transaction::insert(const Row& row)
 {
     const Table& table = tableOf(row);
     connection_->wrote(&table);
-    writing(&table, [&] { insertInto(writer(), table, assignmentsOf(row, true)); });
+    writing(&table, [&] {
+        Connection& connection = writer();
+        connection.insertUnanswered(table, insertSql(connection, table, assignmentsOf(row, true)));
+    });
 }
 
 void Transaction::remove(const Row& row)

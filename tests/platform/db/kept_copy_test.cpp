@@ -180,7 +180,9 @@ TEST_P(KeptCopy, TheOrderFollowsEveryChangeOfMembersAndSlips)
         << "the statement's own rows, not the slips that follow";
     runSql(db, R"(INSERT INTO "people"."person" ("code", "name") VALUES ('C', '陳'))");
     runSql(db, R"(DELETE FROM "people"."person" WHERE "code" = 'D')");
-    EXPECT_EQ(ordered(), "2: 4: 1:丁 3:陳 5:陳");
+    // A slip added by a statement of its own, where the program's inserts set the copy themselves.
+    runSql(db, R"(INSERT INTO "slips"."slip" ("number", "member") VALUES ('6', 'A'))");
+    EXPECT_EQ(ordered(), "2: 4: 1:丁 6:丁 3:陳 5:陳");
     expectSameOrder("free statements");
     const SqlResult all = runSql(db, R"(SELECT * FROM "slips"."slip")");
     EXPECT_TRUE(all.columns.contains("member") && !all.columns.contains("name__copy"))

@@ -1,6 +1,7 @@
 #include "bench/bare/bare.h"
 
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/db/engine/dialect.h"
 #include "platform/db/engine/engine_counts.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
@@ -365,6 +366,24 @@ private:
 };
 
 } // namespace
+
+QStringList Bare::takeChargeNumbers(int count)
+{
+    // The counter holds the first character of the numbers and the last one's five digits.
+    const auto counter = query("SELECT chaseqno FROM mq.mqseqno LIMIT 1");
+    const QString last = counter.empty() ? QString() : counter[0].value(0);
+    const QString prefix = last.left(1).trimmed();
+    const int serial = last.mid(1, 5).toInt();
+    QStringList numbers;
+    for (int next = 1; next <= count; ++next)
+        numbers << prefix + zeroFilled(serial + next, 5);
+    insert("UPDATE mq.mqseqno SET chaseqno = ?", {{last.left(1) + zeroFilled(serial + count, 5)}});
+    if (!query("SELECT 1 FROM mq.charge WHERE " + sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
+               {numbers.front(), numbers.back()})
+             .empty())
+        throw Error("The new numbers are taken");
+    return numbers;
+}
 
 std::unique_ptr<Bare> Bare::open(const SitePlace& place, bool atomic)
 {

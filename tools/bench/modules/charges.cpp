@@ -55,8 +55,8 @@ double batchCharge(const SitePlace& place, int)
 }
 
 /// The batch's fee plans read in their members' order, each with its member's and its item's name, and the list's
-/// first lines painted; then in one transaction the counter set past the block of numbers and a slip written for
-/// each member with a line for each of its plans, as the screen writes them, and the emptied list painted.
+/// first lines painted; then in one transaction the block of numbers taken from the counter and a slip written for each
+/// member with a line for each of its plans, as the screen writes them, and the emptied list painted.
 double barePlanCharge(const SitePlace& place, int)
 {
     const auto bare = Bare::open(place);
@@ -90,25 +90,28 @@ double barePlanCharge(const SitePlace& place, int)
         list.show(std::move(shown));
         paintChanges();
 
+        // The members, each with its first plan's place; a slip for each.
+        std::vector<std::size_t> firsts;
+        for (std::size_t at = 0; at < plans.size(); ++at) {
+            if (at == 0 || plans[at][0] != plans[at - 1][0])
+                firsts.push_back(at);
+        }
+        bare->run("BEGIN");
+        const QStringList numbers = bare->takeChargeNumbers(int(firsts.size()));
         std::vector<QStringList> slips, lines;
-        for (std::size_t first = 0; first < plans.size();) {
-            const QString number = "F" + zeroFilled(int(slips.size()), 7), member = plans[first][0];
+        for (std::size_t slip = 0; slip < firsts.size(); ++slip) {
+            const QString& number = numbers[qsizetype(slip)];
+            const QString member = plans[firsts[slip]][0];
+            const std::size_t end = slip + 1 < firsts.size() ? firsts[slip + 1] : plans.size();
             Decimal total;
             int line = 0;
-            for (; first < plans.size() && plans[first][0] == member; ++first) {
-                const QStringList& plan = plans[first];
+            for (std::size_t at = firsts[slip]; at < end; ++at) {
+                const QStringList& plan = plans[at];
                 lines.push_back({number, QString::number(++line), today, member, plan[1], plan[2], due, plan[3]});
                 total += Decimal::parse(plan[2]).value_or(Decimal());
             }
             slips.push_back({number, today, member, total.toString()});
         }
-        bare->run("BEGIN");
-        bare->insert("UPDATE mq.mqseqno SET chaseqno = ?", {{QString::number(slips.size())}});
-        // The block of new numbers checked free, as the run checks it: a number that a slip already has is skipped.
-        if (!bare->query("SELECT 1 FROM mq.charge WHERE " + bare->sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
-                         {slips.front()[0], slips.back()[0]})
-                 .empty())
-            throw Error("The new numbers are taken");
         bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate, rem) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                      lines);

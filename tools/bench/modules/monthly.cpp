@@ -4,6 +4,8 @@
 #include "bench/cases/desk.h"
 #include "fees/monthly/rules/monthly_runs.h"
 
+#include <map>
+
 namespace kesta {
 
 namespace {
@@ -40,9 +42,10 @@ double monthlyCharge(const SitePlace& place, int)
     return ms;
 }
 
-/// The same run by the engine's library alone, over the same settings: those of members that the site holds that fall
-/// due on 10 April read in their members' order, and in one transaction the counter set past the block of numbers and
-/// a slip with a line for each.
+/// The same run by the engine's library alone, over the same settings: the fee items, whose stored order orders each
+/// member's lines, and the settings of members that the site holds that fall due on 10 April, read in their members'
+/// order; the block of numbers taken from the counter in a transaction of its own, since the numbers of a run whose
+/// save fails stay used; then in one transaction a slip with a line for each.
 double bareMonthlyCharge(const SitePlace& place, int)
 {
     {
@@ -51,27 +54,34 @@ double bareMonthlyCharge(const SitePlace& place, int)
     }
     const auto bare = Bare::open(place);
     return timed([&] {
+        std::map<QString, int> places;
+        for (const QStringList& item : bare->query(
+                 QString("SELECT itemno FROM mq.costi c WHERE %1 BETWEEN ? AND ?").arg(bare->keyOf("c", costi.itemno)),
+                 {"", "~"}))
+            places.try_emplace(item[0], int(places.size()));
         const QString member = bare->keyOf("s", payset.ctmno);
-        const auto due =
+        auto due =
             bare->query(QString("SELECT s.ctmno, s.itemno, s.amount FROM mq.payset s WHERE s.%1 = 1 AND "
                                 "s.%2 = 1 AND %3 IN (SELECT %4 FROM kd.ctm m) ORDER BY %3")
                             .arg(payset.mset(4).name(), payset.dset(10).name(), member, bare->keyOf("m", ctm.ctmno)),
                         {});
+        std::erase_if(due, [&](const QStringList& setting) { return !places.contains(setting[1]); });
+        // Each member's by the items' order; the codes are plain ASCII, which their keys order as the text.
+        std::ranges::stable_sort(due, [&](const QStringList& one, const QStringList& other) {
+            return std::pair(one[0], places.at(one[1])) < std::pair(other[0], places.at(other[1]));
+        });
         if (std::ssize(due) != amounts.batchMembers)
             throw Error(QString("%1 settings fall due").arg(due.size()));
+        bare->run("BEGIN");
+        const QStringList numbers = bare->takeChargeNumbers(int(due.size()));
+        bare->run("COMMIT");
         std::vector<QStringList> slips, lines;
         for (const QStringList& setting : due) {
-            const QString number = "F" + zeroFilled(int(slips.size()), 7);
+            const QString& number = numbers[qsizetype(slips.size())];
             slips.push_back({number, "2026-03-16", setting[0], setting[2]});
             lines.push_back({number, "1", "2026-03-16", setting[0], setting[1], setting[2], "2026-04-10"});
         }
         bare->run("BEGIN");
-        bare->insert("UPDATE mq.mqseqno SET chaseqno = ?", {{QString::number(slips.size())}});
-        // The block of new numbers checked free, as the run checks it: a number that a slip already has is skipped.
-        if (!bare->query("SELECT 1 FROM mq.charge WHERE " + bare->sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
-                         {slips.front()[0], slips.back()[0]})
-                 .empty())
-            throw Error("The new numbers are taken");
         bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
                      lines);

@@ -17,8 +17,9 @@ void addUp(Row& header, const Rows& lines)
     header[charge.pamount] = lines.sum(chargei.payamo);
 }
 
-/// The lines go first, since they are rounded as they are stored.
-void store(Transaction& tx, Row& header, Rows& lines)
+/// The lines go first, since they are rounded as they are stored. Without `handedBack` the rows are only added, which
+/// on a server need not wait for the ids that a stored row is handed back with.
+void store(Transaction& tx, Row& header, Rows& lines, bool handedBack)
 {
     lines.renumber(chargei.line_no);
     for (Row& line : lines) {
@@ -27,6 +28,17 @@ void store(Transaction& tx, Row& header, Rows& lines)
         line[chargei.ctmno] = header[charge.ctmno];
     }
     unshareLineIds(lines);
+    if (!handedBack) {
+        for (Row& line : lines) {
+            // The amounts that the header adds up, rounded as a save rounds them.
+            for (const NumberColumn* amount : {&chargei.amount, &chargei.payamo})
+                line.set(*amount, amount->stored(line.value(*amount)));
+            tx.insert(line);
+        }
+        addUp(header, lines);
+        tx.insert(header);
+        return;
+    }
     tx.save(lines);
     addUp(header, lines);
     tx.save(header);
@@ -49,15 +61,29 @@ void rewriteKeepingPayments(Row& line, const Row& wanted)
 
 } // namespace
 
-Row createChargeSlip(Transaction& tx, const Row& header, const Rows& lines)
+namespace {
+
+Row newChargeSlip(Transaction& tx, const Row& header, const Rows& lines, bool handedBack)
 {
     Row slip(charge);
     slip.copyFrom(header);
     Rows own(chargei);
     for (const Row& line : lines)
         own.add(asChargeLine(line));
-    store(tx, slip, own);
+    store(tx, slip, own, handedBack);
     return slip;
+}
+
+} // namespace
+
+Row createChargeSlip(Transaction& tx, const Row& header, const Rows& lines)
+{
+    return newChargeSlip(tx, header, lines, true);
+}
+
+void addChargeSlip(Transaction& tx, const Row& header, const Rows& lines)
+{
+    newChargeSlip(tx, header, lines, false);
 }
 
 bool bringChargeSlipInLine(Transaction& tx, const Row& header, const Rows& wanted)
@@ -89,7 +115,7 @@ bool bringChargeSlipInLine(Transaction& tx, const Row& header, const Rows& wante
         }
     }
     lines.removeIf([&](const Row& line) { return !line.isNew() && !kept.contains(line.id()); });
-    store(tx, slip, lines);
+    store(tx, slip, lines, true);
     return true;
 }
 

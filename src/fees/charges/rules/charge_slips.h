@@ -12,6 +12,8 @@ namespace kesta {
 
 /// Stores a new slip, its lines numbered 1, 2, 3 ... in their order, and returns the stored header.
 Row createChargeSlip(Transaction& tx, const Row& header, const Rows& lines);
+/// The same for a batch run, which reads nothing of the slips it stores.
+void addChargeSlip(Transaction& tx, const Row& header, const Rows& lines);
 
 /// Makes the slip with the header's number hold the wanted lines, which are recognised by their `pkno`. A line that is
 /// there keeps its place, what was paid on it and the columns that `wanted` lacks; a missing one is added at the end,

@@ -58,7 +58,9 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
         {&mebplani.rem2, &chargei.rem2},     {&mebplani.rem3, &chargei.rem3},       {&mebplani.rem4, &chargei.rem4},
         {&mebplani.rem5, &chargei.rem5},     {&ctm.ctmname, &ctm.ctmname},          {&costi.itemname, &costi.itemname},
         {&mebplani.rem1, &chargei.rem}};
-    site.db().forEach(matchingPlans(criteria), [&](const Row& plan) {
+    // Read in one answer, as the list holds them all anyway: a stream would cost a read transaction around it, and on
+    // a server a round trip for each part of the answer.
+    for (const Row& plan : site.db().rows(matchingPlans(criteria))) {
         progress(lines.size(), 0);
         // A month or day among the criteria is that of every plan found.
         const Date planned(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt());
@@ -66,7 +68,7 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
         for (const auto& [from, to] : copied)
             line.set(*to, plan.value(*from));
         line[chargei.exdate] = criteria.due.isEmpty() ? planned : criteria.due;
-    });
+    }
     if (lines.empty())
         return Refusal{"S 此期間無資料"};
     return lines;
@@ -113,7 +115,7 @@ Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberPr
         Rows lines(workList.shape());
         for (std::size_t at = first; at < end; ++at)
             lines.add(workList[ticked[at]]);
-        createChargeSlip(tx, header, lines);
+        addChargeSlip(tx, header, lines);
     }
     tx.commit();
     return {};

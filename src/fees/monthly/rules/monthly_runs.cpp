@@ -57,17 +57,21 @@ QString batchOf(const MonthlyCriteria& criteria)
 
 const NumberColumn itemPlace{"itemplace", 9};
 
-/// The settings due, member by member in code order. A member's come by item in the stored order of the items, and
-/// those of one item in their own stored order.
+/// The settings due, member by member in code order, with the columns `read` or all of them. A member's come by item
+/// in the stored order of the items, and those of one item in their own stored order.
 template <class Settings>
 std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const TextColumn& item,
-                              const TextColumn& code, const MonthlyCriteria& criteria)
+                              const TextColumn& code, const MonthlyCriteria& criteria, const Columns& read = {})
 {
     const Query items = from(*code.table()).select({code}).where(within(code, criteria.items));
     std::map<QString, int> places;
-    db.forEach(items, [&](const Row& row) { places.try_emplace(row[code], int(places.size())); });
-    Rows due = db.rows(from(settings)
-                           .with({itemPlace})
+    // The items are few, and read in one answer, which needs no read transaction around it.
+    for (const Row& row : db.rows(items))
+        places.try_emplace(row[code], int(places.size()));
+    Query query = from(settings);
+    if (!read.empty())
+        query = query.select(read);
+    Rows due = db.rows(query.with({itemPlace})
                            .where(fallsDue(settings, criteria.month, criteria.day))
                            .where(within(settings.ctmno, criteria.members) && !isEmpty(settings.ctmno))
                            .where(oneOf(settings.ctmno, participants(criteria)) && oneOf(item, items))
@@ -82,7 +86,7 @@ std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const 
     return members;
 }
 
-/// Refuses what no run may begin with: a day that does not exist, numbers that are typed, no member at all.
+/// Refuses what no run may begin with: a day that does not exist, numbers that are typed.
 Outcome<Date> checkRun(const Site& site, const MonthlyCriteria& criteria, const Numbering& numbering,
                        const QString& whenTyped)
 {
@@ -91,9 +95,16 @@ Outcome<Date> checkRun(const Site& site, const MonthlyCriteria& criteria, const 
         return due;
     if (!isAutomatic(site, numbering))
         return Refusal{whenTyped};
-    if (!site.db().exists(participants(criteria)))
-        return Refusal{"S 無可產生收費單之會員，請重新確認！"};
     return due;
+}
+
+/// Refuses a run that no member takes part in. A setting that falls due is of a member who takes part, so the members
+/// are looked for only where none does.
+Verdict checkMembers(const Site& site, const MonthlyCriteria& criteria, bool anyDue)
+{
+    if (!anyDue && !site.db().exists(participants(criteria)))
+        return Refusal{"S 無可產生收費單之會員，請重新確認！"};
+    return {};
 }
 
 void tell(const RunProgress& progress, const QString& member, qint64 done, qint64 total)
@@ -153,7 +164,11 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
     const auto due = checkRun(site, criteria, numbering::charge(), "S 請先將收費單號改為流水號，否則無法整批產生");
     if (due.refused())
         return due.refusal();
-    const std::vector<Rows> members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria);
+    // Of each setting the slip takes its member, item and amount, where a setting has some fifty columns.
+    const std::vector<Rows> members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria,
+                                                  {payset.ctmno, payset.itemno, payset.amount});
+    if (const Verdict taking = checkMembers(site, criteria, !members.empty()); taking.refused())
+        return taking.refusal();
     const int count = int(members.size());
     const auto numbers = takeNumbers(site, numbering::charge(), site.today(), count);
     if (numbers.refused())
@@ -175,7 +190,7 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
             line[chargei.amount] = setting[payset.amount].rounded(2);
             line[chargei.exdate] = *due;
         }
-        createChargeSlip(tx, header, lines);
+        addChargeSlip(tx, header, lines);
     }
     tx.commit();
     return numbers;
@@ -191,6 +206,8 @@ Outcome<QStringList> orderMonthlyWork(const Site& site, const MonthlyCriteria& c
         for (const Row& setting : member)
             settings.add(setting);
     }
+    if (const Verdict taking = checkMembers(site, criteria, !settings.empty()); taking.refused())
+        return taking.refusal();
     const int count = settings.size();
     const auto numbers = takeNumbers(site, numbering::workOrder(), site.today(), count);
     if (numbers.refused())

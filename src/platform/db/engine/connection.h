@@ -89,6 +89,9 @@ public:
     virtual RowId insert(const Table& table, const Sql& sql) = 0;
     /// Does what the connection's first write to the table does to the connection's own structure, if anything.
     virtual void readyToWrite(const Table& /*table*/) {}
+    /// An insert whose row id nobody reads. A server may take it with the next statement that waits for its answer,
+    /// which then fails in its place.
+    virtual void insertUnanswered(const Table& table, const Sql& sql) { insert(table, sql); }
     InsertPlan& insertPlanOf(const Table& table) { return insertPlans_[table.shape().get()]; }
     virtual void changeStructure(const QStringList& statements) = 0;
     /// Its placeholders are `?` marks.

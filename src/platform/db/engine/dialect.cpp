@@ -141,6 +141,11 @@ QString Dialect::copiedValue(const KeptCopy& copy, const QString& codeKey) const
              codeKeyOf(copy, row, *copy.sourceKey), codeKey, rowId());
 }
 
+QString Dialect::copiedValueOf(const KeptCopy& copy, const QString& code) const
+{
+    return copiedValue(copy, comparesKeys(copy) ? sortKeyOf(code) : code);
+}
+
 QString Dialect::codeMatches(const KeptCopy& copy, const QString& prefix, const QString& codeKey) const
 {
     return codeKeyOf(copy, prefix, *copy.key) + " = " + codeKey;

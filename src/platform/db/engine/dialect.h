@@ -122,6 +122,12 @@ public:
     virtual bool seeksRowComparisons() const { return false; }
     /// Whether the stored table has the hidden column of the copy.
     virtual bool storesKeptCopy(const Table& /*table*/, const KeptCopy& /*copy*/) const { return true; }
+    /// The copy's value in an insert of a row of the table whose code is `code`, a bound value or a literal, where the
+    /// insert keeps the copy itself; empty where the triggers keep it.
+    virtual QString insertedCopyOf(const Table& /*table*/, const KeptCopy& /*copy*/, const QString& /*code*/) const
+    {
+        return {};
+    }
     /// The statements that have the database keep the copies, all of columns of the one looked-up table, whoever
     /// writes either table; on an engine whose triggers cannot reach from one container to another, they last as long
     /// as the connection. Without copies, they undo what kept earlier ones on the looked-up table.
@@ -156,6 +162,8 @@ protected:
     /// The copy's value for a code in that form: the sort key of the first row's text, as the lookup finds it, or the
     /// empty text.
     QString copiedValue(const KeptCopy& copy, const QString& codeKey) const;
+    /// The same for a code given as a value, a bound one or a literal.
+    QString copiedValueOf(const KeptCopy& copy, const QString& code) const;
     /// The test that the copying table's code, prefixed by `prefix`, is that code.
     QString codeMatches(const KeptCopy& copy, const QString& prefix, const QString& codeKey) const;
     QString columnDefinition(const Column& column, const QString& textCollation) const;

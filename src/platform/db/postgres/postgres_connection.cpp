@@ -170,6 +170,24 @@ public:
         return noteNewest(name, id);
     }
 
+    // The server gives the row its id, which nobody waits for; a row of a keyed table waits, as above.
+    void insertUnanswered(const Table& table, const Sql& sql) override
+    {
+        if (table.hasUniqueIndex()) {
+            insert(table, sql);
+            return;
+        }
+        InsertPlan& plan = insertPlanOf(table);
+        const bool planned = plan.text.constData() == sql.text.constData() && plan.text.size() == sql.text.size();
+        if (planned && plan.engineName.isEmpty())
+            plan.engineName = dialect_.nameOf(table);
+        // Counted as ids, which those of a table filled from empty are.
+        ++newestIds_[planned ? plan.engineName : dialect_.nameOf(table)];
+        session_->send(sql, {}, &table);
+        if (session_->unanswered() >= mostUnansweredInserts)
+            session_->finish();
+    }
+
     void changeStructure(const QStringList& statements) override
     {
         for (const QString& statement : statements)

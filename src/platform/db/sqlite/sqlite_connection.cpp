@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <array>
 #include <set>
 #include <unordered_set>
 
@@ -73,6 +74,8 @@ QString uriOf(const QString& path, const char* mode)
 
 class SqliteConnection final : public Connection {
 public:
+    using Writes = SqliteDialect::Writes;
+
     enum class Use { Live, ReadOnly };
 
     SqliteConnection(const Location& location, Containers containers, Use use)
@@ -94,25 +97,30 @@ public:
 
     qint64 write(const Table& table, const Sql& sql) override
     {
-        keepCopiesOn(table);
+        keepCopiesOn(table, Writes::Changed);
         run(sql);
         return session_->changedRows();
     }
 
     void writeReturning(const Table& table, const Sql& sql, const Visit& visit) override
     {
-        keepCopiesOn(table);
+        keepCopiesOn(table, Writes::Changed);
         run(sql, visit);
     }
 
     RowId insert(const Table& table, const Sql& sql) override
     {
-        keepCopiesOn(table);
+        keepCopiesOn(table, Writes::Inserted);
         run(sql);
         return session_->lastRowId();
     }
 
-    void readyToWrite(const Table& table) override { keepCopiesOn(table); }
+    // Whatever the screen then writes to it: rows that it adds or changes.
+    void readyToWrite(const Table& table) override
+    {
+        keepCopiesOn(table, Writes::Inserted);
+        keepCopiesOn(table, Writes::Changed);
+    }
 
     void changeStructure(const QStringList& statements) override
     {
@@ -136,7 +144,7 @@ public:
         try {
             for (const Table* table : tables) {
                 changeStructure(dialect_.definitionOf(*table));
-                keepCopiesOn(*table);
+                keepCopiesOn(*table, Writes::Added);
                 runOnce({QString("INSERT INTO %1 SELECT * FROM incoming.%2")
                              .arg(dialect_.nameOf(*table), quotedName(table->name()))});
             }
@@ -160,8 +168,10 @@ public:
         forgetStructure();
         // Whatever the statement writes.
         for (const Container* container : containers()) {
-            for (const Table* table : container->tables)
-                keepCopiesOn(*table);
+            for (const Table* table : container->tables) {
+                keepCopiesOn(*table, Writes::Added);
+                keepCopiesOn(*table, Writes::Changed);
+            }
         }
         WrittenRows written;
         SqlResult result;
@@ -304,7 +314,8 @@ private:
                 attach(container->name, live ? "rw" : "ro");
         }
         copiesKeptOn_.clear();
-        keptOnDeclared_.clear();
+        for (auto& declared : keptOnDeclared_)
+            declared.clear();
         keptInTransaction_.clear();
     }
 
@@ -377,7 +388,8 @@ private:
         // What the transaction made of the triggers goes with it, whether SQLite rolls back here or did on its own.
         for (const QString& table : keptInTransaction_)
             copiesKeptOn_.erase(table);
-        keptOnDeclared_.clear();
+        for (auto& declared : keptOnDeclared_)
+            declared.clear();
         keptInTransaction_.clear();
         for (const QString& statement : statements)
             session_->tryRun({statement});
@@ -457,16 +469,20 @@ private:
                 [&](const Fields& fields) { storedColumns_.emplace(asked.at(fields.integer(0)), fields.text(1)); });
     }
 
-    /// A trigger that lives in one file cannot name another, so each connection that writes has its own keep the
-    /// copies: at its first write to a table, those that fire on it, which keep its rows' copies of the looked-up
-    /// tables and, where it is looked up itself, the copies of it that the other tables keep.
-    void keepCopiesOn(const Table& written)
+    /// A trigger that lives in one file cannot name another, and one stored in a file would fail every other program
+    /// that writes the file without our functions, so each connection that writes has its own keep the copies: at its
+    /// first insert into a table, those that fire on rows added, and at its first change or removal of rows, those
+    /// that fire on that; they keep its rows' copies of the looked-up tables and, where it is looked up itself, the
+    /// copies of it that the other tables keep. Our own inserts set their own rows' copies, so they need only the
+    /// triggers that keep the other tables' copies of the rows that they add.
+    void keepCopiesOn(const Table& written, Writes writes)
     {
-        if (use_ != Use::Live || keptOnDeclared_.contains(&written))
+        auto& declared = keptOnDeclared_[int(writes)];
+        if (use_ != Use::Live || declared.contains(&written))
             return;
-        const QString key = written.container() + u'.' + written.name();
+        const QString key = written.container() + u'.' + written.name() + u'/' + QString::number(int(writes));
         if (copiesKeptOn_.contains(key)) {
-            keptOnDeclared_.insert(&written);
+            declared.insert(&written);
             return;
         }
         const auto isWritten = [&](const Table& table) {
@@ -494,17 +510,17 @@ private:
                     if (!isStored(looked, copy.sourceKey->name()))
                         continue;
                     std::vector<Keeping>& kept = byLooked[&looked];
-                    if (dialect_.storesKeptCopy(*table, copy) && isStored(looked, copy.source->name()))
+                    if (dialect_.keepsCopy(*table, copy))
                         kept.push_back({table, &copy});
                 }
             }
         }
         for (const auto& [looked, copies] : byLooked) {
-            for (const QString& statement : dialect_.keepingOn(written, *looked, copies))
+            for (const QString& statement : dialect_.keepingOn(written, writes, *looked, copies))
                 runOnce({statement});
         }
         copiesKeptOn_.insert(key);
-        keptOnDeclared_.insert(&written);
+        declared.insert(&written);
         if (inTransaction())
             keptInTransaction_.push_back(key);
     }
@@ -548,10 +564,12 @@ private:
     /// The stored columns of the tables in `columnsRead_`.
     std::set<std::pair<const Table*, QString>> storedColumns_;
     std::set<const Table*> columnsRead_;
-    /// The tables, by container and name, on which this connection has made the triggers that keep the copies.
+    /// The tables, by container and name and the kind of writes, on which this connection has made the triggers that
+    /// keep the copies.
     std::set<QString> copiesKeptOn_;
-    /// The same by the declarations written through, which an insert finds without spelling the table's name.
-    std::unordered_set<const Table*> keptOnDeclared_;
+    /// The same by the declarations written through, which an insert finds without spelling the table's name, for
+    /// each kind of writes.
+    std::array<std::unordered_set<const Table*>, 3> keptOnDeclared_;
     /// Those of them made inside the transaction under way, which a rollback takes away again.
     QStringList keptInTransaction_;
 };

@@ -58,25 +58,40 @@ bool SqliteDialect::storesKeptCopy(const Table& table, const KeptCopy& copy) con
            isStored_(table, copy.column());
 }
 
+bool SqliteDialect::keepsCopy(const Table& table, const KeptCopy& copy) const
+{
+    const Table& looked = *copy.source->table();
+    return isStored_(looked, copy.sourceKey->name()) && storesKeptCopy(table, copy) &&
+           isStored_(looked, copy.source->name());
+}
+
+QString SqliteDialect::insertedCopyOf(const Table& table, const KeptCopy& copy, const QString& code) const
+{
+    if (sameTable(table, *copy.source->table()) || !keepsCopy(table, copy))
+        return {};
+    return copiedValueOf(copy, code);
+}
+
 QStringList SqliteDialect::keepingOf(const Table& looked, const std::vector<Keeping>& copies) const
 {
     return keeping(looked, copies, nullptr);
 }
 
-QStringList SqliteDialect::keepingOn(const Table& written, const Table& looked,
+QStringList SqliteDialect::keepingOn(const Table& written, Writes writes, const Table& looked,
                                      const std::vector<Keeping>& copies) const
 {
-    return keeping(looked, copies, &written);
+    return keeping(looked, copies, &written, writes);
 }
 
-QStringList SqliteDialect::keeping(const Table& looked, const std::vector<Keeping>& copies, const Table* written) const
+QStringList SqliteDialect::keeping(const Table& looked, const std::vector<Keeping>& copies, const Table* written,
+                                   Writes writes) const
 {
     // A trigger that lives in one file cannot name another, so these live in the connection's temporary schema, made
     // anew each time. A statement of a trigger names the table that it changes without its file.
     QStringList statements;
     const auto trigger = [&](const QString& name, const QString& event, const Table& on, const QStringList& body) {
         if (written) {
-            if (sameTable(on, *written))
+            if (sameTable(on, *written) && (event == "INSERT") == (writes != Writes::Changed))
                 statements << QString("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4; END")
                                   .arg(quotedName(name), event, nameOf(on), body.join("; "));
             return;
@@ -100,7 +115,8 @@ QStringList SqliteDialect::keeping(const Table& looked, const std::vector<Keepin
         };
         const QString code = withKey(*kept.copy->key);
         const QStringList ownRow{update(kept, codeKeyOf(*kept.copy, "NEW.", *kept.copy->key), "rowid = NEW.rowid")};
-        trigger(name + "_added", "INSERT", *kept.table, ownRow);
+        if (!written || writes != Writes::Inserted || insertedCopyOf(*kept.table, *kept.copy, "''").isEmpty())
+            trigger(name + "_added", "INSERT", *kept.table, ownRow);
         trigger(name + "_moved", "UPDATE OF " + code, *kept.table, ownRow);
 
         const QString lookedCode = quotedName(kept.copy->sourceKey->name());

@@ -30,10 +30,19 @@ public:
         keyColumns_.clear();
     }
     bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
+    /// The looked-up row is found in the insert itself, which then needs no trigger after it to set the copy; but a
+    /// row that looks up its own table may find itself, which only a trigger sees.
+    QString insertedCopyOf(const Table& table, const KeptCopy& copy, const QString& code) const override;
+    /// Whether the stored tables have what the copy needs: its hidden column and the looked-up columns.
+    bool keepsCopy(const Table& table, const KeptCopy& copy) const;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
-    /// Of those, the statements that make what fires on a write to the table, each made only where it is not yet, so
-    /// that a connection makes them as it first writes to each table rather than all at its first write.
-    QStringList keepingOn(const Table& written, const Table& looked, const std::vector<Keeping>& copies) const;
+    /// The writes that a trigger fires on: the rows that our inserts add, which keep their own copies, the rows that
+    /// any statement adds, and the rows changed or removed.
+    enum class Writes { Inserted, Added, Changed };
+    /// Of those, the statements that make what fires on such writes to the table, each made only where it is not yet,
+    /// so that a connection makes them as it first writes so to each table rather than all at its first write.
+    QStringList keepingOn(const Table& written, Writes writes, const Table& looked,
+                          const std::vector<Keeping>& copies) const;
     QString monthOf(const QString& expression) const override;
     QString positionOf(const QString& text, const QString& part) const override;
     QString patternOf(const QString& pattern) const override;
@@ -55,7 +64,8 @@ public:
     QStringList keptDefinitionOf(const Table& table) const override;
 
 private:
-    QStringList keeping(const Table& looked, const std::vector<Keeping>& copies, const Table* written) const;
+    QStringList keeping(const Table& looked, const std::vector<Keeping>& copies, const Table* written,
+                        Writes writes = Writes::Added) const;
 
     std::function<bool(const Table&, const QString&)> isStored_;
     std::function<bool(const QString&)> isLinked_;
