@@ -54,13 +54,9 @@ void archive(const Site& site)
     tx.commit();
 }
 
-} // namespace
-
-void insertlog(const Site& site, const QString& screenCaption, const QString& document, const QString& command,
-               const QString& mark, const QString& note, const QString& remark)
+Row logRecord(const Site& site, const QString& screenCaption, const QString& document, const QString& command,
+              const QString& mark, const QString& note, const QString& remark)
 {
-    if (!site.settings()[setting::operationLog])
-        return;
     const QDateTime now = site.clock().now();
     Row record(sysqxlog);
     record[sysqxlog.datadate] = Date(now.date());
@@ -74,18 +70,54 @@ void insertlog(const Site& site, const QString& screenCaption, const QString& do
     record[sysqxlog.okmark] = mark;
     record[sysqxlog.rem] = remark;
     record[sysqxlog.transnote] = site.today().toDigits() + u'/' + note + site.session().runId;
+    return record;
+}
+
+/// Writes the records left for later, in one transaction. Giving up the wait for another workstation leaves them for
+/// the next time; a failure drops them.
+void writeRecords(const Site& site, bool tellFailure)
+{
+    std::vector<Row>& records = site.logLeftForLater();
     try {
         if (!tableExists(site.db(), sysqxlog))
             ensureTable(site.db(), sysqxlog);
         Transaction tx(site.db());
-        tx.insert(record);
+        for (const Row& record : records)
+            tx.insert(record);
         tx.commit();
+        records.clear();
     } catch (const Cancelled&) {
         // The user would rather go on than wait for the log.
     } catch (const Error& failure) {
-        site.prompter().msgbox(site.text("WLOG通道無法建立", "WLog connection can not be established") + u'\n' +
-                               failure.message());
+        records.clear();
+        if (tellFailure)
+            site.prompter().msgbox(site.text("WLOG通道無法建立", "WLog connection can not be established") + u'\n' +
+                                   failure.message());
     }
+}
+
+} // namespace
+
+void insertlog(const Site& site, const QString& screenCaption, const QString& document, const QString& command,
+               const QString& mark, const QString& note, const QString& remark)
+{
+    if (!site.settings()[setting::operationLog])
+        return;
+    site.logLeftForLater().push_back(logRecord(site, screenCaption, document, command, mark, note, remark));
+    writeRecords(site, true);
+}
+
+void insertlogWithTheNext(const Site& site, const QString& screenCaption, const QString& document,
+                          const QString& command, const QString& mark)
+{
+    if (site.settings()[setting::operationLog])
+        site.logLeftForLater().push_back(logRecord(site, screenCaption, document, command, mark, {}, {}));
+}
+
+void writeLeftRecords(const Site& site)
+{
+    if (!site.logLeftForLater().empty())
+        writeRecords(site, false);
 }
 
 void prepareOperationLog(const Site& site)

@@ -1,5 +1,6 @@
 #include "framework/library/site.h"
 
+#include "framework/library/operation_log.h"
 #include "platform/core/paths.h"
 #include "platform/devices/machine.h"
 #include "schema/schema.h"
@@ -20,6 +21,7 @@ Site::Site(const QString& folder, Prompter& prompter, Desktop& desktop)
 
 Site::~Site()
 {
+    closeDatabase();
     if (prompter_.site_ == this)
         prompter_.site_ = nullptr;
 }
@@ -92,6 +94,12 @@ void Site::reloadSettings()
 
 void Site::closeDatabase()
 {
+    if (database_ && !logLeftForLater_.empty()) {
+        // Nobody waits for these any more: what another workstation holds is given up at once.
+        const bool gaveUp = std::exchange(*gaveUpWaiting_, true);
+        writeLeftRecords(*this);
+        *gaveUpWaiting_ = gaveUp;
+    }
     database_.reset();
 }
 

@@ -91,6 +91,9 @@ public:
     /// Closes and opens again at `location()`. References to `db()` stay good.
     void reopenDatabase();
 
+    /// Records of the operation log that are made but not yet written: the next record written takes them along.
+    std::vector<Row>& logLeftForLater() const { return logLeftForLater_; }
+
 private:
     bool waitForLock(int waited) const;
     friend class Prompter;
@@ -107,6 +110,7 @@ private:
     /// The user gave a wait up, and every wait that follows before the program next waits for the user gives up too:
     /// the save and what it notes go back to the form at once.
     std::shared_ptr<bool> gaveUpWaiting_ = std::make_shared<bool>(false);
+    mutable std::vector<Row> logLeftForLater_;
     mutable std::optional<Database> database_;
 };
 

@@ -65,6 +65,8 @@ private:
     void startEdit();
     void undo();
     void logOutcome(const QString& document, const QString& command, const QString& mark);
+    /// An action whose wait the user gave up did nothing, and the form does not wait for the log to say so.
+    void logGivenUp(const QString& document, const QString& command);
     void save();
     Outcome<Document> preparedDocument();
     Verdict store(Document& document);

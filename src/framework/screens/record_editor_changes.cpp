@@ -137,6 +137,12 @@ void RecordEditor::logOutcome(const QString& document, const QString& command, c
         log(document, command, mark);
 }
 
+void RecordEditor::logGivenUp(const QString& document, const QString& command)
+{
+    if (declared_.logsOutcomes)
+        logWithTheNext(document, command, "ABORT");
+}
+
 // Saving
 
 void RecordEditor::save()
@@ -155,7 +161,8 @@ void RecordEditor::save()
             return note("ABORT");
         }
     } catch (const Cancelled&) {
-        return note("ABORT");
+        logGivenUp(key(), "savebtn");
+        return;
     } catch (const Error& error) {
         note("REVERT");
         return saveFailed(error);
@@ -319,7 +326,8 @@ void RecordEditor::remove()
                              : !declared_.deleteQuestion.isEmpty() ? declared_.deleteQuestion
                              : ownWording                          ? "Y確定刪除本筆資料"
                                           : site().text("Y是否確定刪除?", "YAre you sure you deleted?");
-    const auto note = [this, shown = key()](const char* mark) { logOutcome(shown, "delbtn", mark); };
+    const QString shown = key();
+    const auto note = [this, &shown](const char* mark) { logOutcome(shown, "delbtn", mark); };
     note("START");
     if (refusedBy(declared_.mayDelete) || !site().prompter().ask(question, Answer::No))
         return note("ABORT");
@@ -336,7 +344,7 @@ void RecordEditor::remove()
         reload();
         note("COMMIT");
     } catch (const Cancelled&) {
-        note("ABORT");
+        logGivenUp(shown, "delbtn");
     } catch (const Error& error) {
         note("REVERT");
         const QString failed = !declared_.deleteFailed.isEmpty() ? declared_.deleteFailed

@@ -117,6 +117,11 @@ void Screen::log(const QString& document, const QString& command, const QString&
     insertlog(site(), caption_, document, command, mark);
 }
 
+void Screen::logWithTheNext(const QString& document, const QString& command, const QString& mark)
+{
+    insertlogWithTheNext(site(), caption_, document, command, mark);
+}
+
 // Rows
 
 Row* Screen::rowOf(const Column& column)

@@ -215,6 +215,8 @@ public:
     void press(const QString& buttonName);
     /// A record in the operation log under this screen's caption.
     void log(const QString& document, const QString& command, const QString& mark = {});
+    /// The same, written with the next record of the log: for what the user gave up a wait for.
+    void logWithTheNext(const QString& document, const QString& command, const QString& mark);
 
     /// What the screen will hand back if it is accepted.
     Result& result() { return result_; }

@@ -185,6 +185,34 @@ TEST_P(LibraryTest, TheLogRecordsOnlyWhileItIsOn)
     EXPECT_EQ(log[1][sysqxlog.cmdname], "closebtn");
 }
 
+// A note that the clerk would otherwise wait for is kept, with the time it was made, and written with the next one, or
+// as the site lets go of the data.
+TEST_P(LibraryTest, ANoteLeftForLaterIsWrittenWithTheNextInItsPlace)
+{
+    site.settings().set(setting::operationLog, true);
+    setNow(Date(2024, 3, 5), QTime(9, 40));
+    insertlog(site, "會員", "M1", "savebtn", "START");
+    prompter.onProgress = [](qint64, qint64) { throw Cancelled(); };
+    {
+        const auto other = otherWorkstation();
+        const Transaction busy(other->db);
+        insertlog(site, "會員", "M2", "savebtn", "START");
+        insertlogWithTheNext(site, "會員", "M2", "savebtn", "ABORT");
+    }
+    EXPECT_EQ(db.count(from(sysqxlog)), 1);
+    setNow(Date(2024, 3, 5), QTime(9, 45));
+    insertlog(site, "會員", "M3", "savebtn", "START");
+    insertlogWithTheNext(site, "會員", "M3", "savebtn", "ABORT");
+    EXPECT_EQ(db.count(from(sysqxlog)), 4);
+
+    site.closeDatabase();
+    QStringList noted;
+    for (const Row& note : site.db().rows(from(sysqxlog)))
+        noted << note[sysqxlog.tradeno] + ' ' + note[sysqxlog.okmark] + ' ' + note[sysqxlog.starttime];
+    EXPECT_THAT(noted, testing::ElementsAre("M1 START 09:40:00", "M2 START 09:40:00", "M2 ABORT 09:40:00",
+                                            "M3 START 09:45:00", "M3 ABORT 09:45:00"));
+}
+
 TEST_P(LibraryTest, ALongLogMovesIntoAFileOfItsOwn)
 {
     setNow(Date(2024, 3, 5), QTime(9, 40));

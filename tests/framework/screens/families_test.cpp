@@ -1,6 +1,7 @@
 // The families, through their real widgets, on screens declared here.
 
 #include "framework/controls/theme.h"
+#include "framework/library/operation_log.h"
 #include "framework/screens/screens.h"
 #include "platform/core/paths.h"
 #include "platform/db/engine/engine_counts.h"
@@ -328,23 +329,33 @@ TEST_P(Families, OneCancelGivesUpTheWaitForALock)
                 recordHeld = other->site.lockrdb(stored);
             else
                 fileHeld.emplace(other->db);
+            // Both halves count their runs alike: the message says which lock was held.
+            const std::string at = (record ? "record held, run " : "file held, run ") + std::to_string(run);
             prompter.statuses.clear();
             clerk.key(Qt::Key_F3);
-            EXPECT_LT(sinceCancel.elapsed(), 1000) << run;
-            EXPECT_EQ(prompter.statuses, QStringList{record ? "目前記錄被鎖定,請重試" : "目前檔案被鎖定,請重試"})
-                << run;
-            EXPECT_EQ(clerk.focused(), "salesname") << run;
-            EXPECT_EQ(clerk.text("姓名"), typed) << run;
-            EXPECT_EQ(db.lookUp(sales.salesname, sales.salesno == "S1"), "林") << run;
+            EXPECT_LT(sinceCancel.elapsed(), 1000) << at;
+            EXPECT_EQ(prompter.statuses, QStringList{record ? "目前記錄被鎖定,請重試" : "目前檔案被鎖定,請重試"}) << at;
+            EXPECT_EQ(clerk.focused(), "salesname") << at;
+            EXPECT_EQ(clerk.text("姓名"), typed) << at;
+            EXPECT_EQ(db.lookUp(sales.salesname, sales.salesno == "S1"), "林") << at;
             // What the clerk types next replaces the whole name.
             typed = QString("王%1").arg(run);
             clerk.keys(typed);
-            EXPECT_EQ(clerk.text("姓名"), typed) << run;
+            EXPECT_EQ(clerk.text("姓名"), typed) << at;
         }
     }
     prompter.onProgress = {};
     clerk.key(Qt::Key_F3).answer("存檔完畢", Answer::No);
     EXPECT_EQ(db.lookUp(sales.salesname, sales.salesno == "S1"), typed);
+    // Each save given up is still noted with its outcome, in the order of the attempts.
+    QStringList expected, noted;
+    for (int run = 0; run < 40; ++run)
+        expected << "START"
+                 << "ABORT";
+    for (const Row& note : db.rows(from(sysqxlog).where(sysqxlog.cmdname == "存檔")))
+        noted << note[sysqxlog.okmark];
+    EXPECT_EQ(noted, expected << "START"
+                              << "COMMIT");
 }
 
 TEST_P(Families, ASavedRecordIsShownInOneRefreshUnlessAHookChangesItAfterTheQuestion)
