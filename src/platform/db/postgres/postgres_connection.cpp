@@ -469,15 +469,25 @@ private:
         }
     }
 
-    /// Without `pause`, the lock is taken only if it is free: PostgreSQL's shortest wait is a millisecond.
+    /// The writer lock is taken at once where it is free, in the round trip of the beginning; where another writer
+    /// holds it, and `pause` allows, it is waited for a short while, so that it is ours as soon as that writer ends.
     bool tryBeginWriting(bool pause)
     {
         try {
+            bool taken = false;
             session_->send({"BEGIN"});
-            session_->send({pause ? "SET LOCAL lock_timeout = '100ms'" : "SET LOCAL lock_timeout = '1ms'"});
-            session_->send(lockSql("pg_advisory_xact_lock", {engineSlot, true}));
-            session_->run({"SET LOCAL lock_timeout = 0"});
-            return true;
+            session_->send(lockSql("pg_try_advisory_xact_lock", {engineSlot, true}),
+                           [&](const ServerAnswer& answer) { taken = answer.single(ColumnType::Flag).as<bool>(); });
+            session_->finish();
+            if (!taken && pause) {
+                session_->send({"SET LOCAL lock_timeout = '100ms'"});
+                session_->send(lockSql("pg_advisory_xact_lock", {engineSlot, true}));
+                session_->run({"SET LOCAL lock_timeout = 0"});
+                taken = true;
+            }
+            if (!taken)
+                session_->runOnce({"ROLLBACK"});
+            return taken;
         } catch (const ServerError& error) {
             if (!session_->isLost())
                 session_->runOnce({"ROLLBACK"});
