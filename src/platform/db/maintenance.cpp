@@ -205,7 +205,7 @@ using CopyHandover = Handover<CopiedRows>;
 
 /// Hands the table's rows over to the writer as they come in the server's COPY text.
 void readCopyText(const Reader& source, const TableCopy& copy, const std::shared_ptr<const CopyLayout>& layout,
-                  CopyHandover& handover)
+                  CopyHandover& handover, bool endsRead)
 {
     // About half a megabyte of fields at a time, however wide the table.
     constexpr qsizetype fieldsPerBatch = 32 * 1024;
@@ -214,11 +214,14 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
                                                           size_t(layout->copies().size())));
     try {
         CopiedRows batch(layout);
-        source.connection()->copyRows(*copy.stored, copy.read, copy.copies, [&](const char* line, int size) {
-            batch.add(line, size);
-            if (batch.count() == rowsPerBatch)
-                handover.put(std::exchange(batch, CopiedRows(layout)));
-        });
+        source.connection()->copyRows(
+            *copy.stored, copy.read, copy.copies,
+            [&](const char* line, int size) {
+                batch.add(line, size);
+                if (batch.count() == rowsPerBatch)
+                    handover.put(std::exchange(batch, CopiedRows(layout)));
+            },
+            endsRead);
         if (!batch.isEmpty())
             handover.put(std::move(batch));
         handover.put({});
@@ -228,12 +231,15 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
     }
 }
 
-/// Writes the table into a file of its own from the server's COPY text, which is converted on a thread of its own.
-void writeByCopyText(const Reader& source, const Container& container, const TableCopy& copy, const QString& folder)
+/// Writes the table into a file of its own from the server's COPY text, which is converted on a thread of its own;
+/// with `endsRead`, the source's read transaction ends with the text.
+void writeByCopyText(const Reader& source, const Container& container, const TableCopy& copy, const QString& folder,
+                     bool endsRead)
 {
     const auto layout = std::make_shared<const CopyLayout>(*copy.table, copy.shape->columns(), copy.copies);
     CopyHandover handover;
-    std::future<void> reading = std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover); });
+    std::future<void> reading =
+        std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover, endsRead); });
     // The reader ends before anything that it uses does, however the writing ends.
     const std::shared_ptr<void> endReading(nullptr, [&](void*) {
         handover.stop();
@@ -258,15 +264,22 @@ struct TablePart {
 /// What the threads of a backup from a server tell each other.
 class Board {
 public:
-    explicit Board(std::vector<TablePart> parts) : parts_(std::move(parts)) {}
+    Board(std::vector<TablePart> parts, int writers) : parts_(std::move(parts)), taking_(writers) {}
 
     const std::vector<TablePart>& parts() const { return parts_; }
 
-    /// The next part to write, largest first; null once there is none or something failed.
-    const TablePart* nextToWrite()
+    /// The next part for a writer to write, largest first; null once there is none or something failed. `last` tells
+    /// the writer that it takes no other, so that its read can end with this one's rows: so it is where fewer parts
+    /// are left than the other writers that go on taking them, which leaves the smallest to the others.
+    const TablePart* nextToWrite(bool& last)
     {
         const std::lock_guard lock(mutex_);
-        return failure_ || next_ == parts_.size() ? nullptr : &parts_[next_++];
+        if (failure_ || next_ == parts_.size())
+            return nullptr;
+        const TablePart* part = &parts_[next_++];
+        last = qsizetype(parts_.size() - next_) < taking_;
+        taking_ -= last;
+        return part;
     }
 
     void written(const TablePart& part)
@@ -308,6 +321,8 @@ public:
 
 private:
     std::vector<TablePart> parts_;
+    /// The writers that may take another part.
+    qsizetype taking_;
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t next_ = 0;
@@ -324,11 +339,13 @@ void writeParts(const Database& source, const QString& snapshot, Board& board)
     try {
         const Database reader(source.connection()->helperReading(snapshot));
         const ReadSnapshot sameMoment(*reader.connection());
-        while (const TablePart* part = board.nextToWrite()) {
+        // The read's beginning goes with the first part's rows, and its end with the last part's.
+        bool last = false;
+        for (const TablePart* part = nullptr; !last && (part = board.nextToWrite(last));) {
             if (!QDir().mkpath(part->folder))
                 throw Error("無法建立目錄 " + QDir::toNativeSeparators(part->folder));
             if (goesByCopyText(reader, part->copy)) {
-                writeByCopyText(reader, *part->container, part->copy, part->folder);
+                writeByCopyText(reader, *part->container, part->copy, part->folder, last);
                 board.written(*part);
                 continue;
             }
@@ -515,7 +532,7 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
         }
     }
     const auto total = qint64(parts.size());
-    Board board(std::move(parts));
+    Board board(std::move(parts), writers);
     std::vector<std::future<void>> work;
     for (int writer = 0; writer < writers; ++writer)
         work.push_back(std::async(std::launch::async, [&] { writeParts(source, snapshot, board); }));

@@ -316,6 +316,34 @@ TEST_P(Server, ALostConnectionFailsItsSaveAndTheNextOneWorks)
     EXPECT_FALSE(Lock::tryAlone(other));
 }
 
+TEST_P(Server, AReadThatHasSentNothingMeetsALostConnectionByANewOne)
+{
+    add(member, {});
+    for (const bool streamed : {false, true}) {
+        const ReadSnapshot snapshot(*db.connection());
+        cutOff();
+        qint64 seen = 0;
+        if (streamed)
+            db.forEach(from(member), [&](const Row&) { ++seen; });
+        else
+            seen = db.count(from(member));
+        EXPECT_EQ(seen, 1) << (streamed ? "streamed" : "counted");
+    }
+    Database other(place.location(), containers());
+    EXPECT_FALSE(Lock::tryAlone(other)) << "the new connection is present";
+}
+
+TEST_P(Server, AnAddressKeepsItsOwnOptionsBesideTheSessionsSettings)
+{
+    Location given = place.location();
+    given.url += (given.url.contains(u'?') ? "&" : "?") + QString("options=-c%20work_mem%3D7MB");
+    Database other(given, containers());
+    add(member, {});
+    EXPECT_EQ(other.count(from(member)), 1);
+    EXPECT_EQ(runSql(other, "SHOW work_mem").rows.at(0).at(0), Value("7MB"));
+    EXPECT_EQ(runSql(other, "SHOW jit").rows.at(0).at(0), Value("off"));
+}
+
 TEST_P(Server, AnInsertThatFailsUnseenFailsTheCommit)
 {
     runSql(db, "ALTER TABLE fee ADD CHECK (amount >= 0)");

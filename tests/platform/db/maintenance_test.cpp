@@ -2,6 +2,7 @@
 #include "platform/db/child_process.h"
 #include "platform/db/club.h"
 #include "platform/db/engine/dialect.h"
+#include "platform/db/engine/engine_counts.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 
@@ -142,6 +143,21 @@ TEST_P(Maintenance, ABackupIsRestoredOnEitherEngine)
     }
     EXPECT_THAT(QDir(backup).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                 ElementsAre("letter.txt", "money.sqlite", "office.sqlite", "people.sqlite"));
+}
+
+TEST_P(Maintenance, ABackupFromAServerWaitsOnceForEachTableBesidesItsStructureAndItsEnd)
+{
+    if (GetParam() != Engine::Postgres)
+        GTEST_SKIP() << "files are copied as they stand";
+    qint64 tables = 0;
+    for (const Container* container : containers())
+        tables += qint64(container->tables.size());
+    const EngineCounts before = engineCounts();
+    backUpContainers(db, backup);
+    EXPECT_EQ((engineCounts() - before).roundTrips, tables + 2);
+    Database restored(TestLocation(Engine::Sqlite).location(), containers());
+    rebuildContainers(restored, {.source = backup});
+    EXPECT_EQ(contentsOf(restored), this->before);
 }
 
 TEST_P(Maintenance, ABackupStoresEveryValueAsTheRowsWrittenIntoAFileThemselves)

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
+#include "platform/db/engine/connection.h"
 #include "platform/db/engine/dialect.h"
 #include "platform/db/engine/engine_counts.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
@@ -86,6 +87,8 @@ public:
             throw Error(statement + ": " + text);
         }
     }
+
+    void beginWriting() override { run("BEGIN"); }
 
     std::vector<QStringList> query(const QString& statement, const QStringList& parameters) override
     {
@@ -214,6 +217,16 @@ public:
     {
         countAnswer(1);
         check(PQexec(connection_.get(), statement.toUtf8().constData()));
+    }
+
+    void beginWriting() override
+    {
+        countAnswer(2);
+        const Result taken = check(PQexec(
+            connection_.get(),
+            QString("BEGIN; SELECT pg_try_advisory_xact_lock(%1)").arg(Connection::engineSlot).toUtf8().constData()));
+        if (QByteArray(PQgetvalue(taken.get(), 0, 0)) != "t")
+            throw Error("Another workstation is writing");
     }
 
     std::vector<QStringList> query(const QString& statement, const QStringList& parameters) override

@@ -21,6 +21,9 @@ public:
     virtual ~Bare() = default;
 
     virtual void run(const QString& statement) = 0;
+    /// Begins a transaction that writes. On a server it takes the writer lock that the program's writers take, in the
+    /// round trip of the beginning, so that two workstations never write at once; on files the engine's own lock is it.
+    virtual void beginWriting() = 0;
     /// Every field of every row, as text.
     virtual std::vector<QStringList> query(const QString& statement, const QStringList& parameters = {}) = 0;
     /// Prepares the statement once and runs it for each row of parameters.

@@ -89,7 +89,7 @@ std::pair<QStringList, bool> bareVisit(Bare& bare, const QString& fields, const 
 {
     const QString byCode = bare.sortKey("ctmno") + " = ?";
     const QString today = now.date().toString("yyyy-MM-dd"), time = now.time().toString("HH:mm:ss");
-    bare.run("BEGIN");
+    bare.beginWriting();
     const auto found = bare.query(QString("SELECT %1, groupno FROM kd.ctm WHERE %2").arg(fields, byCode), {member});
     if (found.empty())
         throw Error("No member " + member);

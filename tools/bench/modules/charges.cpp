@@ -96,7 +96,7 @@ double barePlanCharge(const SitePlace& place, int)
             if (at == 0 || plans[at][0] != plans[at - 1][0])
                 firsts.push_back(at);
         }
-        bare->run("BEGIN");
+        bare->beginWriting();
         const QStringList numbers = bare->takeChargeNumbers(int(firsts.size()));
         std::vector<QStringList> slips, lines;
         for (std::size_t slip = 0; slip < firsts.size(); ++slip) {

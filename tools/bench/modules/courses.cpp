@@ -669,7 +669,7 @@ Repetition bareSaveRegistration(const SitePlace& place)
                 if (!bare.query(statement, numbers).empty())
                     throw Error("A new number is taken: " + numbers.join(" "));
             };
-            bare.run("BEGIN");
+            bare.beginWriting();
             bare.insert("UPDATE co.coseqno SET regseqno = ?", {{number}});
             taken("SELECT 1 FROM co.classreg WHERE " + bare.sortKey("regidno") + " = ?", {number});
             bare.insert("UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}});

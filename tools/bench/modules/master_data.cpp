@@ -66,7 +66,7 @@ double bareImportMembers(const SitePlace& place, int)
             rows.push_back(in.readLine().split(','));
         if (std::ssize(rows) != amounts.importedMembers)
             throw Error(QString("The file holds %1 members").arg(rows.size()));
-        bare->run("BEGIN");
+        bare->beginWriting();
         // The codes on file, as the import reads them: a row whose code is on file replaces that member, where one
         // added would make a second.
         std::set<QString> onFile;

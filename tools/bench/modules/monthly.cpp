@@ -72,7 +72,7 @@ double bareMonthlyCharge(const SitePlace& place, int)
         });
         if (std::ssize(due) != amounts.batchMembers)
             throw Error(QString("%1 settings fall due").arg(due.size()));
-        bare->run("BEGIN");
+        bare->beginWriting();
         const QStringList numbers = bare->takeChargeNumbers(int(due.size()));
         bare->run("COMMIT");
         std::vector<QStringList> slips, lines;
@@ -81,7 +81,7 @@ double bareMonthlyCharge(const SitePlace& place, int)
             slips.push_back({number, "2026-03-16", setting[0], setting[2]});
             lines.push_back({number, "1", "2026-03-16", setting[0], setting[1], setting[2], "2026-04-10"});
         }
-        bare->run("BEGIN");
+        bare->beginWriting();
         bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
                      lines);

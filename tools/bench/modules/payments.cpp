@@ -229,7 +229,7 @@ Repetition bareSavePayment(const SitePlace& place)
             // One transaction, as the save's; each new number checked free, as a number that a document already has
             // is skipped (a clerk may have typed it past the counter), and the slips' charge lines read again, as the
             // save reads them under its writer lock, so that two desks cannot pay one line twice.
-            bare.run("BEGIN");
+            bare.beginWriting();
             bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
             if (!bare.query("SELECT 1 FROM mq.paycharge WHERE " + bare.sortKey("cashino") + " = ?", {number}).empty())
                 throw Error("The payment's number is taken");

@@ -140,7 +140,7 @@ double bareBatchRequisitions(const SitePlace& place, int)
         lines.push_back({number, "1", "1", "G001", "2026-03-16", code, "1", "100"});
     }
     return timed([&] {
-        bare->run("BEGIN");
+        bare->beginWriting();
         // The counter set past the block of numbers, as the batch takes them.
         bare->insert("UPDATE mq.mqseqno SET gpseqno = ?", {{QString::number(headers.size())}});
         bare->insert("INSERT INTO mq.gpreq (tradeno, datadate, ctmno, imaxno, amount) VALUES (?, ?, ?, ?, ?)", headers);

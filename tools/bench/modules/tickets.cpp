@@ -258,7 +258,7 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
         desk->screen.enable(recordBar(true), collectionTyped(true), collectionButtons(true));
         paintChanges();
         return timed([&] {
-            bare.run("BEGIN");
+            bare.beginWriting();
             const auto counter = bare.query("SELECT tbseqno FROM mq.mqseqno LIMIT 1");
             const int next = counter.empty() ? 1 : counter[0].value(0).toInt() + 1;
             bare.insert("UPDATE mq.mqseqno SET tbseqno = ?", {{QString::number(next)}});

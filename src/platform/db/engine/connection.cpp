@@ -78,7 +78,7 @@ void Connection::takeTablesFrom(const QString& file, const std::vector<const Tab
 }
 
 void Connection::copyRows(const Table& table, const Columns&, const QStringList&,
-                          const std::function<void(const char*, int)>&)
+                          const std::function<void(const char*, int)>&, bool)
 {
     throw Error(QString("資料庫沒有資料表 %1 的 COPY 文字").arg(table.name()));
 }

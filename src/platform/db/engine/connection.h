@@ -152,9 +152,11 @@ public:
     /// Whether `copyRows` has the server's text to give.
     virtual bool hasCopyText() const { return false; }
     /// Inside a read transaction: the columns of the table's rows and then the hidden columns named, in stored order,
-    /// as lines of the server's COPY text, one to each call of `take`.
+    /// as lines of the server's COPY text, one to each call of `take`. With `endsRead`, it is the read's last
+    /// statement, and the transaction ends with it in its round trip once the text is whole; the snapshot's end then
+    /// sends nothing.
     virtual void copyRows(const Table& table, const Columns& columns, const QStringList& hidden,
-                          const std::function<void(const char* line, int size)>& take);
+                          const std::function<void(const char* line, int size)>& take, bool endsRead = false);
     /// Roughly how many bytes each table's rows take, in the tables' order; 0 each if the engine does not say.
     virtual std::vector<qint64> storedSizes(const std::vector<const Table*>& tables)
     {

@@ -16,6 +16,7 @@ constexpr qint64 fewestIdsAhead = 8;
 constexpr qint64 mostIdsAhead = 4096;
 constexpr qint64 idsWorthAskingAhead = 8;
 constexpr auto lockNotAvailable = "55P03";
+constexpr auto readBegin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 
 Sql lockSql(const char* function, Lock::Claim claim)
 {
@@ -66,6 +67,7 @@ public:
     // of a report's size in the round trip that opens it.
     void stream(const Sql& sql, const Visit& visit) override
     {
+        beginNow();
         const QString cursor = QString("stream%1").arg(++cursorsOpened_);
         session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
         const Sql fetch{QString("FETCH %1 FROM %2").arg(mostRowsFetched).arg(cursor)};
@@ -240,16 +242,21 @@ public:
 
     bool copyFiles(const Containers&, const QString&, const Progress&) override { return false; }
 
-    QString shareSnapshot() override { return session_->run(snapshotSharing()).single(ColumnType::Memo).as<QString>(); }
+    QString shareSnapshot() override
+    {
+        beginNow();
+        return session_->run(snapshotSharing()).single(ColumnType::Memo).as<QString>();
+    }
 
     Sql snapshotSharing() const override { return {"SELECT pg_export_snapshot()"}; }
 
     bool hasCopyText() const override { return true; }
 
     void copyRows(const Table& table, const Columns& columns, const QStringList& hidden,
-                  const std::function<void(const char*, int)>& take) override
+                  const std::function<void(const char*, int)>& take, bool endsRead) override
     {
         requireOpen();
+        beginNow();
         QStringList names;
         for (const ColumnRef column : columns)
             names << quotedName(column->name());
@@ -257,11 +264,12 @@ public:
             names << quotedName(name);
         session_->copyOut(QString("COPY (SELECT %1 FROM %2 ORDER BY %3) TO STDOUT")
                               .arg(names.join(','), dialect_.nameOf(table), dialect_.rowId()),
-                          take);
+                          take, endsRead ? "ROLLBACK" : "");
     }
 
     std::vector<qint64> storedSizes(const std::vector<const Table*>& tables) override
     {
+        beginNow();
         std::vector<qint64> sizes;
         sizes.reserve(tables.size());
         session_->run(storedSizesAsked(tables)).visitRows([&](const Fields& fields) {
@@ -390,18 +398,14 @@ private:
 
     void startSession()
     {
-        auto session = std::make_unique<PostgresSession>(location().url);
         QStringList schemas;
         for (const Container* container : containers())
             schemas << quotedName(container->name);
         schemas << quotedName(dialect_.schemaOf({}));
-        session->sendOnce({"SET search_path = " + schemas.join(", ")});
-        // Compiling a query takes longer than any of ours runs.
-        for (const char* setting : {"jit = off", "DateStyle = ISO", "default_transaction_isolation = 'read committed'"})
-            session->sendOnce({QString("SET ") + setting});
-        // The settings go with the first statement that waits, unless there are locks to take again.
-        if (!heldClaims().empty())
-            session->finish();
+        // Given as the session starts, they cost no statement. Compiling a query takes longer than any of ours runs.
+        auto session = std::make_unique<PostgresSession>(
+            location().url, QStringList{"search_path=" + schemas.join(','), "jit=off", "DateStyle=ISO",
+                                        "default_transaction_isolation=read committed"});
 
         // The locks went with the old connection. One that somebody else has taken since is lost, but we do not come
         // back while somebody counts on being alone.
@@ -415,11 +419,13 @@ private:
         session_ = std::move(session);
     }
 
-    /// Outside a transaction, work that finds the server restarted is done again on a new connection.
+    /// Outside a transaction, or in a read whose beginning is still to go with its first statement, work that finds
+    /// the server restarted is done again on a new connection.
     template <class Work>
     std::invoke_result_t<Work> reconnecting(Work work)
     {
-        if (inTransaction())
+        const bool beginning = readBeginHeld();
+        if (inTransaction() && !beginning)
             return work();
         try {
             if (!session_->isLost())
@@ -429,7 +435,18 @@ private:
                 throw;
         }
         startSession();
+        if (beginning)
+            session_->sendWithNext(readBegin);
         return work();
+    }
+
+    bool readBeginHeld() const { return session_->held() == QStringList{readBegin}; }
+
+    /// For work that cannot be done again: the read's beginning waited for first, on a new connection if need be.
+    void beginNow()
+    {
+        if (readBeginHeld())
+            reconnecting([&] { session_->finish(); });
     }
 
     /// As on SQLite, a refused key fails its statement and leaves the transaction usable.
@@ -460,24 +477,36 @@ private:
         newestIds_.clear();
         spoilt_ = false;
         if (access == Access::Read && !sharedSnapshot_.isEmpty()) {
-            session_->send({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"});
-            session_->run({"SET TRANSACTION SNAPSHOT '" + std::exchange(sharedSnapshot_, {}) + "'"});
+            // With the first statement of the transaction, which is the helper's first.
+            session_->sendWithNext(readBegin);
+            session_->sendWithNext("SET TRANSACTION SNAPSHOT '" + std::exchange(sharedSnapshot_, {}) + "'");
         } else if (access == Access::Read) {
-            reconnecting([&] { session_->run({"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"}); });
+            // With the first statement, which meets a restarted server as the beginning would.
+            session_->sendWithNext(readBegin);
         } else {
             waitFor([&](bool pause) { return reconnecting([&] { return tryBeginWriting(pause); }); });
         }
     }
 
-    /// Without `pause`, the lock is taken only if it is free: PostgreSQL's shortest wait is a millisecond.
+    /// The writer lock is taken at once where it is free, in the round trip of the beginning; where another writer
+    /// holds it, and `pause` allows, it is waited for a short while, so that it is ours as soon as that writer ends.
     bool tryBeginWriting(bool pause)
     {
         try {
+            bool taken = false;
             session_->send({"BEGIN"});
-            session_->send({pause ? "SET LOCAL lock_timeout = '100ms'" : "SET LOCAL lock_timeout = '1ms'"});
-            session_->send(lockSql("pg_advisory_xact_lock", {engineSlot, true}));
-            session_->run({"SET LOCAL lock_timeout = 0"});
-            return true;
+            session_->send(lockSql("pg_try_advisory_xact_lock", {engineSlot, true}),
+                           [&](const ServerAnswer& answer) { taken = answer.single(ColumnType::Flag).as<bool>(); });
+            session_->finish();
+            if (!taken && pause) {
+                session_->send({"SET LOCAL lock_timeout = '100ms'"});
+                session_->send(lockSql("pg_advisory_xact_lock", {engineSlot, true}));
+                session_->run({"SET LOCAL lock_timeout = 0"});
+                taken = true;
+            }
+            if (!taken)
+                session_->runOnce({"ROLLBACK"});
+            return taken;
         } catch (const ServerError& error) {
             if (!session_->isLost())
                 session_->runOnce({"ROLLBACK"});
@@ -511,6 +540,9 @@ private:
 
     void undo(const QStringList& statements) override
     {
+        // A read that ended with its last statement, or that never sent one, has nothing left to roll back.
+        if (statements == QStringList{"ROLLBACK"} && unreleased_.empty() && session_->leftTransaction())
+            return;
         // What is still under way is being undone: it goes in the same round trip, and a failure of it stops nothing.
         session_->endPartPassingFailures();
         for (const QString& statement : statements)

@@ -116,12 +116,36 @@ private:
     std::vector<const char*> pointers_;
 };
 
-PGconn* connectTo(const QString& url)
+/// A value of the server's options, where a space or a backslash is taken as it stands only behind a backslash.
+QString optionValue(const QString& value)
 {
-    // What the URL says holds over the keywords before it.
+    QString escaped;
+    for (const QChar letter : value) {
+        if (letter == u' ' || letter == u'\\')
+            escaped += u'\\';
+        escaped += letter;
+    }
+    return escaped;
+}
+
+PGconn* connectTo(const QString& url, const QStringList& settings)
+{
+    // What the URL says holds over the keywords before it; its own options are kept after ours, which they override.
     const QByteArray address = url.toUtf8();
-    const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", nullptr};
-    const char* values[] = {"10", "kesta", address.constData(), "UTF8", nullptr};
+    QStringList options;
+    for (const QString& setting : settings)
+        options << "-c " + optionValue(setting);
+    if (PQconninfoOption* given = PQconninfoParse(address.constData(), nullptr)) {
+        for (const PQconninfoOption* option = given; option->keyword; ++option) {
+            if (option->val && std::strcmp(option->keyword, "options") == 0)
+                options << QString::fromUtf8(option->val);
+        }
+        PQconninfoFree(given);
+    }
+    const QByteArray optionText = options.join(u' ').toUtf8();
+    const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname",
+                              "options",         "client_encoding",           nullptr};
+    const char* values[] = {"10", "kesta", address.constData(), optionText.constData(), "UTF8", nullptr};
     return PQconnectdbParams(keywords, values, 1);
 }
 
@@ -175,7 +199,8 @@ SqlResult ServerAnswer::toResult() const
     return result;
 }
 
-PostgresSession::PostgresSession(const QString& url) : handle_(connectTo(url), PQfinish)
+PostgresSession::PostgresSession(const QString& url, const QStringList& settings)
+    : handle_(connectTo(url, settings), PQfinish)
 {
     if (isLost())
         throw Error(failureText("無法連線到資料庫伺服器", QString::fromUtf8(PQerrorMessage(handle_.get()))));
@@ -188,6 +213,7 @@ PostgresSession::PostgresSession(const QString& url) : handle_(connectTo(url), P
 
 void PostgresSession::send(const Sql& sql, Receive receive, const Table* written)
 {
+    sendHeld();
     QByteArray name = kept_.value(sql.text);
     if (name.isEmpty()) {
         if (kept_.size() >= mostKeptStatements)
@@ -203,8 +229,15 @@ void PostgresSession::send(const Sql& sql, Receive receive, const Table* written
            {std::move(receive), written});
 }
 
+void PostgresSession::sendHeld()
+{
+    for (const QString& statement : std::exchange(held_, {}))
+        sendOnce({statement});
+}
+
 void PostgresSession::sendOnce(const Sql& sql, Receive receive)
 {
+    sendHeld();
     const Parameters parameters(sql.values);
     expect(PQsendQueryParams(handle_.get(), sql.text.toUtf8().constData(), parameters.count(), nullptr,
                              parameters.data(), nullptr, nullptr, 0),
@@ -220,6 +253,7 @@ void PostgresSession::expect(int sent, Expected expected)
 
 void PostgresSession::finish()
 {
+    sendHeld();
     const std::vector<Expected> all = std::exchange(expected_, {});
     if (!PQpipelineSync(handle_.get()))
         throw lostError();
@@ -296,20 +330,37 @@ ServerAnswer PostgresSession::runOnce(const Sql& sql)
     return result;
 }
 
-void PostgresSession::copyOut(const QString& statement, const std::function<void(const char*, int)>& take)
+void PostgresSession::copyOut(const QString& statement, const std::function<void(const char*, int)>& take,
+                              const QString& then)
 {
     if (!expected_.empty())
         finish();
     pg_conn* handle = handle_.get();
-    // A COPY cannot be sent in a pipeline.
+    // A COPY cannot be sent in a pipeline, so what goes with it is sent as one text with it.
     if (!PQexitPipelineMode(handle))
         throw lostError();
     const auto backInPipeline = qScopeGuard([handle] { PQenterPipelineMode(handle); });
-    const ServerAnswer started(PQexec(handle, statement.toUtf8().constData()));
-    countStatements(1);
+    QStringList statements = std::exchange(held_, {});
+    statements << statement;
+    if (!then.isEmpty())
+        statements << then;
+    if (!PQsendQuery(handle, statements.join("; ").toUtf8().constData()))
+        throw lostError();
+    countStatements(statements.size());
     countRoundTrip();
-    if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
-        throw started.get() ? errorOf(started.get()) : lostError();
+    const auto passOver = [handle] {
+        while (PGresult* rest = PQgetResult(handle))
+            PQclear(rest);
+    };
+    for (;;) {
+        const ServerAnswer started(PQgetResult(handle));
+        if (PQresultStatus(started.get()) == PGRES_COPY_OUT)
+            break;
+        if (PQresultStatus(started.get()) != PGRES_COMMAND_OK) {
+            passOver();
+            throw started.get() ? errorOf(started.get()) : lostError();
+        }
+    }
     const auto drain = [handle] {
         char* line = nullptr;
         while (PQgetCopyData(handle, &line, 0) > 0)
@@ -322,22 +373,29 @@ void PostgresSession::copyOut(const QString& statement, const std::function<void
             take(line, size);
         }
     } catch (...) {
-        // The server is told to stop; what it sent meanwhile is passed over.
+        // The server is told to stop; what it sent meanwhile is passed over, and what was to follow is not run.
         if (PGcancel* cancel = PQgetCancel(handle)) {
             std::array<char, 256> message{};
             PQcancel(cancel, message.data(), int(message.size()));
             PQfreeCancel(cancel);
         }
         drain();
-        while (PGresult* rest = PQgetResult(handle))
-            PQclear(rest);
+        passOver();
         throw;
     }
     const ServerAnswer ended(PQgetResult(handle));
-    while (PGresult* rest = PQgetResult(handle))
-        PQclear(rest);
-    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
+    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK) {
+        passOver();
         throw ended.get() && !isLost() ? errorOf(ended.get()) : lostError();
+    }
+    if (!then.isEmpty()) {
+        const ServerAnswer after(PQgetResult(handle));
+        if (PQresultStatus(after.get()) != PGRES_COMMAND_OK) {
+            passOver();
+            throw after.get() && !isLost() ? errorOf(after.get()) : lostError();
+        }
+    }
+    passOver();
 }
 
 bool PostgresSession::isLost() const
@@ -348,6 +406,14 @@ bool PostgresSession::isLost() const
 bool PostgresSession::isAborted() const
 {
     return PQtransactionStatus(handle_.get()) == PQTRANS_INERROR;
+}
+
+bool PostgresSession::leftTransaction()
+{
+    if (!expected_.empty() || PQtransactionStatus(handle_.get()) != PQTRANS_IDLE)
+        return false;
+    held_.clear();
+    return true;
 }
 
 void PostgresSession::forgetStatements()

@@ -44,12 +44,16 @@ public:
     /// Called with a statement's answer; it may throw.
     using Receive = std::function<void(ServerAnswer)>;
 
-    explicit PostgresSession(const QString& url);
+    /// The settings, as the server's `-c name=value` options, are the session's from its start.
+    PostgresSession(const QString& url, const QStringList& settings);
 
     /// A failure of the statement is reported as one of writing `written`, if that is given.
     void send(const Sql& sql, Receive receive = {}, const Table* written = nullptr);
     /// For a statement that is not worth keeping.
     void sendOnce(const Sql& sql, Receive receive = {});
+    /// A statement without parameters that goes along with the next one, whatever that is, in its round trip.
+    void sendWithNext(const QString& statement) { held_ << statement; }
+    const QStringList& held() const { return held_; }
     /// Throws the first failure; the server has then passed over everything that was sent after it.
     void finish();
     /// Makes what was sent so far a part of its own, whose failures `finish` passes over: the server goes on with what
@@ -57,13 +61,18 @@ public:
     void endPartPassingFailures();
     ServerAnswer run(const Sql& sql);
     ServerAnswer runOnce(const Sql& sql);
-    /// Runs a `COPY ... TO STDOUT` and hands each line of its text to `take`, which may throw.
-    void copyOut(const QString& statement, const std::function<void(const char* line, int size)>& take);
+    /// Runs a `COPY ... TO STDOUT` and hands each line of its text to `take`, which may throw; `then`, unless empty,
+    /// is a statement without parameters run after it in the same round trip, once the text is whole.
+    void copyOut(const QString& statement, const std::function<void(const char* line, int size)>& take,
+                 const QString& then = {});
 
     int unanswered() const { return int(expected_.size()); }
     bool isLost() const;
     /// Whether the open transaction has failed, so that the server accepts only its rollback.
     bool isAborted() const;
+    /// Whether the server has no transaction open and nothing is under way: what waits to go with the next statement
+    /// is then dropped.
+    bool leftTransaction();
     /// Needed once a table may have changed its columns.
     void forgetStatements();
 
@@ -78,12 +87,15 @@ private:
     };
 
     void expect(int sent, Expected expected);
+    void sendHeld();
     void take(ServerAnswer answer, const Expected& expected);
     /// Gives the connection up.
     ServerError lostError();
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
     std::vector<Expected> expected_;
+    /// To go with the next statement.
+    QStringList held_;
     QHash<QString, QByteArray> kept_;
     int namesGiven_ = 0;
     bool outOfStep_ = false;
