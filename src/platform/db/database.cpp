@@ -214,7 +214,12 @@ void Reader::forEach(const Query& query, const std::function<void(const Row&)>& 
 {
     const auto shape = query.shape();
     const auto each = [&](const Fields& fields) { visit(rowOf(fields, shape)); };
-    // Where one statement that reads every container holds them all to its end, it needs no transaction around it.
+    // Where one statement reads the data of one moment, or holds every container to its end, it needs no transaction
+    // around it.
+    if (!connection_->inTransaction() && connection_->streamsAlone()) {
+        connection_->stream(selectSql(connection_->dialect(), query), each);
+        return;
+    }
     if (const QString whole = connection_->inTransaction() ? QString() : connection_->readingEverything();
         !whole.isEmpty()) {
         connection_->stream(selectHoldingSql(connection_->dialect(), query, whole), each);
@@ -222,6 +227,11 @@ void Reader::forEach(const Query& query, const std::function<void(const Row&)>& 
     }
     const ReadSnapshot snapshot(*connection_);
     connection_->stream(selectSql(connection_->dialect(), query), each);
+}
+
+bool Reader::plansStreamsForValues() const
+{
+    return connection_->streamsAlone();
 }
 
 qint64 Reader::count(const Query& query) const

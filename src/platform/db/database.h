@@ -61,6 +61,9 @@ public:
     /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
     /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;
+    /// Whether the engine plans the statement of `forEach` for the values bound to it, so that a condition that takes
+    /// in every stored value leads it to walk no index.
+    bool plansStreamsForValues() const;
     qint64 count(const Query& query) const;
     bool exists(const Query& query) const;
 

@@ -315,6 +315,16 @@ TEST_P(FeeReports, UnpaidLinesAreChosenByTheirClosedMark)
     EXPECT_FALSE(clerk.isShown("月份查詢"));
     EXPECT_THAT(preview("ctmno amount payamo"), ElementsAre("M1 1500 400", "M1 1500 0", "M1X 300 0"));
     EXPECT_THAT(printed(), ContainsRegex("3,000 400 2,600.*3,300 400 2,900"));
+    // Given up at its 取消 as its lines come, it shows nothing, and the next preview has every line.
+    prompter.onProgress = [](qint64 done, qint64) {
+        if (done == 1)
+            throw Cancelled();
+    };
+    output.outputs.clear();
+    clerk.press("螢幕預視");
+    EXPECT_TRUE(output.outputs.empty());
+    prompter.onProgress = {};
+    EXPECT_THAT(preview("ctmno amount payamo"), ElementsAre("M1 1500 400", "M1 1500 0", "M1X 300 0"));
     clerk.choose("型       態", "結案").choose("報表格式", "應收");
     EXPECT_THAT(preview("tradeno"), ElementsAre("C2", "C4", "C1"));
     EXPECT_THAT(printed(), testing::AllOf(HasSubstr("****9876"), Not(HasSubstr("4563"))));

@@ -344,6 +344,16 @@ TEST_P(Server, AnAddressKeepsItsOwnOptionsBesideTheSessionsSettings)
     EXPECT_EQ(runSql(other, "SHOW jit").rows.at(0).at(0), Value("off"));
 }
 
+TEST_P(Server, AStreamMeetsARestartedServerWithANewConnection)
+{
+    add(member, {});
+    add(member, {});
+    cutOff();
+    int seen = 0;
+    db.forEach(from(member), [&](const Row&) { ++seen; });
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_P(Server, AnInsertThatFailsUnseenFailsTheCommit)
 {
     runSql(db, "ALTER TABLE fee ADD CHECK (amount >= 0)");

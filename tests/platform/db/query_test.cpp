@@ -500,6 +500,31 @@ TEST_P(Queries, ForEachMayReadAsItGoes)
         });
         EXPECT_EQ(seen, count);
     }
+
+    // Outside a transaction a stream is one statement, which a server answers in one round trip.
+    const EngineCounts before = engineCounts();
+    int seen = 0;
+    db.forEach(from(member), [&](const Row&) { ++seen; });
+    EXPECT_EQ(seen, stored);
+    EXPECT_EQ((engineCounts() - before).statements, 1);
+    EXPECT_EQ((engineCounts() - before).roundTrips, db.answersOverTheWire() ? 1 : 0);
+
+    // Given up from its visit, as the progress window's 取消 gives it up, the rest of its rows is passed over and the
+    // connection goes on, inside a write too.
+    for (const bool writing : {false, true}) {
+        std::optional<Transaction> write;
+        if (writing)
+            write.emplace(db);
+        const Reader& reader = writing ? static_cast<const Reader&>(*write) : db;
+        seen = 0;
+        const auto stop = [&](const Row&) {
+            if (++seen == 3)
+                throw Cancelled();
+        };
+        EXPECT_THROW(reader.forEach(from(member), stop), Cancelled);
+        EXPECT_EQ(seen, 3);
+        EXPECT_EQ(reader.count(from(member)), stored) << writing;
+    }
 }
 
 } // namespace

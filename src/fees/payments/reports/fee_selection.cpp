@@ -49,6 +49,16 @@ std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<
     return conditions;
 }
 
+std::vector<Condition> narrowedForStream(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges)
+{
+    if (!db.plansStreamsForValues())
+        return narrowedTo(db, ranges);
+    std::vector<Condition> conditions;
+    for (const auto& [column, range] : ranges)
+        conditions.push_back(within(*column, range));
+    return conditions;
+}
+
 Condition belongsTo(const Reader& db, const TextColumn& member, const PayerSelection& selection)
 {
     return belongsTo(member, selection, narrowedTo(db, member, selection.codes));

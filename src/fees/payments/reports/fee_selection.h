@@ -27,6 +27,9 @@ struct PayerSelection {
 Condition narrowedTo(const Reader& db, const Column& column, const Range& range);
 /// The same for several ranges at once, in their order, with the ends of all read in one statement.
 std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges);
+/// The same for the query of a `forEach`, which an engine that plans it for the values bound to it needs no ends for:
+/// it sees that such a range takes in every row.
+std::vector<Condition> narrowedForStream(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges);
 
 /// Holds of the rows whose `member` is selected, in a query that looks `ctm` up. A member who is not on file has no
 /// kind or payment method to be judged by, and stays, so that the money does not vanish from every list.

@@ -24,7 +24,7 @@ Query selectedLines(const Reader& db, const UnpaidCriteria& criteria)
                                                         {&chargei.ctmno, criteria.members.codes}};
     if (!criteria.billingMonth)
         ranges.emplace_back(&chargei.exdate, criteria.dueDates);
-    std::vector<Condition> narrowed = narrowedTo(db, ranges);
+    std::vector<Condition> narrowed = narrowedForStream(db, ranges);
     return from(chargei)
         .lookUp({ctm.ctmname, ctm.ckindno}, ctm.ctmno == chargei.ctmno)
         .lookUp({costi.itemname}, costi.itemno == chargei.itemno)

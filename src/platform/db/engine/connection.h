@@ -66,8 +66,11 @@ public:
     /// server takes them in one message and answers them in one; a file answers them one by one.
     virtual void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits);
     /// Like `select`, without holding the whole answer. Needs a transaction of either kind, unless its statement
-    /// holds `readingEverything`.
+    /// holds `readingEverything` or the engine `streamsAlone`.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
+    /// Whether a stream outside a transaction is a statement sent on its own, which reads the data of one moment by
+    /// itself and which the engine plans for the values bound to it.
+    virtual bool streamsAlone() const { return false; }
     /// Outside a transaction: a condition that every row meets and that reads every container, so that a statement
     /// that holds it reads them all at one moment, from before its first row to its end, as a read transaction would;
     /// "" where the engine cannot do that in one statement.

@@ -63,23 +63,35 @@ public:
             answers[statement].visitRows(visits[statement]);
     }
 
-    // Each fetch asks for as many rows as may be held at once, so that a long answer comes in few round trips, and one
-    // of a report's size in the round trip that opens it.
+    // Outside a transaction the statement is sent alone and its rows come one by one as the server sends them, in one
+    // round trip; the statement sees the data of one moment by itself. A server restarted since the last statement is
+    // met by a new connection and the statement sent again, as long as no row has been handed over.
     void stream(const Sql& sql, const Visit& visit) override
     {
-        beginNow();
-        const QString cursor = QString("stream%1").arg(++cursorsOpened_);
-        session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
-        const Sql fetch{QString("FETCH %1 FROM %2").arg(mostRowsFetched).arg(cursor)};
-        for (;;) {
-            const ServerAnswer answer = session_->runOnce(fetch);
-            answer.visitRows(visit);
-            if (answer.rowCount() < mostRowsFetched)
-                break;
+        requireOpen();
+        if (inTransaction()) {
+            streamByCursor(sql, visit);
+            return;
         }
-        // The next statement that waits takes it along, the end of the transaction too.
-        session_->sendOnce({"CLOSE " + cursor});
+        bool handed = false;
+        const auto each = [&](const Fields& fields) {
+            handed = true;
+            visit(fields);
+        };
+        try {
+            if (!session_->isLost()) {
+                session_->streamOnce(sql, each);
+                return;
+            }
+        } catch (const ServerError&) {
+            if (handed || !session_->isLost())
+                throw;
+        }
+        startSession();
+        session_->streamOnce(sql, visit);
     }
+
+    bool streamsAlone() const override { return true; }
 
     qint64 write(const Table& table, const Sql& sql) override { return runWrite(table, sql).changedRows(); }
 
@@ -314,6 +326,25 @@ public:
     }
 
 private:
+    /// Inside a transaction, where the visit may write on the same connection: each fetch asks for as many rows as may
+    /// be held at once, so that a long answer comes in few round trips, and one of a report's size in the round trip
+    /// that opens it.
+    void streamByCursor(const Sql& sql, const Visit& visit)
+    {
+        beginNow();
+        const QString cursor = QString("stream%1").arg(++cursorsOpened_);
+        session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
+        const Sql fetch{QString("FETCH %1 FROM %2").arg(mostRowsFetched).arg(cursor)};
+        for (;;) {
+            const ServerAnswer answer = session_->runOnce(fetch);
+            answer.visitRows(visit);
+            if (answer.rowCount() < mostRowsFetched)
+                break;
+        }
+        // The next statement that waits takes it along, the end of the transaction too.
+        session_->sendOnce({"CLOSE " + cursor});
+    }
+
     /// The ids taken from a stored table's sequence for this transaction's rows, and how many of them are given.
     struct IdsAhead {
         std::vector<RowId> ids;

@@ -213,6 +213,7 @@ PostgresSession::PostgresSession(const QString& url, const QStringList& settings
 
 void PostgresSession::send(const Sql& sql, Receive receive, const Table* written)
 {
+    holdStream();
     sendHeld();
     QByteArray name = kept_.value(sql.text);
     if (name.isEmpty()) {
@@ -237,6 +238,7 @@ void PostgresSession::sendHeld()
 
 void PostgresSession::sendOnce(const Sql& sql, Receive receive)
 {
+    holdStream();
     sendHeld();
     const Parameters parameters(sql.values);
     expect(PQsendQueryParams(handle_.get(), sql.text.toUtf8().constData(), parameters.count(), nullptr,
@@ -253,6 +255,7 @@ void PostgresSession::expect(int sent, Expected expected)
 
 void PostgresSession::finish()
 {
+    holdStream();
     sendHeld();
     const std::vector<Expected> all = std::exchange(expected_, {});
     if (!PQpipelineSync(handle_.get()))
@@ -307,6 +310,7 @@ void PostgresSession::take(ServerAnswer answer, const Expected& expected)
 
 void PostgresSession::endPartPassingFailures()
 {
+    holdStream();
     if (expected_.empty())
         return;
     if (!PQpipelineSync(handle_.get()))
@@ -330,9 +334,96 @@ ServerAnswer PostgresSession::runOnce(const Sql& sql)
     return result;
 }
 
+void PostgresSession::streamOnce(const Sql& sql, const Connection::Visit& visit)
+{
+    holdStream();
+    sendHeld();
+    if (!expected_.empty())
+        finish();
+    pg_conn* handle = handle_.get();
+    const Parameters parameters(sql.values);
+    if (!PQsendQueryParams(handle, sql.text.toUtf8().constData(), parameters.count(), nullptr, parameters.data(),
+                           nullptr, nullptr, 0) ||
+        !PQpipelineSync(handle))
+        throw lostError();
+    countStatements(1);
+    countRoundTrip();
+    // Its statement is the first whose answer is to come, which alone can be read row by row.
+    if (!PQsetSingleRowMode(handle))
+        throw lostError();
+    Stream stream;
+    stream_ = &stream;
+    const auto ended = qScopeGuard([&] {
+        if (stream_ == &stream)
+            stream_ = nullptr;
+    });
+    std::optional<ServerError> failure;
+    try {
+        while (const ServerAnswer answer = nextOfStream(stream)) {
+            const ExecStatusType status = PQresultStatus(answer.get());
+            if (status == PGRES_SINGLE_TUPLE)
+                visit(PostgresFields(answer.get(), 0));
+            else if (status != PGRES_TUPLES_OK && !failure)
+                failure = errorOf(answer.get());
+        }
+    } catch (...) {
+        // The server is told to stop; what it sent meanwhile is passed over.
+        if (!stream.received) {
+            if (PGcancel* cancel = PQgetCancel(handle)) {
+                std::array<char, 256> message{};
+                PQcancel(cancel, message.data(), int(message.size()));
+                PQfreeCancel(cancel);
+            }
+            while (nextOfStream(stream)) {
+            }
+        }
+        throw;
+    }
+    if (failure)
+        throw *failure;
+    if (outOfStep_)
+        throw lostError();
+}
+
+ServerAnswer PostgresSession::nextOfStream(Stream& stream)
+{
+    if (stream.held.empty())
+        return receiveOfStream(stream);
+    ServerAnswer next = std::move(stream.held.front());
+    stream.held.pop_front();
+    return next;
+}
+
+ServerAnswer PostgresSession::receiveOfStream(Stream& stream)
+{
+    if (stream.received)
+        return ServerAnswer();
+    ServerAnswer next(PQgetResult(handle_.get()));
+    if (!next.get()) {
+        stream.received = true;
+        const ServerAnswer end(PQgetResult(handle_.get()));
+        if (PQresultStatus(end.get()) != PGRES_PIPELINE_SYNC)
+            outOfStep_ = true;
+    } else if (PQresultStatus(next.get()) == PGRES_FATAL_ERROR && isLost()) {
+        stream.received = true;
+        outOfStep_ = true;
+    }
+    return next;
+}
+
+void PostgresSession::holdStream()
+{
+    Stream* stream = std::exchange(stream_, nullptr);
+    if (!stream)
+        return;
+    while (ServerAnswer answer = receiveOfStream(*stream))
+        stream->held.push_back(std::move(answer));
+}
+
 void PostgresSession::copyOut(const QString& statement, const std::function<void(const char*, int)>& take,
                               const QString& then)
 {
+    holdStream();
     if (!expected_.empty())
         finish();
     pg_conn* handle = handle_.get();

@@ -2,6 +2,8 @@
 
 #include "platform/db/engine/connection.h"
 
+#include <deque>
+
 struct pg_conn;
 struct pg_result;
 
@@ -32,6 +34,8 @@ public:
     QByteArray command() const;
     SqlResult toResult() const;
     pg_result* get() const { return result_.get(); }
+    /// Whether there is an answer at all.
+    explicit operator bool() const { return result_ != nullptr; }
 
 private:
     std::unique_ptr<pg_result, void (*)(pg_result*)> result_;
@@ -61,6 +65,10 @@ public:
     void endPartPassingFailures();
     ServerAnswer run(const Sql& sql);
     ServerAnswer runOnce(const Sql& sql);
+    /// Sends the statement alone, not kept, and hands each row of its answer to the visit as it comes, one by one,
+    /// without holding the answer. What uses the session meanwhile, from inside the visit, first takes the rest of the
+    /// answer into memory, whence the visit then has it. Where the visit throws, the server is told to stop.
+    void streamOnce(const Sql& sql, const Connection::Visit& visit);
     /// Runs a `COPY ... TO STDOUT` and hands each line of its text to `take`, which may throw; `then`, unless empty,
     /// is a statement without parameters run after it in the same round trip, once the text is whole.
     void copyOut(const QString& statement, const std::function<void(const char* line, int size)>& take,
@@ -86,8 +94,20 @@ private:
         bool endsPart = false;
     };
 
+    /// The rest of a stream's answer, once something else has needed the session.
+    struct Stream {
+        std::deque<ServerAnswer> held;
+        bool received = false;
+    };
+
     void expect(int sent, Expected expected);
     void sendHeld();
+    /// Frees the session of a stream under way by taking the rest of its answer.
+    void holdStream();
+    /// The next of the stream's answers, those held first; none once all are taken.
+    ServerAnswer nextOfStream(Stream& stream);
+    /// The next that the server sent; none once its statement's are all taken, with the end of its message.
+    ServerAnswer receiveOfStream(Stream& stream);
     void take(ServerAnswer answer, const Expected& expected);
     /// Gives the connection up.
     ServerError lostError();
@@ -99,6 +119,7 @@ private:
     QHash<QString, QByteArray> kept_;
     int namesGiven_ = 0;
     bool outOfStep_ = false;
+    Stream* stream_ = nullptr;
 };
 
 } // namespace kesta
