@@ -1,6 +1,7 @@
 // A list of slips ordered by the name of each slip's member, which the slips keep a copy of.
 
 #include "platform/core/paths.h"
+#include "platform/db/engine/engine_counts.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "support/engines/test_engines.h"
@@ -187,6 +188,21 @@ TEST_P(KeptCopy, TheOrderFollowsEveryChangeOfMembersAndSlips)
     const SqlResult all = runSql(db, R"(SELECT * FROM "slips"."slip")");
     EXPECT_TRUE(all.columns.contains("member") && !all.columns.contains("name__copy"))
         << all.columns.join(' ').toStdString();
+}
+
+TEST_P(KeptCopy, AFreshConnectionReadsSlipsByTheirOwnStatementsAlone)
+{
+    addPerson("A", "陳");
+    addPerson("B", "王");
+    addSlips({"A", "B"});
+    Database fresh(place.location(), containers());
+    const auto statementsOf = [&](const std::function<void()>& work) {
+        const EngineCounts before = engineCounts();
+        work();
+        return (engineCounts() - before).statements;
+    };
+    const qint64 firstRead = statementsOf([&] { EXPECT_EQ(ordered(fresh), "2:王 1:陳"); });
+    EXPECT_EQ(firstRead, statementsOf([&] { ordered(fresh); })) << "the stored columns are known without asking";
 }
 
 TEST_P(KeptCopy, WritesUndoneTakeNothingOfWhatKeepsTheCopies)

@@ -12,7 +12,9 @@
 #include <QUrl>
 
 #include <array>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 #include <sqlite3.h>
@@ -437,36 +439,25 @@ private:
         return pages;
     }
 
-    /// Whether the stored table has the column, hidden or not. The first ask of a table reads all its columns, which
-    /// a connection's first write to it asks of several.
+    /// Whether the stored table has the column, hidden or not: a file of an older structure may lack what the catalogue
+    /// declares, and a linked one what our files hold. SQLite's own copy of the file's structure tells, without a
+    /// statement; only where it could not read that copy just now is the column sought by one, which waits as any
+    /// statement does.
     bool isStored(const Table& table, const QString& column)
     {
-        readColumns({&table});
-        return storedColumns_.contains({&table, column});
-    }
-
-    /// The stored columns of those of the tables not read yet, in one statement.
-    void readColumns(const std::vector<const Table*>& tables)
-    {
-        Sql sql;
-        std::vector<const Table*> asked;
-        for (const Table* table : tables) {
-            const QString schema = dialect_.schemaOf(table->container());
-            if (!columnsRead_.insert(table).second || !session_->isAttached(schema))
-                continue;
-            const qsizetype at = std::ssize(asked);
-            sql.text += QString("%1SELECT %2, name FROM pragma_table_info(?%3, ?%4)")
-                            .arg(at ? " UNION ALL " : "")
-                            .arg(at)
-                            .arg(2 * at + 1)
-                            .arg(2 * at + 2);
-            sql.values.emplace_back(table->name());
-            sql.values.emplace_back(schema);
-            asked.push_back(table);
+        const QString schema = dialect_.schemaOf(table.container());
+        const auto [known, firstAsk] = storedColumns_.try_emplace({schema, table.name(), column}, false);
+        if (!firstAsk || !session_->isAttached(schema))
+            return known->second;
+        std::optional<bool> stored = session_->hasColumn(schema, table.name(), column);
+        if (!stored) {
+            stored = false;
+            run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3 COLLATE NOCASE",
+                 {table.name(), schema, column}},
+                [&](const Fields&) { stored = true; });
         }
-        if (!asked.empty())
-            run(sql,
-                [&](const Fields& fields) { storedColumns_.emplace(asked.at(fields.integer(0)), fields.text(1)); });
+        known->second = *stored;
+        return *stored;
     }
 
     /// A trigger that lives in one file cannot name another, and one stored in a file would fail every other program
@@ -488,18 +479,6 @@ private:
         const auto isWritten = [&](const Table& table) {
             return &table == &written || (table.container() == written.container() && table.name() == written.name());
         };
-        // The columns of every table that the copies may need, asked at once.
-        std::vector<const Table*> asked;
-        for (const Container* container : containers()) {
-            for (const Table* table : container->tables) {
-                for (const KeptCopy& copy : table->keptCopies()) {
-                    const Table& looked = *copy.source->table();
-                    if (isWritten(*table) || isWritten(looked))
-                        asked.insert(asked.end(), {table, &looked});
-                }
-            }
-        }
-        readColumns(asked);
         std::map<const Table*, std::vector<Keeping>> byLooked;
         for (const Container* container : containers()) {
             for (const Table* table : container->tables) {
@@ -528,7 +507,6 @@ private:
     void forgetStructure()
     {
         storedColumns_.clear();
-        columnsRead_.clear();
         dialect_.forgetStructure();
         forgetInsertPlans();
     }
@@ -561,9 +539,8 @@ private:
     SqliteDialect dialect_;
     std::optional<LockFile> locks_;
     std::optional<SqliteSession> session_;
-    /// The stored columns of the tables in `columnsRead_`.
-    std::set<std::pair<const Table*, QString>> storedColumns_;
-    std::set<const Table*> columnsRead_;
+    /// Whether each file's table has each column asked of it, by the file's schema, the table's name and the column's.
+    std::map<std::tuple<QString, QString, QString>, bool> storedColumns_;
     /// The tables, by container and name and the kind of writes, on which this connection has made the triggers that
     /// keep the copies.
     std::set<QString> copiesKeptOn_;
