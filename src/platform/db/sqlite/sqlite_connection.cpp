@@ -99,14 +99,14 @@ public:
 
     qint64 write(const Table& table, const Sql& sql) override
     {
-        keepCopiesOn(table, Writes::Changed);
+        keepCopiesOn(table, Writes::Updated);
         run(sql);
         return session_->changedRows();
     }
 
     void writeReturning(const Table& table, const Sql& sql, const Visit& visit) override
     {
-        keepCopiesOn(table, Writes::Changed);
+        keepCopiesOn(table, Writes::Updated);
         run(sql, visit);
     }
 
@@ -121,7 +121,7 @@ public:
     void readyToWrite(const Table& table) override
     {
         keepCopiesOn(table, Writes::Inserted);
-        keepCopiesOn(table, Writes::Changed);
+        keepCopiesOn(table, Writes::Updated);
     }
 
     void changeStructure(const QStringList& statements) override
@@ -464,8 +464,9 @@ private:
     /// that writes the file without our functions, so each connection that writes has its own keep the copies: at its
     /// first insert into a table, those that fire on rows added, and at its first change or removal of rows, those
     /// that fire on that; they keep its rows' copies of the looked-up tables and, where it is looked up itself, the
-    /// copies of it that the other tables keep. Our own inserts set their own rows' copies, so they need only the
-    /// triggers that keep the other tables' copies of the rows that they add.
+    /// copies of it that the other tables keep. Our own inserts and updates set their own rows' copies, so they need
+    /// only the triggers that keep the other tables' copies of the rows that they add, change or remove. A trigger
+    /// made changes the connection's temporary schema, after which SQLite prepares every kept statement again.
     void keepCopiesOn(const Table& written, Writes writes)
     {
         auto& declared = keptOnDeclared_[int(writes)];
@@ -546,7 +547,7 @@ private:
     std::set<QString> copiesKeptOn_;
     /// The same by the declarations written through, which an insert finds without spelling the table's name, for
     /// each kind of writes.
-    std::array<std::unordered_set<const Table*>, 3> keptOnDeclared_;
+    std::array<std::unordered_set<const Table*>, 4> keptOnDeclared_;
     /// Those of them made inside the transaction under way, which a rollback takes away again.
     QStringList keptInTransaction_;
 };
