@@ -65,7 +65,7 @@ void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
     // A copy that the insert keeps itself looks up the row's code, the value bound for it or the column's empty one.
     for (const KeptCopy& copy : table.keptCopies()) {
         const int code = copy.key->position();
-        const QString value = dialect.insertedCopyOf(
+        const QString value = dialect.copyOfWrittenCode(
             table, copy,
             plan.named[code]
                 ? dialect.placeholder(int(std::count(plan.named.begin(), plan.named.begin() + code, true)) + 1)

@@ -1,6 +1,7 @@
 // A list of slips ordered by the name of each slip's member, which the slips keep a copy of.
 
 #include "platform/core/paths.h"
+#include "platform/db/engine/engine_counts.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
 #include "support/engines/test_engines.h"
@@ -187,6 +188,40 @@ TEST_P(KeptCopy, TheOrderFollowsEveryChangeOfMembersAndSlips)
     const SqlResult all = runSql(db, R"(SELECT * FROM "slips"."slip")");
     EXPECT_TRUE(all.columns.contains("member") && !all.columns.contains("name__copy"))
         << all.columns.join(' ').toStdString();
+}
+
+TEST_P(KeptCopy, AFreshConnectionReadsAndMovesSlipsByTheirOwnStatementsAlone)
+{
+    addPerson("A", "陳");
+    addPerson("B", "王");
+    addSlips({"A", "B"});
+    Database fresh(place.location(), containers());
+    const auto statementsOf = [&](const std::function<void()>& work) {
+        const EngineCounts before = engineCounts();
+        work();
+        return (engineCounts() - before).statements;
+    };
+    const qint64 firstRead = statementsOf([&] { EXPECT_EQ(ordered(fresh), "2:王 1:陳"); });
+    EXPECT_EQ(firstRead, statementsOf([&] { ordered(fresh); })) << "the stored columns are known without asking";
+
+    const auto move = [&](const Column& column, const QString& value, const QString& number) {
+        return statementsOf([&] {
+            Transaction tx(fresh);
+            tx.update(slip, {{column, value}}, slip.number == number);
+            tx.commit();
+        });
+    };
+    // A slip given another member looks the name up itself, so that nothing is made on the connection that would
+    // have its kept statements prepared again.
+    const qint64 moved = move(slip.member, "B", "1");
+    EXPECT_EQ(ordered(fresh), "1:王 2:王");
+    EXPECT_EQ(moved, move(slip.number, "3", "2")) << "a new member costs what a new number does";
+    EXPECT_EQ(move(slip.member, "C", "1"), moved);
+    EXPECT_EQ(ordered(fresh), "1: 3:王") << "a member not on file";
+
+    addPerson("C", "林");
+    EXPECT_EQ(ordered(fresh), "3:王 1:林") << "another connection's member";
+    expectSameOrder("moved on a fresh connection");
 }
 
 TEST_P(KeptCopy, WritesUndoneTakeNothingOfWhatKeepsTheCopies)

@@ -122,9 +122,9 @@ public:
     virtual bool seeksRowComparisons() const { return false; }
     /// Whether the stored table has the hidden column of the copy.
     virtual bool storesKeptCopy(const Table& /*table*/, const KeptCopy& /*copy*/) const { return true; }
-    /// The copy's value in an insert of a row of the table whose code is `code`, a bound value or a literal, where the
-    /// insert keeps the copy itself; empty where the triggers keep it.
-    virtual QString insertedCopyOf(const Table& /*table*/, const KeptCopy& /*copy*/, const QString& /*code*/) const
+    /// The copy's value in an insert of a row of the table whose code is `code`, a bound value or a literal, or in an
+    /// update that sets the row's code to it, where the write keeps the copy itself; empty where the triggers keep it.
+    virtual QString copyOfWrittenCode(const Table& /*table*/, const KeptCopy& /*copy*/, const QString& /*code*/) const
     {
         return {};
     }

@@ -294,11 +294,19 @@ public:
                 settings << quotedName(column->name()) + " = " + quotedName(plus->name()) + " + " + bind(value);
                 continue;
             }
-            settings << quotedName(column->name()) + " = " + bindBare(value);
+            const QString code = bindBare(value);
+            settings << quotedName(column->name()) + " = " + code;
             if (dialect_.hasKeyColumn(*column)) {
                 const QString& text = value.as<QString>();
                 slot_ = 1;
                 settings << keyColumnOf(*column) + " = " + (isAscii(text) ? "NULL" : bindBare(storedSortKey(text)));
+            }
+            // A row given another code looks its copies up again, as an insert does.
+            for (const KeptCopy& copy : table.keptCopies()) {
+                if (copy.key.is(*column)) {
+                    if (const QString copied = dialect_.copyOfWrittenCode(table, copy, code); !copied.isEmpty())
+                        settings << quotedName(copy.column()) + " = " + copied;
+                }
             }
         }
         assigning_ = -1;
@@ -1097,6 +1105,10 @@ public:
             token(keyed);
             if (keyed)
                 token(isAscii(value.as<QString>()));
+            for (const KeptCopy& copy : table.keptCopies()) {
+                if (copy.key.is(*assigned))
+                    token(!dialect_.copyOfWrittenCode(table, copy, {}).isEmpty());
+            }
         }
         return condition(where);
     }

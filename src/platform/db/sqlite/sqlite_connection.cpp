@@ -12,7 +12,9 @@
 #include <QUrl>
 
 #include <array>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 #include <sqlite3.h>
@@ -97,14 +99,14 @@ public:
 
     qint64 write(const Table& table, const Sql& sql) override
     {
-        keepCopiesOn(table, Writes::Changed);
+        keepCopiesOn(table, Writes::Updated);
         run(sql);
         return session_->changedRows();
     }
 
     void writeReturning(const Table& table, const Sql& sql, const Visit& visit) override
     {
-        keepCopiesOn(table, Writes::Changed);
+        keepCopiesOn(table, Writes::Updated);
         run(sql, visit);
     }
 
@@ -119,7 +121,7 @@ public:
     void readyToWrite(const Table& table) override
     {
         keepCopiesOn(table, Writes::Inserted);
-        keepCopiesOn(table, Writes::Changed);
+        keepCopiesOn(table, Writes::Updated);
     }
 
     void changeStructure(const QStringList& statements) override
@@ -437,44 +439,34 @@ private:
         return pages;
     }
 
-    /// Whether the stored table has the column, hidden or not. The first ask of a table reads all its columns, which
-    /// a connection's first write to it asks of several.
+    /// Whether the stored table has the column, hidden or not: a file of an older structure may lack what the catalogue
+    /// declares, and a linked one what our files hold. SQLite's own copy of the file's structure tells, without a
+    /// statement; only where it could not read that copy just now is the column sought by one, which waits as any
+    /// statement does.
     bool isStored(const Table& table, const QString& column)
     {
-        readColumns({&table});
-        return storedColumns_.contains({&table, column});
-    }
-
-    /// The stored columns of those of the tables not read yet, in one statement.
-    void readColumns(const std::vector<const Table*>& tables)
-    {
-        Sql sql;
-        std::vector<const Table*> asked;
-        for (const Table* table : tables) {
-            const QString schema = dialect_.schemaOf(table->container());
-            if (!columnsRead_.insert(table).second || !session_->isAttached(schema))
-                continue;
-            const qsizetype at = std::ssize(asked);
-            sql.text += QString("%1SELECT %2, name FROM pragma_table_info(?%3, ?%4)")
-                            .arg(at ? " UNION ALL " : "")
-                            .arg(at)
-                            .arg(2 * at + 1)
-                            .arg(2 * at + 2);
-            sql.values.emplace_back(table->name());
-            sql.values.emplace_back(schema);
-            asked.push_back(table);
+        const QString schema = dialect_.schemaOf(table.container());
+        const auto [known, firstAsk] = storedColumns_.try_emplace({schema, table.name(), column}, false);
+        if (!firstAsk || !session_->isAttached(schema))
+            return known->second;
+        std::optional<bool> stored = session_->hasColumn(schema, table.name(), column);
+        if (!stored) {
+            stored = false;
+            run({"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = ?3 COLLATE NOCASE",
+                 {table.name(), schema, column}},
+                [&](const Fields&) { stored = true; });
         }
-        if (!asked.empty())
-            run(sql,
-                [&](const Fields& fields) { storedColumns_.emplace(asked.at(fields.integer(0)), fields.text(1)); });
+        known->second = *stored;
+        return *stored;
     }
 
     /// A trigger that lives in one file cannot name another, and one stored in a file would fail every other program
     /// that writes the file without our functions, so each connection that writes has its own keep the copies: at its
     /// first insert into a table, those that fire on rows added, and at its first change or removal of rows, those
     /// that fire on that; they keep its rows' copies of the looked-up tables and, where it is looked up itself, the
-    /// copies of it that the other tables keep. Our own inserts set their own rows' copies, so they need only the
-    /// triggers that keep the other tables' copies of the rows that they add.
+    /// copies of it that the other tables keep. Our own inserts and updates set their own rows' copies, so they need
+    /// only the triggers that keep the other tables' copies of the rows that they add, change or remove. A trigger
+    /// made changes the connection's temporary schema, after which SQLite prepares every kept statement again.
     void keepCopiesOn(const Table& written, Writes writes)
     {
         auto& declared = keptOnDeclared_[int(writes)];
@@ -488,18 +480,6 @@ private:
         const auto isWritten = [&](const Table& table) {
             return &table == &written || (table.container() == written.container() && table.name() == written.name());
         };
-        // The columns of every table that the copies may need, asked at once.
-        std::vector<const Table*> asked;
-        for (const Container* container : containers()) {
-            for (const Table* table : container->tables) {
-                for (const KeptCopy& copy : table->keptCopies()) {
-                    const Table& looked = *copy.source->table();
-                    if (isWritten(*table) || isWritten(looked))
-                        asked.insert(asked.end(), {table, &looked});
-                }
-            }
-        }
-        readColumns(asked);
         std::map<const Table*, std::vector<Keeping>> byLooked;
         for (const Container* container : containers()) {
             for (const Table* table : container->tables) {
@@ -528,7 +508,6 @@ private:
     void forgetStructure()
     {
         storedColumns_.clear();
-        columnsRead_.clear();
         dialect_.forgetStructure();
         forgetInsertPlans();
     }
@@ -561,15 +540,14 @@ private:
     SqliteDialect dialect_;
     std::optional<LockFile> locks_;
     std::optional<SqliteSession> session_;
-    /// The stored columns of the tables in `columnsRead_`.
-    std::set<std::pair<const Table*, QString>> storedColumns_;
-    std::set<const Table*> columnsRead_;
+    /// Whether each file's table has each column asked of it, by the file's schema, the table's name and the column's.
+    std::map<std::tuple<QString, QString, QString>, bool> storedColumns_;
     /// The tables, by container and name and the kind of writes, on which this connection has made the triggers that
     /// keep the copies.
     std::set<QString> copiesKeptOn_;
     /// The same by the declarations written through, which an insert finds without spelling the table's name, for
     /// each kind of writes.
-    std::array<std::unordered_set<const Table*>, 3> keptOnDeclared_;
+    std::array<std::unordered_set<const Table*>, 4> keptOnDeclared_;
     /// Those of them made inside the transaction under way, which a rollback takes away again.
     QStringList keptInTransaction_;
 };

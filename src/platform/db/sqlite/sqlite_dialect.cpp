@@ -65,7 +65,7 @@ bool SqliteDialect::keepsCopy(const Table& table, const KeptCopy& copy) const
            isStored_(looked, copy.source->name());
 }
 
-QString SqliteDialect::insertedCopyOf(const Table& table, const KeptCopy& copy, const QString& code) const
+QString SqliteDialect::copyOfWrittenCode(const Table& table, const KeptCopy& copy, const QString& code) const
 {
     if (sameTable(table, *copy.source->table()) || !keepsCopy(table, copy))
         return {};
@@ -91,7 +91,8 @@ QStringList SqliteDialect::keeping(const Table& looked, const std::vector<Keepin
     QStringList statements;
     const auto trigger = [&](const QString& name, const QString& event, const Table& on, const QStringList& body) {
         if (written) {
-            if (sameTable(on, *written) && (event == "INSERT") == (writes != Writes::Changed))
+            const bool adding = writes == Writes::Inserted || writes == Writes::Added;
+            if (sameTable(on, *written) && (event == "INSERT") == adding)
                 statements << QString("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4; END")
                                   .arg(quotedName(name), event, nameOf(on), body.join("; "));
             return;
@@ -115,9 +116,11 @@ QStringList SqliteDialect::keeping(const Table& looked, const std::vector<Keepin
         };
         const QString code = withKey(*kept.copy->key);
         const QStringList ownRow{update(kept, codeKeyOf(*kept.copy, "NEW.", *kept.copy->key), "rowid = NEW.rowid")};
-        if (!written || writes != Writes::Inserted || insertedCopyOf(*kept.table, *kept.copy, "''").isEmpty())
+        const bool keptByOurWrites = !copyOfWrittenCode(*kept.table, *kept.copy, "''").isEmpty();
+        if (!written || writes != Writes::Inserted || !keptByOurWrites)
             trigger(name + "_added", "INSERT", *kept.table, ownRow);
-        trigger(name + "_moved", "UPDATE OF " + code, *kept.table, ownRow);
+        if (!written || writes != Writes::Updated || !keptByOurWrites)
+            trigger(name + "_moved", "UPDATE OF " + code, *kept.table, ownRow);
 
         const QString lookedCode = quotedName(kept.copy->sourceKey->name());
         const auto rowsOf = [&](const QString& row) {

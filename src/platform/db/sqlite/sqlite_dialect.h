@@ -30,15 +30,16 @@ public:
         keyColumns_.clear();
     }
     bool storesKeptCopy(const Table& table, const KeptCopy& copy) const override;
-    /// The looked-up row is found in the insert itself, which then needs no trigger after it to set the copy; but a
-    /// row that looks up its own table may find itself, which only a trigger sees.
-    QString insertedCopyOf(const Table& table, const KeptCopy& copy, const QString& code) const override;
+    /// The looked-up row is found in the insert or the update itself, which then needs no trigger after it to set the
+    /// copy; but a row that looks up its own table may find itself, or its old self, which only a trigger sees.
+    QString copyOfWrittenCode(const Table& table, const KeptCopy& copy, const QString& code) const override;
     /// Whether the stored tables have what the copy needs: its hidden column and the looked-up columns.
     bool keepsCopy(const Table& table, const KeptCopy& copy) const;
     QStringList keepingOf(const Table& looked, const std::vector<Keeping>& copies) const override;
     /// The writes that a trigger fires on: the rows that our inserts add, which keep their own copies, the rows that
-    /// any statement adds, and the rows changed or removed.
-    enum class Writes { Inserted, Added, Changed };
+    /// any statement adds, the rows that our updates change, which keep their own copies too, or that our deletes
+    /// remove, and the rows that any statement changes or removes.
+    enum class Writes { Inserted, Added, Updated, Changed };
     /// Of those, the statements that make what fires on such writes to the table, each made only where it is not yet,
     /// so that a connection makes them as it first writes so to each table rather than all at its first write.
     QStringList keepingOn(const Table& written, Writes writes, const Table& looked,

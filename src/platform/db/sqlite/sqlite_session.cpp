@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <string_view>
 
 namespace kesta {
 
@@ -286,6 +287,19 @@ bool SqliteSession::copyPages(const QString& schema, const QString& path, const 
 bool SqliteSession::isAttached(const QString& schema) const
 {
     return sqlite3_db_filename(handle(), schema.toUtf8().constData()) != nullptr;
+}
+
+std::optional<bool> SqliteSession::hasColumn(const QString& schema, const QString& table, const QString& column) const
+{
+    const int code =
+        sqlite3_table_column_metadata(handle(), schema.toUtf8().constData(), table.toUtf8().constData(),
+                                      column.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        return true;
+    // A missing table or column is told apart from a structure that could not be read by its message alone.
+    if (code == SQLITE_ERROR && std::string_view(sqlite3_errmsg(handle())).starts_with("no such table column"))
+        return false;
+    return std::nullopt;
 }
 
 bool SqliteSession::inTransaction() const

@@ -2,6 +2,8 @@
 
 #include "platform/db/engine/connection.h"
 
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -25,6 +27,10 @@ public:
     void copyFile(const QString& schema, const QString& path, const std::function<void(qint64 pages)>& copied);
 
     bool isAttached(const QString& schema) const;
+    /// Whether the attached file's table has the column, by SQLite's own copy of the file's structure, which it reads
+    /// as it attaches the file and again wherever a statement finds it changed; nothing if that copy could not be
+    /// read just now.
+    std::optional<bool> hasColumn(const QString& schema, const QString& table, const QString& column) const;
     bool inTransaction() const;
     qint64 changedRows() const;
     RowId lastRowId() const;
