@@ -122,7 +122,12 @@ Built Button::build(Screen& screen, QWidget* parent) const
                          [&screen, self] { self->run(screen, self->rightClicked_); });
     }
     if (!enabled_.empty())
-        screen.onStateChange([&screen, self, button] { button->setEnabled(self->isUsable(screen)); });
+        screen.onStateChange([&screen, self, button] {
+            const bool usable = self->isUsable(screen);
+            if (usable != button->isEnabled())
+                paintOwnGround(*button);
+            button->setEnabled(usable);
+        });
     const Built built{.body = button};
     if (right_ || visible_)
         showWhen(

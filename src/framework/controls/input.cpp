@@ -66,6 +66,8 @@ void Input::refreshState()
     if (!editable && screen_.focusWidget() == &widget() && !cell_)
         screen_.setFocus();
     widget().setFocusPolicy(!editable ? Qt::NoFocus : (cell_ || field_->mouseOnly ? Qt::ClickFocus : Qt::StrongFocus));
+    if (!cell_)
+        paintOwnGround(widget());
     setEditable(editable);
 }
 

@@ -509,4 +509,54 @@ void setBold(QWidget& widget)
     widget.setFont(font);
 }
 
+namespace {
+
+/// Paints nothing where a widget that it holds stands: a plain block, or the pages of tabs, whose only line runs
+/// above its pages.
+bool drawsNothingUnder(const QWidget& widget)
+{
+    if (widget.testAttribute(Qt::WA_StyledBackground))
+        return false;
+    const std::type_info& kind = typeid(widget);
+    if (kind == typeid(QWidget))
+        return true;
+    if (kind == typeid(QStackedWidget))
+        return static_cast<const QStackedWidget&>(widget).frameShape() == QFrame::NoFrame;
+    return qobject_cast<const QTabWidget*>(&widget) != nullptr;
+}
+
+/// The same brush in every group of the palette.
+bool sameInEveryGroup(const QPalette& palette, const QBrush& brush)
+{
+    return std::ranges::all_of(
+        std::array{QPalette::Active, QPalette::Inactive, QPalette::Disabled},
+        [&](QPalette::ColorGroup group) { return palette.brush(group, QPalette::Window) == brush; });
+}
+
+} // namespace
+
+void paintOwnGround(QWidget& widget)
+{
+    if (widget.autoFillBackground() || widget.isWindow() || !widget.isVisible())
+        return;
+    const QBrush& own = widget.palette().brush(QPalette::Active, QPalette::Window);
+    if (own.style() != Qt::SolidPattern || !own.isOpaque() || !sameInEveryGroup(widget.palette(), own))
+        return;
+    for (const QWidget* under = widget.parentWidget(); under && !under->isWindow(); under = under->parentWidget()) {
+        if (under->autoFillBackground()) {
+            // A plain ground, filled as this widget would be.
+            if (typeid(*under) != typeid(QWidget) || under->testAttribute(Qt::WA_StyledBackground) ||
+                under->backgroundRole() != QPalette::Window || !sameInEveryGroup(under->palette(), own))
+                return;
+            const QPalette::ColorRole ink = widget.foregroundRole();
+            widget.setBackgroundRole(QPalette::Window);
+            widget.setForegroundRole(ink);
+            widget.setAutoFillBackground(true);
+            return;
+        }
+        if (!drawsNothingUnder(*under))
+            return;
+    }
+}
+
 } // namespace kesta

@@ -41,6 +41,12 @@ inline constexpr char primaryProperty[] = "primary";
 /// from, so that the same state gives the same pixels. Every screen has it: a screen that paints more must clear it.
 inline constexpr char paintsFromItsState[] = "paintsFromItsState";
 
+/// Before a widget on show changes how it looks, lets it fill its own room with the colour of the ground that it stands
+/// on, where it stands on a ground of one colour through blocks that draw nothing: Qt then paints the widget alone as
+/// it changes, and neither the ground nor the blocks between them. The pixels are the same either way. A widget not
+/// on show yet is left as it is, so that a window is painted at first as it always was.
+void paintOwnGround(QWidget& widget);
+
 /// Qt hands a translucent fill, or a copy of an image, of a hundred rows or more to its pool of threads in strips, and
 /// waits for them, which costs more than the work itself: such painting is done here in strips of our own.
 template <typename Paint>

@@ -165,11 +165,18 @@ void WindowFrame::setBadge(const QString& text)
         badge_ = new QLabel;
         setBold(*badge_);
         setTextColour(*badge_, QColor(0xff, 0xd8, 0x73));
+        // Hidden, it keeps its room, so that the caption beside it is neither laid out nor painted again as a save
+        // takes the badge away and the next new record brings it back.
+        QSizePolicy keeps = badge_->sizePolicy();
+        keeps.setRetainSizeWhenHidden(true);
+        badge_->setSizePolicy(keeps);
         title_->layout()->addWidget(badge_);
-        badge_->show();
     }
-    if (badge_)
+    if (!badge_)
+        return;
+    if (!text.isEmpty() && text != badge_->text())
         badge_->setText(text);
+    badge_->setVisible(!text.isEmpty());
 }
 
 void WindowFrame::toggleMaximised()

@@ -268,6 +268,53 @@ protected:
         }}};
 };
 
+TEST(OwnGround, AWidgetFillsItsRoomWhereItStandsOnAGroundOfItsColourThroughBlocksThatDrawNothingAlone)
+{
+    installTheme();
+    struct Case {
+        const char* what;
+        bool framed;
+        std::function<void(QLineEdit& box)> change;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"through a plain block", false, {}, true},
+        {"through a frame that draws a line", true, {}, false},
+        {"of a colour of its own", false,
+         [](QLineEdit& box) {
+             QPalette palette = box.palette();
+             palette.setColor(QPalette::Window, Qt::red);
+             box.setPalette(palette);
+         },
+         false},
+        {"while hidden", false, [](QLineEdit& box) { box.hide(); }, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        QWidget window;
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(0xf0, 0xf4, 0xe8));
+        window.setPalette(palette);
+        auto* ground = new QWidget(&window);
+        ground->setAutoFillBackground(true);
+        QWidget* between = each.framed ? new QFrame(ground) : new QWidget(ground);
+        if (each.framed)
+            static_cast<QFrame*>(between)->setFrameStyle(QFrame::Box);
+        auto* box = new QLineEdit("115.08.30", between);
+        box->setGeometry(4, 4, 120, 26);
+        between->setGeometry(6, 6, 140, 40);
+        ground->setGeometry(0, 0, 160, 60);
+        window.resize(160, 60);
+        window.show();
+        if (each.change)
+            each.change(*box);
+        const QImage before = window.grab().toImage();
+        paintOwnGround(*box);
+        EXPECT_EQ(box->autoFillBackground(), each.fills);
+        EXPECT_EQ(window.grab().toImage(), before);
+    }
+}
+
 TEST(Captions, CloseUpSpacedIdeographsAndShowTheAccessKeyWhileOthersStandAsDeclared)
 {
     const std::vector<std::pair<QString, QString>> cases{{"會員代號", "會員代號"},

@@ -8,6 +8,9 @@
 #include "platform/db/lock.h"
 #include "support/clerk/clerk.h"
 
+#include <optional>
+#include <set>
+
 namespace kesta {
 namespace {
 
@@ -797,6 +800,52 @@ TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
     clerk.press("下筆").run([] { QApplication::processEvents(); });
     EXPECT_EQ(clerk.text("ctmname"), "李小華");
     EXPECT_EQ(paints.count, 0);
+}
+
+TEST_P(Families, ASavePaintsAgainWhatChangedAndNothingBeneathIt)
+{
+    // The widgets painted.
+    struct Painted : QObject {
+        Painted() { qApp->installEventFilter(this); }
+        std::vector<QWidget*> widgets;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                widgets.push_back(static_cast<QWidget*>(watched));
+            return false;
+        }
+    };
+    const auto badge = [this](const QString& text) {
+        const auto labels = clerk.screen().findChildren<QLabel*>();
+        return std::ranges::any_of(labels, [&](QLabel* label) { return label->text() == text && label->isVisible(); });
+    };
+    const auto settled = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    clerk.open("paged").press("修改").type("身份證", "A123456789").run(settled);
+    EXPECT_TRUE(badge("修改中"));
+    std::optional<Painted> painted(std::in_place);
+    clerk.press("存檔").answer("存檔完畢", Answer::No).run(settled);
+    EXPECT_FALSE(badge("修改中"));
+    // The boxes that turned read-only, on the head and on a page, and the bar's commands are painted over nothing:
+    // not the caption beside the badge, which kept its room as it went, nor a block or a ground beneath them.
+    const QWidget& caption = *clerk.screen().findChild<QWidget*>("caption");
+    EXPECT_THAT(painted->widgets, testing::Not(testing::Contains(&caption)));
+    QStringList beneath;
+    for (QWidget* widget : painted->widgets) {
+        if (!widget->findChildren<QWidget*>().isEmpty())
+            beneath << widget->metaObject()->className();
+    }
+    // But for the title, where the badge was.
+    EXPECT_THAT(beneath, ElementsAre("QWidget"));
+    painted.reset();
+    // What was painted in parts is what the whole window shows, with the badge gone and with it back.
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    clerk.press("新增").run(settled);
+    EXPECT_TRUE(badge("新增中"));
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    EXPECT_THAT(stored(ctm.idno), ElementsAre("A123456789"));
 }
 
 TEST_P(Families, TheScreenTakingTheFocusFromABoxPaintsAgainNothingOfItsFormBeyondTheBox)
