@@ -34,13 +34,22 @@ void copyFolder(const QString& from, const QString& to)
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
+/// A workstation on the folder, started once the server has ended the session of one that was killed there.
+std::unique_ptr<Workstation> startAfterKill(const QString& folder)
+{
+    std::unique_ptr<Workstation> desk;
+    openAfterKill([&] { desk = std::make_unique<Workstation>(folder); });
+    return desk;
+}
+
 /// What a start finds in the folder once it has taken up what was stopped there, in one line; or what refused it. What
 /// it said of a restore that was stopped goes to `said`.
 std::string clubIn(const QString& folder, QStringList* said = nullptr)
 {
     std::string club;
     ChildProcess child([&](const ChildProcess::Say& say) {
-        Workstation desk(folder);
+        const auto started = startAfterKill(folder);
+        Workstation& desk = *started;
         desk.prompter.onOtherMessage = [&](const Message& message) {
             say("said " + message.text.toStdString());
             return Answer::None;
@@ -103,7 +112,8 @@ std::string clubIn(const QString& folder, QStringList* said = nullptr)
 QStringList repairIn(const QString& folder, int nth, Refusal how)
 {
     ChildProcess child([&](const ChildProcess::Say& say) {
-        Workstation desk(folder);
+        const auto started = startAfterKill(folder);
+        Workstation& desk = *started;
         desk.prompter.onOtherMessage = [&](const Message& message) {
             say("said " + message.text.toStdString());
             return Answer::None;
@@ -158,8 +168,9 @@ protected:
     {
         if (GetParam() != Engine::Postgres)
             return;
-        Workstation desk(siteFolder());
         // A process that was killed leaves its connection on the server for a moment.
+        const auto started = startAfterKill(siteFolder());
+        Workstation& desk = *started;
         QDeadlineTimer deadline(std::chrono::seconds(60));
         while (!Lock::tryAlone(desk.db) && !deadline.hasExpired())
             QThread::msleep(50);

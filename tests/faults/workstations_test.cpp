@@ -53,7 +53,7 @@ protected:
     /// takes money, tickets, lessons or stock, with the log of the charge and payment slips it saved. Every sixteenth
     /// step it runs the invoices, and once in every sixteen it checks a booking in: drawn, a check-in comes about once
     /// in seventy steps, and the desks' walks, which turn with the others' timing, may all miss it. With
-    /// `saysFirstStore` it says "stored" once its first step has stored something. Desks that work at once share
+    /// `saysFirstStore` it says "stored" once its steps have stored a payment. Desks that work at once share
     /// `siteSeed`, which sets up the site's numbering. Returns the charge lines that the cashier typed amounts on.
     /// After each step it checks the invoice numbers, and it stops at the first fault that it finds, which it puts in
     /// `invoiceFault`.
@@ -77,6 +77,7 @@ protected:
                 *invoiceFault = after + ": " + faults.join("; ");
             return faults.empty();
         };
+        const qint64 paymentsBefore = own.db.count(from(paycharge));
         for (int step = 0; step < steps; ++step) {
             if (step % 16 == 15) {
                 runInvoices(own.site, invoices, printer);
@@ -87,7 +88,8 @@ protected:
             const auto [name, result] = step % 16 == 7 ? cashier.step("check in twice") : cashier.step();
             if (result != RandomCashier::Result::Idle)
                 log.stepEnded(result == RandomCashier::Result::Stored);
-            if (saysFirstStore && result == RandomCashier::Result::Stored) {
+            if (saysFirstStore && result == RandomCashier::Result::Stored &&
+                own.db.count(from(paycharge)) > paymentsBefore) {
                 say("stored");
                 saysFirstStore = false;
             }
@@ -166,8 +168,8 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
             ChildProcess child(
                 [&](const ChildProcess::Say& say) { work(round, 1000 + round, std::nullopt, 1'000'000, say, true); });
             ASSERT_EQ(child.hear(), "working");
-            // The moment is counted from the cashier's first save, so that a loaded machine, which slows the start,
-            // still leaves the cashier time to work before the cut.
+            // The moment is counted from the cashier's first payment, so that a loaded machine, which slows the start
+            // and every step after it, still leaves the cashier a payment of its own before the cut.
             ASSERT_EQ(child.hear(), "stored");
             QThread::usleep(random.bounded(20'000, 400'000));
             child.kill();

@@ -69,24 +69,31 @@ private:
     pid_t id_ = 0;
 };
 
-/// Opens the database again after a workstation was killed. A server ends the killed workstation's session, and
-/// gives up its locks, only once it is next scheduled and finds the connection closed; until then the session counts
-/// as a workstation at work, and a busy machine can take longer than an opening waits. So a maintenance lock that it
-/// still holds is waited for, as the clerk told to try again later would, for ten seconds at most.
-inline void reopenAfterKill(Database& db)
+/// Opens a database after a workstation was killed: `open` is tried again while it is refused for maintenance. A server
+/// ends the killed workstation's session, and gives up its locks, only once it is next scheduled and finds the
+/// connection closed; until then the session counts as a workstation at work, and a busy machine, or one under the
+/// sanitizers, can take longer than an opening waits. So a maintenance lock that it still holds is waited for, as the
+/// clerk told to try again later would, for a minute at most.
+template <class Open>
+void openAfterKill(Open open)
 {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         try {
-            db.reopen();
+            open();
             return;
         } catch (const Error& error) {
-            if (error.message() != cause::underMaintenance || waited.elapsed() > 10'000)
+            if (error.message() != cause::underMaintenance || waited.elapsed() > 60'000)
                 throw;
         }
         QThread::msleep(20);
     }
+}
+
+inline void reopenAfterKill(Database& db)
+{
+    openAfterKill([&] { db.reopen(); });
 }
 
 } // namespace kesta
