@@ -357,14 +357,20 @@ TEST_P(Server, AStreamMeetsARestartedServerWithANewConnection)
 TEST_P(Server, AnInsertThatFailsUnseenFailsTheCommit)
 {
     runSql(db, "ALTER TABLE fee ADD CHECK (amount >= 0)");
-    Transaction tx(db);
-    const auto save = [&] {
-        for (const int amount : {1, -1, 2})
-            tx.insert(rowOf(fee, {{fee.amount, amount}}));
-        tx.commit();
-    };
-    EXPECT_THAT(failureOf<WriteError>(save), HasSubstr("資料表 fee")) << "at the latest in the commit";
-    EXPECT_THROW(tx.commit(), WriteError);
+    {
+        // The commit goes in the round trip of the inserts, which nobody reads: the failure stops it there.
+        Transaction tx(db);
+        const auto save = [&] {
+            for (const int amount : {1, -1, 2})
+                tx.insert(rowOf(fee, {{fee.amount, amount}}));
+            tx.commit();
+        };
+        EXPECT_THAT(failureOf<WriteError>(save), HasSubstr("資料表 fee")) << "at the latest in the commit";
+        EXPECT_THROW(tx.commit(), WriteError);
+    }
+    EXPECT_FALSE(Database(place.location(), containers()).exists(from(fee)));
+    add(fee, {{fee.amount, 3}});
+    EXPECT_EQ(listOf(db.rows(from(fee)), fee.amount), "3");
 }
 
 TEST_P(Server, ASaveKeepsTheIdsItWasGivenWhateverElseTakesThem)

@@ -233,9 +233,26 @@ public:
     {
         const std::vector<QByteArray> texts = textsOf(parameters);
         const std::vector<const char*> values = pointersOf(texts);
+        PGconn* connection = connection_.get();
+        if (!PQenterPipelineMode(connection))
+            throw Error(PQerrorMessage(connection));
+        const bool preparing = !kept_.contains(statement);
+        const QByteArray name = kept(statement);
+        if (!PQsendQueryPrepared(connection, name.constData(), int(values.size()), values.data(), nullptr, nullptr,
+                                 0) ||
+            !PQpipelineSync(connection))
+            throw Error(PQerrorMessage(connection));
         countAnswer(1);
-        const Result result = check(PQexecPrepared(connection_.get(), kept(statement).constData(), int(values.size()),
-                                                   values.data(), nullptr, nullptr, 0));
+        if (preparing)
+            takePrepared(statement);
+        const Result result(PQgetResult(connection), PQclear);
+        const bool answered =
+            PQresultStatus(result.get()) == PGRES_TUPLES_OK || PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+        const QString failure = QString::fromUtf8(PQresultErrorMessage(result.get()));
+        PQclear(PQgetResult(connection)); // the null that ends the answer
+        endPipeline();
+        if (!answered)
+            throw Error(statement + ": " + failure);
         std::vector<QStringList> rows(PQntuples(result.get()));
         for (int row = 0; row < int(rows.size()); ++row) {
             for (int column = 0; column < PQnfields(result.get()); ++column)
@@ -248,12 +265,13 @@ public:
     void insert(const QString& statement, const std::vector<QStringList>& rows) override
     {
         PGconn* connection = connection_.get();
-        const QByteArray name = kept(statement);
         // A batch's answers must fit the socket's buffers while the statements are still being sent.
         constexpr size_t batch = 500;
         for (size_t first = 0; first < rows.size(); first += batch) {
             if (!PQenterPipelineMode(connection))
                 throw Error(PQerrorMessage(connection));
+            const bool preparing = !kept_.contains(statement);
+            const QByteArray name = kept(statement);
             const size_t end = std::min(rows.size(), first + batch);
             for (size_t row = first; row < end; ++row) {
                 const std::vector<QByteArray> texts = textsOf(rows[row]);
@@ -265,6 +283,8 @@ public:
             if (!PQpipelineSync(connection))
                 throw Error(PQerrorMessage(connection));
             countAnswer(qint64(end - first));
+            if (preparing)
+                takePrepared(statement);
             QString failure;
             for (size_t row = first; row < end; ++row) {
                 const Result answer(PQgetResult(connection), PQclear);
@@ -273,10 +293,7 @@ public:
                     failure = QString::fromUtf8(PQresultErrorMessage(answer.get()));
                 PQclear(PQgetResult(connection)); // the null that ends each answer
             }
-            const Result synced(PQgetResult(connection), PQclear);
-            if (PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC)
-                throw Error(PQerrorMessage(connection));
-            PQexitPipelineMode(connection);
+            endPipeline();
             if (!failure.isEmpty())
                 throw Error(statement + ": " + failure);
         }
@@ -329,16 +346,46 @@ private:
         countRoundTrip();
     }
 
-    /// The name of the statement, prepared once and kept for the next repetitions, as the program keeps its own.
+    /// The name of the statement, prepared once and kept for the next repetitions, as the program keeps its own. In
+    /// the pipeline under way, a statement not yet kept is prepared ahead of its first use, in the same round trip, as
+    /// the program prepares its own; its answer is taken by takePrepared.
     QByteArray kept(const QString& statement)
     {
         if (const auto found = kept_.find(statement); found != kept_.end())
             return found.value();
         const QByteArray name = "bare" + QByteArray::number(kept_.size() + 1);
-        countRoundTrip();
-        check(PQprepare(connection_.get(), name.constData(), numbered(statement).toUtf8().constData(), 0, nullptr));
+        if (!PQsendPrepare(connection_.get(), name.constData(), numbered(statement).toUtf8().constData(), 0, nullptr))
+            throw Error(PQerrorMessage(connection_.get()));
         kept_.insert(statement, name);
         return name;
+    }
+
+    /// The answer to the statement's preparing, sent ahead of its first use.
+    void takePrepared(const QString& statement)
+    {
+        const Result prepared(PQgetResult(connection_.get()), PQclear);
+        const bool done = PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
+        const QString failure = QString::fromUtf8(PQresultErrorMessage(prepared.get()));
+        PQclear(PQgetResult(connection_.get())); // the null that ends the answer
+        if (!done) {
+            kept_.remove(statement);
+            endPipeline();
+            throw Error(statement + ": " + failure);
+        }
+    }
+
+    /// Passes over what is left of the pipeline's answers up to its end, and leaves it.
+    void endPipeline()
+    {
+        PGconn* connection = connection_.get();
+        for (;;) {
+            const Result rest(PQgetResult(connection), PQclear);
+            if (PQresultStatus(rest.get()) == PGRES_PIPELINE_SYNC)
+                break;
+            if (!rest && PQstatus(connection) != CONNECTION_OK)
+                throw Error(PQerrorMessage(connection));
+        }
+        PQexitPipelineMode(connection);
     }
 
     Result check(PGresult* raw)
@@ -380,18 +427,18 @@ private:
 
 } // namespace
 
-QStringList Bare::takeChargeNumbers(int count)
+QStringList Bare::takeNumbers(const QString& counter, const QString& slips, int count)
 {
     // The counter holds the first character of the numbers and the last one's five digits.
-    const auto counter = query("SELECT chaseqno FROM mq.mqseqno LIMIT 1");
-    const QString last = counter.empty() ? QString() : counter[0].value(0);
+    const auto stored = query("SELECT " + counter + " FROM mq.mqseqno LIMIT 1");
+    const QString last = stored.empty() ? QString() : stored[0].value(0);
     const QString prefix = last.left(1).trimmed();
     const int serial = last.mid(1, 5).toInt();
     QStringList numbers;
     for (int next = 1; next <= count; ++next)
         numbers << prefix + zeroFilled(serial + next, 5);
-    insert("UPDATE mq.mqseqno SET chaseqno = ?", {{last.left(1) + zeroFilled(serial + count, 5)}});
-    if (!query("SELECT 1 FROM mq.charge WHERE " + sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
+    insert("UPDATE mq.mqseqno SET " + counter + " = ?", {{last.left(1) + zeroFilled(serial + count, 5)}});
+    if (!query("SELECT 1 FROM " + slips + " WHERE " + sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
                {numbers.front(), numbers.back()})
              .empty())
         throw Error("The new numbers are taken");

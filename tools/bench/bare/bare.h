@@ -44,11 +44,12 @@ public:
     virtual QString contains(const QString& column) const = 0;
     virtual QString containsParameter(const QString& part) const = 0;
 
-    /// A block of new charge slip numbers, inside the transaction under way, as a batch run takes them where it has no
-    /// guess of where the counter stands: the counter read, since the numbers follow it and another desk may have
-    /// moved it, then set past the block, and the block checked free, since a number that a slip already has (one
-    /// typed past the counter) is skipped.
-    QStringList takeChargeNumbers(int count);
+    /// A block of new serial numbers of a kind whose counter is that column of `mq.mqseqno` and whose numbers are the
+    /// `tradeno` of that table, inside the transaction under way, as a batch run takes them where it has no guess of
+    /// where the counter stands: the counter read, since the numbers follow it and another desk may have moved it,
+    /// then set past the block, and the block checked free, since a number that a slip already has (one typed past
+    /// the counter) is skipped.
+    QStringList takeNumbers(const QString& counter, const QString& slips, int count);
 };
 
 } // namespace kesta

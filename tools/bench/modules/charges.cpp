@@ -97,7 +97,7 @@ double barePlanCharge(const SitePlace& place, int)
                 firsts.push_back(at);
         }
         bare->beginWriting();
-        const QStringList numbers = bare->takeChargeNumbers(int(firsts.size()));
+        const QStringList numbers = bare->takeNumbers("chaseqno", "mq.charge", int(firsts.size()));
         std::vector<QStringList> slips, lines;
         for (std::size_t slip = 0; slip < firsts.size(); ++slip) {
             const QString& number = numbers[qsizetype(slip)];

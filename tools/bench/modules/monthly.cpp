@@ -73,7 +73,7 @@ double bareMonthlyCharge(const SitePlace& place, int)
         if (std::ssize(due) != amounts.batchMembers)
             throw Error(QString("%1 settings fall due").arg(due.size()));
         bare->beginWriting();
-        const QStringList numbers = bare->takeChargeNumbers(int(due.size()));
+        const QStringList numbers = bare->takeNumbers("chaseqno", "mq.charge", int(due.size()));
         bare->run("COMMIT");
         std::vector<QStringList> slips, lines;
         for (const QStringList& setting : due) {

@@ -1,6 +1,7 @@
 #include "bench/modules/bench_module.h"
 
 #include "bench/cases/desk.h"
+#include "framework/library/numbering.h"
 #include "platform/core/decimal.h"
 #include "requisition/rules/group_requisition.h"
 #include "sample/data/sample.h"
@@ -22,9 +23,13 @@ void askForTenItems(Sample& sample)
         line[gpreqi.tradeqty] = 2;
         line[gpreqi.saleprice] = item[goods.listprice];
     }
-    for (int number = 0; const Row& member : tx.rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}))) {
-        const QString code = "Q" + zeroFilled(++number, 5);
-        addGroupRequisition(tx, {.number = code, .member = member[ctm.ctmno], .items = items}, Date(2026, 3, 1));
+    const Rows members = tx.rows(from(ctm).select({ctm.ctmno}).orderBy({ctm.ctmno}));
+    // Numbered by the counter, as a club's requisitions are, so that it stands past them.
+    const QStringList numbers = *takeNumbers(tx, sample.site, numbering::requisition(), {}, int(members.size()));
+    for (int index = 0; index < members.size(); ++index) {
+        const QString& code = numbers[index];
+        addGroupRequisition(tx, {.number = code, .member = members[index][ctm.ctmno], .items = items},
+                            Date(2026, 3, 1));
         tx.update(gpreqi, {{gpreqi.shipqty, 2}}, gpreqi.tradeno == code && gpreqi.pkno <= 5);
     }
     tx.commit();
@@ -130,19 +135,25 @@ double batchRequisitions(const SitePlace& place, int)
     return ms;
 }
 
+/// The same batch by the engine's library alone: the block of numbers taken from the counter in a transaction of its
+/// own, since the numbers of a batch whose save fails stay used; then in one transaction a requisition with its line
+/// for each member.
 double bareBatchRequisitions(const SitePlace& place, int)
 {
     const auto bare = Bare::open(place);
-    std::vector<QStringList> headers, lines;
-    for (int member = 0; member < amounts.batchMembers; ++member) {
-        const QString number = "F" + zeroFilled(member, 7), code = memberCode(amounts.firstCopied + member);
-        headers.push_back({number, "2026-03-16", code, "1", "100"});
-        lines.push_back({number, "1", "1", "G001", "2026-03-16", code, "1", "100"});
-    }
+    QStringList codes;
+    for (int member = 0; member < amounts.batchMembers; ++member)
+        codes << memberCode(amounts.firstCopied + member);
     return timed([&] {
         bare->beginWriting();
-        // The counter set past the block of numbers, as the batch takes them.
-        bare->insert("UPDATE mq.mqseqno SET gpseqno = ?", {{QString::number(headers.size())}});
+        const QStringList numbers = bare->takeNumbers("gpseqno", "mq.gpreq", int(codes.size()));
+        bare->run("COMMIT");
+        std::vector<QStringList> headers, lines;
+        for (qsizetype member = 0; member < codes.size(); ++member) {
+            headers.push_back({numbers[member], "2026-03-16", codes[member], "1", "100"});
+            lines.push_back({numbers[member], "1", "1", "G001", "2026-03-16", codes[member], "1", "100"});
+        }
+        bare->beginWriting();
         bare->insert("INSERT INTO mq.gpreq (tradeno, datadate, ctmno, imaxno, amount) VALUES (?, ?, ?, ?, ?)", headers);
         bare->insert("INSERT INTO mq.gpreqi (tradeno, line_no, pkno, goodno, datadate, ctmno, tradeqty, saleprice) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

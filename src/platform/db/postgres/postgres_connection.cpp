@@ -549,8 +549,10 @@ private:
 
     void control(const QString& statement) override
     {
-        // What is still under way must have succeeded before the commit is asked for.
-        if (session_->unanswered() > 0)
+        // What is still under way must have succeeded before the commit is asked for. Where nothing of it is read, the
+        // commit goes in its round trip: the server runs nothing after a failure up to the round trip's end, so a
+        // failed write leaves the transaction open, to be rolled back, and its failure is the one reported.
+        if (session_->unanswered() > 0 && !session_->nothingRead())
             session_->finish();
         if (spoilt_ || session_->isAborted())
             throw Error(cause::transactionLost);

@@ -308,6 +308,11 @@ void PostgresSession::take(ServerAnswer answer, const Expected& expected)
     throw error;
 }
 
+bool PostgresSession::nothingRead() const
+{
+    return std::ranges::none_of(expected_, [](const Expected& expected) { return bool(expected.receive); });
+}
+
 void PostgresSession::endPartPassingFailures()
 {
     holdStream();

@@ -75,6 +75,8 @@ public:
                  const QString& then = {});
 
     int unanswered() const { return int(expected_.size()); }
+    /// Whether nothing under way has its answer read, so that only a failure of it can tell anything.
+    bool nothingRead() const;
     bool isLost() const;
     /// Whether the open transaction has failed, so that the server accepts only its rollback.
     bool isAborted() const;
