@@ -170,8 +170,12 @@ Measured measureByTurns(const Options& options, const BenchCase& measured, int t
             if (const auto result = measure(options, measured, part))
                 taken[int(part)].push_back(*result);
         }
-        if (turn == 0 && !longByTurns &&
-            (taken[int(Part::Ours)].empty() || taken[int(Part::Ours)].front().ms >= shortCase))
+        // A case is short where its first turn or its floor's is: a short case that something held up past the bound
+        // in its first process still gets its turns.
+        const auto isLong = [&](Part part) {
+            return taken[int(part)].empty() || taken[int(part)].front().ms >= shortCase;
+        };
+        if (turn == 0 && !longByTurns && isLong(Part::Ours) && isLong(Part::Floor))
             break;
     }
     std::array<std::optional<PartResult>, 3> results;
