@@ -93,9 +93,14 @@ TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
     more.commit();
     compact(db, *containers()[1]);
     const View feeOf{"fee_of", from(fee), {fee.member, View::Match::Equal, member.code}};
-    for (const Query& first : {byName.after(row), byName.reversed().after(row), byName.where(member.code == "5000")})
-        EXPECT_THAT(planOf(firstBesideSql(db.connection()->dialect(), first.limit(1), {&feeOf})),
-                    AllOf(HasSubstr("fee_member"), Not(HasSubstr("SCAN money.fee")), Not(HasSubstr("Seq Scan"))));
+    for (const Query& first : {byName.after(row), byName.reversed().after(row), byName.where(member.code == "5000")}) {
+        const std::string plan = planOf(firstBesideSql(db.connection()->dialect(), first.limit(1), {&feeOf}));
+        EXPECT_THAT(plan, AllOf(HasSubstr("fee_member"), Not(HasSubstr("SCAN money.fee")), Not(HasSubstr("Seq Scan"))));
+        // A file's step takes the row of the first stretch's row id found, as a step without the row beside does,
+        // and copies no stretch's whole row out of a subquery to choose among them.
+        if (GetParam() == Engine::Sqlite)
+            EXPECT_THAT(plan, Not(HasSubstr("CO-ROUTINE")));
+    }
 }
 
 /// Runs SQL as a person at the stock prompt would, without our functions; gives the last field of the answer.

@@ -4,12 +4,14 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <sched.h>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,32 @@ struct Measured {
     std::optional<std::pair<double, double>> spread;
 };
 
+/// The least step of the clock that times the repetitions, in milliseconds: a monotonic clock reads to well under a
+/// microsecond, where a floor of a few hundredths of a millisecond is still many of its steps.
+double clockReach()
+{
+    static const double reach = [] {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 least = std::numeric_limits<qint64>::max();
+        for (int step = 0; step < 1000; ++step) {
+            const qint64 from = timer.nsecsElapsed();
+            qint64 to = from;
+            while (to == from)
+                to = timer.nsecsElapsed();
+            least = std::min(least, to - from);
+        }
+        return double(least) / 1e6;
+    }();
+    return reach;
+}
+
+/// One part against another, the other taken as the clock's reach at the least.
+double against(double ms, double other)
+{
+    return ms / std::max(other, clockReach());
+}
+
 /// Each turn's case against the same turn's floor; nothing where there was only one turn.
 std::optional<std::pair<double, double>> ratioSpread(const std::vector<PartResult>& ours,
                                                      const std::vector<PartResult>& floor)
@@ -122,7 +150,7 @@ std::optional<std::pair<double, double>> ratioSpread(const std::vector<PartResul
         return std::nullopt;
     std::vector<double> ratios;
     for (std::size_t turn = 0; turn < ours.size(); ++turn)
-        ratios.push_back(ours[turn].ms / std::max(floor[turn].ms, 0.1));
+        ratios.push_back(against(ours[turn].ms, floor[turn].ms));
     return std::pair{std::ranges::min(ratios), std::ranges::max(ratios)};
 }
 
@@ -142,8 +170,12 @@ Measured measureByTurns(const Options& options, const BenchCase& measured, int t
             if (const auto result = measure(options, measured, part))
                 taken[int(part)].push_back(*result);
         }
-        if (turn == 0 && !longByTurns &&
-            (taken[int(Part::Ours)].empty() || taken[int(Part::Ours)].front().ms >= shortCase))
+        // A case is short where its first turn or its floor's is: a short case that something held up past the bound
+        // in its first process still gets its turns.
+        const auto isLong = [&](Part part) {
+            return taken[int(part)].empty() || taken[int(part)].front().ms >= shortCase;
+        };
+        if (turn == 0 && !longByTurns && isLong(Part::Ours) && isLong(Part::Floor))
             break;
     }
     std::array<std::optional<PartResult>, 3> results;
@@ -244,6 +276,7 @@ int main(int argc, char** argv)
 
         BenchSites sites(options.folder, options.database, options.prefix);
         sites.large(options.small, options.members);
+        std::fprintf(stderr, "The clock reads to %.3f microseconds\n", clockReach() * 1000);
         if (names.isEmpty()) {
             for (const BenchCase& each : benchCases())
                 names << each.name;
@@ -253,7 +286,7 @@ int main(int argc, char** argv)
             const auto [parts, spread] =
                 measureByTurns(options, measured, std::max(1, parser.value("turns").toInt()), parser.isSet("turns"));
             const auto& [ours, floor, growth] = parts;
-            const QString ratio = floor ? QString::number(ours->ms / std::max(floor->ms, 0.1), 'f', 2) : "-";
+            const QString ratio = floor ? QString::number(against(ours->ms, floor->ms), 'f', 2) : "-";
             const QString ofTurns =
                 spread ? QString(" (%1 to %2)").arg(spread->first, 0, 'f', 2).arg(spread->second, 0, 'f', 2) : "";
             std::printf("%s\t%s\t%s\t%s\t%s\n", qUtf8Printable(name), qUtf8Printable(shown(ours)),
@@ -263,7 +296,7 @@ int main(int argc, char** argv)
             if (floor)
                 ratios << QString("%1 times its floor%2").arg(ratio, ofTurns);
             if (growth)
-                ratios << QString("%1 times the small site").arg(ours->ms / std::max(growth->ms, 0.1), 0, 'f', 2);
+                ratios << QString("%1 times the small site").arg(against(ours->ms, growth->ms), 0, 'f', 2);
             std::fprintf(stderr, "%s: %s, at most %ld MiB\n", qUtf8Printable(name), qUtf8Printable(ratios.join(", ")),
                          ours->mib);
         }

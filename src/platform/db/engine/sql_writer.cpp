@@ -155,16 +155,22 @@ public:
     /// the order's index, and the row of the nearest stretch that has one, read by its row id. No whole row is sorted.
     Sql firstOfNearestStretch(const std::vector<Query::Parts>& parts)
     {
+        pickNearestStretch(parts);
+        const Query::Parts& found = parts.back();
+        const QString source = from(found);
+        return finish("SELECT " + fields(found) + source + orderBy(found) + window(found));
+    }
+
+    /// The row id of the first row of the nearest stretch that has one, for the next `from` to pick.
+    void pickNearestStretch(const std::vector<Query::Parts>& parts)
+    {
         QStringList firsts;
         for (std::size_t stretch = 0; stretch + 1 < parts.size(); ++stretch) {
             const Query::Parts& piece = parts[stretch];
             const QString source = from(piece);
             firsts << "(SELECT " + rowIdOf(*piece.table) + source + orderBy(piece) + window(piece) + ")";
         }
-        const Query::Parts& found = parts.back();
         picked_ = firsts.size() == 1 ? firsts.front() : "coalesce(" + firsts.join(", ") + ")";
-        const QString source = from(found);
-        return finish("SELECT " + fields(found) + source + orderBy(found) + window(found));
     }
 
     /// The queries of `pageOfStretches`: each stretch on its own.
@@ -260,6 +266,13 @@ public:
             return finish(piece(query, {}));
         if (seeksAsOneRange(query))
             return finish(piece(asOneRange(query), {}));
+        // On a file, as a step without them: the row picked by its row id, and the rows beside it joined to it alone,
+        // where each stretch's whole row and those beside it would be copied out of a subquery to be chosen among.
+        if (!dialect_.answersOverTheWire()) {
+            const std::vector<Query::Parts> parts = nearestStretchParts(query);
+            pickNearestStretch(parts);
+            return finish(piece(parts.back(), {}));
+        }
         QStringList stretches;
         for (const Condition& stretch : query.following.stretches) {
             Query::Parts part = query;
