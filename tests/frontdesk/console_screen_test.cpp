@@ -51,7 +51,15 @@ TEST_P(ConsoleScreen, LooksUpByEachKindAndShowsTheUnpaidTotal)
     clerk.open("counter");
     EXPECT_EQ(clerk.text("目前狀態"), "會員查詢");
     EXPECT_EQ(clerk.text("目前班別"), "晚班");
-    clerk.type("輸入", "K7");
+    // A member's code is sought alone and a card number after it, each with the member's unpaid total after.
+    const auto statementsOf = [&](const QString& typed) {
+        const EngineCounts before = engineCounts();
+        clerk.type("輸入", typed);
+        return (engineCounts() - before).statements;
+    };
+    EXPECT_EQ(statementsOf("A02"), 2);
+    EXPECT_EQ(clerk.text("目前會員代號"), "A02");
+    EXPECT_EQ(statementsOf("K7"), 3);
     EXPECT_EQ(clerk.text("目前會員代號"), "A02");
     EXPECT_EQ(clerk.text("異動狀況"), "休會");
     clerk.press("輸入姓名").type("輸入", "大明");

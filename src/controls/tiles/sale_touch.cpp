@@ -31,7 +31,8 @@ void Touch::run(const QString& itemCode)
         lastLineNo = std::max(lastLineNo, line[c.line_no].toInt());
     const Terms terms = p.customerTerms ? customerTerms(customer) : Terms{};
 
-    const auto goods = src.goods(code);
+    // The record found as the code was resolved, unless the unit chosen is another item.
+    const auto goods = item.goods && (*item.goods)[g.goodno] == code ? item.goods : src.goods(code);
     touchedGoods = goods;
     bool refused = false;
     if (!goods) {

@@ -21,13 +21,14 @@ std::optional<Row> Touch::stopSale(const QString& code)
 Resolved Touch::resolve(const QString& itemCode)
 {
     const auto& g = src.t.goods;
-    const auto seek = [&](const QString& code) -> std::optional<QString> {
+    // The whole record is read as the item is sought, so that the touch needs no read of it again.
+    const auto seek = [&](const QString& code) -> std::optional<Row> {
         if (code.isEmpty())
             return std::nullopt;
-        auto found = src.first(from(g).select({g.goodno}).where(g.goodno == code));
+        auto found = src.first(from(g).where(g.goodno == code));
         if (!found)
-            found = src.first(from(g).select({g.goodno}).where(g.gbarcode == code));
-        return found ? std::optional((*found)[g.goodno]) : std::nullopt;
+            found = src.first(from(g).where(g.gbarcode == code));
+        return found;
     };
 
     Resolved item;
@@ -41,14 +42,16 @@ Resolved Touch::resolve(const QString& itemCode)
             return trimBlanks(itemCode.mid(std::max(s[start] - 1, 0), std::max(s[length], 0)));
         };
         item.remark = part(setting::combinedRemarkStart, setting::combinedRemarkLength);
-        if (const auto code = seek(part(setting::combinedGoodsStart, setting::combinedGoodsLength))) {
-            item.goodsCode = *code;
+        if (auto found = seek(part(setting::combinedGoodsStart, setting::combinedGoodsLength))) {
+            item.goodsCode = (*found)[g.goodno];
+            item.goods = std::move(found);
             item.combined = true;
             item.combinedPrice = Decimal::parseLeading(part(setting::combinedPriceStart, setting::combinedPriceLength));
             return item;
         }
     }
-    item.goodsCode = seek(itemCode).value_or(itemCode);
+    item.goods = seek(itemCode);
+    item.goodsCode = item.goods ? QString((*item.goods)[g.goodno]) : itemCode;
     return item;
 }
 

@@ -21,6 +21,8 @@ struct Terms {
 /// The item that a touched code stands for, and what a combined barcode carried besides.
 struct Resolved {
     QString goodsCode;
+    /// The item's record as the code or barcode found it; empty when neither did or the code was not sought.
+    std::optional<Row> goods;
     bool combined = false;
     Decimal combinedPrice;
     QString remark;

@@ -158,14 +158,17 @@ MemberHits firstMemberHits(const Reader& db, LookupKind kind, const QString& tex
         const bool whole = first.size() < page;
         return {hits, std::move(first), whole, true};
     }
-    // A code that begins no member's code is a card number. Both are sought at once, each read in the order of its
-    // own index, so that a server answers them in one round trip.
+    // A code that begins no member's code is a card number, sought only then, each in the order of its own index: a
+    // member's code, the usual text, costs one statement on a server too.
     const Condition byCode = startsWith(ctm.ctmno, typed), byCard = startsWith(ctm.cardno, typed);
-    Reader::FirstFinding found = db.firstFinding({firstTwoByCode().where(byCode), firstTwoByCard().where(byCard)});
-    const bool whole = found.rows.size() < 2;
+    Rows found = db.rows(firstTwoByCode().where(byCode));
+    const bool ofCard = found.empty();
+    if (ofCard)
+        found = db.rows(firstTwoByCard().where(byCard));
+    const bool whole = found.size() < 2;
     // The chooser's query is wanted only where there is more than one hit to choose among.
     static const Query none = from(ctm).where(Condition::never());
-    return {whole ? none : membersWhere(found.query == 0 ? byCode : byCard), std::move(found.rows), whole, true};
+    return {whole ? none : membersWhere(ofCard ? byCard : byCode), std::move(found), whole, true};
 }
 
 std::vector<LookupHit> lookUpMembers(const Reader& db, LookupKind kind, const QString& text, Date birthday)

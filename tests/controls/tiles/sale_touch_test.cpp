@@ -117,7 +117,10 @@ TEST_P(SaleTile, ReadsACombinedBarcodeAndStopsSaleOfTheItemItNames)
     EXPECT_EQ(host.lines.size(), 2);
     setNow(Date(2026, 3, 17));
     touchTile("4710001");
-    EXPECT_EQ(host.lines.size(), 3);
+    ASSERT_EQ(host.lines.size(), 3);
+    // The line is the item's whose barcode it is, priced from the record that the seek found.
+    EXPECT_EQ(text(2, l.goodno), "S1");
+    EXPECT_EQ(number(2, l.saleprice), 90);
 }
 
 TEST_P(SaleTile, PricesByEachPolicy)
