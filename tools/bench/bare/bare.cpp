@@ -14,7 +14,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <future>
+#include <iterator>
 #include <map>
 
 namespace kesta {
@@ -115,6 +117,22 @@ public:
             step(prepared);
             sqlite3_reset(prepared);
         }
+    }
+
+    std::vector<std::vector<QStringList>> together(const std::vector<Step>& steps, Around around) override
+    {
+        if (around == Around::beginning)
+            beginWriting();
+        std::vector<std::vector<QStringList>> answers(steps.size());
+        for (size_t step = 0; step < steps.size(); ++step) {
+            for (const QStringList& row : steps[step].rows) {
+                std::vector<QStringList> read = query(steps[step].statement, row);
+                std::move(read.begin(), read.end(), std::back_inserter(answers[step]));
+            }
+        }
+        if (around == Around::committing)
+            run("COMMIT");
+        return answers;
     }
 
     /// A backup is only worth its copy if what it copied was whole: each file is checked by the engine's quick check
@@ -297,6 +315,81 @@ public:
             if (!failure.isEmpty())
                 throw Error(statement + ": " + failure);
         }
+    }
+
+    std::vector<std::vector<QStringList>> together(const std::vector<Step>& steps, Around around) override
+    {
+        PGconn* connection = connection_.get();
+        if (!PQenterPipelineMode(connection))
+            throw Error(PQerrorMessage(connection));
+        // Each answer that the pipeline will give, in the order sent: a statement's preparing, or a run of a step
+        // (of none for the beginning and the commit, of the lock's own for the writer lock).
+        constexpr int plain = -1, lock = -2;
+        struct Awaited {
+            QString preparing;
+            int step = plain;
+        };
+        std::vector<Awaited> awaited;
+        const auto send = [&](const QString& statement, const QStringList& row, int step) {
+            const bool preparing = !kept_.contains(statement);
+            const QByteArray name = kept(statement);
+            if (preparing)
+                awaited.push_back({statement});
+            const std::vector<QByteArray> texts = textsOf(row);
+            const std::vector<const char*> values = pointersOf(texts);
+            if (!PQsendQueryPrepared(connection, name.constData(), int(values.size()), values.data(), nullptr, nullptr,
+                                     0))
+                throw Error(PQerrorMessage(connection));
+            awaited.push_back({QString(), step});
+        };
+        const auto sendPlain = [&](const char* statement) {
+            if (!PQsendQueryParams(connection, statement, 0, nullptr, nullptr, nullptr, nullptr, 0))
+                throw Error(PQerrorMessage(connection));
+            awaited.push_back({});
+        };
+        if (around == Around::beginning) {
+            sendPlain("BEGIN");
+            send(QString("SELECT pg_try_advisory_xact_lock(%1)").arg(Connection::engineSlot), {}, lock);
+        }
+        for (size_t step = 0; step < steps.size(); ++step)
+            for (const QStringList& row : steps[step].rows)
+                send(steps[step].statement, row, int(step));
+        if (around == Around::committing)
+            sendPlain("COMMIT");
+        if (!PQpipelineSync(connection))
+            throw Error(PQerrorMessage(connection));
+        countAnswer(std::ranges::count_if(awaited, [](const Awaited& one) { return one.preparing.isNull(); }));
+        std::vector<std::vector<QStringList>> answers(steps.size());
+        QString failure;
+        bool locked = around != Around::beginning;
+        for (const Awaited& one : awaited) {
+            const Result answer(PQgetResult(connection), PQclear);
+            const auto status = PQresultStatus(answer.get());
+            PQclear(PQgetResult(connection)); // the null that ends each answer
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+                if (!one.preparing.isNull())
+                    kept_.remove(one.preparing);
+                if (failure.isEmpty())
+                    failure = (one.step >= 0 ? steps[size_t(one.step)].statement + ": " : QString()) +
+                              QString::fromUtf8(PQresultErrorMessage(answer.get()));
+                continue;
+            }
+            if (one.step == lock)
+                locked = QByteArray(PQgetvalue(answer.get(), 0, 0)) == "t";
+            if (one.step < 0 || !one.preparing.isNull())
+                continue;
+            for (int row = 0; row < PQntuples(answer.get()); ++row) {
+                QStringList& read = answers[size_t(one.step)].emplace_back();
+                for (int column = 0; column < PQnfields(answer.get()); ++column)
+                    read << QString::fromUtf8(PQgetvalue(answer.get(), row, column));
+            }
+        }
+        endPipeline();
+        if (!failure.isEmpty())
+            throw Error(failure);
+        if (!locked)
+            throw Error("Another workstation is writing");
+        return answers;
     }
 
     void copyAllTo(const QString& folder) override

@@ -29,6 +29,21 @@ public:
     /// Prepares the statement once and runs it for each row of parameters.
     virtual void insert(const QString& statement, const std::vector<QStringList>& rows) = 0;
 
+    /// A statement and the rows of parameters that it runs for, once for each.
+    struct Step {
+        QString statement;
+        std::vector<QStringList> rows{{}};
+    };
+    /// Where a run of steps stands in its transaction: inside it, at its beginning (a transaction that writes begun
+    /// first, as by beginWriting) or at its end (committed after the steps). Never both: the writer lock's answer must
+    /// be seen before anything is committed.
+    enum class Around { inside, beginning, committing };
+    /// Runs the steps in order, each prepared once and kept, and gives the rows that each one read, of all its runs. On
+    /// a server they go in one pipeline with one wait for their answers, as the program sends what it needs no answer
+    /// of in between; a step that fails fails the run, and nothing after it is done.
+    virtual std::vector<std::vector<QStringList>> together(const std::vector<Step>& steps,
+                                                           Around around = Around::inside) = 0;
+
     /// Writes every table's rows, or the container files as they are, into the folder, and puts them on the disk.
     virtual void copyAllTo(const QString& folder) = 0;
 

@@ -533,15 +533,14 @@ QList<bool> registrationButtons(bool editing)
 /// The save-registration case's registration by the engine's library alone. Before the clock, as the screen has them
 /// before its save: the member of the repetition, the class that the case takes and what its head takes of the class,
 /// and the class's fees, each tuition fee a line, each sundry fee a line of its own and an instalment of it, as the
-/// save completes it. In the clock, one transaction over the files, on PostgreSQL in a pipeline: the counters of the
-/// registrations and of the charge slips set past their numbers, and each new number checked free, the registration's
-/// of any roll call too; a charge slip with its lines for the tuition and
-/// another for the instalments, all of one due date; the class's head count; the registration with its number, its
-/// lines and its instalments; then the saved registration shown as the screen shows it, from what was written: its
-/// number and its tuition slip's in their boxes, the class's head count one more, and the window turned from editing
-/// to browsing, the bar's commands and the buttons enabled or disabled and the boxes made read-only. What was on show
-/// before the save, the member's and the class's particulars and the fee items' names, is read before the clock with
-/// the rest.
+/// save completes it. In the clock, one transaction over the files, on PostgreSQL in two round trips, the checks' and
+/// the writes': the counters of the registrations and of the charge slips set past their numbers, and each new number
+/// checked free, the registration's of any roll call too; a charge slip with its lines for the tuition and another for
+/// the instalments, all of one due date; the class's head count; the registration with its number, its lines and its
+/// instalments; then the saved registration shown as the screen shows it, from what was written: its number and its
+/// tuition slip's in their boxes, the class's head count one more, and the window turned from editing to browsing, the
+/// bar's commands and the buttons enabled or disabled and the boxes made read-only. What was on show before the save,
+/// the member's and the class's particulars and the fee items' names, is read before the clock with the rest.
 Repetition bareSaveRegistration(const SitePlace& place)
 {
     const Workstation station(place.folder);
@@ -665,63 +664,63 @@ Repetition bareSaveRegistration(const SitePlace& place)
             // Each new number checked free, as the save checks it, since a number that a document already has is
             // skipped (a clerk may have typed it past the counter); and no roll call may name the registration's, as
             // one deleted since may: its lessons would count on the new one.
-            const auto taken = [&](const QString& statement, const QStringList& numbers) {
-                if (!bare.query(statement, numbers).empty())
-                    throw Error("A new number is taken: " + numbers.join(" "));
-            };
-            bare.beginWriting();
-            bare.insert("UPDATE co.coseqno SET regseqno = ?", {{number}});
-            taken("SELECT 1 FROM co.classreg WHERE " + bare.sortKey("regidno") + " = ?", {number});
-            bare.insert("UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}});
-            taken("SELECT 1 FROM mq.charge WHERE " + bare.sortKey("tradeno") + " BETWEEN ? AND ?",
-                  {tuitionSlip, sundrySlip});
-            taken("SELECT 1 FROM co.ccitem WHERE " + bare.sortKey("regidno") + " = ? LIMIT 1", {number});
+            // On a server they are read in the round trip of the beginning, and the writes go with the commit in a
+            // second, as nothing of them is read.
+            using Step = Bare::Step;
+            const auto checked = bare.together(
+                {{"UPDATE co.coseqno SET regseqno = ?", {{number}}},
+                 {"SELECT 1 FROM co.classreg WHERE " + bare.sortKey("regidno") + " = ?", {{number}}},
+                 {"UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}}},
+                 {"SELECT 1 FROM mq.charge WHERE " + bare.sortKey("tradeno") + " BETWEEN ? AND ?",
+                  {{tuitionSlip, sundrySlip}}},
+                 {"SELECT 1 FROM co.ccitem WHERE " + bare.sortKey("regidno") + " = ? LIMIT 1", {{number}}}},
+                Bare::Around::beginning);
+            for (const size_t check : {1, 3, 4})
+                if (!checked[check].empty())
+                    throw Error("A new number is taken");
             const QString charged =
                 "INSERT INTO mq.chargei (tradeno, datadate, ctmno, line_no, itemno, amount, rem, "
                 "pkno, rpkno, regidno, schjno, sclassno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
             const QString slips =
                 "INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount, sclassno, schjno, regidno, "
                 "regmark, dsource, imaxno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-            bare.insert(charged, tuitionLines);
-            bare.insert(slips, {slip(tuitionSlip, tuitionTotal, 1, tuitionLines.size())});
-            bare.insert(charged, sundryLines);
-            bare.insert(slips, {slip(sundrySlip, sundryTotal, 2, sundryLines.size())});
-            bare.insert("UPDATE co.sclass SET speople = speople + 1 WHERE " + bare.sortKey("sclassno") + " = ?",
-                        {{sclassno}});
-            bare.insert(
-                "INSERT INTO co.classreg (regidno, ctmno, datadate, sclassno, schjno, classno, samount, oamount, "
-                "tamount, tradeno, smaxno, omaxno, tothour, times, atimes, stimes, startdate, enddate, "
-                "notidate, paydate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {{number,
-                  member,
-                  today,
-                  sclassno,
-                  schjno,
-                  opened[2],
-                  tuitionTotal.toString(),
-                  sundryTotal.toString(),
-                  (tuitionTotal + sundryTotal).toString(),
-                  tuitionSlip,
-                  QString::number(tuition.size()),
-                  QString::number(sundries.size()),
-                  opened[3],
-                  opened[4],
-                  opened[5],
-                  opened[6],
-                  opened[7],
-                  opened[8],
-                  opened[9],
-                  opened[10]}});
-            bare.insert(
-                "INSERT INTO co.critems (regidno, line_no, itemno, amount, rem, pkno) VALUES (?, ?, ?, ?, ?, ?)",
-                tuition);
-            bare.insert("INSERT INTO co.critemo (regidno, line_no, itemno, tnum, othprice, amount, pkno, omaxno2) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        sundries);
-            bare.insert("INSERT INTO co.critemo2 (regidno, opkno, itemno, tradeqty, amount, itradeno, cpkno, pkno) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        instalments);
-            bare.run("COMMIT");
+            bare.together(
+                {Step{charged, tuitionLines}, Step{slips, {slip(tuitionSlip, tuitionTotal, 1, tuitionLines.size())}},
+                 Step{charged, sundryLines}, Step{slips, {slip(sundrySlip, sundryTotal, 2, sundryLines.size())}},
+                 Step{"UPDATE co.sclass SET speople = speople + 1 WHERE " + bare.sortKey("sclassno") + " = ?",
+                      {{sclassno}}},
+                 Step{"INSERT INTO co.classreg (regidno, ctmno, datadate, sclassno, schjno, classno, samount, oamount, "
+                      "tamount, tradeno, smaxno, omaxno, tothour, times, atimes, stimes, startdate, enddate, "
+                      "notidate, paydate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {{number,
+                        member,
+                        today,
+                        sclassno,
+                        schjno,
+                        opened[2],
+                        tuitionTotal.toString(),
+                        sundryTotal.toString(),
+                        (tuitionTotal + sundryTotal).toString(),
+                        tuitionSlip,
+                        QString::number(tuition.size()),
+                        QString::number(sundries.size()),
+                        opened[3],
+                        opened[4],
+                        opened[5],
+                        opened[6],
+                        opened[7],
+                        opened[8],
+                        opened[9],
+                        opened[10]}}},
+                 Step{"INSERT INTO co.critems (regidno, line_no, itemno, amount, rem, pkno) VALUES (?, ?, ?, ?, ?, ?)",
+                      tuition},
+                 Step{"INSERT INTO co.critemo (regidno, line_no, itemno, tnum, othprice, amount, pkno, omaxno2) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                      sundries},
+                 Step{"INSERT INTO co.critemo2 (regidno, opkno, itemno, tradeqty, amount, itradeno, cpkno, pkno) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                      instalments}},
+                Bare::Around::committing);
             screen->enable(registrationBar(false), registrationTyped(false), registrationButtons(false));
             // The lines show what they showed before: only the boxes whose text changes are set.
             screen->step(head(true), sexes);

@@ -129,12 +129,12 @@ QList<bool> paymentChecks(bool editing)
 
 /// A five-line payment with its voucher by the engine's library alone. Before the clock, as the screen has them before
 /// its save: the member with the name and telephone on show, the five open lines with their items' names in the grid,
-/// the tender typed and spread, the window editing. In the clock, one bare commit, as the save's: the payment with its
-/// number and its voucher's, each checked free, the slips' charge lines read again under the writer lock, its lines
-/// and what it pays off, and the voucher with its number; then the saved slip shown as the
-/// screen shows it, from what was written: the two numbers in their boxes, the lines' charge lines paid off and
-/// closed, and the window turned from editing to browsing, the bar's commands and the buttons enabled or disabled,
-/// the boxes made read-only and the kinds of tax disabled.
+/// the tender typed and spread, the window editing. In the clock, one bare commit, as the save's, on a server in two
+/// round trips, the checks' and the writes': the payment with its number and its voucher's, each checked free, the
+/// slips' charge lines read again under the writer lock, its lines and what it pays off, and the voucher with its
+/// number; then the saved slip shown as the screen shows it, from what was written: the two numbers in their boxes, the
+/// lines' charge lines paid off and closed, and the window turned from editing to browsing, the bar's commands and the
+/// buttons enabled or disabled, the boxes made read-only and the kinds of tax disabled.
 Repetition bareSavePayment(const SitePlace& place)
 {
     const Decimals decimals = Workstation(place.folder).site.decimals();
@@ -229,38 +229,44 @@ Repetition bareSavePayment(const SitePlace& place)
             // One transaction, as the save's; each new number checked free, as a number that a document already has
             // is skipped (a clerk may have typed it past the counter), and the slips' charge lines read again, as the
             // save reads them under its writer lock, so that two desks cannot pay one line twice.
-            bare.beginWriting();
-            bare.insert("UPDATE mq.mqseqno SET paychaseq = ?", {{number}});
-            if (!bare.query("SELECT 1 FROM mq.paycharge WHERE " + bare.sortKey("cashino") + " = ?", {number}).empty())
+            // On a server, the numbers and the lines are checked in the round trip of the beginning, and the writes
+            // go with the commit in a second, as nothing of them is read.
+            using Step = Bare::Step;
+            const auto checked =
+                bare.together({{"UPDATE mq.mqseqno SET paychaseq = ?", {{number}}},
+                               {"SELECT 1 FROM mq.paycharge WHERE " + bare.sortKey("cashino") + " = ?", {{number}}},
+                               {slipsOfLines, {slipNumbers}},
+                               {"UPDATE kd.seqno SET casseqno = ?", {{number}}},
+                               {"SELECT 1 FROM mq.cash WHERE " + bare.sortKey("tradeno") + " = ?", {{number}}}},
+                              Bare::Around::beginning);
+            if (!checked[1].empty())
                 throw Error("The payment's number is taken");
-            for (const QStringList& line : bare.query(slipsOfLines, slipNumbers)) {
+            for (const QStringList& line : checked[2]) {
                 if (paying.contains({line[0], line[1]}) && *Decimal::parse(line[2]) != Decimal())
                     throw Error("A line of the payment is paid already");
             }
-            bare.insert("UPDATE kd.seqno SET casseqno = ?", {{number}});
-            if (!bare.query("SELECT 1 FROM mq.cash WHERE " + bare.sortKey("tradeno") + " = ?", {number}).empty())
+            if (!checked[4].empty())
                 throw Error("The voucher's number is taken");
-            bare.insert(
-                "INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno, payment, bkaccno, "
-                "bkname, crdno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {{number, "2026-03-16", member, "7500", "7500", number, person.value(2), person.value(3),
-                  person.value(4), person.value(5)}});
-            bare.insert("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        lines);
-            // By the key that the slips' indexes hold, as the trade numbers are plain letters and digits.
-            bare.insert("UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount, lineid = ? "
-                        "WHERE " +
-                            bare.sortKey("tradeno") + " = ? AND line_no = ?",
-                        paid);
-            bare.insert(
-                "INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
-                records);
-            bare.insert("UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals);
-            bare.insert("INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}});
-            bare.insert("INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",
-                        voucherLines);
-            bare.run("COMMIT");
+            bare.together(
+                {Step{"INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno, payment, bkaccno, "
+                      "bkname, crdno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {{number, "2026-03-16", member, "7500", "7500", number, person.value(2), person.value(3),
+                        person.value(4), person.value(5)}}},
+                 Step{"INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                      lines},
+                 // By the key that the slips' indexes hold, as the trade numbers are plain letters and digits.
+                 Step{"UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount, lineid = ? "
+                      "WHERE " +
+                          bare.sortKey("tradeno") + " = ? AND line_no = ?",
+                      paid},
+                 Step{"INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
+                      records},
+                 Step{"UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals},
+                 Step{"INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}}},
+                 Step{"INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",
+                      voucherLines}},
+                Bare::Around::committing);
             // The saved slip as stored: its numbers, and each line's charge line paid off, nothing left open.
             for (QStringList& line : shown)
                 line[6] = amount(0);
