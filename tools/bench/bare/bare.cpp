@@ -322,8 +322,8 @@ public:
         PGconn* connection = connection_.get();
         if (!PQenterPipelineMode(connection))
             throw Error(PQerrorMessage(connection));
-        // Each answer that the pipeline will give, in the order sent: a statement's preparing, or a run of a step
-        // (of none for the beginning and the commit, of the lock's own for the writer lock).
+        // Each answer that the pipeline will give, in the order sent: a statement's preparing, or a run of a step,
+        // `plain` for the beginning and the commit and `lock` for the writer lock.
         constexpr int plain = -1, lock = -2;
         struct Awaited {
             QString preparing;
