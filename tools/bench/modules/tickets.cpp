@@ -220,13 +220,14 @@ QList<bool> collectionButtons(bool editing)
     return QList<bool>(5, editing);
 }
 
-/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
-/// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
-/// its hundred lines written and the tickets marked collected in one statement on their numbers' index; then the saved
-/// collection painted in a plain window of the screen's widgets, its lines in a table like the screen's grid, the
-/// window turned from editing to browsing as the screen is: the bar's commands and the buttons enabled or disabled and
-/// the boxes made read-only. What the lines hold of each ticket (its kind, price and member, its kind's name and unit)
-/// is read before the clock, as the case's screen has it from the run it made before its clock.
+/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from the
+/// counter, the tickets that another collection holds already sought on the numbers' index, the collection and its
+/// hundred lines written and the tickets marked collected in one statement on their numbers' index, on a server in
+/// three round trips; then the saved collection painted in a plain window of the screen's widgets, its lines in a table
+/// like the screen's grid, the window turned from editing to browsing as the screen is: the bar's commands and the
+/// buttons enabled or disabled and the boxes made read-only. What the lines hold of each ticket (its kind, price and
+/// member, its kind's name and unit) is read before the clock, as the case's screen has it from the run it made before
+/// its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
