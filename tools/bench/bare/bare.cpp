@@ -520,20 +520,30 @@ private:
 
 } // namespace
 
-QStringList Bare::takeNumbers(const QString& counter, const QString& slips, int count)
+QStringList Bare::takeNumbers(const QString& counter, const QString& slips, int count, Around around)
 {
+    if (around == Around::committing)
+        throw Error("The new numbers are checked before the commit");
+    const QString read = "SELECT " + counter + " FROM mq.mqseqno LIMIT 1";
+    const auto stored = around == Around::beginning ? together({{read}}, around).front() : query(read);
     // The counter holds the first character of the numbers and the last one's five digits.
-    const auto stored = query("SELECT " + counter + " FROM mq.mqseqno LIMIT 1");
     const QString last = stored.empty() ? QString() : stored[0].value(0);
     const QString prefix = last.left(1).trimmed();
     const int serial = last.mid(1, 5).toInt();
     QStringList numbers;
     for (int next = 1; next <= count; ++next)
         numbers << prefix + zeroFilled(serial + next, 5);
-    insert("UPDATE mq.mqseqno SET " + counter + " = ?", {{last.left(1) + zeroFilled(serial + count, 5)}});
-    if (!query("SELECT 1 FROM " + slips + " WHERE " + sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
-               {numbers.front(), numbers.back()})
-             .empty())
+    const Step set{"UPDATE mq.mqseqno SET " + counter + " = ?", {{last.left(1) + zeroFilled(serial + count, 5)}}};
+    const Step check{"SELECT 1 FROM " + slips + " WHERE " + sortKey("tradeno") + " BETWEEN ? AND ? LIMIT 1",
+                     {{numbers.front(), numbers.back()}}};
+    std::vector<QStringList> taken;
+    if (around == Around::beginning) {
+        taken = together({set, check}).back();
+    } else {
+        insert(set.statement, set.rows);
+        taken = query(check.statement, check.rows.front());
+    }
+    if (!taken.empty())
         throw Error("The new numbers are taken");
     return numbers;
 }

@@ -63,8 +63,10 @@ public:
     /// `tradeno` of that table, inside the transaction under way, as a batch run takes them where it has no guess of
     /// where the counter stands: the counter read, since the numbers follow it and another desk may have moved it,
     /// then set past the block, and the block checked free, since a number that a slip already has (one typed past
-    /// the counter) is skipped.
-    QStringList takeNumbers(const QString& counter, const QString& slips, int count);
+    /// the counter) is skipped. With `Around::beginning` it begins that transaction itself, as by beginWriting, and
+    /// reads the counter in the round trip of the beginning; the counter's setting and the check then go in one round
+    /// trip, whose answers are seen before anything else is sent.
+    QStringList takeNumbers(const QString& counter, const QString& slips, int count, Around around = Around::inside);
 };
 
 } // namespace kesta

@@ -82,31 +82,36 @@ double scanAtEntryDesk(Desk& desk, int repetition)
 }
 
 /// The same entry or exit by the engine's library alone, in one transaction that is atomic over the files, as the
-/// program's is: the member read on the code's index,
-/// the member's open visit of today on the member's index, and that visit closed, or a new one written with the
-/// member's count of entries. Gives the member's fields as `fields` names them, and whether the member came in.
+/// program's is: the member read on the code's index, the member's open visit of today on the member's index, and that
+/// visit closed, or a new one written with the member's count of entries; on a server the reads in the round trip of
+/// the beginning, whose answers decide what is written, and the writes with the commit, as nothing of them is read.
+/// Gives the member's fields as `fields` names them, and whether the member came in.
 std::pair<QStringList, bool> bareVisit(Bare& bare, const QString& fields, const QString& member, const QDateTime& now)
 {
     const QString byCode = bare.sortKey("ctmno") + " = ?";
     const QString today = now.date().toString("yyyy-MM-dd"), time = now.time().toString("HH:mm:ss");
-    bare.beginWriting();
-    const auto found = bare.query(QString("SELECT %1, groupno FROM kd.ctm WHERE %2").arg(fields, byCode), {member});
+    const auto read =
+        bare.together({{QString("SELECT %1, groupno FROM kd.ctm WHERE %2").arg(fields, byCode), {{member}}},
+                       {"SELECT mtime FROM mq.mindata WHERE " + byCode +
+                            " AND tradedate = ? AND mltime = '' ORDER BY mtime DESC LIMIT 1",
+                        {{member, today}}}},
+                      Bare::Around::beginning);
+    const std::vector<QStringList>& found = read[0];
+    const std::vector<QStringList>& open = read[1];
     if (found.empty())
         throw Error("No member " + member);
-    const auto open = bare.query("SELECT mtime FROM mq.mindata WHERE " + byCode +
-                                     " AND tradedate = ? AND mltime = '' ORDER BY mtime DESC LIMIT 1",
-                                 {member, today});
     if (open.empty()) {
-        bare.insert("INSERT INTO mq.mindata (ctmno, tradedate, mtime, groupno) VALUES (?, ?, ?, ?)",
-                    {{member, today, time, found.front().back()}});
-        bare.insert("UPDATE kd.ctm SET incount = incount + 1 WHERE " + byCode, {{member}});
+        bare.together({{"INSERT INTO mq.mindata (ctmno, tradedate, mtime, groupno) VALUES (?, ?, ?, ?)",
+                        {{member, today, time, found.front().back()}}},
+                       {"UPDATE kd.ctm SET incount = incount + 1 WHERE " + byCode, {{member}}}},
+                      Bare::Around::committing);
     } else {
         const qint64 seconds = QDateTime(now.date(), QTime::fromString(open.front().value(0), "HH:mm:ss")).secsTo(now);
-        bare.insert("UPDATE mq.mindata SET mltime = ?, ttime = ? WHERE " + byCode +
-                        " AND tradedate = ? AND mtime = ? AND mltime = ''",
-                    {{time, QString::number(seconds / 3600.0, 'f', 4), member, today, open.front().value(0)}});
+        bare.together({{"UPDATE mq.mindata SET mltime = ?, ttime = ? WHERE " + byCode +
+                            " AND tradedate = ? AND mtime = ? AND mltime = ''",
+                        {{time, QString::number(seconds / 3600.0, 'f', 4), member, today, open.front().value(0)}}}},
+                      Bare::Around::committing);
     }
-    bare.run("COMMIT");
     QStringList shown = found.front();
     shown.removeLast();
     return {shown, open.empty()};

@@ -287,32 +287,34 @@ Repetition bareOpenBoard(const SitePlace& place)
         Bare& bare = *connection;
         std::unique_ptr<BareScreen> board;
         return timed([&] {
-            QStringList lastCodes;
+            // The criteria's last codes and the day's bookings need nothing of each other, so they are read
+            // together, on a server in one round trip.
+            std::vector<Bare::Step> steps;
             for (const auto& [table, code] : {std::pair{"co.schjob", &schjob.schjno},
                                               {"kd.sales", &sales.salesno},
                                               {"kd.goods", &goods.goodno},
-                                              {"co.timesec", &timesec.tsecno}}) {
-                const auto last = bare.query(QString("SELECT t.%1 FROM %2 t ORDER BY %3 DESC, t.%4 DESC LIMIT 1")
-                                                 .arg(code->name(), table, bare.keyOf("t", *code), bare.rowId()));
-                lastCodes << QString() << (last.empty() ? QString() : last[0].value(0));
-            }
-            std::vector<QStringList> rows;
-            for (QStringList& row :
-                 bare.query(QString("SELECT b.bodate, b.ctmno, m.ctmname, b.tsecno, t.begsec || '~' || t.endsec, "
-                                    "s.salesname, '報到', g.goodname, j.schjname FROM co.boclass b "
-                                    "LEFT JOIN co.schjob j ON %1 = %2 LEFT JOIN co.timesec t ON %3 = %4 "
-                                    "LEFT JOIN kd.ctm m ON %5 = %6 LEFT JOIN kd.sales s ON %7 = %8 "
-                                    "LEFT JOIN kd.goods g ON %9 = %10 WHERE b.bodate = ? ORDER BY b.%11")
-                                .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("b", boclass.schjno),
-                                     bare.keyOf("t", timesec.tsecno), bare.keyOf("b", boclass.tsecno),
-                                     bare.keyOf("m", ctm.ctmno), bare.keyOf("b", boclass.ctmno),
-                                     bare.keyOf("s", sales.salesno), bare.keyOf("b", boclass.tsalesno),
-                                     bare.keyOf("g", goods.goodno), bare.keyOf("b", boclass.goodno))
-                                .arg(bare.rowId()),
-                            {today})) {
+                                              {"co.timesec", &timesec.tsecno}})
+                steps.push_back({QString("SELECT t.%1 FROM %2 t ORDER BY %3 DESC, t.%4 DESC LIMIT 1")
+                                     .arg(code->name(), table, bare.keyOf("t", *code), bare.rowId())});
+            steps.push_back({QString("SELECT b.bodate, b.ctmno, m.ctmname, b.tsecno, t.begsec || '~' || t.endsec, "
+                                     "s.salesname, '報到', g.goodname, j.schjname FROM co.boclass b "
+                                     "LEFT JOIN co.schjob j ON %1 = %2 LEFT JOIN co.timesec t ON %3 = %4 "
+                                     "LEFT JOIN kd.ctm m ON %5 = %6 LEFT JOIN kd.sales s ON %7 = %8 "
+                                     "LEFT JOIN kd.goods g ON %9 = %10 WHERE b.bodate = ? ORDER BY b.%11")
+                                 .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("b", boclass.schjno),
+                                      bare.keyOf("t", timesec.tsecno), bare.keyOf("b", boclass.tsecno),
+                                      bare.keyOf("m", ctm.ctmno), bare.keyOf("b", boclass.ctmno),
+                                      bare.keyOf("s", sales.salesno), bare.keyOf("b", boclass.tsalesno),
+                                      bare.keyOf("g", goods.goodno), bare.keyOf("b", boclass.goodno))
+                                 .arg(bare.rowId()),
+                             {{today}}});
+            std::vector<std::vector<QStringList>> read = bare.together(steps);
+            QStringList lastCodes;
+            for (size_t list = 0; list + 1 < read.size(); ++list)
+                lastCodes << QString() << (read[list].empty() ? QString() : read[list][0].value(0));
+            std::vector<QStringList> rows = std::move(read.back());
+            for (QStringList& row : rows)
                 row[0] = shownDate(row[0]);
-                rows.push_back(std::move(row));
-            }
             // Painted first when it is filled, as the board is painted once, on the day's bookings.
             board = std::make_unique<BareScreen>(boardShape(), false);
             board->show(lastCodes + QStringList{shownDate(today), shownDate(today)}, {std::move(rows)});

@@ -96,8 +96,9 @@ double barePlanCharge(const SitePlace& place, int)
             if (at == 0 || plans[at][0] != plans[at - 1][0])
                 firsts.push_back(at);
         }
-        bare->beginWriting();
-        const QStringList numbers = bare->takeNumbers("chaseqno", "mq.charge", int(firsts.size()));
+        // The transaction begun with the numbers' block, on a server in two round trips.
+        const QStringList numbers =
+            bare->takeNumbers("chaseqno", "mq.charge", int(firsts.size()), Bare::Around::beginning);
         std::vector<QStringList> slips, lines;
         for (std::size_t slip = 0; slip < firsts.size(); ++slip) {
             const QString& number = numbers[qsizetype(slip)];

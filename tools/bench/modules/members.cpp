@@ -165,12 +165,10 @@ QString shownValue(const Column& column, const QString& stored)
     return stored;
 }
 
-/// The member by the engine's library alone, on the code's index, with its extension row on that row's code and its
-/// group's name, in one statement: the first, or the one after that code; its values as the screen shows them.
-/// `more` are fields of the member's own rows in other tables, read in the same statement after the rest.
-ShownMember bareMember(Bare& bare, const QString& after,
-                       const MemberFields& fields = {memberShown, &memberTick, memberOptions},
-                       const QStringList& more = {})
+/// The statement that reads the member by the engine's library alone, on the code's index, with its extension row on
+/// that row's code and its group's name: the first, or the one after that code. `more` are fields of the member's own
+/// rows in other tables, read in the same statement after the rest.
+Bare::Step memberStep(Bare& bare, const QString& after, const MemberFields& fields, const QStringList& more = {})
 {
     const auto named = [&](const Column& column) {
         if (&column == &groupName)
@@ -190,14 +188,18 @@ ShownMember bareMember(Bare& bare, const QString& after,
     selected << more;
     const bool grouped = std::ranges::find(fields.shown, &groupName) != fields.shown.end();
     const QString code = bare.keyOf("m", ctm.ctmno);
-    const auto found =
-        bare.query(QString("SELECT %1 FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3%4%5 ORDER BY %3, m.%6 LIMIT 1")
-                       .arg(selected.join(", "), bare.keyOf("e", ctm2.ctmno), code,
-                            grouped ? QString(" LEFT JOIN kd.ctm g ON m.ctmno2 <> '' AND %1 = %2")
-                                          .arg(bare.keyOf("g", ctm.ctmno), bare.keyOf("m", ctm.ctmno2))
-                                    : QString(),
-                            after.isNull() ? QString() : " WHERE " + code + " > ?", bare.rowId()),
-                   after.isNull() ? QStringList() : QStringList{after});
+    return {QString("SELECT %1 FROM kd.ctm m LEFT JOIN kd.ctm2 e ON %2 = %3%4%5 ORDER BY %3, m.%6 LIMIT 1")
+                .arg(selected.join(", "), bare.keyOf("e", ctm2.ctmno), code,
+                     grouped ? QString(" LEFT JOIN kd.ctm g ON m.ctmno2 <> '' AND %1 = %2")
+                                   .arg(bare.keyOf("g", ctm.ctmno), bare.keyOf("m", ctm.ctmno2))
+                             : QString(),
+                     after.isNull() ? QString() : " WHERE " + code + " > ?", bare.rowId()),
+            {after.isNull() ? QStringList() : QStringList{after}}};
+}
+
+/// The member that the statement read, its values as the screen shows them.
+ShownMember shownMember(const std::vector<QStringList>& found, const QString& after, const MemberFields& fields)
+{
     if (found.empty())
         throw Error("No member after " + after);
     const QStringList& row = found.front();
@@ -216,6 +218,15 @@ ShownMember bareMember(Bare& bare, const QString& after,
     return shown;
 }
 
+const MemberFields memberFields{memberShown, &memberTick, memberOptions};
+
+/// The member by the engine's library alone, in one statement.
+ShownMember bareMember(Bare& bare, const QString& after)
+{
+    const Bare::Step step = memberStep(bare, after, memberFields);
+    return shownMember(bare.query(step.statement, step.rows.front()), after, memberFields);
+}
+
 /// The screen made and opened on the first member: the lists of the member kinds, jobs, areas and positions that its
 /// choices offer, and the member, painted once filled, as the screen is.
 Repetition bareOpenMember(const SitePlace& place)
@@ -227,21 +238,25 @@ Repetition bareOpenMember(const SitePlace& place)
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
             screen = std::make_unique<BareScreen>(memberScreen, false);
+            // The lists and the member need nothing of each other, so they are read together, on a server in one
+            // round trip.
+            std::vector<Bare::Step> steps{{"SELECT ckindno FROM mq.ckind ORDER BY ckindno"},
+                                          {"SELECT jobname FROM mq.job ORDER BY line_no"},
+                                          {"SELECT areano FROM mq.ctmarea ORDER BY areano"},
+                                          {"SELECT posiname FROM mq.posin ORDER BY line_no"},
+                                          memberStep(bare, {}, memberFields)};
+            const auto read = bare.together(steps);
             std::vector<QStringList> offered;
-            for (const QString& statement : {QString("SELECT ckindno FROM mq.ckind ORDER BY ckindno"),
-                                             QString("SELECT jobname FROM mq.job ORDER BY line_no"), QString(),
-                                             QString("SELECT areano FROM mq.ctmarea ORDER BY areano"),
-                                             QString("SELECT posiname FROM mq.posin ORDER BY line_no")}) {
+            for (size_t list = 0; list < 4; ++list) {
                 QStringList& items = offered.emplace_back();
-                if (statement.isEmpty()) {
-                    items = QStringList{"國中以下", "國中", "高中／職", "大學／大專", "碩士", "博士"};
-                    continue;
-                }
-                for (const QStringList& choice : bare.query(statement))
+                for (const QStringList& choice : read[list])
                     items << choice.value(0);
+                // The schooling's choices are the screen's own.
+                if (list == 1)
+                    offered.push_back(QStringList{"國中以下", "國中", "高中／職", "大學／大專", "碩士", "博士"});
             }
             screen->offer(offered);
-            const ShownMember member = bareMember(bare, {});
+            const ShownMember member = shownMember(read.back(), {}, memberFields);
             screen->show(member.texts, {}, member.checked);
         });
     };
@@ -320,21 +335,53 @@ struct EditionLists {
     QString nextContact;
 };
 
+/// The statements of what the editor's choices offer: the member kinds and the areas.
+std::vector<Bare::Step> editionChoiceSteps(Bare& bare)
+{
+    return {
+        {QString("SELECT ckindno FROM mq.ckind ORDER BY %1, %2").arg(bare.keyOf("ckind", ckind.ckindno), bare.rowId())},
+        {QString("SELECT areano, areaname FROM mq.ctmarea ORDER BY %1, %2")
+             .arg(bare.keyOf("ctmarea", ctmarea.areano), bare.rowId())}};
+}
+
+/// What the editor's choices offer, of what their statements read: each list after an empty choice, as the screen's.
+std::vector<QStringList> editionChoices(const std::vector<std::vector<QStringList>>& read)
+{
+    std::vector<QStringList> offered(2, QStringList{QString()});
+    for (size_t list = 0; list < offered.size(); ++list)
+        for (const QStringList& choice : read[list])
+            offered[list] << choice.value(0);
+    return offered;
+}
+
+std::vector<QStringList> editionChoices(Bare& bare)
+{
+    return editionChoices(bare.together(editionChoiceSteps(bare)));
+}
+
 /// The member edition's second editor by the engine's library alone: the member after that code, or the first, with
 /// its extension row, its latest visit and its next contact's date in one statement on the codes' indexes; then its
 /// open charge lines with their slips' payment plans and those plans' names, its messages and its contacts, each on
-/// its member's index; the age and how long ago the member came worked out as the editor does.
-ShownMember bareEditionMember(Bare& bare, const QString& after, EditionLists& lists, Date today, int decimals)
+/// its member's index; the age and how long ago the member came worked out as the editor does. With `offered`, what
+/// the choices offer is read beside the member, on a server in the same round trip, as the screen that opens needs
+/// both.
+ShownMember bareEditionMember(Bare& bare, const QString& after, EditionLists& lists, Date today, int decimals,
+                              std::vector<QStringList>* offered = nullptr)
 {
     const MemberFields fields{editionShown, nullptr, editionOptions};
-    ShownMember member =
-        bareMember(bare, after, fields,
+    std::vector<Bare::Step> steps = offered ? editionChoiceSteps(bare) : std::vector<Bare::Step>();
+    steps.push_back(
+        memberStep(bare, after, fields,
                    {QString("(SELECT v.tradedate FROM mq.mindata v WHERE %1 = %2 ORDER BY v.tradedate DESC, v.%3 "
                             "LIMIT 1)")
                         .arg(bare.keyOf("v", mindata.ctmno), bare.keyOf("m", ctm.ctmno), bare.rowId()),
                     QString("(SELECT r.nextdate FROM mq.ctmrec r WHERE %1 = %2 ORDER BY r.%3 LIMIT 1)")
                         .arg(bare.keyOf("r", ctmrec.ctmno), bare.keyOf("m", ctm.ctmno), bare.rowId()),
-                    "m.birthdate"});
+                    "m.birthdate"}));
+    const auto read = bare.together(steps);
+    if (offered)
+        *offered = editionChoices(read);
+    ShownMember member = shownMember(read.back(), after, fields);
     const auto birth = Date::fromIso(member.texts.takeLast());
     lists.nextContact = shownValue(ctmrec.nextdate, member.texts.takeLast());
     const auto visited = Date::fromIso(member.texts.takeLast());
@@ -380,19 +427,6 @@ ShownMember bareEditionMember(Bare& bare, const QString& after, EditionLists& li
     return member;
 }
 
-/// What the editor's choices offer: the member kinds and the areas, each after an empty choice, as the screen's.
-std::vector<QStringList> editionChoices(Bare& bare)
-{
-    std::vector<QStringList> offered(2, QStringList{QString()});
-    for (const QStringList& kind : bare.query(QString("SELECT ckindno FROM mq.ckind ORDER BY %1, %2")
-                                                  .arg(bare.keyOf("ckind", ckind.ckindno), bare.rowId())))
-        offered[0] << kind.value(0);
-    for (const QStringList& area : bare.query(QString("SELECT areano, areaname FROM mq.ctmarea ORDER BY %1, %2")
-                                                  .arg(bare.keyOf("ctmarea", ctmarea.areano), bare.rowId())))
-        offered[1] << area.value(0);
-    return offered;
-}
-
 /// The working date and the decimals of amounts, as the program has them from its start.
 struct SiteDay {
     Date today;
@@ -419,8 +453,9 @@ Repetition bareOpenEditionMember(const SitePlace& place)
         const double ms = timed([&] {
             screen = std::make_unique<BareScreen>(editionScreen, false);
             lists = std::make_unique<EditionLists>();
-            screen->offer(editionChoices(bare));
-            const ShownMember member = bareEditionMember(bare, {}, *lists, day.today, day.decimals);
+            std::vector<QStringList> offered;
+            const ShownMember member = bareEditionMember(bare, {}, *lists, day.today, day.decimals, &offered);
+            screen->offer(offered);
             screen->show(member.texts, {}, member.checked);
         });
         return ms;

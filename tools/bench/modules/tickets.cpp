@@ -220,13 +220,14 @@ QList<bool> collectionButtons(bool editing)
     return QList<bool>(5, editing);
 }
 
-/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from
-/// the counter, the tickets that another collection holds already sought on the numbers' index, the collection and
-/// its hundred lines written and the tickets marked collected in one statement on their numbers' index; then the saved
-/// collection painted in a plain window of the screen's widgets, its lines in a table like the screen's grid, the
-/// window turned from editing to browsing as the screen is: the bar's commands and the buttons enabled or disabled and
-/// the boxes made read-only. What the lines hold of each ticket (its kind, price and member, its kind's name and unit)
-/// is read before the clock, as the case's screen has it from the run it made before its clock.
+/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from the
+/// counter, the tickets that another collection holds already sought on the numbers' index, the collection and its
+/// hundred lines written and the tickets marked collected in one statement on their numbers' index, on a server in
+/// three round trips; then the saved collection painted in a plain window of the screen's widgets, its lines in a table
+/// like the screen's grid, the window turned from editing to browsing as the screen is: the bar's commands and the
+/// buttons enabled or disabled and the boxes made read-only. What the lines hold of each ticket (its kind, price and
+/// member, its kind's name and unit) is read before the clock, as the case's screen has it from the run it made before
+/// its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
@@ -258,16 +259,20 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
         desk->screen.enable(recordBar(true), collectionTyped(true), collectionButtons(true));
         paintChanges();
         return timed([&] {
-            bare.beginWriting();
-            const auto counter = bare.query("SELECT tbseqno FROM mq.mqseqno LIMIT 1");
+            // The writer lock and the counter in the round trip of the beginning; the counter set past the number
+            // and the tickets that another collection holds sought, whose answer decides whether the save goes on;
+            // then every write with the commit, as nothing of them is read.
+            const auto counter =
+                bare.together({{"SELECT tbseqno FROM mq.mqseqno LIMIT 1"}}, Bare::Around::beginning).front();
             const int next = counter.empty() ? 1 : counter[0].value(0).toInt() + 1;
-            bare.insert("UPDATE mq.mqseqno SET tbseqno = ?", {{QString::number(next)}});
             const QString collection = "B" + zeroFilled(next, 5);
-            bare.query(QString("SELECT tnum, ticketno FROM mq.tbitem t WHERE %1 IN (%2) AND %3 <> ?")
-                           .arg(bare.keyOf("t", tbitem.tnum), inNumbers, bare.keyOf("t", tbitem.tbackno)),
-                       numbers + QStringList{collection});
-            bare.insert("INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)",
-                        {{collection, today, QString::number(hundred), QString::number(hundred)}});
+            const auto held =
+                bare.together({{"UPDATE mq.mqseqno SET tbseqno = ?", {{QString::number(next)}}},
+                               {QString("SELECT tnum, ticketno FROM mq.tbitem t WHERE %1 IN (%2) AND %3 <> ?")
+                                    .arg(bare.keyOf("t", tbitem.tnum), inNumbers, bare.keyOf("t", tbitem.tbackno)),
+                                {numbers + QStringList{collection}}}});
+            if (!held[1].empty())
+                throw Error("The ticket " + held[1].front().value(0) + " is in another collection");
             std::vector<QStringList> written, lines;
             for (int line = 0; line < hundred; ++line) {
                 const QStringList& row = issued[numbers[line]];
@@ -277,14 +282,17 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                 lines.push_back(
                     collectionLine(line + 1, numbers[line], kind, row.value(4), row.value(5), price, member, decimals));
             }
-            bare.insert("INSERT INTO mq.tbitem (line_no, tnum, ticketno, tradeqty, saleprice, ctmno, pkno, tbackno, "
-                        "datadate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        written);
-            // The tickets take the same stamp, all in one statement, as the program stamps them.
-            bare.insert(QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 IN (%2)")
-                            .arg(bare.sortKey("tnum"), inNumbers),
-                        {QStringList{today, collection} + numbers});
-            bare.run("COMMIT");
+            bare.together(
+                {{"INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)",
+                  {{collection, today, QString::number(hundred), QString::number(hundred)}}},
+                 {"INSERT INTO mq.tbitem (line_no, tnum, ticketno, tradeqty, saleprice, ctmno, pkno, tbackno, "
+                  "datadate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  written},
+                 // The tickets take the same stamp, all in one statement, as the program stamps them.
+                 {QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 IN (%2)")
+                      .arg(bare.sortKey("tnum"), inNumbers),
+                  {QStringList{today, collection} + numbers}}},
+                Bare::Around::committing);
             // The question whether to go on is answered before it is painted, in the case as here. The saved
             // collection is browsed: the bar's commands turn, the boxes are read-only.
             desk->screen.enable(recordBar(false), collectionTyped(false), collectionButtons(false));
@@ -364,13 +372,15 @@ Repetition bareScanSaleDesk(const SitePlace& place, int count)
         const QString number = uncollectedTicket(count, repetition);
         Bare& bare = *desk->connection;
         return timed([&] {
-            for (const Column* code : {&tpubitem.tnum, &tpubitem.packnum}) {
-                if (!bare.query(QString("SELECT * FROM mq.tpubitem t WHERE %1 = ? AND salesdate = ?")
-                                    .arg(bare.keyOf("t", *code)),
-                                {number, today})
-                         .empty())
+            // Both seeks at once, on a server in one round trip, as the desk sends them.
+            std::vector<Bare::Step> seeks;
+            for (const Column* code : {&tpubitem.tnum, &tpubitem.packnum})
+                seeks.push_back(
+                    {QString("SELECT * FROM mq.tpubitem t WHERE %1 = ? AND salesdate = ?").arg(bare.keyOf("t", *code)),
+                     {{number, today}}});
+            for (const std::vector<QStringList>& found : bare.together(seeks))
+                if (!found.empty())
                     throw Error("The ticket " + number + " is on sale");
-            }
             // The desk says so in a message, which the clerk answers before it is painted, in the case as here.
             desk->screen.show({number});
         });
