@@ -92,6 +92,23 @@ TEST(RealProgram, EndsOnceItsDesktopIsPaintedWhenAskedTo)
     EXPECT_TRUE(QFile::exists(folder.filePath("data/co.sqlite")));
 }
 
+// Programs started in the same moment keep out of each other's way: two in folders of their own, and a second
+// workstation in the first one's new folder, which is set up once.
+TEST(RealProgram, StartAtOnceInTheSameOrOtherFolders)
+{
+    const XServer server;
+    ASSERT_FALSE(server.name.isEmpty()) << "Xvfb did not start";
+    const QTemporaryDir one, other;
+    std::vector<std::unique_ptr<Process>> programs;
+    for (const QTemporaryDir* folder : {&one, &other, &one})
+        programs.push_back(std::make_unique<Process>(
+            KESTA_PROGRAM, QStringList{"--folder", folder->path(), "--end-when-painted"}, server.name));
+    for (const auto& program : programs)
+        EXPECT_EQ(program->exitStatusOnceEnded(), 0) << program->readAllStandardError().toStdString();
+    for (const QTemporaryDir* folder : {&one, &other})
+        EXPECT_TRUE(QFile::exists(folder->filePath("data/co.sqlite")));
+}
+
 // What only some of the work needs is in modules loaded at its first use, so that the start reaches its desktop
 // without any of them or their libraries.
 TEST(RealProgram, PaintsItsDesktopWithoutTheLibrariesOfItsModules)

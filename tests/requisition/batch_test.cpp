@@ -80,6 +80,20 @@ TEST_P(BatchRequisitions, RefuseWhatWouldMakeEmptyOrTypedRequisitions)
     EXPECT_EQ(db.count(from(gpreqi)), 0);
 }
 
+TEST_P(BatchRequisitions, GiveEachMemberOnlyItsOwnNumberCodeAndRemark)
+{
+    // The rows of one member's requisition are written again for the next: nothing of the first may stay behind.
+    Rows members = BatchRequisitions::members({"A01", "A02", "B01"});
+    members[0][ctm.rem] = "先到";
+    members[2][ctm.rem] = "後到";
+    ASSERT_FALSE(makeBatchRequisitions(site, {.members = members, .items = items({"P01", "P02"})}).refused());
+    EXPECT_THAT(stored({gpreq.tradeno, gpreq.ctmno, gpreq.imaxno, gpreq.remark}),
+                ElementsAre("Q00001 A01 2 先到", "Q00002 A02 2", "Q00003 B01 2 後到"));
+    EXPECT_THAT(stored({gpreqi.tradeno, gpreqi.pkno, gpreqi.ctmno, gpreqi.goodno}),
+                ElementsAre("Q00001 1 A01 P01", "Q00001 2 A01 P02", "Q00002 1 A02 P01", "Q00002 2 A02 P02",
+                            "Q00003 1 B01 P01", "Q00003 2 B01 P02"));
+}
+
 TEST_P(BatchRequisitions, AreMadeForTheMembersOfAGroupByTheirCustomFields)
 {
     clerk.open("gpreqall").type("組別代號", "G1");

@@ -23,18 +23,12 @@ Outcome<QStringList> makeBatchRequisitions(const Site& site, const RequisitionBa
     if (numbers.refused())
         return numbers;
     const Progress progress = site.prompter().beginWork("資料處理中，請耐心等候........");
+    GroupRequisitionRows requisition(items, batch.group, site.decimals().amount, site.today());
     Transaction tx(site.db());
     for (int index = 0; index < members.size(); ++index) {
         progress(index, members.size());
         const Row& member = members[index];
-        addGroupRequisition(tx,
-                            {.number = (*numbers)[index],
-                             .member = member[ctm.ctmno],
-                             .group = batch.group,
-                             .items = items,
-                             .remark = member[ctm.rem],
-                             .amountDecimals = site.decimals().amount},
-                            site.today());
+        requisition.add(tx, (*numbers)[index], member[ctm.ctmno], member[ctm.rem]);
     }
     tx.commit();
     return numbers;

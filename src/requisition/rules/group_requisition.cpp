@@ -29,20 +29,35 @@ Rows groupGoods(const Reader& db, const QString& group)
     return db.rows(from(ctmgpitemg).where(ctmgpitemg.groupno == group).orderBy({ctmgpitemg.line_no}));
 }
 
-void addGroupRequisition(Transaction& tx, const GroupRequisition& wanted, Date date)
+GroupRequisitionRows::GroupRequisitionRows(const Rows& items, const QString& group, int amountDecimals, Date date)
+    : header_(gpreq)
 {
-    Row header(gpreq);
-    header[gpreq.tradeno] = wanted.number;
-    header[gpreq.ctmno] = wanted.member;
-    header[gpreq.datadate] = date;
-    header[gpreq.remark] = wanted.remark;
-    for (const Row& item : wanted.items) {
-        Row line = lineFor(header, item, wanted.group);
-        line[gpreqi.line_no] = line[gpreqi.pkno] = header[gpreq.imaxno] += 1;
-        header[gpreq.amount] += (line[gpreqi.saleprice] * line[gpreqi.tradeqty]).rounded(wanted.amountDecimals);
+    header_[gpreq.datadate] = date;
+    lines_.reserve(items.size());
+    for (const Row& item : items) {
+        Row& line = lines_.emplace_back(lineFor(header_, item, group));
+        line[gpreqi.line_no] = line[gpreqi.pkno] = header_[gpreq.imaxno] += 1;
+        header_[gpreq.amount] += (line[gpreqi.saleprice] * line[gpreqi.tradeqty]).rounded(amountDecimals);
+    }
+}
+
+void GroupRequisitionRows::add(Transaction& tx, const QString& number, const QString& member, const QString& remark)
+{
+    header_[gpreq.tradeno] = number;
+    header_[gpreq.ctmno] = member;
+    header_[gpreq.remark] = remark;
+    for (Row& line : lines_) {
+        line[gpreqi.tradeno] = number;
+        line[gpreqi.ctmno] = member;
         tx.insert(line);
     }
-    tx.insert(header);
+    tx.insert(header_);
+}
+
+void addGroupRequisition(Transaction& tx, const GroupRequisition& wanted, Date date)
+{
+    GroupRequisitionRows(wanted.items, wanted.group, wanted.amountDecimals, date)
+        .add(tx, wanted.number, wanted.member, wanted.remark);
 }
 
 Outcome<QString> requestGroupGoods(const Site& site, const QString& member, const QString& group)

@@ -25,6 +25,19 @@ Rows groupGoods(const Reader& db, const QString& group);
 
 void addGroupRequisition(Transaction& tx, const GroupRequisition& wanted, Date date);
 
+/// The rows of a requisition of the same items, made once and written for one member after another: only the number,
+/// the member and the remark differ from one to the next.
+class GroupRequisitionRows {
+public:
+    /// As `GroupRequisition` has them.
+    GroupRequisitionRows(const Rows& items, const QString& group, int amountDecimals, Date date);
+    void add(Transaction& tx, const QString& number, const QString& member, const QString& remark);
+
+private:
+    Row header_;
+    std::vector<Row> lines_;
+};
+
 /// The whole command for a member who has just been added; gives the number. A group without goods is refused.
 Outcome<QString> requestGroupGoods(const Site& site, const QString& member, const QString& group);
 

@@ -87,6 +87,16 @@ int runPart(const Options& options, const QString& name, Part part)
     return 0;
 }
 
+/// Said of a part's process that did not end well: one that never ran, or was killed, has printed nothing of its own.
+QString howItEnded(const QProcess& process)
+{
+    if (process.error() == QProcess::FailedToStart)
+        return "its process did not start (" + process.errorString() + ")";
+    if (process.exitStatus() == QProcess::CrashExit)
+        return "its process was ended by signal " + QString::number(process.exitCode());
+    return "its process ended with " + QString::number(process.exitCode());
+}
+
 struct PartResult {
     double ms;
     long mib;
@@ -104,8 +114,8 @@ std::optional<PartResult> measure(const Options& options, const BenchCase& measu
                   {"--folder", options.folder, "--database", options.database, "--prefix", options.prefix, "--members",
                    QString::number(options.members), "--small", QString::number(options.small), "--runs",
                    QString::number(options.runs), "--part", partNames[int(part)], name});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        throw Error(name + " failed");
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw Error(name + " failed: " + howItEnded(process));
     const QStringList fields = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split('\t');
     return PartResult{fields.value(0).toDouble(), fields.value(1).toLong()};
 }
