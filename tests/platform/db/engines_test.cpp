@@ -103,6 +103,56 @@ TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
     }
 }
 
+TEST_P(Plans, RangesAreSoughtOnTheIndexOfTheFirstThatLeavesAValueOut)
+{
+    Transaction tx(db);
+    for (int number = 0; number < 3'000; ++number)
+        tx.insert(rowOf(member, {{member.code, QString("M%1").arg(number, 4, 10, QChar(u'0'))},
+                                 {member.name, QString("王%1").arg(number % 100, 2, 10, QChar(u'0'))},
+                                 {member.phone, QString::number(number % 7)}}));
+    tx.commit();
+    for (const Container* container : containers())
+        compact(db, *container);
+
+    const Query members = from(member).lookUp({fee.amount}, fee.member == member.code);
+    const Range allCodes{"", "M9999"}, allNames{"", "王99"}, allPhones{"", "9"};
+    struct Case {
+        Range codes, names, phones;
+    };
+    for (const auto& [codes, names, phones] : std::vector<Case>{{allCodes, allNames, allPhones},
+                                                                {{"M0100", "M0119"}, allNames, allPhones},
+                                                                {allCodes, {"王05", "王06"}, allPhones},
+                                                                {{"M0100", "M0999"}, {"王05", "王06"}, {"3", "3"}},
+                                                                {allCodes, allNames, {"2", "3"}},
+                                                                {{"M0200", "M0100"}, allNames, allPhones},
+                                                                {{"", "M0009"}, {"王09", "王99"}, allPhones}}) {
+        const Ranges ranges{{&member.code, codes}, {&member.name, names}, {&member.phone, phones}};
+        Rows read(members.shape());
+        forEachWithin(db, members, ranges, [&](const Row& row) { read.add(row); });
+        // Each row once, in the order of the row ids, as the plain query reads them.
+        EXPECT_EQ(listOf(read, member.code),
+                  list(members.where(within(member.code, codes) && within(member.name, names) &&
+                                     within(member.phone, phones)),
+                       member.code))
+            << codes.from.toString().toStdString() << " " << names.from.toString().toStdString();
+    }
+
+    // A file's one statement seeks each indexed range on its own index, and reads the table by its row ids where none
+    // narrows: no arm walks an index or the table that its range does not begin, and no arm's rows are copied to be
+    // merged with the others'.
+    if (GetParam() == Engine::Sqlite) {
+        const Ranges ranges{{&member.code, allCodes}, {&member.name, allNames}, {&member.phone, allPhones}};
+        const std::string plan = planOf(selectWithinSql(db.connection()->dialect(), members, ranges, {}));
+        EXPECT_THAT(plan, AllOf(HasSubstr("SEARCH people.member USING INDEX member_code (<expr>>? AND <expr><?)"),
+                                HasSubstr("SEARCH people.member USING INDEX member_name (<expr>>? AND <expr><?)"),
+                                HasSubstr("SEARCH people.member USING INTEGER PRIMARY KEY (rowid>?)"),
+                                Not(HasSubstr("MERGE"))))
+            << plan;
+        for (const QString& line : QString::fromStdString(plan).split(u'\n'))
+            EXPECT_TRUE(!line.contains("SCAN") || line.contains("INDEX")) << plan;
+    }
+}
+
 /// Runs SQL as a person at the stock prompt would, without our functions; gives the last field of the answer.
 QString atStockPrompt(const QString& path, const char* sql)
 {

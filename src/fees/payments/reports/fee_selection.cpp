@@ -23,7 +23,7 @@ Condition narrowedTo(const Reader& db, const Column& column, const Range& range)
     return narrowedTo(db, {{&column, range}}).front();
 }
 
-std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges)
+std::vector<Condition> narrowedTo(const Reader& db, const Ranges& ranges)
 {
     std::vector<Condition> conditions;
     for (const auto& [column, range] : ranges)
@@ -49,7 +49,7 @@ std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<
     return conditions;
 }
 
-std::vector<Condition> narrowedForStream(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges)
+std::vector<Condition> narrowedForStream(const Reader& db, const Ranges& ranges)
 {
     if (!db.plansStreamsForValues())
         return narrowedTo(db, ranges);
@@ -108,12 +108,22 @@ Variables dueDateVariables(const Range& dueDates)
 
 void scanForReport(const Site& site, const Query& query, const std::function<void(const Row&)>& visit)
 {
+    scanForReport(site, query, {}, visit);
+}
+
+void scanForReport(const Site& site, const Query& query, const Ranges& ranges,
+                   const std::function<void(const Row&)>& visit)
+{
     const Progress progress = site.prompter().beginWork("報表資料整理中,請稍後!....");
     qint64 done = 0;
-    site.db().forEach(query, [&](const Row& row) {
+    const auto each = [&](const Row& row) {
         progress(done++, 0);
         visit(row);
-    });
+    };
+    if (ranges.empty())
+        site.db().forEach(query, each);
+    else
+        forEachWithin(site.db(), query, ranges, each);
 }
 
 RunningTotals::RunningTotals(std::shared_ptr<const Shape> shape, Columns keys, Columns sums, ColumnRef firstBy)

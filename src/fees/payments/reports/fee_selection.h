@@ -4,6 +4,7 @@
 
 #include "framework/library/site.h"
 #include "platform/db/query.h"
+#include "platform/db/ranged_read.h"
 #include "platform/report/report_job.h"
 
 namespace kesta {
@@ -26,10 +27,10 @@ struct PayerSelection {
 /// such a test would lure the engine into walking its whole index instead of the one that narrows the report.
 Condition narrowedTo(const Reader& db, const Column& column, const Range& range);
 /// The same for several ranges at once, in their order, with the ends of all read in one statement.
-std::vector<Condition> narrowedTo(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges);
+std::vector<Condition> narrowedTo(const Reader& db, const Ranges& ranges);
 /// The same for the query of a `forEach`, which an engine that plans it for the values bound to it needs no ends for:
 /// it sees that such a range takes in every row.
-std::vector<Condition> narrowedForStream(const Reader& db, const std::vector<std::pair<const Column*, Range>>& ranges);
+std::vector<Condition> narrowedForStream(const Reader& db, const Ranges& ranges);
 
 /// Holds of the rows whose `member` is selected, in a query that looks `ctm` up. A member who is not on file has no
 /// kind or payment method to be judged by, and stays, so that the money does not vanish from every list.
@@ -47,6 +48,9 @@ Variables dueDateVariables(const Range& dueDates);
 
 /// Hands over the rows one by one, showing progress.
 void scanForReport(const Site& site, const Query& query, const std::function<void(const Row&)>& visit);
+/// The same for the rows within the ranges, as `forEachWithin` reads them.
+void scanForReport(const Site& site, const Query& query, const Ranges& ranges,
+                   const std::function<void(const Row&)>& visit);
 
 /// `Rows::totalledBy` for rows that come one by one and in no particular order.
 class RunningTotals {

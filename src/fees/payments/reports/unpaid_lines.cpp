@@ -1,6 +1,7 @@
 #include "fees/payments/reports/unpaid_lines.h"
 
 #include "fees/charges/rules/charge_lines.h"
+#include "platform/core/text.h"
 #include "schema/kd/members.h"
 
 namespace kesta {
@@ -18,37 +19,50 @@ int closedMarkOf(State state)
     return state == State::Closed ? ChargeLineState::Closed : ChargeLineState::Open;
 }
 
-Query selectedLines(const Reader& db, const UnpaidCriteria& criteria)
+/// The lines asked for, and the ranges that they lie within.
+struct SelectedLines {
+    Query query;
+    Ranges ranges;
+};
+
+SelectedLines selectedLines(const Reader& db, const UnpaidCriteria& criteria)
 {
-    std::vector<std::pair<const Column*, Range>> ranges{{&chargei.itemno, criteria.items},
-                                                        {&chargei.ctmno, criteria.members.codes}};
+    Ranges ranges{{&chargei.ctmno, criteria.members.codes}, {&chargei.itemno, criteria.items}};
     if (!criteria.billingMonth)
         ranges.emplace_back(&chargei.exdate, criteria.dueDates);
-    std::vector<Condition> narrowed = narrowedForStream(db, ranges);
-    return from(chargei)
-        .lookUp({ctm.ctmname, ctm.ckindno}, ctm.ctmno == chargei.ctmno)
-        .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
-        .with({ctm.payment, ctm.idno, ctm.indate, ctm.atvdate, ctm.creditno, ctm.crdfnum, ctm.crddate, ctm.bmonth,
-               ctm.emonth, ctm.bcrddate, ctm.ecrddate, openBalance})
-        .where(criteria.state == State::Any ? Condition() : chargei.clsmark == closedMarkOf(criteria.state))
-        .where(criteria.billingMonth ? chargei.monthsec == *criteria.billingMonth : narrowed[2])
-        .where(narrowed[0])
-        .where(belongsTo(chargei.ctmno, criteria.members, narrowed[1]))
-        .where(criteria.salesperson.trimmed().isEmpty() ? Condition() : ctm.salesno == criteria.salesperson.trimmed());
+    Condition narrowed;
+    // A group's lines are best sought by its list of members, which each of the ranges' arms would seek anew.
+    if (!isBlank(criteria.members.group)) {
+        for (const Condition& range : narrowedForStream(db, ranges))
+            narrowed = narrowed && range;
+        ranges.clear();
+    }
+    Query lines =
+        from(chargei)
+            .lookUp({ctm.ctmname, ctm.ckindno}, ctm.ctmno == chargei.ctmno)
+            .lookUp({costi.itemname}, costi.itemno == chargei.itemno)
+            .with({ctm.payment, ctm.idno, ctm.indate, ctm.atvdate, ctm.creditno, ctm.crdfnum, ctm.crddate, ctm.bmonth,
+                   ctm.emonth, ctm.bcrddate, ctm.ecrddate, openBalance})
+            .where(criteria.state == State::Any ? Condition() : chargei.clsmark == closedMarkOf(criteria.state))
+            .where(criteria.billingMonth ? chargei.monthsec == *criteria.billingMonth : Condition())
+            .where(belongsTo(chargei.ctmno, criteria.members, narrowed))
+            .where(criteria.salesperson.trimmed().isEmpty() ? Condition()
+                                                            : ctm.salesno == criteria.salesperson.trimmed());
+    return {std::move(lines), std::move(ranges)};
 }
 
-Rows totalsByMemberAndItem(const Site& site, const Query& lines)
+Rows totalsByMemberAndItem(const Site& site, const SelectedLines& lines)
 {
-    RunningTotals totals(lines.shape(), {chargei.ctmno, chargei.itemno}, {chargei.amount, chargei.payamo},
+    RunningTotals totals(lines.query.shape(), {chargei.ctmno, chargei.itemno}, {chargei.amount, chargei.payamo},
                          chargei.exdate);
-    scanForReport(site, lines, [&](const Row& line) { totals.add(line); });
+    scanForReport(site, lines.query, lines.ranges, [&](const Row& line) { totals.add(line); });
     return totals.rows();
 }
 
-Rows linesByMember(const Site& site, const Query& lines)
+Rows linesByMember(const Site& site, const SelectedLines& lines)
 {
-    Rows rows(lines.shape());
-    scanForReport(site, lines, [&](const Row& line) { rows.add(line); });
+    Rows rows(lines.query.shape());
+    scanForReport(site, lines.query, lines.ranges, [&](const Row& line) { rows.add(line); });
     rows.sort({chargei.ctmno, chargei.exdate});
     return rows;
 }
@@ -57,7 +71,7 @@ Rows linesByMember(const Site& site, const Query& lines)
 
 Outcome<ReportJob> unpaidLines(const Site& site, const UnpaidCriteria& criteria)
 {
-    const Query lines = selectedLines(site.db(), criteria);
+    const SelectedLines lines = selectedLines(site.db(), criteria);
     Rows rows = criteria.format == Format::ItemTotals ? totalsByMemberAndItem(site, lines) : linesByMember(site, lines);
     if (rows.empty())
         return nothingToPrint();

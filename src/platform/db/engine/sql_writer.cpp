@@ -92,6 +92,81 @@ public:
         return select(query);
     }
 
+    /// The query's rows within every range, in one statement for an engine that plans a statement once for any values:
+    /// an arm for each range whose column an index of the table holds, in their order, and a last one for the whole
+    /// table. An arm reads only where each range before it takes in every stored value of its column and its own does
+    /// not: its range then begins at the range's start, sought on the index, and otherwise at nothing, which reads no
+    /// row. The last reads the table where every range takes in all its column's values, and tests none of them. Each
+    /// arm tests the ranges after its own in a form that no index serves, so that no range lures the engine onto an
+    /// index that would walk every row, and no row comes twice. Each arm gives its rows in the order of the row id.
+    Sql selectWithin(const Query::Parts& query, const Ranges& ranges, const QString& holds)
+    {
+        const bool plain =
+            query.order.empty() && !query.grouping && !query.limit && query.offset == 0 &&
+            !query.following.condition.node() && query.following.keys.empty() &&
+            std::ranges::all_of(query.joins, [](const Join& join) { return join.kind == Join::Kind::FirstMatch; });
+        if (!plain)
+            throw Error("依範圍讀取的查詢只可以查閱其他資料表,不可以排序、分組或限制筆數");
+        Query::Parts base = query;
+        std::vector<std::pair<const Column*, const Range*>> sought;
+        for (const auto& [column, range] : ranges) {
+            if (query.table->isIndexed(*column))
+                sought.emplace_back(column, &range);
+            else
+                base.where = base.where && within(*column, range);
+        }
+        if (sought.empty())
+            return selectHolding(base, holds);
+
+        const auto keyOf = [&](const Column& column) { return dialect_.termOf(column, column.isText()); };
+        const auto bindKey = [&](const Column& column, const Value& value) {
+            current_ = nullptr;
+            return bind(form(value, column.isText()));
+        };
+        const QString table = dialect_.nameOf(*query.table);
+        // Both ends of the stored values, each the first entry of the column's index one way.
+        const auto takesInAll = [&](const Column& column, const Range& range) {
+            const QString key = keyOf(column);
+            const QString from = bindKey(column, range.from);
+            const QString to = bindKey(column, range.to);
+            return QString("%1 <= (SELECT %3 FROM %4 ORDER BY 1 LIMIT 1) AND %2 >= (SELECT %3 FROM %4 ORDER BY 1 DESC "
+                           "LIMIT 1)")
+                .arg(from, to, key, table);
+        };
+        QStringList arms;
+        for (std::size_t arm = 0; arm <= sought.size(); ++arm) {
+            QStringList when;
+            for (std::size_t before = 0; before < arm; ++before)
+                when << takesInAll(*sought[before].first, *sought[before].second);
+            QStringList tests;
+            if (arm < sought.size()) {
+                const auto [column, range] = sought[arm];
+                when << "NOT (" + takesInAll(*column, *range) + ")";
+                const QString key = keyOf(*column);
+                tests << QString("%1 >= CASE WHEN %2 THEN %3 END AND %1 <= %4")
+                             .arg(key, when.join(" AND "), bindKey(*column, range->from), bindKey(*column, range->to));
+                for (std::size_t after = arm + 1; after < sought.size(); ++after) {
+                    const auto [later, its] = sought[after];
+                    tests << QString("+%1 >= %2 AND +%1 <= %3")
+                                 .arg(keyOf(*later), bindKey(*later, its->from), bindKey(*later, its->to));
+                }
+            } else {
+                tests << QString("%1 >= CASE WHEN %2 THEN %3 END")
+                             .arg(rowIdOf(*query.table), when.join(" AND "),
+                                  QString::number(std::numeric_limits<qint64>::min()));
+            }
+            if (arm == 0 && !holds.isEmpty())
+                tests << holds;
+            holds_ = tests.join(" AND ");
+            const QString source = from(base);
+            arms << QString("SELECT * FROM (SELECT %1%2%3) AS arm%4")
+                        .arg(fields(base), source, orderBy(base), QString::number(arm));
+        }
+        // Only one arm reads, so each orders its own rows: an order of the whole would merge the arms' rows, copying
+        // every row once for each arm.
+        return finish(arms.join(" UNION ALL "));
+    }
+
     /// The first column of each query's first row, a field each of one row.
     Sql firstValues(const std::vector<Query>& queries)
     {
@@ -1278,6 +1353,11 @@ Sql selectSql(const Dialect& dialect, const Query& query)
 Sql selectHoldingSql(const Dialect& dialect, const Query& query, const QString& holds)
 {
     return SqlWriter(dialect).selectHolding(query.parts(), holds);
+}
+
+Sql selectWithinSql(const Dialect& dialect, const Query& query, const Ranges& ranges, const QString& holds)
+{
+    return SqlWriter(dialect).selectWithin(query.parts(), ranges, holds);
 }
 
 Sql firstValuesSql(const Dialect& dialect, const std::vector<Query>& queries)

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/engine/dialect.h"
+#include "platform/db/ranged_read.h"
 
 namespace kesta {
 
@@ -9,6 +10,11 @@ namespace kesta {
 Sql selectSql(const Dialect& dialect, const Query& query);
 /// As `selectSql`, with the condition written in the engine's own terms beside the query's.
 Sql selectHoldingSql(const Dialect& dialect, const Query& query, const QString& holds);
+/// The query's rows within every range, ordered by the row id, on an engine that plans a statement once for any values:
+/// each range whose column an index holds is sought on that index where it and no range before it leaves out a stored
+/// value of its column, and the table is read where none does. The query may look other tables up, but neither order,
+/// group nor limit its rows. `holds` as in `selectHoldingSql`.
+Sql selectWithinSql(const Dialect& dialect, const Query& query, const Ranges& ranges, const QString& holds);
 /// The first column of each query's first row, null where it has none, as the fields of one row: each query must be
 /// of one table, with one column, and one that an index serves.
 Sql firstValuesSql(const Dialect& dialect, const std::vector<Query>& queries);
