@@ -1,3 +1,4 @@
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
 #include "tickets/rules/collection.h"
@@ -271,6 +272,46 @@ TEST_P(TicketRules, ANewCollectionRefusesOrWarnsOfExpiredTickets)
     Document edited = stored("B1");
     edited[tbitem].add().copyFrom(expired[tbitem][1]);
     EXPECT_FALSE(checkCollection(db, site, edited).refused()) << "an edit is not tested for expiry";
+}
+
+TEST_P(TicketRules, ATicketOnAnotherCollectionIsRefusedBeforeAnExpiredOneIsToldOf)
+{
+    Document saved = collection("B1", {{"A003", "T1"}});
+    ASSERT_FALSE(save(saved).refused());
+    for (const char* setting : {"0", "1"}) {
+        site.settings().store(setting::collectExpiredTickets, setting);
+        EXPECT_EQ(checkCollection(db, site, collection("B2", {{"OLD1", "T1"}, {"A003", "T1"}})).refusal().message,
+                  "S 票卷號碼「A003」已重覆回收");
+    }
+    // With nothing to tell of expiry, the save alone tests it, under the writer lock.
+    Document held = collection("B2", {{"NOW1", "T1"}, {"A003", "T1"}});
+    ASSERT_FALSE(checkCollection(db, site, held).refused());
+    EXPECT_EQ(save(held).message(), "S 票卷號碼「A003」已重覆回收");
+    EXPECT_FALSE(db.find(tickback.tbackno, "B2"));
+    EXPECT_EQ(collectedOn("NOW1"), "T1:");
+}
+
+TEST_P(TicketRules, ASaveReadsTheTicketsHeldElsewhereAndItsOwnStoredLinesInOneStatement)
+{
+    const TicketDocumentKind& kind = ticketDocumentKind(TicketDocument::Collection);
+    Document saved = collection("B1", {{"A003", "T1"}});
+    ASSERT_FALSE(save(saved).refused());
+    // A line that outlived its collection, under the number that the next one takes, and one of it stored with a
+    // trailing blank, as an older file may hold it.
+    addRow(tbitem, {{tbitem.tbackno, "B2"}, {tbitem.tnum, "A001"}, {tbitem.ticketno, "T1"}});
+    addRow(tbitem, {{tbitem.tbackno, "B2 "}, {tbitem.tnum, "A002"}, {tbitem.ticketno, "T1"}});
+    const Document lines = collection("B2", {{"A001", "T1"}, {"A002", "T1"}, {"A003", "T1"}});
+    const EngineCounts before = engineCounts();
+    const HeldAndStoredLines read = heldAndStoredLines(db, kind, lines[tbitem], " B2");
+    EXPECT_EQ((engineCounts() - before).statements, 1);
+    EXPECT_EQ(ticketsOnOtherDocuments(kind, lines[tbitem], false, read.held), QStringList{"A003"});
+    QStringList stored;
+    for (const Row& line : read.stored)
+        stored += line[tbitem.tnum];
+    stored.sort();
+    EXPECT_EQ(stored, QStringList({"A001", "A002"}));
+    // Without a ticket, the stored lines alone.
+    EXPECT_EQ(heldAndStoredLines(db, kind, collection("B2", {})[tbitem], "B2").stored.size(), 2);
 }
 
 TEST_P(TicketRules, OfTwoStationsCollectingOneTicketTheSecondIsRefusedAtItsSave)

@@ -29,10 +29,14 @@ struct Series {
         return ours && std::ranges::all_of(tail, isDigit) ? tail.toInt() : 0;
     }
     /// The column's values from a serial on; a few of another form may be among them.
-    Query used(const TextColumn& column, int first, const Condition& upTo) const
+    Condition usedFrom(const TextColumn& column, int first, const Condition& upTo) const
     {
         const int length = int(stem.size()) + digits;
-        return from(*column.table()).select({column}).where(column >= at(first) && upTo && hasLength(column, length));
+        return column >= at(first) && upTo && hasLength(column, length);
+    }
+    Query used(const TextColumn& column, int first, const Condition& upTo) const
+    {
+        return from(*column.table()).select({column}).where(usedFrom(column, first, upTo));
     }
 };
 
@@ -135,8 +139,8 @@ struct Guess {
 };
 
 /// Where each series' count stood when this process last read or moved it on the connection: a guess at where it
-/// stands now, which lets a preview on a server ask whether the next number is used in the same message as it reads
-/// the counter, and a save move the counter without reading it first. The guess counts only where the counter still
+/// stands now, which lets a preview ask whether the next number is used in the same statement as it reads the
+/// counter, and a save move the counter without reading it first. The guess counts only where the counter still
 /// stands at it.
 class LastCounts {
 public:
@@ -227,29 +231,29 @@ std::vector<int> nextSerials(const Reader& db, const Numbering& numbering, const
     return freeSerials(db, *numbering.key, count.numbers, last, wanted);
 }
 
-/// Where the count stands and the serials that come next, `wanted` of them or fewer where the series runs out. On a
-/// server, while no other workstation has moved the count since this process last did, one round trip: the counter
-/// and whether the numbers after the guess are used are asked in one message, and only a guess that missed reads on.
+/// Where the count stands and the serials that come next, `wanted` of them or fewer where the series runs out. While no
+/// other workstation has moved the count since this process last did, one statement: the counter is read with the
+/// first document numbered among the numbers after the guess, and only a guess that missed, or numbers found used
+/// there, read on.
 std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSource& source, const Numbering& numbering,
                                                 int wanted)
 {
     const Series& numbers = source.numbers;
-    const std::optional<Guess> seen = db.answersOverTheWire() && !numbering.afterHighest
-                                          ? lastCounts().of(*source.column, numbers, db)
-                                          : std::nullopt;
-    const std::optional<int> guess = seen ? std::optional(seen->last) : std::nullopt;
-    if (!guess || *guess + wanted > numbers.last()) {
+    const std::optional<Guess> seen =
+        numbering.afterHighest ? std::nullopt : lastCounts().of(*source.column, numbers, db);
+    if (!seen || seen->last + wanted > numbers.last()) {
         const Count count = source.countOf(db.rows(source.rows));
         lastCounts().note(count, count.last, db);
         return {count, nextSerials(db, numbering, count, wanted)};
     }
     const TextColumn& key = *numbering.key;
-    const int first = *guess + 1, end = *guess + wanted;
-    const std::vector<Rows> found = db.rowsTogether({source.rows, numbers.used(key, first, key <= numbers.at(end))});
-    const Count count = source.countOf(found[0]);
+    const int first = seen->last + 1, end = seen->last + wanted;
+    const Rows rows = db.rows(source.rows.lookUp({key}, numbers.usedFrom(key, first, key <= numbers.at(end)), {key}));
+    const Count count = source.countOf(rows);
     lastCounts().note(count, count.last, db);
-    const bool anyUsed = std::ranges::any_of(found[1], [&](const Row& row) { return numbers.serialOf(row[key]) > 0; });
-    if (count.last != *guess || anyUsed)
+    // A counter without a row has nothing to carry the look-up; a text of another form among the numbers reads on too.
+    const bool free = !rows.empty() && std::ranges::all_of(rows, [&](const Row& row) { return row[key].isEmpty(); });
+    if (count.last != seen->last || !free)
         return {count, nextSerials(db, numbering, count, wanted)};
     std::vector<int> serials(static_cast<std::size_t>(wanted));
     std::iota(serials.begin(), serials.end(), first);

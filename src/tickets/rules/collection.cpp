@@ -57,23 +57,19 @@ Outcome<QStringList> checkCollection(const Reader& db, const Site& site, const D
     if (const Verdict repeated = repeatedTicketsVerdict(collectionKind(), lines, byType, ListOrder::Numbers);
         repeated.refused())
         return repeated.refusal();
-    // The tickets held by other collections and, for a new one, their expiry, read together.
-    std::vector<Query> reads = otherDocumentReads(collectionKind(), lines, header[tickback.tbackno]);
-    const std::size_t heldReads = reads.size();
-    if (header.isNew())
-        std::ranges::move(expiryReads(lines, tbitem.tnum), std::back_inserter(reads));
-    std::vector<Rows> read = db.rowsTogether(reads);
-    const std::vector<Rows> expiry(std::make_move_iterator(read.begin() + std::ptrdiff_t(heldReads)),
-                                   std::make_move_iterator(read.end()));
-    read.resize(heldReads);
-    if (const Verdict held =
-            heldTicketsVerdict(collectionKind(), ticketsOnOtherDocuments(collectionKind(), lines, byType, read));
-        held.refused())
-        return held.refusal();
+    // Another collection's hold on a ticket is tested by the save, under the writer lock, so that two stations cannot
+    // collect one ticket. It is tested here first only where the expiry test has something to tell: a collection that
+    // cannot be stored is neither refused for an expired ticket nor warned of one.
     if (!header.isNew())
         return QStringList();
-    const QStringList expired = expiredTickets(lines, tbitem.tnum, site.today(), expiry);
-    if (!expired.isEmpty() && site.settings().isOff(setting::collectExpiredTickets))
+    const QStringList expired = expiredTickets(db, lines, tbitem.tnum, site.today());
+    if (expired.isEmpty())
+        return expired;
+    if (const Verdict held = heldTicketsVerdict(
+            collectionKind(), ticketsOnOtherDocuments(db, collectionKind(), lines, header[tickback.tbackno], byType));
+        held.refused())
+        return held.refusal();
+    if (site.settings().isOff(setting::collectExpiredTickets))
         return Refusal{"S票券:" + expired.first() + "已超過有效期限"};
     return expired;
 }
@@ -174,19 +170,16 @@ Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, 
     }
     // The tickets held by other collections, and the lines stored under the number whose tickets the save releases,
     // read together.
-    std::vector<Query> reads = otherDocumentReads(collectionKind(), lines, number);
-    reads.push_back(storedTicketLines(collectionKind(), number));
-    std::vector<Rows> read = tx.rowsTogether(reads);
-    const Rows stored = std::move(read.back());
-    read.pop_back();
+    const HeldAndStoredLines read = heldAndStoredLines(tx, collectionKind(), lines, number);
     if (const Verdict held =
-            heldTicketsVerdict(collectionKind(), ticketsOnOtherDocuments(collectionKind(), lines, byType, read));
+            heldTicketsVerdict(collectionKind(), ticketsOnOtherDocuments(collectionKind(), lines, byType, read.held));
         held.refused())
         return held;
     addUpCollection(collection, site.decimals().amount);
     header[tickback.schno] = site.session().shift;
 
-    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType, {}, &stored);
+    restampTickets(tx, TicketDocument::Collection, lines, {header[tickback.datadate], number}, byType, {},
+                   &read.stored);
     write(tx, collection);
     return {};
 }

@@ -13,9 +13,9 @@ const Details& collectionDetails();
 /// A new, empty collection dated that day.
 Document newCollection(Date date);
 
-/// The tests before a collection takes its number. Refuses a ticket on two of its lines or on another collection;
-/// a new collection also refuses an expired ticket, unless the site only warns of them, when their numbers come back
-/// for `expiredWarning`.
+/// The tests before a collection takes its number. Refuses a ticket on two of its lines; a new collection also
+/// refuses an expired ticket, unless the site only warns of them, when their numbers come back for `expiredWarning`.
+/// A ticket on another collection is refused before any of that, and otherwise by the save.
 Outcome<QStringList> checkCollection(const Reader& db, const Site& site, const Document& collection);
 QString expiredWarning(const QString& number);
 

@@ -402,6 +402,32 @@ std::vector<Query> otherDocumentReads(const TicketDocumentKind& kind, const Rows
     return reads;
 }
 
+HeldAndStoredLines heldAndStoredLines(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                                      const QString& documentNumber)
+{
+    const QString number = documentNumber.trimmed();
+    const Condition ours = kind.lineDocument == number;
+    std::vector<TicketRef> tickets;
+    for (const Row& line : lines)
+        tickets.push_back(lineTicket(kind, line));
+    std::vector<Query> reads;
+    inChunks(numbersOf(tickets), [&](const std::vector<Value>& chunk) {
+        const Condition held = oneOf(kind.lineNumber, chunk) && kind.lineDocument != number;
+        // The first statement takes in the stored lines, each on the index that serves its half.
+        reads.push_back(from(kind.lines)
+                            .select({kind.lineNumber, kind.lineType, kind.lineDocument})
+                            .where(reads.empty() ? held || ours : held));
+    });
+    if (reads.empty())
+        return {{}, db.rows(storedTicketLines(kind, number))};
+    HeldAndStoredLines read{db.rowsTogether(reads), {}};
+    // Parted by the statement's own test, which compares texts in memory as the engine does.
+    Rows& first = read.held.front();
+    read.stored = first.filtered(ours);
+    first = first.filtered(!ours);
+    return read;
+}
+
 QStringList ticketsOnOtherDocuments(const TicketDocumentKind& kind, const Rows& lines, bool byType,
                                     const std::vector<Rows>& read)
 {

@@ -130,6 +130,15 @@ QStringList ticketsOnOtherDocuments(const Reader& db, const TicketDocumentKind& 
 std::vector<Query> otherDocumentReads(const TicketDocumentKind& kind, const Rows& lines, const QString& documentNumber);
 QStringList ticketsOnOtherDocuments(const TicketDocumentKind& kind, const Rows& lines, bool byType,
                                     const std::vector<Rows>& read);
+/// What a save reads of the lines before it writes: those of other documents that hold the lines' tickets, as
+/// `otherDocumentReads` reads them, and those stored under the document's number, as `storedTicketLines` does.
+struct HeldAndStoredLines {
+    std::vector<Rows> held;
+    Rows stored;
+};
+/// Both in one statement where the tickets fit one: the rows are parted by their document's number.
+HeldAndStoredLines heldAndStoredLines(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                                      const QString& documentNumber);
 /// Each duplicate test's refusal, with its message.
 Verdict repeatedTicketsVerdict(const TicketDocumentKind& kind, const Rows& lines, bool byType,
                                ListOrder order = ListOrder::Lines);

@@ -1,5 +1,6 @@
 #include "framework/library/numbering.h"
 #include "platform/db/child_process.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
 
@@ -74,7 +75,10 @@ TEST_P(NumberingTest, APreviewSeesWhatWasUsedOrTakenSinceTheLastNumber)
     EXPECT_EQ(take(kind), "C00003");
     setLast(kind, "C00007");
     EXPECT_EQ(take(kind), "C00008");
+    // Where nothing has moved since, the counter and the next number are read in one statement.
+    const EngineCounts before = engineCounts();
     EXPECT_EQ(peekNumber(site, kind), "C00009");
+    EXPECT_EQ((engineCounts() - before).statements, 1);
 }
 
 TEST_P(NumberingTest, NumbersTakenTogetherInASaveSkipOneTypedAmongThem)

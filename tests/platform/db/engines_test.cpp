@@ -101,6 +101,14 @@ TEST_P(Plans, IndexesServeEqualityRangesStepsAndFirstPages)
         if (GetParam() == Engine::Sqlite)
             EXPECT_THAT(plan, Not(HasSubstr("CO-ROUTINE")));
     }
+
+    // A counter's row with the first record numbered within a few numbers past it, as a new document's number is
+    // read; the lines of other records that hold some codes with those of one record, each half on its own index.
+    for (const Query& query :
+         {from(fee).limit(1).lookUp({member.code}, member.code >= "5000" && member.code <= "5003", {member.code}),
+          from(member).where((oneOf(member.code, {"1", "2"}) && member.name != "王1") || member.name == "王3")}) {
+        EXPECT_THAT(planOf(query), AllOf(sought, Not(HasSubstr("SCAN people.member")), Not(HasSubstr("Seq Scan"))));
+    }
 }
 
 TEST_P(Plans, RangesAreSoughtOnTheIndexOfTheFirstThatLeavesAValueOut)

@@ -220,14 +220,14 @@ QList<bool> collectionButtons(bool editing)
     return QList<bool>(5, editing);
 }
 
-/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: its number taken from the
-/// counter, the tickets that another collection holds already sought on the numbers' index, the collection and its
-/// hundred lines written and the tickets marked collected in one statement on their numbers' index, on a server in
-/// three round trips; then the saved collection painted in a plain window of the screen's widgets, its lines in a table
-/// like the screen's grid, the window turned from editing to browsing as the screen is: the bar's commands and the
-/// buttons enabled or disabled and the boxes made read-only. What the lines hold of each ticket (its kind, price and
-/// member, its kind's name and unit) is read before the clock, as the case's screen has it from the run it made before
-/// its clock.
+/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: the tickets' expiry read
+/// on the numbers' index, its number taken from the counter and checked free in the same statement, the tickets that
+/// another collection holds already sought on the numbers' index, the collection and its hundred lines written and the
+/// tickets marked collected in one statement on their numbers' index, on a server in three round trips; then the saved
+/// collection painted in a plain window of the screen's widgets, its lines in a table like the screen's grid, the
+/// window turned from editing to browsing as the screen is: the bar's commands and the buttons enabled or disabled and
+/// the boxes made read-only. What the lines hold of each ticket (its kind, price and member, its kind's name and unit)
+/// is read before the clock, as the case's screen has it from the run it made before its clock.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
@@ -258,16 +258,40 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
         // scan and the batch, the date and the three codes open to typing.
         desk->screen.enable(recordBar(true), collectionTyped(true), collectionButtons(true));
         paintChanges();
+        // The number that the new collection shows, from the counter as it stands before the clock, as the screen
+        // shows it when the collection is begun.
+        const auto seen = bare.query("SELECT tbseqno FROM mq.mqseqno LIMIT 1");
+        const QString last = seen.empty() ? QString() : seen[0].value(0);
+        const QString collection = "B" + zeroFilled(last.mid(1, 5).toInt() + 1, 5);
         return timed([&] {
-            // The writer lock and the counter in the round trip of the beginning; the counter set past the number
-            // and the tickets that another collection holds sought, whose answer decides whether the save goes on;
-            // then every write with the commit, as nothing of them is read.
-            const auto counter =
-                bare.together({{"SELECT tbseqno FROM mq.mqseqno LIMIT 1"}}, Bare::Around::beginning).front();
-            const int next = counter.empty() ? 1 : counter[0].value(0).toInt() + 1;
-            const QString collection = "B" + zeroFilled(next, 5);
+            // The writer lock, the tickets' expiry and the counter in the round trip of the beginning: a new
+            // collection refuses an expired ticket, or warns of it, before it takes its number, and the counter comes
+            // with whether a collection has the number after it already (one typed past the counter), as the number
+            // is skipped then. Then the counter set past the number and the tickets that another collection holds
+            // sought, whose answer decides whether the save goes on; then every write with the commit, as nothing of
+            // them is read.
+            const auto checked = bare.together(
+                {{QString("SELECT usedate FROM mq.tpubitem t WHERE %1 IN (%2)")
+                      .arg(bare.keyOf("t", tpubitem.tnum), inNumbers),
+                  {numbers}},
+                 {QString("SELECT c.tbseqno, (SELECT count(*) FROM mq.tickback b WHERE %1 = ?) FROM mq.mqseqno c "
+                          "LIMIT 1")
+                      .arg(bare.keyOf("b", tickback.tbackno)),
+                  {{collection}}}},
+                Bare::Around::beginning);
+            for (const QStringList& ticket : checked[0]) {
+                // The empty date, which a server stores as the earliest of all, is no limit.
+                const QString until = ticket.value(0);
+                if (!until.isEmpty() && !until.startsWith(u'-') && until < today)
+                    throw Error("A ticket of the collection has expired");
+            }
+            const std::vector<QStringList>& counter = checked[1];
+            if (counter.empty() || counter[0].value(0) != last)
+                throw Error("Another desk has moved the counter of the collections");
+            if (counter[0].value(1) != "0")
+                throw Error("The collection's number is taken");
             const auto held =
-                bare.together({{"UPDATE mq.mqseqno SET tbseqno = ?", {{QString::number(next)}}},
+                bare.together({{"UPDATE mq.mqseqno SET tbseqno = ?", {{collection}}},
                                {QString("SELECT tnum, ticketno FROM mq.tbitem t WHERE %1 IN (%2) AND %3 <> ?")
                                     .arg(bare.keyOf("t", tbitem.tnum), inNumbers, bare.keyOf("t", tbitem.tbackno)),
                                 {numbers + QStringList{collection}}}});
