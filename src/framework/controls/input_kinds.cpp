@@ -133,6 +133,9 @@ private:
         // still replaces it.
         const bool replaced =
             box_->hasFocus() && !box_->isReadOnly() && (box_->text().isEmpty() || box_->selectedText() == box_->text());
+        // A box whose text changes on show is painted alone, not with the blocks beneath it.
+        if (!isCell())
+            paintOwnGround(*box_);
         const QSignalBlocker quiet(box_);
         box_->setText(text);
         if (replaced)
@@ -222,7 +225,15 @@ public:
     QWidget& widget() const override { return *box_; }
 
 private:
-    void display(const Value& value) override { box_->setChecked(!value.isEmpty()); }
+    void display(const Value& value) override
+    {
+        const bool on = !value.isEmpty();
+        if (on == box_->isChecked())
+            return;
+        if (!isCell())
+            paintOwnGround(*box_);
+        box_->setChecked(on);
+    }
     Outcome<Value> read() const override { return value(); }
     void setEditable(bool editable) override { box_->setEnabled(editable); }
 
@@ -448,9 +459,16 @@ private:
             box_->addItem(value.toString());
             return display(value);
         }
-        box_->setCurrentIndex(found == choices_.end() ? -1 : int(found - choices_.begin()));
-        if (field_->typedToo && box_->currentText() != value.toString())
+        const int index = found == choices_.end() ? -1 : int(found - choices_.begin());
+        // A choice that changes on show is painted alone, not with the blocks beneath it.
+        if (!isCell() && index != box_->currentIndex())
+            paintOwnGround(*box_);
+        box_->setCurrentIndex(index);
+        if (field_->typedToo && box_->currentText() != value.toString()) {
+            if (!isCell())
+                paintOwnGround(*box_);
             box_->setEditText(value.toString());
+        }
     }
     Outcome<Value> read() const override
     {

@@ -517,6 +517,34 @@ TEST_F(SmallControls, AChoiceOpensAsWideAsItsLongestChoice)
     clerk.run([&] { box.hidePopup(); });
 }
 
+TEST_F(SmallControls, AChoiceThatChangesOnShowIsPaintedAloneAsTheWholeWindowShowsIt)
+{
+    clerk.open("choice").run([] { QApplication::processEvents(); });
+    auto& box = widget<QComboBox>();
+    // The widgets painted beside the choice.
+    struct Others : QObject {
+        const QWidget* choice = nullptr;
+        QStringList painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched != choice &&
+                !choice->isAncestorOf(qobject_cast<QWidget*>(watched)))
+                painted << watched->metaObject()->className();
+            return false;
+        }
+    } others;
+    others.choice = &box;
+    qApp->installEventFilter(&others);
+    clerk.run([this] {
+        clerk.screen().act([this] { clerk.screen()[colourName] = longestChoice; });
+        QApplication::processEvents();
+    });
+    qApp->removeEventFilter(&others);
+    EXPECT_EQ(box.currentText(), longestChoice);
+    EXPECT_THAT(others.painted, testing::IsEmpty());
+    EXPECT_EQ(clerk.stalePixels(), 0);
+}
+
 const DateColumn day{"day"};
 
 class Calendar : public SqliteSiteTest {

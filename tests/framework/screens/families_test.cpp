@@ -802,6 +802,43 @@ TEST_P(Families, AStepPaintsAgainOnlyWhatChangedOnAPage)
     EXPECT_EQ(paints.count, 0);
 }
 
+TEST_P(Families, AStepPaintsTheBoxesWhoseTextsChangeOverNothingBeneathThem)
+{
+    addRow(ctm, {{ctm.ctmno, "M2"}, {ctm.ctmname, "李小華"}, {ctm.idno, "B223456789"}, {ctm.tel1, "02-1234"}});
+    // What the widgets that hold others paint, on the window.
+    struct Blocks : QObject {
+        QRegion painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget && !widget->findChildren<QWidget*>().isEmpty())
+                painted +=
+                    static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(widget->window(), QPoint()));
+            return false;
+        }
+    };
+    const auto settled = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    clerk.open("paged").run(settled);
+    for (const QString& step : {"下筆", "上筆"}) {
+        Blocks blocks;
+        qApp->installEventFilter(&blocks);
+        clerk.press(step).run(settled);
+        qApp->removeEventFilter(&blocks);
+        // The label beside the identity card shows the name, and it is painted with what lies beneath it.
+        const auto labels = clerk.screen().findChildren<QLabel*>();
+        const auto name = std::ranges::find_if(
+            labels, [&](const QLabel* label) { return label->isVisible() && label->text() == clerk.text("ctmname"); });
+        ASSERT_NE(name, labels.end());
+        const QRect label((*name)->mapTo((*name)->window(), QPoint()), (*name)->size());
+        EXPECT_TRUE((blocks.painted - label).isEmpty()) << step.toStdString();
+        EXPECT_EQ(clerk.stalePixels(), 0) << step.toStdString();
+    }
+    EXPECT_EQ(clerk.text("ctmno"), "M1");
+}
+
 TEST_P(Families, ASavePaintsAgainWhatChangedAndNothingBeneathIt)
 {
     // The widgets painted.
