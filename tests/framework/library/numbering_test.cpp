@@ -1,5 +1,6 @@
 #include "framework/library/numbering.h"
 #include "platform/db/child_process.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
 
@@ -87,6 +88,30 @@ TEST_P(NumberingTest, NumbersTakenTogetherInASaveSkipOneTypedAmongThem)
     EXPECT_EQ(*takeNumbers(tx, site, kind, {}, 2), (QStringList{"C00006", "C00007"}));
     tx.commit();
     EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C00007");
+}
+
+TEST_P(NumberingTest, ASaveTakesTheNextNumbersInOneStatementWhileTheCounterStandsWhereItWasLeft)
+{
+    const Numbering kind = numbering::charge();
+    EXPECT_EQ(peekNumber(site, kind), "C00001");
+    const auto statementsOf = [&](int count) {
+        Transaction tx(db);
+        const EngineCounts before = engineCounts();
+        const QStringList numbers = *takeNumbers(tx, site, kind, {}, count);
+        const qint64 statements = (engineCounts() - before).statements;
+        tx.commit();
+        return std::pair(numbers, statements);
+    };
+    // The first reads the counter, which no row holds yet; the next moves it on as it checks the numbers free.
+    EXPECT_EQ(statementsOf(1).first, QStringList{"C00001"});
+    EXPECT_EQ(statementsOf(2), std::pair(QStringList{"C00002", "C00003"}, qint64(1)));
+    // A number typed among the next ones, and the counter moved elsewhere, each send the save back to reading it.
+    addRow(charge, {{charge.tradeno, "C00005"}});
+    EXPECT_EQ(statementsOf(2).first, (QStringList{"C00004", "C00006"}));
+    setLast(kind, "C00020");
+    EXPECT_EQ(statementsOf(1).first, QStringList{"C00021"});
+    EXPECT_EQ(statementsOf(1), std::pair(QStringList{"C00022"}, qint64(1)));
+    EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C00022");
 }
 
 TEST_P(NumberingTest, MemberCodesContinueAfterTheHighest)
