@@ -260,37 +260,29 @@ std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSou
     return {count, serials};
 }
 
-/// The serials after the guess, taken in a write that moves the one-row counter only if it still holds what this
-/// process last saw in it, so that a save on a file reads the counter only when another workstation has moved it.
-/// Nothing when the guess missed, or when the numbers after it are used up to the end of the series, with the counter
-/// then as it was; the count is read then.
+/// The serials after the guess, taken in one write that moves the one-row counter past them only if it still holds
+/// what this process last saw in it and no document has any of them: the new-number check and the counter's advance in
+/// one statement, so that a save reads the counter only when another workstation has moved it. Nothing when the guess
+/// missed or one of the numbers is used, with the counter then as it was; the count is read then.
 std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSource& source, const Numbering& numbering,
                                                 int wanted)
 {
-    if (tx.answersOverTheWire() || numbering.afterHighest || source.byPeriod)
+    if (numbering.afterHighest || source.byPeriod)
         return std::nullopt;
     const Series& numbers = source.numbers;
     const std::optional<Guess> guess = lastCounts().of(*source.column, numbers, tx);
     if (!guess || guess->row == 0 || guess->last + wanted > numbers.last())
         return std::nullopt;
     const TextColumn& counter = *source.column;
-    const Table& table = *counter.table();
-    const auto move = [&](const QString& from, const QString& to) {
-        return tx.update(table, {{counter, to}}, hasRowId(guess->row) && counter == from) == 1;
-    };
-    // Moved first to the end of the numbers that are usually free, so that a guess that missed costs one statement.
-    const QString moved = source.counted.at(guess->last + wanted);
-    if (!move(guess->stored, moved))
+    const TextColumn& key = *numbering.key;
+    const int first = guess->last + 1, last = guess->last + wanted;
+    const QString moved = source.counted.at(last);
+    const Condition free = !anyRowOf(numbers.used(key, first, key <= numbers.at(last)));
+    if (tx.update(*counter.table(), {{counter, moved}}, hasRowId(guess->row) && counter == guess->stored && free) != 1)
         return std::nullopt;
-    const std::vector<int> serials = freeSerials(tx, *numbering.key, numbers, guess->last, wanted);
-    if (std::ssize(serials) < wanted) {
-        move(moved, guess->stored);
-        return std::nullopt;
-    }
-    const QString stored = source.counted.at(serials.back());
-    if (stored != moved)
-        move(moved, stored);
-    lastCounts().note(counter, numbers, {serials.back(), guess->row, stored, tx.connection()});
+    lastCounts().note(counter, numbers, {last, guess->row, moved, tx.connection()});
+    std::vector<int> serials(static_cast<std::size_t>(wanted));
+    std::iota(serials.begin(), serials.end(), first);
     return serials;
 }
 

@@ -229,7 +229,8 @@ Verdict RecordEditor::store(Document& document)
 
 Verdict RecordEditor::storeOnce(Document& document, std::optional<QString>& taken)
 {
-    Transaction tx(db());
+    // One save of the screen is much like the last.
+    Transaction tx(db(), "save " + id());
     // A number taken here, under the writer lock, is one that no stored record of the key's table holds.
     bool keyIsFree = false;
     if (document.header.isNew() && numbersItself()) {

@@ -104,6 +104,7 @@ struct Matcher {
     {
         throw Error(QString("欄位 %1 的條件只能向資料庫查詢").arg(p.column->fullName()));
     }
+    bool operator()(const AnyRow&) const { throw Error("「有無資料」的條件只能向資料庫查詢"); }
     bool operator()(const FirstOfEach&) const { throw Error("「每組的第一筆」的條件只能向資料庫查詢"); }
     bool operator()(const MonthBetween& p) const
     {
@@ -223,6 +224,11 @@ Condition oneOf(const Column& column, const Query& query)
     if (query.shape()->columns().size() != 1)
         throw Error(QString("欄位 %1 的子查詢必須只選一個欄位").arg(column.fullName()));
     return conditionOf(AmongRows{column, query});
+}
+
+Condition anyRowOf(const Query& query)
+{
+    return conditionOf(AnyRow{query});
 }
 
 Condition firstOfEach(Columns keys, const Condition& among)

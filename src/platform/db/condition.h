@@ -60,6 +60,8 @@ Condition hasLength(const Column& column, int length);
 Condition oneOf(const Column& column, std::vector<Value> values);
 /// Among the values of the one column that the query selects. Not for rows in memory.
 Condition oneOf(const Column& column, const Query& query);
+/// Whether the query finds any row at all. Not for rows in memory.
+Condition anyRowOf(const Query& query);
 /// The month of a date, 1 to 12, lies between the two; never true of the empty date.
 Condition monthBetween(const DateColumn& column, int from, int to);
 /// `column == value`, or no test at all when the value is empty: a criterion that the user may leave blank.

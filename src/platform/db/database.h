@@ -153,6 +153,9 @@ struct Assignment {
 class Transaction : public Reader {
 public:
     explicit Transaction(Database& database);
+    /// Of a kind that repeats, such as one screen's save: a server takes ahead, as the transaction begins, the row ids
+    /// of as many new rows of each table as the last transaction of the kind added on this connection.
+    Transaction(Database& database, const QString& kind);
     Transaction(const Transaction&) = delete;
     ~Transaction();
 
@@ -162,6 +165,10 @@ public:
     void save(Row& row, OnConflict mode = OnConflict::Overwrite);
     /// Deletes the rows that were removed, then saves each row.
     void save(Rows& rows, OnConflict mode = OnConflict::Overwrite);
+    /// The same for rows that this transaction read itself, under its writer lock, and has not removed since: no other
+    /// workstation can have removed them, so a server is sent each one's write without waiting to see it reach its
+    /// row, and a failure shows at the latest at the commit.
+    void saveRead(Rows& rows);
     /// Stores the values as a new row.
     void insert(const Row& row);
     void remove(const Row& row);
@@ -182,6 +189,7 @@ public:
 private:
     /// Throws once the transaction is committed.
     Connection& writer() const;
+    void save(Row& row, OnConflict mode, bool answered);
 
     bool open_ = true;
 };

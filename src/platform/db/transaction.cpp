@@ -146,9 +146,11 @@ void checkUntouched(const Reader& reader, const Row& row, const std::vector<Assi
 
 } // namespace
 
-Transaction::Transaction(Database& database) : Reader(database.connection())
+Transaction::Transaction(Database& database) : Transaction(database, QString()) {}
+
+Transaction::Transaction(Database& database, const QString& kind) : Reader(database.connection())
 {
-    writing(nullptr, [this] { connection_->begin(Access::Write); });
+    writing(nullptr, [&] { connection_->begin(Access::Write, kind); });
 }
 
 Transaction::~Transaction()
@@ -166,6 +168,11 @@ Connection& Transaction::writer() const
 
 void Transaction::save(Row& row, OnConflict mode)
 {
+    save(row, mode, true);
+}
+
+void Transaction::save(Row& row, OnConflict mode, bool answered)
+{
     const Table& table = tableOf(row);
     connection_->wrote(&table);
     writing(&table, [&] {
@@ -176,9 +183,13 @@ void Transaction::save(Row& row, OnConflict mode)
         } else {
             if (mode == OnConflict::Fail || assignments.empty())
                 checkUntouched(*this, row, assignments);
-            if (!assignments.empty())
-                writer().writeRow(table, updateSql(connection_->dialect(), table, assignments, hasRowId(id)),
-                                  [&table] { throwGone(table); });
+            if (!assignments.empty()) {
+                Sql sql = updateSql(connection_->dialect(), table, assignments, hasRowId(id));
+                if (answered)
+                    writer().writeRow(table, sql, [&table] { throwGone(table); });
+                else
+                    writer().writeUnanswered(table, sql);
+            }
         }
         for (const Assignment& assignment : assignments)
             row.set(*assignment.column, assignment.value);
@@ -194,6 +205,17 @@ void Transaction::save(Rows& rows, OnConflict mode)
     for (Row& row : rows) {
         if (row.isNew() || row.isChanged())
             save(row, mode);
+    }
+}
+
+void Transaction::saveRead(Rows& rows)
+{
+    for (const Row& row : rows.removed())
+        remove(row);
+    rows.forgetRemoved();
+    for (Row& row : rows) {
+        if (row.isNew() || row.isChanged())
+            save(row, OnConflict::Overwrite, false);
     }
 }
 

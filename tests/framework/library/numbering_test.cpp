@@ -93,6 +93,30 @@ TEST_P(NumberingTest, NumbersTakenTogetherInASaveSkipOneTypedAmongThem)
     EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C00007");
 }
 
+TEST_P(NumberingTest, ASaveTakesTheNextNumbersInOneStatementWhileTheCounterStandsWhereItWasLeft)
+{
+    const Numbering kind = numbering::charge();
+    EXPECT_EQ(peekNumber(site, kind), "C00001");
+    const auto statementsOf = [&](int count) {
+        Transaction tx(db);
+        const EngineCounts before = engineCounts();
+        const QStringList numbers = *takeNumbers(tx, site, kind, {}, count);
+        const qint64 statements = (engineCounts() - before).statements;
+        tx.commit();
+        return std::pair(numbers, statements);
+    };
+    // The first reads the counter, which no row holds yet; the next moves it on as it checks the numbers free.
+    EXPECT_EQ(statementsOf(1).first, QStringList{"C00001"});
+    EXPECT_EQ(statementsOf(2), std::pair(QStringList{"C00002", "C00003"}, qint64(1)));
+    // A number typed among the next ones, and the counter moved elsewhere, each send the save back to reading it.
+    addRow(charge, {{charge.tradeno, "C00005"}});
+    EXPECT_EQ(statementsOf(2).first, (QStringList{"C00004", "C00006"}));
+    setLast(kind, "C00020");
+    EXPECT_EQ(statementsOf(1).first, QStringList{"C00021"});
+    EXPECT_EQ(statementsOf(1), std::pair(QStringList{"C00022"}, qint64(1)));
+    EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C00022");
+}
+
 TEST_P(NumberingTest, MemberCodesContinueAfterTheHighest)
 {
     const Numbering kind = numbering::member();

@@ -4,6 +4,7 @@
 #include "platform/db/child_process.h"
 #include "platform/db/club.h"
 #include "platform/db/engine/connection.h"
+#include "platform/db/engine/engine_counts.h"
 #include "platform/db/engine/query_parts.h"
 #include "platform/db/engine/sql_writer.h"
 #include "platform/db/maintenance.h"
@@ -434,6 +435,30 @@ TEST_P(Server, AnInsertThatFailsUnseenFailsTheCommit)
     EXPECT_FALSE(Database(place.location(), containers()).exists(from(fee)));
     add(fee, {{fee.amount, 3}});
     EXPECT_EQ(listOf(db.rows(from(fee)), fee.amount), "3");
+}
+
+TEST_P(Server, ASaveOfAKindTakesTheIdsOfItsRowsAsItBegins)
+{
+    const auto save = [&](int first, int count, const QString& kind) {
+        const EngineCounts before = engineCounts();
+        Transaction tx(db, kind);
+        saveFees(tx, first, count);
+        tx.commit();
+        return (engineCounts() - before).roundTrips;
+    };
+    save(1, 3, "fees");
+    // The last of the kind took three: the next takes as many in the round trip of its beginning, and waits for no
+    // insert, whatever another kind of save did in between.
+    save(10, 1, "other");
+    EXPECT_EQ(save(20, 3, "fees"), 2);
+    // More rows than the last: those past them wait as before, in the order that they were added.
+    EXPECT_EQ(save(30, 5, "fees"), 3);
+    EXPECT_EQ(save(40, 5, "fees"), 2);
+    expectStoredAsReported();
+    std::vector<int> lines;
+    for (const auto& [id, line] : reported)
+        lines.push_back(line);
+    EXPECT_TRUE(std::ranges::is_sorted(lines)) << "ids follow the rows' order";
 }
 
 TEST_P(Server, ASaveKeepsTheIdsItWasGivenWhateverElseTakesThem)

@@ -534,13 +534,14 @@ QList<bool> registrationButtons(bool editing)
 /// before its save: the member of the repetition, the class that the case takes and what its head takes of the class,
 /// and the class's fees, each tuition fee a line, each sundry fee a line of its own and an instalment of it, as the
 /// save completes it. In the clock, one transaction over the files, on PostgreSQL in two round trips, the checks' and
-/// the writes': the counters of the registrations and of the charge slips set past their numbers, and each new number
-/// checked free, the registration's of any roll call too; a charge slip with its lines for the tuition and another for
-/// the instalments, all of one due date; the class's head count; the registration with its number, its lines and its
-/// instalments; then the saved registration shown as the screen shows it, from what was written: its number and its
-/// tuition slip's in their boxes, the class's head count one more, and the window turned from editing to browsing, the
-/// bar's commands and the buttons enabled or disabled and the boxes made read-only. What was on show before the save,
-/// the member's and the class's particulars and the fee items' names, is read before the clock with the rest.
+/// the writes': the counters of the registrations and of the charge slips set past their numbers where those are free,
+/// each in one statement, and the registration's number checked against any roll call's; a charge slip with its lines
+/// for the tuition and another for the instalments, all of one due date; the class's head count; the registration with
+/// its number, its lines and its instalments; then the saved registration shown as the screen shows it, from what was
+/// written: its number and its tuition slip's in their boxes, the class's head count one more, and the window turned
+/// from editing to browsing, the bar's commands and the buttons enabled or disabled and the boxes made read-only. What
+/// was on show before the save, the member's and the class's particulars and the fee items' names, is read before the
+/// clock with the rest.
 Repetition bareSaveRegistration(const SitePlace& place)
 {
     const Workstation station(place.folder);
@@ -667,17 +668,18 @@ Repetition bareSaveRegistration(const SitePlace& place)
             // On a server they are read in the round trip of the beginning, and the writes go with the commit in a
             // second, as nothing of them is read.
             using Step = Bare::Step;
+            // Each counter is set past its new numbers where they are free, in one statement.
             const auto checked = bare.together(
-                {{"UPDATE co.coseqno SET regseqno = ?", {{number}}},
-                 {"SELECT 1 FROM co.classreg WHERE " + bare.sortKey("regidno") + " = ?", {{number}}},
-                 {"UPDATE mq.mqseqno SET chaseqno = ?", {{sundrySlip}}},
-                 {"SELECT 1 FROM mq.charge WHERE " + bare.sortKey("tradeno") + " BETWEEN ? AND ?",
-                  {{tuitionSlip, sundrySlip}}},
+                {{"UPDATE co.coseqno SET regseqno = ? WHERE NOT EXISTS (SELECT 1 FROM co.classreg r WHERE " +
+                      bare.sortKey("r.regidno") + " = ?) RETURNING 1",
+                  {{number, number}}},
+                 {"UPDATE mq.mqseqno SET chaseqno = ? WHERE NOT EXISTS (SELECT 1 FROM mq.charge c WHERE " +
+                      bare.sortKey("c.tradeno") + " BETWEEN ? AND ?) RETURNING 1",
+                  {{sundrySlip, tuitionSlip, sundrySlip}}},
                  {"SELECT 1 FROM co.ccitem WHERE " + bare.sortKey("regidno") + " = ? LIMIT 1", {{number}}}},
                 Bare::Around::beginning);
-            for (const size_t check : {1, 3, 4})
-                if (!checked[check].empty())
-                    throw Error("A new number is taken");
+            if (checked[0].empty() || checked[1].empty() || !checked[2].empty())
+                throw Error("A new number is taken");
             const QString charged =
                 "INSERT INTO mq.chargei (tradeno, datadate, ctmno, line_no, itemno, amount, rem, "
                 "pkno, rpkno, regidno, schjno, sclassno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";

@@ -130,7 +130,8 @@ QList<bool> paymentChecks(bool editing)
 /// A five-line payment with its voucher by the engine's library alone. Before the clock, as the screen has them before
 /// its save: the member with the name and telephone on show, the five open lines with their items' names in the grid,
 /// the tender typed and spread, the window editing. In the clock, one bare commit, as the save's, on a server in two
-/// round trips, the checks' and the writes': the payment with its number and its voucher's, each checked free, the
+/// round trips, the checks' and the writes': the payment with its number and its voucher's, each checked free as its
+/// counter is set past it, the
 /// slips' charge lines read again under the writer lock, its lines and what it pays off, and the voucher with its
 /// number; then the saved slip shown as the screen shows it, from what was written: the two numbers in their boxes, the
 /// lines' charge lines paid off and closed, and the window turned from editing to browsing, the bar's commands and the
@@ -226,26 +227,29 @@ Repetition bareSavePayment(const SitePlace& place)
                                      bare.sortKey("tradeno") + " IN (" +
                                      QStringList(slipNumbers.size(), "?").join(", ") + ")";
         return timed([&] {
-            // One transaction, as the save's; each new number checked free, as a number that a document already has
-            // is skipped (a clerk may have typed it past the counter), and the slips' charge lines read again, as the
-            // save reads them under its writer lock, so that two desks cannot pay one line twice.
+            // One transaction, as the save's; each counter set past its new number where that number is free, in one
+            // statement, as a number that a document already has is skipped (a clerk may have typed it past the
+            // counter), and the slips' charge lines read again, as the save reads them under its writer lock, so that
+            // two desks cannot pay one line twice.
             // On a server, the numbers and the lines are checked in the round trip of the beginning, and the writes
             // go with the commit in a second, as nothing of them is read.
             using Step = Bare::Step;
-            const auto checked =
-                bare.together({{"UPDATE mq.mqseqno SET paychaseq = ?", {{number}}},
-                               {"SELECT 1 FROM mq.paycharge WHERE " + bare.sortKey("cashino") + " = ?", {{number}}},
-                               {slipsOfLines, {slipNumbers}},
-                               {"UPDATE kd.seqno SET casseqno = ?", {{number}}},
-                               {"SELECT 1 FROM mq.cash WHERE " + bare.sortKey("tradeno") + " = ?", {{number}}}},
-                              Bare::Around::beginning);
-            if (!checked[1].empty())
+            const auto checked = bare.together(
+                {{"UPDATE mq.mqseqno SET paychaseq = ? WHERE NOT EXISTS (SELECT 1 FROM mq.paycharge p WHERE " +
+                      bare.sortKey("p.cashino") + " = ?) RETURNING 1",
+                  {{number, number}}},
+                 {slipsOfLines, {slipNumbers}},
+                 {"UPDATE kd.seqno SET casseqno = ? WHERE NOT EXISTS (SELECT 1 FROM mq.cash v WHERE " +
+                      bare.sortKey("v.tradeno") + " = ?) RETURNING 1",
+                  {{number, number}}}},
+                Bare::Around::beginning);
+            if (checked[0].empty())
                 throw Error("The payment's number is taken");
-            for (const QStringList& line : checked[2]) {
+            for (const QStringList& line : checked[1]) {
                 if (paying.contains({line[0], line[1]}) && *Decimal::parse(line[2]) != Decimal())
                     throw Error("A line of the payment is paid already");
             }
-            if (!checked[4].empty())
+            if (checked[2].empty())
                 throw Error("The voucher's number is taken");
             bare.together(
                 {Step{"INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno, payment, bkaccno, "

@@ -432,7 +432,11 @@ void ChargeLedger::write(Transaction& tx)
         if (number.isEmpty())
             continue;
         Rows& lines = slips_.at(number);
-        tx.save(lines);
+        // Read through this transaction, under its writer lock, they are all still there.
+        if (&db_ == &static_cast<const Reader&>(tx))
+            tx.saveRead(lines);
+        else
+            tx.save(lines);
         tx.updateUncounted(charge, {{charge.pamount, lines.sum(chargei.payamo)}}, charge.tradeno == number);
     }
     Rows written(paychaic);

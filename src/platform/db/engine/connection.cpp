@@ -83,11 +83,11 @@ void Connection::copyRows(const Table& table, const Columns&, const QStringList&
     throw Error(QString("資料庫沒有資料表 %1 的 COPY 文字").arg(table.name()));
 }
 
-void Connection::begin(Access access)
+void Connection::begin(Access access, const QString& kind)
 {
     requireOpen();
     if (depth_ == 0) {
-        beginOutermost(access);
+        beginOutermost(access, kind);
         access_ = access;
         writesBegun_ += access == Access::Write;
     } else if (access_ == Access::Write) {

@@ -101,7 +101,9 @@ public:
     virtual SqlResult runTyped(const Sql& sql) = 0;
 
     // Transactions. One inside another is a savepoint.
-    void begin(Access access);
+    /// A write transaction of a `kind` that repeats, such as one screen's save, may have a server take ahead, in the
+    /// round trip of its beginning, the row ids that the last one of the kind took on this connection.
+    void begin(Access access, const QString& kind = {});
     void commit();
     void rollBack() noexcept;
     bool isWriting() const { return depth_ > 0 && access_ == Access::Write; }
@@ -187,7 +189,7 @@ protected:
 private:
     virtual void connect() = 0;
     virtual void disconnect() = 0;
-    virtual void beginOutermost(Access access) = 0;
+    virtual void beginOutermost(Access access, const QString& kind) = 0;
     /// COMMIT, or a statement about a savepoint.
     virtual void control(const QString& statement) = 0;
     /// The savepoint of a transaction inside another. A server may take it with the statements after it.

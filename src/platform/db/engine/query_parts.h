@@ -69,6 +69,9 @@ struct AmongRows {
     ColumnRef column;
     Query query;
 };
+struct AnyRow {
+    Query query;
+};
 struct MonthBetween {
     ColumnRef column;
     int from, to;
@@ -84,7 +87,8 @@ struct Condition::Node {
     std::variant<predicate::Never, predicate::Not, predicate::Both, predicate::Either, predicate::AgainstValue,
                  predicate::AgainstColumn, predicate::AgainstRowId, predicate::AmongRowIds, predicate::StartsWith,
                  predicate::Contains, predicate::Like, predicate::LeadingNumber, predicate::HasLength,
-                 predicate::AmongValues, predicate::AmongRows, predicate::MonthBetween, predicate::FirstOfEach>
+                 predicate::AmongValues, predicate::AmongRows, predicate::AnyRow, predicate::MonthBetween,
+                 predicate::FirstOfEach>
         predicate;
 };
 

@@ -60,6 +60,8 @@ bool names(const Condition& condition, const Table& table)
                 return of(p.column) || of(p.other);
             else if constexpr (std::is_same_v<P, AmongRows>)
                 return of(p.column) || names(p.query.parts().where, table);
+            else if constexpr (std::is_same_v<P, AnyRow>)
+                return names(p.query.parts().where, table);
             else if constexpr (std::is_same_v<P, FirstOfEach>)
                 return std::ranges::any_of(p.keys, of) || names(p.among, table);
             else if constexpr (std::is_same_v<P, Never> || std::is_same_v<P, AgainstRowId> ||
@@ -568,6 +570,13 @@ public:
         const QString range = window(query);
         return sought + (single ? " = (SELECT " : " IN (SELECT ") + term(*query.shape->columns().front(), byKey) +
                source + (range.isEmpty() ? range : orderBy(query) + range) + ")";
+    }
+
+    QString operator()(const AnyRow& p)
+    {
+        const auto leave = asideForSubquery();
+        const QScopedValueRollback inner(negated_, false);
+        return "EXISTS (SELECT 1" + from(p.query.parts()) + ")";
     }
 
     QString operator()(const FirstOfEach& p)

@@ -394,15 +394,57 @@ private:
                 {table, dialect_.rowId(), count}};
     }
 
-    /// What this transaction took of each table is what the next one takes at first.
+    /// What this transaction took of each table is what the next one takes at first, and the next of its kind as it
+    /// begins.
     void forgetIdsAhead()
     {
+        std::vector<std::pair<QString, qint64>> taken;
         for (const auto& [table, ahead] : idsAhead_) {
-            if (ahead.used > 0)
+            if (ahead.used > 0) {
                 usualIds_[table] = ahead.used;
+                taken.emplace_back(table, ahead.used);
+            }
         }
+        // One of the kind that added no row, as a save refused, leaves the kind's ids as the last that did.
+        if (!kind_.isEmpty() && !taken.empty())
+            idsOfKind_[kind_] = std::move(taken);
+        kind_.clear();
         idsAhead_.clear();
         ++idsRound_;
+    }
+
+    /// In the round trip of the beginning: the ids of the rows that the last transaction of the kind added to tables
+    /// without a key of their own, all in one statement, so that none of its inserts waits for its table's.
+    void takeIdsOfKind()
+    {
+        const auto found = idsOfKind_.constFind(kind_);
+        if (found == idsOfKind_.cend())
+            return;
+        std::vector<Value> names, counts;
+        for (const auto& [table, count] : *found) {
+            if (idsAhead_[table].ids.empty()) {
+                names.emplace_back(table);
+                counts.emplace_back(std::min(count, mostIdsAhead));
+            }
+        }
+        if (names.empty())
+            return;
+        // A table dropped since gives none.
+        const Sql sql{"SELECT listed.place, nextval(listed.sequence) FROM (SELECT place, wanted, CASE WHEN "
+                      "to_regclass(name) IS NOT NULL THEN pg_get_serial_sequence(name, $2) END AS sequence FROM "
+                      "unnest($1::text[], $3::bigint[]) WITH ORDINALITY AS given(name, wanted, place)) listed, "
+                      "generate_series(1, listed.wanted) WHERE listed.sequence IS NOT NULL",
+                      {dialect_.packed(names), dialect_.rowId(), dialect_.packed(counts)}};
+        session_->send(sql, [this, names](const ServerAnswer& answer) {
+            answer.visitRows([&](const Fields& fields) {
+                const auto place = std::size_t(fields.integer(0) - 1);
+                if (place < names.size())
+                    idsAhead_[names[place].as<QString>()].ids.push_back(fields.integer(1));
+            });
+            // Given in the order of the rows added, as the server would number them.
+            for (const Value& name : names)
+                std::ranges::sort(idsAhead_[name.as<QString>()].ids);
+        });
     }
 
     /// By the stored table's name.
@@ -502,9 +544,11 @@ private:
     void connect() override {}
     void disconnect() override {}
 
-    void beginOutermost(Access access) override
+    void beginOutermost(Access access, const QString& kind) override
     {
         forgetIdsAhead();
+        if (access == Access::Write)
+            kind_ = kind;
         newestIds_.clear();
         spoilt_ = false;
         if (access == Access::Read && !sharedSnapshot_.isEmpty()) {
@@ -528,6 +572,7 @@ private:
             session_->send({"BEGIN"});
             session_->send(lockSql("pg_try_advisory_xact_lock", {engineSlot, true}),
                            [&](const ServerAnswer& answer) { taken = answer.single(ColumnType::Flag).as<bool>(); });
+            takeIdsOfKind();
             session_->finish();
             if (!taken && pause) {
                 session_->send({"SET LOCAL lock_timeout = '100ms'"});
@@ -613,6 +658,9 @@ private:
     QHash<QString, qint64> usualIds_;
     /// Tells the ids asked for in an earlier transaction from this one's.
     quint64 idsRound_ = 0;
+    /// The kind of the write transaction under way, and by kind the ids that the last one of it took of each table.
+    QString kind_;
+    QHash<QString, std::vector<std::pair<QString, qint64>>> idsOfKind_;
     /// The newest id of each stored table that this transaction has inserted into.
     QHash<QString, RowId> newestIds_;
     /// An insert's text with the row id given, by its text without.

@@ -327,7 +327,7 @@ private:
         session_.reset();
     }
 
-    void beginOutermost(Access access) override
+    void beginOutermost(Access access, const QString& /*kind*/) override
     {
         if (access == Access::Write) {
             // One writer at a time, by a lock of our own rather than SQLite's reserved lock on every attached file,
