@@ -96,6 +96,32 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
+/// As much of a message as a box shows whole on any screen: a box that laid out a text of millions of characters, which
+/// a site program's failure may be, would keep the desk for minutes and stand taller than the screen, its buttons out
+/// of reach. What is left out is counted at its end.
+QString shownPart(const QString& text, const Site* site)
+{
+    constexpr qsizetype mostCharacters = 1000;
+    constexpr qsizetype mostLines = 30;
+    qsizetype end = std::min(text.size(), mostCharacters);
+    // The break that ends the last line shown, if there are more lines before the end.
+    qsizetype lineEnd = -1;
+    for (qsizetype line = 0; line < mostLines; ++line) {
+        lineEnd = text.indexOf(u'\n', lineEnd + 1);
+        if (lineEnd < 0 || lineEnd >= end)
+            break;
+    }
+    if (lineEnd >= 0 && lineEnd < end)
+        end = lineEnd;
+    if (end == text.size())
+        return text;
+    if (end > 0 && text[end - 1].isHighSurrogate())
+        --end;
+    const qsizetype left = text.size() - end;
+    return text.left(end) + (site && site->english() ? QString("\n... (%1 more characters not shown)").arg(left)
+                                                     : QString("\n……（其後 %1 個字元未顯示）").arg(left));
+}
+
 } // namespace
 
 QString WindowPrompter::buttonText(Answer answer) const
@@ -118,7 +144,7 @@ Answer WindowPrompter::show(const Message& message)
     QMessageBox box(frontWindow());
     box.setWindowTitle(message.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(message.text);
+    box.setText(shownPart(message.text, site()));
     box.setIconPixmap(signOf(message.kind).pixmap(QSize(36, 36), box.devicePixelRatio()));
     std::map<QAbstractButton*, Answer> answers;
     for (const Answer answer : message.answers()) {

@@ -567,6 +567,39 @@ TEST(MessageBox, AShortMessageHasRoomForItsWholeTitle)
     EXPECT_GE(width, titleWidth + 100);
 }
 
+// A message far longer than a box can show, such as the failure of a site program that threw a text of millions of
+// characters, shows its beginning and what is left out within the screen, and leaves a short one whole.
+TEST(MessageBox, ShowsTheBeginningOfAHugeMessageWithinTheScreen)
+{
+    WindowPrompter prompter;
+    const QString lines = QString("第一行\n").repeated(200);
+    const QString surrogates = QString("堃").repeated(600) + QString::fromUcs4(U"\U00020000").repeated(600);
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QString(200'000, u'x'), QString(1000, u'x') + "\n……（其後 199000 個字元未顯示）"},
+        {lines, QString("第一行\n").repeated(29) + "第一行\n……（其後 681 個字元未顯示）"},
+        {surrogates, surrogates.left(1000) + "\n……（其後 800 個字元未顯示）"},
+        {"存檔失敗\n" + QString("說明").repeated(400), "存檔失敗\n" + QString("說明").repeated(400)},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        QString seen;
+        int height = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            seen = box->text();
+            height = box->height();
+            box->buttons().constFirst()->click();
+        });
+        prompter.msgbox("W" + text);
+        EXPECT_EQ(seen, shown);
+        EXPECT_LE(height, QGuiApplication::primaryScreen()->availableGeometry().height());
+    }
+}
+
 // A window of long work is titled with the screen in front, or else with what it does, shows all of what it does,
 // however long, and ends below its button.
 TEST(WorkWindow, IsTitledWithTheScreenInFrontAndHasNoStripUnderItsButton)
