@@ -41,7 +41,7 @@ sqlite3_vfs* own()
 
 std::string_view folderOf(std::string_view path)
 {
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
 }
 
@@ -69,8 +69,10 @@ std::string foundElsewhere(const char* path)
     if (!path)
         return {};
     const std::string_view named(path), folder = folderOf(named);
+    if (folder.empty())
+        return {};
     const std::string_view fileName = named.substr(folder.size() + 1);
-    if (folder.empty() || !namesAJournal(fileName))
+    if (!namesAJournal(fileName))
         return {};
     std::vector<std::string> candidates;
     {
