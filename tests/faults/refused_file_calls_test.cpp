@@ -4,8 +4,8 @@
 // beside them once the next start has taken up what was stopped; that start opens the same club with every member, a
 // new member gets a code of its own, and no success is told of work that is not all there.
 //
-// ./test refuses some ten calls of each operation in each way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses
-// each call in turn.
+// ./test refuses each call in turn of an operation on files that makes few, and otherwise some ten calls of it in each
+// way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses each call in turn.
 
 #include "admin/rules/backup.h"
 #include "admin/rules/data_maintenance.h"
@@ -180,6 +180,7 @@ protected:
     }
 
     const QString serverData = siteFolder() + "-server";
+    static constexpr int everyCallUpTo = 150;
 
     /// Runs the work on a fresh copy of the site for each refused call in turn, until it needs no more calls than
     /// that, and checks each copy as the next start finds it.
@@ -198,7 +199,11 @@ protected:
             say(std::to_string(calls));
         });
         told = whole.hear();
-        const int stride = FileCallFaults::strideFor(std::stoi(whole.hear()));
+        // On files every call in turn where the work makes few enough for that to take seconds; else, and on a server,
+        // whose data are set back before each run, some ten calls spread over them all.
+        const int calls = std::stoi(whole.hear());
+        const int stride =
+            FileCallFaults::strideFor(calls, GetParam() == Engine::Sqlite && calls <= everyCallUpTo ? calls : 10);
         whole.kill();
         const std::string done = clubIn(copy);
         ASSERT_NE(before, done) << operation.name << " changes nothing: " << told;
@@ -257,6 +262,7 @@ protected:
             }
         }
         RecordProperty(operation.name, runs);
+        RecordProperty(std::string(operation.name) + " calls", calls);
     }
 
     /// What each file call of the restore named, run whole on a fresh copy of the site in the folder.
