@@ -600,6 +600,33 @@ TEST(MessageBox, ShowsTheBeginningOfAHugeMessageWithinTheScreen)
     }
 }
 
+// A status line wider than its window shows its beginning within the window, however long it is; a short one is shown
+// whole.
+TEST(StatusLine, ShowsTheBeginningOfALongTextWithinTheWindow)
+{
+    QMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    WindowPrompter prompter;
+    const QString moving = "資料檔移至 /srv/club/shared/members/data-before-the-restore 中,請稍後!";
+    for (const QString& text : {moving, moving.repeated(10), QString(4'000'000, u'x')}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        QElapsedTimer took;
+        took.start();
+        prompter.msgbox("C" + text);
+        EXPECT_LT(took.elapsed(), 1000);
+        const auto* line = window.findChild<QLabel*>();
+        ASSERT_TRUE(line);
+        EXPECT_GE(line->x(), 0);
+        EXPECT_LE(line->geometry().right(), window.width());
+        if (text == moving)
+            EXPECT_EQ(line->text(), moving);
+        else
+            EXPECT_TRUE(line->text().startsWith(text.left(10)) && line->text().endsWith(u'…'))
+                << line->text().toStdString();
+    }
+}
+
 // A window of long work is titled with the screen in front, or else with what it does, shows all of what it does,
 // however long, and ends below its button.
 TEST(WorkWindow, IsTitledWithTheScreenInFrontAndHasNoStripUnderItsButton)
