@@ -1,18 +1,20 @@
-// The settings save, the backup over an older backup and the restore, each with one of its file calls refused: for
-// every call in turn, the disk full, the disk failing, or the process killed there. What must hold after each is
-// known without the steps: every file is as it was or as the work leaves it, with nothing of the work's beside them
-// once the next start has taken up what was stopped; that start opens the same club with every member, a new member
-// gets a code of its own, and no success is told of work that is not all there.
+// The settings save, the backup over an older backup, the restore and the upgrade, each with one of its file calls
+// refused: for every call in turn, the disk full, the disk failing, or the process killed there. What must hold after
+// each is known without the steps: every file is as it was or as the work leaves it, with nothing of the work's
+// beside them once the next start has taken up what was stopped; that start opens the same club with every member, a
+// new member gets a code of its own, and no success is told of work that is not all there.
 //
-// ./test refuses some ten calls of each operation in each way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses
-// each call in turn.
+// ./test refuses each call in turn of an operation on files that makes few, and otherwise some ten calls of it in each
+// way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses each call in turn.
 
 #include "admin/rules/backup.h"
+#include "admin/rules/data_maintenance.h"
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/typed_sql.h"
 #include "schema/schema.h"
 #include "support/faults/file_call_faults.h"
 #include "support/site/site_test.h"
@@ -178,6 +180,7 @@ protected:
     }
 
     const QString serverData = siteFolder() + "-server";
+    static constexpr int everyCallUpTo = 150;
 
     /// Runs the work on a fresh copy of the site for each refused call in turn, until it needs no more calls than
     /// that, and checks each copy as the next start finds it.
@@ -196,7 +199,11 @@ protected:
             say(std::to_string(calls));
         });
         told = whole.hear();
-        const int stride = FileCallFaults::strideFor(std::stoi(whole.hear()));
+        // On files every call in turn where the work makes few enough for that to take seconds; else, and on a server,
+        // whose data are set back before each run, some ten calls spread over them all.
+        const int calls = std::stoi(whole.hear());
+        const int stride =
+            FileCallFaults::strideFor(calls, GetParam() == Engine::Sqlite && calls <= everyCallUpTo ? calls : 10);
         whole.kill();
         const std::string done = clubIn(copy);
         ASSERT_NE(before, done) << operation.name << " changes nothing: " << told;
@@ -255,6 +262,7 @@ protected:
             }
         }
         RecordProperty(operation.name, runs);
+        RecordProperty(std::string(operation.name) + " calls", calls);
     }
 
     /// What each file call of the restore named, run whole on a fresh copy of the site in the folder.
@@ -324,6 +332,22 @@ TEST_P(RefusedFileCalls, LeaveTheRestoreWholeOrUndone)
                         return QString("restored");
                     },
                     "W bak資料被暫用，請確定其他人都退出系統("});
+}
+
+TEST_P(RefusedFileCalls, LeaveTheUpgradeWholeOrUndone)
+{
+    // Data of an earlier version, which lack an index; on a server each run sets the data back with every index.
+    {
+        Workstation desk(siteFolder());
+        runSql(desk.db, "DROP INDEX co.ccitem_by_registration");
+        ASSERT_FALSE(isStructureCurrent(desk.site));
+    }
+    runEachRefused({"upgrade", [](Workstation& desk) {
+                        const Verdict verdict = updateStructure(desk.site, {.keepsData = true});
+                        if (verdict.refused())
+                            throw Error("refused " + verdict.message());
+                        return QString("upgraded");
+                    }});
 }
 
 /// A restore killed at any of its file calls, whose repair at the next start is itself refused or killed at any of its

@@ -5,9 +5,13 @@
 
 #include "faults/ledger.h"
 #include "fees/invoices/rules/invoice_run.h"
+#include "framework/library/numbering.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
+#include "platform/db/engine/connection.h"
+#include "platform/db/lock.h"
 #include "schema/schema.h"
+#include "support/faults/file_call_faults.h"
 #include "support/money/invoice_checks.h"
 #include "support/money/module_checks.h"
 #include "support/money/module_steps.h"
@@ -15,6 +19,9 @@
 #include "support/site/site_test.h"
 
 #include <QThread>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace kesta {
 namespace {
@@ -192,6 +199,191 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
     site.reopenDatabase();
     expectSoundBooks(logs);
     EXPECT_GT(db.count(from(paycharge)), rounds / 2) << "the cashiers hardly worked";
+}
+
+/// Desks that reach one club by other paths to its folder: a link to it, a path through a folder beside it and back,
+/// and the same folder mounted at a second place.
+class OtherPaths : public SiteTest {
+protected:
+    OtherPaths()
+    {
+        addRow(ctm, {{ctm.ctmno, "M00001"}, {ctm.ctmname, "王小明"}});
+        QDir().mkpath(siteFolder() + "-beside");
+        EXPECT_TRUE(QFile::link(siteFolder(), siteFolder() + "-link"));
+    }
+
+    ~OtherPaths() override
+    {
+        QFile::remove(siteFolder() + "-link");
+        QDir(siteFolder() + "-beside").removeRecursively();
+        QDir(siteFolder() + "-mounted").removeRecursively();
+    }
+
+    enum class Way { Link, Back, Mounted };
+
+    /// The folder by that way; a mount is seen only by a child that `reach`es it.
+    QString pathBy(Way way) const
+    {
+        const QString name = QFileInfo(siteFolder()).fileName();
+        switch (way) {
+        case Way::Link:
+            return siteFolder() + "-link";
+        case Way::Back:
+            return siteFolder() + "-beside/../" + name;
+        case Way::Mounted:
+            return siteFolder() + "-mounted";
+        }
+        return {};
+    }
+
+    /// In the child, before it opens anything: the second place mounted in a namespace of the child's own, so that
+    /// nothing of it outlives the child; false where this machine lets no process mount.
+    static bool reach(const QString& folder, Way way, const QString& path)
+    {
+        if (way != Way::Mounted)
+            return true;
+        QDir().mkpath(path);
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount(QFile::encodeName(folder).constData(), QFile::encodeName(path).constData(), nullptr,
+                       MS_BIND | MS_REC, nullptr) == 0;
+    }
+};
+KESTA_ON_BOTH_ENGINES(OtherPaths);
+
+TEST_P(OtherPaths, AreOneClubWithOneWriterOneSetOfLocksAndOneNumbering)
+{
+    const Row member = db.rows(from(ctm))[0];
+    for (const Way way : {Way::Link, Way::Back, Way::Mounted}) {
+        const QString path = pathBy(way);
+        SCOPED_TRACE(path.toStdString());
+        // What a desk on the other path finds while this one holds what it holds.
+        const auto probe = [&](const std::function<std::string(Workstation&)>& look) {
+            ChildProcess other([&](const ChildProcess::Say& say) {
+                if (!reach(siteFolder(), way, path))
+                    return say("cannot mount");
+                try {
+                    Workstation desk(path);
+                    desk.db.setWaitHandler([](int waited) { return waited < 300; });
+                    say(look(desk));
+                } catch (const Cancelled&) {
+                    say("gave up waiting");
+                } catch (const Error& error) {
+                    say(error.message().toStdString());
+                }
+            });
+            return other.hear();
+        };
+        if (probe([](Workstation&) { return "open"; }) == "cannot mount") {
+            ASSERT_EQ(way, Way::Mounted);
+            continue;
+        }
+        {
+            const auto held = Lock::tryAlone(db);
+            ASSERT_TRUE(held);
+            EXPECT_EQ(probe([](Workstation&) { return "open"; }), cause::underMaintenance);
+        }
+        {
+            const Lock held = Lock::onRecord(db, member);
+            EXPECT_EQ(probe([&](Workstation& desk) {
+                          return std::string(Lock::tryOnRecord(desk.db, member) ? "record free" : "record held") +
+                                 (Lock::tryOnTable(desk.db, ctm) ? ", table free" : ", table held") +
+                                 (Lock::tryAlone(desk.db) ? ", alone" : "");
+                      }),
+                      "record held, table held");
+        }
+        {
+            Transaction writing(db);
+            writing.insert(Row(ctm));
+            EXPECT_EQ(probe([](Workstation& desk) {
+                          Transaction tx(desk.db);
+                          return std::string("wrote beside another writer");
+                      }),
+                      "gave up waiting");
+        }
+        // Both desks number new members at once.
+        constexpr int each = 25;
+        const auto number = [&](Workstation& desk) {
+            for (int count = 0; count < each; ++count) {
+                Transaction tx(desk.db);
+                Row added(ctm);
+                added[ctm.ctmno] = *takeNumber(tx, desk.site, numbering::member());
+                added[ctm.ctmname] = "新會員";
+                tx.insert(added);
+                tx.commit();
+            }
+            return std::string("numbered");
+        };
+        const qint64 before = db.count(from(ctm));
+        ChildProcess other([&](const ChildProcess::Say& say) {
+            if (!reach(siteFolder(), way, path))
+                return;
+            Workstation desk(path);
+            say(number(desk));
+        });
+        number(*this);
+        EXPECT_EQ(other.hear(), "numbered");
+        QSet<QString> codes;
+        for (const Row& row : db.rows(from(ctm)))
+            codes << row[ctm.ctmno];
+        EXPECT_EQ(db.count(from(ctm)), before + 2 * each);
+        EXPECT_EQ(codes.size(), db.count(from(ctm))) << "a number given twice";
+    }
+}
+
+/// A save that spans the files, killed at each of its file calls in turn by a desk on another path to the club, is
+/// whole or absent for a desk on this one: the journals that it left name their super-journal by the other path.
+TEST_P(OtherPaths, ASaveKilledAtAnyFileCallThroughAnotherPathIsWholeOrAbsentThroughThisOne)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "a server's saves make no file calls";
+    using Refusal = FileCallFaults::Refusal;
+    site.closeDatabase();
+    for (const Way way : {Way::Link, Way::Back, Way::Mounted}) {
+        const QString path = pathBy(way);
+        SCOPED_TRACE(path.toStdString());
+        // The member and its charge in one save, the nth file call of whose commit kills it; the number of calls
+        // where none does.
+        const auto save = [&](int nth) {
+            ChildProcess other([&](const ChildProcess::Say& say) {
+                if (!reach(siteFolder(), way, path))
+                    return say("cannot mount");
+                // The engine names the files by the path that the link or the steps back lead to.
+                FileCallFaults::arm(QFileInfo(path).canonicalFilePath(), nth, Refusal::Kill);
+                Workstation desk(path);
+                Transaction tx(desk.db);
+                const QString code = QString("K%1").arg(tx.count(from(ctm)), 5, 10, QChar(u'0'));
+                Row member(ctm), slip(charge);
+                member[ctm.ctmno] = code;
+                member[ctm.ctmname] = "新會員";
+                slip[charge.tradeno] = slip[charge.ctmno] = code;
+                tx.insert(member);
+                tx.insert(slip);
+                tx.commit();
+                say(std::to_string(FileCallFaults::disarm()));
+            });
+            return other.hear();
+        };
+        const std::string whole = save(std::numeric_limits<int>::max());
+        if (whole == "cannot mount") {
+            ASSERT_EQ(way, Way::Mounted);
+            continue;
+        }
+        const int calls = std::stoi(whole);
+        ASSERT_GT(calls, 3);
+        for (int nth = 1; nth <= calls; ++nth) {
+            SCOPED_TRACE("killed at call " + std::to_string(nth));
+            save(nth);
+            site.reopenDatabase();
+            const Transaction tx(db);
+            for (const Row& member : tx.rows(from(ctm).where(startsWith(ctm.ctmno, "K"))))
+                EXPECT_TRUE(tx.exists(from(charge).where(charge.ctmno == member[ctm.ctmno])))
+                    << qPrintable(member[ctm.ctmno]) << " stands without its charge";
+            for (const Row& slip : tx.rows(from(charge)))
+                EXPECT_TRUE(tx.exists(from(ctm).where(ctm.ctmno == slip[charge.ctmno])))
+                    << qPrintable(slip[charge.ctmno]) << "'s charge stands without its member";
+            site.closeDatabase();
+        }
+    }
 }
 
 } // namespace

@@ -96,6 +96,40 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
+/// The text's first characters, as many as given at most, without half of a pair that stands for one.
+QString wholeCharacters(const QString& text, qsizetype most)
+{
+    qsizetype end = std::min(text.size(), most);
+    if (end < text.size() && end > 0 && text[end - 1].isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+/// As much of a message as a box shows whole on any screen: a box that laid out a text of millions of characters, which
+/// a site program's failure may be, would keep the desk for minutes and stand taller than the screen, its buttons out
+/// of reach. What is left out is counted at its end.
+QString shownPart(const QString& text, const Site* site)
+{
+    constexpr qsizetype mostCharacters = 1000;
+    constexpr qsizetype mostLines = 30;
+    qsizetype end = std::min(text.size(), mostCharacters);
+    // The break that ends the last line shown, if there are more lines before the end.
+    qsizetype lineEnd = -1;
+    for (qsizetype line = 0; line < mostLines; ++line) {
+        lineEnd = text.indexOf(u'\n', lineEnd + 1);
+        if (lineEnd < 0 || lineEnd >= end)
+            break;
+    }
+    if (lineEnd >= 0 && lineEnd < end)
+        end = lineEnd;
+    if (end == text.size())
+        return text;
+    const QString shown = wholeCharacters(text, end);
+    const qsizetype left = text.size() - shown.size();
+    return shown + (site && site->english() ? QString("\n... (%1 more characters not shown)").arg(left)
+                                            : QString("\n……（其後 %1 個字元未顯示）").arg(left));
+}
+
 } // namespace
 
 QString WindowPrompter::buttonText(Answer answer) const
@@ -118,7 +152,7 @@ Answer WindowPrompter::show(const Message& message)
     QMessageBox box(frontWindow());
     box.setWindowTitle(message.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(message.text);
+    box.setText(shownPart(message.text, site()));
     box.setIconPixmap(signOf(message.kind).pixmap(QSize(36, 36), box.devicePixelRatio()));
     std::map<QAbstractButton*, Answer> answers;
     for (const Answer answer : message.answers()) {
@@ -143,13 +177,20 @@ void WindowPrompter::status(const QString& text)
         return;
     status_ = new QLabel(window);
     status_->setTextFormat(Qt::PlainText);
-    status_->setText(text);
     status_->setContentsMargins(14, 8, 14, 8);
+    // A line wider than the window shows its beginning, where it stood out to the left with only its end in sight; one
+    // of millions of characters, which a site program may give, is not measured whole.
+    constexpr qsizetype mostCharacters = 1000;
+    constexpr int edges = 16;
+    const QMargins margins = status_->contentsMargins();
+    const int room = window->width() - 2 * edges - margins.left() - margins.right();
+    status_->setText(QFontMetrics(status_->font())
+                         .elidedText(wholeCharacters(text, mostCharacters), Qt::ElideRight, std::max(room, 0)));
     status_->setAutoFillBackground(true);
     status_->setPalette(QPalette(colour::text, colour::text));
     setTextColour(*status_, Qt::white);
     status_->adjustSize();
-    status_->move(window->width() - status_->width() - 16, window->height() - status_->height() - 16);
+    status_->move(window->width() - status_->width() - edges, window->height() - status_->height() - edges);
     status_->show();
     status_->repaint();
     // The timer cannot fire while the work goes on, so the line stays until shortly after it.

@@ -595,6 +595,66 @@ TEST(MessageBox, AShortMessageHasRoomForItsWholeTitle)
     EXPECT_GE(width, titleWidth + 100);
 }
 
+// A message far longer than a box can show, such as the failure of a site program that threw a text of millions of
+// characters, shows its beginning and what is left out within the screen, and leaves a short one whole.
+TEST(MessageBox, ShowsTheBeginningOfAHugeMessageWithinTheScreen)
+{
+    WindowPrompter prompter;
+    const QString lines = QString("第一行\n").repeated(200);
+    const QString surrogates = QString("堃").repeated(600) + QString::fromUcs4(U"\U00020000").repeated(600);
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QString(200'000, u'x'), QString(1000, u'x') + "\n……（其後 199000 個字元未顯示）"},
+        {lines, QString("第一行\n").repeated(29) + "第一行\n……（其後 681 個字元未顯示）"},
+        {surrogates, surrogates.left(1000) + "\n……（其後 800 個字元未顯示）"},
+        {"存檔失敗\n" + QString("說明").repeated(400), "存檔失敗\n" + QString("說明").repeated(400)},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        QString seen;
+        int height = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            seen = box->text();
+            height = box->height();
+            box->buttons().constFirst()->click();
+        });
+        prompter.msgbox("W" + text);
+        EXPECT_EQ(seen, shown);
+        EXPECT_LE(height, QGuiApplication::primaryScreen()->availableGeometry().height());
+    }
+}
+
+// A status line wider than its window shows its beginning within the window, however long it is; a short one is shown
+// whole.
+TEST(StatusLine, ShowsTheBeginningOfALongTextWithinTheWindow)
+{
+    QMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    WindowPrompter prompter;
+    const QString moving = "資料檔移至 /srv/club/shared/members/data-before-the-restore 中,請稍後!";
+    for (const QString& text : {moving, moving.repeated(10), QString(4'000'000, u'x')}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        QElapsedTimer took;
+        took.start();
+        prompter.msgbox("C" + text);
+        EXPECT_LT(took.elapsed(), 1000);
+        const auto* line = window.findChild<QLabel*>();
+        ASSERT_TRUE(line);
+        EXPECT_GE(line->x(), 0);
+        EXPECT_LE(line->geometry().right(), window.width());
+        if (text == moving)
+            EXPECT_EQ(line->text(), moving);
+        else
+            EXPECT_TRUE(line->text().startsWith(text.left(10)) && line->text().endsWith(u'…'))
+                << line->text().toStdString();
+    }
+}
+
 // A window of long work is titled with the screen in front, or else with what it does, shows all of what it does,
 // however long, and ends below its button.
 TEST(WorkWindow, IsTitledWithTheScreenInFrontAndHasNoStripUnderItsButton)

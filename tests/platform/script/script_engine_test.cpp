@@ -178,6 +178,21 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
     }
 }
 
+// A run's ten-thousandth call of the desk, and its ten-thousandth handle on a control, work as its first did.
+TEST(ScriptEngine, AnswersTheManyThousandthCallAndHandleOfARun)
+{
+    QWidget window;
+    (new QLabel(&window))->setObjectName("title");
+    ScriptEngine scripts;
+    scripts.expose("window", window);
+    int calls = 0;
+    scripts.define("count", [&](const auto&) { return Value(++calls); });
+    EXPECT_EQ(scripts.evaluate("var n = 0; for (let i = 0; i < 10000; ++i) n = count(); n"), 10'000);
+    EXPECT_EQ(scripts.evaluate("var held = []; for (let i = 0; i < 10000; ++i) held.push(window.find('title'));\n"
+                               "held[9999].text = 'last'; held[0].text"),
+              "last");
+}
+
 TEST(ScriptEngine, MarksEachLoopAndNothingElse)
 {
     const std::pair<QString, QString> cases[] = {

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/sqlite_session.h"
 
+#include "platform/db/sqlite/journal_finding.h"
 #include "platform/db/sqlite/sqlite_values.h"
 
 #include "platform/db/engine/engine_counts.h"
@@ -110,7 +111,7 @@ SqliteSession::SqliteSession(const QString& path, QString place)
     configureOnce();
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     sqlite3* opened = nullptr;
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &opened, flags, nullptr);
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &opened, flags, journalFindingFileSystem());
     handle_.reset(opened);
     if (code != SQLITE_OK)
         fail();

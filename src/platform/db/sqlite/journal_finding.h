@@ -1,0 +1,17 @@
+#pragma once
+
+// A save that spans several files leaves, until it is finished, a journal beside each file and a super-journal beside
+// the main file; the journals name the super-journal, and it names them, by the path through which the saving desk
+// reached the folder. A desk killed in the middle of such a save leaves it for the next to undo, but SQLite undoes it
+// only where that named super-journal is found: a desk that reaches the same folder by another path (a second mount
+// of it, or a shared folder that each workstation maps under a name of its own) finds none there, takes the journals
+// for those of a finished save, throws them away and keeps half the save.
+
+namespace kesta {
+
+/// SQLite's own file system, but a journal or super-journal named by a folder that this process has opened no database
+/// in, and not found there, is looked for under the same name in the folders that it has opened databases in.
+/// Registered on the first call; for `sqlite3_open_v2`, whose attached files use it too.
+const char* journalFindingFileSystem();
+
+} // namespace kesta
