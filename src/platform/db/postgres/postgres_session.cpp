@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace kesta {
@@ -92,7 +93,7 @@ public:
                 append(value.as<QString>());
             else if (value.is<Date>() && !value.isEmpty())
                 append(value.as<Date>());
-            else
+            else if (!value.is<Decimal>() || !appendWhole(value.as<Decimal>()))
                 append(serverText(value));
         }
         for (const qsizetype start : starts)
@@ -117,6 +118,19 @@ private:
         bytes_.resize(start);
         const QByteArray utf8 = text.toUtf8();
         bytes_.append(utf8.constData(), utf8.size() + 1);
+    }
+
+    /// Counts, line numbers and most amounts are whole, and are written as their digits; false for any other number.
+    bool appendWhole(Decimal number)
+    {
+        const qint64 whole = number.toInt64();
+        if (Decimal(whole) != number)
+            return false;
+        std::array<char, 24> digits{};
+        const auto end = std::to_chars(digits.begin(), digits.end(), whole).ptr;
+        *end = '\0';
+        bytes_.append(digits.data(), end - digits.begin() + 1);
+        return true;
     }
 
     // As the server reads a date, YYYY-MM-DD, written digit by digit where it has four digits of year.
@@ -246,7 +260,7 @@ void PostgresSession::send(const Sql& sql, Receive receive, const Table* written
 {
     holdStream();
     sendHeld();
-    QByteArray name = kept_.value(sql.text);
+    QByteArray name = keptName(sql.text);
     if (name.isEmpty()) {
         if (kept_.size() >= mostKeptStatements)
             forgetStatements();
@@ -259,6 +273,19 @@ void PostgresSession::send(const Sql& sql, Receive receive, const Table* written
     expect(PQsendQueryPrepared(handle_.get(), name.constData(), parameters.count(), parameters.data(), nullptr, nullptr,
                                0),
            {std::move(receive), written});
+}
+
+QByteArray PostgresSession::keptName(const QString& text)
+{
+    // A text that shares its characters with one of those sent last is that one, since shared characters do not change.
+    for (const auto& [known, name] : recent_) {
+        if (known.constData() == text.constData() && known.size() == text.size() && !known.isNull())
+            return name;
+    }
+    QByteArray name = kept_.value(text);
+    if (!name.isEmpty())
+        recent_[std::exchange(nextRecent_, (nextRecent_ + 1) % recent_.size())] = {text, name};
+    return name;
 }
 
 void PostgresSession::sendHeld()
@@ -334,7 +361,10 @@ void PostgresSession::take(ServerAnswer answer, const Expected& expected)
             expected.receive(std::move(answer));
         return;
     }
-    kept_.remove(expected.preparing);
+    if (!expected.preparing.isEmpty()) {
+        kept_.remove(expected.preparing);
+        recent_ = {};
+    }
     const ServerError error = answer.get() ? errorOf(answer.get()) : lostError();
     if (expected.written)
         throw writeFailure(expected.written, error);
@@ -548,6 +578,7 @@ bool PostgresSession::leftTransaction()
 void PostgresSession::forgetStatements()
 {
     kept_.clear();
+    recent_ = {};
     sendOnce({"DEALLOCATE ALL"});
 }
 
