@@ -75,8 +75,20 @@ void NewChargeSlips::add(const QString& number, const QString& member, std::span
     Decimal total, paid;
     int lineNumber = 0;
     for (const Row* source : lines) {
-        line_ = blankLine_;
-        line_.copyFrom(*source);
+        // A row that holds every column of the lines' table already, as a list of lines with their names beside them
+        // does, is written as it stands but for what the slip stamps on it; another gives its columns by name.
+        if (source->shape() != checked_) {
+            checked_ = source->shape();
+            whole_ =
+                std::ranges::equal(chargei.columns(), checked_->columns() | std::views::take(chargei.columns().size()),
+                                   {}, &ColumnRef::get, &ColumnRef::get);
+        }
+        if (whole_) {
+            line_ = *source;
+        } else {
+            line_ = blankLine_;
+            line_.copyFrom(*source);
+        }
         line_[chargei.tradeno] = number;
         line_[chargei.datadate] = header_[charge.datadate];
         line_[chargei.ctmno] = member;

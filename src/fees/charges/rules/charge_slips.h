@@ -30,6 +30,9 @@ private:
     Row header_;
     const Row blankLine_;
     Row line_;
+    /// The shape of the lines handed in last, and whether it begins with all columns of the lines' table.
+    std::shared_ptr<const Shape> checked_;
+    bool whole_ = false;
 };
 
 /// Makes the slip with the header's number hold the wanted lines, which are recognised by their `pkno`. A line that is

@@ -4,6 +4,8 @@
 #include "members/rules/fee_plans.h"
 #include "platform/core/text.h"
 
+#include <QStringBuilder>
+
 namespace kesta {
 
 namespace {
@@ -72,7 +74,7 @@ Verdict makeSlips(Screen& screen, Rows& list)
         const Progress progress = prompter.beginWork(screen.caption());
         const QString before = "資料處理中，請耐心等候(客戶代號", after = ")........";
         return chargeTickedPlans(screen.site(), list, [&](const QString& member, qint64 done, qint64 total) {
-            prompter.status(before + member + after);
+            prompter.status(before % member % after);
             progress(done, total);
         });
     } catch (const WriteError& error) {
