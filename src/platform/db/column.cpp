@@ -23,6 +23,14 @@ bool fitsDigits(Decimal number, int width, int decimals)
     return number.isZero() || (wholeDigits >= 0 && number.abs() < bound);
 }
 
+/// Whether a number already rounded to the column's places has room in it.
+bool fitsRounded(const Column& column, Decimal number)
+{
+    if (column.type() == ColumnType::Integer)
+        return number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max();
+    return column.width() == 0 || fitsDigits(number, column.width(), column.decimals());
+}
+
 } // namespace
 
 Column::Column(Table* table, QString name, ColumnType type, int width, int decimals)
@@ -63,12 +71,7 @@ Value Column::typed(Value value) const
 
 bool Column::fits(const Value& value) const
 {
-    if (!isNumber() || !value.is<Decimal>())
-        return true;
-    const Decimal number = value.as<Decimal>().rounded(decimals_);
-    if (type_ == ColumnType::Integer)
-        return number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max();
-    return width_ == 0 || fitsDigits(number, width_, decimals_);
+    return !isNumber() || !value.is<Decimal>() || fitsRounded(*this, value.as<Decimal>().rounded(decimals_));
 }
 
 Value Column::stored(const Value& value) const
@@ -80,9 +83,10 @@ Value Column::stored(const Value& value) const
             text.remove(QChar::Null);
         text = trimRight(width_ > 0 ? cutToWidth(text, width_) : text);
     } else if (isNumber()) {
-        if (!fits(result))
+        const Decimal number = result.as<Decimal>().rounded(decimals_);
+        if (!fitsRounded(*this, number))
             throw Error(QString("數值 %1 超過欄位 %2 的寬度").arg(result.toString(), fullName()));
-        result = result.as<Decimal>().rounded(decimals_);
+        result = number;
     }
     return result;
 }

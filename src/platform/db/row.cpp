@@ -123,6 +123,15 @@ void Row::set(const Column& column, Value value)
 
 void Row::copyFrom(const Row& other)
 {
+    // A row whose columns begin with all of these, as a table's row widened by looked-up columns does, gives each
+    // column its own value, and none of the rest goes by name where the same column stands.
+    const Columns& mine = columns();
+    const Columns& theirs = other.columns();
+    if (theirs.size() >= mine.size() &&
+        std::ranges::equal(mine, theirs | std::views::take(mine.size()), {}, &ColumnRef::get, &ColumnRef::get)) {
+        values_ = theirs.size() == mine.size() ? other.values_ : other.values_.first(qsizetype(mine.size()));
+        return;
+    }
     std::vector<const Column*> strangers;
     for (const ColumnRef column : other.columns()) {
         if (has(*column))

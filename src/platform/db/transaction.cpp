@@ -79,7 +79,10 @@ void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
     plan.engineText.clear();
 }
 
-const InsertPlan& planFor(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
+using Positions = QVarLengthArray<int, 32>;
+
+/// The table's plan, grown to name the columns at these positions.
+const InsertPlan& planFor(Connection& connection, const Table& table, const Positions& given)
 {
     InsertPlan& plan = connection.insertPlanOf(table);
     bool grown = !plan.shape;
@@ -88,8 +91,8 @@ const InsertPlan& planFor(Connection& connection, const Table& table, const std:
         plan = {table.shape(), std::vector<bool>(table.columns().size(), connection.isLinked(table.container()))};
         plan.named.front() = true;
     }
-    for (const Assignment& assignment : assignments) {
-        auto named = plan.named[assignment.column->position()];
+    for (const int position : given) {
+        auto named = plan.named[std::size_t(position)];
         grown = grown || !named;
         named = true;
     }
@@ -101,7 +104,10 @@ const InsertPlan& planFor(Connection& connection, const Table& table, const std:
 /// The insert of the plan, with the assignments' values and the hidden keys of its texts.
 Sql insertSql(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
 {
-    const InsertPlan& plan = planFor(connection, table, assignments);
+    Positions positions;
+    for (const Assignment& assignment : assignments)
+        positions.push_back(assignment.column->position());
+    const InsertPlan& plan = planFor(connection, table, positions);
     std::vector<const Value*> given(plan.named.size());
     for (const Assignment& assignment : assignments)
         given[assignment.column->position()] = &assignment.value;
@@ -115,6 +121,45 @@ Sql insertSql(Connection& connection, const Table& table, const std::vector<Assi
     for (const int position : plan.keyed) {
         const bool needsKey = given[position] && !isAscii(given[position]->as<QString>());
         sql.values.emplace_back(needsKey ? storedSortKey(given[position]->as<QString>()) : QString());
+    }
+    return sql;
+}
+
+/// The insert of a new row, as `insertSql` makes it of the row's assignments, without making them: the stored value of
+/// each column of its table that is not empty, bound where the plan names the column.
+Sql newRowSql(Connection& connection, const Row& row)
+{
+    const Table& table = tableOf(row);
+    Positions positions;
+    int index = 0;
+    for (const ColumnRef column : row.columns()) {
+        if (column->table() == &table && !row.value(index).isEmpty())
+            positions.push_back(column->position());
+        ++index;
+    }
+    const InsertPlan& plan = planFor(connection, table, positions);
+    const Shape& shape = *row.shape();
+
+    Sql sql{plan.text, {}};
+    sql.values.reserve(plan.named.size() + plan.keyed.size());
+    // Where each hidden key's text stands among the values, the keys following the plan's columns in their order.
+    QVarLengthArray<qsizetype, 8> keyed;
+    auto key = plan.keyed.begin();
+    for (std::size_t position = 0; position < plan.named.size(); ++position) {
+        if (!plan.named[position])
+            continue;
+        const Column& column = *table.columns()[position];
+        const int at = shape.indexOf(column);
+        const Value* value = at < 0 ? nullptr : &row.value(at);
+        sql.values.push_back(value && !value->isEmpty() ? column.stored(*value) : column.emptyValue());
+        if (key != plan.keyed.end() && *key == int(position)) {
+            keyed.push_back(value && !value->isEmpty() ? qsizetype(sql.values.size()) - 1 : -1);
+            ++key;
+        }
+    }
+    for (const qsizetype at : keyed) {
+        const bool needsKey = at >= 0 && !isAscii(sql.values[std::size_t(at)].as<QString>());
+        sql.values.emplace_back(needsKey ? storedSortKey(sql.values[std::size_t(at)].as<QString>()) : QString());
     }
     return sql;
 }
@@ -225,7 +270,7 @@ void Transaction::insert(const Row& row)
     connection_->wrote(&table);
     writing(&table, [&] {
         Connection& connection = writer();
-        connection.insertUnanswered(table, insertSql(connection, table, assignmentsOf(row, true)));
+        connection.insertUnanswered(table, newRowSql(connection, row));
     });
 }
 

@@ -249,5 +249,27 @@ TEST_P(ChargeRules, ABatchGathersEachMembersTickedLinesInTheListsOrder)
     EXPECT_THAT(stored({mqseqno.chaseqno}), ElementsAre("C00002"));
 }
 
+TEST_P(ChargeRules, EachLineOfABatchHoldsOnlyItsOwnValues)
+{
+    // A batch writes its slips through the same rows: nothing of one line or slip may stay behind for the next.
+    Rows list = emptyPlanWorkList();
+    for (const auto& [member, item, amount, remark, group] :
+         {std::tuple("M1", "A", 100.456_d, "四月", "G1"), {"M1", "B", 0_d, "", ""}, {"M2", "A", 7_d, "", "G2"}}) {
+        Row& line = list.add();
+        line[chargei.ctmno] = member;
+        line[chargei.itemno] = item;
+        line[chargei.amount] = amount;
+        line[chargei.rem] = remark;
+        line[chargei.groupno] = group;
+        line[chargei.lineid] = "L1";
+        line[chmk] = 1;
+    }
+    ASSERT_FALSE(chargeTickedPlans(site, list).refused());
+    EXPECT_THAT(stored({charge.tradeno, charge.ctmno, charge.tamount}), ElementsAre("C00001 M1 100.46", "C00002 M2 7"));
+    EXPECT_THAT(stored({chargei.tradeno, chargei.line_no, chargei.ctmno, chargei.itemno, chargei.amount, chargei.rem,
+                        chargei.groupno, chargei.lineid}),
+                ElementsAre("C00001 1 M1 A 100.46 四月 G1", "C00001 2 M1 B 0", "C00002 1 M2 A 7  G2"));
+}
+
 } // namespace
 } // namespace kesta

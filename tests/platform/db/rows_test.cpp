@@ -29,6 +29,13 @@ TEST(RowsInMemory, CopyingGoesByColumnAndThenByName)
     EXPECT_EQ(row[member.code], "A1");
     EXPECT_EQ(row[member.name], "王");
     EXPECT_EQ(row[member.visits], 0);
+    // A row of the table widened by a column of the same name as one of its own keeps to its own.
+    Row widened(member.shape()->with({looseName}));
+    widened[member.name] = "林";
+    widened[looseName] = "王";
+    row.copyFrom(widened);
+    EXPECT_EQ(row[member.name], "林");
+    EXPECT_EQ(row[member.code], "");
     EXPECT_THAT(failureOf([&] { row[fee.amount]; }), testing::HasSubstr("fee.amount"));
     EXPECT_THAT(failureOf([&] { row.set(member.born, 5); }), testing::HasSubstr("member.born"));
 }

@@ -17,9 +17,8 @@ void addUp(Row& header, const Rows& lines)
     header[charge.pamount] = lines.sum(chargei.payamo);
 }
 
-/// The lines go first, since they are rounded as they are stored. Without `handedBack` the rows are only added, which
-/// on a server need not wait for the ids that a stored row is handed back with.
-void store(Transaction& tx, Row& header, Rows& lines, bool handedBack)
+/// The lines go first, since they are rounded as they are stored.
+void store(Transaction& tx, Row& header, Rows& lines)
 {
     lines.renumber(chargei.line_no);
     for (Row& line : lines) {
@@ -28,17 +27,6 @@ void store(Transaction& tx, Row& header, Rows& lines, bool handedBack)
         line[chargei.ctmno] = header[charge.ctmno];
     }
     unshareLineIds(lines);
-    if (!handedBack) {
-        for (Row& line : lines) {
-            // The amounts that the header adds up, rounded as a save rounds them.
-            for (const NumberColumn* amount : {&chargei.amount, &chargei.payamo})
-                line.set(*amount, amount->stored(line.value(*amount)));
-            tx.insert(line);
-        }
-        addUp(header, lines);
-        tx.insert(header);
-        return;
-    }
     tx.save(lines);
     addUp(header, lines);
     tx.save(header);
@@ -61,29 +49,62 @@ void rewriteKeepingPayments(Row& line, const Row& wanted)
 
 } // namespace
 
-namespace {
-
-Row newChargeSlip(Transaction& tx, const Row& header, const Rows& lines, bool handedBack)
+Row createChargeSlip(Transaction& tx, const Row& header, const Rows& lines)
 {
     Row slip(charge);
     slip.copyFrom(header);
     Rows own(chargei);
     for (const Row& line : lines)
         own.add(asChargeLine(line));
-    store(tx, slip, own, handedBack);
+    store(tx, slip, own);
     return slip;
 }
 
-} // namespace
-
-Row createChargeSlip(Transaction& tx, const Row& header, const Rows& lines)
+NewChargeSlips::NewChargeSlips(Transaction& tx, const Row& header)
+    : tx_(tx), header_(charge), blankLine_(chargei), line_(blankLine_)
 {
-    return newChargeSlip(tx, header, lines, true);
+    header_.copyFrom(header);
 }
 
-void addChargeSlip(Transaction& tx, const Row& header, const Rows& lines)
+// The rows are only added, which on a server need not wait for the ids that a stored row is handed back with; each
+// line is stamped and rounded as `store` stamps it and a save rounds it, and the header adds up what was stored.
+void NewChargeSlips::add(const QString& number, const QString& member, std::span<const Row* const> lines)
 {
-    newChargeSlip(tx, header, lines, false);
+    header_[charge.tradeno] = number;
+    header_[charge.ctmno] = member;
+    Decimal total, paid;
+    int lineNumber = 0;
+    for (const Row* source : lines) {
+        // A row that holds every column of the lines' table already, as a list of lines with their names beside them
+        // does, is written as it stands but for what the slip stamps on it; another gives its columns by name.
+        if (source->shape() != checked_) {
+            checked_ = source->shape();
+            whole_ =
+                std::ranges::equal(chargei.columns(), checked_->columns() | std::views::take(chargei.columns().size()),
+                                   {}, &ColumnRef::get, &ColumnRef::get);
+        }
+        if (whole_) {
+            line_ = *source;
+        } else {
+            line_ = blankLine_;
+            line_.copyFrom(*source);
+        }
+        line_[chargei.tradeno] = number;
+        line_[chargei.datadate] = header_[charge.datadate];
+        line_[chargei.ctmno] = member;
+        line_[chargei.line_no] = ++lineNumber;
+        line_[chargei.lineid].clear();
+        Decimal& amount = line_[chargei.amount];
+        Decimal& payment = line_[chargei.payamo];
+        amount = chargei.amount.stored(amount).as<Decimal>();
+        payment = chargei.payamo.stored(payment).as<Decimal>();
+        total += amount;
+        paid += payment;
+        tx_.insert(line_);
+    }
+    header_[charge.tamount] = total;
+    header_[charge.pamount] = paid;
+    tx_.insert(header_);
 }
 
 bool bringChargeSlipInLine(Transaction& tx, const Row& header, const Rows& wanted)
@@ -115,7 +136,7 @@ bool bringChargeSlipInLine(Transaction& tx, const Row& header, const Rows& wante
         }
     }
     lines.removeIf([&](const Row& line) { return !line.isNew() && !kept.contains(line.id()); });
-    store(tx, slip, lines, true);
+    store(tx, slip, lines);
     return true;
 }
 

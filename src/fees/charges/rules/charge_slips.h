@@ -8,12 +8,32 @@
 
 #include "fees/charges/rules/charge_lines.h"
 
+#include <span>
+
 namespace kesta {
 
 /// Stores a new slip, its lines numbered 1, 2, 3 ... in their order, and returns the stored header.
 Row createChargeSlip(Transaction& tx, const Row& header, const Rows& lines);
-/// The same for a batch run, which reads nothing of the slips it stores.
-void addChargeSlip(Transaction& tx, const Row& header, const Rows& lines);
+
+/// The new slips of a batch run, which reads nothing of what it stores: each is stored as `createChargeSlip` stores
+/// it, through one header and one line that are made once for the run and filled again for each slip and line.
+class NewChargeSlips {
+public:
+    /// Every slip takes the header's columns, but for its number and member.
+    NewChargeSlips(Transaction& tx, const Row& header);
+
+    /// Stores the member's slip with these lines, in their order.
+    void add(const QString& number, const QString& member, std::span<const Row* const> lines);
+
+private:
+    Transaction& tx_;
+    Row header_;
+    const Row blankLine_;
+    Row line_;
+    /// The shape of the lines handed in last, and whether it begins with all columns of the lines' table.
+    std::shared_ptr<const Shape> checked_;
+    bool whole_ = false;
+};
 
 /// Makes the slip with the header's number hold the wanted lines, which are recognised by their `pkno`. A line that is
 /// there keeps its place, what was paid on it and the columns that `wanted` lacks; a missing one is added at the end,

@@ -60,14 +60,22 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
         {&mebplani.rem1, &chargei.rem}};
     // Read in one answer, as the list holds them all anyway: a stream would cost a read transaction around it, and on
     // a server a round trip for each part of the answer.
-    for (const Row& plan : site.db().rows(matchingPlans(criteria))) {
+    const Rows plans = site.db().rows(matchingPlans(criteria));
+    // Each line is made whole from its plan's values, by the places of the columns in the rows of each.
+    std::vector<std::pair<int, int>> places;
+    for (const auto& [from, to] : copied)
+        places.emplace_back(plans.shape()->indexOf(*from), lines.shape()->indexOf(*to));
+    const int due = lines.shape()->indexOf(chargei.exdate);
+    for (const Row& plan : plans) {
         progress(lines.size(), 0);
+        QList<Value> values = lines.shape()->emptyValues();
+        for (const auto& [from, to] : places)
+            values[to] = lines.columns()[std::size_t(to)]->typed(plan.value(from));
         // A month or day among the criteria is that of every plan found.
-        const Date planned(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt());
-        Row& line = lines.add();
-        for (const auto& [from, to] : copied)
-            line.set(*to, plan.value(*from));
-        line[chargei.exdate] = criteria.due.isEmpty() ? planned : criteria.due;
+        values[due] = criteria.due.isEmpty()
+                          ? Date(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt())
+                          : criteria.due;
+        lines.add(Row(lines.shape(), std::move(values), 0).asNew());
     }
     if (lines.empty())
         return Refusal{"S 此期間無資料"};
@@ -88,8 +96,11 @@ Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberPr
         return Refusal{"S 無須要產生的收費資料"};
     if (!isAutomatic(site, numbering::charge()))
         return Refusal{"S 請先將收費單號改為流水號，否則無法整批產生"};
-    const auto memberOf = [&](int at) { return workList[at].value(chargei.ctmno); };
-    std::ranges::stable_sort(ticked, [&](int a, int b) { return memberOf(a) < memberOf(b); });
+    const auto memberOf = [&](int at) -> const Value& { return workList[at].value(chargei.ctmno); };
+    const auto byMember = [&](int a, int b) { return memberOf(a) < memberOf(b); };
+    // The list is loaded in the members' order, which a clerk's edits leave as it is.
+    if (!std::ranges::is_sorted(ticked, byMember))
+        std::ranges::stable_sort(ticked, byMember);
     std::vector<std::pair<std::size_t, std::size_t>> slips;
     for (std::size_t first = 0; first < ticked.size();) {
         std::size_t end = first + 1;
@@ -106,16 +117,17 @@ Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberPr
         return numbers.refusal();
     Row header(charge);
     header[charge.datadate] = site.today();
+    NewChargeSlips slipsMade(tx, header);
+    std::vector<const Row*> lines;
     for (int index = 0; index < count; ++index) {
         const auto [first, end] = slips[std::size_t(index)];
-        header[charge.tradeno] = numbers->at(index);
-        header[charge.ctmno] = workList[ticked[first]][chargei.ctmno];
+        const QString& member = workList[ticked[first]][chargei.ctmno];
         if (progress)
-            progress(header[charge.ctmno], index, count);
-        Rows lines(workList.shape());
+            progress(member, index, count);
+        lines.clear();
         for (std::size_t at = first; at < end; ++at)
-            lines.add(workList[ticked[at]]);
-        addChargeSlip(tx, header, lines);
+            lines.push_back(&workList[ticked[at]]);
+        slipsMade.add(numbers->at(index), member, lines);
     }
     tx.commit();
     return {};

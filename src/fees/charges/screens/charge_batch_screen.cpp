@@ -4,6 +4,8 @@
 #include "members/rules/fee_plans.h"
 #include "platform/core/text.h"
 
+#include <QStringBuilder>
+
 namespace kesta {
 
 namespace {
@@ -70,8 +72,9 @@ Verdict makeSlips(Screen& screen, Rows& list)
     Prompter& prompter = screen.site().prompter();
     try {
         const Progress progress = prompter.beginWork(screen.caption());
+        const QString before = "資料處理中，請耐心等候(客戶代號", after = ")........";
         return chargeTickedPlans(screen.site(), list, [&](const QString& member, qint64 done, qint64 total) {
-            prompter.status("資料處理中，請耐心等候(客戶代號" + member + ")........");
+            prompter.status(before % member % after);
             progress(done, total);
         });
     } catch (const WriteError& error) {

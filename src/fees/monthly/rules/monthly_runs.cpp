@@ -178,19 +178,25 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
     Row header(charge);
     header[charge.datadate] = site.today();
     header[charge.batchno] = batchOf(criteria);
+    NewChargeSlips slips(tx, header);
+    Row line(chargei);
+    line[chargei.exdate] = *due;
+    std::vector<Row> lines;
+    std::vector<const Row*> given;
     for (int index = 0; index < count; ++index) {
         const Rows& settings = members[index];
-        header[charge.tradeno] = numbers->at(index);
-        header[charge.ctmno] = settings[0][payset.ctmno];
-        tell(progress, header[charge.ctmno], index, count);
-        Rows lines(chargei);
+        const QString& member = settings[0][payset.ctmno];
+        tell(progress, member, index, count);
+        lines.clear();
         for (const Row& setting : settings) {
-            Row& line = lines.add();
             line[chargei.itemno] = setting[payset.itemno];
             line[chargei.amount] = setting[payset.amount].rounded(2);
-            line[chargei.exdate] = *due;
+            lines.push_back(line);
         }
-        addChargeSlip(tx, header, lines);
+        given.clear();
+        for (const Row& made : lines)
+            given.push_back(&made);
+        slips.add(numbers->at(index), member, given);
     }
     tx.commit();
     return numbers;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace kesta {
@@ -78,42 +79,86 @@ ServerError errorOf(const PGresult* result)
     return {failureText(causeOf(state), QString::fromUtf8(primary ? primary : PQresultErrorMessage(result))), state};
 }
 
-/// Appends the text in UTF-8, a plain ASCII text, as most values are, without a conversion of its own.
-void appendUtf8(QByteArray& bytes, const QString& text)
-{
-    const qsizetype start = bytes.size();
-    bytes.resize(start + text.size());
-    if (!narrowAscii(text, bytes.data() + start)) {
-        bytes.truncate(start);
-        bytes += text.toUtf8();
-    }
-}
-
-/// The bound values as libpq takes them: the server's texts, each ended by a zero, all in one buffer.
+/// The bound values as libpq takes them: the server's texts, each ended by a zero, all in one buffer. A plain ASCII
+/// text, as most values are, is written without a conversion of its own, and a statement's few short values need no
+/// memory of their own.
 class Parameters {
 public:
     explicit Parameters(const std::vector<Value>& values)
     {
-        constexpr qsizetype usualBytes = 16;
-        bytes_.reserve(qsizetype(values.size()) * usualBytes);
-        std::vector<qsizetype> starts;
-        starts.reserve(values.size());
+        QVarLengthArray<qsizetype, inPlace> starts;
         for (const Value& value : values) {
             starts.push_back(bytes_.size());
-            appendUtf8(bytes_, serverText(value));
-            bytes_.append('\0');
+            if (value.is<QString>())
+                append(value.as<QString>());
+            else if (value.is<Date>() && !value.isEmpty())
+                append(value.as<Date>());
+            else if (!value.is<Decimal>() || !appendWhole(value.as<Decimal>()))
+                append(serverText(value));
         }
-        pointers_.reserve(values.size());
         for (const qsizetype start : starts)
             pointers_.push_back(bytes_.constData() + start);
     }
+    Parameters(const Parameters&) = delete;
 
     int count() const { return int(pointers_.size()); }
     const char* const* data() const { return pointers_.data(); }
 
 private:
-    QByteArray bytes_;
-    std::vector<const char*> pointers_;
+    static constexpr qsizetype inPlace = 32;
+
+    void append(const QString& text)
+    {
+        const qsizetype start = bytes_.size();
+        bytes_.resize(start + text.size() + 1);
+        if (narrowAscii(text, bytes_.data() + start)) {
+            bytes_[start + text.size()] = '\0';
+            return;
+        }
+        bytes_.resize(start);
+        const QByteArray utf8 = text.toUtf8();
+        bytes_.append(utf8.constData(), utf8.size() + 1);
+    }
+
+    /// Counts, line numbers and most amounts are whole, and are written as their digits; false for any other number.
+    bool appendWhole(Decimal number)
+    {
+        const qint64 whole = number.toInt64();
+        if (Decimal(whole) != number)
+            return false;
+        std::array<char, 24> digits{};
+        const auto end = std::to_chars(digits.begin(), digits.end(), whole).ptr;
+        *end = '\0';
+        bytes_.append(digits.data(), end - digits.begin() + 1);
+        return true;
+    }
+
+    // As the server reads a date, YYYY-MM-DD, written digit by digit where it has four digits of year.
+    void append(Date date)
+    {
+        int year, month, day;
+        date.toQDate().getDate(&year, &month, &day);
+        if (year < 0 || year > 9999) {
+            append(serverText(date));
+            return;
+        }
+        const auto digit = [](int number) { return char('0' + number % 10); };
+        const char text[] = {digit(year / 1000),
+                             digit(year / 100),
+                             digit(year / 10),
+                             digit(year),
+                             '-',
+                             digit(month / 10),
+                             digit(month),
+                             '-',
+                             digit(day / 10),
+                             digit(day),
+                             '\0'};
+        bytes_.append(text, sizeof text);
+    }
+
+    QVarLengthArray<char, 16 * inPlace> bytes_;
+    QVarLengthArray<const char*, inPlace> pointers_;
 };
 
 /// A value of the server's options, where a space or a backslash is taken as it stands only behind a backslash.
@@ -215,7 +260,7 @@ void PostgresSession::send(const Sql& sql, Receive receive, const Table* written
 {
     holdStream();
     sendHeld();
-    QByteArray name = kept_.value(sql.text);
+    QByteArray name = keptName(sql.text);
     if (name.isEmpty()) {
         if (kept_.size() >= mostKeptStatements)
             forgetStatements();
@@ -230,8 +275,23 @@ void PostgresSession::send(const Sql& sql, Receive receive, const Table* written
            {std::move(receive), written});
 }
 
+QByteArray PostgresSession::keptName(const QString& text)
+{
+    // A text that shares its characters with one of those sent last is that one, since shared characters do not change.
+    for (const auto& [known, name] : recent_) {
+        if (known.constData() == text.constData() && known.size() == text.size() && !known.isNull())
+            return name;
+    }
+    QByteArray name = kept_.value(text);
+    if (!name.isEmpty())
+        recent_[std::exchange(nextRecent_, (nextRecent_ + 1) % recent_.size())] = {text, name};
+    return name;
+}
+
 void PostgresSession::sendHeld()
 {
+    if (held_.isEmpty())
+        return;
     for (const QString& statement : std::exchange(held_, {}))
         sendOnce({statement});
 }
@@ -301,7 +361,10 @@ void PostgresSession::take(ServerAnswer answer, const Expected& expected)
             expected.receive(std::move(answer));
         return;
     }
-    kept_.remove(expected.preparing);
+    if (!expected.preparing.isEmpty()) {
+        kept_.remove(expected.preparing);
+        recent_ = {};
+    }
     const ServerError error = answer.get() ? errorOf(answer.get()) : lostError();
     if (expected.written)
         throw writeFailure(expected.written, error);
@@ -515,6 +578,7 @@ bool PostgresSession::leftTransaction()
 void PostgresSession::forgetStatements()
 {
     kept_.clear();
+    recent_ = {};
     sendOnce({"DEALLOCATE ALL"});
 }
 

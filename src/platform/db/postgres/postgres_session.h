@@ -2,6 +2,7 @@
 
 #include "platform/db/engine/connection.h"
 
+#include <array>
 #include <deque>
 
 struct pg_conn;
@@ -102,6 +103,8 @@ private:
         bool received = false;
     };
 
+    /// The name under which the statement of that text is kept on the server; empty if it is not.
+    QByteArray keptName(const QString& text);
     void expect(int sent, Expected expected);
     void sendHeld();
     /// Frees the session of a stream under way by taking the rest of its answer.
@@ -119,6 +122,10 @@ private:
     /// To go with the next statement.
     QStringList held_;
     QHash<QString, QByteArray> kept_;
+    /// Of the statements sent last, the texts with their names: the program's inserts, sent one after another, share
+    /// their plan's text, which is then found without being read.
+    std::array<std::pair<QString, QByteArray>, 4> recent_;
+    std::size_t nextRecent_ = 0;
     int namesGiven_ = 0;
     bool outOfStep_ = false;
     Stream* stream_ = nullptr;
