@@ -329,6 +329,39 @@ TEST_P(MasterData, MemberImportSkipsBlankCodesAndNeedsTheEditRight)
     EXPECT_EQ(db.lookUp(ctm.ctmname, ctm.ctmno == "M1"), "王小明");
 }
 
+// A removed member's slips keep her code, which the import may give to a new member: the slips' list by member name
+// then orders them by the new name, as it shows it, in the members' file and in the others.
+TEST_P(MasterData, AMemberImportedUnderACodeThatSlipsCarryNamesThem)
+{
+    {
+        // Another desk, so that this one's connection has written no member before the import.
+        const auto desk = otherWorkstation();
+        desk->addRow(ctm, {{ctm.ctmno, "B"}, {ctm.ctmname, "丁大"}});
+        desk->addRow(ctm, {{ctm.ctmno, "M1"}, {ctm.ctmname, "陳舊"}});
+        for (const auto& [number, code] : {std::pair{"1", "M1"}, {"2", "B"}}) {
+            desk->addRow(charge, {{charge.tradeno, QString("C") + number}, {charge.ctmno, code}});
+            desk->addRow(borrow, {{borrow.tradeno, QString("R") + number}, {borrow.ctmno, code}});
+        }
+        Transaction tx(desk->db);
+        tx.remove(ctm, ctm.ctmno == "M1");
+        tx.commit();
+    }
+    const auto byName = [&](const TextColumn& number, const TextColumn& code) {
+        QStringList shown;
+        for (const Row& row :
+             db.rows(from(*number.table()).lookUp({ctm.ctmname}, ctm.ctmno == code).orderBy({ctm.ctmname})))
+            shown << row[number] + u':' + row[ctm.ctmname];
+        return shown.join(u' ');
+    };
+    EXPECT_EQ(byName(charge.tradeno, charge.ctmno), "C1: C2:丁大");
+
+    file("m.csv", "head\nM1,王小明\n");
+    clerk.open("ctmind", {.cell = {7, 1}}).typeCell(1, "欄位名稱", "ctmname");
+    import("CSV", "m.csv").acknowledge("新增 1 筆");
+    EXPECT_EQ(byName(charge.tradeno, charge.ctmno), "C2:丁大 C1:王小明");
+    EXPECT_EQ(byName(borrow.tradeno, borrow.ctmno), "R2:丁大 R1:王小明");
+}
+
 // The first line names the key and takes nothing typed, so Enter from the file box comes to the second line's name,
 // which takes all of the name typed at once after it. Escape gives up only the name being typed, and the next one
 // quits.

@@ -103,8 +103,8 @@ public:
         : tx_(tx), order_(order), columns_(columns), counts_(counts), progress_(progress),
           table_(from(*order.key.table())), shape_(table_.select(columns).shape())
     {
-        tx.forEach(table_.select({order.key}),
-                   [&](const Row& row) { known_.insert(hashOf(trimRight(row[order.key]))); });
+        tx.forEachSendingNothing(table_.select({order.key}),
+                                 [&](const Row& row) { known_.insert(hashOf(trimRight(row[order.key]))); });
     }
 
     void take(const SheetLine& line)

@@ -229,6 +229,17 @@ void Reader::forEach(const Query& query, const std::function<void(const Row&)>& 
     connection_->stream(selectSql(connection_->dialect(), query), each);
 }
 
+void Reader::forEachSendingNothing(const Query& query, const std::function<void(const Row&)>& visit) const
+{
+    if (!connection_->inTransaction()) {
+        forEach(query, visit);
+        return;
+    }
+    const auto shape = query.shape();
+    connection_->streamSendingNothing(selectSql(connection_->dialect(), query),
+                                      [&](const Fields& fields) { visit(rowOf(fields, shape)); });
+}
+
 bool Reader::plansStreamsForValues() const
 {
     return connection_->streamsAlone();

@@ -61,6 +61,11 @@ public:
     /// Hands over one row after the other without keeping them, for results too large to hold. Saves of other
     /// workstations may have to wait for its end, so `visit` neither asks the user nor begins a transaction.
     void forEach(const Query& query, const std::function<void(const Row&)>& visit) const;
+    /// As `forEach`, for a visit that sends nothing to the data itself. Inside a transaction, where `forEach` fetches
+    /// the rows a part at a time by a cursor so that a visit that writes holds no more than a part, a server then sends
+    /// them as it reads them, in the one round trip of their statement. A visit that does send something first has the
+    /// rest of the answer taken into memory, and one that throws has the rest passed over, the transaction going on.
+    void forEachSendingNothing(const Query& query, const std::function<void(const Row&)>& visit) const;
     /// Whether the engine plans the statement of `forEach` for the values bound to it, so that a condition that takes
     /// in every stored value leads it to walk no index.
     bool plansStreamsForValues() const;

@@ -525,6 +525,36 @@ TEST_P(Queries, ForEachMayReadAsItGoes)
         EXPECT_EQ(seen, 3);
         EXPECT_EQ(reader.count(from(member)), stored) << writing;
     }
+
+    // A visit that sends nothing has the rows as a server sends them inside a write too, where a cursor would fetch
+    // them in two parts: one statement in one round trip. One that reads after all still has every row, and one that
+    // gives up leaves the write to go on.
+    Transaction tx(db);
+    tx.insert(rowOf(member, {{member.visits, ++stored}}));
+    ASSERT_EQ(tx.count(from(member)), stored);
+    const EngineCounts inside = engineCounts();
+    seen = 0;
+    tx.forEachSendingNothing(from(member), [&](const Row& row) { EXPECT_EQ(row[member.visits], ++seen); });
+    EXPECT_EQ(seen, stored);
+    EXPECT_EQ((engineCounts() - inside).statements, 1);
+    EXPECT_EQ((engineCounts() - inside).roundTrips, db.answersOverTheWire() ? 1 : 0);
+    seen = 0;
+    tx.forEachSendingNothing(from(member), [&](const Row&) {
+        if (++seen == 2) {
+            EXPECT_EQ(tx.count(from(member)), stored);
+        }
+    });
+    EXPECT_EQ(seen, stored);
+    seen = 0;
+    EXPECT_THROW(tx.forEachSendingNothing(from(member),
+                                          [&](const Row&) {
+                                              if (++seen == 3)
+                                                  throw Cancelled();
+                                          }),
+                 Cancelled);
+    tx.insert(rowOf(member, {{member.visits, ++stored}}));
+    tx.commit();
+    EXPECT_EQ(db.count(from(member)), stored);
 }
 
 } // namespace

@@ -68,6 +68,8 @@ public:
     /// Like `select`, without holding the whole answer. Needs a transaction of either kind, unless its statement
     /// holds `readingEverything` or the engine `streamsAlone`.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
+    /// As `stream` inside a transaction, for a visit that sends nothing of its own.
+    virtual void streamSendingNothing(const Sql& sql, const Visit& visit) { stream(sql, visit); }
     /// Whether a stream outside a transaction is a statement sent on its own, which reads the data of one moment by
     /// itself and which the engine plans for the values bound to it.
     virtual bool streamsAlone() const { return false; }

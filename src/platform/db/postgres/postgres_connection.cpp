@@ -91,6 +91,19 @@ public:
         session_->streamOnce(sql, visit);
     }
 
+    // Its rows come one by one as the server sends them, inside a transaction too, where no new connection can take
+    // the statement up again.
+    void streamSendingNothing(const Sql& sql, const Visit& visit) override
+    {
+        if (!inTransaction()) {
+            stream(sql, visit);
+            return;
+        }
+        requireOpen();
+        beginNow();
+        session_->streamOnce(sql, visit);
+    }
+
     bool streamsAlone() const override { return true; }
 
     qint64 write(const Table& table, const Sql& sql) override { return runWrite(table, sql).changedRows(); }

@@ -409,6 +409,8 @@ void PostgresSession::streamOnce(const Sql& sql, const Connection::Visit& visit)
     if (!expected_.empty())
         finish();
     pg_conn* handle = handle_.get();
+    // A statement stopped inside a transaction would fail the transaction: there the rest is passed over instead.
+    const bool stoppable = PQtransactionStatus(handle) == PQTRANS_IDLE;
     const Parameters parameters(sql.values);
     if (!PQsendQueryParams(handle, sql.text.toUtf8().constData(), parameters.count(), nullptr, parameters.data(),
                            nullptr, nullptr, 0) ||
@@ -435,9 +437,9 @@ void PostgresSession::streamOnce(const Sql& sql, const Connection::Visit& visit)
                 failure = errorOf(answer.get());
         }
     } catch (...) {
-        // The server is told to stop; what it sent meanwhile is passed over.
+        // The server is told to stop, outside a transaction; what it sent is passed over.
         if (!stream.received) {
-            if (PGcancel* cancel = PQgetCancel(handle)) {
+            if (PGcancel* cancel = stoppable ? PQgetCancel(handle) : nullptr) {
                 std::array<char, 256> message{};
                 PQcancel(cancel, message.data(), int(message.size()));
                 PQfreeCancel(cancel);

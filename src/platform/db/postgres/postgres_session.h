@@ -68,7 +68,8 @@ public:
     ServerAnswer runOnce(const Sql& sql);
     /// Sends the statement alone, not kept, and hands each row of its answer to the visit as it comes, one by one,
     /// without holding the answer. What uses the session meanwhile, from inside the visit, first takes the rest of the
-    /// answer into memory, whence the visit then has it. Where the visit throws, the server is told to stop.
+    /// answer into memory, whence the visit then has it. Where the visit throws, the rest is passed over, and outside a
+    /// transaction the server is told to stop.
     void streamOnce(const Sql& sql, const Connection::Visit& visit);
     /// Runs a `COPY ... TO STDOUT` and hands each line of its text to `take`, which may throw; `then`, unless empty,
     /// is a statement without parameters run after it in the same round trip, once the text is whole.
