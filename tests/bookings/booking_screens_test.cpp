@@ -6,6 +6,7 @@
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
 #include "platform/core/paths.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
@@ -173,6 +174,26 @@ TEST_P(BookingScreens, AnAttendanceNamedByAPaymentLineOfNothingIsDeletedOnceThat
 
 namespace kesta {
 namespace {
+
+// The day's bookings need nothing of the criteria's boxes: on a server they are read in the message of the last codes
+// that those boxes go up to, and the opening waits once.
+TEST_P(BookingScreens, TheBoardOpensOnTheDaysBookingsReadWithTheLastCodesOfItsCriteria)
+{
+    addRow(boclass, {{boclass.tradeno, "Y00001"},
+                     {boclass.ctmno, "M1"},
+                     {boclass.tsecno, "T1"},
+                     {boclass.tsalesno, "S1"},
+                     {boclass.bodate, site.today()}});
+    addRow(boclass, {{boclass.tradeno, "Y00002"}, {boclass.ctmno, "M1"}, {boclass.bodate, site.today().addDays(1)}});
+    const EngineCounts before = engineCounts();
+    clerk.open("boclassc");
+    const EngineCounts opening = engineCounts() - before;
+    EXPECT_EQ(opening.roundTrips, db.answersOverTheWire() ? 1 : 0);
+    EXPECT_EQ(opening.statements, 5);
+    EXPECT_THAT(clerk.column("會員名稱", "bookings"), testing::ElementsAre("王小明"));
+    EXPECT_THAT(clerk.column("起迄時間", "bookings"), testing::ElementsAre("09:00~10:00"));
+    EXPECT_THAT(clerk.column("教師名稱", "bookings"), testing::ElementsAre("林老師"));
+}
 
 TEST_P(BookingScreens, ACheckInRereadsTheBookingThatAnotherStationHasJustAttended)
 {

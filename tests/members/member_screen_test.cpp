@@ -1,5 +1,6 @@
 #include "members/member_desk.h"
 #include "platform/core/paths.h"
+#include "platform/db/engine/engine_counts.h"
 
 namespace kesta {
 namespace {
@@ -174,6 +175,30 @@ TEST_P(MemberScreen, SettingsAndTheSiteProgramShapeTheFirstPage)
     EXPECT_THAT((QStringList{member[ctm.tel1], member[ctm.bmonth], member[ctm.emonth]}),
                 ElementsAre("王爸爸", "11504", "11602"));
     EXPECT_EQ(member[ctm.atvdate], Date(2027, 3, 20));
+}
+
+// The lists of the choices need nothing of the member: on a server they go in the message of the first member's read,
+// and the opening waits once.
+TEST_P(MemberScreen, TheChoicesListsAreReadWithTheFirstMember)
+{
+    addRow(ckind, {{ckind.ckindno, "一般"}});
+    addRow(ckind, {{ckind.ckindno, "VIP"}});
+    addRow(ctmarea, {{ctmarea.areano, "100"}, {ctmarea.areaname, "中正區"}});
+    addMember("A00001", "王大明", {{ctm.ckindno, "VIP"}, {ctm.areano, "100"}});
+    addMember("A00002", "陳小華", {{ctm.ckindno, "一般"}});
+    const EngineCounts before = engineCounts();
+    clerk.open("meb");
+    const EngineCounts opening = engineCounts() - before;
+    EXPECT_EQ(opening.roundTrips, db.answersOverTheWire() ? 1 : 0);
+    EXPECT_EQ(opening.statements, 5);
+    EXPECT_EQ(clerk.text("ctmname"), "王大明");
+    EXPECT_EQ(clerk.text("會員類別"), "VIP");
+    EXPECT_EQ(clerk.text("郵遞區號"), "100");
+
+    clerk.press("下筆");
+    EXPECT_EQ(clerk.text("會員類別"), "一般");
+    clerk.press("修改").choose("會員類別", "VIP").press("存檔");
+    EXPECT_EQ(stored("A00002")[ctm.ckindno], "VIP");
 }
 
 TEST_P(MemberScreen, OpenChargesAreReadAfreshWhenTheirPageIsTurnedTo)

@@ -7,16 +7,12 @@ namespace kesta {
 
 const TextColumn boardTimes{"boardtimes", 11};
 
-namespace {
-
-Rows withTimes(Rows rows)
+Rows boardRows(Rows read)
 {
-    for (Row& row : rows)
+    for (Row& row : read)
         row[boardTimes] = slotTimes(row);
-    return rows;
+    return read;
 }
-
-} // namespace
 
 Query boardQuery(const Condition& which)
 {
@@ -34,9 +30,14 @@ Query boardQuery(const Condition& which)
         .where(which);
 }
 
+Query bookingsOfDayQuery(Date day)
+{
+    return boardQuery(boclass.bodate == day);
+}
+
 Rows bookingsOfDay(const Reader& db, Date day)
 {
-    return withTimes(db.rows(boardQuery(boclass.bodate == day)));
+    return boardRows(db.rows(bookingsOfDayQuery(day)));
 }
 
 Rows bookingsWithin(const Reader& db, const BoardCriteria& criteria)
@@ -46,7 +47,7 @@ Rows bookingsWithin(const Reader& db, const BoardCriteria& criteria)
                       within(boclass.bodate, criteria.dates);
     if (!criteria.creator.trimmed().isEmpty())
         which = which && boclass.psalesno == criteria.creator.trimmed();
-    return withTimes(db.rows(boardQuery(which)));
+    return boardRows(db.rows(boardQuery(which)));
 }
 
 QString slotTimes(const Row& booking)

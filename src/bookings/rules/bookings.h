@@ -18,6 +18,9 @@ struct BoardCriteria {
 Query boardQuery(const Condition& which);
 /// The bookings of that day, whatever their codes.
 Rows bookingsOfDay(const Reader& db, Date day);
+/// What `bookingsOfDay` reads, and the board's rows that it makes of what that read.
+Query bookingsOfDayQuery(Date day);
+Rows boardRows(Rows read);
 Rows bookingsWithin(const Reader& db, const BoardCriteria& criteria);
 
 /// Free column of the board's rows: `slotTimes`.

@@ -210,10 +210,9 @@ Dialog bookingBoard(const Opening& opening)
                        Button{"結束作業\\<C", [](Screen& screen) { screen.quit(); }}.name("quitbtn").icon("logout")},
         },
         .foot = Dialog::Foot::None,
-        .opened = [board](Screen& screen) {
-            screen.setMode(Mode::Edit);
-            fill(screen, *board, bookingsOfDay(screen.db(), screen.today()));
-        },
+        // The day's bookings, which need nothing of the boxes, are read with the last codes that those go up to.
+        .startingRows = {{bookingsOfDayQuery(today), [board](Rows rows) { *board->rows = boardRows(std::move(rows)); }}},
+        .opened = [](Screen& screen) { screen.setMode(Mode::Edit); },
         .window = {.placement = Placement::Window},
     };
 }

@@ -421,7 +421,7 @@ private:
                 if (const auto kept = ahead.lock())
                     kept->rows = std::move(rows);
             },
-            field_->choicesRead->codes);
+            field_->choicesRead->codes, true);
     }
 
     void load()

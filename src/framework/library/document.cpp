@@ -134,14 +134,14 @@ Document readDocument(const Reader& db, Row header, const Details& details, Defe
 }
 
 std::optional<Document> readFirstDocument(const Reader& db, const Query& query, const Details& details,
-                                          Deferred deferred, const LinesRead& read)
+                                          Deferred deferred, const LinesRead& read, Reader::Alongside* alongside)
 {
     std::vector<const View*> singles;
     for (const Detail& detail : details) {
         if (detail.single)
             singles.push_back(&detail.view);
     }
-    auto found = db.firstBeside(query, singles);
+    auto found = db.firstBeside(query, singles, alongside);
     if (!found)
         return std::nullopt;
     return documentOf(db, std::move(found->row), details, deferred, std::move(found->singles), read);

@@ -51,9 +51,11 @@ using LinesRead = std::function<Rows(const Query&)>;
 /// The stored lines that belong to the header; a new header has none.
 Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred = Deferred::Read,
                       const LinesRead& read = {});
-/// The first header of the query as a document, its extension rows read in the same statement where the engine can.
+/// The first header of the query as a document, its extension rows read in the same statement where the engine can,
+/// and the reads `alongside` in its message on a server.
 std::optional<Document> readFirstDocument(const Reader& db, const Query& query, const Details& details,
-                                          Deferred deferred = Deferred::Read, const LinesRead& read = {});
+                                          Deferred deferred = Deferred::Read, const LinesRead& read = {},
+                                          Reader::Alongside* alongside = nullptr);
 /// Reads the deferred lines left unread: those of that table, or without one all of them. The tables read.
 std::vector<const Table*> readUnread(const Reader& db, Document& document, const Details& details,
                                      const Table* table = nullptr, const LinesRead& read = {});

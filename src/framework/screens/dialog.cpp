@@ -20,6 +20,8 @@ public:
             saveButton_ = mainButton_;
         escapeButton_ = declared_.foot == Dialog::Foot::Ok ? "okbtn" : "quitbtn";
         compose({}, declared_.form, foot());
+        for (auto& [query, take] : declared_.startingRows)
+            startsWithRows(query, take);
         // Without a foot of ours, Escape presses the form's own button that ends the dialog.
         if (escapeButton_ == "quitbtn" && !findChild<QAbstractButton*>("quitbtn"))
             escapeButton_ = "exitbtn";

@@ -24,6 +24,9 @@ struct Dialog {
     Elements buttons;
     /// F3 ends it as it saves a document: by OK, or by quitting where there is no OK.
     bool endsByF3 = false;
+    /// Rows that it shows from its start, each with what takes them: read before `opened`, on a server with what its
+    /// boxes start from.
+    std::vector<std::pair<Query, std::function<void(Rows)>>> startingRows;
     /// Before it shows.
     Hook opened;
     WindowOptions window;

@@ -123,7 +123,11 @@ void RecordEditor::leave()
 std::optional<Document> RecordEditor::firstOf(const Query& query)
 {
     const Query named = withNamesBeside(query);
-    auto found = readFirstDocument(db(), named, declared_.details, deferred(), linesRead());
+    // On a server the choices' lists, which need nothing of the record, go in the record's message.
+    Reader::Alongside alongside = readsAlongsideRecord();
+    auto found = readFirstDocument(db(), named, declared_.details, deferred(), linesRead(),
+                                   alongside.queries.empty() ? nullptr : &alongside);
+    tookAlongside(alongside);
     const auto& columns = query.shape()->columns();
     if (!found || named.shape()->columns().size() == columns.size())
         return found;

@@ -229,17 +229,25 @@ Compute Screen::startingRead(Query query, const Column& column)
 void Screen::readStartsTogether()
 {
     const std::vector<StartingRead> reads = std::exchange(startingReads_, {});
-    // A single read gains nothing by going ahead: it is left to its box.
-    if (reads.size() < 2 || !db().answersOverTheWire())
+    const auto shown = std::exchange(startingRows_, {});
+    // A single read gains nothing by going ahead: a box's is left to its box.
+    if (reads.size() + shown.size() < 2 || !db().answersOverTheWire()) {
+        for (const auto& [query, take] : shown)
+            take(db().rows(query));
         return;
+    }
     std::vector<Query> queries;
     for (const StartingRead& read : reads)
         queries.push_back(read.query);
-    const std::vector<Rows> found = db().rowsTogether(queries);
+    for (const auto& [query, take] : shown)
+        queries.push_back(query);
+    std::vector<Rows> found = db().rowsTogether(queries);
     for (std::size_t index = 0; index < reads.size(); ++index) {
         const StartingRead& read = reads[index];
         *read.value = found[index].empty() ? read.column->emptyValue() : found[index][0].value(*read.column);
     }
+    for (std::size_t index = 0; index < shown.size(); ++index)
+        shown[index].second(std::move(found[reads.size() + index]));
 }
 
 Range Screen::range(const Column& column)
@@ -597,6 +605,36 @@ void Screen::readAhead()
         for (const ColumnRef& column : shown)
             lookUps_.insert_or_assign(std::tuple(column.get(), key, value, order),
                                       rows.empty() ? column->emptyValue() : rows[0].value(*column));
+    }
+}
+
+Reader::Alongside Screen::readsAlongsideRecord()
+{
+    Reader::Alongside alongside;
+    alongside_.clear();
+    if (readsAhead_.empty() || !db().answersOverTheWire() || !forgetReadsIfWritten())
+        return alongside;
+    for (std::size_t index = 0; index < readsAhead_.size(); ++index) {
+        if (!readsAhead_[index].needsNoRecord)
+            continue;
+        if (std::optional<Query> query = readsAhead_[index].ask()) {
+            alongside.queries.push_back(std::move(*query));
+            alongside_.push_back(index);
+        }
+    }
+    return alongside;
+}
+
+void Screen::tookAlongside(Reader::Alongside& alongside)
+{
+    const std::vector<std::size_t> reads = std::exchange(alongside_, {});
+    if (alongside.found.size() != reads.size())
+        return;
+    for (std::size_t at = 0; at < reads.size(); ++at) {
+        const ReadAhead& ahead = readsAhead_[reads[at]];
+        if (ahead.lists)
+            tookListed(alongside.found[at], *ahead.lists);
+        ahead.take(std::move(alongside.found[at]));
     }
 }
 

@@ -145,12 +145,18 @@ public:
     /// A read that each refresh on a server makes ahead of its controls, with the names beside codes not yet read:
     /// `ask` says what it wants read, if anything, without reading it, and `take` is handed its rows. A read that
     /// `lists` the whole of a key's table, its codes with their names, is taken as `tookListed` takes it, and the
-    /// names that it gives are not read beside it.
+    /// names that it gives are not read beside it. A read that `needsNoRecord`, as a choice's list, goes on a server
+    /// with the read of the record, ahead of the refresh (`readsAlongsideRecord`).
     void onReadAhead(std::function<std::optional<Query>()> ask, std::function<void(Rows)> take,
-                     const Column* lists = nullptr)
+                     const Column* lists = nullptr, bool needsNoRecord = false)
     {
-        readsAhead_.push_back({std::move(ask), std::move(take), lists});
+        readsAhead_.push_back({std::move(ask), std::move(take), lists, needsNoRecord});
     }
+    /// On a server, the reads ahead that need nothing of the record and are still wanted, for the record's read to
+    /// send in its message; `tookAlongside` then hands each its rows, so that the refresh reads them no more. None on
+    /// a file, where a read waits for nothing.
+    Reader::Alongside readsAlongsideRecord();
+    void tookAlongside(Reader::Alongside& alongside);
     /// What a computed field reads to show itself, kept as a looked-up name is, for as long: one made by `make` is
     /// shared by the refreshes until the clerk's next key or click or until anything is written, and inside a write
     /// each asks for one of its own. `what` tells them apart, the address of something of the field's own.
@@ -181,6 +187,12 @@ public:
     /// the lowest or highest code on file. Those of a screen's boxes are read as it starts, on a server all in one
     /// message; read any later, each reads its own.
     Compute startingRead(Query query, const Column& column);
+    /// Rows that the screen shows from its start, such as a board's list of the day, read as it starts, before it
+    /// opens, on a server in the message of what its boxes start from; `take` is handed them.
+    void startsWithRows(Query query, std::function<void(Rows)> take)
+    {
+        startingRows_.emplace_back(std::move(query), std::move(take));
+    }
     /// The two boxes of the RangeField over that column.
     Range range(const Column& column);
     Condition within(const Column& column) { return kesta::within(column, range(column)); }
@@ -401,7 +413,7 @@ private:
     std::vector<ShownLookUp> codesBeside(const Query& query) const;
     /// The same for the names that the grids show beside the codes of their rows.
     std::vector<ShownLookUp> codesOnRowsBeside(const Query& query) const;
-    /// Reads together, on a server, what the boxes start from.
+    /// Reads together, on a server, what the boxes start from and the rows that the screen shows from its start.
     void readStartsTogether();
 
     /// By the column shown, the key, the code and the order.
@@ -420,14 +432,18 @@ private:
         std::function<std::optional<Query>()> ask;
         std::function<void(Rows)> take;
         const Column* lists = nullptr;
+        bool needsNoRecord = false;
     };
     std::vector<ReadAhead> readsAhead_;
+    /// The reads ahead, by their places, whose queries `readsAlongsideRecord` gave last.
+    std::vector<std::size_t> alongside_;
     struct StartingRead {
         Query query;
         ColumnRef column;
         std::shared_ptr<std::optional<Value>> value;
     };
     std::vector<StartingRead> startingReads_;
+    std::vector<std::pair<Query, std::function<void(Rows)>>> startingRows_;
     std::map<const void*, std::shared_ptr<void>> keptReads_;
     quint64 lookUpsSince_ = 0;
 };

@@ -106,24 +106,37 @@ Rows Reader::rows(const Query& query) const
     return result;
 }
 
+namespace {
+
+/// Adds the statements of the queries and the visits that fill their rows, but for a step after a row, which goes its
+/// own way, stretch by stretch, and is read at once.
+void addTogether(const Reader& reader, const Dialect& dialect, const std::vector<Query>& queries,
+                 std::vector<Rows>& result, std::vector<Sql>& statements, std::vector<Connection::Visit>& visits)
+{
+    const std::size_t first = result.size();
+    for (const Query& query : queries)
+        result.emplace_back(query.parts().shape);
+    for (std::size_t index = 0; index < queries.size(); ++index) {
+        const Query::Parts& parts = queries[index].parts();
+        Rows& rows = result[first + index];
+        if (!parts.following.stretches.empty() && parts.limit && parts.offset == 0) {
+            rows = reader.rows(queries[index]);
+            continue;
+        }
+        statements.push_back(selectSql(dialect, queries[index]));
+        visits.emplace_back([&rows](const Fields& fields) { rows.add(rowOf(fields, rows.shape())); });
+    }
+}
+
+} // namespace
+
 std::vector<Rows> Reader::rowsTogether(const std::vector<Query>& queries) const
 {
     std::vector<Rows> result;
     result.reserve(queries.size());
     std::vector<Sql> statements;
     std::vector<Connection::Visit> visits;
-    for (const Query& query : queries)
-        result.emplace_back(query.parts().shape);
-    for (std::size_t index = 0; index < queries.size(); ++index) {
-        const Query::Parts& parts = queries[index].parts();
-        // A step after a row goes its own way, stretch by stretch.
-        if (!parts.following.stretches.empty() && parts.limit && parts.offset == 0) {
-            result[index] = rows(queries[index]);
-            continue;
-        }
-        statements.push_back(selectSql(connection_->dialect(), queries[index]));
-        visits.emplace_back([&rows = result[index]](const Fields& fields) { rows.add(rowOf(fields, rows.shape())); });
-    }
+    addTogether(*this, connection_->dialect(), queries, result, statements, visits);
     connection_->selectTogether(statements, visits);
     return result;
 }
@@ -139,10 +152,22 @@ std::optional<Row> Reader::first(const Query& query) const
     return found.empty() ? std::nullopt : std::optional(found[0]);
 }
 
-std::optional<Reader::Beside> Reader::firstBeside(const Query& query, const std::vector<const View*>& singles) const
+std::optional<Reader::Beside> Reader::firstBeside(const Query& query, const std::vector<const View*>& singles,
+                                                  Alongside* alongside) const
 {
+    const bool others = alongside && !alongside->queries.empty();
     const auto apart = [&]() -> std::optional<Beside> {
-        auto row = first(query);
+        std::optional<Row> row;
+        if (others) {
+            std::vector<Query> queries{atMostOne(query)};
+            queries.insert(queries.end(), alongside->queries.begin(), alongside->queries.end());
+            std::vector<Rows> found = rowsTogether(queries);
+            if (!found[0].empty())
+                row = found[0][0];
+            alongside->found.assign(std::make_move_iterator(found.begin() + 1), std::make_move_iterator(found.end()));
+        } else {
+            row = first(query);
+        }
         if (!row)
             return std::nullopt;
         Beside found{std::move(*row)};
@@ -165,7 +190,17 @@ std::optional<Reader::Beside> Reader::firstBeside(const Query& query, const std:
             found->singles.push_back(single.isNew() ? Row(view->base.shape()) : std::move(single));
         }
     };
-    connection_->select(firstBesideSql(connection_->dialect(), one, singles), take);
+    const Sql record = firstBesideSql(connection_->dialect(), one, singles);
+    if (!others) {
+        connection_->select(record, take);
+        return found;
+    }
+    std::vector<Sql> statements{record};
+    std::vector<Connection::Visit> visits{take};
+    alongside->found.clear();
+    alongside->found.reserve(alongside->queries.size());
+    addTogether(*this, connection_->dialect(), alongside->queries, alongside->found, statements, visits);
+    connection_->selectTogether(statements, visits);
     return found;
 }
 

@@ -45,7 +45,15 @@ public:
         Row row;
         std::vector<Row> singles;
     };
-    std::optional<Beside> firstBeside(const Query& query, const std::vector<const View*>& singles) const;
+    /// Reads that need nothing of another read's answer, to go with it: the queries, and once read, the rows of each,
+    /// read as `rows` reads them.
+    struct Alongside {
+        std::vector<Query> queries;
+        std::vector<Rows> found;
+    };
+    /// With `alongside`, its queries go to a server in the same message as the record's statement.
+    std::optional<Beside> firstBeside(const Query& query, const std::vector<const View*>& singles,
+                                      Alongside* alongside = nullptr) const;
     /// The rows of the first of the queries that finds any, each read as `rows` reads it, and its place among them;
     /// none, and the place of the last, where none finds any. The queries give the same columns. On a server they are
     /// all sent in one message, each read whole, so that each must be one that an index serves; on a file one after the
