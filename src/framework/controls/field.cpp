@@ -48,7 +48,6 @@ Field& Field::quantity()                    { return with(&Declaration::figure, 
 Field& Field::price()                       { return with(&Declaration::figure, Figure::Price); }
 Field& Field::amount()                      { return with(&Declaration::figure, Figure::Amount); }
 Field& Field::decimals(int count)           { return with(&Declaration::decimals, count); }
-Field& Field::cutsDown()                    { return with(&Declaration::cutsDown, true); }
 Field& Field::blankZero()                   { return with(&Declaration::blankZero, true); }
 Field& Field::mask(QString pattern)         { return with(&Declaration::mask, pattern); }
 Field& Field::secret()                      { return with(&Declaration::secret, true); }

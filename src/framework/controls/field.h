@@ -79,7 +79,6 @@ public:
 
         Figure figure = Figure::Plain;
         std::optional<int> decimals;
-        bool cutsDown = false;
         bool blankZero = false;
         QString mask;
         bool secret = false;
@@ -126,8 +125,6 @@ public:
     Field& price();
     Field& amount();
     Field& decimals(int count);
-    /// A number typed finer than the box's decimals is cut down to them, as a till takes money, not rounded.
-    Field& cutsDown();
     Field& blankZero();
     /// '9' stands for a digit: "99:99".
     Field& mask(QString pattern);

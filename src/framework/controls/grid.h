@@ -17,6 +17,7 @@ public:
     int rowCount() const override { return rows().size(); }
     Row* currentLine() const;
     bool isEditable() const;
+    const Fields& fields() const { return declared_.fields; }
 
     /// Leaves the cell being edited and opens that one, or the line's nearest that can be edited; one row past the end
     /// adds a line. False if the old cell refuses to be left.

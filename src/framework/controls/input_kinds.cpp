@@ -39,6 +39,28 @@ private:
     bool capitals_;
 };
 
+/// Takes no finer fraction than its box takes, and at no decimals no point: a keystroke past them is refused, so that
+/// what the box shows is what is stored. A fraction that the box showed, finer than that, may still be shortened.
+class NumberValidator : public QValidator {
+public:
+    NumberValidator(QObject* parent, std::function<int()> places) : QValidator(parent), places_(std::move(places)) {}
+
+    void showed(const QString& text) { shown_ = decimalsIn(text.normalized(QString::NormalizationForm_KC)); }
+
+    State validate(QString& text, int&) const override
+    {
+        const QString normal = text.normalized(QString::NormalizationForm_KC);
+        const int places = std::max(places_(), shown_);
+        if (places == 0 && normal.contains(u'.'))
+            return Invalid;
+        return decimalsIn(normal) > places ? Invalid : Acceptable;
+    }
+
+private:
+    std::function<int()> places_;
+    int shown_ = 0;
+};
+
 /// A line edit with a small sign at its end that opens the field's pick.
 class PickBox : public QLineEdit {
 public:
@@ -107,6 +129,9 @@ public:
             box_->setValidator(new TextValidator(box_, field->column->width(),
                                                  field->capitals || (field->reference.key && !field->keepsCase &&
                                                                      screen.settings()[setting::capitalKeys])));
+        else if (field->column && field->column->isNumber() && field->kind == Field::Kind::Box)
+            box_->setValidator(numbers_ =
+                                   new NumberValidator(box_, [this] { return typedDecimals(screen_.site(), field_); }));
         if (field->column && !field->column->isText())
             box_->setAttribute(Qt::WA_InputMethodEnabled, false);
         if (const QString sign = pickIcon(field); !sign.isEmpty())
@@ -137,6 +162,8 @@ private:
         if (!isCell())
             paintOwnGround(*box_);
         const QSignalBlocker quiet(box_);
+        if (numbers_)
+            numbers_->showed(text);
         box_->setText(text);
         if (replaced)
             box_->selectAll();
@@ -153,6 +180,7 @@ private:
     void caretToEnd() override { box_->end(false); }
 
     PickBox* box_ = new PickBox;
+    NumberValidator* numbers_ = nullptr;
 };
 
 class MemoInput : public Input {

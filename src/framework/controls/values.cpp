@@ -46,21 +46,40 @@ QString formatNumber(const Site& site, const Field& field, Decimal number)
     return field->figure == Field::Figure::Plain ? number.toString(decimals) : number.toGrouped(decimals);
 }
 
+int storedDecimals(const Field& field)
+{
+    return field->column->table() ? field->column->decimals() : Decimal::places;
+}
+
 Outcome<Value> parseNumber(const Site& site, const Field& field, const QString& text)
 {
-    const auto typed =
-        isBlank(text) ? std::optional(Decimal()) : Decimal::parse(text.normalized(QString::NormalizationForm_KC));
+    const QString normal = text.normalized(QString::NormalizationForm_KC);
+    const auto typed = isBlank(text) ? std::optional(Decimal()) : Decimal::parse(normal);
     if (!typed)
         return Refusal{site.text("W請輸入數字", "WPlease enter a number")};
-    const int stored = field->column->table() ? field->column->decimals() : Decimal::places;
-    const int places = std::min(decimalsOf(site, field).value_or(field->column->decimals()), stored);
-    const Decimal number = field->cutsDown ? typed->truncated(places) : typed->rounded(places);
+    // The box lets no finer fraction be typed than it takes, but shows the cents on file where it takes fewer: what it
+    // holds is stored as it stands, to the finest the column keeps.
+    const int places = std::min(std::max(typedDecimals(site, field), decimalsIn(normal)), storedDecimals(field));
+    const Decimal number = typed->rounded(places);
     if (!field->column->fits(number))
         return Refusal{site.text("W%1的數值太大", "WThe number is too large for %1").arg(shownCaption(field->caption))};
     return Value(number);
 }
 
 } // namespace
+
+int typedDecimals(const Site& site, const Field& field)
+{
+    return std::min(decimalsOf(site, field).value_or(field->column->decimals()), storedDecimals(field));
+}
+
+int decimalsIn(const QString& text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    return int(std::count_if(text.begin() + point + 1, text.end(), [](QChar c) { return c.isDigit(); }));
+}
 
 QString formatValue(const Site& site, const Field& field, const Value& value)
 {

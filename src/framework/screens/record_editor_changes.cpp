@@ -19,26 +19,30 @@ QString failureCode(const Error& error, const Document& document)
     return code;
 }
 
-/// A total that has outgrown its column is the clerk's to correct, not a failure of the save.
-Verdict checkWidths(const Site& site, const Row& row)
+/// A total that has outgrown its column is the clerk's to correct, not a failure of the save: named by the box that
+/// shows it, as a box names itself when a number typed into it is too large.
+Verdict checkWidths(const Screen& screen, const Row& row)
 {
     for (const ColumnRef& column : row.columns()) {
-        if (column->table() == row.shape()->table() && !column->fits(row.value(*column)))
-            return Refusal{site.text("W數值 %1 超過欄位 %2 的寬度", "WThe number %1 is too wide for %2")
-                               .arg(row.value(*column).toString(), column->name())};
+        if (column->table() != row.shape()->table() || column->fits(row.value(*column)))
+            continue;
+        const QString caption = screen.captionOf(*column);
+        if (caption.isEmpty())
+            return Refusal{screen.site().text("W數值太大,無法存檔", "WA number is too large to be saved")};
+        return Refusal{screen.site().text("W%1的數值太大", "WThe number is too large for %1").arg(caption)};
     }
     return {};
 }
 
-Verdict checkWidths(const Site& site, const Document& document)
+Verdict checkWidths(const Screen& screen, const Document& document)
 {
     for (const Rows& lines : document.lines) {
         for (const Row& line : lines) {
-            if (const Verdict verdict = checkWidths(site, line); verdict.refused())
+            if (const Verdict verdict = checkWidths(screen, line); verdict.refused())
                 return verdict;
         }
     }
-    return checkWidths(site, document.header);
+    return checkWidths(screen, document.header);
 }
 
 /// A row that a write has stored whole, with the columns of its own table and free ones alone, which a read does not
@@ -191,7 +195,7 @@ Outcome<Document> RecordEditor::preparedDocument()
     tidyLines(copy, declared_.details);
     if (const Verdict verdict = declared_.prepare ? declared_.prepare(*this, copy) : Verdict(); verdict.refused())
         return verdict.refusal();
-    if (const Verdict verdict = checkWidths(site(), copy); verdict.refused())
+    if (const Verdict verdict = checkWidths(*this, copy); verdict.refused())
         return verdict.refusal();
     return copy;
 }

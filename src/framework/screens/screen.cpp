@@ -1,5 +1,6 @@
 #include "framework/screens/screen.h"
 
+#include "framework/controls/caption.h"
 #include "framework/controls/grid.h"
 #include "framework/controls/input.h"
 #include "framework/controls/layout.h"
@@ -123,6 +124,22 @@ void Screen::logWithTheNext(const QString& document, const QString& command, con
 }
 
 // Rows
+
+QString Screen::captionOf(const Column& column) const
+{
+    const auto showing = [&](const Field& field) {
+        return field->column.get() == &column && !field->caption.isEmpty();
+    };
+    for (const auto& control : controls_) {
+        if (const auto* input = dynamic_cast<const Input*>(control.get()); input && showing(input->field()))
+            return shownCaption(input->field()->caption);
+        if (const auto* grid = dynamic_cast<const Grid*>(control.get())) {
+            if (const auto field = std::ranges::find_if(grid->fields(), showing); field != grid->fields().end())
+                return shownCaption((*field)->caption);
+        }
+    }
+    return {};
+}
 
 Row* Screen::rowOf(const Column& column)
 {

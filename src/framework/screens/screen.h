@@ -275,6 +275,8 @@ public:
     const Column& ownColumn(const QString& name, ColumnType type, int width, int decimals = 0);
     std::pair<const Column*, const Column*> rangeEnds(const Column& column);
     Row* rowOf(const Column& column);
+    /// The caption of the box or grid column that shows the column, as shown; empty where none does.
+    QString captionOf(const Column& column) const;
 
     template <class T>
     T& adopt(std::unique_ptr<T> control)

@@ -216,13 +216,13 @@ Element paymentPanel(const Opening& opening, const ConsolePtr& console)
     return Vertical{
         Group{"收 款 項 目", Form{
             Field{"應收金額", dueBox}.amount().decimals(decimals).readOnly(), br,
-            Field{"現　　金", cashBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Cash)), br,
-            Field{"刷　　卡", cardBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Card)), br,
+            Field{"現　　金", cashBox}.amount().decimals(decimals).left(tender(Tender::Cash)), br,
+            Field{"刷　　卡", cardBox}.amount().decimals(decimals).left(tender(Tender::Card)), br,
             Field{"信用卡號", cardNumber}.width(16), br,
-            Field{"期　　票", chequeBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Cheque)), br,
-            Field{"折　　讓", discountBox}.amount().decimals(decimals).cutsDown().left(tender(Tender::Discount)), br,
-            Field{"簽　　帳", creditBox}.amount().decimals(decimals).cutsDown().enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
-            Field{"找零金額", changeBox}.amount().decimals(decimals).cutsDown(),
+            Field{"期　　票", chequeBox}.amount().decimals(decimals).left(tender(Tender::Cheque)), br,
+            Field{"折　　讓", discountBox}.amount().decimals(decimals).left(tender(Tender::Discount)), br,
+            Field{"簽　　帳", creditBox}.amount().decimals(decimals).enabledIf([](Screen& screen) { return screen[stateBox] != stateText(ConsoleState::Payment); }).left(tender(Tender::Credit)), br,
+            Field{"找零金額", changeBox}.amount().decimals(decimals),
         }},
         // Two rows, so that the buttons with their letters leave the panel as narrow as its boxes.
         Horizontal{
@@ -252,7 +252,7 @@ Dialog chequeDialog(const Opening& opening)
         .caption = "票據資訊",
         .form = Form{
             Field{"票據號碼", paycharge.checkno}, br,
-            Field{"票面金額", chequeFace}.amount().decimals(decimals).cutsDown(), br,
+            Field{"票面金額", chequeFace}.amount().decimals(decimals), br,
             Field{"兌現日期", paycharge.cashdate}.todayIfEmpty().left(expected), br,
             Field{"付款銀行", paycharge.paybank}, br,
             Field{"收票日期", paycharge.paydate}, br,

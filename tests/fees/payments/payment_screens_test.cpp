@@ -331,6 +331,56 @@ TEST_P(PaymentScreens, AnEditedPaymentAtACoarseTillWaivesOnlyWhatItsLinesNowLeav
     }
 }
 
+TEST_P(PaymentScreens, WhatTheClerkTypesInAnAmountIsWhatIsStored)
+{
+    // The boxes take the site's decimals: a finer fraction, or at none the point, is refused at the key.
+    raiseCharge("C1", "M1", {{"A", 100000}});
+    const Columns typed{paycharge.cashpay, paycharge.checkpay, paycharge.dispay, paycharge.crdpay};
+    const struct {
+        int decimals;
+        const char *shown, *stored;
+    } cases[]{{0, "9,956", "9956"}, {1, "99.5", "99.5"}, {2, "99.56", "99.56"}};
+    for (const auto& [decimals, shown, stored] : cases) {
+        SCOPED_TRACE(decimals);
+        site.settings().set(setting::amountDecimals, decimals);
+        clerk.open("paycharge2");
+        bringWhatIsOwed();
+        for (const char* box : {"本次收現", "期　　票", "折　　讓", "刷　　卡"}) {
+            clerk.type(box, "99.56");
+            EXPECT_EQ(clerk.text(box), shown);
+        }
+        clerk.press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        EXPECT_EQ(this->stored(typed), QString("%1 %1 %1 %1").arg(stored));
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes).press("closebtn");
+
+        // The checkout's cash, and its lines at the older screens' decimals.
+        site.settings().set(setting::cashDecimals, decimals);
+        clerk.open("paycharge3").type("會員代號", "M1").enter({"99.56"});
+        EXPECT_EQ(clerk.text("本次收現"), shown);
+        clerk.typeCell(0, "本次沖帳", "99.56").press("確定結帳").press("結束作業");
+        EXPECT_EQ(this->stored({paycharge.cashpay}) + ' ' + this->stored({paychai.tpay}), QString("%1 %1").arg(stored));
+        Transaction tx(db);
+        EXPECT_FALSE(deletePayment(tx, db.first(from(paycharge)).value()).refused());
+        tx.commit();
+    }
+}
+
+TEST_P(PaymentScreens, TotalsTooLargeForTheirColumnsAreRefusedInTheScreensWords)
+{
+    // Each line fits, but what the two owe together does not fit the slip's totals.
+    raiseCharge("C1", "M1", {{"A", Decimal(60'000'000'000)}});
+    raiseCharge("C2", "M1", {{"A", Decimal(60'000'000'000)}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "100").typeCell(1, "本次沖帳", "0").type("本次收現", "100");
+    clerk.press("存檔");
+    EXPECT_EQ(clerk.message(), "應繳總計的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(db.count(from(paycharge)), 0);
+    EXPECT_EQ(paid(), "0 0");
+    // Nothing typed is lost.
+    EXPECT_EQ(clerk.text("本次收現") + ' ' + column("本次沖帳"), "100 100 0");
+}
+
 TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimalsNow)
 {
     site.settings().set(setting::dropZeroPaymentLines, false);

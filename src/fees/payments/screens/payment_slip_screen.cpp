@@ -180,7 +180,7 @@ Element refundLinks()
     }};
 }
 
-/// The amounts paid are taken as a till takes them: typed finer than the slip's decimals, they are cut down to them.
+/// The amounts paid take the slip's decimals as they are typed, and no finer fraction.
 Element header(const Site& site)
 {
     const auto openManner = [](Screen& screen) { screen.editRecordIn("cashmore"); };
@@ -193,13 +193,13 @@ Element header(const Site& site)
         Shown{"聯絡電話", ctm.tel1, ctm.ctmno, paycharge.ctmno}.width(16), figure("未繳", paycharge.tunpay), br,
 
         Horizontal{
-            tender("本次收現", paycharge.cashpay).cutsDown(),
+            tender("本次收現", paycharge.cashpay),
             Button{"", openManner}.name("mannerbtn").icon("account_balance").tip("收款方式"), Stretch{},
         },
-        Horizontal{tender("期　　票", paycharge.checkpay).cutsDown(), chequeButton(), Stretch{}},
-        tender("折　　讓", paycharge.dispay).cutsDown().changed(onSlip(keepDiscountAsTyped)),
-        tender("退　　款", paycharge.backpay).cutsDown(),
-        tender("刷　　卡", paycharge.crdpay).cutsDown(), br,
+        Horizontal{tender("期　　票", paycharge.checkpay), chequeButton(), Stretch{}},
+        tender("折　　讓", paycharge.dispay).changed(onSlip(keepDiscountAsTyped)),
+        tender("退　　款", paycharge.backpay),
+        tender("刷　　卡", paycharge.crdpay), br,
 
         Options{"稅       別", paycharge.taxmark, {"外加", "內含", "免稅"}}.changed(onSlip(followTaxKind)),
         figure("小計", paycharge.amount),
