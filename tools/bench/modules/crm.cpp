@@ -157,22 +157,30 @@ Repetition bareOpenVisitFile(const SitePlace& place)
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
             screen = std::make_unique<BareScreen>(visitFileScreen, false);
+            // The choices' lists and the file need nothing of each other, and the file's five lists need only its
+            // code, so they are read in two runs, on a server in one round trip each.
+            const auto read = bare.together(
+                {{"SELECT posiname FROM mq.posin ORDER BY line_no"},
+                 {QString("SELECT salesno, salesname FROM kd.sales s ORDER BY %1, s.%2")
+                      .arg(bare.keyOf("s", sales.salesno), bare.rowId())},
+                 {QString("SELECT r.ctmno, r.datadate, m.ctmname, m.president, m.ctmname2, m.tel1, m.addressc, "
+                          "m.fax1, m.email, r.mcontact, r.birthday, r.sextype, r.mtel, r.mmobile, r.mfax, r.memail, "
+                          "s.salesname, r.posin, r.salesno, r.mctrem, r.stopmark, r.blood FROM mq.ctmrec r "
+                          "LEFT JOIN kd.ctm m ON %1 = %2 LEFT JOIN kd.sales s ON %3 = %4 ORDER BY %5, r.%6 LIMIT 1")
+                      .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("r", ctmrec.ctmno), bare.keyOf("s", sales.salesno),
+                           bare.keyOf("r", ctmrec.salesno), bare.keyOf("r", ctmrec.ctmno), bare.rowId())}});
             // Each choice begins with an empty line, for none.
             std::vector<QStringList> offered{{QString()}, {QString()}};
-            for (const QStringList& title : bare.query("SELECT posiname FROM mq.posin ORDER BY line_no"))
+            for (const QStringList& title : read[0])
                 offered[0] << title.value(0);
-            offered[1] << staffOffered(bare);
+            for (const QStringList& person : read[1])
+                offered[1] << person.join(' ');
             screen->offer(offered);
-            const auto file = bare.query(
-                QString("SELECT r.ctmno, r.datadate, m.ctmname, m.president, m.ctmname2, m.tel1, m.addressc, m.fax1, "
-                        "m.email, r.mcontact, r.birthday, r.sextype, r.mtel, r.mmobile, r.mfax, r.memail, s.salesname, "
-                        "r.posin, r.salesno, r.mctrem, r.stopmark, r.blood FROM mq.ctmrec r "
-                        "LEFT JOIN kd.ctm m ON %1 = %2 LEFT JOIN kd.sales s ON %3 = %4 ORDER BY %5, r.%6 LIMIT 1")
-                    .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("r", ctmrec.ctmno), bare.keyOf("s", sales.salesno),
-                         bare.keyOf("r", ctmrec.salesno), bare.keyOf("r", ctmrec.ctmno), bare.rowId()));
+            const std::vector<QStringList>& file = read[2];
             if (file.empty())
                 throw Error("No visit file");
             const QString code = file[0].value(0);
+            std::vector<Bare::Step> lists;
             for (const QString& lines :
                  {QString("SELECT l.line_no, l.atten, l.deptname, l.posiname, l.tel, l.telext, l.rem FROM mq.ctmcitem "
                           "l WHERE %1 = ? ORDER BY l.line_no, l.%2"),
@@ -184,11 +192,12 @@ Repetition bareOpenVisitFile(const SitePlace& place)
                           "ORDER BY l.line_no, l.%2"),
                   QString("SELECT l.line_no, l.goodno, l.goodname, l.gnote FROM mq.ctmgitem l WHERE %1 = ? "
                           "ORDER BY l.line_no, l.%2")})
-                bare.query(lines.contains("%3")
-                               ? lines.arg(bare.keyOf("l", ctmritem.ctmno), bare.rowId(), bare.keyOf("g", goods.goodno),
-                                           bare.keyOf("l", ctmsitem.goodno))
-                               : lines.arg(bare.keyOf("l", ctmritem.ctmno), bare.rowId()),
-                           {code});
+                lists.push_back({lines.contains("%3")
+                                     ? lines.arg(bare.keyOf("l", ctmritem.ctmno), bare.rowId(),
+                                                 bare.keyOf("g", goods.goodno), bare.keyOf("l", ctmsitem.goodno))
+                                     : lines.arg(bare.keyOf("l", ctmritem.ctmno), bare.rowId()),
+                                 {{code}}});
+            bare.together(lists);
             QStringList texts = file[0].mid(0, 17);
             texts[1] = shownDate(texts[1]);
             texts[10] = shownDate(texts[10]);

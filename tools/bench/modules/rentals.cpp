@@ -144,13 +144,16 @@ Repetition bareOpenRental(const SitePlace& place)
                                                                      {&britem.pkno}}},
                                                          .tableLines = 10},
                                              false);
-            const auto stores = bare.query(QString("SELECT s.stno, s.stname FROM kd.stock s ORDER BY %1, s.%2")
-                                               .arg(bare.keyOf("s", stock.stno), bare.rowId()));
-            const auto slip =
-                bare.query(QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.stno, b.rem "
-                                   "FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, b.%4 LIMIT 1")
-                               .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno),
-                                    bare.keyOf("b", borrow.tradeno), bare.rowId()));
+            // The stores and the first slip need nothing of each other: on a server one round trip.
+            const auto read =
+                bare.together({{QString("SELECT s.stno, s.stname FROM kd.stock s ORDER BY %1, s.%2")
+                                    .arg(bare.keyOf("s", stock.stno), bare.rowId())},
+                               {QString("SELECT b.tradeno, b.tradedate, b.ctmno, m.ctmname, b.pretdate, b.stno, b.rem "
+                                        "FROM kd.borrow b LEFT JOIN kd.ctm m ON %1 = %2 ORDER BY %3, b.%4 LIMIT 1")
+                                    .arg(bare.keyOf("m", ctm.ctmno), bare.keyOf("b", borrow.ctmno),
+                                         bare.keyOf("b", borrow.tradeno), bare.rowId())}});
+            const std::vector<QStringList>& stores = read[0];
+            const std::vector<QStringList>& slip = read[1];
             if (slip.empty())
                 throw Error("No rental slip");
             auto lines = bare.query(QString("SELECT l.goodno, g.goodname, g.unit, l.tradeqty, l.saleprice, l.desc2, "
