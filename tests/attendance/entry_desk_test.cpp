@@ -2,6 +2,7 @@
 #include "attendance/screens/attendance_screens.h"
 #include "framework/library/numbering.h"
 #include "members/screens/members_screens.h"
+#include "platform/db/engine/engine_counts.h"
 
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
@@ -97,6 +98,42 @@ TEST_P(EntryDesk, LetsInAndOutWithOvertimeAndShowsTheMember)
     at(10, 20);
     clerk.type("會員代號/卡號", "A01");
     EXPECT_EQ(db.count(from(mindata)), 1) << "no question asked, no visit";
+}
+
+TEST_P(EntryDesk, ACodeWithNothingToAskIsLetInAndShownWithTheMembersListsReadTogether)
+{
+    clerk.open("bchkinout", {.cell = {8, 12}});
+    EngineCounts before = engineCounts();
+    clerk.type("會員代號/卡號", "A01");
+    // On a server: the visit's beginning with its read, its writes with the commit, and the member's lists with who
+    // is inside; the names in view as the list paints them.
+    if (db.answersOverTheWire())
+        EXPECT_LE((engineCounts() - before).roundTrips, 4);
+    EXPECT_EQ(clerk.text("會員代號"), "A01");
+    EXPECT_EQ(clerk.text("在館數"), "1");
+    EXPECT_EQ(clerk.text("入場次數"), "1");
+    EXPECT_EQ(clerk.column("會員名稱", "inside"), QStringList{"王大明"});
+    EXPECT_EQ(clerk.text("留言事項"), "會員將於2026/03/20到期\n請補繳照片");
+    EXPECT_EQ(clerk.column("逾", "charges"), QStringList{"V"});
+    EXPECT_EQ(clerk.text("已繳合計"), "700");
+    EXPECT_EQ(clerk.text("未繳合計"), "650");
+    EXPECT_THAT(clerk.text("kindband").toStdString(), testing::HasSubstr("入場成功"));
+
+    at(9, 30);
+    clerk.type("會員代號/卡號", "A01");
+    EXPECT_EQ(clerk.text("在館數"), "0");
+    EXPECT_EQ(clerk.text("入場次數"), "1") << "an exit counts nothing";
+    EXPECT_EQ(clerk.column("出場", "history"), QStringList{"09:30:00"});
+    EXPECT_EQ(db.first(from(mindata)).value()[mindata.overtime], Decimal(30)) << "come half an hour early";
+
+    {
+        Transaction tx(db);
+        tx.update(ctm, {{ctm.chgmode, 3}}, ctm.ctmno == "B02");
+        tx.commit();
+    }
+    clerk.type("會員代號/卡號", "B02").acknowledge("此卡號目前退會,請申請入會");
+    EXPECT_EQ(clerk.text("會員代號"), "B02") << "the refusal stands over the member it concerns";
+    EXPECT_EQ(db.count(from(mindata)), 1) << "a refused member gets no visit";
 }
 
 // Far more open visits than the list shows at once, so that its order, count and minutes come from all of them.

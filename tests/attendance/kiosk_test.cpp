@@ -2,6 +2,7 @@
 #include "courses/rules/registration.h"
 
 #include "framework/screens/screens.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
 
@@ -95,6 +96,28 @@ TEST_P(Kiosk, LetsMembersInAndOutAndSaysWhyNot)
     EXPECT_EQ(clerk.text("outcome"), "查無此卡號");
     clerk.press("離開");
     EXPECT_NE(clerk.screenId(), "checkinout");
+}
+
+TEST_P(Kiosk, AMembersCodeIsFoundAdmittedAndLetInOrOutInOneTransaction)
+{
+    clerk.open("checkinout");
+    const auto roundTrips = [&](const QString& code) {
+        const EngineCounts before = engineCounts();
+        scan(code);
+        return (engineCounts() - before).roundTrips;
+    };
+    // On a server: the member, the open visit and the writer lock in the round trip of the beginning, the writes
+    // with the commit.
+    const qint64 wire = db.answersOverTheWire() ? 2 : 0;
+    EXPECT_EQ(roundTrips("A01"), wire);
+    EXPECT_EQ(clerk.text("outcome"), "王大明\n入場成功");
+    at(9, 30);
+    EXPECT_EQ(roundTrips("A01"), wire);
+    EXPECT_EQ(clerk.text("outcome"), "王大明\n離場成功");
+    EXPECT_EQ(roundTrips("B02"), db.answersOverTheWire() ? 2 : 0) << "the refusal rolls the transaction back";
+    EXPECT_EQ(clerk.text("outcome"), "李小華\n此卡號目前退會,請申請入會");
+    EXPECT_EQ(visits(), QStringList{"A01 09:00:00-09:30:00 0.5"});
+    EXPECT_EQ(db.lookUp(ctm.incount, ctm.ctmno == "A01"), Decimal(1)) << "counted once, on the way in";
 }
 
 TEST_P(Kiosk, CountsTheClassChosenAtTheEntry)

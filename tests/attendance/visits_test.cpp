@@ -1,5 +1,6 @@
 #include "attendance/rules/visits.h"
 
+#include "platform/db/child_process.h"
 #include "schema/schema.h"
 #include "support/site/site_test.h"
 
@@ -81,6 +82,38 @@ TEST_P(Visits, AMemberDeletedMeanwhileIsNeitherLetInNorOut)
     remove("A01");
     EXPECT_EQ(scan("A01").message(), "S 無此會員資料");
     EXPECT_EQ(visits(), QStringList{"2026-03-16 09:00:00- 0 0"});
+}
+
+// Two desks scanning one member at once: the member and its open visit are read under the writer lock, with its
+// beginning, so each scan finds what the other's left, and in and out alternate however the scans fall.
+TEST_P(Visits, TwoDesksScanningOneMemberAtOnceTakeItInAndOutByTurns)
+{
+    constexpr int scans = 15;
+    site.closeDatabase();
+    std::deque<ChildProcess> desks;
+    for (int desk = 0; desk < 2; ++desk) {
+        desks.emplace_back([&](const ChildProcess::Say& say) {
+            int came = 0;
+            for (int time = 0; time < scans; ++time) {
+                const auto done = scan();
+                if (done.refused())
+                    return say(done.message().toStdString());
+                came += done->kind == VisitKind::Entry ? 1 : 0;
+            }
+            say(std::to_string(came));
+        });
+    }
+    int came = 0;
+    for (ChildProcess& desk : desks) {
+        const std::string heard = desk.hear();
+        ASSERT_TRUE(!heard.empty() && std::isdigit(heard.front())) << heard;
+        came += std::stoi(heard);
+    }
+    site.reopenDatabase();
+    EXPECT_EQ(came, scans) << "as many entries as exits";
+    EXPECT_EQ(entries(), scans);
+    EXPECT_EQ(db.count(from(mindata)), scans);
+    EXPECT_EQ(db.count(from(mindata).where(isEmpty(mindata.mltime))), 0) << "every entry closed by the exit after it";
 }
 
 TEST_P(Visits, LeavesAnEarlierDaysVisitOpen)

@@ -10,6 +10,7 @@
 #include "schema/cr/service.h"
 #include "schema/kd/members.h"
 #include "schema/mq/attendance.h"
+#include "schema/mq/codes.h"
 #include "schema/mq/groups.h"
 #include "schema/mq/payments.h"
 
@@ -18,54 +19,71 @@ namespace kesta {
 const IntegerColumn insideMinutes{"minutes"};
 const TextColumn overdueMark{"overdue", 1};
 
-Rows membersInside(const Reader& db)
+Query membersInside()
 {
-    return db.rows(mindata_cv.query().select({mindata.ctmno, mindata.tradedate, mindata.mtime}));
+    return mindata_cv.query().select({mindata.ctmno, mindata.tradedate, mindata.mtime});
 }
 
-Rows visitHistory(const Reader& db, const QString& member)
+Query visitHistory(const QString& member)
 {
-    return db.rows(mindata2_cv.query(member));
+    return mindata2_cv.query(member);
 }
 
-QString deskNotes(const Reader& db, const Row& member, Date today, int noticeDays)
+DeskView readDesk(const Reader& db, const Row& member, Date today, int noticeDays, DeskReads reads)
 {
+    const QString code = member[ctm.ctmno];
+    // The lines of the unpaid balance are the open lines and those overpaid or below nothing, so one read gives both.
+    std::vector<Query> queries{
+        from(ckind).select({ckind.rgbno}).where(ckind.ckindno == member[ctm.ckindno]).limit(1),
+        from(svevent)
+            .where(svevent.ctmno == code && svevent.clsmark != 1)
+            .orderBy({descending(svevent.tradedate), descending(svevent.tradeno)}),
+        openChargesOfMemberQuery(code, chargeLineNotClosed() && chargei.amount != chargei.payamo),
+        from(chargei).where(chargei.ctmno == code).groupBy({}, {chargei.payamo}).select({chargei.payamo}).limit(1),
+        paychai_cv.query(code),
+    };
+    if (reads.history)
+        queries.push_back(visitHistory(code));
+    if (reads.inside)
+        queries.push_back(membersInside());
+    std::vector<Rows> found = db.rowsTogether(queries);
+
+    DeskView view;
+    if (!found[0].empty())
+        view.kindColour = found[0][0][ckind.rgbno].toInt();
+
     QStringList notes;
     if (const QString notice = expiryNotice(member, today, noticeDays); !notice.isEmpty())
         notes << notice;
-    for (const Row& message : db.rows(from(svevent)
-                                          .where(svevent.ctmno == member[ctm.ctmno] && svevent.clsmark != 1)
-                                          .orderBy({descending(svevent.tradedate), descending(svevent.tradeno)})))
+    for (const Row& message : found[1])
         if (const QString text = message[svevent.askmemo]; !text.trimmed().isEmpty())
             notes << text;
     if (const QString remark = member[ctm.rem]; !remark.trimmed().isEmpty())
         notes << remark;
-    return notes.join("\n");
-}
+    view.notes = notes.join("\n");
 
-DeskCharges deskCharges(const Reader& db, const QString& member, Date today)
-{
-    // The lines of the unpaid balance are the open lines and those overpaid or below nothing, so one read gives both.
-    const Rows unsettled = openChargesOfMember(db, member, chargeLineNotClosed() && chargei.amount != chargei.payamo);
+    Rows& unsettled = found[2];
+    addBalances(unsettled);
     Columns columns = unsettled.columns();
     columns.push_back(overdueMark);
-    DeskCharges charges{.totals = {.paid = db.sum(chargei.payamo, chargei.ctmno == member), .unpaid = {}},
-                        .lines = Rows(columns)};
+    view.charges = {.totals = {.paid = found[3].empty() ? Decimal() : found[3][0][chargei.payamo], .unpaid = {}},
+                    .lines = Rows(columns)};
     for (const Row& line : unsettled) {
         const Decimal balance = balanceOfChargeLine(line);
-        charges.totals.unpaid += balance;
+        view.charges.totals.unpaid += balance;
         if (balance <= Decimal())
             continue;
-        Row& shown = charges.lines.add();
+        Row& shown = view.charges.lines.add();
         shown.copyFrom(line);
         shown[overdueMark] = !line[chargei.exdate].isEmpty() && line[chargei.exdate] < today ? "V" : "";
     }
-    return charges;
-}
-
-Rows deskPayments(const Reader& db, const QString& member)
-{
-    return db.rows(paychai_cv.query(member));
+    view.payments = std::move(found[4]);
+    std::size_t next = 5;
+    if (reads.history)
+        view.history = std::move(found[next++]);
+    if (reads.inside)
+        view.inside = std::move(found[next++]);
+    return view;
 }
 
 Query membersLike(const Reader& db, const QString& text)

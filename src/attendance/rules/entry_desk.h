@@ -15,14 +15,10 @@ extern const IntegerColumn insideMinutes;
 /// club has hundreds inside, read at each member, so the names are looked up and the minutes worked out only for the
 /// lines in view. The visits are all read, and not a page of them: PostgreSQL would read a page of that order off the
 /// date index, past every visit of the site.
-Rows membersInside(const Reader& db);
+Query membersInside();
 
 /// The member's closed visits, oldest first.
-Rows visitHistory(const Reader& db, const QString& member);
-
-/// What the desk shows below the member: the expiry notice, the texts of the open messages newest first, then the
-/// member's remark.
-QString deskNotes(const Reader& db, const Row& member, Date today, int noticeDays);
+Query visitHistory(const QString& member);
 
 /// The entry desk's two figures: paid is all that the member's charge lines have had paid; unpaid the balance of the
 /// lines that are not closed and not paid to the cent.
@@ -40,10 +36,24 @@ struct DeskCharges {
     DeskTotals totals;
     Rows lines;
 };
-DeskCharges deskCharges(const Reader& db, const QString& member, Date today);
 
-/// The member's payment lines, by date.
-Rows deskPayments(const Reader& db, const QString& member);
+/// What the desk shows of a member: the colour of the member's kind; below the member the expiry notice, the texts of
+/// the open messages newest first, then the member's remark; the charges; the payment lines by date; and where asked
+/// the closed visits and who is inside. All read together, on a server in one round trip, as each needs only the
+/// member.
+struct DeskView {
+    int kindColour = 0;
+    QString notes;
+    DeskCharges charges;
+    Rows payments;
+    std::optional<Rows> history;
+    std::optional<Rows> inside;
+};
+struct DeskReads {
+    bool history = false;
+    bool inside = false;
+};
+DeskView readDesk(const Reader& db, const Row& member, Date today, int noticeDays, DeskReads reads);
 
 /// Where the typed text is no code, card or ID: the members whose phone holds it, or else those whose name does.
 Query membersLike(const Reader& db, const QString& text);

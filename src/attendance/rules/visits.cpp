@@ -154,16 +154,31 @@ Outcome<VisitDone> joinGroup(Site& site, const VisitRequest& request, bool withV
 
 const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會或延長有效日";
 
-std::optional<Row> findVisitor(const Reader& db, const QString& code, const Columns& columns)
+namespace {
+
+std::optional<Row> findVisitorBy(const Reader& db, const QString& code, const Columns& columns,
+                                 std::initializer_list<const TextColumn*> keys)
 {
     const QString wanted = scannedCode(code);
     if (wanted.isEmpty())
         return {};
     const Query members = columns.empty() ? from(ctm) : from(ctm).select(columns);
-    for (const TextColumn* column : {&ctm.ctmno, &ctm.cardno, &ctm.idno})
+    for (const TextColumn* column : keys)
         if (auto member = db.first(members.where(*column == wanted)))
             return member;
     return {};
+}
+
+} // namespace
+
+std::optional<Row> findVisitor(const Reader& db, const QString& code, const Columns& columns)
+{
+    return findVisitorBy(db, code, columns, {&ctm.ctmno, &ctm.cardno, &ctm.idno});
+}
+
+std::optional<Row> findVisitorByCard(const Reader& db, const QString& code, const Columns& columns)
+{
+    return findVisitorBy(db, code, columns, {&ctm.cardno, &ctm.idno});
 }
 
 Columns admissionColumns()
@@ -272,17 +287,30 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
 
     const QDateTime now = site.clock().now();
     const Date today(now.date());
-    Transaction tx(site.db());
     // What the visit needs of the member: the name for a notice, the group, the count of visits that an entry
     // raises and written back alone, and the hours that an exit at the back office counts overtime by; and beside it
     // its open visit of today with the latest entry time, which the scan closes. Read in one statement, which finds
-    // too whether the member is still on file: a member deleted meanwhile gets no visit.
-    auto member = tx.first(from(ctm)
-                               .select({ctm.ctmno, ctm.ctmname, ctm.groupno, ctm.incount, ctm.sbtime, ctm.setime})
-                               .where(ctm.ctmno == request.member)
-                               .lookUp(openVisitColumns(), openVisitOf(ctm.ctmno, today), openVisitOrder()));
-    if (!member)
+    // too whether the member is still on file: a member deleted meanwhile gets no visit. It goes with the beginning:
+    // its answer decides what is written.
+    Columns columns{ctm.ctmno, ctm.ctmname, ctm.groupno, ctm.incount, ctm.sbtime, ctm.setime};
+    if (request.admission)
+        columns.insert(columns.end(), {ctm.chgmode, ctm.atvdate, ctm.indate});
+    std::vector<Rows> found;
+    Transaction tx(site.db(),
+                   {(request.admission && request.wholeMember ? from(ctm) : from(ctm).select(columns))
+                        .where(ctm.ctmno == request.member)
+                        .lookUp(openVisitColumns(), openVisitOf(ctm.ctmno, today), openVisitOrder())
+                        .limit(1)},
+                   found);
+    Rows& members = found.front();
+    if (request.admission)
+        *request.admission = members.empty() ? std::nullopt : std::optional(members[0]);
+    if (members.empty())
         return Refusal{"S 無此會員資料"};
+    Row* member = &members[0];
+    if (request.admission)
+        if (const Verdict admitted = checkAdmission(*member, today, request.desk); admitted.refused())
+            return admitted.refusal();
     QString notice;
     if (grouped && !inGroup(tx, request.group, request.member)) {
         notice = "S 會員「" + (*member)[ctm.ctmname] + "」不在編組資料內";
@@ -301,15 +329,16 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
         visit[mindata.nowuser] = userStamp(site);
         if (request.desk == EntryDesk::BackOffice)
             visit[mindata.overtime] = overtimeMinutes(*member, visit[mindata.tradedate], visit[mindata.mtime], now);
-        // Every row of the same member, date and entry time is the same visit.
-        tx.update(mindata,
-                  {{mindata.mmemo, visit[mindata.mmemo]},
-                   {mindata.mltime, visit[mindata.mltime]},
-                   {mindata.ttime, visit[mindata.ttime]},
-                   {mindata.nowuser, visit[mindata.nowuser]},
-                   {mindata.overtime, visit[mindata.overtime]}},
-                  mindata.ctmno == request.member && mindata.tradedate == visit[mindata.tradedate] &&
-                      mindata.mtime == visit[mindata.mtime] && isEmpty(mindata.mltime));
+        // Every row of the same member, date and entry time is the same visit; read under the lock, it is there, so
+        // the update goes with the commit.
+        tx.updateUncounted(mindata,
+                           {{mindata.mmemo, visit[mindata.mmemo]},
+                            {mindata.mltime, visit[mindata.mltime]},
+                            {mindata.ttime, visit[mindata.ttime]},
+                            {mindata.nowuser, visit[mindata.nowuser]},
+                            {mindata.overtime, visit[mindata.overtime]}},
+                           mindata.ctmno == request.member && mindata.tradedate == visit[mindata.tradedate] &&
+                               mindata.mtime == visit[mindata.mtime] && isEmpty(mindata.mltime));
         tx.commit();
         return VisitDone{VisitKind::Exit, visit, notice, (*member)[ctm.incount]};
     }
@@ -318,7 +347,8 @@ Outcome<VisitDone> togglevisit(Site& site, const VisitRequest& request)
     if (site.settings()[setting::automaticExit])
         visit[mindata.mltime] = timeAfter(visit[mindata.mtime], site.settings()[setting::automaticExitMinutes]);
     (*member)[ctm.incount] += 1;
-    tx.save(*member);
+    // Read under the lock: the count's write goes with the commit.
+    tx.saveRead(members);
     tx.insert(visit);
     countLesson(tx, request);
     tx.commit();

@@ -24,6 +24,8 @@ enum class EntryDesk {
 /// The member whose code, card number or ID number this is, in that order; nothing for a blank code or a miss. With
 /// `columns`, the row holds those alone.
 std::optional<Row> findVisitor(const Reader& db, const QString& code, const Columns& columns = {});
+/// As `findVisitor`, for a code that no member has as its own: by card number, then ID number.
+std::optional<Row> findVisitorByCard(const Reader& db, const QString& code, const Columns& columns = {});
 
 /// What `checkAdmission` asks of a member, with the member's code and name.
 Columns admissionColumns();
@@ -77,6 +79,12 @@ struct VisitRequest {
     EntryDesk desk = EntryDesk::Kiosk;
     /// Counted, and named on the visit, only when the scan is an entry.
     std::optional<ClassLesson> lesson;
+    /// Where given, `member` is a code typed at the desk, not yet looked up: the member of that code is read in the
+    /// visit's transaction, with what `checkAdmission` asks, and admitted there, so that the scan waits for no read
+    /// of its own. `admission` is given the member as read, nothing where no member has the code.
+    std::optional<Row>* admission = nullptr;
+    /// With `admission`, the member is read whole, as a desk that shows the member needs it.
+    bool wholeMember = false;
 };
 
 enum class VisitKind {

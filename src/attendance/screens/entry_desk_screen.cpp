@@ -9,6 +9,7 @@
 #include "framework/controls/theme.h"
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
+#include "platform/core/text.h"
 #include "requisition/reports/check_in_slip.h"
 #include "schema/mq/attendance.h"
 #include "schema/mq/codes.h"
@@ -82,17 +83,23 @@ QString statusCaption(const Decimal& status)
 /// How many lines of who is inside are in view.
 constexpr int insideLines = 6;
 
-void readInside(Screen& screen, DeskLists& lists)
+/// Who is inside, as read at `readAt`.
+void showInside(Screen& screen, DeskLists& lists, Rows visits, const QDateTime& readAt)
 {
-    lists.insideReadAt = screen.site().clock().now();
+    lists.insideReadAt = readAt;
     lists.insideNames.clear();
-    Rows visits = membersInside(screen.db());
     lists.insideCodes.clear();
     lists.insideCodes.reserve(visits.size());
     for (const Row& visit : visits)
         lists.insideCodes << visit[mindata.ctmno];
     lists.inside->show(std::move(visits));
     screen[inside] = lists.inside->rowCount();
+}
+
+void readInside(Screen& screen, DeskLists& lists)
+{
+    const QDateTime now = screen.site().clock().now();
+    showInside(screen, lists, screen.db().rows(membersInside()), now);
 }
 
 /// The name of the member of a line, read with those of the lines after it that fill the view and are not read yet,
@@ -154,31 +161,33 @@ QWidget* insideList(Screen& screen, const std::shared_ptr<DeskLists>& lists,
     return &list.widget();
 }
 
-/// What showMember leaves to the caller: the member's visits, which a visit at the desk reads again anyway. Until then
-/// none are shown, rather than those of the member before.
-enum class Visits { Read, Left };
+/// What showMember reads besides the member's own lists: the member's visits, which a visit at the desk reads again
+/// anyway, and who is inside. Until then no visits are shown, rather than those of the member before.
+enum class Visits { Read, Left, ReadWithInside };
 
 /// Puts the member on display with all that hangs on the member.
 void showMember(Screen& screen, DeskLists& lists, const Row& member, Visits visits = Visits::Read)
 {
+    const QDateTime now = screen.site().clock().now();
+    DeskView view = readDesk(screen.db(), member, Date(now.date()), screen.settings()[setting::expiryNoticeDays],
+                             {.history = visits != Visits::Left, .inside = visits == Visits::ReadWithInside});
     screen.record().copyFrom(member);
-    const QString code = member[ctm.ctmno];
     screen[statusName] = statusCaption(member[ctm.chgmode]);
-    screen[kindColour] = screen.db().lookUp(ckind.rgbno, ckind.ckindno == member[ctm.ckindno]).toInt();
-    screen[notes] =
-        deskNotes(screen.db(), member, screen.site().clock().today(), screen.settings()[setting::expiryNoticeDays]);
-    DeskCharges charges = deskCharges(screen.db(), code, screen.site().clock().today());
-    screen[paidTotal] = charges.totals.paid;
-    screen[unpaidTotal] = charges.totals.unpaid;
-    if (visits == Visits::Read)
-        *lists.history = visitHistory(screen.db(), code);
+    screen[kindColour] = view.kindColour;
+    screen[notes] = view.notes;
+    screen[paidTotal] = view.charges.totals.paid;
+    screen[unpaidTotal] = view.charges.totals.unpaid;
+    if (view.history)
+        *lists.history = std::move(*view.history);
     else
         lists.history->clear();
-    *lists.charges = std::move(charges.lines);
-    *lists.payments = deskPayments(screen.db(), code);
+    *lists.charges = std::move(view.charges.lines);
+    *lists.payments = std::move(view.payments);
     for (int i = 1; i <= 10; ++i)
         screen[mindata.rmark(i)] = 0;
     screen[mindata.rrem].clear();
+    if (view.inside)
+        showInside(screen, lists, std::move(*view.inside), now);
 }
 
 /// Nobody on display: what a code that found no member leaves, so that no button acts on the member before.
@@ -210,15 +219,18 @@ void rereadVisits(Screen& screen, DeskLists& lists, const std::optional<VisitDon
         if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == code)))
             screen.record().copyFrom(*member);
     }
-    *lists.history = visitHistory(screen.db(), code);
-    readInside(screen, lists);
+    const QDateTime now = screen.site().clock().now();
+    std::vector<Rows> read = screen.db().rowsTogether({visitHistory(code), membersInside()});
+    *lists.history = std::move(read[0]);
+    showInside(screen, lists, std::move(read[1]), now);
 }
 
 void rereadMember(Screen& screen, DeskLists& lists)
 {
     if (const auto member = screen.db().first(from(ctm).where(ctm.ctmno == screen[ctm.ctmno])))
-        showMember(screen, lists, *member);
-    readInside(screen, lists);
+        showMember(screen, lists, *member, Visits::ReadWithInside);
+    else
+        readInside(screen, lists);
 }
 
 /// The words of the desk's offer, which the band keeps when the member is not added.
@@ -258,9 +270,10 @@ struct Found {
     bool chooserQuit = false;
 };
 
-Found findMember(Screen& screen, const QString& code)
+/// With `codeSought`, the code was sought as a member's own already.
+Found findMember(Screen& screen, const QString& code, bool codeSought = false)
 {
-    if (auto member = findVisitor(screen.db(), code))
+    if (auto member = codeSought ? findVisitorByCard(screen.db(), code) : findVisitor(screen.db(), code))
         return {member};
     const auto chosen = chooseAmong(screen, membersLike(screen.db(), code), ctm.ctmno, "lookctm", true);
     if (!chosen)
@@ -268,6 +281,19 @@ Found findMember(Screen& screen, const QString& code)
     if (chosen->key.isEmpty())
         return {};
     return {screen.db().first(from(ctm).where(ctm.ctmno == chosen->key))};
+}
+
+/// The visit written or closed, if any, told in the band.
+std::optional<VisitDone> told(Screen& screen, const Outcome<VisitDone>& done)
+{
+    if (refuses(screen, done))
+        return {};
+    if (!done->notice.isEmpty())
+        screen.msgbox(done->notice);
+    tell(screen, visitMessage(done->kind).mid(1));
+    if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)
+        tell(screen, "已加入編組 " + screen[taskGroup]);
+    return *done;
 }
 
 /// The visit written or closed, if any.
@@ -282,16 +308,32 @@ std::optional<VisitDone> letInOrOut(Screen& screen, const Row& member)
     if (site.settings()[setting::askOutsideHours] && outsideAllowedHours(member, site.clock().now().time()) &&
         !screen.ask("Y 刷入/出超時,是否繼續?"))
         return {};
+    return told(
+        screen,
+        togglevisit(site,
+                    {.member = code, .group = screen[taskGroup], .desk = EntryDesk::BackOffice, .lesson = lesson}));
+}
+
+/// Where the desk lets in or out with nothing to ask before the visit, no lesson to choose, no group to join and no
+/// hours to confirm, a member's code is found and admitted in the visit's own transaction, and the member's lists and
+/// who is inside are read together after it. False where no member has the code as its own, which is then sought as a
+/// card or ID number as before.
+bool letInOrOutAtOnce(Screen& screen, DeskLists& lists, const QString& code)
+{
+    Site& site = screen.site();
+    std::optional<Row> read;
     const auto done = togglevisit(
-        site, {.member = code, .group = screen[taskGroup], .desk = EntryDesk::BackOffice, .lesson = lesson});
-    if (refuses(screen, done))
-        return {};
-    if (!done->notice.isEmpty())
-        screen.msgbox(done->notice);
-    tell(screen, visitMessage(done->kind).mid(1));
-    if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)
-        tell(screen, "已加入編組 " + screen[taskGroup]);
-    return *done;
+        site, {.member = scannedCode(code), .desk = EntryDesk::BackOffice, .admission = &read, .wholeMember = true});
+    if (!read)
+        return false;
+    tell(screen, {});
+    showMember(screen, lists, *read, Visits::ReadWithInside);
+    if (!done.refused() && done->visits)
+        screen[ctm.incount] = *done->visits;
+    if (!done.refused())
+        screen.refresh();
+    told(screen, done);
+    return true;
 }
 
 void act(Screen& screen, DeskLists& lists, const QString& code)
@@ -301,7 +343,12 @@ void act(Screen& screen, DeskLists& lists, const QString& code)
         refuses(screen, grouped);
         return;
     }
-    const Found found = findMember(screen, code);
+    const Settings& settings = screen.settings();
+    const bool atOnce = screen[deskMode] == LetInOrOut && screen[taskGroup].trimmed().isEmpty() &&
+                        !countsLessonsAtEntry(settings) && !settings[setting::askOutsideHours];
+    if (atOnce && letInOrOutAtOnce(screen, lists, code))
+        return;
+    const Found found = findMember(screen, code, atOnce);
     if (found.chooserQuit)
         return;
     if (!found.member)

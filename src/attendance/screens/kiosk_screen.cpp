@@ -6,6 +6,7 @@
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "framework/screens/workspace.h"
+#include "platform/core/text.h"
 #include "platform/db/structure.h"
 
 #include <QLabel>
@@ -28,36 +29,19 @@ void show(Screen& screen, const QString& text, bool refusal)
     screen[refused] = refusal ? 1 : 0;
 }
 
-void letInOrOut(Screen& screen, const QString& typed)
+/// What the kiosk shows of a member refused admission; where the site wants it, an expired card only rings.
+void showRefused(Screen& screen, const QString& name, const QString& refusal)
 {
-    Site& site = screen.site();
-    if (typed.trimmed().isEmpty())
-        return;
-    const QString task = screen[group].trimmed();
-    if (const Verdict given = checkGroupCode(site.settings(), task); given.refused())
-        return show(screen, given.message(), true);
-    // The visit reads again in its transaction what it needs of the member; the kiosk needs only what it shows and
-    // admits by.
-    const auto member = findVisitor(screen.db(), typed, admissionColumns());
-    if (!member) {
-        show(screen, "S 查無此卡號", true);
-        screen.open("nocrdmsg");
+    if (screen.settings()[setting::expirySound] && refusal == expiredRefusal) {
+        show(screen, name, true);
+        bellbox(screen.site(), "qxmsg.wav");
         return;
     }
-    const QString name = (*member)[ctm.ctmname];
-    const Date today = site.clock().today();
-    if (const Verdict admitted = checkAdmission(*member, today, EntryDesk::Kiosk); admitted.refused()) {
-        // Where the site wants it, an expired card only rings.
-        if (site.settings()[setting::expirySound] && admitted.message() == expiredRefusal) {
-            show(screen, name, true);
-            bellbox(site, "qxmsg.wav");
-            return;
-        }
-        return show(screen, name + "\n" + admitted.message().mid(1).trimmed(), true);
-    }
-    const QString ctmno = (*member)[ctm.ctmno];
-    const auto lesson = chooseClassLesson(screen, ctmno);
-    const auto done = togglevisit(site, {.member = ctmno, .group = task, .desk = EntryDesk::Kiosk, .lesson = lesson});
+    show(screen, name + "\n" + refusal.mid(1).trimmed(), true);
+}
+
+void showDone(Screen& screen, const QString& name, const QString& task, const Outcome<VisitDone>& done)
+{
     if (done.refused())
         return show(screen, name + "\n" + done.message().mid(1).trimmed(), true);
     QString outcome = visitMessage(done->kind).mid(1);
@@ -66,6 +50,47 @@ void letInOrOut(Screen& screen, const QString& typed)
     if (!done->notice.isEmpty())
         outcome = done->notice.mid(1).trimmed() + "\n" + outcome;
     show(screen, name + "\n" + outcome, false);
+}
+
+void letInOrOut(Screen& screen, const QString& typed)
+{
+    Site& site = screen.site();
+    if (typed.trimmed().isEmpty())
+        return;
+    const QString task = screen[group].trimmed();
+    if (const Verdict given = checkGroupCode(site.settings(), task); given.refused())
+        return show(screen, given.message(), true);
+    // Where there is no lesson to choose and no group to join, which ask or read before the visit, a member's code is
+    // found and admitted in the visit's own transaction: the scan waits for nothing else. A card or ID number, which no
+    // member has as a code, is then sought as before.
+    const bool inVisit = task.isEmpty() && !countsLessonsAtEntry(site.settings());
+    if (inVisit) {
+        std::optional<Row> read;
+        const auto done =
+            togglevisit(site, {.member = scannedCode(typed), .desk = EntryDesk::Kiosk, .admission = &read});
+        if (read) {
+            const QString name = (*read)[ctm.ctmname];
+            if (done.refused() && checkAdmission(*read, site.clock().today(), EntryDesk::Kiosk).refused())
+                return showRefused(screen, name, done.message());
+            return showDone(screen, name, task, done);
+        }
+    }
+    // The visit reads again in its transaction what it needs of the member; the kiosk needs only what it shows and
+    // admits by.
+    const auto member = inVisit ? findVisitorByCard(screen.db(), typed, admissionColumns())
+                                : findVisitor(screen.db(), typed, admissionColumns());
+    if (!member) {
+        show(screen, "S 查無此卡號", true);
+        screen.open("nocrdmsg");
+        return;
+    }
+    const QString name = (*member)[ctm.ctmname];
+    if (const Verdict admitted = checkAdmission(*member, site.clock().today(), EntryDesk::Kiosk); admitted.refused())
+        return showRefused(screen, name, admitted.message());
+    const QString ctmno = (*member)[ctm.ctmno];
+    const auto lesson = chooseClassLesson(screen, ctmno);
+    showDone(screen, name, task,
+             togglevisit(site, {.member = ctmno, .group = task, .desk = EntryDesk::Kiosk, .lesson = lesson}));
 }
 
 /// The outcome, in letters that can be read from a step back.

@@ -141,6 +141,30 @@ std::vector<Rows> Reader::rowsTogether(const std::vector<Query>& queries) const
     return result;
 }
 
+Transaction::Transaction(Database& database, const std::vector<Query>& first, std::vector<Rows>& found,
+                         const QString& kind)
+    : Reader(database.connection())
+{
+    // A step after a row is read stretch by stretch, on its own: such reads come after the beginning.
+    const auto steps = [](const Query& query) { return !query.parts().following.stretches.empty(); };
+    if (std::ranges::any_of(first, steps)) {
+        connection_->begin(Access::Write, kind);
+        try {
+            found = rowsTogether(first);
+        } catch (...) {
+            connection_->rollBack();
+            throw;
+        }
+        return;
+    }
+    found.clear();
+    found.reserve(first.size());
+    std::vector<Sql> statements;
+    std::vector<Connection::Visit> visits;
+    addTogether(*this, connection_->dialect(), first, found, statements, visits);
+    connection_->beginWith(kind, statements, visits);
+}
+
 bool Reader::answersOverTheWire() const
 {
     return connection_->dialect().answersOverTheWire();

@@ -169,6 +169,11 @@ public:
     /// Of a kind that repeats, such as one screen's save: a server takes ahead, as the transaction begins, the row ids
     /// of as many new rows of each table as the last transaction of the kind added on this connection.
     Transaction(Database& database, const QString& kind);
+    /// Begun with reads whose answers decide what it writes, read under its writer lock as any of its reads are, and
+    /// on a server in the round trip of its beginning. `found` is given the rows of each query, as `rowsTogether`
+    /// reads them.
+    Transaction(Database& database, const std::vector<Query>& first, std::vector<Rows>& found,
+                const QString& kind = {});
     Transaction(const Transaction&) = delete;
     ~Transaction();
 

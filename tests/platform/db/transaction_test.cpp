@@ -1,6 +1,7 @@
 #include "platform/db/child_process.h"
 #include "platform/db/club.h"
 #include "platform/db/engine/connection.h"
+#include "platform/db/engine/engine_counts.h"
 #include "platform/db/lock.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/typed_sql.h"
@@ -354,6 +355,47 @@ TEST_P(Writing, AWaitForTheWriterShowsItselfAndCanBeGivenUp)
         return true;
     });
     EXPECT_FALSE(add(member, {}).isNew());
+}
+
+TEST_P(Writing, ReadsBegunWithAWriteAreReadUnderItsLockAndOnAServerInTheRoundTripOfTheBeginning)
+{
+    const Row counter = add(member, {});
+    add(fee, {{fee.amount, 3}});
+    const std::vector<Query> reads{from(member).select({member.visits}), from(fee).select({fee.amount})};
+    std::vector<Rows> found;
+
+    const EngineCounts before = engineCounts();
+    {
+        Transaction tx(db, reads, found);
+        EXPECT_EQ((engineCounts() - before).roundTrips, db.answersOverTheWire() ? 1 : 0);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].size(), 1);
+        EXPECT_EQ(found[1][0][fee.amount], 3);
+        tx.commit();
+    }
+
+    // Another writer holds the lock with a change not yet committed: what the reads see is what it leaves.
+    std::optional<Transaction> theirs(std::in_place, other);
+    Row row = theirs->reread(counter).value();
+    row[member.visits] = 5;
+    theirs->save(row);
+    db.setWaitHandler([&](int waited) {
+        if (theirs && waited >= 0) {
+            theirs->commit();
+            theirs.reset();
+        }
+        return true;
+    });
+    Transaction tx(db, reads, found);
+    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found[0].size(), 1);
+    EXPECT_EQ(found[0][0][member.visits], 5) << "read once the lock was ours, not beside the try that missed it";
+    EXPECT_EQ(found[1].size(), 1) << "each read once";
+    row = tx.reread(counter).value();
+    row[member.visits] += 1;
+    tx.save(row);
+    tx.commit();
+    EXPECT_EQ(other.sum(member.visits), 6);
 }
 
 TEST_P(Writing, AWriterOnFilesKeepsOnlyTheFilesThatItWroteFromOtherWriters)

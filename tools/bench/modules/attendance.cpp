@@ -82,37 +82,38 @@ double scanAtEntryDesk(Desk& desk, int repetition)
 }
 
 /// The same entry or exit by the engine's library alone, in one transaction that is atomic over the files, as the
-/// program's is: the member read on the code's index, the member's open visit of today on the member's index, and that
-/// visit closed, or a new one written with the member's count of entries; on a server the reads in the round trip of
-/// the beginning, whose answers decide what is written, and the writes with the commit, as nothing of them is read.
-/// Gives the member's fields as `fields` names them, and whether the member came in.
+/// program's is: the member read on the code's index with the member's open visit of today on the member's index, in
+/// one statement, and that visit closed, or a new one written with the member's count of entries; on a server the
+/// read in the round trip of the beginning, whose answer decides what is written, and the writes with the commit, as
+/// nothing of them is read. Gives the member's fields as `fields` names them, and whether the member came in.
 std::pair<QStringList, bool> bareVisit(Bare& bare, const QString& fields, const QString& member, const QDateTime& now)
 {
     const QString byCode = bare.sortKey("ctmno") + " = ?";
     const QString today = now.date().toString("yyyy-MM-dd"), time = now.time().toString("HH:mm:ss");
-    const auto read =
-        bare.together({{QString("SELECT %1, groupno FROM kd.ctm WHERE %2").arg(fields, byCode), {{member}}},
-                       {"SELECT mtime FROM mq.mindata WHERE " + byCode +
-                            " AND tradedate = ? AND mltime = '' ORDER BY mtime DESC LIMIT 1",
-                        {{member, today}}}},
-                      Bare::Around::beginning);
+    const auto read = bare.together({{QString("SELECT %1, groupno, (SELECT mtime FROM mq.mindata WHERE %2 AND "
+                                              "tradedate = ? AND mltime = '' ORDER BY mtime DESC LIMIT 1) "
+                                              "FROM kd.ctm WHERE %2")
+                                          .arg(fields, byCode),
+                                      {{member, today, member}}}},
+                                    Bare::Around::beginning);
     const std::vector<QStringList>& found = read[0];
-    const std::vector<QStringList>& open = read[1];
     if (found.empty())
         throw Error("No member " + member);
+    QStringList shown = found.front();
+    const QString openEntry = shown.takeLast();
+    const QStringList open = openEntry.isEmpty() ? QStringList() : QStringList{openEntry};
     if (open.empty()) {
         bare.together({{"INSERT INTO mq.mindata (ctmno, tradedate, mtime, groupno) VALUES (?, ?, ?, ?)",
-                        {{member, today, time, found.front().back()}}},
+                        {{member, today, time, shown.back()}}},
                        {"UPDATE kd.ctm SET incount = incount + 1 WHERE " + byCode, {{member}}}},
                       Bare::Around::committing);
     } else {
-        const qint64 seconds = QDateTime(now.date(), QTime::fromString(open.front().value(0), "HH:mm:ss")).secsTo(now);
+        const qint64 seconds = QDateTime(now.date(), QTime::fromString(open.front(), "HH:mm:ss")).secsTo(now);
         bare.together({{"UPDATE mq.mindata SET mltime = ?, ttime = ? WHERE " + byCode +
                             " AND tradedate = ? AND mtime = ? AND mltime = ''",
-                        {{time, QString::number(seconds / 3600.0, 'f', 4), member, today, open.front().value(0)}}}},
+                        {{time, QString::number(seconds / 3600.0, 'f', 4), member, today, open.front()}}}},
                       Bare::Around::committing);
     }
-    QStringList shown = found.front();
     shown.removeLast();
     return {shown, open.empty()};
 }
@@ -203,8 +204,8 @@ struct BareEntryDesk {
 };
 
 /// The entry desk's work by the engine's library alone: the visit, then the member's kind colour, messages, closed
-/// visits, charge lines and payment lines, each on the member's index, the open visits, counted, of which the six in
-/// view with their members' names, and the window of the same fields painted.
+/// visits, charge lines and payment lines, each on the member's index, and the open visits, counted, all sent
+/// together; then the names of the six in view, and the window of the same fields painted.
 Repetition bareEntryDesk(const SitePlace& place)
 {
     auto panel = std::make_shared<BareEntryDesk>();
@@ -221,29 +222,33 @@ Repetition bareEntryDesk(const SitePlace& place)
                           "ctmno, chgmode, ctmname, cardno, indate, atvdate, sbtime, setime, tel1, mobtel, incount, "
                           "ckindno, rem",
                           member, now);
-            const auto colour =
-                bare.query("SELECT rgbno FROM mq.ckind WHERE " + bare.sortKey("ckindno") + " = ?", {shown.value(11)});
-            const auto messages = bare.query("SELECT askmemo FROM cr.svevent WHERE " + byCode +
-                                                 " AND clsmark <> 1 ORDER BY tradedate DESC, tradeno DESC",
-                                             {member});
-            auto history = bare.query("SELECT tradedate, mtime, mltime, ttime, overtime FROM mq.mindata WHERE " +
-                                          byCode + " AND mtime <> '' AND mltime <> '' ORDER BY tradedate",
-                                      {member});
-            auto charges = bare.query("SELECT '', exdate, itemno, amount, payamo, amount - payamo FROM mq.chargei "
-                                      "WHERE " +
-                                          byCode +
-                                          " AND clsmark <> 1 AND payamo < amount "
-                                          "ORDER BY exdate, tradeno, line_no",
-                                      {member});
-            const auto paid = bare.query("SELECT sum(payamo) FROM mq.chargei WHERE " + byCode, {member});
-            auto payments = bare.query("SELECT datadate, cashino, itemno, tpay FROM mq.paychai WHERE " + byCode +
-                                           " ORDER BY datadate",
-                                       {member});
             const QString open = QString("%1 = '' OR %2 = ''").arg(bare.sortKey("mtime"), bare.sortKey("mltime"));
-            // Without a limit: with one, PostgreSQL reads the order off the date index, past all the visits.
-            auto inside = bare.query(QString("SELECT ctmno, '', mtime, tradedate FROM mq.mindata WHERE %1 "
-                                             "ORDER BY tradedate DESC, %2 DESC")
-                                         .arg(open, bare.sortKey("mtime")));
+            // Each needs only the member: sent together, in one round trip on a server. The inside without a limit:
+            // with one, PostgreSQL reads the order off the date index, past all the visits.
+            auto lists = bare.together({
+                {"SELECT rgbno FROM mq.ckind WHERE " + bare.sortKey("ckindno") + " = ?", {{shown.value(11)}}},
+                {"SELECT askmemo FROM cr.svevent WHERE " + byCode +
+                     " AND clsmark <> 1 ORDER BY tradedate DESC, tradeno DESC",
+                 {{member}}},
+                {"SELECT tradedate, mtime, mltime, ttime, overtime FROM mq.mindata WHERE " + byCode +
+                     " AND mtime <> '' AND mltime <> '' ORDER BY tradedate",
+                 {{member}}},
+                {"SELECT '', exdate, itemno, amount, payamo, amount - payamo FROM mq.chargei WHERE " + byCode +
+                     " AND clsmark <> 1 AND payamo < amount ORDER BY exdate, tradeno, line_no",
+                 {{member}}},
+                {"SELECT sum(payamo) FROM mq.chargei WHERE " + byCode, {{member}}},
+                {"SELECT datadate, cashino, itemno, tpay FROM mq.paychai WHERE " + byCode + " ORDER BY datadate",
+                 {{member}}},
+                {QString("SELECT ctmno, '', mtime, tradedate FROM mq.mindata WHERE %1 ORDER BY tradedate DESC, %2 DESC")
+                     .arg(open, bare.sortKey("mtime"))},
+            });
+            const auto& colour = lists[0];
+            const auto& messages = lists[1];
+            auto& history = lists[2];
+            auto& charges = lists[3];
+            const auto& paid = lists[4];
+            auto& payments = lists[5];
+            auto& inside = lists[6];
             const QString count = QString::number(inside.size());
             inside.resize(std::min<size_t>(inside.size(), 6));
             QStringList codes;

@@ -28,8 +28,7 @@ Columns withAmounts(Columns columns)
 Rows withBalances(const Reader& db, const Condition& where, Order order, const Query& read = withNames(from(chargei)))
 {
     Rows lines = db.rows(read.where(where).orderBy(std::move(order)));
-    for (Row& line : lines)
-        line[openBalance] = balanceOfChargeLine(line);
+    addBalances(lines);
     return lines;
 }
 
@@ -90,7 +89,22 @@ Condition chargeLineOpen()
 
 Rows openChargesOfMember(const Reader& db, const QString& memberCode, const Condition& which)
 {
-    return withBalances(db, chargei.ctmno == memberCode && which, {chargei.exdate, chargei.tradeno, chargei.line_no});
+    Rows lines = db.rows(openChargesOfMemberQuery(memberCode, which));
+    addBalances(lines);
+    return lines;
+}
+
+Query openChargesOfMemberQuery(const QString& memberCode, const Condition& which)
+{
+    return withNames(from(chargei))
+        .where(chargei.ctmno == memberCode && which)
+        .orderBy({chargei.exdate, chargei.tradeno, chargei.line_no});
+}
+
+void addBalances(Rows& lines)
+{
+    for (Row& line : lines)
+        line[openBalance] = balanceOfChargeLine(line);
 }
 
 Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condition& which)

@@ -50,6 +50,9 @@ Condition chargeLineOpen();
 
 /// In the order of due date, slip and line.
 Rows openChargesOfMember(const Reader& db, const QString& memberCode, const Condition& which = chargeLineOpen());
+/// The query of `openChargesOfMember`, to be read beside others; `addBalances` then fills in its rows' balances.
+Query openChargesOfMemberQuery(const QString& memberCode, const Condition& which = chargeLineOpen());
+void addBalances(Rows& lines);
 /// In line order.
 Rows openChargesOfSlip(const Reader& db, const QString& slipNumber, const Condition& which = chargeLineOpen());
 /// Only some of a line's columns, with `amount` and `payamo`, `costi.itemname` and `openBalance`: rows that name their

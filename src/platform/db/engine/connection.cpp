@@ -98,6 +98,27 @@ void Connection::begin(Access access, const QString& kind)
     ++depth_;
 }
 
+void Connection::beginWith(const QString& kind, const std::vector<Sql>& statements, const std::vector<Visit>& visits)
+{
+    requireOpen();
+    if (depth_ > 0 || statements.empty()) {
+        begin(Access::Write, kind);
+    } else {
+        const bool read = beginOutermostWith(kind, statements, visits);
+        access_ = Access::Write;
+        ++writesBegun_;
+        ++depth_;
+        if (read)
+            return;
+    }
+    try {
+        selectTogether(statements, visits);
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+}
+
 void Connection::wrote(const Table* table)
 {
     if (table)

@@ -106,6 +106,10 @@ public:
     /// A write transaction of a `kind` that repeats, such as one screen's save, may have a server take ahead, in the
     /// round trip of its beginning, the row ids that the last one of the kind took on this connection.
     void begin(Access access, const QString& kind = {});
+    /// A write transaction begun as `begin` begins it, then the reads as `selectTogether` reads them, under its writer
+    /// lock: a server may take them in the round trip of the beginning, their answers handed over only once the lock
+    /// is seen to be ours, and sent again where it was not.
+    void beginWith(const QString& kind, const std::vector<Sql>& statements, const std::vector<Visit>& visits);
     void commit();
     void rollBack() noexcept;
     bool isWriting() const { return depth_ > 0 && access_ == Access::Write; }
@@ -192,6 +196,13 @@ private:
     virtual void connect() = 0;
     virtual void disconnect() = 0;
     virtual void beginOutermost(Access access, const QString& kind) = 0;
+    /// The outermost write transaction begun with its first reads; false where they are still to be read.
+    virtual bool beginOutermostWith(const QString& kind, const std::vector<Sql>& /*statements*/,
+                                    const std::vector<Visit>& /*visits*/)
+    {
+        beginOutermost(Access::Write, kind);
+        return false;
+    }
     /// COMMIT, or a statement about a savepoint.
     virtual void control(const QString& statement) = 0;
     /// The savepoint of a transaction inside another. A server may take it with the statements after it.

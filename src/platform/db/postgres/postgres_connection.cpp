@@ -559,11 +559,7 @@ private:
 
     void beginOutermost(Access access, const QString& kind) override
     {
-        forgetIdsAhead();
-        if (access == Access::Write)
-            kind_ = kind;
-        newestIds_.clear();
-        spoilt_ = false;
+        startOutermost(access, kind);
         if (access == Access::Read && !sharedSnapshot_.isEmpty()) {
             // With the first statement of the transaction, which is the helper's first.
             session_->sendWithNext(readBegin);
@@ -576,9 +572,36 @@ private:
         }
     }
 
+    void startOutermost(Access access, const QString& kind)
+    {
+        forgetIdsAhead();
+        if (access == Access::Write)
+            kind_ = kind;
+        newestIds_.clear();
+        spoilt_ = false;
+    }
+
+    // The reads go after the lock's try, in its round trip, and run once the server has tried it: where it was taken
+    // they were read under it. Where it was not, their answers are dropped, and they are read again once it is ours.
+    bool beginOutermostWith(const QString& kind, const std::vector<Sql>& statements,
+                            const std::vector<Visit>& visits) override
+    {
+        startOutermost(Access::Write, kind);
+        std::vector<ServerAnswer> answers;
+        waitFor(
+            [&](bool pause) { return reconnecting([&] { return tryBeginWriting(pause, &statements, &answers); }); });
+        if (answers.empty())
+            return false;
+        for (std::size_t statement = 0; statement < answers.size(); ++statement)
+            answers[statement].visitRows(visits[statement]);
+        return true;
+    }
+
     /// The writer lock is taken at once where it is free, in the round trip of the beginning; where another writer
     /// holds it, and `pause` allows, it is waited for a short while, so that it is ours as soon as that writer ends.
-    bool tryBeginWriting(bool pause)
+    /// The reads, if any, go in that round trip, and `answers` takes theirs where the lock was taken by its try.
+    bool tryBeginWriting(bool pause, const std::vector<Sql>* reads = nullptr,
+                         std::vector<ServerAnswer>* answers = nullptr)
     {
         try {
             bool taken = false;
@@ -586,7 +609,12 @@ private:
             session_->send(lockSql("pg_try_advisory_xact_lock", {engineSlot, true}),
                            [&](const ServerAnswer& answer) { taken = answer.single(ColumnType::Flag).as<bool>(); });
             takeIdsOfKind();
+            std::vector<ServerAnswer> got(reads ? reads->size() : 0);
+            for (std::size_t read = 0; read < got.size(); ++read)
+                session_->send((*reads)[read], [&got, read](ServerAnswer answer) { got[read] = std::move(answer); });
             session_->finish();
+            if (taken && answers)
+                *answers = std::move(got);
             if (!taken && pause) {
                 session_->send({"SET LOCAL lock_timeout = '100ms'"});
                 session_->send(lockSql("pg_advisory_xact_lock", {engineSlot, true}));
