@@ -105,6 +105,17 @@ protected:
                               .window = {.placement = Placement::Window}};
             });
             registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
+            // A screen opened over the backdrop that hides all of it, as the attendance hides the booking board.
+            registry.add("whole", [] {
+                return Dialog{.caption = "整頁", .form = Form{Field{"輸入", typed}}, .window = {.fullScreen = true}};
+            });
+            registry.add("opens whole", [] {
+                return Dialog{.caption = "櫃台",
+                              .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
+                              .foot = Dialog::Foot::None,
+                              .buttons = {Button{"整頁", [](Screen& screen) { screen.open("whole"); }}},
+                              .window = {.placement = Placement::Backdrop}};
+            });
         }}};
 };
 
@@ -309,6 +320,54 @@ TEST_F(Shade, ShowsWhatChangedAsTheDialogWentWhereverItIsInSight)
     QApplication::processEvents();
     EXPECT_EQ(stale(backdrop, QRegion(backdrop.rect()) - front), 0);
     EXPECT_EQ(clerk.stalePixels(), 0);
+    QApplication::setCursorFlashTime(flashTime);
+}
+
+// A dialog that hides the screens under it keeps nothing of what it hides: once it goes they are painted as they are
+// then, and once it moves off them while it is up they show as they are, dimmed.
+TEST_F(Shade, ShowsWhatADialogHidWholeAsItIsOnceTheDialogMovesOrGoes)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    clerk.open("opens whole").type("輸入", "MMMM");
+    Screen& backdrop = clerk.screen();
+    QApplication::processEvents();
+    clerk.press("整頁");
+    ASSERT_EQ(clerk.screenId(), "whole");
+    ASSERT_TRUE(clerk.screen().geometry().contains(backdrop.geometry()));
+    QApplication::processEvents();
+    clerk.run([&backdrop] {
+        backdrop[shown] = "WWWWWWWW";
+        backdrop.refresh();
+    });
+    clerk.press("離開");
+    ASSERT_EQ(clerk.screenId(), "opens whole");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(clerk.text("顯示"), "WWWWWWWW");
+    EXPECT_EQ(
+        differing(onScreen(backdrop), backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32), backdrop.rect()),
+        0);
+
+    clerk.press("整頁");
+    ASSERT_EQ(clerk.screenId(), "whole");
+    QApplication::processEvents();
+    clerk.run([&backdrop] {
+        backdrop[shown] = "RRRRRRRR";
+        backdrop.refresh();
+    });
+    const QRect box = placeOf(backdrop, shown.name());
+    clerk.screen().move(box.right() + 10, 0);
+    QApplication::processEvents();
+    const QRegion uncovered = QRegion(backdrop.rect()) - clerk.screen().geometry();
+    ASSERT_TRUE(uncovered.contains(box.center()));
+    EXPECT_EQ(differing(backdrop, uncovered), 0);
+    clerk.press("離開");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(
+        differing(onScreen(backdrop), backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32), backdrop.rect()),
+        0);
     QApplication::setCursorFlashTime(flashTime);
 }
 
