@@ -361,19 +361,11 @@ private:
             hide();
     }
 
-    /// Whether that event of a widget in front of it may take it off what the shade left to be painted beneath.
+    /// Whether that event of a widget in front of it may take it off what the shade left to be painted beneath: a
+    /// dialog that goes hides itself first, and then the shade lifts.
     static bool movesAway(const QEvent& event)
     {
-        switch (event.type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::ZOrderChange:
-        case QEvent::ParentChange:
-            return true;
-        default:
-            return false;
-        }
+        return event.type() == QEvent::Show || (event.type() != QEvent::Hide && uncovers(event));
     }
 
     /// Keeps no pixels from now on: Qt paints again what lies beneath it, and it dims that.

@@ -58,6 +58,15 @@ protected:
         return differing(seen(), expected, area) + differing(onScreen(backdrop), expected, area);
     }
 
+    /// Changes what the backdrop shows while a dialog is up over it.
+    void changeShown(Screen& backdrop, const QString& text)
+    {
+        clerk.run([&backdrop, text] {
+            backdrop[shown] = text;
+            backdrop.refresh();
+        });
+    }
+
     std::shared_ptr<Rows> lines = std::make_shared<Rows>(wkmsg);
     Clerk clerk{
         *this, {[this](Registry& registry) {
@@ -311,10 +320,7 @@ TEST_F(Shade, ShowsWhatChangedAsTheDialogWentWhereverItIsInSight)
     ASSERT_TRUE(front.intersects(backdrop.rect()));
     clerk.press("上層");
     ASSERT_EQ(clerk.screenId(), "over");
-    clerk.run([&backdrop] {
-        backdrop[shown] = "WWWWWWWW";
-        backdrop.refresh();
-    });
+    changeShown(backdrop, "WWWWWWWW");
     clerk.press("離開");
     ASSERT_EQ(clerk.screenId(), "small");
     QApplication::processEvents();
@@ -336,10 +342,7 @@ TEST_F(Shade, ShowsWhatADialogHidWholeAsItIsOnceTheDialogMovesOrGoes)
     ASSERT_EQ(clerk.screenId(), "whole");
     ASSERT_TRUE(clerk.screen().geometry().contains(backdrop.geometry()));
     QApplication::processEvents();
-    clerk.run([&backdrop] {
-        backdrop[shown] = "WWWWWWWW";
-        backdrop.refresh();
-    });
+    changeShown(backdrop, "WWWWWWWW");
     clerk.press("離開");
     ASSERT_EQ(clerk.screenId(), "opens whole");
     QApplication::processEvents();
@@ -352,10 +355,7 @@ TEST_F(Shade, ShowsWhatADialogHidWholeAsItIsOnceTheDialogMovesOrGoes)
     clerk.press("整頁");
     ASSERT_EQ(clerk.screenId(), "whole");
     QApplication::processEvents();
-    clerk.run([&backdrop] {
-        backdrop[shown] = "RRRRRRRR";
-        backdrop.refresh();
-    });
+    changeShown(backdrop, "RRRRRRRR");
     const QRect box = placeOf(backdrop, shown.name());
     clerk.screen().move(box.right() + 10, 0);
     QApplication::processEvents();
