@@ -88,12 +88,15 @@ public:
         const auto& k = source.t.vxmmk;
         return from(k).where(k.vxmno == p.pvxmenuno).orderBy({k.line_no});
     }
-    /// The kind's goods, each with the list price of its goods beside it.
+    /// The kind's goods, each with the list price of its goods beside it: the columns that their buttons show and
+    /// hold, and the line that orders them.
     Query goods() const
     {
         const auto& g = source.t.vxmmg;
         const tiles::LinkedGoodsTable& listed = goodsTable();
         return from(g)
+            .select({g.goodname2, g.goodno, g.vxmno, g.kpkno, g.pkno, g.vxgcolor, g.vxgfont, g.vxgbcolor, g.listprice,
+                     g.line_no})
             .where(g.vxmno == p.pvxmenuno && g.kpkno == Decimal(p.pvxkno))
             .lookUp({listed.listprice}, listed.goodno == g.goodno)
             .orderBy({g.line_no});
@@ -109,7 +112,9 @@ public:
         // The page's list prices came with its rows.
         const tiles::LinkedGoodsTable& listed = goodsTable();
         if (which == Grid::Goods) {
-            if (const auto kind = source.first(from(k).where(k.pkno == Decimal(p.pvxkno) && k.vxmno == p.pvxmenuno)))
+            if (const auto kind = source.first(from(k)
+                                                   .select({k.vxkcolor, k.vxkfont})
+                                                   .where(k.pkno == Decimal(p.pvxkno) && k.vxmno == p.pvxmenuno)))
                 kindLook = {(*kind)[k.vxkcolor].toInt(), (*kind)[k.vxkfont]};
         }
         for (int n = 1; n <= rows.size(); ++n) {

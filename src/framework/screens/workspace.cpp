@@ -151,6 +151,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        takePixels();
         QPainter painter(this);
         if (ground_) {
             for (const QRect& rect : event->region())
@@ -190,6 +191,15 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The window's first pass of painting since the shade came up: the dialog is in front by then.
+        if (copyPending_ && watched == window() && event->type() == QEvent::UpdateRequest) {
+            takePixels(coveredInFront());
+            if (!liftPending_)
+                watched->removeEventFilter(this);
+        }
+        // What it left to be painted beneath would show, with the dialog gone from over it while it is up.
+        if (!hidden_.isEmpty() && watched != window() && watched != left_ && !lifting_ && movesAway(*event))
+            keepNothing();
         // Once the widget has taken the change in, and not while anything is being painted.
         if (watched == left_ && event->type() == QEvent::FocusOut)
             QTimer::singleShot(0, this, [this] { renderLeft(); });
@@ -216,12 +226,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         // A workspace grown beyond what was kept is dimmed as it is painted.
-        if (!look_.isNull() && !QRect(QPoint(), look_.size()).contains(QRect(QPoint(), event->size()))) {
-            look_ = clean_ = QImage();
-            dimmed_ = copied_ = QRegion();
-            bare_.reset();
-            setAttribute(Qt::WA_OpaquePaintEvent, false);
-        }
+        if (!look_.isNull() && !QRect(QPoint(), look_.size()).contains(QRect(QPoint(), event->size())))
+            keepNothing();
     }
 
 private:
@@ -298,8 +304,10 @@ private:
                 bare_ = bare;
             }
             clean_ = workspaceImage(area.size());
-            for (const QRect& rect : copied_)
-                copyPixels(*pixels, rect.translated(area.topLeft()), clean_, rect.topLeft());
+            // Taken as the window is next painted, when what the dialog in front hides is known.
+            origin_ = area.topLeft();
+            copyPending_ = true;
+            workspace.window()->installEventFilter(this);
         } else {
             clean_ = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
         }
@@ -314,6 +322,72 @@ private:
             left_ = focused;
             focused->installEventFilter(this);
         }
+    }
+
+    /// Copies the workspace's pixels that it keeps from the window's, before anything is painted over them. Where the
+    /// widgets in front hide nearly all of the screens under it, as a screen opened over another does, what they hide
+    /// is not kept: it is not in sight while they are up, and it is left out of what the shade paints, so that Qt
+    /// paints it beneath as they go. A kept copy is read and written once as the dialog comes up and once again as it
+    /// goes, where painting it again costs the screens' work; under a smaller dialog, as a chooser over a console that
+    /// takes the clerk's pick at once, that work is the larger, and all is kept.
+    void takePixels(const QRegion& inFront = {})
+    {
+        if (!std::exchange(copyPending_, false))
+            return;
+        QBackingStore* store = window()->backingStore();
+        auto* pixels = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+        if (!pixels || !pixels->rect().contains(QRect(origin_, clean_.size()))) {
+            keepNothing();
+            return;
+        }
+        const auto pixelsOf = [](const QRegion& region) {
+            qint64 count = 0;
+            for (const QRect& rect : region)
+                count += qint64(rect.width()) * rect.height();
+            return count;
+        };
+        if (const QRegion hidden = copied_ & inFront; pixelsOf(hidden) * 10 >= pixelsOf(copied_) * 9) {
+            hidden_ = hidden;
+            copied_ -= hidden_;
+        }
+        for (const QRect& rect : copied_)
+            copyPixels(*pixels, rect.translated(origin_), clean_, rect.topLeft());
+        if (hidden_.isEmpty())
+            return;
+        // Hiding all that it would show, it has nothing to paint; an empty mask would be none.
+        if (const QRegion shown = QRegion(rect()) - hidden_; !shown.isEmpty())
+            setMask(shown);
+        else
+            hide();
+    }
+
+    /// Whether that event of a widget in front of it may take it off what the shade left to be painted beneath: a
+    /// dialog that goes hides itself first, and then the shade lifts.
+    static bool movesAway(const QEvent& event)
+    {
+        return event.type() == QEvent::Show || (event.type() != QEvent::Hide && uncovers(event));
+    }
+
+    /// Keeps no pixels from now on: Qt paints again what lies beneath it, and it dims that.
+    void keepNothing()
+    {
+        if (!hidden_.isEmpty())
+            show();
+        giveBack(clean_);
+        giveBack(look_);
+        dimmed_ = copied_ = hidden_ = QRegion();
+        bare_.reset();
+        copyPending_ = false;
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        clearMask();
+        update();
+    }
+
+    static bool opaque(const QWidget& widget)
+    {
+        const QBrush& ground = widget.palette().brush(widget.backgroundRole());
+        return widget.testAttribute(Qt::WA_OpaquePaintEvent) ||
+               (widget.autoFillBackground() && ground.style() == Qt::SolidPattern && ground.isOpaque());
     }
 
     /// Where nothing is on show on the workspace but its own ground of one colour, what the shade shows is that colour
@@ -347,6 +421,7 @@ private:
     /// Dims the kept pixels of that part where they are not dimmed yet.
     void dimIn(const QRegion& wanted)
     {
+        takePixels();
         const QRegion todo = (wanted & look_.rect()) - dimmed_;
         if (todo.isEmpty())
             return;
@@ -368,6 +443,7 @@ private:
     /// lifts: that part of the workspace, in workspace coordinates.
     QRegion renderChanged()
     {
+        takePixels();
         QWidget& workspace = *parentWidget();
         const auto under = widgetsUnder();
         std::unordered_map<QWidget*, QRegion> changed;
@@ -394,7 +470,7 @@ private:
             if (!screen || screen == this || screen->isWindow() || !screen->isVisible())
                 continue;
             if (const auto found = changed.find(screen); found != changed.end()) {
-                const QRegion shown = (found->second & screen->geometry()) - covered - left;
+                const QRegion shown = (found->second & screen->geometry()) - covered - left - hidden_;
                 if (!shown.isEmpty()) {
                     const QRegion inside = shown.translated(-screen->pos());
                     screen->render(&clean_, screen->pos() + inside.boundingRect().topLeft(), inside);
@@ -422,7 +498,7 @@ private:
     {
         if (left.isEmpty())
             return;
-        setMask(QRegion(rect()) - left.translated(-pos()));
+        setMask(QRegion(rect()) - left.translated(-pos()) - hidden_);
         parentWidget()->update(left);
         // Qt paints a widget again without the widgets in it that fill their room, so each is asked for.
         for (const auto& [widget, now] : widgetsUnder())
@@ -472,7 +548,7 @@ private:
     /// Paints that part of a screen under the shade into the kept pixels, dimmed, and marks it for painting.
     void renderDimmed(QWidget& screen, const QRegion& changed)
     {
-        if (changed.isEmpty())
+        if (changed.isEmpty() || look_.isNull())
             return;
         const QRect area = changed.boundingRect();
         QImage piece(area.size(), QImage::Format_RGB32);
@@ -500,11 +576,7 @@ private:
         QRegion covered;
         for (auto child = children.begin() + children.indexOf(this) + 1; child != children.end(); ++child) {
             auto* widget = qobject_cast<QWidget*>(*child);
-            if (!widget || widget->isWindow() || !widget->isVisible() || !widget->mask().isEmpty())
-                continue;
-            const QBrush& ground = widget->palette().brush(widget->backgroundRole());
-            if (!widget->testAttribute(Qt::WA_OpaquePaintEvent) &&
-                !(widget->autoFillBackground() && ground.style() == Qt::SolidPattern && ground.isOpaque()))
+            if (!widget || widget->isWindow() || !widget->isVisible() || !widget->mask().isEmpty() || !opaque(*widget))
                 continue;
             covered += widget->geometry();
             widget->installEventFilter(this);
@@ -543,8 +615,13 @@ private:
 
     /// The workspace's bare ground, dimmed.
     std::optional<QColor> ground_;
-    /// The part of the workspace whose pixels `clean_` holds; the rest is its bare ground of that colour.
+    /// The part of the workspace whose pixels `clean_` holds; the rest is its bare ground of that colour, or what the
+    /// widgets in front hide, `hidden_`.
     QRegion copied_;
+    QRegion hidden_;
+    /// Where the workspace's pixels are in the window's, while they are still to be copied.
+    QPoint origin_;
+    bool copyPending_ = false;
     std::optional<QColor> bare_;
     QImage clean_;
     QImage look_;

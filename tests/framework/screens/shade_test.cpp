@@ -58,6 +58,15 @@ protected:
         return differing(seen(), expected, area) + differing(onScreen(backdrop), expected, area);
     }
 
+    /// Changes what the backdrop shows while a dialog is up over it.
+    void changeShown(Screen& backdrop, const QString& text)
+    {
+        clerk.run([&backdrop, text] {
+            backdrop[shown] = text;
+            backdrop.refresh();
+        });
+    }
+
     std::shared_ptr<Rows> lines = std::make_shared<Rows>(wkmsg);
     Clerk clerk{
         *this, {[this](Registry& registry) {
@@ -105,6 +114,17 @@ protected:
                               .window = {.placement = Placement::Window}};
             });
             registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
+            // A screen opened over the backdrop that hides all of it, as the attendance hides the booking board.
+            registry.add("whole", [] {
+                return Dialog{.caption = "整頁", .form = Form{Field{"輸入", typed}}, .window = {.fullScreen = true}};
+            });
+            registry.add("opens whole", [] {
+                return Dialog{.caption = "櫃台",
+                              .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
+                              .foot = Dialog::Foot::None,
+                              .buttons = {Button{"整頁", [](Screen& screen) { screen.open("whole"); }}},
+                              .window = {.placement = Placement::Backdrop}};
+            });
         }}};
 };
 
@@ -300,15 +320,54 @@ TEST_F(Shade, ShowsWhatChangedAsTheDialogWentWhereverItIsInSight)
     ASSERT_TRUE(front.intersects(backdrop.rect()));
     clerk.press("上層");
     ASSERT_EQ(clerk.screenId(), "over");
-    clerk.run([&backdrop] {
-        backdrop[shown] = "WWWWWWWW";
-        backdrop.refresh();
-    });
+    changeShown(backdrop, "WWWWWWWW");
     clerk.press("離開");
     ASSERT_EQ(clerk.screenId(), "small");
     QApplication::processEvents();
     EXPECT_EQ(stale(backdrop, QRegion(backdrop.rect()) - front), 0);
     EXPECT_EQ(clerk.stalePixels(), 0);
+    QApplication::setCursorFlashTime(flashTime);
+}
+
+// A dialog that hides the screens under it keeps nothing of what it hides: once it goes they are painted as they are
+// then, and once it moves off them while it is up they show as they are, dimmed.
+TEST_F(Shade, ShowsWhatADialogHidWholeAsItIsOnceTheDialogMovesOrGoes)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    clerk.open("opens whole").type("輸入", "MMMM");
+    Screen& backdrop = clerk.screen();
+    QApplication::processEvents();
+    clerk.press("整頁");
+    ASSERT_EQ(clerk.screenId(), "whole");
+    ASSERT_TRUE(clerk.screen().geometry().contains(backdrop.geometry()));
+    QApplication::processEvents();
+    changeShown(backdrop, "WWWWWWWW");
+    clerk.press("離開");
+    ASSERT_EQ(clerk.screenId(), "opens whole");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(clerk.text("顯示"), "WWWWWWWW");
+    EXPECT_EQ(
+        differing(onScreen(backdrop), backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32), backdrop.rect()),
+        0);
+
+    clerk.press("整頁");
+    ASSERT_EQ(clerk.screenId(), "whole");
+    QApplication::processEvents();
+    changeShown(backdrop, "RRRRRRRR");
+    const QRect box = placeOf(backdrop, shown.name());
+    clerk.screen().move(box.right() + 10, 0);
+    QApplication::processEvents();
+    const QRegion uncovered = QRegion(backdrop.rect()) - clerk.screen().geometry();
+    ASSERT_TRUE(uncovered.contains(box.center()));
+    EXPECT_EQ(differing(backdrop, uncovered), 0);
+    clerk.press("離開");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(
+        differing(onScreen(backdrop), backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32), backdrop.rect()),
+        0);
     QApplication::setCursorFlashTime(flashTime);
 }
 
