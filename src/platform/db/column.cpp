@@ -76,6 +76,13 @@ bool Column::fits(const Value& value) const
 
 Value Column::stored(const Value& value) const
 {
+    // Most texts are short of their width, end in no blank and hold no null: they are stored as they stand.
+    if (isText() && value.is<QString>()) {
+        const QString& text = value.as<QString>();
+        if ((width_ == 0 || text.size() * 2 <= width_) && (text.isEmpty() || text.back() != u' ') &&
+            !text.contains(QChar::Null))
+            return value;
+    }
     Value result = typed(value);
     if (isText()) {
         QString& text = result.as<QString>();
