@@ -155,6 +155,11 @@ private:
     /// Counts, line numbers and most amounts are whole, and are written as their digits; false for any other number.
     bool appendWhole(Decimal number)
     {
+        // Most amounts of a wide row are nothing.
+        if (number.isZero()) {
+            bytes_.append("0", 2);
+            return true;
+        }
         const qint64 whole = number.toInt64();
         if (Decimal(whole) != number)
             return false;
