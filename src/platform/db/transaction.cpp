@@ -84,6 +84,18 @@ void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
 
 using Positions = QVarLengthArray<int, 32>;
 
+/// As `Value::isEmpty`, without a call for the usual texts and numbers: an insert asks it of each column of each row.
+bool isEmptyValue(const Value& value)
+{
+    if (value.is<QString>()) {
+        const QString& text = value.as<QString>();
+        return text.isEmpty() || (text.front() == u' ' && value.isEmpty());
+    }
+    if (value.is<Decimal>())
+        return value.as<Decimal>().isZero();
+    return value.isEmpty();
+}
+
 /// The table's plan, grown to name the columns at these positions.
 const InsertPlan& planFor(Connection& connection, const Table& table, const Positions& given)
 {
@@ -134,12 +146,12 @@ const InsertPlan& planForNew(Connection& connection, const Table& table, const R
 {
     InsertPlan& plan = connection.insertPlanOf(table);
     if (plan.bound && plan.bound == row.shape() &&
-        std::ranges::none_of(plan.unnamed, [&row](int at) { return !row.value(at).isEmpty(); }))
+        std::ranges::none_of(plan.unnamed, [&row](int at) { return !isEmptyValue(row.value(at)); }))
         return plan;
     Positions positions;
     int index = 0;
     for (const ColumnRef column : row.columns()) {
-        if (column->table() == &table && !row.value(index).isEmpty())
+        if (column->table() == &table && !isEmptyValue(row.value(index)))
             positions.push_back(column->position());
         ++index;
     }
@@ -176,9 +188,9 @@ Sql newRowSql(Connection& connection, const Row& row)
         const Column& column = *table.columns()[std::size_t(position)];
         const int at = plan.places[named];
         const Value* value = at < 0 ? nullptr : &row.value(at);
-        sql.values.push_back(value && !value->isEmpty() ? column.stored(*value) : column.emptyValue());
+        sql.values.push_back(value && !isEmptyValue(*value) ? column.stored(*value) : column.emptyValue());
         if (key != plan.keyed.end() && *key == position) {
-            keyed.push_back(value && !value->isEmpty() ? qsizetype(sql.values.size()) - 1 : -1);
+            keyed.push_back(value && !isEmptyValue(*value) ? qsizetype(sql.values.size()) - 1 : -1);
             ++key;
         }
     }
