@@ -45,10 +45,10 @@ std::optional<Value> dateIn(const QString& text, DateStyle style)
     return Date::parse(text, fullYearFirst.match(text).hasMatch() ? DateStyle::YearMonthDay : style);
 }
 
-std::optional<Value> valueFor(const Column& column, const Value& cell, DateStyle style)
+std::optional<Value> valueFor(const Column& column, int width, const Value& cell, DateStyle style)
 {
     if (column.isText())
-        return cutToWidth(trimRight(cell.toString()), describeForImport(column).length);
+        return cutToWidth(trimRight(cell.toString()), width);
     if (cell.is<QString>() && cell.isEmpty())
         return column.emptyValue();
     if (column.type() == ColumnType::Date)
@@ -56,28 +56,43 @@ std::optional<Value> valueFor(const Column& column, const Value& cell, DateStyle
     return cell.is<Decimal>() ? cell : std::optional<Value>(Decimal::parse(cell.toString()));
 }
 
-Row recordOf(const SheetLine& line, const std::shared_ptr<const Shape>& shape, const Columns& columns,
-             const ImportOrder& order)
-{
-    Row record(shape);
-    for (int index = 0; const ColumnRef& column : columns) {
-        const Value cell = line.cell(index++);
-        const auto value = valueFor(*column, cell, order.dateStyle);
-        if (!value || !column->fits(*value)) {
-            const char* fault = value ? "超過欄位寬度" : (column->isNumber() ? "不是數字" : "不是日期");
-            throw lineError(order.path, line.number,
-                            QString("%1 的「%2」%3").arg(column->name(), cell.toString().trimmed(), fault));
+/// How the file's cells become records of the mapped columns: each cell's column, its width in the file and its
+/// place in the record, worked out once for the import.
+struct RecordMaking {
+    RecordMaking(const std::shared_ptr<const Shape>& shape, const Columns& columns) : shape(shape), columns(columns)
+    {
+        for (const ColumnRef& column : columns) {
+            widths.push_back(describeForImport(*column).length);
+            places.push_back(shape->indexOf(*column));
         }
-        record.set(*column, *value);
     }
-    return record;
+
+    std::shared_ptr<const Shape> shape;
+    const Columns& columns;
+    std::vector<int> widths, places;
+};
+
+Row recordOf(const SheetLine& line, const RecordMaking& making, const ImportOrder& order)
+{
+    QList<Value> values = making.shape->emptyValues();
+    for (std::size_t index = 0; index < making.columns.size(); ++index) {
+        const Column& column = *making.columns[index];
+        const Value cell = line.cell(int(index));
+        auto value = valueFor(column, making.widths[index], cell, order.dateStyle);
+        if (!value || !column.fits(*value)) {
+            const char* fault = value ? "超過欄位寬度" : (column.isNumber() ? "不是數字" : "不是日期");
+            throw lineError(order.path, line.number,
+                            QString("%1 的「%2」%3").arg(column.name(), cell.toString().trimmed(), fault));
+        }
+        values[making.places[index]] = column.typed(std::move(*value));
+    }
+    return Row(making.shape, std::move(values), 0);
 }
 
 /// The first line of a comma-separated file is a heading. A worksheet begins with one if its first row begins with the
 /// key's own name, or if its very first row holds nothing but text that the map cannot take, such as captions over
 /// columns of numbers or dates.
-bool isHeading(const SheetLine& line, const std::shared_ptr<const Shape>& shape, const Columns& columns,
-               const ImportOrder& order)
+bool isHeading(const SheetLine& line, const RecordMaking& making, const ImportOrder& order)
 {
     if (order.kind != ImportFile::Workbook)
         return order.kind == ImportFile::Csv && line.number == 1;
@@ -86,7 +101,7 @@ bool isHeading(const SheetLine& line, const std::shared_ptr<const Shape>& shape,
     if (line.number != 1 || !std::ranges::all_of(line.cells, &Value::is<QString>))
         return false;
     try {
-        (void)recordOf(line, shape, columns, order);
+        (void)recordOf(line, making, order);
         return false;
     } catch (const Error&) {
         return true;
@@ -101,7 +116,7 @@ public:
     Importer(Transaction& tx, const ImportOrder& order, const Columns& columns, ImportCounts& counts,
              const Progress& progress)
         : tx_(tx), order_(order), columns_(columns), counts_(counts), progress_(progress),
-          table_(from(*order.key.table())), shape_(table_.select(columns).shape())
+          table_(from(*order.key.table())), making_(table_.select(columns).shape(), columns)
     {
         tx.forEachSendingNothing(table_.select({order.key}),
                                  [&](const Row& row) { known_.insert(hashOf(trimRight(row[order.key]))); });
@@ -109,9 +124,9 @@ public:
 
     void take(const SheetLine& line)
     {
-        if (std::exchange(first_, false) && isHeading(line, shape_, columns_, order_))
+        if (std::exchange(first_, false) && isHeading(line, making_, order_))
             return;
-        Row record = recordOf(line, shape_, columns_, order_);
+        Row record = recordOf(line, making_, order_);
         progress_(taken_++, 0);
         QString key = trimRight(std::as_const(record)[order_.key]);
         if (key.isEmpty() && order_.skipsBlankKeys) {
@@ -135,6 +150,7 @@ public:
         }
         std::vector<Entry> entries;
         QHash<QString, std::size_t> places;
+        places.reserve(qsizetype(batch_.size()));
         Rows found =
             keys.empty() ? Rows() : tx_.rows(table_.select(columns_).where(oneOf(order_.key, std::move(keys))));
         for (Row& stored : found) {
@@ -202,7 +218,7 @@ private:
     ImportCounts& counts_;
     const Progress& progress_;
     const Query table_;
-    const std::shared_ptr<const Shape> shape_;
+    const RecordMaking making_;
     std::vector<Line> batch_;
     /// The keys that the table has, from before or from this import: a line whose key is none of them is new without a
     /// look in the table.

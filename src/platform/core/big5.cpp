@@ -5,7 +5,6 @@
 
 #include <unicode/translit.h>
 #include <unicode/ucnv.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <memory>
@@ -176,9 +175,7 @@ bool narrowAscii(QStringView text, char* out)
 
 bool isUtf8(QByteArrayView bytes)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8(nullptr, 0, nullptr, bytes.data(), int(bytes.size()), &status);
-    return status != U_INVALID_CHAR_FOUND;
+    return bytes.isValidUtf8();
 }
 
 QString decodeText(QByteArrayView bytes)

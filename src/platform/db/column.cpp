@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 #include "platform/db/table.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kesta {
@@ -76,6 +77,16 @@ bool Column::fits(const Value& value) const
 
 Value Column::stored(const Value& value) const
 {
+    // Most texts are within their width, as those of plain ASCII no longer than it are, end in no blank and hold no
+    // null: they are stored as they stand.
+    if (isText() && value.is<QString>()) {
+        const QString& text = value.as<QString>();
+        const auto ascii = [](QChar unit) { return unit.unicode() < 0x80; };
+        const bool within = width_ == 0 || text.size() * 2 <= width_ ||
+                            (text.size() <= width_ && std::ranges::all_of(QStringView(text), ascii));
+        if (within && (text.isEmpty() || text.back() != u' ') && !text.contains(QChar::Null))
+            return value;
+    }
     Value result = typed(value);
     if (isText()) {
         QString& text = result.as<QString>();

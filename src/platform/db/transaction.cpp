@@ -50,9 +50,11 @@ void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
     QStringList names;
     QStringList marks;
     plan.keyed.clear();
+    plan.positions.clear();
     for (const ColumnRef column : table.columns()) {
         if (!plan.named[column->position()])
             continue;
+        plan.positions.push_back(column->position());
         names << quotedName(column->name());
         marks << dialect.placeholder(int(names.size()));
         if (dialect.hasKeyColumn(*column))
@@ -77,9 +79,22 @@ void writeInsert(const Dialect& dialect, const Table& table, InsertPlan& plan)
     }
     plan.text = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(dialect.nameOf(table), names.join(','), marks.join(','));
     plan.engineText.clear();
+    plan.bound.reset();
 }
 
 using Positions = QVarLengthArray<int, 32>;
+
+/// As `Value::isEmpty`, without a call for the usual texts and numbers: an insert asks it of each column of each row.
+bool isEmptyValue(const Value& value)
+{
+    if (value.is<QString>()) {
+        const QString& text = value.as<QString>();
+        return text.isEmpty() || (text.front() == u' ' && value.isEmpty());
+    }
+    if (value.is<Decimal>())
+        return value.as<Decimal>().isZero();
+    return value.isEmpty();
+}
 
 /// The table's plan, grown to name the columns at these positions.
 const InsertPlan& planFor(Connection& connection, const Table& table, const Positions& given)
@@ -125,35 +140,57 @@ Sql insertSql(Connection& connection, const Table& table, const std::vector<Assi
     return sql;
 }
 
+/// The table's plan for a new row, bound to the row's shape: grown, and bound again, only where the row has a value
+/// in a column that the plan leaves unnamed or has another shape than the rows before it.
+const InsertPlan& planForNew(Connection& connection, const Table& table, const Row& row)
+{
+    InsertPlan& plan = connection.insertPlanOf(table);
+    if (plan.bound && plan.bound == row.shape() &&
+        std::ranges::none_of(plan.unnamed, [&row](int at) { return !isEmptyValue(row.value(at)); }))
+        return plan;
+    Positions positions;
+    int index = 0;
+    for (const ColumnRef column : row.columns()) {
+        if (column->table() == &table && !isEmptyValue(row.value(index)))
+            positions.push_back(column->position());
+        ++index;
+    }
+    planFor(connection, table, positions);
+    const Shape& shape = *row.shape();
+    plan.bound = row.shape();
+    plan.places.clear();
+    for (const int position : plan.positions)
+        plan.places.push_back(shape.indexOf(*table.columns()[std::size_t(position)]));
+    plan.unnamed.clear();
+    index = 0;
+    for (const ColumnRef column : row.columns()) {
+        if (column->table() == &table && !plan.named[std::size_t(column->position())])
+            plan.unnamed.push_back(index);
+        ++index;
+    }
+    return plan;
+}
+
 /// The insert of a new row, as `insertSql` makes it of the row's assignments, without making them: the stored value of
 /// each column of its table that is not empty, bound where the plan names the column.
 Sql newRowSql(Connection& connection, const Row& row)
 {
     const Table& table = tableOf(row);
-    Positions positions;
-    int index = 0;
-    for (const ColumnRef column : row.columns()) {
-        if (column->table() == &table && !row.value(index).isEmpty())
-            positions.push_back(column->position());
-        ++index;
-    }
-    const InsertPlan& plan = planFor(connection, table, positions);
-    const Shape& shape = *row.shape();
+    const InsertPlan& plan = planForNew(connection, table, row);
 
     Sql sql{plan.text, {}};
-    sql.values.reserve(plan.named.size() + plan.keyed.size());
+    sql.values.reserve(plan.positions.size() + plan.keyed.size());
     // Where each hidden key's text stands among the values, the keys following the plan's columns in their order.
     QVarLengthArray<qsizetype, 8> keyed;
     auto key = plan.keyed.begin();
-    for (std::size_t position = 0; position < plan.named.size(); ++position) {
-        if (!plan.named[position])
-            continue;
-        const Column& column = *table.columns()[position];
-        const int at = shape.indexOf(column);
+    for (std::size_t named = 0; named < plan.positions.size(); ++named) {
+        const int position = plan.positions[named];
+        const Column& column = *table.columns()[std::size_t(position)];
+        const int at = plan.places[named];
         const Value* value = at < 0 ? nullptr : &row.value(at);
-        sql.values.push_back(value && !value->isEmpty() ? column.stored(*value) : column.emptyValue());
-        if (key != plan.keyed.end() && *key == int(position)) {
-            keyed.push_back(value && !value->isEmpty() ? qsizetype(sql.values.size()) - 1 : -1);
+        sql.values.push_back(value && !isEmptyValue(*value) ? column.stored(*value) : column.emptyValue());
+        if (key != plan.keyed.end() && *key == position) {
+            keyed.push_back(value && !isEmptyValue(*value) ? qsizetype(sql.values.size()) - 1 : -1);
             ++key;
         }
     }

@@ -41,7 +41,7 @@ public:
         while (!big5_ && !atEnd_) {
             const QByteArray bytes = nextBytes();
             big5_ = !isUtf8(bytes);
-            lines_ += int(bytes.count('\n'));
+            lines_ += int(std::ranges::count(bytes, '\n'));
         }
         file_.seek(0);
         atEnd_ = false;
@@ -78,7 +78,7 @@ public:
                 throw lineError(path_, lines_ + int(QStringView(piece).first(at).count(u'\n')) + 1,
                                 "含有無法辨識的字元");
         }
-        lines_ += int(piece.count(u'\n'));
+        lines_ += int(std::ranges::count(QStringView(piece), u'\n'));
         text += piece;
         return !piece.isEmpty() || !atEnd_;
     }

@@ -47,6 +47,38 @@ TEST_P(Writing, ValuesComeBackAsTheyWereStored)
     EXPECT_EQ(db.reread(add(fee, {{fee.line, -1.25_d}})).value()[fee.line], -1.3_d);
 }
 
+TEST_P(Writing, NewRowsAreStoredByTheirOwnValuesWhateverColumnsEachFills)
+{
+    // Rows of a few columns, then a whole row and again a few: a later row fills a column that those before it left
+    // empty, and then leaves one empty that they filled.
+    const auto few = from(member).select({member.code, member.name, member.phone}).shape();
+    const auto row = [&](const QString& code, const QString& name, const QString& phone) {
+        Row made(few);
+        made.set(member.code, code);
+        made.set(member.name, name);
+        made.set(member.phone, phone);
+        return made;
+    };
+    {
+        Transaction tx(db);
+        tx.insert(row("N1", "王小明", ""));
+        tx.insert(row("N2", "", "02-1234"));
+        tx.insert(row("N3", "李 ", "x"));
+        tx.insert(
+            rowOf(member, {{member.code, "W1"}, {member.visits, 3}, {member.note, QString("a") + QChar(0) + "b"}}));
+        tx.insert(row("N4", "林堃喆王李林", "0912345678901"));
+        tx.insert(row("N5", "𠀋王", "é1"));
+        tx.commit();
+    }
+    QStringList stored;
+    for (const Row& read : db.rows(from(member).orderBy({member.code})))
+        stored << QStringList{read[member.code], read[member.name], read[member.phone], read[member.visits].toString(),
+                              read[member.note]}
+                      .join(u'|');
+    EXPECT_EQ(stored, QStringList({"N1|王小明||0|", "N2||02-1234|0|", "N3|李|x|0|", "N4|林堃喆王李|091234567890|0|",
+                                   "N5|𠀋王|é1|0|", "W1|||3|ab"}));
+}
+
 TEST_P(Writing, AMillionAmountsSumExactly)
 {
     runSql(db,

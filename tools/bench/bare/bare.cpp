@@ -43,7 +43,7 @@ void sortKeyOf(sqlite3_context* context, int, sqlite3_value** arguments)
 
 class BareSqlite : public Bare {
 public:
-    BareSqlite(const QString& folder, bool atomic) : folder_(folder), handle_(nullptr, sqlite3_close)
+    BareSqlite(const QString& folder, bool atomic, Copies copies) : folder_(folder), handle_(nullptr, sqlite3_close)
     {
         // Only with a file of its own can the connection commit to several attached files at once.
         const QString main = "kesta.sqlite";
@@ -62,7 +62,8 @@ public:
         }
         sqlite3_create_function(handle, "sort_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKeyOf, nullptr,
                                 nullptr);
-        keepCopies();
+        if (copies == Copies::keptFromStart)
+            keepCopies();
     }
 
     /// The triggers that keep the slips' copies of their members' names belong to the site's structure, as they do on
@@ -76,6 +77,22 @@ public:
                     byLooked[copy.source->table()].push_back({table, &copy});
         for (const auto& [looked, copies] : byLooked)
             for (const QString& statement : dialect_.keepingOf(*looked, copies))
+                run(statement);
+    }
+
+    // As the program's connection makes them at its first insert into the table: the triggers on inserts into it of
+    // the copies that follow its rows or that it keeps, each where it is not made yet.
+    void keepCopiesOnInsert(const Table& written) override
+    {
+        std::map<const Table*, std::vector<Keeping>> byLooked;
+        for (const Container* container : containers())
+            for (const Table* table : container->tables)
+                for (const KeptCopy& copy : table->keptCopies())
+                    if (table == &written || copy.source->table() == &written)
+                        byLooked[copy.source->table()].push_back({table, &copy});
+        for (const auto& [looked, copies] : byLooked)
+            for (const QString& statement :
+                 dialect_.keepingOn(written, SqliteDialect::Writes::Inserted, *looked, copies))
                 run(statement);
     }
 
@@ -548,10 +565,10 @@ QStringList Bare::takeNumbers(const QString& counter, const QString& slips, int 
     return numbers;
 }
 
-std::unique_ptr<Bare> Bare::open(const SitePlace& place, bool atomic)
+std::unique_ptr<Bare> Bare::open(const SitePlace& place, bool atomic, Copies copies)
 {
     if (place.url.isEmpty())
-        return std::make_unique<BareSqlite>(place.folder + "/data", atomic);
+        return std::make_unique<BareSqlite>(place.folder + "/data", atomic, copies);
     return std::make_unique<BarePostgres>(place.url);
 }
 

@@ -10,15 +10,26 @@
 namespace kesta {
 
 class Column;
+class Table;
 
 /// The data of a site reached through the engine's own library alone, for the floors: what the same work costs
 /// without our code. Tables are named with their container, as in "kd.ctm"; parameters are `?` marks.
 class Bare {
 public:
+    /// Whether the connection keeps the copies of looked-up columns from its start, as a server's structure does, or,
+    /// as the program's connection to files does, from its first write to a table (`keepCopiesOnInsert`).
+    enum class Copies { keptFromStart, keptAsWritten };
+
     /// With `atomic`, a commit that writes to several of SQLite's files is atomic, as the program's are: the
     /// connection is then the main file's, with the others attached, instead of one in memory.
-    static std::unique_ptr<Bare> open(const SitePlace& place, bool atomic = false);
+    static std::unique_ptr<Bare> open(const SitePlace& place, bool atomic = false,
+                                      Copies copies = Copies::keptFromStart);
     virtual ~Bare() = default;
+
+    /// With `Copies::keptAsWritten`, what the program's connection makes at its first insert into the table so that
+    /// the rows that carry a new row's code copy what the row holds: on SQLite the trigger that copies it, one
+    /// statement. On a server the site's structure holds it, and nothing is sent.
+    virtual void keepCopiesOnInsert(const Table& /*table*/) {}
 
     virtual void run(const QString& statement) = 0;
     /// Begins a transaction that writes. On a server it takes the writer lock that the program's writers take, in the

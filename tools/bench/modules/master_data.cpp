@@ -50,11 +50,13 @@ double importMembers(const SitePlace& place, int)
     return ms;
 }
 
-/// The same file read, the codes on file read, and its rows inserted, as the import reads it inside its clock.
+/// The same file read, the codes on file read, and its rows inserted, as the import reads it inside its clock. The
+/// connection keeps the copies of a member's name as the program's does, from its first insert of a member: the rows
+/// that already carry a code that the file gives a member, a removed member's, are then ordered by her name.
 double bareImportMembers(const SitePlace& place, int)
 {
     const QString file = writeImportedFile(place);
-    const auto bare = Bare::open(place);
+    const auto bare = Bare::open(place, false, Bare::Copies::keptAsWritten);
     return timed([&] {
         QFile csv(file);
         if (!csv.open(QIODevice::ReadOnly))
@@ -74,6 +76,7 @@ double bareImportMembers(const SitePlace& place, int)
             onFile.insert(code[0]);
         if (std::ranges::any_of(rows, [&](const QStringList& row) { return onFile.contains(row[0]); }))
             throw Error("A member of the file is on file already");
+        bare->keepCopiesOnInsert(ctm);
         bare->insert("INSERT INTO kd.ctm (ctmno, ctmname, tel1, addressc, motel2) VALUES (?, ?, ?, ?, ?)", rows);
         bare->run("COMMIT");
     });

@@ -96,8 +96,9 @@ void NewChargeSlips::add(const QString& number, const QString& member, std::span
         line_[chargei.lineid].clear();
         Decimal& amount = line_[chargei.amount];
         Decimal& payment = line_[chargei.payamo];
-        amount = chargei.amount.stored(amount).as<Decimal>();
-        payment = chargei.payamo.stored(payment).as<Decimal>();
+        // Rounded as they are stored, which checks that they fit.
+        amount = amount.rounded(chargei.amount.decimals());
+        payment = payment.rounded(chargei.payamo.decimals());
         total += amount;
         paid += payment;
         tx_.insert(line_);

@@ -31,12 +31,19 @@ struct InsertPlan {
     std::shared_ptr<const Shape> shape;
     /// By the columns' positions.
     std::vector<bool> named;
+    /// The positions of the named columns, in their order.
+    std::vector<int> positions;
     /// The positions of the columns whose hidden keys follow.
     std::vector<int> keyed;
     QString text;
     /// What the engine made of the text once, for the inserts that come with it: a server's insert with the row id
     /// given, and the table's name there. Emptied whenever the text changes.
     QString engineText, engineName;
+    /// The shape of the new rows bound last, which a batch's rows share, with the place in its rows of each named
+    /// column (-1 where they lack it) and the places of the table's columns that the plan leaves unnamed. Forgotten
+    /// whenever the text changes.
+    std::shared_ptr<const Shape> bound;
+    std::vector<int> places, unnamed;
 };
 
 enum class Access {

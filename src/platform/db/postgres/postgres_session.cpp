@@ -115,14 +115,51 @@ private:
             bytes_[start + text.size()] = '\0';
             return;
         }
-        bytes_.resize(start);
-        const QByteArray utf8 = text.toUtf8();
-        bytes_.append(utf8.constData(), utf8.size() + 1);
+        // Any other is written as UTF-8 in place: at most three bytes for each unit of the text.
+        bytes_.resize(start + text.size() * 3 + 1);
+        char* end = utf8Into(bytes_.data() + start, text);
+        *end = '\0';
+        bytes_.resize(end - bytes_.data() + 1);
+    }
+
+    /// The text as UTF-8, written from `out` on, as `QString::toUtf8` writes it: a lone half of a surrogate pair as a
+    /// question mark. Returns the end of what was written.
+    static char* utf8Into(char* out, QStringView text)
+    {
+        const char16_t* at = text.utf16();
+        const char16_t* const end = at + text.size();
+        while (at < end) {
+            const char16_t unit = *at++;
+            if (unit < 0x80) {
+                *out++ = char(unit);
+            } else if (unit < 0x800) {
+                *out++ = char(0xC0 | unit >> 6);
+                *out++ = char(0x80 | (unit & 0x3F));
+            } else if (!QChar::isSurrogate(unit)) {
+                *out++ = char(0xE0 | unit >> 12);
+                *out++ = char(0x80 | (unit >> 6 & 0x3F));
+                *out++ = char(0x80 | (unit & 0x3F));
+            } else if (QChar::isHighSurrogate(unit) && at < end && QChar::isLowSurrogate(*at)) {
+                const char32_t point = QChar::surrogateToUcs4(unit, *at++);
+                *out++ = char(0xF0 | point >> 18);
+                *out++ = char(0x80 | (point >> 12 & 0x3F));
+                *out++ = char(0x80 | (point >> 6 & 0x3F));
+                *out++ = char(0x80 | (point & 0x3F));
+            } else {
+                *out++ = '?';
+            }
+        }
+        return out;
     }
 
     /// Counts, line numbers and most amounts are whole, and are written as their digits; false for any other number.
     bool appendWhole(Decimal number)
     {
+        // Most amounts of a wide row are nothing.
+        if (number.isZero()) {
+            bytes_.append("0", 2);
+            return true;
+        }
         const qint64 whole = number.toInt64();
         if (Decimal(whole) != number)
             return false;
