@@ -263,26 +263,31 @@ void takeFreshIdentities(Transaction& tx, Document& registration)
 }
 
 /// Steps the stored head count of the class by one, where it stands when the statement runs. Where `shown` asks for
-/// columns, the class's row comes back with them and its code as the statement left them.
-std::optional<Row> countPlace(Transaction& tx, const QString& sclassno, int step, const Columns& shown = {})
+/// columns, the class's row comes back into `counted` with them and its code as the statement left them, once the
+/// transaction is committed, since nothing of the save needs them.
+void countPlace(Transaction& tx, const QString& sclassno, int step, const Columns& shown = {}, Rows* counted = nullptr)
 {
+    if (counted)
+        *counted = Rows();
     if (sclassno.isEmpty())
-        return std::nullopt;
+        return;
     const std::vector<Assignment> raise{Assignment::raised(sclass.speople, step)};
-    if (shown.empty()) {
+    if (shown.empty() || !counted) {
         tx.updateUncounted(sclass, raise, sclass.sclassno == sclassno);
-        return std::nullopt;
+        return;
     }
     Columns returned = shown;
     if (!holds(returned, sclass.sclassno))
         returned.push_back(sclass.sclassno);
-    Rows counted = tx.updateReturning(sclass, raise, sclass.sclassno == sclassno, returned);
-    if (counted.empty())
-        return std::nullopt;
-    return counted[0];
+    tx.updateReturningAfterwards(sclass, raise, sclass.sclassno == sclassno, returned, *counted);
 }
 
 } // namespace
+
+Query rollCallsNaming(const Row& header)
+{
+    return from(ccitem).select({ccitem.regidno}).where(ccitem.regidno == header[classreg.regidno]).limit(1);
+}
 
 bool transfersOnSave(const Site& site)
 {
@@ -353,7 +358,7 @@ Verdict storeRegistration(Transaction& tx, Document& registration, const std::op
     Row& header = registration.header;
     // A number typed for a new registration may be that of one deleted since, which roll calls still name: their
     // lessons would count on the new one.
-    if (header.isNew() && tx.exists(from(ccitem).where(ccitem.regidno == header[classreg.regidno])))
+    if (header.isNew() && !tx.rows(rollCallsNaming(header)).empty())
         return Refusal{"S 此報名單號已有點名記錄,請輸入其他單號"};
     // Another desk may have saved it since it was read: its slips follow its lines, so those must be as read.
     const std::optional<Document> current = storedNow(tx, header);
@@ -374,7 +379,7 @@ Verdict storeRegistration(Transaction& tx, Document& registration, const std::op
     const QString before = stored ? stored->header[classreg.sclassno] : QString();
     if (before != header[classreg.sclassno]) {
         countPlace(tx, before, -1);
-        how.classJoined = countPlace(tx, header[classreg.sclassno], 1, how.classShown);
+        countPlace(tx, header[classreg.sclassno], 1, how.classShown, &how.classJoined);
     }
     write(tx, registration);
     return {};

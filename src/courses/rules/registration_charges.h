@@ -26,10 +26,14 @@ struct RegistrationSave {
     /// Handed back: the tuition slip that the save made, with what it holds paid as written.
     std::optional<std::pair<QString, Decimal>> tuitionSlipMade = {};
     /// The columns of the class joined that the caller shows, handed back with its code in `classJoined` as the save's
-    /// raise of its head count left them.
+    /// raise of its head count left them: its one row, there once the save's transaction is committed.
     Columns classShown = {};
-    std::optional<Row> classJoined = {};
+    Rows classJoined = {};
 };
+
+/// A roll call's line that names the registration's number, which a new registration must not have: the save's check,
+/// which may be sent ahead (`Reader::readWithNext`).
+Query rollCallsNaming(const Row& header);
 
 /// Whether the site turns registrations into charge slips on each save.
 bool transfersOnSave(const Site& site);

@@ -375,7 +375,10 @@ RecordScreen registrations(const Opening& opening)
             return {};
         },
         .save = [how](Screen& screen, Transaction& tx, Document& registration) -> Verdict {
-            // The slips' numbers are taken with the save, which commits once.
+            // The slips' numbers are taken with the save, which commits once; the check of the new number goes with
+            // their statement.
+            if (registration.header.isNew())
+                tx.readWithNext(rollCallsNaming(registration.header));
             if (how->transfers) {
                 const auto numbers = takeChargeNumbers(tx, screen.site(), registration);
                 if (numbers.refused())
@@ -399,8 +402,8 @@ RecordScreen registrations(const Opening& opening)
         // statement left them, so that they are not read again.
         .saved =
             [how](Screen& screen, const Document&, bool) {
-                if (const auto joined = std::exchange(how->classJoined, std::nullopt))
-                    screen.tookLookUps(*joined, sclass.sclassno, sclass.sclassno);
+                if (const Rows joined = std::exchange(how->classJoined, {}); !joined.empty())
+                    screen.tookLookUps(joined[0], sclass.sclassno, sclass.sclassno);
             },
         .wording = Wording::OwnSave,
         .window = {.helpTopic = "CH03"},

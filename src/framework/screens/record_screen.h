@@ -43,7 +43,8 @@ enum class Wording { CommandBar, OwnSave };
 /// A save runs these steps, and a refusal at any of them keeps what was typed:
 ///  1. the field being edited is finished, and `check` runs;
 ///  2. on a copy of the document, empty lines are dropped and the rest stamped and numbered; `prepare` runs;
-///  3. in one transaction a new record takes its number, or else the key is tested again, and `save` writes the copy;
+///  3. in one transaction `readAhead` sends its reads, a new record takes its number, or else the key is tested again,
+///     and `save` writes the copy;
 ///  4. `saved` runs, the user is asked whether to go on, and `finished` runs.
 /// A refusal leaves the numbering as it was, unless a hook has used the number up (`Screen::useUpNumber`); a save that
 /// fails once the number is taken keeps it used.
@@ -84,6 +85,9 @@ struct RecordScreen {
 
     Check check;
     Step prepare;
+    /// As the save's transaction begins, before the number is taken: sends reads that `save` makes, to go with the
+    /// number's statement (`Reader::readWithNext`). It reads, writes and asks nothing itself.
+    std::function<void(const Reader&, const Document&)> readAhead;
     /// In place of `write(tx, document)`. The document's rows know their stored versions.
     Write save;
     /// The save writes a new document as it holds it and nothing else of its tables, as `write` does: the screen

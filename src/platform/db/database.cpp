@@ -165,6 +165,13 @@ Transaction::Transaction(Database& database, const std::vector<Query>& first, st
     connection_->beginWith(kind, statements, visits);
 }
 
+void Reader::readWithNext(const Query& query) const
+{
+    const Query::Parts& parts = query.parts();
+    if (parts.following.stretches.empty() || !parts.limit || parts.offset > 0)
+        connection_->selectAhead(selectSql(connection_->dialect(), query), query.table());
+}
+
 bool Reader::answersOverTheWire() const
 {
     return connection_->dialect().answersOverTheWire();

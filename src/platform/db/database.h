@@ -35,6 +35,10 @@ public:
     /// The rows of each query, read as `rows` reads them; those that do not depend on one another's answers go to a
     /// server in one message.
     std::vector<Rows> rowsTogether(const std::vector<Query>& queries) const;
+    /// Inside a transaction on a server: sends the query's read to go with the next statement that waits, so that
+    /// `rows` of the same query after that takes its answer without a wait of its own, unless the transaction wrote the
+    /// query's table meanwhile. On a file, or outside a transaction, nothing.
+    void readWithNext(const Query& query) const;
     /// Whether each statement waits for a server's answer, so that reads sent together save the waits.
     bool answersOverTheWire() const;
     /// The first row of the query and, in the same order as the views, the first row of each view that belongs to it
@@ -201,6 +205,10 @@ public:
     /// them, in the same statement.
     Rows updateReturning(const Table& table, const std::vector<Assignment>& assignments, const Condition& where,
                          const Columns& returned);
+    /// The same for rows that only what follows the commit reads: a server is sent it with the commit, and `reached`
+    /// holds them once the commit is through.
+    void updateReturningAfterwards(const Table& table, const std::vector<Assignment>& assignments,
+                                   const Condition& where, const Columns& returned, Rows& reached);
 
     void commit();
 
@@ -208,6 +216,8 @@ private:
     /// Throws once the transaction is committed.
     Connection& writer() const;
     void save(Row& row, OnConflict mode, bool answered);
+    void updateReturning(const Table& table, const std::vector<Assignment>& assignments, const Condition& where,
+                         const Columns& returned, Rows& reached, bool now);
 
     bool open_ = true;
 };

@@ -361,11 +361,25 @@ void Transaction::updateUncounted(const Table& table, const std::vector<Assignme
 Rows Transaction::updateReturning(const Table& table, const std::vector<Assignment>& assignments,
                                   const Condition& where, const Columns& returned)
 {
-    const auto shape = from(table).select(returned).shape();
-    Rows reached(shape);
+    Rows reached(from(table).select(returned).shape());
+    updateReturning(table, assignments, where, returned, reached, true);
+    return reached;
+}
+
+void Transaction::updateReturningAfterwards(const Table& table, const std::vector<Assignment>& assignments,
+                                            const Condition& where, const Columns& returned, Rows& reached)
+{
+    reached = Rows(from(table).select(returned).shape());
+    updateReturning(table, assignments, where, returned, reached, false);
+}
+
+void Transaction::updateReturning(const Table& table, const std::vector<Assignment>& assignments,
+                                  const Condition& where, const Columns& returned, Rows& reached, bool now)
+{
+    const auto shape = reached.shape();
     if (assignments.empty()) {
         reached = rows(from(table).where(where).select(returned));
-        return reached;
+        return;
     }
     Sql sql = updateSql(connection_->dialect(), table, storedAssignments(table, assignments), where);
     QStringList fields;
@@ -378,12 +392,15 @@ Rows Transaction::updateReturning(const Table& table, const std::vector<Assignme
     sql.text += " RETURNING " + fields.join(", ");
     connection_->wrote(&table);
     writing(&table, [&] {
-        writer().writeReturning(table, sql, [&](const Fields& values) {
+        const auto add = [&reached, shape](const Fields& values) {
             int field = 0;
             reached.add(rowAt(values, shape, field));
-        });
+        };
+        if (now)
+            writer().writeReturning(table, sql, add);
+        else
+            writer().writeReturningAfterwards(table, sql, add);
     });
-    return reached;
 }
 
 qint64 Transaction::remove(const Table& table, const Condition& where)

@@ -437,6 +437,35 @@ TEST_P(Server, AnInsertThatFailsUnseenFailsTheCommit)
     EXPECT_EQ(listOf(db.rows(from(fee)), fee.amount), "3");
 }
 
+TEST_P(Server, AWriteBeginsWithItsFirstStatementAndAReadSentAheadGoesWithTheNextThatWaits)
+{
+    add(fee, {{fee.member, "甲"}, {fee.amount, 1}});
+    add(member, {{member.code, "M1"}});
+    const Query fees = from(fee).where(fee.amount > 0);
+    Rows counted;
+    {
+        const EngineCounts before = engineCounts();
+        Transaction tx(db, "sent ahead");
+        tx.readWithNext(fees);
+        EXPECT_EQ(tx.update(member, {{member.visits, 1}}, member.code == "M1"), 1);
+        EXPECT_EQ(tx.rows(fees).size(), 1);
+        EXPECT_EQ((engineCounts() - before).roundTrips, 1) << "the beginning, the read and the update in one";
+        // Its table written since, a read sent ahead answers for what is gone, and is read again.
+        tx.readWithNext(fees);
+        tx.insert(rowOf(fee, {{fee.member, "乙"}, {fee.amount, 2}}));
+        EXPECT_EQ(tx.rows(fees).size(), 2);
+        // A raise whose rows only what follows the commit reads goes with the commit.
+        tx.updateReturningAfterwards(fee, {Assignment::raised(fee.amount, 1)}, fee.member == "甲", {fee.amount},
+                                     counted);
+        const EngineCounts committing = engineCounts();
+        tx.commit();
+        EXPECT_EQ((engineCounts() - committing).roundTrips, 1);
+    }
+    ASSERT_EQ(counted.size(), 1);
+    EXPECT_EQ(counted[0][fee.amount], 2);
+    EXPECT_EQ(db.lookUp(fee.amount, fee.member == "甲"), 2);
+}
+
 TEST_P(Server, ASaveOfAKindTakesTheIdsOfItsRowsAsItBegins)
 {
     const auto save = [&](int first, int count, const QString& kind) {

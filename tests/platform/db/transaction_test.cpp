@@ -430,6 +430,32 @@ TEST_P(Writing, ReadsBegunWithAWriteAreReadUnderItsLockAndOnAServerInTheRoundTri
     EXPECT_EQ(other.sum(member.visits), 6);
 }
 
+TEST_P(Writing, ASaveBegunWhileAnotherWritesRunsNothingBeforeTheWriterLockIsItsOwn)
+{
+    const Row counter = add(member, {{member.visits, 1}});
+    // The other desk holds the writer lock and has changed the row that this save's first statement raises, which
+    // would wait for that desk's end where it ran before the lock is known.
+    std::optional<Transaction> theirs(std::in_place, other);
+    Row row = theirs->reread(counter).value();
+    row[member.visits] = 5;
+    theirs->save(row);
+    std::vector<int> waits;
+    db.setWaitHandler([&](int waited) {
+        waits.push_back(waited);
+        if (theirs) {
+            theirs->commit();
+            theirs.reset();
+        }
+        return true;
+    });
+    // Of a kind, so that on a server its beginning goes with that statement.
+    Transaction tx(db, "raise");
+    EXPECT_EQ(tx.update(member, {Assignment::raised(member.visits, 1)}, hasRowId(counter.id())), 1);
+    tx.commit();
+    EXPECT_FALSE(waits.empty()) << "the save waited for the lock, where the clerk sees it";
+    EXPECT_EQ(db.lookUp(member.visits, hasRowId(counter.id())), 6) << "raised over what the other desk stored";
+}
+
 TEST_P(Writing, AWriterOnFilesKeepsOnlyTheFilesThatItWroteFromOtherWriters)
 {
     if (GetParam() != Engine::Sqlite)

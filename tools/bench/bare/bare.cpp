@@ -186,6 +186,9 @@ public:
             throw Error("Damaged " + path + ": " + verdict);
     }
 
+    std::optional<Step> idsAhead(const std::vector<std::pair<QString, int>>&) const override { return std::nullopt; }
+    QString withRowId(const QString& insert) const override { return insert; }
+
     QString sortKey(const QString& column) const override { return QString("coalesce(%1__key, %1)").arg(column); }
     QString keyOf(const QString& alias, const Column& column) const override
     {
@@ -430,6 +433,22 @@ public:
             file.close();
             putOnDisk(path);
         }
+    }
+
+    std::optional<Step> idsAhead(const std::vector<std::pair<QString, int>>& wanted) const override
+    {
+        QStringList tables;
+        for (std::size_t place = 0; place < wanted.size(); ++place)
+            tables << QString("(%1, '%2', %3)").arg(place).arg(wanted[place].first).arg(wanted[place].second);
+        return Step{"SELECT n.place, nextval(pg_get_serial_sequence(n.name, 'row_id')) FROM (VALUES " +
+                    tables.join(", ") + ") n(place, name, wanted), generate_series(1, n.wanted) ORDER BY 1, 2"};
+    }
+
+    QString withRowId(const QString& insert) const override
+    {
+        const qsizetype values = insert.indexOf(") VALUES (");
+        return insert.left(values) + ", row_id) OVERRIDING SYSTEM VALUE VALUES (" + insert.mid(values + 10).chopped(1) +
+               ", ?)";
     }
 
     QString sortKey(const QString& column) const override

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kesta {
@@ -57,6 +58,14 @@ public:
 
     /// Writes every table's rows, or the container files as they are, into the folder, and puts them on the disk.
     virtual void copyAllTo(const QString& folder) = 0;
+
+    /// Where the engine numbers a new row only as it stores it, so that a save that must know its rows' ids takes them
+    /// from the tables' sequences ahead (a server): the step that takes as many ids of each table as wanted, each a
+    /// row of the table's place among them and the id, in the order that the server would give them. Nothing where a
+    /// row's id is known as it is stored (a file).
+    virtual std::optional<Step> idsAhead(const std::vector<std::pair<QString, int>>& wanted) const = 0;
+    /// An insert of `insert`'s form with a last parameter that gives the row's id, where `idsAhead` takes ids.
+    virtual QString withRowId(const QString& insert) const = 0;
 
     /// The expression by which the indexes order a text column.
     virtual QString sortKey(const QString& column) const = 0;

@@ -656,6 +656,26 @@ Repetition bareSaveRegistration(const SitePlace& place)
                 texts.last() = Decimal().toGrouped(decimals);
             return texts;
         };
+        const QStringList registration{number,
+                                       member,
+                                       today,
+                                       sclassno,
+                                       schjno,
+                                       opened[2],
+                                       tuitionTotal.toString(),
+                                       sundryTotal.toString(),
+                                       (tuitionTotal + sundryTotal).toString(),
+                                       tuitionSlip,
+                                       QString::number(tuition.size()),
+                                       QString::number(sundries.size()),
+                                       opened[3],
+                                       opened[4],
+                                       opened[5],
+                                       opened[6],
+                                       opened[7],
+                                       opened[8],
+                                       opened[9],
+                                       opened[10]};
         const int sex = person.value(ofMember.size()).toInt();
         const QList<bool> sexes{sex == 1, sex == 2, sex == 3};
         screen->enable(registrationBar(true), registrationTyped(true), registrationButtons(true));
@@ -669,59 +689,83 @@ Repetition bareSaveRegistration(const SitePlace& place)
             // second, as nothing of them is read.
             using Step = Bare::Step;
             // Each counter is set past its new numbers where they are free, in one statement.
-            const auto checked = bare.together(
-                {{"UPDATE co.coseqno SET regseqno = ? WHERE NOT EXISTS (SELECT 1 FROM co.classreg r WHERE " +
-                      bare.sortKey("r.regidno") + " = ?) RETURNING 1",
-                  {{number, number}}},
-                 {"UPDATE mq.mqseqno SET chaseqno = ? WHERE NOT EXISTS (SELECT 1 FROM mq.charge c WHERE " +
-                      bare.sortKey("c.tradeno") + " BETWEEN ? AND ?) RETURNING 1",
-                  {{sundrySlip, tuitionSlip, sundrySlip}}},
-                 {"SELECT 1 FROM co.ccitem WHERE " + bare.sortKey("regidno") + " = ? LIMIT 1", {{number}}}},
-                Bare::Around::beginning);
+            std::vector<Step> checks{
+                {"UPDATE co.coseqno SET regseqno = ? WHERE NOT EXISTS (SELECT 1 FROM co.classreg r WHERE " +
+                     bare.sortKey("r.regidno") + " = ?) RETURNING 1",
+                 {{number, number}}},
+                {"UPDATE mq.mqseqno SET chaseqno = ? WHERE NOT EXISTS (SELECT 1 FROM mq.charge c WHERE " +
+                     bare.sortKey("c.tradeno") + " BETWEEN ? AND ?) RETURNING 1",
+                 {{sundrySlip, tuitionSlip, sundrySlip}}},
+                {"SELECT 1 FROM co.ccitem WHERE " + bare.sortKey("regidno") + " = ? LIMIT 1", {{number}}}};
+            // The saved registration stays on the screen, to be edited again by its rows' identities: where the engine
+            // numbers a row only as it stores it, the ids of its slips and their lines, itself and its lines are
+            // taken with the beginning, as the save takes them.
+            std::vector<QStringList> tuitionCharged = tuitionLines, sundryCharged = sundryLines;
+            std::vector<QStringList> slipRows{slip(tuitionSlip, tuitionTotal, 1, tuitionLines.size()),
+                                              slip(sundrySlip, sundryTotal, 2, sundryLines.size())};
+            std::vector<QStringList> registered{registration}, feeLines = tuition, others = sundries,
+                                                               parts = instalments;
+            const std::vector<std::pair<QString, std::vector<std::vector<QStringList>*>>> numbered{
+                {"mq.chargei", {&tuitionCharged, &sundryCharged}},
+                {"mq.charge", {&slipRows}},
+                {"co.classreg", {&registered}},
+                {"co.critems", {&feeLines}},
+                {"co.critemo", {&others}},
+                {"co.critemo2", {&parts}}};
+            std::vector<std::pair<QString, int>> wanted;
+            for (const auto& [table, rows] : numbered) {
+                int count = 0;
+                for (const auto* some : rows)
+                    count += int(some->size());
+                wanted.emplace_back(table, count);
+            }
+            const std::optional<Step> ids = bare.idsAhead(wanted);
+            if (ids)
+                checks.push_back(*ids);
+            const auto checked = bare.together(checks, Bare::Around::beginning);
             if (checked[0].empty() || checked[1].empty() || !checked[2].empty())
                 throw Error("A new number is taken");
+            if (ids) {
+                std::vector<std::size_t> given(numbered.size());
+                for (const QStringList& id : checked[3]) {
+                    const auto table = std::size_t(id[0].toInt());
+                    std::size_t at = given[table]++;
+                    for (auto* some : numbered[table].second) {
+                        if (at < some->size()) {
+                            (*some)[at] << id[1];
+                            break;
+                        }
+                        at -= some->size();
+                    }
+                }
+            }
+            const auto withId = [&](const QString& insert) { return ids ? bare.withRowId(insert) : insert; };
             const QString charged =
-                "INSERT INTO mq.chargei (tradeno, datadate, ctmno, line_no, itemno, amount, rem, "
-                "pkno, rpkno, regidno, schjno, sclassno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                withId("INSERT INTO mq.chargei (tradeno, datadate, ctmno, line_no, itemno, amount, rem, "
+                       "pkno, rpkno, regidno, schjno, sclassno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             const QString slips =
-                "INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount, sclassno, schjno, regidno, "
-                "regmark, dsource, imaxno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                withId("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount, sclassno, schjno, regidno, "
+                       "regmark, dsource, imaxno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             bare.together(
-                {Step{charged, tuitionLines}, Step{slips, {slip(tuitionSlip, tuitionTotal, 1, tuitionLines.size())}},
-                 Step{charged, sundryLines}, Step{slips, {slip(sundrySlip, sundryTotal, 2, sundryLines.size())}},
+                {Step{charged, tuitionCharged}, Step{slips, {slipRows[0]}}, Step{charged, sundryCharged},
+                 Step{slips, {slipRows[1]}},
                  Step{"UPDATE co.sclass SET speople = speople + 1 WHERE " + bare.sortKey("sclassno") + " = ?",
                       {{sclassno}}},
-                 Step{"INSERT INTO co.classreg (regidno, ctmno, datadate, sclassno, schjno, classno, samount, oamount, "
-                      "tamount, tradeno, smaxno, omaxno, tothour, times, atimes, stimes, startdate, enddate, "
-                      "notidate, paydate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {{number,
-                        member,
-                        today,
-                        sclassno,
-                        schjno,
-                        opened[2],
-                        tuitionTotal.toString(),
-                        sundryTotal.toString(),
-                        (tuitionTotal + sundryTotal).toString(),
-                        tuitionSlip,
-                        QString::number(tuition.size()),
-                        QString::number(sundries.size()),
-                        opened[3],
-                        opened[4],
-                        opened[5],
-                        opened[6],
-                        opened[7],
-                        opened[8],
-                        opened[9],
-                        opened[10]}}},
-                 Step{"INSERT INTO co.critems (regidno, line_no, itemno, amount, rem, pkno) VALUES (?, ?, ?, ?, ?, ?)",
-                      tuition},
-                 Step{"INSERT INTO co.critemo (regidno, line_no, itemno, tnum, othprice, amount, pkno, omaxno2) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                      sundries},
-                 Step{"INSERT INTO co.critemo2 (regidno, opkno, itemno, tradeqty, amount, itradeno, cpkno, pkno) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                      instalments}},
+                 Step{
+                     withId("INSERT INTO co.classreg (regidno, ctmno, datadate, sclassno, schjno, classno, samount, "
+                            "oamount, tamount, tradeno, smaxno, omaxno, tothour, times, atimes, stimes, startdate, "
+                            "enddate, notidate, paydate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?)"),
+                     registered},
+                 Step{withId("INSERT INTO co.critems (regidno, line_no, itemno, amount, rem, pkno) VALUES (?, ?, ?, ?, "
+                             "?, ?)"),
+                      feeLines},
+                 Step{withId("INSERT INTO co.critemo (regidno, line_no, itemno, tnum, othprice, amount, pkno, omaxno2) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      others},
+                 Step{withId("INSERT INTO co.critemo2 (regidno, opkno, itemno, tradeqty, amount, itradeno, cpkno, "
+                             "pkno) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      parts}},
                 Bare::Around::committing);
             screen->enable(registrationBar(false), registrationTyped(false), registrationButtons(false));
             // The lines show what they showed before: only the boxes whose text changes are set.

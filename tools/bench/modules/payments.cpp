@@ -233,16 +233,22 @@ Repetition bareSavePayment(const SitePlace& place)
             // two desks cannot pay one line twice.
             // On a server, the numbers and the lines are checked in the round trip of the beginning, and the writes
             // go with the commit in a second, as nothing of them is read.
+            // The saved slip stays on the screen, to be edited again by its rows' identities: where the engine numbers
+            // a row only as it stores it, the ids of the payment, its lines and their records are taken with the
+            // beginning, as the save takes them.
             using Step = Bare::Step;
-            const auto checked = bare.together(
-                {{"UPDATE mq.mqseqno SET paychaseq = ? WHERE NOT EXISTS (SELECT 1 FROM mq.paycharge p WHERE " +
-                      bare.sortKey("p.cashino") + " = ?) RETURNING 1",
-                  {{number, number}}},
-                 {slipsOfLines, {slipNumbers}},
-                 {"UPDATE kd.seqno SET casseqno = ? WHERE NOT EXISTS (SELECT 1 FROM mq.cash v WHERE " +
-                      bare.sortKey("v.tradeno") + " = ?) RETURNING 1",
-                  {{number, number}}}},
-                Bare::Around::beginning);
+            std::vector<Step> checks{
+                {"UPDATE mq.mqseqno SET paychaseq = ? WHERE NOT EXISTS (SELECT 1 FROM mq.paycharge p WHERE " +
+                     bare.sortKey("p.cashino") + " = ?) RETURNING 1",
+                 {{number, number}}},
+                {slipsOfLines, {slipNumbers}},
+                {"UPDATE kd.seqno SET casseqno = ? WHERE NOT EXISTS (SELECT 1 FROM mq.cash v WHERE " +
+                     bare.sortKey("v.tradeno") + " = ?) RETURNING 1",
+                 {{number, number}}}};
+            const std::optional<Step> ids = bare.idsAhead({{"mq.paycharge", 1}, {"mq.paychai", 5}, {"mq.paychaic", 5}});
+            if (ids)
+                checks.push_back(*ids);
+            const auto checked = bare.together(checks, Bare::Around::beginning);
             if (checked[0].empty())
                 throw Error("The payment's number is taken");
             for (const QStringList& line : checked[1]) {
@@ -251,21 +257,34 @@ Repetition bareSavePayment(const SitePlace& place)
             }
             if (checked[2].empty())
                 throw Error("The voucher's number is taken");
+            std::vector<QStringList> head{{number, "2026-03-16", member, "7500", "7500", number, person.value(2),
+                                           person.value(3), person.value(4), person.value(5)}};
+            std::vector<QStringList> paylines = lines, placed = records;
+            if (ids) {
+                std::vector<std::vector<QStringList>*> ofTable{&head, &paylines, &placed};
+                std::vector<std::size_t> given(ofTable.size());
+                for (const QStringList& id : checked[3]) {
+                    const auto table = std::size_t(id[0].toInt());
+                    (*ofTable[table])[given[table]++] << id[1];
+                }
+            }
+            const auto numbered = [&](const QString& insert) { return ids ? bare.withRowId(insert) : insert; };
             bare.together(
-                {Step{"INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno, payment, bkaccno, "
-                      "bkname, crdno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {{number, "2026-03-16", member, "7500", "7500", number, person.value(2), person.value(3),
-                        person.value(4), person.value(5)}}},
-                 Step{"INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                      lines},
+                {Step{numbered("INSERT INTO mq.paycharge (cashino, datadate, ctmno, cashpay, totpay, cashno, payment, "
+                               "bkaccno, bkname, crdno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      head},
+                 Step{
+                     numbered("INSERT INTO mq.paychai (cashino, line_no, ctmno, tradeno, itemno, exdate, tpay, lineid) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     paylines},
                  // By the key that the slips' indexes hold, as the trade numbers are plain letters and digits.
                  Step{"UPDATE mq.chargei SET actdate = '2026-03-16', clsmark = 1, payamo = amount, lineid = ? "
                       "WHERE " +
                           bare.sortKey("tradeno") + " = ? AND line_no = ?",
                       paid},
-                 Step{"INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
-                      records},
+                 Step{numbered("INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                      placed},
                  Step{"UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals},
                  Step{"INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}}},
                  Step{"INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",

@@ -105,34 +105,57 @@ ChargeLineKey chargeKeyOf(const Row& paymentLine)
             paymentLine[paychai.exdate]};
 }
 
-void ChargeLedger::readAhead(const QStringList& slipNumbers)
+std::vector<Query> ChargeLedger::readsOf(const QStringList& slipNumbers) const
 {
     const Query all = from(chargei).orderBy({chargei.line_no});
-    const Rows none(all.shape());
+    std::vector<Query> reads;
     std::vector<Value> wanted;
-    // The ledger keeps every line that it reads, so they are read in one answer rather than streamed, which costs a
-    // server four more round trips.
+    std::set<QString> seen;
     const auto readWanted = [&] {
-        if (!wanted.empty()) {
-            for (const Row& line : db_.rows(all.where(oneOf(chargei.tradeno, std::exchange(wanted, {})))))
-                slips_.at(line[chargei.tradeno]).add(line);
-        }
+        if (!wanted.empty())
+            reads.push_back(all.where(oneOf(chargei.tradeno, std::exchange(wanted, {}))));
     };
     for (const QString& number : slipNumbers) {
-        if (slips_.try_emplace(number, none).second && !number.isEmpty())
+        if (!slips_.contains(number) && seen.insert(number).second && !number.isEmpty())
             wanted.push_back(number);
         if (wanted.size() == slipsPerQuery)
             readWanted();
     }
     readWanted();
+    return reads;
 }
 
-void ChargeLedger::readAhead(const Rows& paymentLines)
+void ChargeLedger::readAhead(const QStringList& slipNumbers)
+{
+    // The ledger keeps every line that it reads, so they are read in one answer rather than streamed, which costs a
+    // server four more round trips.
+    const std::vector<Query> reads = readsOf(slipNumbers);
+    const Rows none(from(chargei).shape());
+    for (const QString& number : slipNumbers)
+        slips_.try_emplace(number, none);
+    for (const Query& read : reads) {
+        for (const Row& line : db_.rows(read))
+            slips_.at(line[chargei.tradeno]).add(line);
+    }
+}
+
+QStringList slipNumbersOf(const Rows& paymentLines)
 {
     QStringList numbers;
     for (const Row& line : paymentLines)
         numbers += chargeKeyOf(line).tradeno;
-    readAhead(numbers);
+    return numbers;
+}
+
+void ChargeLedger::readAhead(const Rows& paymentLines)
+{
+    readAhead(slipNumbersOf(paymentLines));
+}
+
+void ChargeLedger::sendAhead(const Rows& paymentLines) const
+{
+    for (const Query& read : readsOf(slipNumbersOf(paymentLines)))
+        db_.readWithNext(read);
 }
 
 ChargeLines ChargeLedger::linesNamedBy(const Row& paymentLine)

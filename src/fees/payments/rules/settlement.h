@@ -61,6 +61,9 @@ public:
     /// Starts from slips' lines as they stand, such as those that a save has just stored, in place of reading them.
     void takeSlips(std::map<QString, Rows> slips) { slips_ = std::move(slips); }
     void readAhead(const Rows& paymentLines);
+    /// Sends the reads that `readAhead` of the same lines makes, to go with the next statement that waits (see
+    /// `Reader::readWithNext`), so that the ledger's read then takes their answers.
+    void sendAhead(const Rows& paymentLines) const;
 
     /// The payment line's own charge line, else the first open one with its key, else the first; null if there is none.
     const Row* chargeLineOf(const Row& paymentLine);
@@ -123,6 +126,9 @@ private:
     QString takerOf(const QString& slipNumber, const QString& id, bool reduction);
 
     const Reader& db_;
+    /// The reads of the slips not read yet, many slips to a read.
+    std::vector<Query> readsOf(const QStringList& slipNumbers) const;
+
     std::map<QString, Rows> slips_;
     std::set<QString> reached_;
     std::map<QString, Records> records_;

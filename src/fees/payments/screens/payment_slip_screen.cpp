@@ -3,6 +3,7 @@
 #include "fees/payments/rules/bringing_lines.h"
 #include "fees/payments/rules/payment_entry.h"
 #include "fees/payments/rules/payment_voucher.h"
+#include "fees/payments/rules/settlement.h"
 #include "fees/payments/screens/payment_fields.h"
 #include "fees/payments/screens/payments_screens.h"
 
@@ -116,6 +117,11 @@ void saveShowingChargeLines(RecordScreen& screen)
         stored->clear();
         options.chargeLinesStored = stored.get();
         return savePayment(tx, open.site(), slip, options);
+    };
+    // A new slip's charge lines, which the save reads again under the writer lock, go with the number's statement.
+    screen.readAhead = [](const Reader& tx, const Document& slip) {
+        if (slip.header.isNew())
+            ChargeLedger(tx).sendAhead(slip[paychai]);
     };
     screen.saved = [stored](Screen& open, const Document&, bool) {
         showChargeLinesStored(open, std::exchange(*stored, {}));

@@ -72,6 +72,10 @@ public:
     /// Statements whose answers do not depend on one another, each answer handed to the visit of the same place. A
     /// server takes them in one message and answers them in one; a file answers them one by one.
     virtual void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits);
+    /// Inside a transaction, a read of the table to go with the next statement that waits, whose answer a `select` of
+    /// the same statement after it then takes without waiting, unless the table was written meanwhile. A file does
+    /// nothing.
+    virtual void selectAhead(const Sql& /*sql*/, const Table& /*read*/) {}
     /// Like `select`, without holding the whole answer. Needs a transaction of either kind, unless its statement
     /// holds `readingEverything` or the engine `streamsAlone`.
     virtual void stream(const Sql& sql, const Visit& visit) = 0;
@@ -91,6 +95,12 @@ public:
     virtual void writeUnanswered(const Table& table, const Sql& sql) { write(table, sql); }
     /// A write whose statement gives back the rows that it reached, each handed to the visit.
     virtual void writeReturning(const Table& table, const Sql& sql, const Visit& visit) = 0;
+    /// The same for rows that only what follows the commit reads: a server may take it with the commit, the visit
+    /// then called in its round trip.
+    virtual void writeReturningAfterwards(const Table& table, const Sql& sql, const Visit& visit)
+    {
+        writeReturning(table, sql, visit);
+    }
     /// A write of one row, which calls `missed` where it reached none. A server may take it with the next statement
     /// that waits for its answer, which then fails in its place, and the commit at the latest.
     virtual void writeRow(const Table& table, const Sql& sql, const std::function<void()>& missed)
@@ -111,7 +121,8 @@ public:
 
     // Transactions. One inside another is a savepoint.
     /// A write transaction of a `kind` that repeats, such as one screen's save, may have a server take ahead, in the
-    /// round trip of its beginning, the row ids that the last one of the kind took on this connection.
+    /// round trip of its beginning, the row ids that the last one of the kind took on this connection; a server then
+    /// sends its beginning and the writer lock's try with its first statement that waits.
     void begin(Access access, const QString& kind = {});
     /// A write transaction begun as `begin` begins it, then the reads as `selectTogether` reads them, under its writer
     /// lock: a server may take them in the round trip of the beginning, their answers handed over only once the lock

@@ -23,6 +23,13 @@ Sql lockSql(const char* function, Lock::Claim claim)
     return {QString("SELECT %1%2($1::bigint)").arg(function, claim.exclusive ? "" : "_shared"), {claim.slot}};
 }
 
+/// The writer lock's try that fails the transaction where another writer holds the lock, by a division by nothing, so
+/// that the server runs none of the statements sent after it in the same round trip.
+Sql lockOrFailSql(Lock::Claim claim)
+{
+    return {"SELECT 1 / pg_try_advisory_xact_lock($1::bigint)::int", {claim.slot}};
+}
+
 class PostgresConnection final : public Connection {
 public:
     PostgresConnection(const Location& location, Containers containers) : Connection(location, std::move(containers))
@@ -45,22 +52,42 @@ public:
     void select(const Sql& sql, const Visit& visit) override
     {
         requireOpen();
-        reconnecting([&] { return session_->run(sql); }).visitRows(visit);
+        if (ServerAnswer ahead = answerSentAhead(sql)) {
+            ahead.visitRows(visit);
+            return;
+        }
+        alongBeginning([&] { return reconnecting([&] { return session_->run(sql); }); }).visitRows(visit);
     }
 
     void selectTogether(const std::vector<Sql>& statements, const std::vector<Visit>& visits) override
     {
         requireOpen();
-        const std::vector<ServerAnswer> answers = reconnecting([&] {
-            std::vector<ServerAnswer> got(statements.size());
-            for (std::size_t statement = 0; statement < statements.size(); ++statement)
-                session_->send(statements[statement],
-                               [&got, statement](ServerAnswer answer) { got[statement] = std::move(answer); });
-            session_->finish();
-            return got;
+        const std::vector<ServerAnswer> answers = alongBeginning([&] {
+            return reconnecting([&] {
+                std::vector<ServerAnswer> got(statements.size());
+                for (std::size_t statement = 0; statement < statements.size(); ++statement)
+                    session_->send(statements[statement],
+                                   [&got, statement](ServerAnswer answer) { got[statement] = std::move(answer); });
+                session_->finish();
+                return got;
+            });
         });
         for (std::size_t statement = 0; statement < answers.size(); ++statement)
             answers[statement].visitRows(visits[statement]);
+    }
+
+    // Sent after what is under way, the beginning of a write among it, and answered with the next statement that waits.
+    void selectAhead(const Sql& sql, const Table& read) override
+    {
+        requireOpen();
+        if (!inTransaction() || readBeginHeld())
+            return;
+        auto ahead = std::make_shared<Ahead>(Ahead{sql, &read, ServerAnswer(), false});
+        session_->send(sql, [ahead](ServerAnswer answer) {
+            ahead->answer = std::move(answer);
+            ahead->answered = true;
+        });
+        sentAhead_.push_back(std::move(ahead));
     }
 
     // Outside a transaction the statement is sent alone and its rows come one by one as the server sends them, in one
@@ -100,7 +127,7 @@ public:
             return;
         }
         requireOpen();
-        beginNow();
+        lockNow();
         session_->streamOnce(sql, visit);
     }
 
@@ -113,10 +140,23 @@ public:
         runWrite(table, sql).visitRows(visit);
     }
 
+    // As the writes that need not wait, and for the same reason a keyed table's waits.
+    void writeReturningAfterwards(const Table& table, const Sql& sql, const Visit& visit) override
+    {
+        beforeWriting(table);
+        if (table.hasUniqueIndex()) {
+            runWrite(table, sql).visitRows(visit);
+            return;
+        }
+        session_->sendReadAfterwards(
+            sql, [visit](const ServerAnswer& answer) { answer.visitRows(visit); }, &table);
+    }
+
     // As the inserts that need not wait: a refused key would have to leave the transaction usable, which the
     // savepoint around a statement of a keyed table does, and that one waits.
     void writeUnanswered(const Table& table, const Sql& sql) override
     {
+        beforeWriting(table);
         if (table.hasUniqueIndex()) {
             runWrite(table, sql);
             return;
@@ -129,6 +169,7 @@ public:
     // As the inserts that need not wait, and for the same reason a keyed table's row waits.
     void writeRow(const Table& table, const Sql& sql, const std::function<void()>& missed) override
     {
+        beforeWriting(table);
         if (table.hasUniqueIndex()) {
             if (runWrite(table, sql).changedRows() == 0)
                 missed();
@@ -153,6 +194,7 @@ public:
     // that the server gives it, and takes the table's next ones in the same round trip.
     RowId insert(const Table& table, const Sql& sql) override
     {
+        beforeWriting(table);
         const auto returning = [&] { return Sql{sql.text + " RETURNING " + dialect_.rowId(), sql.values}; };
         const auto idOf = [](const ServerAnswer& answer) {
             return answer.single(ColumnType::Integer).toNumber().toInt64();
@@ -200,6 +242,7 @@ public:
     // The server gives the row its id, which nobody waits for; a row of a keyed table waits, as above.
     void insertUnanswered(const Table& table, const Sql& sql) override
     {
+        beforeWriting(table);
         if (table.hasUniqueIndex()) {
             insert(table, sql);
             return;
@@ -217,6 +260,7 @@ public:
 
     void changeStructure(const QStringList& statements) override
     {
+        lockNow();
         for (const QString& statement : statements)
             session_->sendOnce({statement});
         session_->forgetStatements();
@@ -226,6 +270,7 @@ public:
     SqlResult runTyped(const Sql& sql) override
     {
         requireOpen();
+        lockNow();
         forgetIdsAhead();
         const ServerAnswer answer = reconnecting([&] { return session_->runOnce(dialect_.withPlaceholders(sql)); });
         if (answer.command().startsWith("ALTER") || answer.command().startsWith("DROP"))
@@ -237,6 +282,7 @@ public:
 
     void makeRoomFor(const QString& container) override
     {
+        lockNow();
         for (const QString& name : {QString(), container})
             session_->sendOnce({"CREATE SCHEMA IF NOT EXISTS " + quotedName(dialect_.schemaOf(name))});
         for (const PostgresDialect::ServerFunction& function : PostgresDialect::ownFunctions()) {
@@ -329,11 +375,16 @@ public:
         return helper;
     }
 
-    void reindex(const Table& table) override { session_->runOnce({"REINDEX TABLE " + dialect_.nameOf(table)}); }
+    void reindex(const Table& table) override
+    {
+        lockNow();
+        session_->runOnce({"REINDEX TABLE " + dialect_.nameOf(table)});
+    }
 
     void compact(const Container& container) override
     {
         requireOpen();
+        lockNow();
         for (const Table* table : container.tables)
             reconnecting([&] { return session_->runOnce({"VACUUM (ANALYZE) " + dialect_.nameOf(*table)}); });
     }
@@ -344,6 +395,7 @@ private:
     /// that opens it.
     void streamByCursor(const Sql& sql, const Visit& visit)
     {
+        lockNow();
         beginNow();
         const QString cursor = QString("stream%1").arg(++cursorsOpened_);
         session_->sendOnce({"DECLARE " + cursor + " NO SCROLL CURSOR FOR " + sql.text, sql.values});
@@ -538,6 +590,12 @@ private:
     /// As on SQLite, a refused key fails its statement and leaves the transaction usable.
     ServerAnswer runWrite(const Table& table, const Sql& sql)
     {
+        forgetReadsAheadOf(table);
+        return alongBeginning([&] { return runWriteNow(table, sql); });
+    }
+
+    ServerAnswer runWriteNow(const Table& table, const Sql& sql)
+    {
         if (!table.hasUniqueIndex())
             return session_->run(sql);
         ServerAnswer result;
@@ -567,14 +625,27 @@ private:
         } else if (access == Access::Read) {
             // With the first statement, which meets a restarted server as the beginning would.
             session_->sendWithNext(readBegin);
+        } else if (!kind.isEmpty() && !session_->isLost() && session_->unanswered() == 0 &&
+                   session_->held().isEmpty()) {
+            // A save of a kind goes straight on to its statements: the lock's try goes with the first that waits, and
+            // fails the transaction where another writer holds the lock, so that nothing of that statement runs; the
+            // lock is then waited for as below and the statement sent again (`alongBeginning`). A transaction of no
+            // kind holds the lock from its beginning, as some hold it to keep other writers out.
+            session_->send({"BEGIN"});
+            lockTaken_ = false;
+            session_->send(lockOrFailSql({engineSlot, true}), [this](const ServerAnswer&) { lockTaken_ = true; });
+            takeIdsOfKind();
+            beginHeld_ = true;
         } else {
-            waitFor([&](bool pause) { return reconnecting([&] { return tryBeginWriting(pause); }); });
+            waitForWriting();
         }
     }
 
     void startOutermost(Access access, const QString& kind)
     {
         forgetIdsAhead();
+        sentAhead_.clear();
+        beginHeld_ = false;
         if (access == Access::Write)
             kind_ = kind;
         newestIds_.clear();
@@ -595,6 +666,78 @@ private:
         for (std::size_t statement = 0; statement < answers.size(); ++statement)
             answers[statement].visitRows(visits[statement]);
         return true;
+    }
+
+    void waitForWriting()
+    {
+        waitFor([&](bool pause) { return reconnecting([&] { return tryBeginWriting(pause); }); });
+    }
+
+    /// Work whose statements may go in the round trip of a write transaction's beginning that has not been answered
+    /// yet. Where the lock's try finds the lock held elsewhere, or the server gone, the server has run nothing after
+    /// the beginning: the transaction is begun again once the lock is ours, and the work done again.
+    template <class Work>
+    std::invoke_result_t<Work> alongBeginning(Work work)
+    {
+        if (!beginHeld_)
+            return work();
+        beginHeld_ = false;
+        try {
+            return work();
+        } catch (const Error&) {
+            if (lockTaken_ && !session_->isLost())
+                throw;
+        }
+        sentAhead_.clear();
+        idsAhead_.clear();
+        if (session_->isLost())
+            startSession();
+        else
+            session_->runOnce({"ROLLBACK"});
+        waitForWriting();
+        return work();
+    }
+
+    /// The beginning's answer, where it is still to come, so that what follows is sent under the lock.
+    void lockNow()
+    {
+        if (beginHeld_)
+            alongBeginning([&] { session_->finish(); });
+    }
+
+    /// A read sent ahead of a table written since answers for what is no longer there.
+    void forgetReadsAheadOf(const Table& table)
+    {
+        std::erase_if(sentAhead_, [&](const std::shared_ptr<Ahead>& ahead) { return ahead->read == &table; });
+    }
+
+    void beforeWriting(const Table& table)
+    {
+        lockNow();
+        forgetReadsAheadOf(table);
+    }
+
+    static bool sameValues(const std::vector<Value>& a, const std::vector<Value>& b)
+    {
+        return std::ranges::equal(a, b, [](const Value& x, const Value& y) {
+            return x.is<QString>() == y.is<QString>() &&
+                   (x.is<QString>() ? x.as<QString>() == y.as<QString>() : x == y);
+        });
+    }
+
+    /// The answer of the same statement sent ahead, waited for where it is still to come; none where there is none.
+    ServerAnswer answerSentAhead(const Sql& sql)
+    {
+        const auto found = std::ranges::find_if(sentAhead_, [&](const std::shared_ptr<Ahead>& ahead) {
+            return ahead->sql.text == sql.text && sameValues(ahead->sql.values, sql.values);
+        });
+        if (found == sentAhead_.end())
+            return ServerAnswer();
+        const std::shared_ptr<Ahead> ahead = *found;
+        sentAhead_.erase(found);
+        if (!ahead->answered)
+            alongBeginning([&] { session_->finish(); });
+        return ahead->answered ? std::move(ahead->answer) : ServerAnswer();
     }
 
     /// The writer lock is taken at once where it is free, in the round trip of the beginning; where another writer
@@ -635,6 +778,7 @@ private:
 
     void control(const QString& statement) override
     {
+        lockNow();
         // What is still under way must have succeeded before the commit is asked for. Where nothing of it is read, the
         // commit goes in its round trip: the server runs nothing after a failure up to the round trip's end, so a
         // failed write leaves the transaction open, to be rolled back, and its failure is the one reported.
@@ -649,6 +793,7 @@ private:
     // nothing under way, with the statements after it, before any of which can fail.
     void nest(const QString& statement) override
     {
+        lockNow();
         if (spoilt_ || session_->isAborted())
             throw Error(cause::transactionLost);
         const bool underWay = session_->unanswered() > 0;
@@ -659,6 +804,8 @@ private:
 
     void undo(const QStringList& statements) override
     {
+        sentAhead_.clear();
+        beginHeld_ = false;
         // A read that ended with its last statement, or that never sent one, has nothing left to roll back.
         if (statements == QStringList{"ROLLBACK"} && unreleased_.empty() && session_->leftTransaction())
             return;
@@ -678,12 +825,14 @@ private:
 
     bool acquire(Lock::Claim claim) override
     {
+        lockNow();
         tookLocks_ = true;
         return reconnecting([&] { return tryOn(*session_, claim); });
     }
 
     void release(Lock::Claim claim) override
     {
+        lockNow();
         try {
             session_->run(lockSql("pg_advisory_unlock", claim));
         } catch (const Error&) {
@@ -708,6 +857,18 @@ private:
     QHash<QString, QString> insertsWithId_;
     /// Whether a row that was to be written had gone.
     bool spoilt_ = false;
+    /// Whether the beginning of the write transaction under way waits to go with its first statement that waits, and
+    /// whether its lock's try was answered as taken.
+    bool beginHeld_ = false;
+    bool lockTaken_ = false;
+    /// Reads sent ahead in this transaction, each answered with the next statement that waited after it.
+    struct Ahead {
+        Sql sql;
+        const Table* read;
+        ServerAnswer answer;
+        bool answered;
+    };
+    std::vector<std::shared_ptr<Ahead>> sentAhead_;
     std::vector<Lock::Claim> unreleased_;
     int cursorsOpened_ = 0;
     /// For the next read transaction.

@@ -312,6 +312,12 @@ void PostgresSession::send(const Sql& sql, Receive receive, const Table* written
            {std::move(receive), written});
 }
 
+void PostgresSession::sendReadAfterwards(const Sql& sql, Receive receive, const Table* written)
+{
+    send(sql, std::move(receive), written);
+    expected_.back().readAfterwards = true;
+}
+
 QByteArray PostgresSession::keptName(const QString& text)
 {
     // A text that shares its characters with one of those sent last is that one, since shared characters do not change.
@@ -410,7 +416,8 @@ void PostgresSession::take(ServerAnswer answer, const Expected& expected)
 
 bool PostgresSession::nothingRead() const
 {
-    return std::ranges::none_of(expected_, [](const Expected& expected) { return bool(expected.receive); });
+    return std::ranges::none_of(expected_,
+                                [](const Expected& expected) { return expected.receive && !expected.readAfterwards; });
 }
 
 void PostgresSession::endPartPassingFailures()

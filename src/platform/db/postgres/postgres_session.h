@@ -54,6 +54,9 @@ public:
 
     /// A failure of the statement is reported as one of writing `written`, if that is given.
     void send(const Sql& sql, Receive receive = {}, const Table* written = nullptr);
+    /// For a statement whose answer only what follows its transaction's end reads, so that the commit goes with it in
+    /// its round trip: `receive` must not throw.
+    void sendReadAfterwards(const Sql& sql, Receive receive, const Table* written);
     /// For a statement that is not worth keeping.
     void sendOnce(const Sql& sql, Receive receive = {});
     /// A statement without parameters that goes along with the next one, whatever that is, in its round trip.
@@ -96,6 +99,8 @@ private:
         QString preparing;
         /// No statement: the end of a part whose failures are passed over.
         bool endsPart = false;
+        /// Its answer decides nothing before the transaction's end.
+        bool readAfterwards = false;
     };
 
     /// The rest of a stream's answer, once something else has needed the session.
