@@ -48,7 +48,10 @@ bool keepsNames(const QWidget& widget, const QKeyEvent* key)
     if (key && key->key() != Qt::Key_Space && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
         key->key() != Qt::Key_Select)
         return false;
-    return widget.property(keepingNames).toBool();
+    // Only a button is marked; looking a property up by its name compares it with every property of the widget's
+    // classes, which a box's Return would do at every scan.
+    const auto* button = qobject_cast<const QAbstractButton*>(&widget);
+    return button && button->property(keepingNames).toBool();
 }
 
 Button::Button(QString caption, Hook action) : caption_(std::move(caption)), action_(std::move(action)) {}

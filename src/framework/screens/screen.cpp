@@ -687,6 +687,8 @@ std::function<void()> Screen::defer(std::function<void()> make)
         const auto make = std::exchange(*waiting, nullptr);
         const std::size_t refreshers = refreshers_.size(), controls = controls_.size();
         make();
+        // A name may now be found first among the part's widgets.
+        namedWidgets_.clear();
         // Only what the part brought needs its first refresh; the rest of the screen is up to date.
         for (std::size_t index = refreshers; index < refreshers_.size(); ++index)
             refreshers_[index]();

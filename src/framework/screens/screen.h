@@ -356,13 +356,20 @@ private:
     void caretLeft(QWidget& widget, Qt::FocusReason reason);
     /// The program gives the caret back to where it stood, as after a message.
     void caretBroughtBack();
-    /// Finds a widget by name, making the waiting parts when it is not there yet.
+    /// Finds a widget by name, making the waiting parts when it is not there yet. What it finds is kept for the next
+    /// look while it stays in the screen under that name, until a waiting part is made: a look through every widget
+    /// reaches memory all over the screen, and a desk looks for the box to put the caret back in at every scan.
     template <class T = QWidget>
     T* named(const QString& name)
     {
+        QPointer<QObject>& kept = namedWidgets_[{&T::staticMetaObject, name}];
+        if (auto* found = qobject_cast<T*>(kept.data()); found && found->objectName() == name && isAncestorOf(found))
+            return found;
         T* found = findChild<T*>(name);
         if (!found && makeDeferred())
             found = findChild<T*>(name);
+        // Sought again: making the waiting parts forgets what was kept.
+        namedWidgets_[{&T::staticMetaObject, name}] = found;
         return found;
     }
 
@@ -403,6 +410,8 @@ private:
     int actions_ = 0;
     /// How many actions have begun, and how many had when the screen was last refreshed.
     int actionsBegun_ = 0, refreshedAfter_ = -1;
+    /// What `named` found, by the kind and the name sought.
+    std::map<std::pair<const QMetaObject*, QString>, QPointer<QObject>> namedWidgets_;
     /// Whether the action under way left the screen as its last refresh showed it.
     bool settled_ = false;
     /// Whether what was read may be kept: not inside a write. What was read before the last write began is dropped.

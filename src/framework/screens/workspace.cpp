@@ -16,6 +16,15 @@ namespace {
 
 const char* const noRight = "S 使用權限不足,不可使用此功能";
 
+/// A box, choice or button that takes or gives up the focus on show changes its frame: it is painted alone, not with
+/// the blocks beneath it, as when its value changes.
+void paintAloneAsFocusMoves(QWidget& widget)
+{
+    if (qobject_cast<QLineEdit*>(&widget) || qobject_cast<QAbstractButton*>(&widget) ||
+        qobject_cast<QComboBox*>(&widget))
+        paintOwnGround(widget);
+}
+
 bool isPainting(const QWidget& widget)
 {
     QBackingStore* store = widget.window()->backingStore();
@@ -923,10 +932,12 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
             event->accept();
         return false;
     case QEvent::FocusIn:
+        paintAloneAsFocusMoves(*widget);
         screen->caretArrived(*widget, static_cast<QFocusEvent*>(event)->reason());
         screen->queueFollowFocus();
         return false;
     case QEvent::FocusOut:
+        paintAloneAsFocusMoves(*widget);
         screen->caretLeft(*widget, static_cast<QFocusEvent*>(event)->reason());
         return false;
     default:

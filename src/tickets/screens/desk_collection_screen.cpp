@@ -2,6 +2,7 @@
 // surcharged, and one collection stored on confirmation.
 
 #include "framework/controls/extras.h"
+#include "framework/controls/theme.h"
 #include "framework/library/numbering.h"
 #include "framework/screens/screens.h"
 #include "schema/schema.h"
@@ -257,6 +258,8 @@ Element countButton(SharedEntries entries)
             const QString text = countText(*entries);
             if (button->text() == text)
                 return;
+            // Painted alone, not with the blocks beneath it.
+            paintOwnGround(*button);
             button->setText(text);
             if (!widths->evenDigits || widths->font != button->font()) {
                 *widths = {button->font(), {}, {}};

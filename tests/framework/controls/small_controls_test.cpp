@@ -265,7 +265,44 @@ protected:
             registry.add("choice", [] {
                 return Dialog{.caption = "選擇", .form = List{"顏色", colourName, {"紅", longestChoice}}.width(4)};
             });
+            registry.add("focus", [] {
+                return Dialog{.caption = "焦點",
+                              .form = Vertical{Field{"數量", count}, Button{"確認", [](Screen&) {}}.name("ok")}};
+            });
         }}};
+
+    /// The widgets painted by the clerk's step and what it leaves waiting, but for those given and what lies within
+    /// them.
+    QStringList paintedBeside(std::vector<const QWidget*> given, const std::function<void()>& step)
+    {
+        struct Others : QObject {
+            std::vector<const QWidget*> given;
+            QStringList painted;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                const auto* widget = qobject_cast<QWidget*>(watched);
+                if (event->type() == QEvent::Paint && std::ranges::none_of(given, [&](const QWidget* one) {
+                        return one == widget || one->isAncestorOf(widget);
+                    }))
+                    painted << watched->metaObject()->className();
+                return false;
+            }
+        } others;
+        others.given = std::move(given);
+        qApp->installEventFilter(&others);
+        step();
+        clerk.run([] { QApplication::processEvents(); });
+        qApp->removeEventFilter(&others);
+        return others.painted;
+    }
+
+    /// Sends the caret to the widget of that name, as a screen's hook does.
+    QWidget* focusOn(const QString& name)
+    {
+        Screen& screen = clerk.screen();
+        clerk.run([&] { screen.act([&] { screen.focus(name); }); });
+        return screen.focusWidget();
+    }
 };
 
 TEST(OwnGround, AWidgetFillsItsRoomWhereItStandsOnAGroundOfItsColourThroughBlocksThatDrawNothingAlone)
@@ -543,6 +580,41 @@ TEST_F(SmallControls, AChoiceThatChangesOnShowIsPaintedAloneAsTheWholeWindowShow
     EXPECT_EQ(box.currentText(), longestChoice);
     EXPECT_THAT(others.painted, testing::IsEmpty());
     EXPECT_EQ(clerk.stalePixels(), 0);
+}
+
+TEST_F(SmallControls, ACaretThatMovesOnShowPaintsTheBoxAndTheButtonAloneAsTheWholeWindowShowsThem)
+{
+    clerk.open("focus").goTo("數量").run([] { QApplication::processEvents(); });
+    auto& box = *clerk.screen().findChild<QLineEdit*>();
+    auto& button = *clerk.screen().findChild<QAbstractButton*>("ok");
+    ASSERT_TRUE(box.hasFocus());
+    EXPECT_THAT(paintedBeside({&box, &button}, [&] { focusOn("ok"); }), testing::IsEmpty());
+    EXPECT_TRUE(button.hasFocus());
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    EXPECT_THAT(paintedBeside({&box, &button}, [&] { clerk.goTo("數量"); }), testing::IsEmpty());
+    EXPECT_TRUE(box.hasFocus());
+    EXPECT_EQ(clerk.stalePixels(), 0);
+}
+
+TEST_F(SmallControls, AScreenFindsANameAgainOnceItsWidgetIsRenamedOrGone)
+{
+    clerk.open("focus");
+    auto* first = clerk.screen().findChild<QAbstractButton*>("ok");
+    EXPECT_EQ(focusOn("ok"), first);
+    clerk.goTo("數量");
+    QPushButton* second = nullptr;
+    clerk.run([&] {
+        first->setObjectName("gone");
+        second = new QPushButton("第二", first->parentWidget());
+        second->setObjectName("ok");
+        second->show();
+    });
+    EXPECT_EQ(focusOn("ok"), second);
+    clerk.goTo("數量").run([&] {
+        delete second;
+        first->setObjectName("ok");
+    });
+    EXPECT_EQ(focusOn("ok"), first);
 }
 
 const DateColumn day{"day"};
