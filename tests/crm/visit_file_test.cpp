@@ -1,5 +1,6 @@
 #include "crm/crm_desk.h"
 #include "crm/rules/visit_files.h"
+#include "platform/db/engine/engine_counts.h"
 
 namespace kesta {
 namespace {
@@ -108,6 +109,42 @@ TEST_P(VisitFiles, AFileIsMadeForAMemberWithItsListsAndFoundAgain)
     EXPECT_EQ(clerk.text("客戶會員代號"), "A001");
     clerk.turnTo("聯絡資料");
     EXPECT_THAT(clerk.column("聯絡人姓名"), ElementsAre("小王", "老王"));
+}
+
+TEST_P(VisitFiles, AFileOpensWithItsListsReadTogetherAndItsJobTitlesWithIt)
+{
+    addRow(posin, {{posin.line_no, 1}, {posin.posiname, "經理"}});
+    addRow(posin, {{posin.line_no, 2}, {posin.posiname, "總經理"}});
+    addRow(kd::goods, {{kd::goods.goodno, "G1"}, {kd::goods.goodname, "跑步機"}});
+    addFile("A001", {{ctmrec.posin, "總經理"}});
+    addRow(ctmcitem, {{ctmcitem.ctmno, "A001"}, {ctmcitem.line_no, 1}, {ctmcitem.atten, "小王"}});
+    addRow(ctmritem, {{ctmritem.ctmno, "A001"}, {ctmritem.line_no, 1}, {ctmritem.rnote, "初次拜訪"}});
+    addRow(ctmsitem, {{ctmsitem.ctmno, "A001"}, {ctmsitem.line_no, 1}, {ctmsitem.goodno, "G1"}});
+    addRow(ctmaitem, {{ctmaitem.ctmno, "A001"}, {ctmaitem.line_no, 1}, {ctmaitem.goodname, "對手機"}});
+    addRow(ctmgitem, {{ctmgitem.ctmno, "A001"}, {ctmgitem.line_no, 1}, {ctmgitem.goodname, "舊機"}});
+    const auto opening = [&] {
+        const EngineCounts before = engineCounts();
+        clerk.open("ctmrec");
+        return (engineCounts() - before).roundTrips;
+    };
+    // Past the first opening, which prepares the statements: on a server the file with the job titles and the staff,
+    // then its five lists.
+    opening();
+    clerk.press("closebtn");
+    EXPECT_EQ(opening(), db.answersOverTheWire() ? 2 : 0);
+    EXPECT_EQ(clerk.text("posin"), "總經理");
+    clerk.turnTo("聯絡資料");
+    EXPECT_THAT(clerk.column("聯絡人姓名"), ElementsAre("小王"));
+    clerk.turnTo("洽談記錄");
+    EXPECT_THAT(clerk.column("洽談摘要"), ElementsAre("初次拜訪"));
+    clerk.turnTo("推銷產品");
+    EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("跑步機"));
+    clerk.turnTo("競爭產品");
+    EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("對手機"));
+    clerk.turnTo("原有產品");
+    EXPECT_THAT(clerk.column("品項名稱"), ElementsAre("舊機"));
+    clerk.turnTo("基本資料").press("editbtn").choose("posin", "經理").press("savebtn");
+    EXPECT_EQ(file("A001")[ctmrec.posin], "經理");
 }
 
 TEST_P(VisitFiles, TheConsoleOpensTheMembersFileOrTheFirst)

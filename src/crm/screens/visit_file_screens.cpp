@@ -71,12 +71,15 @@ Field phrased(const QString& caption, const Column& column)
     return Field{caption, column}.phrase();
 }
 
-Choices jobTitles(Screen& screen)
+/// The job titles on file, in their order, each stored as far as the file's title takes it.
+List jobTitles(QString caption, const Column& column)
 {
-    Choices titles;
-    for (const Row& title : screen.db().rows(from(posin).orderBy({posin.line_no})))
-        titles.push_back({title[posin.posiname].left(ctmrec.posin.width()), title[posin.posiname]});
-    return titles;
+    return List{std::move(caption), column, from(posin).orderBy({posin.line_no}), [](const Rows& rows) {
+                    Choices titles;
+                    for (const Row& title : rows)
+                        titles.push_back({title[posin.posiname].left(ctmrec.posin.width()), title[posin.posiname]});
+                    return titles;
+                }};
 }
 
 // clang-format off
@@ -94,7 +97,7 @@ Element contactPage()
 {
     return Form{
         phrased("主聯絡人", ctmrec.mcontact), Field{"生        日", ctmrec.birthday}, br,
-        phrased("星        座", ctmrec.sextype), List{"職        稱", ctmrec.posin, jobTitles}.orTyped(), br,
+        phrased("星        座", ctmrec.sextype), jobTitles("職        稱", ctmrec.posin).orTyped(), br,
         phrased("電        話", ctmrec.mtel), phrased("行動電話", ctmrec.mmobile), br,
         phrased("傳        真", ctmrec.mfax), phrased("E - MAIL", ctmrec.memail), br,
         Options{"血       型", ctmrec.blood, {"A", "B", "O", "AB"}}, br,
@@ -149,7 +152,7 @@ Element visitFileForm(const Opening& opening, const std::shared_ptr<QString>& co
                 LineNumber{ctmcitem.line_no},
                 Field{"聯絡人姓名", ctmcitem.atten},
                 Field{"部門名稱", ctmcitem.deptname},
-                List{"職    稱", ctmcitem.posiname, jobTitles}.orTyped(),
+                jobTitles("職    稱", ctmcitem.posiname).orTyped(),
                 Field{"電     話", ctmcitem.tel},
                 Field{"分    機", ctmcitem.telext},
                 Field{"備      註", ctmcitem.rem}.width(30),

@@ -223,6 +223,15 @@ List::List(QString caption, const Column& column, std::function<Choices(Screen&)
     declared_.choices = std::move(choices);
 }
 
+List::List(QString caption, const Column& column, Query query, std::function<Choices(const Rows&)> of)
+    : Field(std::move(caption), column)
+{
+    Declaration::ChoicesRead read{.query = std::move(query), .of = std::move(of)};
+    declared_.kind = Kind::List;
+    declared_.choices = [read](Screen& screen) { return read.of(screen.db().rows(read.query)); };
+    declared_.choicesRead = std::move(read);
+}
+
 Scan::Scan(QString caption, const TextColumn& column, std::function<void(Screen&, const QString&)> act)
     : Field(std::move(caption), column)
 {

@@ -69,7 +69,7 @@ public:
             Query query;
             std::function<Choices(const Rows&)> of;
             /// The codes that the rows hold, every code of their table with its name, which the screen keeps as the
-            /// names beside those codes.
+            /// names beside those codes; none where the rows are not such a list.
             const Column* codes = nullptr;
         };
         std::optional<ChoicesRead> choicesRead;
@@ -248,6 +248,8 @@ struct List : Field {
     /// The codes of a table, in their own order unless another is given, each with its name if one is given.
     List(QString caption, const Column& column, const Column& codes, ColumnRef order = {}, ColumnRef name = {});
     List(QString caption, const Column& column, std::function<Choices(Screen&)> choices);
+    /// The choices that `of` gives of the rows of the query, which a screen on a server reads with its other reads.
+    List(QString caption, const Column& column, Query query, std::function<Choices(const Rows&)> of);
 };
 
 /// A box for a card or barcode reader: it acts once on Enter or on leaving, and empties itself for the next.

@@ -392,14 +392,15 @@ public:
             box_->setValidator(new TextValidator(box_, field->column->width(), false));
             connect(box_->lineEdit(), &QLineEdit::textEdited, this, [this] { typed(); });
         }
-        // A box of a fixed width needs its choices only to show its value: on a server they are read with the
-        // first refresh's other reads.
-        if (field->choicesRead && field->width > 0 && !cell)
+        // The box needs its choices only to show its value, and one as wide as its widest choice to take its width,
+        // which the first refresh gives it before the window shows: on a server they are read with that refresh's
+        // other reads.
+        if (field->choicesRead && !cell)
             readAhead(screen);
         else
             load();
-        if (!cell)
-            box_->setFixedWidth(pixelsFor(box_->fontMetrics(), characters()) + pickIconWidth);
+        if (field->width > 0)
+            fitWidth();
         connect(box_, &QComboBox::activated, this, [this](int index) { chose(Value(choices_[index].value)); });
     }
 
@@ -458,7 +459,8 @@ private:
             ahead_->waiting = false;
         if (ahead_ && ahead_->rows) {
             const Rows rows = *std::exchange(ahead_->rows, std::nullopt);
-            screen_.tookListed(rows, *field_->choicesRead->codes);
+            if (field_->choicesRead->codes)
+                screen_.tookListed(rows, *field_->choicesRead->codes);
             choices_ = field_->choicesRead->of(rows);
         } else {
             choices_ = field_->choices(screen_);
@@ -471,6 +473,16 @@ private:
             texts << (field_->kind == Field::Kind::Options ? shownCaption(choice.text) : choice.text);
         box_->clear();
         box_->addItems(texts);
+        fitWidth();
+    }
+
+    /// Once, by its first choices: those read again later, as another workstation adds some, do not move the form.
+    void fitWidth()
+    {
+        if (isCell() || fitted_)
+            return;
+        fitted_ = true;
+        box_->setFixedWidth(pixelsFor(box_->fontMetrics(), characters()) + pickIconWidth);
     }
 
     void display(const Value& value) override
@@ -507,6 +519,7 @@ private:
     ChoiceBox* box_ = new ChoiceBox;
     Choices choices_;
     std::shared_ptr<Ahead> ahead_;
+    bool fitted_ = false;
 };
 
 std::unique_ptr<Input> makeInput(Screen& screen, const Field& field, Input::RowSource row, bool cell)

@@ -96,33 +96,62 @@ bool Document::has(const Table& table) const
 
 namespace {
 
-Rows linesOf(const Reader& db, const Row& header, const Detail& detail, const LinesRead& read)
-{
-    const Query query = detail.view.queryFor(header);
-    Rows rows = header.isNew() ? Rows(query.shape()) : read ? read(query) : db.rows(query);
-    if (detail.single && rows.empty())
-        rows.add();
-    return rows;
-}
+/// The lines of a stored header still to be read: each detail's place among the document's lists, and its query.
+struct LinesWanted {
+    std::vector<std::pair<Rows*, const Detail*>> places;
+    std::vector<Query> queries;
+
+    void add(Rows& lines, const Detail& detail, Query query)
+    {
+        places.emplace_back(&lines, &detail);
+        queries.push_back(std::move(query));
+    }
+
+    /// Reads them, through `read` all at once where one is given.
+    void read(const Reader& db, const LinesRead& read)
+    {
+        if (queries.empty())
+            return;
+        std::vector<Rows> found;
+        if (read) {
+            found = read(queries);
+        } else {
+            found.reserve(queries.size());
+            for (const Query& query : queries)
+                found.push_back(db.rows(query));
+        }
+        for (std::size_t at = 0; at < places.size(); ++at) {
+            auto& [lines, detail] = places[at];
+            *lines = std::move(found[at]);
+            if (detail->single && lines->empty())
+                lines->add();
+        }
+    }
+};
 
 /// `singles` holds the extension rows already read, in the order of the details.
 Document documentOf(const Reader& db, Row header, const Details& details, Deferred deferred, std::vector<Row> singles,
                     const LinesRead& read)
 {
     Document document{std::move(header)};
+    document.lines.reserve(details.size());
+    LinesWanted wanted;
     auto single = singles.begin();
     for (const Detail& detail : details) {
+        Query query = detail.view.queryFor(document.header);
+        Rows& lines = document.lines.emplace_back(query.shape());
         if (detail.single && single != singles.end()) {
-            Rows rows(detail.view.queryFor(document.header).shape());
-            rows.add(std::move(*single++));
-            document.lines.push_back(std::move(rows));
-        } else if (detail.deferred && deferred == Deferred::Left && !document.header.isNew()) {
-            document.lines.emplace_back(detail.view.queryFor(document.header).shape());
+            lines.add(std::move(*single++));
+        } else if (document.header.isNew()) {
+            if (detail.single)
+                lines.add();
+        } else if (detail.deferred && deferred == Deferred::Left) {
             document.unread.push_back(&detail.view.table());
         } else {
-            document.lines.push_back(linesOf(db, document.header, detail, read));
+            wanted.add(lines, detail, std::move(query));
         }
     }
+    wanted.read(db, read);
     return document;
 }
 
@@ -151,14 +180,23 @@ std::vector<const Table*> readUnread(const Reader& db, Document& document, const
                                      const LinesRead& read)
 {
     std::vector<const Table*> taken;
+    LinesWanted wanted;
     for (const Detail& detail : details) {
         const Table* own = &detail.view.table();
         if ((table && own != table) || std::ranges::count(document.unread, own) == 0)
             continue;
-        document[*own] = linesOf(db, document.header, detail, read);
+        Query query = detail.view.queryFor(document.header);
+        if (document.header.isNew()) {
+            document[*own] = Rows(query.shape());
+            if (detail.single)
+                document[*own].add();
+        } else {
+            wanted.add(document[*own], detail, std::move(query));
+        }
         std::erase(document.unread, own);
         taken.push_back(own);
     }
+    wanted.read(db, read);
     return taken;
 }
 

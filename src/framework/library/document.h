@@ -44,9 +44,10 @@ struct Document {
 /// Whether `readDocument` reads the deferred details' lines too.
 enum class Deferred { Read, Left };
 
-/// Reads the rows of a detail's query for its header, the rows of that query's shape: a screen reads the names that
-/// its grids show beside the lines' codes with them. Without one the lines are read as they are.
-using LinesRead = std::function<Rows(const Query&)>;
+/// Reads the rows of the details' queries for their header, each the rows of its query's shape, in the queries'
+/// order: a screen reads them together, on a server in one message, with the names that its grids show beside the
+/// lines' codes. Without one the lines are read as they are, one list after the other.
+using LinesRead = std::function<std::vector<Rows>(const std::vector<Query>&)>;
 
 /// The stored lines that belong to the header; a new header has none.
 Document readDocument(const Reader& db, Row header, const Details& details, Deferred deferred = Deferred::Read,

@@ -52,7 +52,7 @@ private:
     /// Reads a record's lines with the names that its grids show beside their codes.
     LinesRead linesRead()
     {
-        return [this](const Query& query) { return rowsWithNamesBeside(query); };
+        return [this](const std::vector<Query>& queries) { return rowsWithNamesBeside(queries); };
     }
     void show(std::optional<Document> record, Position position = Position::Unknown);
     void goToEnd(Position end);

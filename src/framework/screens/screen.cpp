@@ -506,34 +506,43 @@ void Screen::tookNamesBeside(const Query& query, const Row& row)
         tookLookUps(row, *shown.key, *shown.code, shown.order ? *shown.order : Order());
 }
 
-Rows Screen::rowsWithNamesBeside(const Query& query)
+std::vector<Rows> Screen::rowsWithNamesBeside(const std::vector<Query>& queries)
 {
     Database& data = db();
     if (!forgetReadsIfWritten())
-        return data.rows(query);
+        return data.rowsTogether(queries);
     // Every name shown of a key's row is read with the first, as `lookUp` reads them.
     for (const ShownOnRows& shown : shownOnRows_)
         shownByKey(*shown.key, *shown.wanted);
-    const auto codes = codesOnRowsBeside(query);
-    if (codes.empty())
-        return data.rows(query);
-    Query named = query;
-    for (const ShownLookUp& shown : codes)
-        named = withLookUp(named, shown);
-    // The rows keep the query's own columns; the names go where the grids' name columns find them.
-    const auto& shape = query.shape();
-    const int own = int(shape->columns().size());
-    Rows rows(shape);
-    for (const Row& found : data.rows(named)) {
-        for (const ShownLookUp& shown : codes)
-            tookLookUps(found, *shown.key, *shown.code);
-        QList<Value> values;
-        values.reserve(own);
-        for (int index = 0; index < own; ++index)
-            values << found.value(index);
-        rows.add(Row(shape, std::move(values), found.id()));
+    std::vector<std::vector<ShownLookUp>> codes;
+    std::vector<Query> named;
+    codes.reserve(queries.size());
+    named.reserve(queries.size());
+    for (const Query& query : queries) {
+        Query& each = named.emplace_back(query);
+        for (const ShownLookUp& shown : codes.emplace_back(codesOnRowsBeside(query)))
+            each = withLookUp(each, shown);
     }
-    return rows;
+    std::vector<Rows> found = data.rowsTogether(named);
+    for (std::size_t at = 0; at < queries.size(); ++at) {
+        if (codes[at].empty())
+            continue;
+        // The rows keep the query's own columns; the names go where the grids' name columns find them.
+        const auto& shape = queries[at].shape();
+        const int own = int(shape->columns().size());
+        Rows rows(shape);
+        for (const Row& row : found[at]) {
+            for (const ShownLookUp& shown : codes[at])
+                tookLookUps(row, *shown.key, *shown.code);
+            QList<Value> values;
+            values.reserve(own);
+            for (int index = 0; index < own; ++index)
+                values << row.value(index);
+            rows.add(Row(shape, std::move(values), row.id()));
+        }
+        found[at] = std::move(rows);
+    }
+    return found;
 }
 
 void Screen::showsLookUp(const Column& wanted, const Column& key, const Column& code, const Order& order)

@@ -122,10 +122,11 @@ public:
     /// reads.
     Query withNamesBeside(const Query& query);
     void tookNamesBeside(const Query& query, const Row& row);
-    /// The rows of the query, of its shape, read with the names that the grids show beside the codes of its first
+    /// The rows of each query, of its shape, read with the names that the grids show beside the codes of its first
     /// table, as `showsLookUpOnRows` declared them, in the same statement: the grid's name columns then read nothing
-    /// of their own. A table that the query reads already is left to the names' own reads.
-    Rows rowsWithNamesBeside(const Query& query);
+    /// of their own. A table that the query reads already is left to the names' own reads. On a server the queries
+    /// go in one message.
+    std::vector<Rows> rowsWithNamesBeside(const std::vector<Query>& queries);
     /// A name shown beside a code: the column shown, the key that finds its row, the code, and the order that takes
     /// the first of the key's rows (none for the first by row id), one for every equal order.
     struct ShownLookUp {

@@ -203,9 +203,10 @@ bool goesByCopyText(const Reader& source, const TableCopy& copy)
 
 using CopyHandover = Handover<CopiedRows>;
 
-/// Hands the table's rows over to the writer as they come in the server's COPY text.
+/// Hands the table's rows over to the writer as they come in the server's COPY text; `answered` is told as the first
+/// line comes, which the server sends once it has begun the read.
 void readCopyText(const Reader& source, const TableCopy& copy, const std::shared_ptr<const CopyLayout>& layout,
-                  CopyHandover& handover, bool endsRead)
+                  CopyHandover& handover, bool endsRead, const std::function<void()>& answered)
 {
     // About half a megabyte of fields at a time, however wide the table.
     constexpr qsizetype fieldsPerBatch = 32 * 1024;
@@ -214,9 +215,12 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
                                                           size_t(layout->copies().size())));
     try {
         CopiedRows batch(layout);
+        bool first = true;
         source.connection()->copyRows(
             *copy.stored, copy.read, copy.copies,
             [&](const char* line, int size) {
+                if (std::exchange(first, false))
+                    answered();
                 batch.add(line, size);
                 if (batch.count() == rowsPerBatch)
                     handover.put(std::exchange(batch, CopiedRows(layout)));
@@ -232,14 +236,14 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
 }
 
 /// Writes the table into a file of its own from the server's COPY text, which is converted on a thread of its own;
-/// with `endsRead`, the source's read transaction ends with the text.
+/// with `endsRead`, the source's read transaction ends with the text. `answered` is told as its first line comes.
 void writeByCopyText(const Reader& source, const Container& container, const TableCopy& copy, const QString& folder,
-                     bool endsRead)
+                     bool endsRead, const std::function<void()>& answered)
 {
     const auto layout = std::make_shared<const CopyLayout>(*copy.table, copy.shape->columns(), copy.copies);
     CopyHandover handover;
     std::future<void> reading =
-        std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover, endsRead); });
+        std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover, endsRead, answered); });
     // The reader ends before anything that it uses does, however the writing ends.
     const std::shared_ptr<void> endReading(nullptr, [&](void*) {
         handover.stop();
@@ -264,7 +268,9 @@ struct TablePart {
 /// What the threads of a backup from a server tell each other.
 class Board {
 public:
-    Board(std::vector<TablePart> parts, int writers) : parts_(std::move(parts)), taking_(writers) {}
+    Board(std::vector<TablePart> parts, int writers) : parts_(std::move(parts)), taking_(writers), unbegun_(writers - 1)
+    {
+    }
 
     const std::vector<TablePart>& parts() const { return parts_; }
 
@@ -301,6 +307,24 @@ public:
         return part;
     }
 
+    /// That a writer other than the one that shares its snapshot has begun its read, the snapshot taken, or that it
+    /// takes no part and begins none.
+    void begun()
+    {
+        const std::lock_guard lock(mutex_);
+        --unbegun_;
+        changed_.notify_all();
+    }
+
+    /// Waits until the other writers have all begun their reads, after which the shared snapshot may end; false once
+    /// something failed.
+    bool othersBegun()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failure_ || unbegun_ == 0; });
+        return !failure_;
+    }
+
     void tableDone() { ++done_; }
     qint64 done() const { return done_; }
 
@@ -323,6 +347,8 @@ private:
     std::vector<TablePart> parts_;
     /// The writers that may take another part.
     qsizetype taking_;
+    /// The writers that import the shared snapshot and have not yet begun their reads with it.
+    int unbegun_;
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t next_ = 0;
@@ -331,21 +357,27 @@ private:
     std::atomic<qint64> done_ = 0;
 };
 
-/// Writes parts until there are no more, reading them from a connection of its own that sees the data of the moment
-/// that the source shared under that name. Reading and converting the rows goes on beside their writing, on a thread
-/// of its own.
-void writeParts(const Database& source, const QString& snapshot, Board& board)
+/// Writes parts until there are no more, reading them in the reader's read transaction. Reading and converting the
+/// rows goes on beside their writing, on a thread of its own. The read's beginning goes with the first part's rows,
+/// and its end with the last part's. `shares` marks the read whose snapshot the other writers take: it ends only once
+/// they have all begun theirs, each of which tells the board so as its first part's first answer comes.
+void writeParts(const Database& reader, Board& board, bool shares)
 {
+    std::atomic<bool> told = shares;
+    const std::function<void()> tell = [&] {
+        if (!told.exchange(true))
+            board.begun();
+    };
     try {
-        const Database reader(source.connection()->helperReading(snapshot));
-        const ReadSnapshot sameMoment(*reader.connection());
-        // The read's beginning goes with the first part's rows, and its end with the last part's.
         bool last = false;
         for (const TablePart* part = nullptr; !last && (part = board.nextToWrite(last));) {
+            if (shares && last && !board.othersBegun())
+                return;
             if (!QDir().mkpath(part->folder))
                 throw Error("無法建立目錄 " + QDir::toNativeSeparators(part->folder));
             if (goesByCopyText(reader, part->copy)) {
-                writeByCopyText(reader, *part->container, part->copy, part->folder, last);
+                writeByCopyText(reader, *part->container, part->copy, part->folder, last, tell);
+                tell();
                 board.written(*part);
                 continue;
             }
@@ -369,8 +401,22 @@ void writeParts(const Database& source, const QString& snapshot, Board& board)
                 });
                 tx.commit();
             }
+            tell();
             board.written(*part);
         }
+        tell();
+    } catch (...) {
+        board.fail(std::current_exception());
+    }
+}
+
+/// A writer on a connection of its own, whose read sees the data of the moment that the source shared under that name.
+void writePartsSharing(const Database& source, const QString& snapshot, Board& board)
+{
+    try {
+        const Database reader(source.connection()->helperReading(snapshot));
+        const ReadSnapshot sameMoment(*reader.connection());
+        writeParts(reader, board, false);
     } catch (...) {
         board.fail(std::current_exception());
     }
@@ -442,10 +488,14 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
     // its rows, so that more writers than cores only take turns on them, each with its own cache, and the largest
     // table, written first, waits the longer for its share.
     const int writers = std::clamp(QThread::idealThreadCount(), 1, 6);
-    Connection& connection = *source.connection();
-    const Sql sharing = connection.snapshotSharing();
-    if (sharing.text.isEmpty())
+    if (source.connection()->snapshotSharing().text.isEmpty())
         return false;
+    // The first writer reads the structure and shares its snapshot with the others, so that its read ends with its
+    // last part's rows as theirs do, and the source's connection waits for no end of a read of its own.
+    const Database firstWriter(source.connection()->helperReading({}));
+    Connection& connection = *firstWriter.connection();
+    const ReadSnapshot read(connection);
+    const Sql sharing = connection.snapshotSharing();
     // The snapshot and the sizes of the declared tables are asked with the structure, in its round trip.
     QString snapshot;
     std::vector<const Table*> declaredTables;
@@ -462,7 +512,7 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
     QStringList names;
     for (const Container* container : own)
         names << container->name;
-    storedTablesOf(source, names, stored, std::move(alongside), std::move(visits));
+    storedTablesOf(firstWriter, names, stored, std::move(alongside), std::move(visits));
     if (snapshot.isEmpty())
         return false;
     // A container exists where it has a table.
@@ -515,7 +565,7 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
         };
         if (copy.table->keptCopies().empty())
             continue;
-        if (!goesByCopyText(source, copy) || !std::ranges::all_of(copy.table->keptCopies(), keeps)) {
+        if (!goesByCopyText(firstWriter, copy) || !std::ranges::all_of(copy.table->keptCopies(), keeps)) {
             unfilled.push_back(copy.table);
             continue;
         }
@@ -534,11 +584,12 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
     const auto total = qint64(parts.size());
     Board board(std::move(parts), writers);
     std::vector<std::future<void>> work;
-    for (int writer = 0; writer < writers; ++writer)
-        work.push_back(std::async(std::launch::async, [&] { writeParts(source, snapshot, board); }));
+    work.push_back(std::async(std::launch::async, [&] { writeParts(firstWriter, board, true); }));
+    for (int writer = 1; writer < writers; ++writer)
+        work.push_back(std::async(std::launch::async, [&] { writePartsSharing(source, snapshot, board); }));
     for (const Container* container : containers)
         work.push_back(std::async(std::launch::async, [&, container] { assemble(*container, folder, board); }));
-    // The snapshot must last until the last writer has begun, and every thread ends before a failure is thrown.
+    // Every thread ends before a failure is thrown, and the first writer's read before its connection.
     try {
         for (std::future<void>& each : work) {
             while (each.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)

@@ -145,7 +145,7 @@ TEST_P(Maintenance, ABackupIsRestoredOnEitherEngine)
                 ElementsAre("letter.txt", "money.sqlite", "office.sqlite", "people.sqlite"));
 }
 
-TEST_P(Maintenance, ABackupFromAServerWaitsOnceForEachTableBesidesItsStructureAndItsEnd)
+TEST_P(Maintenance, ABackupFromAServerWaitsOnceForEachTableBesidesItsStructure)
 {
     if (GetParam() != Engine::Postgres)
         GTEST_SKIP() << "files are copied as they stand";
@@ -154,7 +154,7 @@ TEST_P(Maintenance, ABackupFromAServerWaitsOnceForEachTableBesidesItsStructureAn
         tables += qint64(container->tables.size());
     const EngineCounts before = engineCounts();
     backUpContainers(db, backup);
-    EXPECT_EQ((engineCounts() - before).roundTrips, tables + 2);
+    EXPECT_EQ((engineCounts() - before).roundTrips, tables + 1);
     Database restored(TestLocation(Engine::Sqlite).location(), containers());
     rebuildContainers(restored, {.source = backup});
     EXPECT_EQ(contentsOf(restored), this->before);

@@ -99,7 +99,7 @@ public:
     void run(const QString& statement) override
     {
         char* error = nullptr;
-        countStatements(1);
+        countFileStatements(1);
         if (sqlite3_exec(handle_.get(), statement.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString text = error;
             sqlite3_free(error);
@@ -113,7 +113,7 @@ public:
     {
         sqlite3_stmt* prepared = kept(statement);
         bind(prepared, parameters);
-        countStatements(1);
+        countFileStatements(1);
         std::vector<QStringList> rows;
         const int columns = sqlite3_column_count(prepared);
         while (step(prepared)) {
@@ -128,7 +128,7 @@ public:
     void insert(const QString& statement, const std::vector<QStringList>& rows) override
     {
         sqlite3_stmt* prepared = kept(statement);
-        countStatements(qint64(rows.size()));
+        countFileStatements(qint64(rows.size()));
         for (const QStringList& row : rows) {
             bind(prepared, row);
             step(prepared);

@@ -66,9 +66,11 @@ template <bool pastFirst, class Work>
     const EngineCounts during = engineCounts() - before;
     countedWhileTimed.statements += during.statements;
     countedWhileTimed.roundTrips += during.roundTrips;
+    countedWhileTimed.fileStatements += during.fileStatements;
     if constexpr (pastFirst) {
         countedPastFirst.statements += during.statements;
         countedPastFirst.roundTrips += during.roundTrips;
+        countedPastFirst.fileStatements += during.fileStatements;
     }
     return ms;
 }

@@ -76,13 +76,25 @@ int runPart(const Options& options, const QString& name, Part part)
         std::fprintf(stderr, "%s, %s: each kind's median %s ms\n", qUtf8Printable(name),
                      qUtf8Printable(partNames[int(part)]), qUtf8Printable(medians.join(", ")));
     // The first repetition prepares the statements and fills the caches; the others show what each takes from then on.
+    // On a server the statements are the server's: those of files written beside its data, as a backup's files, are
+    // the work of writing them, which a floor that writes its files otherwise does not count, and are given apart.
+    const bool served = !options.database.isEmpty();
+    const auto ofSite = [served](const EngineCounts& counts) {
+        return counts.statements - (served ? counts.fileStatements : 0);
+    };
     const QString pastFirst = runs > 1 ? QString(", %1 and %2 past the first")
-                                             .arg(double(countedPastFirst.statements) / (runs - 1), 0, 'f', 1)
+                                             .arg(double(ofSite(countedPastFirst)) / (runs - 1), 0, 'f', 1)
                                              .arg(double(countedPastFirst.roundTrips) / (runs - 1), 0, 'f', 1)
                                        : QString();
-    std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition%s\n", qUtf8Printable(name),
-                 qUtf8Printable(partNames[int(part)]), double(countedWhileTimed.statements) / runs,
-                 double(countedWhileTimed.roundTrips) / runs, qUtf8Printable(pastFirst));
+    const QString onFiles =
+        served && countedWhileTimed.fileStatements > 0
+            ? QString("; besides, %1 statements a repetition on files, %2 past the first")
+                  .arg(double(countedWhileTimed.fileStatements) / runs, 0, 'f', 1)
+                  .arg(runs > 1 ? double(countedPastFirst.fileStatements) / (runs - 1) : 0.0, 0, 'f', 1)
+            : QString();
+    std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition%s%s\n", qUtf8Printable(name),
+                 qUtf8Printable(partNames[int(part)]), double(ofSite(countedWhileTimed)) / runs,
+                 double(countedWhileTimed.roundTrips) / runs, qUtf8Printable(pastFirst), qUtf8Printable(onFiles));
     std::printf("%.3f\t%ld\n", figure, peakMemoryKib() / 1024);
     return 0;
 }

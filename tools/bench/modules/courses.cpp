@@ -406,22 +406,24 @@ QString bareRegistration(Bare& bare, BareScreen& screen, const QString& after, i
     QStringList lineValues;
     for (const LineColumn& column : tuitionColumns())
         lineValues << column.ofLine;
-    auto lines = bare.query(QString("SELECT %1 FROM co.critems i LEFT JOIN mq.costi f ON %2 = %3 WHERE %4 = ? "
-                                    "ORDER BY i.line_no, i.%5")
-                                .arg(lineValues.join(", "), bare.keyOf("f", costi.itemno),
-                                     bare.keyOf("i", critems.itemno), bare.keyOf("i", critems.regidno), bare.rowId()),
-                            {registration});
+    // The tuition lines, and the sundry fees and their instalments, which the second page shows: each needs only the
+    // registration's number, so they go together, on a server in one round trip.
+    auto read = bare.together(
+        {{QString("SELECT %1 FROM co.critems i LEFT JOIN mq.costi f ON %2 = %3 WHERE %4 = ? ORDER BY i.line_no, i.%5")
+              .arg(lineValues.join(", "), bare.keyOf("f", costi.itemno), bare.keyOf("i", critems.itemno),
+                   bare.keyOf("i", critems.regidno), bare.rowId()),
+          {{registration}}},
+         {QString("SELECT * FROM co.critemo o WHERE %1 = ? ORDER BY o.line_no, o.%2")
+              .arg(bare.keyOf("o", critemo.regidno), bare.rowId()),
+          {{registration}}},
+         {QString("SELECT * FROM co.critemo2 o WHERE %1 = ? ORDER BY o.exdate, o.%2")
+              .arg(bare.keyOf("o", critemo2.regidno), bare.rowId()),
+          {{registration}}}});
+    std::vector<QStringList>& lines = read[0];
     for (QStringList& line : lines) {
         line[3] = Decimal::parseLeading(line[3]).toGrouped(decimals);
         line[4] = shownDate(line[4]);
     }
-    // The sundry fees and their instalments, which the second page shows.
-    bare.query(QString("SELECT * FROM co.critemo o WHERE %1 = ? ORDER BY o.line_no, o.%2")
-                   .arg(bare.keyOf("o", critemo.regidno), bare.rowId()),
-               {registration});
-    bare.query(QString("SELECT * FROM co.critemo2 o WHERE %1 = ? ORDER BY o.exdate, o.%2")
-                   .arg(bare.keyOf("o", critemo2.regidno), bare.rowId()),
-               {registration});
     // A window on show repaints what the registration changed, as the screen's; one not shown yet is painted once,
     // filled.
     screen.show(texts, {std::move(lines)}, {sex == 1, sex == 2, sex == 3});

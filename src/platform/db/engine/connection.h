@@ -176,7 +176,7 @@ public:
     virtual Sql snapshotSharing() const { return {}; }
     /// A new connection, open, for a share of this one's work on another thread: it counts as present through this
     /// one, so it opens even while this one is alone, and its first read transaction sees the data of the moment
-    /// that this one shared under that name.
+    /// that this one, or another helper, shared under that name; with none, a moment of its own.
     virtual std::shared_ptr<Connection> helperReading(const QString& snapshot);
     /// Whether `copyRows` has the server's text to give.
     virtual bool hasCopyText() const { return false; }

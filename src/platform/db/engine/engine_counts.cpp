@@ -8,17 +8,25 @@ namespace {
 
 std::atomic<qint64> statementsRun{0};
 std::atomic<qint64> roundTripsMade{0};
+std::atomic<qint64> fileStatementsRun{0};
 
 } // namespace
 
 EngineCounts engineCounts()
 {
-    return {statementsRun.load(std::memory_order_relaxed), roundTripsMade.load(std::memory_order_relaxed)};
+    return {statementsRun.load(std::memory_order_relaxed), roundTripsMade.load(std::memory_order_relaxed),
+            fileStatementsRun.load(std::memory_order_relaxed)};
 }
 
 void countStatements(qint64 statements)
 {
     statementsRun.fetch_add(statements, std::memory_order_relaxed);
+}
+
+void countFileStatements(qint64 statements)
+{
+    countStatements(statements);
+    fileStatementsRun.fetch_add(statements, std::memory_order_relaxed);
 }
 
 void countRoundTrip()

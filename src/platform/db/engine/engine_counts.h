@@ -9,10 +9,13 @@ namespace kesta {
 struct EngineCounts {
     qint64 statements = 0;
     qint64 roundTrips = 0;
+    /// Of the statements, those run on files: on a site whose data a server holds, those of the files written beside
+    /// them, as a backup's.
+    qint64 fileStatements = 0;
 
     EngineCounts operator-(const EngineCounts& before) const
     {
-        return {statements - before.statements, roundTrips - before.roundTrips};
+        return {statements - before.statements, roundTrips - before.roundTrips, fileStatements - before.fileStatements};
     }
 };
 
@@ -20,6 +23,8 @@ EngineCounts engineCounts();
 
 /// Told by the sessions, and by anything else that speaks to an engine's library itself.
 void countStatements(qint64 statements);
+/// Statements run on files, counted among the statements too.
+void countFileStatements(qint64 statements);
 void countRoundTrip();
 
 } // namespace kesta

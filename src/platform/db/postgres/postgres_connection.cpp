@@ -367,7 +367,7 @@ public:
     {
         // It is spelt into the statement, which takes no parameter; the server's names are hexadecimal and dashes.
         static const QRegularExpression serverName("^[0-9A-Fa-f-]+$");
-        if (!serverName.match(snapshot).hasMatch())
+        if (!snapshot.isEmpty() && !serverName.match(snapshot).hasMatch())
             throw Error("不明的資料快照名稱 " + snapshot);
         auto helper = std::make_shared<PostgresConnection>(location(), containers());
         helper->sharedSnapshot_ = snapshot;

@@ -175,7 +175,7 @@ bool SqliteSession::tryStep(sqlite3_stmt* statement, const std::vector<Value>& v
     int code = sqlite3_step(statement);
     if (code == SQLITE_BUSY)
         return false;
-    countStatements(1);
+    countFileStatements(1);
     for (; code == SQLITE_ROW; code = sqlite3_step(statement))
         visit();
     if (code != SQLITE_DONE)
