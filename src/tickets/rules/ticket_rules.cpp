@@ -427,6 +427,9 @@ std::vector<Query> heldAndStoredReads(const TicketDocumentKind& kind, const Rows
 void sendHeldAndStoredLinesAhead(const Reader& tx, const TicketDocumentKind& kind, const Rows& lines,
                                  const QString& documentNumber)
 {
+    // A file answers each statement as it comes: nothing is gained there by making the read twice.
+    if (!tx.answersOverTheWire())
+        return;
     const QString number = documentNumber.trimmed();
     const std::vector<Query> reads = heldAndStoredReads(kind, lines, number, kind.lineDocument == number);
     tx.readWithNext(reads.empty() ? storedTicketLines(kind, number) : reads.front());
