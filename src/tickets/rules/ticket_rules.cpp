@@ -432,7 +432,9 @@ void sendHeldAndStoredLinesAhead(const Reader& tx, const TicketDocumentKind& kin
         return;
     const QString number = documentNumber.trimmed();
     const std::vector<Query> reads = heldAndStoredReads(kind, lines, number, kind.lineDocument == number);
-    tx.readWithNext(reads.empty() ? storedTicketLines(kind, number) : reads.front());
+    // Tickets past one read's go in reads of their own, which the save sends together when it comes to them.
+    if (reads.size() <= 1)
+        tx.readWithNext(reads.empty() ? storedTicketLines(kind, number) : reads.front());
 }
 
 HeldAndStoredLines heldAndStoredLines(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
