@@ -2,6 +2,7 @@
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
@@ -137,6 +138,27 @@ TEST_P(TicketScreens, ACollectionSavedAfterAnotherDeskStoredTheCountersNextNumbe
 
 namespace kesta {
 namespace {
+
+// On a server a collection's save waits for its tickets' expiry, for its beginning with the tickets held elsewhere and
+// its number, and for its commit with every write, once a collection before it took its rows' ids.
+TEST_P(TicketScreens, ACollectionsSaveWaitsForItsExpiryItsNumberAndItsCommit)
+{
+    const auto collect = [&](const char* first) {
+        clerk.open("tickback").press("新增").press("整批建立");
+        clerk.type("起始號碼", first).type("數　　量", "2").press("產生");
+        const EngineCounts before = engineCounts();
+        clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        const EngineCounts saving = engineCounts() - before;
+        clerk.press("離開");
+        return saving.roundTrips;
+    };
+    collect("A001");
+    EXPECT_EQ(collect("A003"), db.answersOverTheWire() ? 3 : 0);
+    EXPECT_THAT(stored(from(tbitem).orderBy({tbitem.tnum}), {tbitem.tbackno, tbitem.tnum}),
+                ElementsAre("X00001|A001", "X00001|A002", "X00002|A003", "X00002|A004"));
+    EXPECT_THAT(stamps(), ElementsAre("A001|X00001|2026-03-16", "A002|X00001|2026-03-16", "A003|X00002|2026-03-16",
+                                      "A004|X00002|2026-03-16", "A005||"));
+}
 
 TEST_P(TicketScreens, AnIssueMakesItsTicketsByScanAndBatchAndRefusesNumbersOtherIssuesHold)
 {

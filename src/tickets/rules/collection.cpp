@@ -145,6 +145,11 @@ Verdict numberCollection(Transaction& tx, const Site& site, Document& collection
     return {};
 }
 
+void sendCollectionReadsAhead(const Reader& tx, const Document& collection)
+{
+    sendHeldAndStoredLinesAhead(tx, collectionKind(), collection[tbitem], collection.header[tickback.tbackno]);
+}
+
 Verdict saveCollection(Transaction& tx, const Site& site, Document& collection, const Details& details,
                        CollectionSave done)
 {

@@ -39,6 +39,10 @@ Verdict numberCollection(Transaction& tx, const Site& site, Document& collection
 /// lines that `details` drops are left out; by default those without a ticket number.
 Verdict saveCollection(Transaction& tx, const Site& site, Document& collection,
                        const Details& details = collectionDetails(), CollectionSave done = {});
+/// Sends the save's read of the tickets held elsewhere and of the lines stored under the collection's number to go
+/// with the next statement that waits, as its transaction begins: under the number it shows, which a new collection
+/// takes unless another desk took it meanwhile, when the save reads them again under the number taken.
+void sendCollectionReadsAhead(const Reader& tx, const Document& collection);
 /// Releases the tickets of the stored collection, then deletes it with its lines.
 void deleteCollection(Transaction& tx, const Site& site, const Document& stored);
 

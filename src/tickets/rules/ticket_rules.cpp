@@ -402,25 +402,51 @@ std::vector<Query> otherDocumentReads(const TicketDocumentKind& kind, const Rows
     return reads;
 }
 
-HeldAndStoredLines heldAndStoredLines(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
-                                      const QString& documentNumber)
+namespace {
+
+/// The reads of `heldAndStoredLines`: the first takes in the stored lines, each half on the index that serves it; none
+/// where the lines hold no ticket.
+std::vector<Query> heldAndStoredReads(const TicketDocumentKind& kind, const Rows& lines, const QString& number,
+                                      const Condition& ours)
 {
-    const QString number = documentNumber.trimmed();
-    const Condition ours = kind.lineDocument == number;
     std::vector<TicketRef> tickets;
     for (const Row& line : lines)
         tickets.push_back(lineTicket(kind, line));
     std::vector<Query> reads;
     inChunks(numbersOf(tickets), [&](const std::vector<Value>& chunk) {
         const Condition held = oneOf(kind.lineNumber, chunk) && kind.lineDocument != number;
-        // The first statement takes in the stored lines, each on the index that serves its half.
         reads.push_back(from(kind.lines)
                             .select({kind.lineNumber, kind.lineType, kind.lineDocument})
                             .where(reads.empty() ? held || ours : held));
     });
+    return reads;
+}
+
+} // namespace
+
+void sendHeldAndStoredLinesAhead(const Reader& tx, const TicketDocumentKind& kind, const Rows& lines,
+                                 const QString& documentNumber)
+{
+    // A file answers each statement as it comes: nothing is gained there by making the read twice.
+    if (!tx.answersOverTheWire())
+        return;
+    const QString number = documentNumber.trimmed();
+    const std::vector<Query> reads = heldAndStoredReads(kind, lines, number, kind.lineDocument == number);
+    // Tickets past one read's go in reads of their own, which the save sends together when it comes to them.
+    if (reads.size() <= 1)
+        tx.readWithNext(reads.empty() ? storedTicketLines(kind, number) : reads.front());
+}
+
+HeldAndStoredLines heldAndStoredLines(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
+                                      const QString& documentNumber)
+{
+    const QString number = documentNumber.trimmed();
+    const Condition ours = kind.lineDocument == number;
+    const std::vector<Query> reads = heldAndStoredReads(kind, lines, number, ours);
     if (reads.empty())
         return {{}, db.rows(storedTicketLines(kind, number))};
-    HeldAndStoredLines read{db.rowsTogether(reads), {}};
+    // One read alone takes the answer of the same read sent ahead.
+    HeldAndStoredLines read{reads.size() == 1 ? std::vector<Rows>{db.rows(reads.front())} : db.rowsTogether(reads), {}};
     // Parted by the statement's own test, which compares texts in memory as the engine does.
     Rows& first = read.held.front();
     read.stored = first.filtered(ours);

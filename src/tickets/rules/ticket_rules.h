@@ -139,6 +139,10 @@ struct HeldAndStoredLines {
 /// Both in one statement where the tickets fit one: the rows are parted by their document's number.
 HeldAndStoredLines heldAndStoredLines(const Reader& db, const TicketDocumentKind& kind, const Rows& lines,
                                       const QString& documentNumber);
+/// Sends the read of `heldAndStoredLines` of the same lines and number to go with the next statement that waits (see
+/// `Reader::readWithNext`), so that it then takes that read's answer, where the tickets fit one read.
+void sendHeldAndStoredLinesAhead(const Reader& tx, const TicketDocumentKind& kind, const Rows& lines,
+                                 const QString& documentNumber);
 /// Each duplicate test's refusal, with its message.
 Verdict repeatedTicketsVerdict(const TicketDocumentKind& kind, const Rows& lines, bool byType,
                                ListOrder order = ListOrder::Lines);

@@ -483,6 +483,10 @@ TEST_P(Server, ASaveOfAKindTakesTheIdsOfItsRowsAsItBegins)
     // More rows than the last: those past them wait as before, in the order that they were added.
     EXPECT_EQ(save(30, 5, "fees"), 3);
     EXPECT_EQ(save(40, 5, "fees"), 2);
+    // As many as are worth asking for ahead: none more is asked for, whose answer the commit would wait for.
+    EXPECT_EQ(save(50, 12, "fees"), 3);
+    EXPECT_EQ(save(70, 12, "fees"), 2);
+    EXPECT_EQ(save(90, 13, "fees"), 3);
     expectStoredAsReported();
     std::vector<int> lines;
     for (const auto& [id, line] : reported)

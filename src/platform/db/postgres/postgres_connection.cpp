@@ -231,6 +231,7 @@ public:
             session_->send(nextIds(name, more), [&](const ServerAnswer& answer) {
                 ahead.ids.clear();
                 ahead.given = 0;
+                ahead.ofKind = false;
                 answer.visitRows([&](const Fields& fields) { ahead.ids.push_back(fields.integer(0)); });
                 ahead.unnumbered = ahead.ids.empty();
             });
@@ -421,6 +422,10 @@ private:
         qint64 used = 0;
         /// Its rows are numbered by another program, which the server tells us one by one.
         bool unnumbered = false;
+        /// Taken with the beginning, as many as the last transaction of the kind added: none more is asked for ahead,
+        /// as a save mostly adds as many rows as the last of its kind did, and the ids asked for would keep the commit
+        /// waiting for their answer. One that adds more waits at its first row past them, for ids enough to go on.
+        bool ofKind = false;
     };
 
     /// The next of the ids taken ahead for the table, if there is one. Once half of those in hand are given, four
@@ -439,7 +444,8 @@ private:
             return std::nullopt;
         const RowId id = ahead.ids[ahead.given++];
         ++ahead.used;
-        if (!ahead.asked && ahead.given * 2 == ahead.ids.size() && qint64(ahead.ids.size()) >= idsWorthAskingAhead) {
+        if (!ahead.asked && !ahead.ofKind && ahead.given * 2 == ahead.ids.size() &&
+            qint64(ahead.ids.size()) >= idsWorthAskingAhead) {
             ahead.asked = true;
             session_->send(nextIds(name, std::min(ahead.used * 4, mostIdsAhead)), [this, name, round = idsRound_](
                                                                                       const ServerAnswer& answer) {
@@ -507,8 +513,11 @@ private:
                     idsAhead_[names[place].as<QString>()].ids.push_back(fields.integer(1));
             });
             // Given in the order of the rows added, as the server would number them.
-            for (const Value& name : names)
-                std::ranges::sort(idsAhead_[name.as<QString>()].ids);
+            for (const Value& name : names) {
+                IdsAhead& ahead = idsAhead_[name.as<QString>()];
+                std::ranges::sort(ahead.ids);
+                ahead.ofKind = true;
+            }
         });
     }
 
