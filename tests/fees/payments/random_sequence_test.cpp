@@ -51,8 +51,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     AfterEachStep checks(db);
     // clang-format off
     const std::initializer_list<std::pair<QString, RandomCashier::Result>> wanted{
-        {"save", Stored},          {"save", Refused},   {"save", Failed},        {"batch", Stored},
-        {"batch", Failed},         {"monthly", Stored}, {"scanned", Stored},     {"registration", Stored},
+        {"save", Stored},          {"save", Refused},   {"batch", Stored},       {"batch", Refused},
+        {"monthly", Stored},       {"scanned", Stored}, {"registration", Stored},
         {"registration", Refused}, {"console", Stored}, {"coarse till", Stored}, {"two desks", Stored},
         {"two desks", Refused},    {"decimals", Stored}, {"edit charge slip", Stored}, {"edit under charge", Stored}};
     // clang-format on

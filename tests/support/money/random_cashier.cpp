@@ -920,12 +920,17 @@ RandomCashier::Result RandomCashier::runBatch()
         if (oneIn(5))
             line[batch::dueDate] = Date();
     }
-    // The last slip of the run cannot be stored.
+    // The last member's lines each as much as the box takes, which the slip's totals cannot hold where there are two:
+    // the run is refused.
     if (!lines.empty() && oneIn(5)) {
-        Row& last = lines[lines.size() - 1];
-        selectBatchLine(last, &batch::inCash);
-        last[batch::toPay] = hugeAmount * 100;
-        mayCreditPast(keyOfChargeLine(last));
+        const QString member = lines[lines.size() - 1][chargei.ctmno];
+        for (Row& line : lines) {
+            if (line[chargei.ctmno] != member)
+                continue;
+            selectBatchLine(line, &batch::inCash);
+            line[batch::toPay] = hugeAmount;
+            mayCreditPast(keyOfChargeLine(line));
+        }
     }
     const auto numbers = settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_));
     if (numbers.refused())
