@@ -24,20 +24,6 @@ namespace {
 
 constexpr auto othersHaveLeft = "其他人員已離開";
 
-/// Every value of every table, in stored order.
-QString contentsOf(const Reader& db)
-{
-    QString all;
-    for (const Container* container : containers())
-        for (const Table* table : container->tables)
-            for (const Row& row : db.rows(from(*table))) {
-                all += u'\n' + table->name();
-                for (const ColumnRef column : table->columns())
-                    all += u'|' + row.value(*column).toString();
-            }
-    return all;
-}
-
 Value sampleFor(const Column& column, const QString& text, int number)
 {
     if (column.isText())
