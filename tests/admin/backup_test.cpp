@@ -1,6 +1,7 @@
 #include "admin/rules/backup.h"
 #include "admin/rules/data_maintenance.h"
 #include "admin/rules/login.h"
+#include "admin/rules/safety_copy.h"
 #include "admin/screens/maintenance_screens.h"
 #include "framework/library/first_start.h"
 #include "framework/library/menus.h"
@@ -15,24 +16,13 @@
 
 #include <QRandomGenerator>
 
+#include <latch>
+#include <thread>
+
 namespace kesta {
 namespace {
 
 constexpr auto othersHaveLeft = "其他人員已離開";
-
-/// Every value of every table, in stored order.
-QString contentsOf(const Reader& db)
-{
-    QString all;
-    for (const Container* container : containers())
-        for (const Table* table : container->tables)
-            for (const Row& row : db.rows(from(*table))) {
-                all += u'\n' + table->name();
-                for (const ColumnRef column : table->columns())
-                    all += u'|' + row.value(*column).toString();
-            }
-    return all;
-}
 
 Value sampleFor(const Column& column, const QString& text, int number)
 {
@@ -665,6 +655,39 @@ TEST(DamagedData, AreNeverBackedUpAndCanBeRestoredThoughTheyDoNotOpen)
     clerk.open("preduce").press("okbtn").answer(othersHaveLeft, Answer::Yes).acknowledge("資料庫還原成功");
     EXPECT_EQ(contentsOf(site.db()), before);
     EXPECT_EQ(readFile(containerFile(site.folder().backups() + "/20260316_103000", mqContainer())), headless);
+}
+
+TEST(DatedFolders, TakenAtOnceInTheSameSecondAreTwo)
+{
+    TestSite desk;
+    const Site& site = desk.site;
+    // Two takers at once, again and again in the one second that the clock stands at: each finds the same name free.
+    std::set<QString> taken;
+    for (int round = 0; round < 40; ++round) {
+        std::latch start(2);
+        QString folders[2];
+        std::thread others([&] {
+            start.arrive_and_wait();
+            folders[1] = makeDatedFolder(site);
+        });
+        start.arrive_and_wait();
+        folders[0] = makeDatedFolder(site);
+        others.join();
+        ASSERT_NE(folders[0], folders[1]) << round;
+        for (const QString& folder : folders) {
+            EXPECT_TRUE(QFileInfo(folder).isDir()) << qPrintable(folder);
+            EXPECT_TRUE(taken.insert(folder).second) << qPrintable(folder);
+        }
+    }
+    // A name found free and taken since, as a move notes it first: the next is made, and told before it is.
+    const QString found = freeDatedFolder(site);
+    makeFolder(found);
+    QStringList told;
+    const auto made = takeDatedFolder(site, found, [&](const QString& other) { told << other; });
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(told, QStringList{*made});
+    EXPECT_NE(*made, found);
+    EXPECT_TRUE(QFileInfo(*made).isDir());
 }
 
 } // namespace

@@ -168,6 +168,24 @@ TEST_P(TillRounding, CashOverTheDueAsTheTillAsksItIsChangeAndRefused)
     EXPECT_EQ(db.count(from(paycharge)), 0);
 }
 
+TEST_P(TillRounding, ATotalTooLargeForTheSlipIsRefusedInTheConsolesWordsAndKeepsThePanel)
+{
+    site.settings().set(setting::cashDecimals, 0);
+    site.settings().set(setting::standardConsole, false);
+    // Each line fits its column, but not what the two owe together.
+    addRow(ctm, {{ctm.ctmno, "T9"}, {ctm.ctmname, "陳T9"}});
+    raiseCharge("CT1", "T9", {{"A", Decimal(60'000'000'000)}});
+    raiseCharge("CT2", "T9", {{"A", Decimal(60'000'000'000), Date(2026, 3, 2)}});
+    clerk.open("counter2").type("輸入", "T9").press("payment").press("selectall");
+    const QString typed = clerk.text("應收金額") + ' ' + clerk.text("現　　金");
+    clerk.press("ok");
+    EXPECT_EQ(clerk.message(), "應收金額的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(db.count(from(paycharge)), 0);
+    EXPECT_EQ(db.sum(chargei.payamo), Decimal());
+    EXPECT_EQ(clerk.text("應收金額") + ' ' + clerk.text("現　　金"), typed);
+}
+
 TEST_P(TillRounding, LinesThatAddUpBelowNothingArePaidOutOfTheDrawer)
 {
     site.settings().set(setting::cashDecimals, 0);

@@ -313,5 +313,48 @@ TEST_P(CarryingClub, UpgradedAtStartOrRestoredEachPaymentIsRecordedWhereItPaidAn
     takeEveryCarriedPaymentBack(desk.site);
 }
 
+/// Everything that a backup holds, as the restored site stands: every value of every table, and the settings but for
+/// where the data are, which a restore leaves as they were.
+QString everythingOf(const Site& site)
+{
+    Settings settings = site.settings();
+    settings.set(setting::databaseUrl, "postgresql:///club");
+    return contentsOf(site.db()) + "\n" + QString::fromUtf8(settings.toFile());
+}
+
+/// An older club upgraded, at the start or by the restore of its backup, then backed up and restored on the engine:
+/// everything is there, and the payments are taken back as on the club itself.
+class UpgradedClub : public EngineTest {};
+KESTA_ON_BOTH_ENGINES(UpgradedClub);
+
+TEST_P(UpgradedClub, BackedUpAndRestoredHasEverything)
+{
+    const struct {
+        const char* fixture;
+        void (*takeBack)(Site&);
+    } clubs[]{{OLDER_CLUB, takeEveryPaymentBack}, {CARRYING_CLUB, takeEveryCarriedPaymentBack}};
+    for (const auto& [fixture, takeBack] : clubs) {
+        SCOPED_TRACE(fixture);
+        const OlderClubFolder club(fixture);
+        startAcceptingTheUpdate(club.path());
+        const RestoredSite byRestore(GetParam(), club.backup());
+        for (const QString& upgraded : {club.path(), byRestore.siteFolder()}) {
+            SCOPED_TRACE(qPrintable(upgraded));
+            const QString backup = upgraded + "/upgraded";
+            QString before;
+            {
+                Workstation desk(upgraded);
+                before = everythingOf(desk.site);
+                makeFolder(backup);
+                ASSERT_FALSE(backUp(desk.site, {"data", backup}).refused());
+            }
+            const RestoredSite restored(GetParam(), backup);
+            Workstation desk(restored.siteFolder());
+            EXPECT_EQ(everythingOf(desk.site), before);
+            takeBack(desk.site);
+        }
+    }
+}
+
 } // namespace
 } // namespace kesta

@@ -668,7 +668,12 @@ Outcome<std::unique_ptr<FilesLeftBehind>> FilesLeftBehind::hold(Site& site, cons
         const Progress progress = left->beginWork();
         // Made before anything is switched, so that a `bak` that cannot be written changes nothing.
         makeFolder(site.folder().backups());
-        if (!QDir().mkpath(left->aside_))
+        // Where another process took the name since, the note names the next before it is made.
+        const auto renoted = [&](const QString& other) {
+            left->aside_ = other;
+            MoveNote{.target = other, .address = address}.write(location.folder);
+        };
+        if (!takeDatedFolder(site, left->aside_, renoted))
             return left->notMoved(folderFailure(left->aside_));
         progress(1, 2);
         // The settings as they were before the move, which a restore of the folder would bring back.

@@ -52,11 +52,28 @@ QString freeDatedFolder(const Site& site)
     return folder;
 }
 
+std::optional<QString> takeDatedFolder(const Site& site, QString folder,
+                                       const std::function<void(const QString&)>& renamed)
+{
+    // Made only where nothing has the name, so that two takers in one second never share a folder.
+    while (!QDir().mkdir(folder)) {
+        if (!QFileInfo::exists(folder))
+            return std::nullopt;
+        folder = freeDatedFolder(site);
+        if (renamed)
+            renamed(folder);
+    }
+    return folder;
+}
+
 QString makeDatedFolder(const Site& site)
 {
-    const QString folder = freeDatedFolder(site);
-    makeFolder(folder);
-    return folder;
+    makeFolder(site.folder().backups());
+    const QString free = freeDatedFolder(site);
+    const auto folder = takeDatedFolder(site, free);
+    if (!folder)
+        throw fileError("無法建立資料夾", free, folderFailure(free));
+    return *folder;
 }
 
 void copySettingsFile(const Site& site, const QString& folder)

@@ -18,9 +18,14 @@ ContainerList ownContainersOf(const Site& site);
 QString namesLacking(const Site& site, const ContainerList& found);
 
 /// The path in `bak` that a folder made now is named by, such as 20260316_103000, with a number after it if that is
-/// taken. It makes nothing.
+/// taken. It makes nothing: another process may take the name before it is made.
 QString freeDatedFolder(const Site& site);
-/// A new folder at that path.
+/// Makes the folder at a path that `freeDatedFolder` gave, or at the next free one where something took that since,
+/// such as another workstation's backup in the same second; `renamed` is told of each other path before it is made.
+/// Gives the path made, or nothing where the folder cannot be made.
+std::optional<QString> takeDatedFolder(const Site& site, QString folder,
+                                       const std::function<void(const QString&)>& renamed = {});
+/// A new folder in `bak` named by now, as `takeDatedFolder` makes it; throws where it cannot be made.
 QString makeDatedFolder(const Site& site);
 /// Writes the database's own containers and the settings file into the folder. `meanwhile` runs alongside, and must
 /// not throw for the backup to take the place of an earlier one.

@@ -212,6 +212,30 @@ void tidyLines(Document& document, const Details& details)
     }
 }
 
+namespace {
+
+const Column* columnTooNarrow(const Row& row)
+{
+    for (const ColumnRef& column : row.columns()) {
+        if (column->table() == row.shape()->table() && !column->fits(row.value(*column)))
+            return column.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const Column* columnTooNarrow(const Document& document)
+{
+    for (const Rows& lines : document.lines) {
+        for (const Row& line : lines) {
+            if (const Column* column = columnTooNarrow(line))
+                return column;
+        }
+    }
+    return columnTooNarrow(document.header);
+}
+
 void stampKey(Document& document, const Details& details)
 {
     for (const Detail& detail : details) {

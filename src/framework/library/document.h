@@ -63,6 +63,9 @@ std::vector<const Table*> readUnread(const Reader& db, Document& document, const
 
 /// Makes the lines ready to be stored: drops the empty ones, stamps and numbers the rest.
 void tidyLines(Document& document, const Details& details);
+/// The first column of its own table, in the lines and then the header, whose number has outgrown it, as a total may
+/// that a save adds up; null where every number fits.
+const Column* columnTooNarrow(const Document& document);
 /// Gives every line the header's key again, once the header has taken its number.
 void stampKey(Document& document, const Details& details);
 /// Gives a `pkno` to each line that has none and would be kept.

@@ -21,28 +21,15 @@ QString failureCode(const Error& error, const Document& document)
 
 /// A total that has outgrown its column is the clerk's to correct, not a failure of the save: named by the box that
 /// shows it, as a box names itself when a number typed into it is too large.
-Verdict checkWidths(const Screen& screen, const Row& row)
-{
-    for (const ColumnRef& column : row.columns()) {
-        if (column->table() != row.shape()->table() || column->fits(row.value(*column)))
-            continue;
-        const QString caption = screen.captionOf(*column);
-        if (caption.isEmpty())
-            return Refusal{screen.site().text("W數值太大,無法存檔", "WA number is too large to be saved")};
-        return Refusal{screen.site().text("W%1的數值太大", "WThe number is too large for %1").arg(caption)};
-    }
-    return {};
-}
-
 Verdict checkWidths(const Screen& screen, const Document& document)
 {
-    for (const Rows& lines : document.lines) {
-        for (const Row& line : lines) {
-            if (const Verdict verdict = checkWidths(screen, line); verdict.refused())
-                return verdict;
-        }
-    }
-    return checkWidths(screen, document.header);
+    const Column* column = columnTooNarrow(document);
+    if (!column)
+        return {};
+    const QString caption = screen.captionOf(*column);
+    if (caption.isEmpty())
+        return Refusal{screen.site().text("W數值太大,無法存檔", "WA number is too large to be saved")};
+    return Refusal{screen.site().text("W%1的數值太大", "WThe number is too large for %1").arg(caption)};
 }
 
 /// A row that a write has stored whole, with the columns of its own table and free ones alone, which a read does not

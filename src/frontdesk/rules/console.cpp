@@ -625,7 +625,8 @@ Outcome<QString> payChargeLines(Site& site, const ChargeLinePayment& payment)
     Document slip = paymentSlip(site, *number, payment);
     const PaymentOptions options{.tax = TaxRule::AsGiven,
                                  .marks = {.closing = SettlementMarks::Closing::WhenPaid, .ownLineFirst = true},
-                                 .posting = Posting::Never};
+                                 .posting = Posting::Never,
+                                 .totalCaption = "應收金額"};
     if (const Verdict verdict = savePayment(tx, site, slip, options); verdict.refused())
         return verdict.refusal();
     tx.commit();

@@ -91,6 +91,23 @@ TEST_P(MonthlyScreens, SettingsBecomeSlipsWhosePrintedSheetsArePaidByScanning)
     scan("C00002").acknowledge("此收費單以沖帳完畢");
 }
 
+TEST_P(MonthlyScreens, ScannedSlipsWhosePaymentIsTooLargeForItsTotalsAreRefusedWhole)
+{
+    raiseCharge("C1", "M1", {{"A", 100}});
+    raiseCharge("C2", "M2", {{"A", Decimal(60'000'000'000)}});
+    raiseCharge("C3", "M2", {{"B", Decimal(60'000'000'000)}});
+    clerk.open("payall2");
+    for (const char* slip : {"C1", "C2", "C3"})
+        clerk.type("收費單號", slip);
+    clerk.typeCell(0, "本次沖帳", "100").typeCell(1, "本次沖帳", "1").typeCell(2, "本次沖帳", "1");
+    clerk.press("savebtn");
+    EXPECT_EQ(clerk.message(), "會員 M2 的應收總計的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(db.count(from(paycharge)), 0);
+    EXPECT_EQ(paid(), "0 0 0");
+    EXPECT_EQ(column("收費單號") + " / " + column("本次沖帳"), "C1 C2 C3 / 100 1 1");
+}
+
 TEST_P(MonthlyScreens, WorkItemsSettingsAndOrdersMakeTheirRun)
 {
     clerk.open("worki").press("修改").typeCell(2, "項目代號", "W3").typeCell(2, "項目名稱", "巡檢");

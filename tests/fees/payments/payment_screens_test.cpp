@@ -381,6 +381,24 @@ TEST_P(PaymentScreens, TotalsTooLargeForTheirColumnsAreRefusedInTheScreensWords)
     EXPECT_EQ(clerk.text("本次收現") + ' ' + column("本次沖帳"), "100 100 0");
 }
 
+TEST_P(PaymentScreens, ABatchWithASlipTooLargeForItsTotalsIsRefusedWholeInTheScreensWords)
+{
+    // The first member's slip fits; the second's two lines fit, but not what they credit together.
+    raiseCharge("C1", "M1", {{"A", 100}});
+    raiseCharge("C2", "M2", {{"A", Decimal(60'000'000'000)}});
+    raiseCharge("C3", "M2", {{"B", Decimal(60'000'000'000)}});
+    clerk.open("payall").type("付款方式", "").choose("會員類別", "").press("帶入資料").press("收現全選");
+    clerk.press("savebtn");
+    EXPECT_EQ(clerk.message(), "會員 M2 的收款總計的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(db.count(from(paycharge)), 0);
+    EXPECT_EQ(paid(), "0 0 0");
+    EXPECT_EQ(column("金額") + " / " + column("選取"), "100 60,000,000,000 60,000,000,000 / V V V");
+    // The member paid apart, the run goes through, numbered as though nothing had been refused.
+    clerk.typeCell(2, "選取", "").press("savebtn").answer("是否繼續", Answer::No);
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.ctmno, paycharge.totpay}), "P00001 M1 100 / P00002 M2 60000000000");
+}
+
 TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimalsNow)
 {
     site.settings().set(setting::dropZeroPaymentLines, false);

@@ -293,7 +293,7 @@ TEST_P(PaymentService, APaymentOfWhatAnotherDeskPaidSinceItWasReadIsRefused)
     }
     ASSERT_EQ(run.size(), 2u);
     ASSERT_EQ(save(draft("Q9", {{index, 600}})), "");
-    EXPECT_EQ(saveBatchOfPayments(site, run, {}).message(), "S 收費單 C9 的科目 A 已於其他工作站繳款,請重新查詢");
+    EXPECT_EQ(saveBatchOfPayments(site, run, {}, {}).message(), "S 收費單 C9 的科目 A 已於其他工作站繳款,請重新查詢");
     EXPECT_EQ(db.lookUp(chargei.payamo, chargei.tradeno == "C10"), Decimal());
 
     // The line read is given another fee item since: the payment would go to the paid line of its old key.
@@ -504,12 +504,12 @@ TEST_P(PaymentService, ABatchRunsItsCallersCheckInsideItsTransaction)
             return verdict;
         };
     };
-    const auto refused = saveBatchOfPayments(site, batch(), {}, markSlip("A", Refusal{"S 已變動"}));
+    const auto refused = saveBatchOfPayments(site, batch(), {}, {}, markSlip("A", Refusal{"S 已變動"}));
     EXPECT_EQ(refused.message(), "S 已變動");
     EXPECT_EQ(stored({charge.batchno}) + ' ' + paid(), "- 0");
     EXPECT_FALSE(db.exists(from(paycharge)));
 
-    const auto numbers = saveBatchOfPayments(site, batch(), {}, markSlip("B", {}));
+    const auto numbers = saveBatchOfPayments(site, batch(), {}, {}, markSlip("B", {}));
     EXPECT_EQ(*numbers, QStringList{"P00001"});
     EXPECT_EQ(stored({charge.batchno}) + ' ' + paid(), "B 600*");
 }
@@ -578,7 +578,7 @@ TEST_P(PaymentService, ABatchRefusesALineWhoseChargeLineWentSinceItWasRead)
         Transaction tx(db);
         change(tx, chargei.tradeno == number && chargei.itemno == "B");
         tx.commit();
-        EXPECT_EQ(saveBatchOfPayments(site, {slip}, {}).message(),
+        EXPECT_EQ(saveBatchOfPayments(site, {slip}, {}, {}).message(),
                   QString("S 收費單 %1 的科目 B 已被其他使用者刪除或更改,無法存檔").arg(number));
     }
     EXPECT_FALSE(db.exists(from(paycharge)));

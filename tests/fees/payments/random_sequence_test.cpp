@@ -51,8 +51,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     AfterEachStep checks(db);
     // clang-format off
     const std::initializer_list<std::pair<QString, RandomCashier::Result>> wanted{
-        {"save", Stored},          {"save", Refused},   {"save", Failed},        {"batch", Stored},
-        {"batch", Failed},         {"monthly", Stored}, {"scanned", Stored},     {"registration", Stored},
+        {"save", Stored},          {"save", Refused},   {"batch", Stored},       {"batch", Refused},
+        {"monthly", Stored},       {"scanned", Stored}, {"registration", Stored},
         {"registration", Refused}, {"console", Stored}, {"coarse till", Stored}, {"two desks", Stored},
         {"two desks", Refused},    {"decimals", Stored}, {"edit charge slip", Stored}, {"edit under charge", Stored}};
     // clang-format on
@@ -79,6 +79,28 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     EXPECT_FALSE(tx.exists(from(chargeb).where(chargeb.paymark != RefundState::Unpaid)));
 }
 
+using Met = std::set<std::pair<QString, RandomCashier::Result>>;
+
+/// Rounds of four drawn steps and then the steps of the walk, each checked after it did something; `afterRound` is told
+/// each round's number.
+void walkAmongDrawnSteps(
+    RandomCashier& cashier, AfterEachStep& checks, const QStringList& walk, int rounds, Met& met,
+    const std::function<void(int)>& afterRound = [](int) {})
+{
+    for (int round = 1; round <= rounds; ++round) {
+        QStringList names{"", "", "", ""};
+        names += walk;
+        for (const QString& name : names) {
+            const auto [taken, result] = name.isEmpty() ? cashier.step() : cashier.step(name);
+            met.emplace(taken, result);
+            SCOPED_TRACE(QString("round %1: %2").arg(round).arg(taken).toStdString());
+            if (result != RandomCashier::Result::Idle)
+                ASSERT_NO_FATAL_FAILURE(checks.check(cashier, result));
+        }
+        ASSERT_NO_FATAL_FAILURE(afterRound(round));
+    }
+}
+
 TEST_P(RandomPayments, NoTakeBackLeavesALinePastNothing)
 {
     // The walk that found it: a payment line raised past what its key's lines hold, a spread over the slip that takes
@@ -87,24 +109,34 @@ TEST_P(RandomPayments, NoTakeBackLeavesALinePastNothing)
     RandomCashier::furnish(db);
     RandomCashier cashier(site, 73);
     cashier.detachesPaidLines = true;
-    std::set<std::pair<QString, RandomCashier::Result>> met;
+    Met met;
     AfterEachStep checks(db);
     const QStringList walk{"raise past key", "spread past", "take back raised", "take back raised", "take back raised"};
-    for (int round = 1; round <= 60; ++round) {
-        QStringList names{"", "", "", ""};
-        names += walk;
-        for (const QString& name : names) {
-            const auto [taken, result] = name.isEmpty() ? cashier.step() : cashier.step(name);
-            met.emplace(taken, result);
-            SCOPED_TRACE(QString("round %1: %2").arg(round).arg(taken).toStdString());
-            if (result != Idle)
-                ASSERT_NO_FATAL_FAILURE(checks.check(cashier, result));
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(walkAmongDrawnSteps(cashier, checks, walk, 60, met));
     for (const auto& one :
          {std::pair{"spread past", Stored}, {"take back raised", Stored}, {"take back raised", Refused}})
         EXPECT_TRUE(met.contains(one)) << one.first << int(one.second);
     EXPECT_THAT(everyPaymentDeletedFaults(site), IsEmpty());
+}
+
+TEST_P(RandomPayments, APaymentEditedWhileItsLineTakesAnotherItemAndItsOwnAgainLosesNothing)
+{
+    // A paid line given the other fee item, the payments that name it edited, the line given its own item and due
+    // date again, and the payments edited once more, between steps of every other kind, the decimals among them.
+    using enum RandomCashier::Result;
+    RandomCashier::furnish(db);
+    RandomCashier cashier(site, 91);
+    cashier.detachesPaidLines = true;
+    cashier.changesDecimals = true;
+    Met met;
+    AfterEachStep checks(db);
+    const QStringList walk{"item away", "edit under charge", "edit under charge", "item back", "edit under charge"};
+    ASSERT_NO_FATAL_FAILURE(walkAmongDrawnSteps(cashier, checks, walk, 50, met, [&](int round) {
+        if (round % 10 == 0)
+            ASSERT_THAT(everyPaymentDeletedFaults(site), IsEmpty());
+    }));
+    for (const auto& one : {std::pair{"item away", Stored}, {"item back", Stored}, {"edit under charge", Stored}})
+        EXPECT_TRUE(met.contains(one)) << one.first << int(one.second);
 }
 
 TEST_P(RandomPayments, TwoWorkstationsAtOnceLoseNothing)

@@ -143,6 +143,8 @@ const RandomCashier::Operation* RandomCashier::operations()
         {"charge", &RandomCashier::raiseCharge, 4},
         {"edit charge slip", &RandomCashier::editChargeSlip, 1},
         {"edit under charge", &RandomCashier::editUnderCharge, 1},
+        {"item away", &RandomCashier::moveItemAway, 1},
+        {"item back", &RandomCashier::moveItemBack, 1},
         {"decimals", &RandomCashier::changeDecimals, 1},
         {"refund", &RandomCashier::raiseRefund, 1},
         {"begin payment", &RandomCashier::beginPayment, 4},
@@ -171,7 +173,9 @@ RandomCashier::Step RandomCashier::step()
     for (const Operation* operation = operations(); operation->name; ++operation) {
         if ((registers || operation->run != &RandomCashier::registerInClass) &&
             (sellsTickets || operation->run != &RandomCashier::sellTicketsAtConsole) &&
-            (changesDecimals || operation->run != &RandomCashier::changeDecimals))
+            (changesDecimals || operation->run != &RandomCashier::changeDecimals) &&
+            (detachesPaidLines ||
+             (operation->run != &RandomCashier::moveItemAway && operation->run != &RandomCashier::moveItemBack)))
             lots.insert(lots.end(), operation->weight, operation);
     }
     std::vector<const Extra*> extraLots;
@@ -219,6 +223,15 @@ Decimal RandomCashier::typedAmount(int decimals)
 {
     // Mostly round, so that payments often match exactly; sometimes with all the decimals that the box takes.
     return oneIn(5) ? Decimal::fromScaled(below(900'000), 3).rounded(decimals) : Decimal(100 * below(10));
+}
+
+Decimal RandomCashier::inBox(Decimal shown, Decimal wanted)
+{
+    // The box shows the cents on file, to four places at most, and takes as many as it shows.
+    int decimals = site_.decimals().amount;
+    while (shown.rounded(decimals) != shown && decimals < 4)
+        ++decimals;
+    return wanted.truncated(decimals);
 }
 
 Decimal RandomCashier::chargeLineAmount()
@@ -288,24 +301,13 @@ RandomCashier::Result RandomCashier::editChargeSlip()
 {
     // Mostly a slip of a line that carries a payment, as the clerk finds it on the screen.
     const auto chosen = anyRow(chargei, foreignChargeLines || (oneIn(4) ? Condition::never() : chargei.payamo == 0));
-    if (!chosen)
+    auto edited = chosen ? editChargeLine(*chosen) : std::nullopt;
+    if (!edited)
         return Result::Idle;
-    const auto header = site_.db().find(charge.tradeno, (*chosen)[chargei.tradeno]);
-    if (!header)
-        return Result::Idle;
-    Document slip = readDocument(site_.db(), *header, chargeDetails());
+    Document& slip = edited->slip;
+    const Row& header = slip.header;
     Rows& lines = slip[chargei];
-    int at = 0;
-    while (at < lines.size() && lines[at].id() != chosen->id())
-        ++at;
-    if (at == lines.size())
-        return Result::Idle;
-    for (const Row& line : lines)
-        mayCreditPast(keyOfChargeLine(line));
-    for (const Row& payment : site_.db().rows(from(paychai).where(paychai.tradeno == (*header)[charge.tradeno]))) {
-        if (std::ranges::find(underEdited_, payment[paychai.cashino]) == underEdited_.end())
-            underEdited_.push_back(payment[paychai.cashino]);
-    }
+    const int at = edited->at;
 
     const int decimals = site_.decimals().amount;
     Row& line = lines[at];
@@ -344,7 +346,7 @@ RandomCashier::Result RandomCashier::editChargeSlip()
     }
     default: {
         Transaction tx(site_.db());
-        const auto now = tx.reread(*header);
+        const auto now = tx.reread(header);
         if (!now)
             return Result::Idle;
         erase(tx, readDocument(tx, *now, chargeDetails()));
@@ -353,7 +355,32 @@ RandomCashier::Result RandomCashier::editChargeSlip()
         return Result::Stored;
     }
     }
-    for (const Row& after : lines)
+    return saveEditedCharge(slip);
+}
+
+std::optional<RandomCashier::EditedCharge> RandomCashier::editChargeLine(const Row& chosen)
+{
+    const auto header = site_.db().find(charge.tradeno, chosen[chargei.tradeno]);
+    if (!header)
+        return std::nullopt;
+    EditedCharge edited{readDocument(site_.db(), *header, chargeDetails())};
+    Rows& lines = edited.slip[chargei];
+    while (edited.at < lines.size() && lines[edited.at].id() != chosen.id())
+        ++edited.at;
+    if (edited.at == lines.size())
+        return std::nullopt;
+    for (const Row& line : lines)
+        mayCreditPast(keyOfChargeLine(line));
+    for (const Row& payment : site_.db().rows(from(paychai).where(paychai.tradeno == (*header)[charge.tradeno]))) {
+        if (std::ranges::find(underEdited_, payment[paychai.cashino]) == underEdited_.end())
+            underEdited_.push_back(payment[paychai.cashino]);
+    }
+    return edited;
+}
+
+RandomCashier::Result RandomCashier::saveEditedCharge(Document& slip)
+{
+    for (const Row& after : slip[chargei])
         mayCreditPast(keyOfChargeLine(after));
     tidyLines(slip, chargeDetails());
     addUpCharges(slip);
@@ -363,6 +390,36 @@ RandomCashier::Result RandomCashier::editChargeSlip()
         beforeCommit(tx, *stored, false);
     tx.commit();
     return Result::Stored;
+}
+
+RandomCashier::Result RandomCashier::moveItemAway()
+{
+    const auto chosen = anyRow(chargei, foreignChargeLines || chargei.payamo == 0);
+    auto edited = chosen ? editChargeLine(*chosen) : std::nullopt;
+    if (!edited)
+        return Result::Idle;
+    Row& line = edited->slip[chargei][edited->at];
+    movedItems_.push_back({line[chargei.tradeno], line.id(), line[chargei.itemno], line[chargei.exdate]});
+    line[chargei.itemno] = itemCode(line[chargei.itemno] == itemCode(0) ? 1 : 0);
+    takeDefaultCharge(site_.db(), line);
+    return saveEditedCharge(edited->slip);
+}
+
+RandomCashier::Result RandomCashier::moveItemBack()
+{
+    if (movedItems_.empty())
+        return Result::Idle;
+    const int at = below(int(movedItems_.size()));
+    const MovedItem moved = movedItems_[at];
+    movedItems_.erase(movedItems_.begin() + at);
+    const auto chosen = site_.db().first(from(chargei).where(chargei.tradeno == moved.slip && hasRowId(moved.line)));
+    auto edited = chosen ? editChargeLine(*chosen) : std::nullopt;
+    if (!edited)
+        return Result::Idle;
+    Row& line = edited->slip[chargei][edited->at];
+    line[chargei.itemno] = moved.item;
+    line[chargei.exdate] = moved.due;
+    return saveEditedCharge(edited->slip);
 }
 
 RandomCashier::Result RandomCashier::editUnderCharge()
@@ -765,7 +822,7 @@ RandomCashier::Result RandomCashier::raisePastKey()
     Decimal owed;
     for (const Row* charged : ledger.linesOfKey(line))
         owed += std::max(balanceOfChargeLine(*charged), Decimal());
-    line[paychai.tpay] = line[paychai.tpay] + owed + Decimal(100 * (1 + below(5)));
+    line[paychai.tpay] = inBox(line[paychai.tpay], line[paychai.tpay] + owed + Decimal(100 * (1 + below(5))));
     draft.typed.insert(chargeKeyOf(line));
     const QString number = stored->header[paycharge.cashino];
     const Result result = save(std::move(draft));
@@ -811,7 +868,7 @@ RandomCashier::Result RandomCashier::spreadPast()
     if (slip[paychai].empty())
         return Result::Idle;
     const Decimal owed = sumOfBalances(site_.db(), slip[paychai]);
-    slip.header[paycharge.cashpay] = (oneIn(2) ? std::max(owed, Decimal()) : anyAmount()).rounded(2);
+    slip.header[paycharge.cashpay] = oneIn(2) ? inBox(Decimal(), std::max(owed, Decimal())) : anyAmount();
     allocpay(site_.db(), slip.header[paycharge.cashpay], slip[paychai]);
     return save(std::move(draft));
 }
@@ -920,12 +977,17 @@ RandomCashier::Result RandomCashier::runBatch()
         if (oneIn(5))
             line[batch::dueDate] = Date();
     }
-    // The last slip of the run cannot be stored.
+    // The last member's lines each as much as the box takes, which the slip's totals cannot hold where there are two:
+    // the run is refused.
     if (!lines.empty() && oneIn(5)) {
-        Row& last = lines[lines.size() - 1];
-        selectBatchLine(last, &batch::inCash);
-        last[batch::toPay] = hugeAmount * 100;
-        mayCreditPast(keyOfChargeLine(last));
+        const QString member = lines[lines.size() - 1][chargei.ctmno];
+        for (Row& line : lines) {
+            if (line[chargei.ctmno] != member)
+                continue;
+            selectBatchLine(line, &batch::inCash);
+            line[batch::toPay] = hugeAmount;
+            mayCreditPast(keyOfChargeLine(line));
+        }
     }
     const auto numbers = settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_));
     if (numbers.refused())

@@ -119,6 +119,9 @@ private:
     Decimal anyAmount();
     Decimal consoleAmount();
     Decimal typedAmount(int decimals);
+    /// What a clerk who wants `wanted` gets into an amount box of a slip that shows `shown`: no finer fraction than the
+    /// box takes, the site's decimals or the cents that it shows, since it refuses a key past them.
+    Decimal inBox(Decimal shown, Decimal wanted);
     /// A charge line's amount: typed, or as the rules that split and discount leave it.
     Decimal chargeLineAmount();
     Path anyPath();
@@ -133,6 +136,18 @@ private:
     /// One of those payments edited at the full screen, a line changed or a line fewer, `結案` ticked or cleared, or
     /// deleted.
     Result editUnderCharge();
+    /// A charge slip as its screen reads it for an edit of the line, the payments that name the slip kept for
+    /// `editUnderCharge`; nothing where the line or its slip is gone.
+    struct EditedCharge {
+        Document slip;
+        int at = 0;
+    };
+    std::optional<EditedCharge> editChargeLine(const Row& chosen);
+    Result saveEditedCharge(Document& slip);
+    /// A paid charge line given the other fee item, and later its own item and due date again, each saved at the slip's
+    /// screen, with the payments that name it edited in between by `editUnderCharge`.
+    Result moveItemAway();
+    Result moveItemBack();
     /// The site's decimals of the totals and of the console changed, and a stored payment then saved again: one taken
     /// at a coarse till with the cash typed again as the till now asks it, or another as it stands.
     Result changeDecimals();
@@ -196,6 +211,14 @@ private:
     std::vector<QString> underEdited_;
     /// The payments of which `raisePastKey` raised a line, which may be gone or changed by now.
     std::vector<QString> raisedPast_;
+    /// The charge lines that `moveItemAway` gave another item, with the item and due date that they had.
+    struct MovedItem {
+        QString slip;
+        RowId line;
+        QString item;
+        Date due;
+    };
+    std::vector<MovedItem> movedItems_;
 };
 
 } // namespace kesta

@@ -46,4 +46,17 @@ NewSiteFolder::NewSiteFolder(Engine engine) : place_(engine, containers())
 
 TestSite::TestSite(Engine engine) : NewSiteFolder(engine), Workstation(siteFolder()) {}
 
+QString contentsOf(const Reader& db)
+{
+    QString all;
+    for (const Container* container : containers())
+        for (const Table* table : container->tables)
+            for (const Row& row : db.rows(from(*table))) {
+                all += u'\n' + table->name();
+                for (const ColumnRef column : table->columns())
+                    all += u'|' + row.value(*column).toString();
+            }
+    return all;
+}
+
 } // namespace kesta

@@ -46,6 +46,9 @@ private:
     TestLocation place_;
 };
 
+/// Every value of every table, in stored order.
+QString contentsOf(const Reader& db);
+
 class TestSite : public NewSiteFolder, public Workstation {
 public:
     explicit TestSite(Engine engine = Engine::Sqlite);

@@ -111,7 +111,7 @@ Outcome<QStringList> payScannedSlips(const Site& site, const Rows& grid, const S
         return QStringList{};
     return saveBatchOfPayments(
         site, std::move(slips),
-        {.closing = SettlementMarks::Closing::WhenPaid, .note = false, .date = false, .ownLineFirst = true},
+        {.closing = SettlementMarks::Closing::WhenPaid, .note = false, .date = false, .ownLineFirst = true}, "應收總計",
         [&](Transaction& tx) { return unchangedSinceScan(tx, paid); });
 }
 

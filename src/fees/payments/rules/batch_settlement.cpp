@@ -139,7 +139,7 @@ Outcome<QStringList> settleBatch(const Site& site, const Rows& lines, Decimal ta
         header[paycharge.taxmark] = taxKind;
         header[paycharge.batchno] = batchNumber.trimmed();
     }
-    return saveBatchOfPayments(site, std::move(slips), {.note = false, .date = false});
+    return saveBatchOfPayments(site, std::move(slips), {.note = false, .date = false}, "收款總計");
 }
 
 } // namespace kesta

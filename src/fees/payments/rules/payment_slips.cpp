@@ -197,6 +197,12 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
 
     addUpTenders(slip.header);
     completeTotals(site, slip, options.tax);
+    // A total that has outgrown its column is the clerk's to correct, refused before anything of it is written.
+    if (columnTooNarrow(slip)) {
+        if (!options.totalCaption)
+            return Refusal{"W數值太大,無法存檔"};
+        return Refusal{QString("W%1的數值太大").arg(options.totalCaption)};
+    }
     if (wantsVoucher(site, slip.header, options.posting)) {
         if (const Verdict verdict = postcash(tx, site, slip); verdict.refused())
             return verdict;
@@ -371,7 +377,7 @@ Verdict deletePayment(Transaction& tx, const Row& header)
 }
 
 Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,
-                                         const BatchCheck& check)
+                                         const QString& totalCaption, const BatchCheck& check)
 {
     const int count = int(slips.size());
     const Progress progress = site.prompter().beginWork("資料處理中，請耐心等候");
@@ -400,6 +406,9 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
         completeTotals(site, slip, TaxRule::FromTotal);
         // What the tenders took, with the rounding that they waive: the total due rounds the lines instead.
         addUpTenders(slip.header);
+        // Refused before the run's transaction is committed, which undoes the slips written before it.
+        if (columnTooNarrow(slip))
+            return Refusal{QString("W會員 %1 的%2的數值太大").arg(slip.header[paycharge.ctmno], totalCaption)};
         write(tx, slip);
         for (const Row& line : slip[paychai])
             ledger.apply(line, marks);

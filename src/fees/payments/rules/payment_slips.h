@@ -30,6 +30,8 @@ struct PaymentOptions {
     bool notesDebt = false;
     /// Where given, gets the lines of the charge slips that the save read, as it stored them.
     std::map<QString, Rows>* chargeLinesStored = nullptr;
+    /// What the caller's screen calls the total that it shows, which names a total too large for its column.
+    const char* totalCaption = nullptr;
 };
 
 /// How the three kinds of line hang on a slip, and which payment lines a save drops.
@@ -65,9 +67,10 @@ using BatchCheck = std::function<Verdict(Transaction&)>;
 /// A whole batch run: numbers the new slips, whose tenders are filled in, and stores them in one transaction. Their
 /// tax is split by TaxRule::FromTotal and no voucher is posted. A line naming a charge line that is no longer there, as
 /// read in that transaction, refuses the run, as does one that another desk has paid since, as `savePayment` does.
-/// Returns the numbers in the slips' order.
+/// A slip whose total is too large for its column refuses the run, named by its member and `totalCaption`, what the
+/// run's screen calls the total that it shows. Returns the numbers in the slips' order.
 Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document> slips, const SettlementMarks& marks,
-                                         const BatchCheck& check = {});
+                                         const QString& totalCaption, const BatchCheck& check = {});
 /// What to tell the user when that run fails.
 QString batchFailureMessage(const Error& failure);
 
