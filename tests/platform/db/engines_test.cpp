@@ -162,6 +162,70 @@ TEST_P(Plans, RangesAreSoughtOnTheIndexOfTheFirstThatLeavesAValueOut)
     }
 }
 
+TEST_P(Plans, AStatementKeptForItsShapeIsWrittenAsAnewWithEachTurnsValues)
+{
+    const Dialect& dialect = db.connection()->dialect();
+    const auto code = [](int turn) { return QString("M%1").arg(turn); };
+    // A counter moved only where no document has a number of the window: the shape of a save's new number.
+    const auto used = [&](int turn) {
+        return anyRowOf(
+            from(fee)
+                .select({fee.member})
+                .where(fee.member >= code(turn * 10) && fee.member <= code(turn * 10 + 9) && hasLength(fee.member, 3)));
+    };
+    const auto paid = [](const Column& by, int turn) {
+        return anyRowOf(from(fee).where(fee.member == by && fee.amount > turn));
+    };
+    // Shapes that differ only by a negation, or by the table that a subquery reads, each kept apart.
+    const std::function<Sql(int)> cases[] = {
+        [&](int turn) {
+            return updateSql(dialect, member, {{member.name, QString("王%1").arg(turn)}},
+                             hasRowId(turn + 1) && member.code == code(turn) && !used(turn));
+        },
+        [&](int turn) {
+            return updateSql(dialect, member, {{member.name, "林"}}, member.code == code(turn) && used(turn));
+        },
+        [&](int turn) {
+            return selectSql(dialect, from(member).where(!(member.visits > turn) || paid(member.code, turn)));
+        },
+        [&](int turn) {
+            return selectSql(dialect, from(member).where(member.visits > turn || !paid(member.code, turn)));
+        },
+        [&](int turn) {
+            return selectSql(dialect, from(member).where(!anyRowOf(
+                                          from(file).where(file.number == member.phone && file.number != code(turn)))));
+        },
+        [&](int turn) { return selectSql(dialect, from(member).where(member.visits > turn && !anyRowOf(from(fee)))); },
+        [&](int turn) { return selectSql(dialect, from(member).where(member.visits > turn && !anyRowOf(from(file)))); },
+        [&](int turn) {
+            return deleteSql(dialect, fee,
+                             !(fee.member == code(turn)) && !anyRowOf(from(member).where(member.code == fee.member)));
+        },
+    };
+    QHash<size_t, KeptStatement>& kept = dialect.keptStatements();
+    const auto anew = [&](const std::function<Sql(int)>& write, int turn) {
+        const QHash<size_t, KeptStatement> before = kept;
+        kept.clear();
+        Sql sql = write(turn);
+        kept = before;
+        return sql;
+    };
+    const auto before = kept.size();
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int number = 0; const auto& write : cases) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << ", case " << ++number);
+            const Sql sql = write(turn);
+            const Sql written = anew(write, turn);
+            EXPECT_EQ(sql.text, written.text);
+            EXPECT_TRUE(sql.values == written.values);
+            // Which the engine takes with its values.
+            EXPECT_FALSE(planOf(sql).empty());
+        }
+        // One for each shape, made in the first turn.
+        EXPECT_EQ(kept.size() - before, std::size(cases));
+    }
+}
+
 /// Runs SQL as a person at the stock prompt would, without our functions; gives the last field of the answer.
 QString atStockPrompt(const QString& path, const char* sql)
 {

@@ -1107,9 +1107,10 @@ private:
 };
 
 /// The tokens and names that decide the text of a statement of one table, and of the tables that it looks up by their
-/// columns, whose conditions only compare its columns with values, with row ids or with the looked-up tables' columns:
-/// whatever the values, such a statement is written the same. False for any other. The conditions whose values it
-/// binds are added in the order of the walk.
+/// columns, whose conditions only compare its columns with values, with row ids or with the looked-up tables' columns,
+/// negate or join such tests, or ask whether a table holds any row that passes such tests: whatever the values, such a
+/// statement is written the same. False for any other. The conditions whose values it binds are added in the order of
+/// the walk.
 class Skeleton {
 public:
     Skeleton(const Dialect& dialect, KeptStatement& kept, std::vector<const Condition::Node*>& conditions)
@@ -1265,6 +1266,14 @@ private:
         token(predicate.index() + 1);
         if (const auto* both = std::get_if<Both>(&predicate))
             return this->condition(both->a) && this->condition(both->b);
+        if (const auto* either = std::get_if<Either>(&predicate))
+            return this->condition(either->a) && this->condition(either->b);
+        // A negation changes only how a subquery's single row is compared, and a list of a subquery's rows is not
+        // walked.
+        if (const auto* negated = std::get_if<Not>(&predicate))
+            return this->condition(negated->condition);
+        if (const auto* any = std::get_if<AnyRow>(&predicate))
+            return anyRow(any->query.parts());
         if (std::holds_alternative<Never>(predicate))
             return true;
         conditions_.push_back(condition.node());
@@ -1298,6 +1307,22 @@ private:
             return column(*length->column);
         }
         return false;
+    }
+
+    /// Whether a query finds any row, written of its table and condition alone: its columns, order and limit are not.
+    /// The tables outside stay in scope for its condition to name. Not one that looks others up, since a lookup may
+    /// compare by copies that a table outside keeps, nor one that groups or follows a row.
+    bool anyRow(const Query::Parts& query)
+    {
+        if (!query.table || !query.joins.empty() || query.grouping || query.following.condition.node() ||
+            !query.following.keys.empty() || !query.following.stretches.empty())
+            return false;
+        token(query.table);
+        kept_.names << query.table->name() << query.table->container();
+        scope_.push_back(query.table);
+        const bool walked = condition(query.where);
+        scope_.pop_back();
+        return walked;
     }
 
     const Dialect& dialect_;
