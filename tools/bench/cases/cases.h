@@ -32,6 +32,10 @@ struct BenchCase {
     /// How many kinds of work the repetitions take by turns, the first kind at the first; each part's figure is then
     /// the sum of each kind's median, so that the case and its floor are compared kind by kind.
     int kinds = 1;
+    /// Each repetition's work is undone by the next one's, as a member let in is let out: an odd number of
+    /// repetitions is made even, so that the part leaves the site as it found it and the next part, the floor after
+    /// the case or the next turn, takes the same work at the same repetitions.
+    bool inPairs = false;
 };
 
 /// Every module's cases, in the registry's order.

@@ -55,7 +55,11 @@ int runPart(const Options& options, const QString& name, Part part)
     if (!partOf(measured, part))
         throw Error(name + " has no part " + partNames[int(part)]);
     const Repetition repetition = partOf(measured, part)(context);
-    const int runs = options.runs > 0 ? options.runs : measured.runs;
+    const int asked = options.runs > 0 ? options.runs : measured.runs;
+    const int runs = measured.inPairs && asked % 2 != 0 ? asked + 1 : asked;
+    if (runs != asked)
+        std::fprintf(stderr, "%s, %s: %d repetitions, in pairs\n", qUtf8Printable(name),
+                     qUtf8Printable(partNames[int(part)]), runs);
     const int kinds = std::clamp(measured.kinds, 1, runs);
     std::vector<std::vector<double>> times(std::size_t(kinds), std::vector<double>{});
     for (int run = 0; run < runs; ++run) {

@@ -313,10 +313,10 @@ BenchModule attendanceBench()
             {
                 {"kiosk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtKiosk); },
                  [](Context& c) { return bareKioskEntry(c.large); },
-                 [](Context& c) { return atDesk(c.small, scanAtKiosk); }},
+                 [](Context& c) { return atDesk(c.small, scanAtKiosk); }, 1, true},
                 {"desk-entry", 8, [](Context& c) { return atDesk(c.large, scanAtEntryDesk); },
                  [](Context& c) { return bareEntryDesk(c.large); },
-                 [](Context& c) { return atDesk(c.small, scanAtEntryDesk); }},
+                 [](Context& c) { return atDesk(c.small, scanAtEntryDesk); }, 1, true},
             },
     };
 }
