@@ -419,6 +419,17 @@ TEST_P(PaymentScreens, ACreditPastTheChargeLinesPaidColumnIsRefusedInTheScreensW
     EXPECT_EQ(paid(), "90000000000 50000000000");
     EXPECT_EQ(column("金額"), "60,000,000,000");
     EXPECT_EQ(db.count(from(paycharge)), 3);
+
+    // The checkout, which keeps what was typed too.
+    clerk.open("paycharge3").type("會員代號", "M2").enter({"60000000000"});
+    clerk.typeCell(0, "本次沖帳", "60000000000").press("確定結帳");
+    EXPECT_EQ(clerk.message(), "收費單 C2 第 1 行的已繳金額的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(clerk.text("本次收現") + ' ' + column("本次沖帳"), "60,000,000,000 60,000,000,000");
+    EXPECT_EQ(paid(), "90000000000 50000000000");
+    clerk.typeCell(0, "本次沖帳", "10000000000").press("確定結帳").press("結束作業");
+    EXPECT_EQ(paid(), "90000000000 60000000000*");
+    EXPECT_EQ(stored({paycharge.cashino}), "P00001 / P00002 / P00003 / P00004") << "no number used up";
 }
 
 TEST_P(PaymentScreens, ABatchWithASlipTooLargeForItsTotalsIsRefusedWholeInTheScreensWords)
