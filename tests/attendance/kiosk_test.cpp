@@ -37,7 +37,11 @@ protected:
     {
         addRow(ctm, {{ctm.ctmno, "A01"}, {ctm.ctmname, "王大明"}, {ctm.cardno, "C100"}, {ctm.chgmode, 1}});
         addRow(ctm, {{ctm.ctmno, "B02"}, {ctm.ctmname, "李小華"}, {ctm.chgmode, 3}, {ctm.sex, 2}});
-        addRow(ctm, {{ctm.ctmno, "C03"}, {ctm.ctmname, "陳志明"}, {ctm.chgmode, 1}, {ctm.atvdate, Date(2026, 3, 1)}});
+        addRow(ctm, {{ctm.ctmno, "C03"},
+                     {ctm.ctmname, "陳志明"},
+                     {ctm.cardno, "C300"},
+                     {ctm.chgmode, 1},
+                     {ctm.atvdate, Date(2026, 3, 1)}});
         site.settings().set(setting::groupCodeInput, GroupCodeInput::Optional);
         at(9, 0);
     }
@@ -82,6 +86,9 @@ TEST_P(Kiosk, LetsMembersInAndOutAndSaysWhyNot)
     scan("C03");
     EXPECT_EQ(clerk.text("outcome"), "陳志明");
     EXPECT_EQ(desktop.sounds.size() + desktop.bells, 1);
+    scan("C300");
+    EXPECT_EQ(clerk.text("outcome"), "陳志明") << "by card, admitted before the visit";
+    EXPECT_EQ(desktop.sounds.size() + desktop.bells, 2);
     scan("B02");
     EXPECT_EQ(clerk.text("outcome"), "李小華\n此卡號目前退會,請申請入會") << "only an expired card rings";
     EXPECT_EQ(visits(), QStringList{"A01 09:00:00-10:15:00 1.25"});

@@ -150,9 +150,14 @@ Outcome<VisitDone> joinGroup(Site& site, const VisitRequest& request, bool withV
     }
 }
 
+const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會或延長有效日";
+
 } // namespace
 
-const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會或延長有效日";
+bool refusedAsExpired(const Refusal& refusal)
+{
+    return refusal.message == expiredRefusal;
+}
 
 namespace {
 

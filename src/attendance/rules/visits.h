@@ -36,8 +36,9 @@ Verdict checkGroupCode(const Settings& settings, const QString& group);
 /// Whether the member's valid-until date, if any, lies before `today`.
 bool hasExpired(const Row& member, Date today);
 
-/// The refusal of a member whose valid-until date has passed.
-extern const QString expiredRefusal;
+/// Whether a refusal of `checkAdmission`, or of a visit that admitted its member in its own transaction, is that of a
+/// member whose valid-until date has passed: no other step of a visit refuses in its words.
+bool refusedAsExpired(const Refusal& refusal);
 
 /// The refusals that stop an entry and an exit alike: withdrawn (not at the consoles), suspended, expired, and at the
 /// back-office desk joined later than today.

@@ -29,15 +29,15 @@ void show(Screen& screen, const QString& text, bool refusal)
     screen[refused] = refusal ? 1 : 0;
 }
 
-/// What the kiosk shows of a member refused admission; where the site wants it, an expired card only rings.
-void showRefused(Screen& screen, const QString& name, const QString& refusal)
+/// What the kiosk shows of a member refused admission or a visit; where the site wants it, an expired card only rings.
+void showRefused(Screen& screen, const QString& name, const Refusal& refusal)
 {
-    if (screen.settings()[setting::expirySound] && refusal == expiredRefusal) {
+    if (screen.settings()[setting::expirySound] && refusedAsExpired(refusal)) {
         show(screen, name, true);
         bellbox(screen.site(), "qxmsg.wav");
         return;
     }
-    show(screen, name + "\n" + refusal.mid(1).trimmed(), true);
+    show(screen, name + "\n" + refusal.message.mid(1).trimmed(), true);
 }
 
 void showDone(Screen& screen, const QString& name, const QString& task, const Outcome<VisitDone>& done)
@@ -69,9 +69,10 @@ void letInOrOut(Screen& screen, const QString& typed)
         const auto done =
             togglevisit(site, {.member = scannedCode(typed), .desk = EntryDesk::Kiosk, .admission = &read});
         if (read) {
+            // The visit's refusal says its kind: an expired card's rings as the admission's refusal would.
             const QString name = (*read)[ctm.ctmname];
-            if (done.refused() && checkAdmission(*read, site.clock().today(), EntryDesk::Kiosk).refused())
-                return showRefused(screen, name, done.message());
+            if (done.refused())
+                return showRefused(screen, name, done.refusal());
             return showDone(screen, name, task, done);
         }
     }
@@ -86,7 +87,7 @@ void letInOrOut(Screen& screen, const QString& typed)
     }
     const QString name = (*member)[ctm.ctmname];
     if (const Verdict admitted = checkAdmission(*member, site.clock().today(), EntryDesk::Kiosk); admitted.refused())
-        return showRefused(screen, name, admitted.message());
+        return showRefused(screen, name, admitted.refusal());
     const QString ctmno = (*member)[ctm.ctmno];
     const auto lesson = chooseClassLesson(screen, ctmno);
     showDone(screen, name, task,

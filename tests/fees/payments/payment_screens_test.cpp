@@ -381,6 +381,57 @@ TEST_P(PaymentScreens, TotalsTooLargeForTheirColumnsAreRefusedInTheScreensWords)
     EXPECT_EQ(clerk.text("本次收現") + ' ' + column("本次沖帳"), "100 100 0");
 }
 
+TEST_P(PaymentScreens, ACreditPastTheChargeLinesPaidColumnIsRefusedInTheScreensWords)
+{
+    raiseCharge("C1", "M1", {{"A", Decimal(60'000'000'000)}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "50000000000").type("本次收現", "50000000000");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "50000000000");
+    // The slip's totals fit; what the line would then be paid does not.
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "60000000000").type("本次收現", "60000000000");
+    clerk.press("存檔");
+    EXPECT_EQ(clerk.message(), "收費單 C1 第 1 行的已繳金額的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(paid(), "50000000000");
+    EXPECT_EQ(stored({paycharge.cashino}), "P00001");
+    EXPECT_EQ(clerk.text("本次收現") + ' ' + column("本次沖帳"), "60,000,000,000 60,000,000,000");
+    clerk.typeCell(0, "本次沖帳", "40000000000").type("本次收現", "40000000000");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "90000000000");
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.totpay}), "P00001 50000000000 / P00002 40000000000")
+        << "no number used up";
+    // An edit takes its own credit back before it deals it again, and is refused the same.
+    clerk.press("修改").typeCell(0, "本次沖帳", "60000000000").type("本次收現", "60000000000").press("存檔");
+    EXPECT_EQ(clerk.message(), "收費單 C1 第 1 行的已繳金額的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(paid(), "90000000000");
+
+    // The batch settlement, whose amounts are typed too, stores none of its run.
+    raiseCharge("C2", "M2", {{"A", Decimal(60'000'000'000)}});
+    clerk.press("還原").press("新增").type("會員代號", "M2").press("代未繳單").press("確定");
+    clerk.typeCell(0, "本次沖帳", "50000000000").type("本次收現", "50000000000");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    clerk.press("closebtn").open("payall").type("付款方式", "").choose("會員類別", "");
+    clerk.press("帶入資料").press("收現全選").typeCell(0, "金額", "60000000000").press("savebtn");
+    EXPECT_EQ(clerk.message(), "收費單 C2 第 1 行的已繳金額的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(paid(), "90000000000 50000000000");
+    EXPECT_EQ(column("金額"), "60,000,000,000");
+    EXPECT_EQ(db.count(from(paycharge)), 3);
+
+    // The checkout, which keeps what was typed too.
+    clerk.open("paycharge3").type("會員代號", "M2").enter({"60000000000"});
+    clerk.typeCell(0, "本次沖帳", "60000000000").press("確定結帳");
+    EXPECT_EQ(clerk.message(), "收費單 C2 第 1 行的已繳金額的數值太大");
+    clerk.acknowledge("的數值太大");
+    EXPECT_EQ(clerk.text("本次收現") + ' ' + column("本次沖帳"), "60,000,000,000 60,000,000,000");
+    EXPECT_EQ(paid(), "90000000000 50000000000");
+    clerk.typeCell(0, "本次沖帳", "10000000000").press("確定結帳").press("結束作業");
+    EXPECT_EQ(paid(), "90000000000 60000000000*");
+    EXPECT_EQ(stored({paycharge.cashino}), "P00001 / P00002 / P00003 / P00004") << "no number used up";
+}
+
 TEST_P(PaymentScreens, ABatchWithASlipTooLargeForItsTotalsIsRefusedWholeInTheScreensWords)
 {
     // The first member's slip fits; the second's two lines fit, but not what they credit together.
@@ -857,8 +908,9 @@ TEST_P(PaymentScreens, TheOlderScreenSettlesWithoutTaxOrVoucher)
     EXPECT_EQ(clerk.text("收票日期"), "");
     EXPECT_FALSE(clerk.isUsable("票據號碼"));
     clerk.press("確定").press("新增").type("會員代號", "M1").press("barcodebtn").enter({"C1"});
+    // Twice on one line, more than its paid column holds: refused before anything is written.
     clerk.typeCell(0, "本次沖帳", "60000000000").key(Qt::Key_D, Qt::ControlModifier);
-    clerk.press("存檔").acknowledge("存檔不成功,請重存");
+    clerk.press("存檔").acknowledge("收費單 C1 第 3 行的已繳金額的數值太大");
     EXPECT_EQ(moneySnapshot(db), before);
 }
 

@@ -210,6 +210,27 @@ TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedSh
     EXPECT_EQ(paid(), "0 0");
 }
 
+/// What a payment would leave paid on a charge line, or on its slip in all, past what the column holds is refused
+/// before anything is written: by a new slip, and by the deletion of one that had taken money off the line.
+TEST_P(PaymentService, APaidTotalPastItsColumnIsRefusedBeforeAnythingIsWritten)
+{
+    const Decimal fifty(50'000'000'000), forty(40'000'000'000);
+    raiseCharge("C1", "M1", {{"A", fifty}, {"B", forty}});
+    EXPECT_EQ(save(draft("P1", {{0, fifty + forty}})), "");
+    EXPECT_EQ(save(draft("P2", {{1, forty}})), "W收費單 C1 的已繳總計的數值太大");
+    // Slips that note no debt, which an overpaid line leaves further below nothing than its column holds.
+    const Decimal nine(9'000'000'000);
+    EXPECT_EQ(save(draft("P2", {{0, -nine}}), {}), "");
+    EXPECT_EQ(save(draft("P3", {{0, nine + nine}}), {}), "");
+    const QStringList before = moneySnapshot(db);
+    {
+        Transaction tx(db);
+        EXPECT_EQ(deletePayment(tx, slip("P2").header).message(), "W收費單 C1 第 1 行的已繳金額的數值太大");
+    }
+    EXPECT_EQ(moneySnapshot(db), before);
+    EXPECT_EQ(paid(), "99000000000 0");
+}
+
 TEST_P(PaymentService, ALineMayPayTheChargeLineThatItWasMadeFromFirst)
 {
     raiseCharge("C1", "M1", {{"A", 600}, {"A", 400}});

@@ -229,6 +229,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
         return verdict;
     if (const Verdict verdict = ledger.takeBacksVerdict(); verdict.refused())
         return verdict;
+    if (const Verdict verdict = ledger.widthsVerdict(); verdict.refused())
+        return verdict;
     if (!keyAsStored.empty()) {
         std::set<QString> lineIds;
         for (const Row& line : slip[paychai])
@@ -367,6 +369,8 @@ Verdict deletePayment(Transaction& tx, const Row& header)
     takeBack(ledger, *stored);
     if (const Verdict verdict = ledger.takeBacksVerdict(); verdict.refused())
         return verdict;
+    if (const Verdict verdict = ledger.widthsVerdict(); verdict.refused())
+        return verdict;
     markRefunds(tx, (*stored)[paychaib], RefundState::Unpaid);
     ledger.keepRecordsOnlyOf(stored->header[paycharge.cashino], {});
     ledger.write(tx);
@@ -412,6 +416,8 @@ Outcome<QStringList> saveBatchOfPayments(const Site& site, std::vector<Document>
         write(tx, slip);
         for (const Row& line : slip[paychai])
             ledger.apply(line, marks);
+        if (const Verdict verdict = ledger.widthsVerdict(); verdict.refused())
+            return verdict.refusal();
         ledger.write(tx);
         progress(index + 1, count);
     }

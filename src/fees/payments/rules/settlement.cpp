@@ -325,6 +325,24 @@ Verdict ChargeLedger::takeBacksVerdict()
     return {};
 }
 
+Verdict ChargeLedger::widthsVerdict() const
+{
+    for (const QString& number : reached_) {
+        const auto found = slips_.find(number);
+        if (number.isEmpty() || found == slips_.end())
+            continue;
+        const Rows& lines = found->second;
+        for (const Row& line : lines) {
+            if (!chargei.payamo.fits(line[chargei.payamo]))
+                return Refusal{QString("W收費單 %1 第 %2 行的已繳金額的數值太大")
+                                   .arg(trimBlanks(number), line[chargei.line_no].toString())};
+        }
+        if (!charge.pamount.fits(lines.sum(chargei.payamo)))
+            return Refusal{QString("W收費單 %1 的已繳總計的數值太大").arg(trimBlanks(number))};
+    }
+    return {};
+}
+
 QString ChargeLedger::takerOf(const QString& slipNumber, const QString& id, bool reduction)
 {
     // What the payment slips that this ledger holds records of say now, and for the others what is stored.

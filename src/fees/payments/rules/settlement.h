@@ -91,6 +91,9 @@ public:
     /// grants a reduction. Only another payment's record can have taken that money off the line since, and the
     /// refusal names that payment and the line; once it is changed or deleted, the take-back goes through.
     Verdict takeBacksVerdict();
+    /// Asked once everything is dealt, before anything is written: refuses where a charge line that a payment line
+    /// reached is paid more than its column holds, or its slip in all, named by the slip and the line.
+    Verdict widthsVerdict() const;
     /// Puts a payment line's money back where it was just taken back, with its key and amount as they were: on the
     /// very lines that it came off, and records it there again.
     void putBack(const Row& paymentLine, const TakenBack& takenBack);
