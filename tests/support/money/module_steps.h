@@ -31,6 +31,11 @@ public:
     Result deleteCollection(QRandomGenerator& random);
 
     SlipsStored stored = [](auto&&...) {};
+    /// Another desk on the same site, which now and then holds the writer lock as a collection's save begins here, and
+    /// collects one of its tickets while that save waits for it.
+    Site* otherDesk = nullptr;
+    /// The collections here that waited for the writer lock while the other desk held it and collected.
+    int waitedForOtherDesk = 0;
 
 private:
     Site& site_;

@@ -84,6 +84,32 @@ std::optional<QString> screenNumber(const Site& site, const Numbering& numbering
     return typed;
 }
 
+bool whileOtherDeskHolds(Site& here, Site& there, const std::function<void()>& meanwhile,
+                         const std::function<void()>& save)
+{
+    std::optional<Transaction> held(std::in_place, there.db());
+    bool waited = false;
+    // This desk waits as long as it takes, and asks nothing.
+    here.db().setWaitHandler([&](int) {
+        if (held) {
+            waited = true;
+            try {
+                meanwhile();
+                held->commit();
+            } catch (const WriteError&) {
+            }
+            held.reset();
+        }
+        return true;
+    });
+    const auto done = qScopeGuard([&] {
+        here.db().setWaitHandler([](int) { return true; });
+        held.reset();
+    });
+    save();
+    return waited;
+}
+
 Verdict saveAsRecordScreen(Site& site, Document& document, const RecordSave& how)
 {
     std::optional<QString> taken;
@@ -717,35 +743,9 @@ RandomCashier::Result RandomCashier::save(Draft draft, Site& desk)
         std::optional<Draft> there;
         if (otherDesk && &desk == &site_ && (meanwhile_ || oneIn(3)))
             there = meanwhile_ ? std::exchange(meanwhile_, std::nullopt) : thereMeanwhile(slip);
-        std::optional<Transaction> held;
-        // A save that never waited leaves the other desk's work undone.
-        const auto done = qScopeGuard([&] {
-            whileWaiting_ = {};
-            held.reset();
-        });
-        if (there) {
-            site_.db().setWaitHandler([this](int) {
-                if (whileWaiting_) {
-                    ++waitedForOtherDesk;
-                    std::exchange(whileWaiting_, {})();
-                }
-                return true;
-            });
-            held.emplace(otherDesk->db());
-            whileWaiting_ = [&] {
-                try {
-                    storedThere = save(std::move(*there), *otherDesk) == Result::Stored;
-                    held->commit();
-                } catch (const WriteError&) {
-                    storedThere = false;
-                }
-                held.reset();
-            };
-        }
         PaymentOptions options = fullPaymentOptions;
         options.inRecordSave = true;
-        // A line that the other desk deleted and this one changed fails the save, and what that desk stored stands.
-        try {
+        const auto saveHere = [&] {
             verdict = saveAsRecordScreen(
                 desk, slip,
                 {.screen = "paycharge2",
@@ -759,6 +759,15 @@ RandomCashier::Result RandomCashier::save(Draft draft, Site& desk)
                      },
                  .save = [&](Transaction& tx, Document& document) { return savePayment(tx, desk, document, options); },
                  .stored = [&](Transaction& tx, const Document&) { stored(tx); }});
+        };
+        // A line that the other desk deleted and this one changed fails the save, and what that desk stored stands.
+        try {
+            if (there)
+                waitedForOtherDesk += whileOtherDeskHolds(
+                    site_, *otherDesk, [&] { storedThere = save(std::move(*there), *otherDesk) == Result::Stored; },
+                    saveHere);
+            else
+                saveHere();
         } catch (const WriteError&) {
             if (!storedThere)
                 throw;

@@ -41,6 +41,13 @@ struct RecordSave {
 /// number is taken keeps that number used.
 Verdict saveAsRecordScreen(Site& site, Document& document, const RecordSave& how);
 
+/// Runs `save` at this desk while the other desk holds the writer lock, taken before it, and does `meanwhile` there,
+/// under that lock, once this desk waits for it; the other desk then commits, or where `meanwhile` throws a WriteError
+/// keeps nothing of it, and lets the lock go. Where `save` never waits, `meanwhile` is not done. Says whether it
+/// waited. This desk waits from then on as long as it takes, asking nothing.
+bool whileOtherDeskHolds(Site& here, Site& there, const std::function<void()>& meanwhile,
+                         const std::function<void()>& save);
+
 /// Raises charges and refunds, and takes, edits and deletes payments by every path, at random from a seed. It keeps
 /// slips open while it goes on with others, so it meets stale ones even when it works alone. Several may share a site.
 class RandomCashier {
@@ -242,8 +249,6 @@ private:
     std::vector<Draft> drafts_;
     /// The other desk's save to be done while the next save at the full screen waits for the lock.
     std::optional<Draft> meanwhile_;
-    /// Done once when this desk waits for the writer lock.
-    std::function<void()> whileWaiting_;
     /// Headers that were once seen, and may be gone by now.
     std::vector<Row> seen_;
     /// The payments taken at a coarse till, which may be gone or changed by now.
