@@ -36,6 +36,7 @@ constexpr int stepsBetweenDeletes = 10;
 
 constexpr const char* waitedForPayment = "a payment's save waited for the other desk";
 constexpr const char* waitedForCollection = "a collection's save waited for the other desk";
+constexpr const char* waitedForVisit = "a visit waited for the other desk";
 
 /// Runs one seed on a site of its own, checking everything after each step, and at its end.
 SeedRun runSeed(Engine engine, quint32 seed, int steps)
@@ -48,10 +49,12 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     modules.join(cashier);
     cashier.detachesPaidLines = true;
     cashier.changesDecimals = true;
-    // A second desk holds the writer lock as saves begin here, and saves the same payments and tickets meanwhile.
+    // A second desk holds the writer lock as saves begin here, and meanwhile saves the same payments, collects the
+    // same tickets and scans the same members.
     const std::unique_ptr<Workstation> other = desk.otherWorkstation();
     cashier.otherDesk = &other->site;
     modules.tickets.otherDesk = &other->site;
+    modules.visits.otherDesk = &other->site;
     SeedRun run;
     const QStringList start = siteAsLeft(db);
     QStringList before = moneySnapshot(db);
@@ -84,6 +87,8 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
             run.stored << waitedForPayment;
         if (modules.tickets.waitedForOtherDesk > 0 && !run.stored.contains(waitedForCollection))
             run.stored << waitedForCollection;
+        if (modules.visits.waitedForOtherDesk > 0 && !run.stored.contains(waitedForVisit))
+            run.stored << waitedForVisit;
         if (faults.empty() && (number == steps || number % stepsBetweenDeletes == 0))
             faults = everyDocumentDeletedFaults(desk.site, rentals, start);
         if (!faults.empty()) {

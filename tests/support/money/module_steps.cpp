@@ -1,5 +1,7 @@
 #include "support/money/module_steps.h"
 
+#include "attendance/rules/visits.h"
+
 #include "bookings/rules/attendances.h"
 #include "bookings/rules/bookings.h"
 #include "courses/rules/roll_calls.h"
@@ -253,6 +255,28 @@ Result TicketClerk::deleteCollection(QRandomGenerator& random)
     kesta::deleteCollection(tx, site_, *collection);
     tx.commit();
     return Result::Stored;
+}
+
+Result VisitClerk::scan(QRandomGenerator& random)
+{
+    const QString member = anyMember(random);
+    // The back office's desk reads the member whole, to show her; the kiosk reads what admitting her asks.
+    const auto scanAt = [&](Site& desk, EntryDesk at) {
+        std::optional<Row> read;
+        const auto done = togglevisit(
+            desk, {.member = member, .desk = at, .admission = &read, .wholeMember = at == EntryDesk::BackOffice});
+        return done.refused() ? Result::Refused : Result::Stored;
+    };
+    const EntryDesk here = oneIn(random, 2) ? EntryDesk::Kiosk : EntryDesk::BackOffice;
+    if (!otherDesk || !oneIn(random, 3))
+        return scanAt(site_, here);
+    otherDesk->settings() = site_.settings();
+    Result scanned = Result::Refused;
+    Result there = Result::Refused;
+    waitedForOtherDesk += whileOtherDeskHolds(
+        site_, *otherDesk, [&] { there = scanAt(*otherDesk, EntryDesk::Kiosk); },
+        [&] { scanned = scanAt(site_, here); });
+    return scanned == Result::Stored || there == Result::Stored ? Result::Stored : Result::Refused;
 }
 
 namespace {
@@ -784,7 +808,7 @@ void ModuleSteps::furnish(Database& db)
 }
 
 ModuleSteps::ModuleSteps(Site& site)
-    : tickets(site), attendances(site), rollCalls(site), rentals(site), requisitions(site)
+    : tickets(site), attendances(site), rollCalls(site), rentals(site), requisitions(site), visits(site)
 {
     site.settings().set(setting::ticketSaleItem, "F1");
     site.settings().set(setting::ticketOnAccountItem, "F0");
@@ -826,6 +850,7 @@ void ModuleSteps::join(RandomCashier& cashier)
         {"edit roll call", 1, as(rollCalls, &RollCallClerk::edit)},
         {"delete roll call", 1, as(rollCalls, &RollCallClerk::erase)},
         {"lesson at the desk", 1, as(rollCalls, &RollCallClerk::atDesk)},
+        {"visit", 1, as(visits, &VisitClerk::scan)},
         {"lend on the board", 1, as(rentals, &RentalClerk::lendOnBoard)},
         {"take back on the board", 1, as(rentals, &RentalClerk::takeBackOnBoard)},
         {"rent", 1, as(rentals, &RentalClerk::rent)},
