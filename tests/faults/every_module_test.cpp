@@ -34,6 +34,10 @@ struct SeedRun {
 /// and then every other document, to see the site as it began.
 constexpr int stepsBetweenDeletes = 10;
 
+constexpr const char* waitedForPayment = "a payment's save waited for the other desk";
+constexpr const char* waitedForCollection = "a collection's save waited for the other desk";
+constexpr const char* waitedForVisit = "a visit waited for the other desk";
+
 /// Runs one seed on a site of its own, checking everything after each step, and at its end.
 SeedRun runSeed(Engine engine, quint32 seed, int steps)
 {
@@ -45,6 +49,12 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
     modules.join(cashier);
     cashier.detachesPaidLines = true;
     cashier.changesDecimals = true;
+    // A second desk holds the writer lock as saves begin here, and meanwhile saves the same payments, collects the
+    // same tickets and scans the same members.
+    const std::unique_ptr<Workstation> other = desk.otherWorkstation();
+    cashier.otherDesk = &other->site;
+    modules.tickets.otherDesk = &other->site;
+    modules.visits.otherDesk = &other->site;
     SeedRun run;
     const QStringList start = siteAsLeft(db);
     QStringList before = moneySnapshot(db);
@@ -72,6 +82,13 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
             pastBefore = creditedPast(db);
             linesBefore = recordedLines(db);
         }
+        // Whether a save here met the other desk's lock, told with the steps that stored.
+        if (cashier.waitedForOtherDesk > 0 && !run.stored.contains(waitedForPayment))
+            run.stored << waitedForPayment;
+        if (modules.tickets.waitedForOtherDesk > 0 && !run.stored.contains(waitedForCollection))
+            run.stored << waitedForCollection;
+        if (modules.visits.waitedForOtherDesk > 0 && !run.stored.contains(waitedForVisit))
+            run.stored << waitedForVisit;
         if (faults.empty() && (number == steps || number % stepsBetweenDeletes == 0))
             faults = everyDocumentDeletedFaults(desk.site, rentals, start);
         if (!faults.empty()) {
@@ -113,10 +130,27 @@ TEST_P(EveryModule, NoDollarTicketLessonOrItemGoesAstrayAfterAnyStep)
     // Each module's saves were reached, not only refused; a seed run again alone need not reach them all.
     if (seeds < 3)
         return;
-    for (const char* wanted :
-         {"registration", "console", "console sale", "monthly", "scanned", "batch", "pay tickets", "sell at the desk",
-          "check out attendance", "check in twice", "roll call", "rent", "return", "take back on the board",
-          "pick goods", "edit charge slip", "edit under charge", "decimals"})
+    for (const char* wanted : {"registration",
+                               "console",
+                               "console sale",
+                               "monthly",
+                               "scanned",
+                               "batch",
+                               "pay tickets",
+                               "sell at the desk",
+                               "check out attendance",
+                               "check in twice",
+                               "roll call",
+                               "rent",
+                               "return",
+                               "take back on the board",
+                               "pick goods",
+                               "edit charge slip",
+                               "edit under charge",
+                               "decimals",
+                               "same payment at two desks",
+                               waitedForPayment,
+                               waitedForCollection})
         EXPECT_TRUE(stored.contains(wanted)) << wanted;
 }
 

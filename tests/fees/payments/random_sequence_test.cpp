@@ -23,7 +23,17 @@ public:
     void check(const RandomCashier& cashier, RandomCashier::Result result)
     {
         const QStringList after = moneySnapshot(db_);
-        ASSERT_TRUE(result == RandomCashier::Result::Stored || after == before_);
+        ASSERT_TRUE(result == RandomCashier::Result::Stored || after == before_) << [&] {
+            // The rows that a step which stored nothing changed: those gone, then those new.
+            QStringList changed;
+            for (const QString& row : before_)
+                if (!after.contains(row))
+                    changed += "- " + row;
+            for (const QString& row : after)
+                if (!before_.contains(row))
+                    changed += "+ " + row;
+            return changed.join(u'\n').toStdString();
+        }();
         ASSERT_THAT(moneyFaults(db_, &cashier.typedApart), IsEmpty());
         ASSERT_THAT(creditedPastFaults(db_, pastBefore_, cashier.typedOverInStep), IsEmpty());
         ASSERT_THAT(takenPastNothingFaults(db_, linesBefore_), IsEmpty());
@@ -47,6 +57,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     cashier.registers = true;
     cashier.detachesPaidLines = true;
     cashier.changesDecimals = true;
+    const std::unique_ptr<Workstation> other = otherWorkstation();
+    cashier.otherDesk = &other->site;
     std::set<std::pair<QString, RandomCashier::Result>> met;
     AfterEachStep checks(db);
     // clang-format off
@@ -54,7 +66,8 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
         {"save", Stored},          {"save", Refused},   {"batch", Stored},       {"batch", Refused},
         {"monthly", Stored},       {"scanned", Stored}, {"registration", Stored},
         {"registration", Refused}, {"console", Stored}, {"coarse till", Stored}, {"two desks", Stored},
-        {"two desks", Refused},    {"decimals", Stored}, {"edit charge slip", Stored}, {"edit under charge", Stored}};
+        {"two desks", Refused},    {"decimals", Stored}, {"edit charge slip", Stored}, {"edit under charge", Stored},
+        {"same payment at two desks", Stored}};
     // clang-format on
     const auto metAll = [&] { return std::ranges::all_of(wanted, [&](const auto& one) { return met.contains(one); }); };
     // 400 steps, and on until every path has been met, so that which paths a seed meets early does not hang on how
@@ -70,6 +83,7 @@ TEST_P(RandomPayments, NoDollarGoesMissing)
     }
     for (const auto& one : wanted)
         EXPECT_TRUE(met.contains(one)) << one.first.toStdString() << int(one.second);
+    EXPECT_GT(cashier.waitedForOtherDesk, 0) << "no save began while the other desk held the writer lock";
 
     Transaction tx(db);
     EXPECT_THAT(deleteEveryPayment(tx, site), IsEmpty());

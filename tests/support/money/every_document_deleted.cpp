@@ -170,8 +170,7 @@ QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& 
 {
     Transaction tx(site.db());
     const std::map<QString, Decimal> credit = creditOfSales(tx);
-    deleteEveryPayment(tx, site);
-    QStringList faults = chargeLinesLeftFaults(tx) + salesLeftPaidFaults(tx, credit);
+    QStringList faults = deleteEveryPayment(tx, site) + chargeLinesLeftFaults(tx) + salesLeftPaidFaults(tx, credit);
     faults += deleteEveryDocumentButPayments(tx, site);
     const auto comparedInTotal = [&](const QString& row) {
         return std::ranges::any_of(rentals.movedBetweenStores(), [&](const QString& item) {

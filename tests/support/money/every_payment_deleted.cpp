@@ -58,7 +58,8 @@ std::map<QString, QString> deleteWhatGoes(Transaction& tx, std::vector<Row>& lef
 }
 
 /// Where each of two payments has taken off a line what the other put there, neither goes first: a clerk edits one of
-/// them at the full screen, a line paying nothing, which its take-back allows. Says whether one did.
+/// them at the full screen, a line paying nothing, which its take-back allows, or at the older screen where the full
+/// one saves nothing, as where voucher numbers are typed. Says whether one did.
 bool payNothingOnALine(Transaction& tx, const Site& site, const std::vector<Row>& left)
 {
     for (const Row& header : left) {
@@ -72,6 +73,12 @@ bool payNothingOnALine(Transaction& tx, const Site& site, const std::vector<Row>
             readMissingBalances(tx, edited[paychai]);
             preparePayment(site, edited);
             if (!savePayment(tx, site, edited, fullPaymentOptions).refused())
+                return true;
+            // Where voucher numbers are typed the full screen saves nothing, and the clerk edits it at the older one.
+            Document plain = *slip;
+            plain[paychai][at][paychai.tpay] = 0;
+            readMissingBalances(tx, plain[paychai]);
+            if (!savePlainPayment(tx, site, plain).refused())
                 return true;
         }
     }

@@ -198,10 +198,28 @@ QStringList pickedQuantityFaults(const Reader& db)
     return faults;
 }
 
+QStringList visitFaults(const Reader& db)
+{
+    QStringList faults;
+    for (const Row& member : db.rows(from(ctm).select({ctm.ctmno, ctm.incount}))) {
+        const QString code = member[ctm.ctmno];
+        const Rows visits = db.rows(from(mindata).where(mindata.ctmno == code));
+        if (member[ctm.incount] != Decimal(visits.size()))
+            faults +=
+                QString("%1 counts %2 visits, and has %3").arg(code, member[ctm.incount].toString()).arg(visits.size());
+        std::set<Date> inside;
+        for (const Row& visit : visits) {
+            if (visit[mindata.mltime].isEmpty() && !inside.insert(visit[mindata.tradedate]).second)
+                faults += QString("%1 is inside twice on %2").arg(code, visit.value(mindata.tradedate).toString());
+        }
+    }
+    return faults;
+}
+
 QStringList moduleFaults(const Reader& db)
 {
     return ticketFaults(db) + attendanceFaults(db) + bookingFaults(db) + lessonFaults(db) +
-           rentalFaults(db, RentalClerk::startingStock) + pickedQuantityFaults(db);
+           rentalFaults(db, RentalClerk::startingStock) + pickedQuantityFaults(db) + visitFaults(db);
 }
 
 QStringList moduleSnapshot(const Reader& db)

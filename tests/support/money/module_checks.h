@@ -31,6 +31,9 @@ QStringList rentalFaults(const Reader& db, Decimal startingStock);
 /// Each requisition line's picked quantity is the sum of the picking lines that draw on it.
 QStringList pickedQuantityFaults(const Reader& db);
 
+/// Each member's count of visits is her visits stored, and she is inside at most once a day.
+QStringList visitFaults(const Reader& db);
+
 /// All of the above, for a site furnished by `ModuleSteps::furnish`.
 QStringList moduleFaults(const Reader& db);
 

@@ -1,5 +1,7 @@
 #include "support/money/module_steps.h"
 
+#include "attendance/rules/visits.h"
+
 #include "bookings/rules/attendances.h"
 #include "bookings/rules/bookings.h"
 #include "courses/rules/roll_calls.h"
@@ -67,19 +69,53 @@ Condition unpaidSale()
     return isEmpty(tsale.moneypay) && isEmpty(tsale.discount);
 }
 
-void addTickets(const Site& site, QRandomGenerator& random, Document& document, TicketDocument kind)
+void addTicket(const Site& site, Document& document, TicketDocument kind, const QString& number)
 {
     const TicketDocumentKind& lines = ticketDocumentKind(kind);
-    for (int count = random.bounded(1, 4); count > 0; --count) {
-        Row& line = appendTicketLine(document, lines, kind == TicketDocument::Sale ? tsale.imaxno : tickback.imaxno);
-        line[lines.lineNumber] = TicketClerk::ticketNumber(random.bounded(TicketClerk::ticketCount));
-        if (kind == TicketDocument::Sale) {
-            takeSaleLineDefaults(site.db(), site.settings(), line, site.today());
-        } else {
-            line[tbitem.tradeqty] = 1;
-            line[tbitem.ticketno] = site.db().lookUp(tpubitem.ticketno, tpubitem.tnum == line[tbitem.tnum]);
-        }
+    Row& line = appendTicketLine(document, lines, kind == TicketDocument::Sale ? tsale.imaxno : tickback.imaxno);
+    line[lines.lineNumber] = number;
+    if (kind == TicketDocument::Sale) {
+        takeSaleLineDefaults(site.db(), site.settings(), line, site.today());
+    } else {
+        line[tbitem.tradeqty] = 1;
+        line[tbitem.ticketno] = site.db().lookUp(tpubitem.ticketno, tpubitem.tnum == line[tbitem.tnum]);
     }
+}
+
+void addTickets(const Site& site, QRandomGenerator& random, Document& document, TicketDocument kind)
+{
+    for (int count = random.bounded(1, 4); count > 0; --count)
+        addTicket(site, document, kind, TicketClerk::ticketNumber(random.bounded(TicketClerk::ticketCount)));
+}
+
+/// A new collection saved at that desk as the collections' screen saves it: tested before it takes a number, its
+/// lines tidied, and the read of the tickets held elsewhere sent with its transaction's beginning, read again where
+/// another desk held the lock.
+Result collectAtScreen(Site& desk, QRandomGenerator& random, Document& collection)
+{
+    if (checkCollection(desk.db(), desk, collection).refused())
+        return Result::Refused;
+    if (!isAutomatic(desk, numbering::ticketCollection())) {
+        const auto number = screenNumber(desk, numbering::ticketCollection(), random);
+        if (!number)
+            return Result::Refused;
+        collection.header[tickback.tbackno] = *number;
+    }
+    tidyLines(collection, collectionDetails());
+    const auto save = [&desk](Transaction& tx, Document& document) {
+        return saveCollection(tx, desk, document, collectionDetails(),
+                              {.keyTested = true, .linesTidied = true, .repeatsTested = true});
+    };
+    return saveAsRecordScreen(desk, collection,
+                              {.screen = "tickback",
+                               .numbering = numbering::ticketCollection(),
+                               .key = tickback.tbackno,
+                               .details = collectionDetails(),
+                               .readAhead = sendCollectionReadsAhead,
+                               .save = save})
+                   .refused()
+               ? Result::Refused
+               : Result::Stored;
 }
 
 /// A new document is numbered as its screen numbers it, by the series or by the clerk.
@@ -189,9 +225,25 @@ Result TicketClerk::collect(QRandomGenerator& random)
 {
     Document collection = newCollection(site_.today());
     addTickets(site_, random, collection, TicketDocument::Collection);
-    return storeTicketDocument(
-        site_, random, collection, numbering::ticketCollection(), tickback.tbackno,
-        [this](Transaction& tx, Document& document) { return saveCollection(tx, site_, document); });
+    if (!otherDesk || !oneIn(random, 3))
+        return collectAtScreen(site_, random, collection);
+    // The other desk holds the writer lock as the save begins, and collects one of the same tickets while the save
+    // waits for it: the save must find that ticket held, though it sent its read ahead before.
+    otherDesk->settings() = site_.settings();
+    Document there = newCollection(site_.today());
+    addTicket(*otherDesk, there, TicketDocument::Collection,
+              collection[tbitem][random.bounded(collection[tbitem].size())][tbitem.tnum]);
+    Result here = Result::Refused;
+    Result other = Result::Refused;
+    try {
+        waitedForOtherDesk += whileOtherDeskHolds(
+            site_, *otherDesk, [&] { other = collectAtScreen(*otherDesk, random, there); },
+            [&] { here = collectAtScreen(site_, random, collection); });
+    } catch (const WriteError&) {
+        if (other != Result::Stored)
+            throw;
+    }
+    return here == Result::Stored || other == Result::Stored ? Result::Stored : Result::Refused;
 }
 
 Result TicketClerk::deleteCollection(QRandomGenerator& random)
@@ -203,6 +255,28 @@ Result TicketClerk::deleteCollection(QRandomGenerator& random)
     kesta::deleteCollection(tx, site_, *collection);
     tx.commit();
     return Result::Stored;
+}
+
+Result VisitClerk::scan(QRandomGenerator& random)
+{
+    const QString member = anyMember(random);
+    // The back office's desk reads the member whole, to show her; the kiosk reads what admitting her asks.
+    const auto scanAt = [&](Site& desk, EntryDesk at) {
+        std::optional<Row> read;
+        const auto done = togglevisit(
+            desk, {.member = member, .desk = at, .admission = &read, .wholeMember = at == EntryDesk::BackOffice});
+        return done.refused() ? Result::Refused : Result::Stored;
+    };
+    const EntryDesk here = oneIn(random, 2) ? EntryDesk::Kiosk : EntryDesk::BackOffice;
+    if (!otherDesk || !oneIn(random, 3))
+        return scanAt(site_, here);
+    otherDesk->settings() = site_.settings();
+    Result scanned = Result::Refused;
+    Result there = Result::Refused;
+    waitedForOtherDesk += whileOtherDeskHolds(
+        site_, *otherDesk, [&] { there = scanAt(*otherDesk, EntryDesk::Kiosk); },
+        [&] { scanned = scanAt(site_, here); });
+    return scanned == Result::Stored || there == Result::Stored ? Result::Stored : Result::Refused;
 }
 
 namespace {
@@ -734,7 +808,7 @@ void ModuleSteps::furnish(Database& db)
 }
 
 ModuleSteps::ModuleSteps(Site& site)
-    : tickets(site), attendances(site), rollCalls(site), rentals(site), requisitions(site)
+    : tickets(site), attendances(site), rollCalls(site), rentals(site), requisitions(site), visits(site)
 {
     site.settings().set(setting::ticketSaleItem, "F1");
     site.settings().set(setting::ticketOnAccountItem, "F0");
@@ -776,6 +850,7 @@ void ModuleSteps::join(RandomCashier& cashier)
         {"edit roll call", 1, as(rollCalls, &RollCallClerk::edit)},
         {"delete roll call", 1, as(rollCalls, &RollCallClerk::erase)},
         {"lesson at the desk", 1, as(rollCalls, &RollCallClerk::atDesk)},
+        {"visit", 1, as(visits, &VisitClerk::scan)},
         {"lend on the board", 1, as(rentals, &RentalClerk::lendOnBoard)},
         {"take back on the board", 1, as(rentals, &RentalClerk::takeBackOnBoard)},
         {"rent", 1, as(rentals, &RentalClerk::rent)},

@@ -31,6 +31,11 @@ public:
     Result deleteCollection(QRandomGenerator& random);
 
     SlipsStored stored = [](auto&&...) {};
+    /// Another desk on the same site, which now and then holds the writer lock as a collection's save begins here, and
+    /// collects one of its tickets while that save waits for it.
+    Site* otherDesk = nullptr;
+    /// The collections here that waited for the writer lock while the other desk held it and collected.
+    int waitedForOtherDesk = 0;
 
 private:
     Site& site_;
@@ -129,6 +134,25 @@ private:
     Site& site_;
 };
 
+/// Lets members in and out at the kiosk and at the back office's desk, each scan reading the member with her open
+/// visit in the visit's own transaction.
+class VisitClerk {
+public:
+    using Result = RandomCashier::Result;
+    explicit VisitClerk(Site& site) : site_(site) {}
+
+    Result scan(QRandomGenerator& random);
+
+    /// Another desk on the same site, which now and then holds the writer lock as a scan begins here, and scans the
+    /// same member while that scan waits for it: the scan must read her again under the lock.
+    Site* otherDesk = nullptr;
+    /// The scans here that waited for the writer lock while the other desk held it and scanned.
+    int waitedForOtherDesk = 0;
+
+private:
+    Site& site_;
+};
+
 /// Every module's clerk on one site, joined to a cashier's draw, which then also registers in classes and sells
 /// tickets at the console.
 class ModuleSteps {
@@ -146,6 +170,7 @@ public:
     RollCallClerk rollCalls;
     RentalClerk rentals;
     RequisitionClerk requisitions;
+    VisitClerk visits;
 };
 
 } // namespace kesta

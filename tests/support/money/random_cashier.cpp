@@ -24,6 +24,8 @@
 #include "schema/mq/monthly.h"
 #include "schema/mq/tickets.h"
 
+#include <QScopeGuard>
+
 namespace kesta {
 
 namespace {
@@ -80,6 +82,61 @@ std::optional<QString> screenNumber(const Site& site, const Numbering& numbering
     while (typed.isEmpty() || site.db().find(key, typed))
         typed = ("M" + QString::number(random.bounded(100'000'000))).left(key.width());
     return typed;
+}
+
+bool whileOtherDeskHolds(Site& here, Site& there, const std::function<void()>& meanwhile,
+                         const std::function<void()>& save)
+{
+    std::optional<Transaction> held(std::in_place, there.db());
+    bool waited = false;
+    // This desk waits as long as it takes, and asks nothing.
+    here.db().setWaitHandler([&](int) {
+        if (held) {
+            waited = true;
+            try {
+                meanwhile();
+                held->commit();
+            } catch (const WriteError&) {
+            }
+            held.reset();
+        }
+        return true;
+    });
+    const auto done = qScopeGuard([&] {
+        here.db().setWaitHandler([](int) { return true; });
+        held.reset();
+    });
+    save();
+    return waited;
+}
+
+Verdict saveAsRecordScreen(Site& site, Document& document, const RecordSave& how)
+{
+    std::optional<QString> taken;
+    try {
+        Transaction tx(site.db(), "save " + how.screen);
+        how.readAhead(tx, document);
+        Row& header = document.header;
+        if (header.isNew() && isAutomatic(site, how.numbering)) {
+            const Outcome<QString> number = takeNumber(tx, site, how.numbering);
+            if (number.refused())
+                return number.refusal();
+            taken = *number;
+            header[how.key] = *number;
+            stampKey(document, how.details);
+        } else if (header.isNew() ? tx.find(how.key, header[how.key]).has_value() : !tx.reread(header)) {
+            return Refusal{header.isNew() ? "W此編號已存在檔內" : "S 本筆資料已被其他使用者刪除,無法存檔"};
+        }
+        if (const Verdict verdict = how.save(tx, document); verdict.refused())
+            return verdict;
+        how.stored(tx, document);
+        tx.commit();
+        return {};
+    } catch (...) {
+        if (taken)
+            keepNumberUsed(site, how.numbering, *taken);
+        throw;
+    }
 }
 
 void RandomCashier::furnish(Database& db)
@@ -162,6 +219,7 @@ const RandomCashier::Operation* RandomCashier::operations()
         {"raise past key", &RandomCashier::raisePastKey, 1},
         {"spread past", &RandomCashier::spreadPast, 1},
         {"take back raised", &RandomCashier::takeBackRaised, 1},
+        {"same payment at two desks", &RandomCashier::saveAtBothDesks, 2},
         {nullptr, nullptr, 0},
     };
     return all;
@@ -174,6 +232,7 @@ RandomCashier::Step RandomCashier::step()
         if ((registers || operation->run != &RandomCashier::registerInClass) &&
             (sellsTickets || operation->run != &RandomCashier::sellTicketsAtConsole) &&
             (changesDecimals || operation->run != &RandomCashier::changeDecimals) &&
+            (otherDesk || operation->run != &RandomCashier::saveAtBothDesks) &&
             (detachesPaidLines ||
              (operation->run != &RandomCashier::moveItemAway && operation->run != &RandomCashier::moveItemBack)))
             lots.insert(lots.end(), operation->weight, operation);
@@ -530,7 +589,7 @@ RandomCashier::Result RandomCashier::beginEdit()
     return Result::Idle;
 }
 
-void RandomCashier::mayTakeBack(const Document& stored, const Rows* edited)
+void RandomCashier::mayTakeBack(const Reader& db, const Document& stored, const Rows* edited)
 {
     std::map<ChargeLineKey, Decimal> less;
     for (const Row& line : stored[paychai])
@@ -546,7 +605,7 @@ void RandomCashier::mayTakeBack(const Document& stored, const Rows* edited)
         // What is taken back comes off the lines that the records name, whatever key they have now.
         for (const Row& line : stored[paychai]) {
             if (chargeKeyOf(line) == key)
-                mayCreditPastOnRecords(site_.db(), line);
+                mayCreditPastOnRecords(db, line);
         }
     }
 }
@@ -613,24 +672,32 @@ RandomCashier::Result RandomCashier::saveDraft()
 
 RandomCashier::Result RandomCashier::save(Draft draft)
 {
+    return save(std::move(draft), site_);
+}
+
+RandomCashier::Result RandomCashier::save(Draft draft, Site& desk)
+{
     auto& [slip, path, typed] = draft;
     for (const ChargeLineKey& key : typed)
         mayCreditPast(key);
-    if (const auto stored =
-            slip.header.isNew() ? std::nullopt : findPayment(site_.db(), slip.header[paycharge.cashino]))
-        mayTakeBack(*stored, &slip[paychai]);
-    if (slip.header.isNew()) {
+    if (const auto stored = slip.header.isNew() ? std::nullopt : findPayment(desk.db(), slip.header[paycharge.cashino]))
+        mayTakeBack(desk.db(), *stored, &slip[paychai]);
+    // The full screen numbers a new slip as it saves it where the program numbers them, and its number box then takes
+    // nothing typed.
+    const bool atScreen = path == Path::Full;
+    if (slip.header.isNew() && !(atScreen && isAutomatic(desk, numbering::payment()))) {
         // The checkout numbers its slips itself, as a desk does; the other screens take what the clerk types where the
         // site has payment numbers typed.
         const auto used = oneIn(15) ? anyRow(paycharge) : std::nullopt;
         const auto number = used                     ? std::optional<QString>((*used)[paycharge.cashino])
-                            : path == Path::Checkout ? deskNumber(site_, numbering::payment())
-                                                     : screenNumber(site_, numbering::payment(), random_);
+                            : path == Path::Checkout ? deskNumber(desk, numbering::payment())
+                                                     : screenNumber(desk, numbering::payment(), random_);
         if (!number)
             return Result::Refused;
         slip.header[paycharge.cashino] = *number;
     }
-    tidyLines(slip, paymentDetails(path == Path::Full ? idlePaymentLine(site_.settings()) : linePayingNothing()));
+    const Details details = paymentDetails(path == Path::Full ? idlePaymentLine(desk.settings()) : linePayingNothing());
+    tidyLines(slip, details);
     if (typesInvoiceNumbers && path != Path::Plain && oneIn(2))
         typeInvoiceNumber(slip.header);
     if (oneIn(2)) {
@@ -641,23 +708,19 @@ RandomCashier::Result RandomCashier::save(Draft draft)
         Row& header = slip.header;
         const Decimal others = header[paycharge.checkpay] + header[paycharge.crdpay] + header[paycharge.dispay] +
                                header[paycharge.backpay];
-        header[paycharge.cashpay] = std::max(credited - others, Decimal()).rounded(site_.decimals().amount);
+        header[paycharge.cashpay] = std::max(credited - others, Decimal()).rounded(desk.decimals().amount);
     }
     if (path == Path::Full)
-        preparePayment(site_, slip);
+        preparePayment(desk, slip);
 
-    Transaction tx(site_.db());
-    const Verdict verdict = path == Path::Full       ? savePayment(tx, site_, slip, fullPaymentOptions)
-                            : path == Path::Checkout ? saveCheckout(tx, site_, slip)
-                                                     : savePlainPayment(tx, site_, slip);
     // The screens store tenders apart from the lines when the clerk wants it: the full screen after its question over
     // the totals as they are stored, the quick checkout and the older screen as they are, which on an edit also keep
     // the tenders and lines that they do not show. A slip stored without that question takes what its lines credit.
     bool apart = false;
-    if (!verdict.refused()) {
+    const auto stored = [&](const Reader& tx) {
         const Document stored = *findPayment(tx, slip.header[paycharge.cashino]);
         const Row& header = stored.header;
-        const bool asked = path != Path::Full || asksOverTotals(site_, stored);
+        const bool asked = path != Path::Full || asksOverTotals(desk, stored);
         apart = asked && header[paycharge.totpay] != stored[paychai].sum(paychai.tpay);
         // A typed amount goes first to the charge lines that its line's records name, whatever key they have now, and
         // where its key names no line any more, all of it goes there: those lines are typed over too.
@@ -670,9 +733,54 @@ RandomCashier::Result RandomCashier::save(Draft draft)
                 mayCreditPastOnRecords(tx, line);
         }
         beforeCommit(tx, slip.header, false);
+    };
+    Verdict verdict;
+    bool storedThere = false;
+    if (atScreen) {
+        // Another desk may hold the writer lock as the save begins, and save the member's lines or this very slip
+        // while the save waits for it: on a server the lock's try then misses, and what the save sent ahead with it is
+        // read again once the lock is ours.
+        std::optional<Draft> there;
+        if (otherDesk && &desk == &site_ && (meanwhile_ || oneIn(3)))
+            there = meanwhile_ ? std::exchange(meanwhile_, std::nullopt) : thereMeanwhile(slip);
+        PaymentOptions options = fullPaymentOptions;
+        options.inRecordSave = true;
+        const auto saveHere = [&] {
+            verdict = saveAsRecordScreen(
+                desk, slip,
+                {.screen = "paycharge2",
+                 .numbering = numbering::payment(),
+                 .key = paycharge.cashino,
+                 .details = details,
+                 .readAhead =
+                     [](const Reader& tx, const Document& document) {
+                         if (document.header.isNew())
+                             ChargeLedger(tx).sendAhead(document[paychai]);
+                     },
+                 .save = [&](Transaction& tx, Document& document) { return savePayment(tx, desk, document, options); },
+                 .stored = [&](Transaction& tx, const Document&) { stored(tx); }});
+        };
+        // A line that the other desk deleted and this one changed fails the save, and what that desk stored stands.
+        try {
+            if (there)
+                waitedForOtherDesk += whileOtherDeskHolds(
+                    site_, *otherDesk, [&] { storedThere = save(std::move(*there), *otherDesk) == Result::Stored; },
+                    saveHere);
+            else
+                saveHere();
+        } catch (const WriteError&) {
+            if (!storedThere)
+                throw;
+            return Result::Stored;
+        }
+    } else {
+        Transaction tx(desk.db());
+        verdict = path == Path::Checkout ? saveCheckout(tx, desk, slip) : savePlainPayment(tx, desk, slip);
+        if (!verdict.refused())
+            stored(tx);
+        // Even after a refusal, which must have left nothing behind.
+        tx.commit();
     }
-    // Even after a refusal, which must have left nothing behind.
-    tx.commit();
     if (!verdict.refused()) {
         if (apart)
             typedApart.insert(slip.header[paycharge.cashino]);
@@ -682,7 +790,58 @@ RandomCashier::Result RandomCashier::save(Draft draft)
         // makes the cash up to the lines: it is no longer one of only cash and a waiver, as the coarse till edits them.
         std::erase(coarse_, slip.header[paycharge.cashino]);
     }
-    return verdict.refused() ? Result::Refused : Result::Stored;
+    return verdict.refused() && !storedThere ? Result::Refused : Result::Stored;
+}
+
+RandomCashier::Draft RandomCashier::thereMeanwhile(const Document& slip)
+{
+    // The other desk works on the site as it is set up now.
+    otherDesk->settings() = site_.settings();
+    const auto stored =
+        slip.header.isNew() ? std::nullopt : findPayment(otherDesk->db(), slip.header[paycharge.cashino]);
+    if (!stored || oneIn(2))
+        return slipOfAllOwed(slip.header[paycharge.ctmno], *otherDesk);
+    // The same slip, read there as it is stored now and edited otherwise: the later save replaces the earlier.
+    return editedThere(*stored);
+}
+
+RandomCashier::Draft RandomCashier::editedThere(const Document& stored)
+{
+    Draft draft{stored, Path::Full};
+    readMissingBalances(otherDesk->db(), draft.slip[paychai]);
+    disturb(draft);
+    return draft;
+}
+
+RandomCashier::Result RandomCashier::saveAtBothDesks()
+{
+    const auto header = anyRow(paycharge);
+    if (!header)
+        return Result::Idle;
+    seen_.push_back(*header);
+    // Both desks read the slip before either saves it.
+    otherDesk->settings() = site_.settings();
+    const auto there = findPayment(otherDesk->db(), (*header)[paycharge.cashino]);
+    Draft here{readDocument(site_.db(), *header, paymentDetails()), Path::Full};
+    if (!there)
+        return Result::Idle;
+    readMissingBalances(site_.db(), here.slip[paychai]);
+    disturb(here);
+    Draft edited = editedThere(*there);
+    // The other desk saves first, or while this one's save waits for the writer lock that it holds.
+    if (oneIn(2)) {
+        meanwhile_ = std::move(edited);
+        return save(std::move(here));
+    }
+    const bool storedThere = save(std::move(edited), *otherDesk) == Result::Stored;
+    try {
+        return save(std::move(here)) == Result::Stored || storedThere ? Result::Stored : Result::Refused;
+    } catch (const WriteError&) {
+        // A line that the other desk deleted and this one changed fails the save; what that desk stored stands.
+        if (!storedThere)
+            throw;
+        return Result::Stored;
+    }
 }
 
 void RandomCashier::typeInvoiceNumber(Row& header)
@@ -776,7 +935,7 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
     }
     const bool isNew = header.isNew();
     if (const auto stored = isNew ? std::nullopt : findPayment(site_.db(), header[paycharge.cashino]))
-        mayTakeBack(*stored, &lines);
+        mayTakeBack(site_.db(), *stored, &lines);
     preparePayment(site_, *slip);
     Transaction tx(site_.db());
     Verdict verdict = savePayment(tx, site_, *slip, fullPaymentOptions);
@@ -902,7 +1061,7 @@ RandomCashier::Result RandomCashier::takeBackRaised()
 
 RandomCashier::Result RandomCashier::deleteAsRead(const Document& slip)
 {
-    mayTakeBack(slip, nullptr);
+    mayTakeBack(site_.db(), slip, nullptr);
     Transaction tx(site_.db());
     const bool deleted = deleteAsClerk(tx, slip.header);
     if (deleted)
@@ -920,7 +1079,7 @@ RandomCashier::Result RandomCashier::deleteSlip()
     seen_.push_back(*header);
     Transaction tx(site_.db());
     if (const auto stored = findPayment(tx, (*header)[paycharge.cashino]))
-        mayTakeBack(*stored, nullptr);
+        mayTakeBack(site_.db(), *stored, nullptr);
     const bool deleted = deleteAsClerk(tx, *header);
     if (deleted)
         beforeCommit(tx, *header, true);
@@ -1227,21 +1386,21 @@ RandomCashier::Result RandomCashier::payAtConsole()
     return Result::Stored;
 }
 
-RandomCashier::Draft RandomCashier::slipOfAllOwed(const QString& member)
+RandomCashier::Draft RandomCashier::slipOfAllOwed(const QString& member, Site& desk)
 {
     Draft draft{emptyPayment(), Path::Full};
     Document& slip = draft.slip;
     Row& header = slip.header;
-    startPayment(site_, header);
+    startPayment(desk, header);
     header[paycharge.ctmno] = member;
-    takeMemberParticulars(site_.db(), header);
-    bringOpenLines(site_.db(), slip);
-    noteDebt(site_.db(), slip);
-    followLines(site_, slip);
+    takeMemberParticulars(desk.db(), header);
+    bringOpenLines(desk.db(), slip);
+    noteDebt(desk.db(), slip);
+    followLines(desk, slip);
     // A member who is owed is paid out what the lines owe back, as the till asks it.
-    header[paycharge.cashpay] = dueAtTill(header[paycharge.tunpay], site_.decimals().amount);
+    header[paycharge.cashpay] = dueAtTill(header[paycharge.tunpay], desk.decimals().amount);
     addUpTenders(header);
-    spreadPayment(site_, slip);
+    spreadPayment(desk, slip);
     return draft;
 }
 
@@ -1255,7 +1414,7 @@ RandomCashier::Result RandomCashier::payAtTwoDesks()
         if (oneIn(2))
             consoles[desk] = consoleReadyToPay(member);
         else
-            slips[desk] = slipOfAllOwed(member);
+            slips[desk] = slipOfAllOwed(member, site_);
     }
     bool stored = false;
     try {

@@ -20,6 +20,34 @@ bool numberInUse(const Reader& tx, const Numbering& numbering, const QString& nu
 /// checkout take a serial one even where the site has numbers typed.
 std::optional<QString> deskNumber(const Site& site, const Numbering& numbering, Date date = {});
 
+/// How a record screen saves a document of its kind, by the rules that its hooks call.
+struct RecordSave {
+    /// The screen's name, which gives its saves their kind.
+    QString screen;
+    const Numbering& numbering;
+    const TextColumn& key;
+    /// The details by which the screen tidied the lines and stamps them with the number that it takes.
+    Details details;
+    /// Sends the reads that the save makes, to go with the transaction's first statement that waits.
+    std::function<void(const Reader&, const Document&)> readAhead = [](auto&&...) {};
+    std::function<Verdict(Transaction&, Document&)> save;
+    /// Once the save has stored the document, before the commit.
+    std::function<void(Transaction&, const Document&)> stored = [](auto&&...) {};
+};
+/// Saves the document as a record screen does: in a transaction of the screen's kind, which on a server sends its
+/// beginning, the writer lock's try and the reads of `readAhead` with its first statement that waits; a new document
+/// takes its number there where the program gives it, or else its key is tested there, and an edited one is refused
+/// where another desk has deleted it meanwhile. A refusal rolls back what the save had written, and a failure once the
+/// number is taken keeps that number used.
+Verdict saveAsRecordScreen(Site& site, Document& document, const RecordSave& how);
+
+/// Runs `save` at this desk while the other desk holds the writer lock, taken before it, and does `meanwhile` there,
+/// under that lock, once this desk waits for it; the other desk then commits, or where `meanwhile` throws a WriteError
+/// keeps nothing of it, and lets the lock go. Where `save` never waits, `meanwhile` is not done. Says whether it
+/// waited. This desk waits from then on as long as it takes, asking nothing.
+bool whileOtherDeskHolds(Site& here, Site& there, const std::function<void()>& meanwhile,
+                         const std::function<void()>& save);
+
 /// Raises charges and refunds, and takes, edits and deletes payments by every path, at random from a seed. It keeps
 /// slips open while it goes on with others, so it meets stale ones even when it works alone. Several may share a site.
 class RandomCashier {
@@ -87,7 +115,14 @@ public:
     void mayCreditPastOnRecords(const Reader& db, const Row& paymentLine);
     /// A slip edited (into `edited`) or deleted (null) takes back what its stored version credited a key that it now
     /// credits otherwise, even where the key's lines charge less by now.
-    void mayTakeBack(const Document& stored, const Rows* edited);
+    void mayTakeBack(const Reader& db, const Document& stored, const Rows* edited);
+    /// Another desk on the same site, whose saves then come between this one's: now and then it holds the writer lock
+    /// as a save at the full screen begins here, and stores the member's lines or the same slip while that save waits
+    /// for it (this desk then waits without asking); and it saves the payments that this one edits, the later save
+    /// replacing the earlier. Set before the first step, as the step joins the draw.
+    Site* otherDesk = nullptr;
+    /// The saves here that waited for the writer lock while the other desk held it and saved.
+    int waitedForOtherDesk = 0;
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
@@ -156,11 +191,20 @@ private:
     Result beginEdit();
     Result saveDraft();
     Result save(Draft draft);
+    /// At that desk. A slip saved at the full screen of this one may meet the other desk's save of the member's lines
+    /// or of the same slip, held under the writer lock as the save begins, and done while the save waits for it.
+    Result save(Draft draft, Site& desk);
+    /// What the other desk saves meanwhile: all that the slip's member owes, or the same slip as stored there, edited.
+    Draft thereMeanwhile(const Document& slip);
+    Draft editedThere(const Document& stored);
+    /// The same stored payment read at both desks and edited at each: the other desk saves first, or while this one's
+    /// save waits for the writer lock that it holds, and the later save replaces the earlier.
+    Result saveAtBothDesks();
     /// Two desks read the same member's lines, each at the console or the full payment screen, and pay them one after
     /// the other.
     Result payAtTwoDesks();
     /// A new slip of all that the member owes at the full screen, its cash typed as the lines' balance and spread.
-    Draft slipOfAllOwed(const QString& member);
+    Draft slipOfAllOwed(const QString& member, Site& desk);
     /// A console in the payment of the member, with lines ticked, selected, typed or spread.
     std::shared_ptr<Console> consoleReadyToPay(const QString& member);
     /// A stored payment edited at the full screen, one of its lines raised past all that the lines of its key still
@@ -203,6 +247,8 @@ private:
     Site& site_;
     QRandomGenerator random_;
     std::vector<Draft> drafts_;
+    /// The other desk's save to be done while the next save at the full screen waits for the lock.
+    std::optional<Draft> meanwhile_;
     /// Headers that were once seen, and may be gone by now.
     std::vector<Row> seen_;
     /// The payments taken at a coarse till, which may be gone or changed by now.
