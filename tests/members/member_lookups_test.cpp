@@ -76,6 +76,22 @@ TEST_P(MemberLookups, SeveralHitsGoThroughTheChooserWhichOnlyTheMemberEditionLea
     EXPECT_EQ(clerk.result().value().key, "");
 }
 
+// The search's chooser reads the columns it shows and those it works the member's own fields from; the member chosen
+// among its hits, or its one hit, comes whole.
+TEST_P(MemberLookups, TheSearchHandsBackTheWholeMemberThoughItsChooserListsItsOwnColumns)
+{
+    clerk.open("ctmsfmt").type("電話", "02").press("確定");
+    EXPECT_THAT(clerk.column("專屬欄位"), ElementsAre("", "身高=170"));
+    clerk.pick("陳一");
+    const Row chosen = clerk.result().value().row;
+    EXPECT_EQ(chosen[ctm.ckindno], "C");
+    EXPECT_EQ(chosen.id(), (*db.first(from(ctm).where(ctm.ctmno == "b1"))).id());
+
+    clerk.open("ctmsfmt").type("電話", "03").press("確定");
+    EXPECT_EQ(clerk.result().value().key, "A1");
+    EXPECT_EQ(clerk.result().value().row[ctm.ckindno], "A");
+}
+
 TEST_P(MemberLookups, TheSearchTakesOneKindOfCriterionAtATime)
 {
     site.settings().set(setting::capitalKeys, true);

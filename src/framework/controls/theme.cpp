@@ -108,6 +108,75 @@ void paintLargeBox(QPainter& painter, const QRect& rect, const QColor& fill, con
     });
 }
 
+/// A box of a height drawn as narrow as its two corners and a column between them: the corners' columns, and the
+/// column's rows, each of one colour along the box's middle, run together where they are alike. A row that is neither
+/// opaque nor clear would not be filled as it is copied; such a box is kept whole.
+struct BoxEnds {
+    QPixmap ends;
+    struct Run {
+        int top = 0, rows = 0;
+        QColor colour;
+    };
+    std::vector<Run> runs;
+    bool fillable = true;
+};
+
+const BoxEnds& cachedEnds(int height, const QColor& fill, const QColor& edge, qreal radius, int corner)
+{
+    // A few sizes of box stand on any screen, and their colours are the theme's: a small cache holds them all.
+    static QCache<QString, BoxEnds> kept(256);
+    const QString key = pictureKey(
+        u"kesta-box-ends:",
+        {quint32(height), fill.isValid() ? fill.rgba() : 0u, edge.isValid() ? edge.rgba() : 0u, quint32(corner)},
+        {radius});
+    if (const BoxEnds* found = kept.object(key))
+        return *found;
+    auto* made = new BoxEnds;
+    QImage drawn(2 * corner + 1, height, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter onDrawn(&drawn);
+    drawBox(onDrawn, drawn.rect(), fill, edge, radius);
+    onDrawn.end();
+    for (int y = 0; y < height && made->fillable; ++y) {
+        const QRgb pixel = drawn.pixel(corner, y);
+        if (qAlpha(pixel) == 0)
+            continue;
+        made->fillable = qAlpha(pixel) == 255;
+        if (!made->runs.empty() && made->runs.back().top + made->runs.back().rows == y &&
+            made->runs.back().colour.rgba() == pixel)
+            ++made->runs.back().rows;
+        else
+            made->runs.push_back({y, 1, QColor::fromRgba(pixel)});
+    }
+    made->ends = QPixmap::fromImage(drawn);
+    kept.insert(key, made);
+    return *made;
+}
+
+/// A box wider than its corners, on a plain painter at one device pixel a pixel: the corners' columns copied and its
+/// middle filled row by row, which comes out as the box copied whole. Kept whole for each size, the boxes that a
+/// screen paints again at each record took the room in the cache of all else that it does between.
+bool paintedFromEnds(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& edge, qreal radius)
+{
+    const int corner = int(std::ceil(radius)) + 2;
+    if (rect.width() <= 2 * corner + 1 || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const BoxEnds& box = cachedEnds(rect.height(), fill, edge, radius, corner);
+    if (!box.fillable)
+        return false;
+    const int right = rect.right() + 1 - corner, across = rect.width() - 2 * corner;
+    inStrips(rect, [&](const QRect& strip) {
+        const QRect part(0, strip.top() - rect.top(), corner, strip.height());
+        painter.drawPixmap(strip.topLeft(), box.ends, part);
+        painter.drawPixmap(QPoint(right, strip.top()), box.ends, part.translated(corner + 1, 0));
+    });
+    for (const BoxEnds::Run& run : box.runs)
+        inStrips(QRect(rect.left() + corner, rect.top() + run.top, across, run.rows),
+                 [&](const QRect& strip) { painter.fillRect(strip, run.colour); });
+    return true;
+}
+
 /// A rounded box. Stroking its antialiased outline costs far more than copying it, and a screen paints the same few
 /// boxes over and over, so on a plain device each is drawn once into a cached picture, or a large one put together
 /// from a small one; a scaled or rotated painter (print, previews) gets it drawn afresh.
@@ -124,6 +193,8 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
     }
     const qreal ratio = device->devicePixelRatioF();
     if (rect.width() * rect.height() <= 512 * 64) {
+        if (ratio == 1 && paintedFromEnds(painter, rect, fill, edge, radius))
+            return;
         // Qt hands a copy of a hundred rows or more to its pool of threads and waits for it, which costs more than the
         // copy itself: a tall box is copied in strips of fewer rows.
         const QPixmap box = cachedBox(rect.size(), fill, edge, radius, ratio);

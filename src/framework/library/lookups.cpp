@@ -1,5 +1,6 @@
 #include "framework/library/lookups.h"
 
+#include "framework/library/custom_fields.h"
 #include "platform/core/text.h"
 #include "schema/schema.h"
 
@@ -19,7 +20,7 @@ QString getsex(const Reader& db, const QString& memberCode)
 
 QString getudf(const Row& row)
 {
-    constexpr int fieldCount = 20;
+    constexpr int fieldCount = customFieldCount;
     constexpr int width = 100;
     // The columns are found in one pass, not by name for each field: a list that shows this asks it of every row
     // that it paints. As by name, the first column of a name counts.
@@ -53,6 +54,14 @@ QString getudf(const Reader& db, const QString& memberCode)
 {
     const auto member = db.find(ctm.ctmno, memberCode);
     return member ? getudf(*member) : QString();
+}
+
+Columns udfColumns()
+{
+    Columns columns;
+    for (int pair = 1; pair <= customFieldCount; ++pair)
+        columns.insert(columns.end(), {ctm.udfcap(pair), ctm.udffld(pair)});
+    return columns;
 }
 
 QString getbfldname(const Reader& db, const Column& key, const Value& value, const Columns& columns, int count)

@@ -16,6 +16,8 @@ QString getsex(const Reader& db, const QString& memberCode);
 QString getudf(const Row& row);
 /// The same by member code; "" if there is no such member.
 QString getudf(const Reader& db, const QString& memberCode);
+/// The member's columns that getudf reads.
+Columns udfColumns();
 
 /// The columns, run together, of at most `count` rows that have the key; when `count` is above 1 each is followed by a
 /// comma. A number column gives the last such row's number instead.

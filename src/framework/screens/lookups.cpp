@@ -167,6 +167,11 @@ std::optional<Query> shownColumnsOf(const Query& rows, const Fields& shown, cons
     return rows.only(std::move(columns));
 }
 
+const Fields& chooserColumns(const Lookups& lookups)
+{
+    return lookups.chooser.columns.empty() ? lookups.columns : lookups.chooser.columns;
+}
+
 std::unique_ptr<ListWindow> makeList(const Opening& opening, const Lookups& lookups,
                                      const Lookups::ListScreen& declared)
 {
@@ -196,6 +201,8 @@ std::unique_ptr<Screen> makePicker(const Opening& opening, const Lookups& lookup
 std::unique_ptr<Screen> makeChooser(const Opening& opening, const Lookups& lookups)
 {
     auto window = makeList(opening, lookups, lookups.chooser);
+    if (opening.arguments.whole)
+        window->readChosenFrom(*opening.arguments.whole);
     if (opening.arguments.rows && opening.arguments.query)
         window->list().show(*opening.arguments.query, *opening.arguments.rows);
     else if (opening.arguments.rows)
@@ -325,7 +332,9 @@ Verdict runSearch(Screen& screen, const Lookups& lookups, const QString& chooser
     const auto query = searchQuery(screen, lookups);
     if (query.refused())
         return query.refusal();
-    const auto chosen = chooseAmong(screen, *query, lookups.key, chooserId, search.takesSingleHit);
+    // The chooser lists its own columns alone; the member chosen, or the one hit taken, is read whole.
+    const auto listed = shownColumnsOf(*query, chooserColumns(lookups), lookups.key);
+    const auto chosen = chooseAmong(screen, *query, lookups.key, chooserId, search.takesSingleHit, listed);
     if (chosen && chosen->key.isEmpty() && !search.nothingFound.isEmpty())
         return Refusal{search.nothingFound};
     if (chosen)
@@ -350,16 +359,26 @@ std::unique_ptr<Screen> makeSearch(const Opening& opening, const std::shared_ptr
 } // namespace
 
 std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Column& key, const QString& chooserId,
-                                  bool takesSingleHit)
+                                  bool takesSingleHit, const std::optional<Query>& listed)
 {
-    Rows rows = screen.db().rows(hits.limit(fewHits));
+    const Query& read = listed ? *listed : hits;
+    Rows rows = screen.db().rows(read.limit(fewHits));
     if (rows.empty())
         return Result();
-    if (rows.size() == 1 && takesSingleHit)
+    if (rows.size() == 1 && takesSingleHit) {
+        if (listed) {
+            // Deleted since it was found, it is found no more.
+            Rows whole = screen.db().rows(hits.where(hasRowId(rows[0].id())).limit(1));
+            if (whole.empty())
+                return Result();
+            rows = std::move(whole);
+        }
         return Result{rows[0].value(key).toString(), rows[0]};
+    }
+    std::optional<Query> whole = listed ? std::optional(hits) : std::nullopt;
     if (rows.size() < fewHits)
-        return screen.open(chooserId, {.rows = std::move(rows)});
-    return screen.open(chooserId, {.rows = std::move(rows), .query = hits});
+        return screen.open(chooserId, {.rows = std::move(rows), .whole = std::move(whole)});
+    return screen.open(chooserId, {.rows = std::move(rows), .query = read, .whole = std::move(whole)});
 }
 
 namespace {

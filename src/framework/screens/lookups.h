@@ -93,7 +93,9 @@ void addSearch(Registry& registry, const QString& id, const QString& chooserId,
                const std::function<Lookups(const Opening&)>& declare);
 
 /// Finds one of the query's rows: none gives a blank key, several open the chooser, and quitting that gives nothing.
+/// Given `listed`, the hits with only the chooser's columns, the chooser lists those, and the row handed back is read
+/// whole.
 std::optional<Result> chooseAmong(Screen& screen, const Query& hits, const Column& key, const QString& chooserId,
-                                  bool takesSingleHit);
+                                  bool takesSingleHit, const std::optional<Query>& listed = std::nullopt);
 
 } // namespace kesta

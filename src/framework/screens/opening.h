@@ -31,6 +31,9 @@ struct Arguments {
     /// What a chooser lists: rows, or a query that it fetches as it scrolls; with both, the rows are the query's first.
     std::optional<Rows> rows;
     std::optional<Query> query;
+    /// Where the rows and the query hold only the chooser's own columns: the query whose row the chosen one is, read
+    /// whole once chosen.
+    std::optional<Query> whole;
     /// Opens although the cell withholds the right to open; its other rights still apply.
     bool freely = false;
     /// Anything else, as a struct that the opened module declares among its rules.

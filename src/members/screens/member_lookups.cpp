@@ -110,7 +110,7 @@ Lookups memberLookups()
             Field{"通  訊  地  址", ctm.addressc},
             Field{"戶籍地址", ctm.addressc2},
             Field{"發 票 地 址 ", ctm.addressr},
-            Shown{"專屬欄位", [](const Row& member) { return getudf(member); }},
+            Shown{"專屬欄位", [](const Row& member) { return getudf(member); }}.reads(udfColumns()),
         },
         .picker = {"客戶會員代號查詢視窗", {Field{"客戶會員代號", ctm.ctmno}, Field{"客戶會員名稱", ctm.ctmname}.width(30)}},
         .chooser = {"客戶會員資料瀏覽視窗"},

@@ -432,10 +432,11 @@ std::pair<QImage, QImage> paintedAndWhole(QStyle::PrimitiveElement element, QSty
     return {painted, whole};
 }
 
-TEST(Boxes, ALargeBoxComesOutAsTheBoxDrawnWhole)
+TEST(Boxes, ABoxPutTogetherComesOutAsTheBoxDrawnWhole)
 {
     installTheme();
-    // A grid's frame, a memo's and a wide box's, each far larger than the boxes that are kept whole.
+    // A grid's frame, a memo's and a wide box's, each far larger than the boxes that are kept whole; boxes of a line
+    // and of three, of a frame and a narrow one, each put together from its corners' columns and its middle's rows.
     const struct {
         QStyle::PrimitiveElement element;
         QStyle::State state;
@@ -447,6 +448,11 @@ TEST(Boxes, ALargeBoxComesOutAsTheBoxDrawnWhole)
         {QStyle::PE_Frame, QStyle::State_Enabled | QStyle::State_HasFocus, {300, 300}, {}, colour::accent, 0},
         {QStyle::PE_PanelLineEdit, QStyle::State_Enabled, {1086, 50}, Qt::white, colour::border, 3},
         {QStyle::PE_PanelLineEdit, QStyle::State_ReadOnly, {2000, 40}, colour::readOnly, colour::line, 3},
+        {QStyle::PE_PanelLineEdit, QStyle::State_Enabled, {164, 26}, Qt::white, colour::border, 3},
+        {QStyle::PE_PanelLineEdit, QStyle::State_ReadOnly, {164, 70}, colour::readOnly, colour::line, 3},
+        {QStyle::PE_PanelLineEdit, QStyle::State_ReadOnly, {12, 26}, colour::readOnly, colour::line, 3},
+        {QStyle::PE_PanelLineEdit, QStyle::State_ReadOnly, {11, 26}, colour::readOnly, colour::line, 3},
+        {QStyle::PE_Frame, QStyle::State_Enabled, {200, 140}, {}, colour::border, 0},
     };
     for (const auto& box : boxes) {
         const auto [painted, whole] = paintedAndWhole(box.element, box.state, box.size, box.fill, box.edge, box.radius);
