@@ -346,6 +346,35 @@ qint64 Transaction::update(const Table& table, const std::vector<Assignment>& as
     });
 }
 
+bool Transaction::updateAhead(const QString& key, const Table& table, const std::vector<Assignment>& assignments,
+                              const Condition& where, const std::vector<Assignment>& undo, const Condition& undoWhere)
+{
+    if (assignments.empty() || undo.empty() || !answersOverTheWire())
+        return false;
+    const Dialect& dialect = connection_->dialect();
+    const bool sent = writing(&table, [&] {
+        return writer().writeAhead(key, table, updateSql(dialect, table, storedAssignments(table, assignments), where),
+                                   updateSql(dialect, table, storedAssignments(table, undo), undoWhere));
+    });
+    if (sent)
+        connection_->wrote(&table);
+    return sent;
+}
+
+qint64 Transaction::takeUpdate(const QString& key, const Table& table, const std::vector<Assignment>& assignments,
+                               const Condition& where)
+{
+    if (assignments.empty())
+        return count(from(table).where(where));
+    connection_->wrote(&table);
+    return writing(&table, [&] {
+        const Sql sql = updateSql(connection_->dialect(), table, storedAssignments(table, assignments), where);
+        if (const std::optional<qint64> reached = writer().takeWriteAhead(key, table, sql))
+            return *reached;
+        return writer().write(table, sql);
+    });
+}
+
 void Transaction::updateUncounted(const Table& table, const std::vector<Assignment>& assignments,
                                   const Condition& where)
 {
