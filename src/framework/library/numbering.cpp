@@ -271,11 +271,12 @@ struct GuessedMove {
     QString moved;
     Condition where;
 
-    /// Under which a move sent ahead is found again: its counter and its series.
+    /// Under which a move sent ahead is found again: its counter and its series; and which move it is.
     QString key(const Series& numbers) const
     {
         return counter->table()->name() + '.' + counter->name() + ' ' + numbers.stem;
     }
+    QString what() const { return QString::number(guess.row) + ' ' + guess.stored + ' ' + moved; }
 };
 
 std::optional<GuessedMove> guessedMove(const Reader& db, const CountSource& source, const Numbering& numbering,
@@ -309,9 +310,9 @@ std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSour
         return std::nullopt;
     const TextColumn& counter = *move->counter;
     const std::vector<Assignment> moving{{counter, move->moved}};
-    const qint64 reached = tx.answersOverTheWire()
-                               ? tx.takeUpdate(move->key(source.numbers), *counter.table(), moving, move->where)
-                               : tx.update(*counter.table(), moving, move->where);
+    const qint64 reached = tx.answersOverTheWire() ? tx.takeUpdate(move->key(source.numbers), move->what(),
+                                                                   *counter.table(), moving, move->where)
+                                                   : tx.update(*counter.table(), moving, move->where);
     if (reached != 1)
         return std::nullopt;
     lastCounts().note(counter, source.numbers, {move->last, move->guess.row, move->moved, tx.connection()});
@@ -389,7 +390,7 @@ void sendNumbersAhead(Transaction& tx, const Site& site, const Numbering& number
     if (!move)
         return;
     const TextColumn& counter = *move->counter;
-    tx.updateAhead(move->key(source.numbers), *counter.table(), {{counter, move->moved}}, move->where,
+    tx.updateAhead(move->key(source.numbers), move->what(), *counter.table(), {{counter, move->moved}}, move->where,
                    {{counter, move->guess.stored}}, hasRowId(move->guess.row) && counter == move->moved);
 }
 

@@ -109,18 +109,20 @@ public:
             missed();
     }
     /// Inside the outermost write transaction, an update that the transaction may come to want, such as a counter's
-    /// move: a server sends it to go with the next statement that waits, and a file sends nothing. `undo` puts back
-    /// what it changed: one that `takeWriteAhead` never takes is undone in the round trip of the commit, where it
-    /// reached any row, so that the commit keeps nothing of it. False where nothing was sent.
-    virtual bool writeAhead(const QString& /*key*/, const Table& /*table*/, const Sql& /*sql*/, const Sql& /*undo*/)
+    /// move: a server sends it to go with the next statement that waits, and a file sends nothing. `what` tells it
+    /// from another update under the same key, and `undo` gives the statement that puts back what it changed: one that
+    /// `takeWriteAhead` never takes is undone in the round trip of the commit, where it reached any row, so that the
+    /// commit keeps nothing of it. False where nothing was sent.
+    virtual bool writeAhead(const QString& /*key*/, const QString& /*what*/, const Table& /*table*/, const Sql& /*sql*/,
+                            std::function<Sql()> /*undo*/)
     {
         return false;
     }
-    /// The rows that the update sent ahead under the key reached, where it is `sql`: it then stands with the
+    /// The rows that the update sent ahead under the key reached, where it is `what`: it then stands with the
     /// transaction that takes it, and falls back to nobody's where that transaction is rolled back inside another. One
-    /// of another statement is undone first. None where nothing was sent under the key or it was taken already, or
-    /// the server never ran it, as when the writer lock had to be waited for.
-    virtual std::optional<qint64> takeWriteAhead(const QString& /*key*/, const Table& /*table*/, const Sql& /*sql*/)
+    /// that is not `what` is undone first. None where nothing was sent under the key or it was taken already, or the
+    /// server never ran it, as when the writer lock had to be waited for.
+    virtual std::optional<qint64> takeWriteAhead(const QString& /*key*/, const QString& /*what*/)
     {
         return std::nullopt;
     }

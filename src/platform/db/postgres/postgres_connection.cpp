@@ -91,13 +91,14 @@ public:
     }
 
     // Sent after what is under way, as `selectAhead` sends a read, and answered with the next statement that waits.
-    bool writeAhead(const QString& key, const Table& table, const Sql& sql, const Sql& undo) override
+    bool writeAhead(const QString& key, const QString& what, const Table& table, const Sql& sql,
+                    std::function<Sql()> undo) override
     {
         requireOpen();
         if (!isWriting() || depth() != 1)
             return false;
         forgetReadsAheadOf(table);
-        auto ahead = std::make_shared<WriteAhead>(WriteAhead{key, &table, sql, undo});
+        auto ahead = std::make_shared<WriteAhead>(WriteAhead{key, what, &table, std::move(undo)});
         session_->send(
             sql,
             [ahead](const ServerAnswer& answer) {
@@ -109,7 +110,7 @@ public:
         return true;
     }
 
-    std::optional<qint64> takeWriteAhead(const QString& key, const Table& table, const Sql& sql) override
+    std::optional<qint64> takeWriteAhead(const QString& key, const QString& what) override
     {
         const auto found = std::ranges::find_if(writesAhead_, [&](const std::shared_ptr<WriteAhead>& ahead) {
             return ahead->isOpen() && ahead->key == key;
@@ -122,11 +123,11 @@ public:
         ahead->takenAt = depth();
         if (!ahead->answered)
             return std::nullopt;
-        if (ahead->sql.text == sql.text && sameValues(ahead->sql.values, sql.values))
+        if (ahead->what == what)
             return ahead->reached;
-        // Another move than the one sent: the one sent is put back first, so that this one meets what was stored.
+        // Another write than the one sent: the one sent is put back first, so that this one meets what was stored.
         if (ahead->reached > 0)
-            runWrite(table, ahead->undo);
+            runWrite(*ahead->table, ahead->undo());
         return std::nullopt;
     }
 
@@ -890,7 +891,7 @@ private:
             session_->finish();
         for (const std::shared_ptr<WriteAhead>& ahead : std::exchange(writesAhead_, {})) {
             if (untaken(ahead) && ahead->answered && ahead->reached > 0)
-                session_->send(ahead->undo, {}, ahead->table);
+                session_->send(ahead->undo(), {}, ahead->table);
         }
     }
 
@@ -947,9 +948,9 @@ private:
     std::vector<std::shared_ptr<Ahead>> sentAhead_;
     /// Writes sent ahead in this transaction, which the transaction may come to want.
     struct WriteAhead {
-        QString key;
+        QString key, what;
         const Table* table;
-        Sql sql, undo;
+        std::function<Sql()> undo;
         bool answered = false;
         qint64 reached = 0;
         /// Never run, since the beginning that it went with was sent again.
