@@ -23,6 +23,21 @@ protected:
         setCounter(tx, *kind.counter, number);
         tx.commit();
     }
+
+    /// What desks doing the work at once, each in a process of its own, say until they end.
+    std::set<std::string> heardFrom(int processes, const std::function<void(const ChildProcess::Say&)>& work)
+    {
+        site.closeDatabase();
+        std::deque<ChildProcess> desks;
+        for (int process = 0; process < processes; ++process)
+            desks.emplace_back(work);
+        std::set<std::string> heard;
+        for (ChildProcess& desk : desks)
+            for (std::string said = desk.hear(); !said.empty(); said = desk.hear())
+                heard.insert(said);
+        site.reopenDatabase();
+        return heard;
+    }
 };
 KESTA_ON_BOTH_ENGINES(NumberingTest);
 
@@ -254,18 +269,10 @@ TEST_P(NumberingTest, EightProcessesNeverGetTheSameNumber)
 {
     constexpr int processes = 8;
     constexpr int each = 200;
-    site.closeDatabase();
-    std::deque<ChildProcess> desks;
-    for (int process = 0; process < processes; ++process) {
-        desks.emplace_back([&](const ChildProcess::Say& say) {
-            for (int i = 0; i < each; ++i)
-                say(takeNumber(site, numbering::payment())->toStdString());
-        });
-    }
-    std::set<std::string> numbers;
-    for (ChildProcess& desk : desks)
+    const std::set<std::string> numbers = heardFrom(processes, [&](const ChildProcess::Say& say) {
         for (int i = 0; i < each; ++i)
-            numbers.insert(desk.hear());
+            say(takeNumber(site, numbering::payment())->toStdString());
+    });
     EXPECT_EQ(numbers.size(), processes * each);
     EXPECT_EQ(*numbers.begin(), "P00001");
     EXPECT_EQ(*numbers.rbegin(), "P01600");
@@ -277,27 +284,17 @@ TEST_P(NumberingTest, EightProcessesSendingMovesAheadNeitherShareNorLoseANumber)
 {
     constexpr int processes = 8;
     constexpr int each = 60;
-    site.closeDatabase();
-    std::deque<ChildProcess> desks;
-    for (int process = 0; process < processes; ++process) {
-        desks.emplace_back([&](const ChildProcess::Say& say) {
-            for (int save = 0; save < each; ++save) {
-                Transaction tx(site.db(), "sent ahead");
-                sendNumbersAhead(tx, site, numbering::payment(), {}, 1);
-                static_cast<void>(tx.count(from(ctm)));
-                const QString number = save % 3 == 2 ? QString() : *takeNumber(tx, site, numbering::payment());
-                tx.commit();
-                if (!number.isEmpty())
-                    say(number.toStdString());
-            }
-            say("done");
-        });
-    }
-    std::set<std::string> numbers;
-    for (ChildProcess& desk : desks)
-        for (std::string heard = desk.hear(); heard != "done" && !heard.empty(); heard = desk.hear())
-            numbers.insert(heard);
-    site.reopenDatabase();
+    const std::set<std::string> numbers = heardFrom(processes, [&](const ChildProcess::Say& say) {
+        for (int save = 0; save < each; ++save) {
+            Transaction tx(site.db(), "sent ahead");
+            sendNumbersAhead(tx, site, numbering::payment(), {}, 1);
+            static_cast<void>(tx.count(from(ctm)));
+            const QString number = save % 3 == 2 ? QString() : *takeNumber(tx, site, numbering::payment());
+            tx.commit();
+            if (!number.isEmpty())
+                say(number.toStdString());
+        }
+    });
     constexpr int taken = processes * (each - each / 3);
     EXPECT_EQ(numbers.size(), taken);
     EXPECT_EQ(*numbers.begin(), "P00001");
