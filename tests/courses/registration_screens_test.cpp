@@ -5,6 +5,8 @@
 #include "fees/payments/screens/payments_screens.h"
 #include "masterdata/screens/masterdata_screens.h"
 #include "members/screens/members_screens.h"
+#include "platform/core/text.h"
+#include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
@@ -211,6 +213,63 @@ TEST_P(RegistrationScreens, TwoDesksRegisteringInOneClassEachShowTheCountThatThe
     EXPECT_EQ(clerk.text("目前報名"), "4");
     EXPECT_EQ(there.text("目前報名"), "5");
     EXPECT_EQ(db.lookUp(sclass.speople, sclass.sclassno == "C1"), 5);
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+}
+
+// The slips' numbers are taken as the registration's own are, on a server in the round trip of the save's beginning. A
+// desk whose counters another desk has moved since reads them again, and a save refused inside its transaction takes
+// none: each number is given once, none is passed over.
+TEST_P(RegistrationScreens, TwoDesksRegisteringTakeEachNumberOnceAndARefusedSaveTakesNone)
+{
+    const auto other = otherWorkstation();
+    Clerk there{*other,
+                {addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};
+    const auto begin = [](Clerk& desk, const char* member) {
+        desk.press("新增").type("會員代號", member).type("班別代號", "C1").press("代班別資料");
+    };
+    const auto save = [&](Clerk& desk) {
+        const EngineCounts before = engineCounts();
+        desk.press("存檔").answer("是否繼續", Answer::No);
+        return (engineCounts() - before).roundTrips;
+    };
+    const int wire = db.answersOverTheWire() ? 2 : 0;
+    clerk.open("classreg");
+    there.open("classreg");
+    begin(clerk, "M1");
+    save(clerk);
+    begin(clerk, "M2");
+    EXPECT_EQ(save(clerk), wire);
+    // Both shown the same next number; the second to save takes the one after, and the slips' after the first's.
+    begin(clerk, "M1");
+    begin(there, "M2");
+    save(there);
+    save(clerk);
+    begin(clerk, "M2");
+    EXPECT_EQ(save(clerk), wire);
+
+    // A roll call still names the next number: the save is refused, and takes neither its number nor its slips'.
+    const QString next = clerk.text("報名單號");
+    begin(clerk, "M1");
+    ASSERT_NE(clerk.text("報名單號"), next);
+    const Row naming = addRow(ccitem, {{ccitem.regidno, clerk.text("報名單號")}});
+    clerk.press("存檔").acknowledge("已有點名記錄");
+    {
+        Transaction tx(db);
+        tx.remove(naming);
+        tx.commit();
+    }
+    save(clerk);
+
+    const QStringList numbers = stored(from(classreg).orderBy({classreg.regidno}), {classreg.regidno});
+    ASSERT_EQ(numbers.size(), 6) << numbers.join(' ').toStdString();
+    const QString first = numbers.front();
+    for (int at = 1; at < numbers.size(); ++at)
+        EXPECT_EQ(numbers[at], first.left(first.size() - 5) + zeroFilled(first.right(5).toInt() + at, 5));
+    EXPECT_THAT(stored(from(charge).orderBy({charge.tradeno}), {charge.tradeno}),
+                ElementsAre("C00001", "C00002", "C00003", "C00004", "C00005", "C00006", "C00007", "C00008", "C00009",
+                            "C00010", "C00011", "C00012"));
+    EXPECT_EQ(db.lookUp(mqseqno.chaseqno, {}), "C00012");
+    EXPECT_EQ(db.lookUp(coseqno.regseqno, {}), numbers.back());
     EXPECT_THAT(moneyFaults(db), IsEmpty());
 }
 

@@ -352,6 +352,11 @@ Outcome<QStringList> takeChargeNumbers(Transaction& tx, const Site& site, const 
     return takeNumbers(tx, site, numbering::charge(), site.today(), count);
 }
 
+void sendChargeNumbersAhead(Transaction& tx, const Site& site, const Document& registration)
+{
+    sendNumbersAhead(tx, site, numbering::charge(), site.today(), chargeSlipsNeeded(registration));
+}
+
 Verdict storeRegistration(Transaction& tx, Document& registration, const std::optional<Document>& stored,
                           RegistrationSave& how)
 {

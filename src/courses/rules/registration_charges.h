@@ -49,6 +49,9 @@ int chargeSlipsNeeded(const Document& registration);
 Outcome<QStringList> takeChargeNumbers(const Site& site, const Document& registration);
 /// Takes them inside the save's transaction, and gives them back with it.
 Outcome<QStringList> takeChargeNumbers(Transaction& tx, const Site& site, const Document& registration);
+/// On a server, sends the move of the charge slips' counter that the same take makes, to go with the next statement
+/// that waits.
+void sendChargeNumbersAhead(Transaction& tx, const Site& site, const Document& registration);
 
 /// Stores a registration: instalments ticked for deletion or left without their fee leave their slips, the fees are
 /// transferred when `how` says so, a registration without tuition loses its tuition slip, and the head counts of the

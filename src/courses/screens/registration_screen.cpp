@@ -374,11 +374,17 @@ RecordScreen registrations(const Opening& opening)
                     .transfers = transfersOnSave(screen.site()), .classShown = Screen::shownOf(sclass.sclassno)};
             return {};
         },
+        // The check of a new number, under the number shown, and the move of the slips' counter go with the
+        // registration's number: a number taken that is not the one shown is checked again.
+        .readAhead =
+            [how](Screen& screen, Transaction& tx, const Document& registration) {
+                if (registration.header.isNew())
+                    tx.readWithNext(rollCallsNaming(registration.header));
+                if (how->transfers)
+                    sendChargeNumbersAhead(tx, screen.site(), registration);
+            },
         .save = [how](Screen& screen, Transaction& tx, Document& registration) -> Verdict {
-            // The slips' numbers are taken with the save, which commits once; the check of the new number goes with
-            // their statement.
-            if (registration.header.isNew())
-                tx.readWithNext(rollCallsNaming(registration.header));
+            // The slips' numbers are taken with the save, which commits once.
             if (how->transfers) {
                 const auto numbers = takeChargeNumbers(tx, screen.site(), registration);
                 if (numbers.refused())

@@ -260,29 +260,64 @@ std::pair<Count, std::vector<int>> countAndNext(const Reader& db, const CountSou
     return {count, serials};
 }
 
-/// The serials after the guess, taken in one write that moves the one-row counter past them only if it still holds
-/// what this process last saw in it and no document has any of them: the new-number check and the counter's advance in
-/// one statement, so that a save reads the counter only when another workstation has moved it. Nothing when the guess
-/// missed or one of the numbers is used, with the counter then as it was; the count is read then.
-std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSource& source, const Numbering& numbering,
-                                                int wanted)
+/// The write that takes the serials after the guess: it moves the one-row counter past them only if it still holds what
+/// this process last saw in it and no document has any of them, the new-number check and the counter's advance in one
+/// statement, so that a save reads the counter only when another workstation has moved it. None where there is no
+/// guess to go by.
+struct GuessedMove {
+    const TextColumn* counter;
+    Guess guess;
+    int first, last;
+    QString moved;
+    Condition where;
+
+    /// Under which a move sent ahead is found again: its counter and its series; and which move it is.
+    QString key(const Series& numbers) const
+    {
+        return counter->table()->name() + '.' + counter->name() + ' ' + numbers.stem;
+    }
+    QString what() const { return QString::number(guess.row) + ' ' + guess.stored + ' ' + moved; }
+};
+
+std::optional<GuessedMove> guessedMove(const Reader& db, const CountSource& source, const Numbering& numbering,
+                                       int wanted)
 {
     if (numbering.afterHighest || source.byPeriod)
         return std::nullopt;
     const Series& numbers = source.numbers;
-    const std::optional<Guess> guess = lastCounts().of(*source.column, numbers, tx);
+    const std::optional<Guess> guess = lastCounts().of(*source.column, numbers, db);
     if (!guess || guess->row == 0 || guess->last + wanted > numbers.last())
         return std::nullopt;
     const TextColumn& counter = *source.column;
     const TextColumn& key = *numbering.key;
     const int first = guess->last + 1, last = guess->last + wanted;
-    const QString moved = source.counted.at(last);
     const Condition free = !anyRowOf(numbers.used(key, first, key <= numbers.at(last)));
-    if (tx.update(*counter.table(), {{counter, moved}}, hasRowId(guess->row) && counter == guess->stored && free) != 1)
+    return GuessedMove{&counter,
+                       *guess,
+                       first,
+                       last,
+                       source.counted.at(last),
+                       hasRowId(guess->row) && counter == guess->stored && free};
+}
+
+/// The serials after the guess, taken by its move, or by the same move sent ahead. Nothing when the guess missed or one
+/// of the numbers is used, with the counter then as it was; the count is read then.
+std::optional<std::vector<int>> takenAfterGuess(Transaction& tx, const CountSource& source, const Numbering& numbering,
+                                                int wanted)
+{
+    const std::optional<GuessedMove> move = guessedMove(tx, source, numbering, wanted);
+    if (!move)
         return std::nullopt;
-    lastCounts().note(counter, numbers, {last, guess->row, moved, tx.connection()});
+    const TextColumn& counter = *move->counter;
+    const std::vector<Assignment> moving{{counter, move->moved}};
+    const qint64 reached = tx.answersOverTheWire() ? tx.takeUpdate(move->key(source.numbers), move->what(),
+                                                                   *counter.table(), moving, move->where)
+                                                   : tx.update(*counter.table(), moving, move->where);
+    if (reached != 1)
+        return std::nullopt;
+    lastCounts().note(counter, source.numbers, {move->last, move->guess.row, move->moved, tx.connection()});
     std::vector<int> serials(static_cast<std::size_t>(wanted));
-    std::iota(serials.begin(), serials.end(), first);
+    std::iota(serials.begin(), serials.end(), move->first);
     return serials;
 }
 
@@ -344,6 +379,19 @@ Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Number
     for (const int serial : serials)
         numbers += current.numbers.at(serial);
     return numbers;
+}
+
+void sendNumbersAhead(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count)
+{
+    if (count <= 0 || !tx.answersOverTheWire())
+        return;
+    const CountSource source = countSource(site, numbering, date);
+    const std::optional<GuessedMove> move = guessedMove(tx, source, numbering, count);
+    if (!move)
+        return;
+    const TextColumn& counter = *move->counter;
+    tx.updateAhead(move->key(source.numbers), move->what(), *counter.table(), {{counter, move->moved}}, move->where,
+                   {{counter, move->guess.stored}}, hasRowId(move->guess.row) && counter == move->moved);
 }
 
 Outcome<QStringList> takeNumbers(const Site& site, const Numbering& numbering, Date date, int count)

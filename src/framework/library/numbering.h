@@ -54,6 +54,11 @@ Outcome<QStringList> takeNumbers(const Site& site, const Numbering& numbering, D
 /// Inside the caller's transaction, and undone with it.
 Outcome<QString> takeNumber(Transaction& tx, const Site& site, const Numbering& numbering, Date date = {});
 Outcome<QStringList> takeNumbers(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count);
+/// On a server, sends the move of the counter that `takeNumbers` of the same would make inside the transaction, to go
+/// with its next statement that waits, so that the take later waits for nothing: for a second series whose numbers a
+/// save takes after its own. A move sent so that no take comes for is put back with the commit, and uses up no number.
+/// Nothing is sent on a file, nor where the take would read the counter first.
+void sendNumbersAhead(Transaction& tx, const Site& site, const Numbering& numbering, Date date, int count);
 /// In a transaction of its own, marks as used a number that was taken in a transaction that did not commit, as if it
 /// had been taken apart: the counter goes up to it, and never down where others have taken numbers since.
 void keepNumberUsed(const Site& site, const Numbering& numbering, const QString& number, Date date = {});

@@ -223,7 +223,7 @@ Verdict RecordEditor::storeOnce(Document& document, std::optional<QString>& take
     // One save of the screen is much like the last.
     Transaction tx(db(), "save " + id());
     if (declared_.readAhead)
-        declared_.readAhead(tx, document);
+        declared_.readAhead(*this, tx, document);
     // A number taken here, under the writer lock, is one that no stored record of the key's table holds.
     bool keyIsFree = false;
     if (document.header.isNew() && numbersItself()) {

@@ -85,9 +85,10 @@ struct RecordScreen {
 
     Check check;
     Step prepare;
-    /// As the save's transaction begins, before the number is taken: sends reads that `save` makes, to go with the
-    /// number's statement (`Reader::readWithNext`). It reads, writes and asks nothing itself.
-    std::function<void(const Reader&, const Document&)> readAhead;
+    /// As the save's transaction begins, before the number is taken: sends reads that `save` makes, and moves of the
+    /// counters whose numbers it takes, to go with the number's statement (`Reader::readWithNext`, `sendNumbersAhead`).
+    /// It reads, writes and asks nothing itself.
+    std::function<void(Screen&, Transaction&, const Document&)> readAhead;
     /// In place of `write(tx, document)`. The document's rows know their stored versions.
     Write save;
     /// The save writes a new document as it holds it and nothing else of its tables, as `write` does: the screen

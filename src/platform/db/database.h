@@ -198,6 +198,18 @@ public:
     /// These return the number of rows they reached.
     qint64 update(const Table& table, const std::vector<Assignment>& assignments, const Condition& where);
     qint64 remove(const Table& table, const Condition& where);
+    /// An update that the transaction may come to want, sent to go with the next statement that waits, so that
+    /// `takeUpdate` of the same under the same key later waits for nothing. `what` says which update it is, in the
+    /// caller's words, and `undo` and `undoWhere` put back what it changes. One that no `takeUpdate` takes is undone
+    /// in the round trip of the commit, so that the commit keeps nothing of it. Only on a server, in a transaction
+    /// that is not inside another: false where nothing was sent.
+    bool updateAhead(const QString& key, const QString& what, const Table& table,
+                     const std::vector<Assignment>& assignments, const Condition& where,
+                     const std::vector<Assignment>& undo, const Condition& undoWhere);
+    /// As `update`, where the update sent ahead under the key is `what` with its answer, which then stands with this
+    /// transaction. One that is another is undone first.
+    qint64 takeUpdate(const QString& key, const QString& what, const Table& table,
+                      const std::vector<Assignment>& assignments, const Condition& where);
     /// An update whose count the caller does not read: a server is sent it without waiting for its answer, and a
     /// failure of it shows at the latest at the commit.
     void updateUncounted(const Table& table, const std::vector<Assignment>& assignments, const Condition& where);

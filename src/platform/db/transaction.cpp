@@ -346,6 +346,37 @@ qint64 Transaction::update(const Table& table, const std::vector<Assignment>& as
     });
 }
 
+bool Transaction::updateAhead(const QString& key, const QString& what, const Table& table,
+                              const std::vector<Assignment>& assignments, const Condition& where,
+                              const std::vector<Assignment>& undo, const Condition& undoWhere)
+{
+    if (assignments.empty() || undo.empty() || !answersOverTheWire())
+        return false;
+    const Dialect& dialect = connection_->dialect();
+    // Mostly taken, it is written only where it is wanted.
+    auto undone = [&dialect, &table, undo = storedAssignments(table, undo), undoWhere] {
+        return updateSql(dialect, table, undo, undoWhere);
+    };
+    const bool sent = writing(&table, [&] {
+        return writer().writeAhead(key, what, table,
+                                   updateSql(dialect, table, storedAssignments(table, assignments), where),
+                                   std::move(undone));
+    });
+    if (sent)
+        connection_->wrote(&table);
+    return sent;
+}
+
+qint64 Transaction::takeUpdate(const QString& key, const QString& what, const Table& table,
+                               const std::vector<Assignment>& assignments, const Condition& where)
+{
+    if (assignments.empty())
+        return count(from(table).where(where));
+    if (const std::optional<qint64> reached = writing(&table, [&] { return writer().takeWriteAhead(key, what); }))
+        return *reached;
+    return update(table, assignments, where);
+}
+
 void Transaction::updateUncounted(const Table& table, const std::vector<Assignment>& assignments,
                                   const Condition& where)
 {

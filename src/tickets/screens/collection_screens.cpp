@@ -113,7 +113,7 @@ RecordScreen collections(const Opening& opening)
             collectionLines(opening),
         },
         .check = checkBeforeNumber,
-        .readAhead = sendCollectionReadsAhead,
+        .readAhead = [](Screen&, Transaction& tx, const Document& collection) { sendCollectionReadsAhead(tx, collection); },
         .save = [](Screen& screen, Transaction& tx, Document& collection) {
             // The record editor has tested the key in this transaction and tidied the lines by the same details; the
             // check before the number found no ticket twice in them before they were tidied.

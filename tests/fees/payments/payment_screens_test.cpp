@@ -3,6 +3,7 @@
 #include "fees/payments/rules/bringing_lines.h"
 #include "fees/payments/screens/payments_screens.h"
 #include "framework/screens/screens.h"
+#include "platform/db/engine/engine_counts.h"
 #include "support/clerk/clerk.h"
 #include "support/money/money_checks.h"
 
@@ -287,6 +288,48 @@ TEST_P(PaymentScreens, OnlyTheStopsAfterTheNumberUseItUp)
     clerk.type("發票號碼", "").press("存檔").answer("存檔完成,是否繼續", Answer::No);
     EXPECT_EQ(stored({paycharge.cashino}), "P00003");
     EXPECT_EQ(db.lookUp(mqseqno.paychaseq, {}), "P00003");
+}
+
+// The voucher's number is taken as the slip's own is, on a server in the round trip of the save's beginning; a save
+// refused inside its transaction, a slip that posts no voucher, and a number typed at another desk leave the vouchers
+// numbered without a gap or a number twice.
+TEST_P(PaymentScreens, VouchersAreNumberedOnWithTheirSlipsWhateverSavesFallBetween)
+{
+    postToCashBook();
+    addRow(badrecp, {{badrecp.recpno, "AB00000160"}});
+    clerk.open("paycharge2");
+    const auto pay = [&](const QString& slip, int amount) {
+        raiseCharge(slip, "M1", {{"A", amount}});
+        clerk.press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+        clerk.type("本次收現", QString::number(amount)).press("沖繳費單");
+        const EngineCounts before = engineCounts();
+        clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        return (engineCounts() - before).roundTrips;
+    };
+    const int wire = db.answersOverTheWire() ? 2 : 0;
+    pay("C1", 100);
+    EXPECT_EQ(pay("C2", 200), wire);
+
+    raiseCharge("C3", "M1", {{"A", 300}});
+    clerk.press("新增").type("會員代號", "M1").press("代未繳單").press("確定").type("本次收現", "300");
+    clerk.press("沖繳費單").type("發票號碼", "AB00000160").press("存檔").acknowledge("已作廢,不可重複使用");
+    clerk.type("發票號碼", "").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+
+    site.settings().set(setting::paymentWritesVoucher, false);
+    EXPECT_EQ(pay("C4", 400), wire);
+    site.settings().set(setting::paymentWritesVoucher, true);
+    EXPECT_EQ(pay("C5", 500), wire);
+    addRow(cash, {{cash.tradeno, "V00005"}});
+    pay("C6", 600);
+    EXPECT_EQ(pay("C7", 700), wire);
+
+    EXPECT_EQ(stored({paycharge.cashino, paycharge.cashno, paycharge.totpay}),
+              "P00001 V00001 100 / P00002 V00002 200 / P00003 V00003 300 / P00004 - 400 / P00005 V00004 500 / "
+              "P00006 V00006 600 / P00007 V00007 700");
+    EXPECT_EQ(stored({cash.tradeno, cash.tpricea}),
+              "V00001 100 / V00002 200 / V00003 300 / V00004 500 / V00005 0 / V00006 600 / V00007 700");
+    EXPECT_EQ(db.lookUp(seqno.casseqno, {}), "V00007");
+    EXPECT_EQ(db.lookUp(mqseqno.paychaseq, {}), "P00007");
 }
 
 TEST_P(PaymentScreens, AnEditedPaymentAtACoarseTillWaivesOnlyWhatItsLinesNowLeave)

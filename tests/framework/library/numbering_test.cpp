@@ -23,6 +23,21 @@ protected:
         setCounter(tx, *kind.counter, number);
         tx.commit();
     }
+
+    /// What desks doing the work at once, each in a process of its own, say until they end.
+    std::set<std::string> heardFrom(int processes, const std::function<void(const ChildProcess::Say&)>& work)
+    {
+        site.closeDatabase();
+        std::deque<ChildProcess> desks;
+        for (int process = 0; process < processes; ++process)
+            desks.emplace_back(work);
+        std::set<std::string> heard;
+        for (ChildProcess& desk : desks)
+            for (std::string said = desk.hear(); !said.empty(); said = desk.hear())
+                heard.insert(said);
+        site.reopenDatabase();
+        return heard;
+    }
 };
 KESTA_ON_BOTH_ENGINES(NumberingTest);
 
@@ -117,6 +132,75 @@ TEST_P(NumberingTest, ASaveTakesTheNextNumbersInOneStatementWhileTheCounterStand
     EXPECT_EQ(db.first(from(mqseqno))->value(mqseqno.chaseqno), "C00022");
 }
 
+// A second series' move sent with a save's first statement that waits: the take then waits for nothing, and a move that
+// no take comes for, or that one undone takes, uses up no number. On a file nothing is sent, and each take is as ever.
+TEST_P(NumberingTest, AMoveSentAheadIsTakenWithoutAWaitAndOneNotTakenUsesUpNoNumber)
+{
+    const Numbering kind = numbering::charge();
+    const auto counter = [&] { return db.lookUp(mqseqno.chaseqno, {}); };
+    EXPECT_EQ(take(kind), "C00001");
+    {
+        Transaction tx(db, "sent ahead");
+        sendNumbersAhead(tx, site, kind, {}, 2);
+        EXPECT_EQ(tx.count(from(ctm)), 0);
+        const EngineCounts before = engineCounts();
+        EXPECT_EQ(*takeNumbers(tx, site, kind, {}, 2), (QStringList{"C00002", "C00003"}));
+        if (db.answersOverTheWire())
+            EXPECT_EQ((engineCounts() - before).statements, 0) << "answered with the read";
+        const EngineCounts committing = engineCounts();
+        tx.commit();
+        EXPECT_LE((engineCounts() - committing).roundTrips, 1);
+    }
+    EXPECT_EQ(counter(), "C00003");
+
+    const struct {
+        const char* what;
+        std::function<void(Transaction&)> then;
+        bool commits;
+        QString counterAfter;
+    } cases[] = {
+        {"committed untaken", [](Transaction&) {}, true, "C00003"},
+        {"rolled back", [&](Transaction& tx) { EXPECT_EQ(*takeNumber(tx, site, kind), "C00004"); }, false, "C00003"},
+        {"taken inside a transaction undone",
+         [&](Transaction&) {
+             Transaction inner(db);
+             EXPECT_EQ(*takeNumber(inner, site, kind), "C00004");
+         },
+         true, "C00003"},
+        {"taken inside a transaction committed",
+         [&](Transaction&) {
+             Transaction inner(db);
+             EXPECT_EQ(*takeNumber(inner, site, kind), "C00004");
+             inner.commit();
+         },
+         true, "C00004"},
+        {"taken two where one was sent",
+         [&](Transaction& tx) {
+             EXPECT_EQ(*takeNumbers(tx, site, kind, {}, 2), (QStringList{"C00005", "C00006"}));
+         },
+         true, "C00006"},
+        {"taken after the counter was set elsewhere",
+         [&](Transaction& tx) { EXPECT_EQ(*takeNumber(tx, site, kind), "C00031"); }, true, "C00031"},
+    };
+    for (const auto& [what, then, commits, counterAfter] : cases) {
+        if (counterAfter == "C00031")
+            setLast(kind, "C00030");
+        const EngineCounts before = engineCounts();
+        {
+            Transaction tx(db, "sent ahead");
+            sendNumbersAhead(tx, site, kind, {}, 1);
+            EXPECT_EQ(tx.count(from(ctm)), 0);
+            then(tx);
+            if (commits)
+                tx.commit();
+        }
+        if (db.answersOverTheWire() && !commits)
+            EXPECT_EQ((engineCounts() - before).roundTrips, 2) << what << ": the beginning and the rollback";
+        EXPECT_EQ(counter(), counterAfter) << what;
+    }
+    EXPECT_EQ(take(kind), "C00032");
+}
+
 TEST_P(NumberingTest, MemberCodesContinueAfterTheHighest)
 {
     const Numbering kind = numbering::member();
@@ -185,21 +269,37 @@ TEST_P(NumberingTest, EightProcessesNeverGetTheSameNumber)
 {
     constexpr int processes = 8;
     constexpr int each = 200;
-    site.closeDatabase();
-    std::deque<ChildProcess> desks;
-    for (int process = 0; process < processes; ++process) {
-        desks.emplace_back([&](const ChildProcess::Say& say) {
-            for (int i = 0; i < each; ++i)
-                say(takeNumber(site, numbering::payment())->toStdString());
-        });
-    }
-    std::set<std::string> numbers;
-    for (ChildProcess& desk : desks)
+    const std::set<std::string> numbers = heardFrom(processes, [&](const ChildProcess::Say& say) {
         for (int i = 0; i < each; ++i)
-            numbers.insert(desk.hear());
+            say(takeNumber(site, numbering::payment())->toStdString());
+    });
     EXPECT_EQ(numbers.size(), processes * each);
     EXPECT_EQ(*numbers.begin(), "P00001");
     EXPECT_EQ(*numbers.rbegin(), "P01600");
+}
+
+// As many processes, each moving the counter ahead in its saves and taking the number in two saves of three: those
+// sent while another held the writer lock are sent again, and those not taken are put back with their commits.
+TEST_P(NumberingTest, EightProcessesSendingMovesAheadNeitherShareNorLoseANumber)
+{
+    constexpr int processes = 8;
+    constexpr int each = 60;
+    const std::set<std::string> numbers = heardFrom(processes, [&](const ChildProcess::Say& say) {
+        for (int save = 0; save < each; ++save) {
+            Transaction tx(site.db(), "sent ahead");
+            sendNumbersAhead(tx, site, numbering::payment(), {}, 1);
+            static_cast<void>(tx.count(from(ctm)));
+            const QString number = save % 3 == 2 ? QString() : *takeNumber(tx, site, numbering::payment());
+            tx.commit();
+            if (!number.isEmpty())
+                say(number.toStdString());
+        }
+    });
+    constexpr int taken = processes * (each - each / 3);
+    EXPECT_EQ(numbers.size(), taken);
+    EXPECT_EQ(*numbers.begin(), "P00001");
+    EXPECT_EQ(*numbers.rbegin(), "P00" + std::to_string(taken));
+    EXPECT_EQ(db.lookUp(mqseqno.paychaseq, {}), QString::fromStdString(*numbers.rbegin()));
 }
 
 } // namespace kesta

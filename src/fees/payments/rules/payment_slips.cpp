@@ -357,6 +357,13 @@ Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const Pay
     return {};
 }
 
+void sendPaymentNumbersAhead(Transaction& tx, const Site& site, const Document& slip, const PaymentOptions& options)
+{
+    const Row& header = slip.header;
+    if (header[paycharge.cashno].isEmpty() && wantsVoucher(site, header, options.posting))
+        sendNumbersAhead(tx, site, numbering::cashVoucher(), header[paycharge.datadate], 1);
+}
+
 Verdict deletePayment(Transaction& tx, const Row& header)
 {
     const auto stored = storedVersion(tx, header);

@@ -54,6 +54,9 @@ void nameChargeLine(Rows& paymentLines, Row& line, const Row& chargeLine);
 /// owes, and where what the edit takes back, less what its lines put back there, would leave a charge line past
 /// nothing because another payment has taken that money off it since (see `ChargeLedger::takeBacksVerdict`).
 Verdict savePayment(Transaction& tx, const Site& site, Document& slip, const PaymentOptions& options = {});
+/// On a server, as the save's transaction begins: sends the move of the voucher's counter that `savePayment` of the
+/// slip with these options makes, to go with the next statement that waits.
+void sendPaymentNumbersAhead(Transaction& tx, const Site& site, const Document& slip, const PaymentOptions& options);
 
 /// Takes back all that the stored slip did, and deletes it with its lines and its voucher. A slip that is gone already
 /// is passed over. A slip whose invoice is given out and not voided is refused, as is a save that changes what that

@@ -118,10 +118,12 @@ void saveShowingChargeLines(RecordScreen& screen)
         options.chargeLinesStored = stored.get();
         return savePayment(tx, open.site(), slip, options);
     };
-    // A new slip's charge lines, which the save reads again under the writer lock, go with the number's statement.
-    screen.readAhead = [](const Reader& tx, const Document& slip) {
+    // A new slip's charge lines, which the save reads again under the writer lock, and the move of the voucher's
+    // counter go with the number's statement.
+    screen.readAhead = [](Screen& open, Transaction& tx, const Document& slip) {
         if (slip.header.isNew())
             ChargeLedger(tx).sendAhead(slip[paychai]);
+        sendPaymentNumbersAhead(tx, open.site(), slip, fullPaymentOptions);
     };
     screen.saved = [stored](Screen& open, const Document&, bool) {
         showChargeLinesStored(open, std::exchange(*stored, {}));

@@ -108,6 +108,24 @@ public:
         if (write(table, sql) == 0)
             missed();
     }
+    /// Inside the outermost write transaction, an update that the transaction may come to want, such as a counter's
+    /// move: a server sends it to go with the next statement that waits, and a file sends nothing. `what` tells it
+    /// from another update under the same key, and `undo` gives the statement that puts back what it changed: one that
+    /// `takeWriteAhead` never takes is undone in the round trip of the commit, where it reached any row, so that the
+    /// commit keeps nothing of it. False where nothing was sent.
+    virtual bool writeAhead(const QString& /*key*/, const QString& /*what*/, const Table& /*table*/, const Sql& /*sql*/,
+                            std::function<Sql()> /*undo*/)
+    {
+        return false;
+    }
+    /// The rows that the update sent ahead under the key reached, where it is `what`: it then stands with the
+    /// transaction that takes it, and falls back to nobody's where that transaction is rolled back inside another. One
+    /// that is not `what` is undone first. None where nothing was sent under the key or it was taken already, or the
+    /// server never ran it, as when the writer lock had to be waited for.
+    virtual std::optional<qint64> takeWriteAhead(const QString& /*key*/, const QString& /*what*/)
+    {
+        return std::nullopt;
+    }
     virtual RowId insert(const Table& table, const Sql& sql) = 0;
     /// Does what the connection's first write to the table does to the connection's own structure, if anything.
     virtual void readyToWrite(const Table& /*table*/) {}
@@ -205,6 +223,8 @@ protected:
 
     void requireOpen() const;
     const std::vector<Lock::Claim>& heldClaims() const { return held_; }
+    /// How many transactions are open, one inside the other.
+    int depth() const { return depth_; }
     bool holds(Lock::Claim claim) const;
     void forgetInsertPlans() { insertPlans_.clear(); }
     /// Opens it without a presence of its own.

@@ -90,6 +90,47 @@ public:
         sentAhead_.push_back(std::move(ahead));
     }
 
+    // Sent after what is under way, as `selectAhead` sends a read, and answered with the next statement that waits.
+    bool writeAhead(const QString& key, const QString& what, const Table& table, const Sql& sql,
+                    std::function<Sql()> undo) override
+    {
+        requireOpen();
+        if (!isWriting() || depth() != 1)
+            return false;
+        forgetReadsAheadOf(table);
+        auto ahead = std::make_shared<WriteAhead>(WriteAhead{key, what, &table, std::move(undo)});
+        session_->send(
+            sql,
+            [ahead](const ServerAnswer& answer) {
+                ahead->reached = answer.changedRows();
+                ahead->answered = true;
+            },
+            &table);
+        writesAhead_.push_back(std::move(ahead));
+        return true;
+    }
+
+    std::optional<qint64> takeWriteAhead(const QString& key, const QString& what) override
+    {
+        const auto found = std::ranges::find_if(writesAhead_, [&](const std::shared_ptr<WriteAhead>& ahead) {
+            return ahead->isOpen() && ahead->key == key;
+        });
+        if (found == writesAhead_.end())
+            return std::nullopt;
+        const std::shared_ptr<WriteAhead> ahead = *found;
+        if (!ahead->answered)
+            alongBeginning([&] { session_->finish(); });
+        ahead->takenAt = depth();
+        if (!ahead->answered)
+            return std::nullopt;
+        if (ahead->what == what)
+            return ahead->reached;
+        // Another write than the one sent: the one sent is put back first, so that this one meets what was stored.
+        if (ahead->reached > 0)
+            runWrite(*ahead->table, ahead->undo());
+        return std::nullopt;
+    }
+
     // Outside a transaction the statement is sent alone and its rows come one by one as the server sends them, in one
     // round trip; the statement sees the data of one moment by itself. A server restarted since the last statement is
     // met by a new connection and the statement sent again, as long as no row has been handed over.
@@ -654,6 +695,7 @@ private:
     {
         forgetIdsAhead();
         sentAhead_.clear();
+        writesAhead_.clear();
         beginHeld_ = false;
         if (access == Access::Write)
             kind_ = kind;
@@ -699,6 +741,8 @@ private:
         }
         sentAhead_.clear();
         idsAhead_.clear();
+        for (const std::shared_ptr<WriteAhead>& ahead : writesAhead_)
+            ahead->dropped = ahead->dropped || !ahead->answered;
         if (session_->isLost())
             startSession();
         else
@@ -788,6 +832,11 @@ private:
     void control(const QString& statement) override
     {
         lockNow();
+        if (statement == "COMMIT")
+            putBackWritesAheadUntaken();
+        else
+            for (const std::shared_ptr<WriteAhead>& ahead : writesAhead_)
+                ahead->takenAt = ahead->takenAt == depth() ? depth() - 1 : ahead->takenAt;
         // What is still under way must have succeeded before the commit is asked for. Where nothing of it is read, the
         // commit goes in its round trip: the server runs nothing after a failure up to the round trip's end, so a
         // failed write leaves the transaction open, to be rolled back, and its failure is the one reported.
@@ -815,6 +864,12 @@ private:
     {
         sentAhead_.clear();
         beginHeld_ = false;
+        // A write taken inside a transaction that is undone is nobody's again, and the commit puts it back.
+        if (depth() == 0)
+            writesAhead_.clear();
+        else if (statements.front() == "ROLLBACK TO nested")
+            for (const std::shared_ptr<WriteAhead>& ahead : writesAhead_)
+                ahead->takenAt = ahead->takenAt > depth() ? 0 : ahead->takenAt;
         // A read that ended with its last statement, or that never sent one, has nothing left to roll back.
         if (statements == QStringList{"ROLLBACK"} && unreleased_.empty() && session_->leftTransaction())
             return;
@@ -825,6 +880,19 @@ private:
         for (const Lock::Claim claim : std::exchange(unreleased_, {}))
             session_->sendOnce(lockSql("pg_advisory_unlock", claim));
         session_->finish();
+    }
+
+    /// In the round trip of the commit: the writes sent ahead that nothing took are put back where they reached any
+    /// row, so that what the commit keeps is what it would be had they never been sent. Their answers come first.
+    void putBackWritesAheadUntaken()
+    {
+        const auto untaken = [](const std::shared_ptr<WriteAhead>& ahead) { return ahead->isOpen(); };
+        if (std::ranges::any_of(writesAhead_, [&](const auto& ahead) { return untaken(ahead) && !ahead->answered; }))
+            session_->finish();
+        for (const std::shared_ptr<WriteAhead>& ahead : std::exchange(writesAhead_, {})) {
+            if (untaken(ahead) && ahead->answered && ahead->reached > 0)
+                session_->send(ahead->undo(), {}, ahead->table);
+        }
     }
 
     static bool tryOn(PostgresSession& session, Lock::Claim claim)
@@ -878,6 +946,21 @@ private:
         bool answered;
     };
     std::vector<std::shared_ptr<Ahead>> sentAhead_;
+    /// Writes sent ahead in this transaction, which the transaction may come to want.
+    struct WriteAhead {
+        QString key, what;
+        const Table* table;
+        std::function<Sql()> undo;
+        bool answered = false;
+        qint64 reached = 0;
+        /// Never run, since the beginning that it went with was sent again.
+        bool dropped = false;
+        /// How deep the transaction that took it is, one inside the other; 0 while it is nobody's.
+        int takenAt = 0;
+
+        bool isOpen() const { return takenAt == 0 && !dropped; }
+    };
+    std::vector<std::shared_ptr<WriteAhead>> writesAhead_;
     std::vector<Lock::Claim> unreleased_;
     int cursorsOpened_ = 0;
     /// For the next read transaction.
