@@ -3,7 +3,6 @@
 #include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
 
-#include <map>
 #include <tuple>
 
 namespace kesta {
@@ -227,9 +226,9 @@ QList<bool> collectionButtons(bool editing)
 /// ids taken ahead, the collection and its hundred lines written and the tickets marked collected in one statement on
 /// their numbers' index, on a server in three round trips in all; then the saved collection painted in a plain window
 /// of the screen's widgets, its lines in a table like the screen's grid, the window turned from editing to browsing as
-/// the screen is: the bar's commands and the buttons enabled or disabled and the boxes made read-only. What the lines
-/// hold of each ticket (its kind, price and member, its kind's name and unit) is read before the clock, as the case's
-/// screen has it from the run it made before its clock.
+/// the screen is: the bar's commands and the buttons enabled or disabled and the boxes made read-only. Each line holds
+/// its ticket's number and the batch's kind, which the case leaves blank, so that it finds no ticket of that number and
+/// kind to take a price and a buyer from: each line is at no price, to nobody, as the case's lines are.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
@@ -248,14 +247,6 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
         for (int ticket = 0; ticket < hundred; ++ticket)
             numbers << benchTicket(count - hundred * (repetition + 1) + ticket + 1);
         const QString inNumbers = QStringList(hundred, "?").join(", ");
-        std::map<QString, QStringList> issued;
-        for (QStringList& row : bare.query(
-                 QString("SELECT t.tnum, t.ticketno, t.saleprice, t.ctmno, k.tickname, k.unit FROM mq.tpubitem t "
-                         "LEFT JOIN mq.ticket k ON %1 = %2 WHERE %3 IN (%4)")
-                     .arg(bare.keyOf("k", ticket.ticketno), bare.keyOf("t", tpubitem.ticketno),
-                          bare.keyOf("t", tpubitem.tnum), inNumbers),
-                 numbers))
-            issued[row.value(0).trimmed()] = row;
         // The collection made by the batch, being edited: only the save and its undo among the bar's commands, the
         // scan and the batch, the date and the three codes open to typing.
         desk->screen.enable(recordBar(true), collectionTyped(true), collectionButtons(true));
@@ -299,29 +290,28 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
                 throw Error("Another desk has moved the counter of the collections, or taken its number");
             if (!checked[1].empty())
                 throw Error("The ticket " + checked[1].front().value(0) + " is in another collection");
+            // The ids as the server gives them, the collection's first and then its lines' in their order, each
+            // row's last value.
+            const auto idOf = [&](std::size_t row) { return ids ? checked[2][row].value(1) : QString(); };
             std::vector<QStringList> head{{collection, today, QString::number(hundred), QString::number(hundred)}};
+            if (ids)
+                head[0] << idOf(0);
             std::vector<QStringList> written, lines;
+            written.reserve(hundred);
             for (int line = 0; line < hundred; ++line) {
-                const QStringList& row = issued[numbers[line]];
-                const QString kind = row.value(1), price = row.value(2), member = row.value(3);
-                written.push_back({QString::number(line + 1), numbers[line], kind, "1", price, member,
-                                   QString::number(line + 1), collection, today});
-                lines.push_back(
-                    collectionLine(line + 1, numbers[line], kind, row.value(4), row.value(5), price, member, decimals));
-            }
-            if (ids) {
-                std::vector<std::vector<QStringList>*> ofTable{&head, &written};
-                std::vector<std::size_t> given(ofTable.size());
-                for (const QStringList& id : checked[2]) {
-                    const auto table = std::size_t(id[0].toInt());
-                    (*ofTable[table])[given[table]++] << id[1];
-                }
+                QStringList& values = written.emplace_back();
+                values.reserve(7);
+                values << QString::number(line + 1) << numbers[line] << "1" << QString::number(line + 1) << collection
+                       << today;
+                if (ids)
+                    values << idOf(std::size_t(line) + 1);
+                lines.push_back(collectionLine(line + 1, numbers[line], {}, {}, {}, {}, {}, decimals));
             }
             const auto numbered = [&](const QString& insert) { return ids ? bare.withRowId(insert) : insert; };
             bare.together(
                 {{numbered("INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)"), head},
-                 {numbered("INSERT INTO mq.tbitem (line_no, tnum, ticketno, tradeqty, saleprice, ctmno, pkno, "
-                           "tbackno, datadate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {numbered("INSERT INTO mq.tbitem (line_no, tnum, tradeqty, pkno, tbackno, datadate) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
                   written},
                  // The tickets take the same stamp, all in one statement, as the program stamps them.
                  {QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 IN (%2)")
