@@ -1,4 +1,5 @@
 #include "platform/db/maintenance.h"
+#include "platform/db/structure.h"
 #include "platform/db/typed_sql.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
@@ -54,6 +55,46 @@ TEST_P(Databases, TheBuildersReplaceAllDataByTheCataloguesEmptyTables)
         EXPECT_THAT(structureDifferences(db, *container), IsEmpty());
         EXPECT_EQ(storedTables(db, container->name).size(), container->tables.size());
         EXPECT_EQ(db.count(from(*container->tables.front())), 0);
+    }
+}
+
+/// What a container's stored tables hold, a line a table: its columns, its hidden columns and its indexes.
+QStringList described(const std::deque<StoredTable>& tables)
+{
+    QStringList lines;
+    for (const StoredTable& table : tables) {
+        QStringList parts{table.name()};
+        for (ColumnRef column : table.columns())
+            parts << QString("%1 %2 %3.%4")
+                         .arg(column->name())
+                         .arg(int(column->type()))
+                         .arg(column->width())
+                         .arg(column->decimals());
+        parts << table.hiddenColumns;
+        QStringList indexes;
+        for (const auto [name, unique] : table.storedIndexes.asKeyValueRange())
+            indexes << name + (unique ? " unique" : "");
+        indexes.sort();
+        lines << (parts + indexes).join(", ");
+    }
+    return lines;
+}
+
+TEST_P(Databases, TheStructureOfSeveralContainersIsReadAsEachOnItsOwn)
+{
+    for (const auto build : {_indexmq, _indexpv, _indextax, _indexcr, _indexkd, _indexco})
+        build(db, {});
+    QStringList names;
+    for (const Container* container : containers())
+        names << container->name;
+
+    std::deque<std::deque<StoredTable>> together;
+    storedTablesOf(db, names, together);
+
+    ASSERT_EQ(together.size(), containers().size());
+    for (qsizetype place = 0; place < names.size(); ++place) {
+        EXPECT_EQ(described(together[place]), described(storedTables(db, names[place]))) << qPrintable(names[place]);
+        EXPECT_EQ(together[place].size(), containers()[place]->tables.size()) << qPrintable(names[place]);
     }
 }
 

@@ -48,31 +48,68 @@ void storedTablesOf(const Reader& reader, const QStringList& containers, std::de
     storedTablesOf(reader, containers, into, {}, {});
 }
 
+namespace {
+
+/// A stored column of the container's tables, its table, name and declared type from the field `first` on, in the
+/// order of their creation.
+void takeStoredColumn(std::deque<StoredTable>& tables, const QString& container, const Fields& fields, int first)
+{
+    if (tables.empty() || tables.back().name() != fields.text(first))
+        tables.emplace_back(container, fields.text(first));
+    const QString name = fields.text(first + 1);
+    const DeclaredType declared = parseDeclaredType(fields.text(first + 2));
+    if (!isHidden(name))
+        tables.back().addColumn(name, declared.type, declared.width, declared.decimals);
+    else
+        tables.back().hiddenColumns << name;
+}
+
+/// A stored index, its table, name and whether it is unique from the field `first` on.
+void takeStoredIndex(std::deque<StoredTable>& tables, const Fields& fields, int first)
+{
+    if (const auto table = std::ranges::find(tables, fields.text(first), &Table::name); table != tables.end())
+        table->storedIndexes.insert(fields.text(first + 1), fields.flag(first + 2));
+}
+
+} // namespace
+
 void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into,
                     std::vector<Sql> alongside, std::vector<Connection::Visit> visits)
 {
     Connection& connection = *reader.connection();
+    const Dialect& dialect = connection.dialect();
     std::vector<Sql> statements = std::move(alongside);
+    QStringList reached;
+    std::vector<std::deque<StoredTable>*> tablesOf;
     for (const QString& container : containers) {
         std::deque<StoredTable>& tables = into.emplace_back();
-        if (!connection.reaches(container))
-            continue;
-        // The columns are taken before the indexes, which find their tables among them.
-        statements.push_back(connection.dialect().storedColumns(container));
-        visits.emplace_back([&tables, container](const Fields& fields) {
-            if (tables.empty() || tables.back().name() != fields.text(0))
-                tables.emplace_back(container, fields.text(0));
-            const DeclaredType declared = parseDeclaredType(fields.text(2));
-            if (!isHidden(fields.text(1)))
-                tables.back().addColumn(fields.text(1), declared.type, declared.width, declared.decimals);
-            else
-                tables.back().hiddenColumns << fields.text(1);
+        if (connection.reaches(container)) {
+            reached << container;
+            tablesOf.push_back(&tables);
+        }
+    }
+    // The columns are taken before the indexes, which find their tables among them: where the engine can, those of
+    // every container in one statement, and their indexes in another.
+    const std::optional<Sql> columns = reached.size() > 1 ? dialect.storedColumnsOf(reached) : std::nullopt;
+    const std::optional<Sql> indexes = columns ? dialect.storedIndexesOf(reached) : std::nullopt;
+    if (columns && indexes) {
+        statements.push_back(*columns);
+        visits.emplace_back([&](const Fields& fields) {
+            const auto place = qsizetype(fields.integer(0));
+            takeStoredColumn(*tablesOf[place], reached[place], fields, 1);
         });
-        statements.push_back(connection.dialect().storedIndexes(container));
-        visits.emplace_back([&tables](const Fields& fields) {
-            if (const auto table = std::ranges::find(tables, fields.text(0), &Table::name); table != tables.end())
-                table->storedIndexes.insert(fields.text(1), fields.flag(2));
-        });
+        statements.push_back(*indexes);
+        visits.emplace_back([&](const Fields& fields) { takeStoredIndex(*tablesOf[fields.integer(0)], fields, 1); });
+    } else {
+        for (qsizetype place = 0; place < reached.size(); ++place) {
+            std::deque<StoredTable>& tables = *tablesOf[place];
+            const QString container = reached[place];
+            statements.push_back(dialect.storedColumns(container));
+            visits.emplace_back(
+                [&tables, container](const Fields& fields) { takeStoredColumn(tables, container, fields, 0); });
+            statements.push_back(dialect.storedIndexes(container));
+            visits.emplace_back([&tables](const Fields& fields) { takeStoredIndex(tables, fields, 0); });
+        }
     }
     if (!statements.empty())
         connection.selectTogether(statements, visits);

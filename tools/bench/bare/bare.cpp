@@ -414,17 +414,45 @@ public:
 
     void copyAllTo(const QString& folder) override
     {
-        const auto tables = query("SELECT table_schema || '.' || table_name FROM information_schema.tables "
-                                  "WHERE table_type = 'BASE TABLE' AND table_schema NOT IN "
-                                  "('pg_catalog', 'information_schema', 'public')",
-                                  {});
-        for (const QStringList& table : tables) {
-            const QString path = folder + '/' + table[0];
+        // One moment of all tables, begun with the read of the structure as it is stored, the tables' columns with
+        // their types and their indexes, in one round trip: a backup holds its tables as they are stored, an older
+        // structure too, and all of them as they stood at one moment.
+        constexpr auto ours = "pg_class t JOIN pg_namespace s ON s.oid = t.relnamespace AND t.relkind = 'r' AND "
+                              "s.nspname NOT IN ('pg_catalog', 'information_schema', 'public')";
+        const auto structure = together(
+            {{"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"},
+             {QString("SELECT s.nspname || '.' || t.relname, c.attname, format_type(c.atttypid, c.atttypmod) FROM %1 "
+                      "JOIN pg_attribute c ON c.attrelid = t.oid WHERE c.attnum > 0 AND NOT c.attisdropped "
+                      "ORDER BY t.oid, c.attnum")
+                  .arg(ours)},
+             {QString("SELECT s.nspname || '.' || t.relname, n.relname, i.indisunique FROM %1 JOIN pg_index i ON "
+                      "i.indrelid = t.oid JOIN pg_class n ON n.oid = i.indexrelid WHERE NOT i.indisprimary")
+                  .arg(ours)}},
+            Around::inside);
+        QStringList tables, described;
+        for (int part = 1; part <= 2; ++part) {
+            for (const QStringList& row : structure[part]) {
+                if (part == 1 && (tables.isEmpty() || tables.back() != row[0]))
+                    tables << row[0];
+                described << row.join(u'\t');
+            }
+        }
+        const QString structurePath = folder + "/structure";
+        QFile structureFile(structurePath);
+        if (!structureFile.open(QIODevice::WriteOnly) || structureFile.write(described.join(u'\n').toUtf8()) < 0)
+            throw Error("Cannot write " + structurePath);
+        structureFile.close();
+        putOnDisk(structurePath);
+        for (qsizetype at = 0; at < tables.size(); ++at) {
+            const QString path = folder + '/' + tables[at];
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly))
                 throw Error("Cannot write " + path);
-            countAnswer(1);
-            check(PQexec(connection_.get(), ("COPY " + table[0] + " TO STDOUT").toUtf8().constData()));
+            // The moment ends with the last table's rows, in their round trip.
+            const bool last = at + 1 == tables.size();
+            countAnswer(last ? 2 : 1);
+            const QString statement = "COPY " + tables[at] + " TO STDOUT" + (last ? "; COMMIT" : "");
+            check(PQexec(connection_.get(), statement.toUtf8().constData()));
             char* buffer = nullptr;
             for (int size; (size = PQgetCopyData(connection_.get(), &buffer, 0)) > 0; PQfreemem(buffer))
                 file.write(buffer, size);

@@ -3,7 +3,6 @@
 #include "bench/bare/bare.h"
 #include "bench/cases/desk.h"
 
-#include <map>
 #include <tuple>
 
 namespace kesta {
@@ -220,14 +219,16 @@ QList<bool> collectionButtons(bool editing)
     return QList<bool>(5, editing);
 }
 
-/// A collection of a hundred tickets saved by the engine's library alone, in one transaction: the tickets' expiry read
-/// on the numbers' index, its number taken from the counter and checked free in the same statement, the tickets that
-/// another collection holds already sought on the numbers' index, the collection and its hundred lines written and the
-/// tickets marked collected in one statement on their numbers' index, on a server in three round trips; then the saved
-/// collection painted in a plain window of the screen's widgets, its lines in a table like the screen's grid, the
-/// window turned from editing to browsing as the screen is: the bar's commands and the buttons enabled or disabled and
-/// the boxes made read-only. What the lines hold of each ticket (its kind, price and member, its kind's name and unit)
-/// is read before the clock, as the case's screen has it from the run it made before its clock.
+/// A collection of a hundred tickets saved by the engine's library alone: the tickets' expiry read on the numbers'
+/// index before the transaction, as the clerk is warned of an expired ticket with no lock held; then one transaction:
+/// its number taken by setting the counter past it where the counter stands as read and the number is free, in one
+/// statement, the tickets that another collection holds already sought on the numbers' index, on a server the rows'
+/// ids taken ahead, the collection and its hundred lines written and the tickets marked collected in one statement on
+/// their numbers' index, on a server in three round trips in all; then the saved collection painted in a plain window
+/// of the screen's widgets, its lines in a table like the screen's grid, the window turned from editing to browsing as
+/// the screen is: the bar's commands and the buttons enabled or disabled and the boxes made read-only. Each line holds
+/// its ticket's number and the batch's kind, which the case leaves blank, so that it finds no ticket of that number and
+/// kind to take a price and a buyer from: each line is at no price, to nobody, as the case's lines are.
 Repetition bareCollectHundred(const SitePlace& place, int count)
 {
     constexpr int hundred = 100;
@@ -246,14 +247,6 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
         for (int ticket = 0; ticket < hundred; ++ticket)
             numbers << benchTicket(count - hundred * (repetition + 1) + ticket + 1);
         const QString inNumbers = QStringList(hundred, "?").join(", ");
-        std::map<QString, QStringList> issued;
-        for (QStringList& row : bare.query(
-                 QString("SELECT t.tnum, t.ticketno, t.saleprice, t.ctmno, k.tickname, k.unit FROM mq.tpubitem t "
-                         "LEFT JOIN mq.ticket k ON %1 = %2 WHERE %3 IN (%4)")
-                     .arg(bare.keyOf("k", ticket.ticketno), bare.keyOf("t", tpubitem.ticketno),
-                          bare.keyOf("t", tpubitem.tnum), inNumbers),
-                 numbers))
-            issued[row.value(0).trimmed()] = row;
         // The collection made by the batch, being edited: only the save and its undo among the bar's commands, the
         // scan and the batch, the date and the three codes open to typing.
         desk->screen.enable(recordBar(true), collectionTyped(true), collectionButtons(true));
@@ -264,53 +257,61 @@ Repetition bareCollectHundred(const SitePlace& place, int count)
         const QString last = seen.empty() ? QString() : seen[0].value(0);
         const QString collection = "B" + zeroFilled(last.mid(1, 5).toInt() + 1, 5);
         return timed([&] {
-            // The writer lock, the tickets' expiry and the counter in the round trip of the beginning: a new
-            // collection refuses an expired ticket, or warns of it, before it takes its number, and the counter comes
-            // with whether a collection has the number after it already (one typed past the counter), as the number
-            // is skipped then. Then the counter set past the number and the tickets that another collection holds
-            // sought, whose answer decides whether the save goes on; then every write with the commit, as nothing of
-            // them is read.
-            const auto checked = bare.together(
-                {{QString("SELECT usedate FROM mq.tpubitem t WHERE %1 IN (%2)")
-                      .arg(bare.keyOf("t", tpubitem.tnum), inNumbers),
-                  {numbers}},
-                 {QString("SELECT c.tbseqno, (SELECT count(*) FROM mq.tickback b WHERE %1 = ?) FROM mq.mqseqno c "
-                          "LIMIT 1")
-                      .arg(bare.keyOf("b", tickback.tbackno)),
-                  {{collection}}}},
-                Bare::Around::beginning);
-            for (const QStringList& ticket : checked[0]) {
+            // The tickets' expiry first, with no lock held: a new collection refuses an expired ticket, or asks
+            // whether to go on with one, before it takes its number, and the clerk's answer holds up no other desk.
+            for (const QStringList& ticket : bare.query(QString("SELECT usedate FROM mq.tpubitem t WHERE %1 IN (%2)")
+                                                            .arg(bare.keyOf("t", tpubitem.tnum), inNumbers),
+                                                        numbers)) {
                 // The empty date, which a server stores as the earliest of all, is no limit.
                 const QString until = ticket.value(0);
                 if (!until.isEmpty() && !until.startsWith(u'-') && until < today)
                     throw Error("A ticket of the collection has expired");
             }
-            const std::vector<QStringList>& counter = checked[1];
-            if (counter.empty() || counter[0].value(0) != last)
-                throw Error("Another desk has moved the counter of the collections");
-            if (counter[0].value(1) != "0")
-                throw Error("The collection's number is taken");
-            const auto held =
-                bare.together({{"UPDATE mq.mqseqno SET tbseqno = ?", {{collection}}},
-                               {QString("SELECT tnum, ticketno FROM mq.tbitem t WHERE %1 IN (%2) AND %3 <> ?")
-                                    .arg(bare.keyOf("t", tbitem.tnum), inNumbers, bare.keyOf("t", tbitem.tbackno)),
-                                {numbers + QStringList{collection}}}});
-            if (!held[1].empty())
-                throw Error("The ticket " + held[1].front().value(0) + " is in another collection");
+            // Then the writer lock, the counter set past the number in one statement where it still stands where
+            // the collection read it and no collection has the number (one typed past the counter), the tickets that
+            // another collection holds sought, whose answer decides whether the save goes on, and, where the engine
+            // numbers a row only as it stores it, the ids of the collection and its lines taken from their
+            // sequences, as the saved collection is edited again by them: all in the round trip of the beginning.
+            // Then every write with the commit, as nothing of them is read.
+            using Step = Bare::Step;
+            std::vector<Step> checks{
+                {QString("UPDATE mq.mqseqno SET tbseqno = ? WHERE tbseqno = ? AND NOT EXISTS (SELECT 1 FROM "
+                         "mq.tickback b WHERE %1 = ?) RETURNING 1")
+                     .arg(bare.keyOf("b", tickback.tbackno)),
+                 {{collection, last, collection}}},
+                {QString("SELECT tnum, ticketno FROM mq.tbitem t WHERE %1 IN (%2) AND %3 <> ?")
+                     .arg(bare.keyOf("t", tbitem.tnum), inNumbers, bare.keyOf("t", tbitem.tbackno)),
+                 {numbers + QStringList{collection}}}};
+            const std::optional<Step> ids = bare.idsAhead({{"mq.tickback", 1}, {"mq.tbitem", int(numbers.size())}});
+            if (ids)
+                checks.push_back(*ids);
+            const auto checked = bare.together(checks, Bare::Around::beginning);
+            if (checked[0].empty())
+                throw Error("Another desk has moved the counter of the collections, or taken its number");
+            if (!checked[1].empty())
+                throw Error("The ticket " + checked[1].front().value(0) + " is in another collection");
+            // The ids as the server gives them, the collection's first and then its lines' in their order, each
+            // row's last value.
+            const auto idOf = [&](std::size_t row) { return ids ? checked[2][row].value(1) : QString(); };
+            std::vector<QStringList> head{{collection, today, QString::number(hundred), QString::number(hundred)}};
+            if (ids)
+                head[0] << idOf(0);
             std::vector<QStringList> written, lines;
+            written.reserve(hundred);
             for (int line = 0; line < hundred; ++line) {
-                const QStringList& row = issued[numbers[line]];
-                const QString kind = row.value(1), price = row.value(2), member = row.value(3);
-                written.push_back({QString::number(line + 1), numbers[line], kind, "1", price, member,
-                                   QString::number(line + 1), collection, today});
-                lines.push_back(
-                    collectionLine(line + 1, numbers[line], kind, row.value(4), row.value(5), price, member, decimals));
+                QStringList& values = written.emplace_back();
+                values.reserve(7);
+                values << QString::number(line + 1) << numbers[line] << "1" << QString::number(line + 1) << collection
+                       << today;
+                if (ids)
+                    values << idOf(std::size_t(line) + 1);
+                lines.push_back(collectionLine(line + 1, numbers[line], {}, {}, {}, {}, {}, decimals));
             }
+            const auto numbered = [&](const QString& insert) { return ids ? bare.withRowId(insert) : insert; };
             bare.together(
-                {{"INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)",
-                  {{collection, today, QString::number(hundred), QString::number(hundred)}}},
-                 {"INSERT INTO mq.tbitem (line_no, tnum, ticketno, tradeqty, saleprice, ctmno, pkno, tbackno, "
-                  "datadate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {{numbered("INSERT INTO mq.tickback (tbackno, datadate, tqty, imaxno) VALUES (?, ?, ?, ?)"), head},
+                 {numbered("INSERT INTO mq.tbitem (line_no, tnum, tradeqty, pkno, tbackno, datadate) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
                   written},
                  // The tickets take the same stamp, all in one statement, as the program stamps them.
                  {QString("UPDATE mq.tpubitem SET backdate = ?, btradeno = ? WHERE %1 IN (%2)")

@@ -147,6 +147,10 @@ public:
     virtual Sql storedColumns(const QString& container) const = 0;
     /// Asks for table, index and whether it is unique.
     virtual Sql storedIndexes(const QString& container) const = 0;
+    /// As storedColumns and storedIndexes, of several containers in one statement each, every row led by its
+    /// container's place among them; nothing where the engine asks each container on its own.
+    virtual std::optional<Sql> storedColumnsOf(const QStringList& /*containers*/) const { return std::nullopt; }
+    virtual std::optional<Sql> storedIndexesOf(const QStringList& /*containers*/) const { return std::nullopt; }
     /// Asks for the signature of each function of ours that the server should have and lacks; nothing where the
     /// engine has no functions of ours on the server.
     virtual std::optional<Sql> missingFunctions() const { return std::nullopt; }

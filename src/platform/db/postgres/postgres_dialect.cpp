@@ -10,6 +10,10 @@ namespace {
 
 constexpr auto tablesOfSchema = "pg_class t JOIN pg_namespace s ON s.oid = t.relnamespace AND s.nspname = $1 "
                                 "AND t.relkind = 'r'";
+/// The tables of the schemas given in an array, each with its schema's place among them, counted from 0.
+constexpr auto tablesOfSchemas =
+    "unnest($1::text[]) WITH ORDINALITY AS listed(name, place) JOIN pg_namespace s ON "
+    "s.nspname = listed.name JOIN pg_class t ON t.relnamespace = s.oid AND t.relkind = 'r'";
 
 } // namespace
 
@@ -23,6 +27,15 @@ QString serverText(const Value& value)
 QString PostgresDialect::schemaOf(const QString& container) const
 {
     return container.isEmpty() ? "kesta" : container;
+}
+
+QString PostgresDialect::schemasOf(const QStringList& containers) const
+{
+    std::vector<Value> schemas;
+    schemas.reserve(containers.size());
+    for (const QString& container : containers)
+        schemas.emplace_back(schemaOf(container));
+    return packed(schemas);
 }
 
 QString PostgresDialect::castFor(const Value& value) const
@@ -228,6 +241,23 @@ Sql PostgresDialect::storedIndexes(const QString& container) const
                     "JOIN pg_class n ON n.oid = i.indexrelid WHERE NOT i.indisprimary")
                 .arg(tablesOfSchema),
             {schemaOf(container)}};
+}
+
+std::optional<Sql> PostgresDialect::storedColumnsOf(const QStringList& containers) const
+{
+    return Sql{QString("SELECT listed.place - 1, t.relname, c.attname, format_type(c.atttypid, c.atttypmod) FROM %1 "
+                       "JOIN pg_attribute c ON c.attrelid = t.oid WHERE c.attnum > 0 AND NOT c.attisdropped "
+                       "ORDER BY listed.place, t.oid, c.attnum")
+                   .arg(tablesOfSchemas),
+               {schemasOf(containers)}};
+}
+
+std::optional<Sql> PostgresDialect::storedIndexesOf(const QStringList& containers) const
+{
+    return Sql{QString("SELECT listed.place - 1, t.relname, n.relname, i.indisunique FROM %1 JOIN pg_index i ON "
+                       "i.indrelid = t.oid JOIN pg_class n ON n.oid = i.indexrelid WHERE NOT i.indisprimary")
+                   .arg(tablesOfSchemas),
+               {schemasOf(containers)}};
 }
 
 namespace {

@@ -9,6 +9,8 @@ namespace kesta {
 class PostgresDialect final : public Dialect {
 public:
     QString schemaOf(const QString& container) const override;
+    /// The schemas of the containers, packed as one parameter.
+    QString schemasOf(const QStringList& containers) const;
     QString rowId() const override { return rowIdColumn.toString(); }
     bool answersOverTheWire() const override { return true; }
     bool seeksRowComparisons() const override { return true; }
@@ -39,6 +41,8 @@ public:
     Sql anyTable(const QString& container) const override;
     Sql storedColumns(const QString& container) const override;
     Sql storedIndexes(const QString& container) const override;
+    std::optional<Sql> storedColumnsOf(const QStringList& containers) const override;
+    std::optional<Sql> storedIndexesOf(const QStringList& containers) const override;
 
     /// A function of ours that the server keeps in the schema `kesta`.
     struct ServerFunction {
