@@ -9,3 +9,12 @@
 #define KESTA_ADDRESS_SANITIZER 1
 #endif
 #endif
+
+// Whether the thread sanitizer is built in, which has to be told of every change of stack within a thread.
+#if defined(__SANITIZE_THREAD__)
+#define KESTA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KESTA_THREAD_SANITIZER 1
+#endif
+#endif

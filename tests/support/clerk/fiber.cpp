@@ -10,6 +10,9 @@
 #ifdef KESTA_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
+#ifdef KESTA_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
 
 #if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
 // A switch saves what a call must keep (the callee-saved registers and the floating-point control words) on the stack
@@ -79,11 +82,25 @@ void leavingFor(void**, const void*, size_t) {}
 void arrivedFrom(void*, const void**, size_t*) {}
 #endif
 
+// ThreadSanitizer keeps a stack of calls for each fiber, and takes each switch for a hand-over within the thread.
+#ifdef KESTA_THREAD_SANITIZER
+const auto newThreadFiber = [] { return __tsan_create_fiber(0); };
+const auto currentThreadFiber = __tsan_get_current_fiber;
+const auto switchingTo = [](void* fiber) { __tsan_switch_to_fiber(fiber, 0); };
+const auto endThreadFiber = __tsan_destroy_fiber;
+#else
+const auto newThreadFiber = []() -> void* { return nullptr; };
+const auto currentThreadFiber = newThreadFiber;
+const auto switchingTo = [](void*) {};
+const auto endThreadFiber = switchingTo;
+#endif
+
 } // namespace
 
 #if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
 
-Fiber::Fiber(std::function<void()> body) : body_(std::move(body)), stack_(new char[stackSize])
+Fiber::Fiber(std::function<void()> body)
+    : body_(std::move(body)), stack_(new char[stackSize]), threadFiber_(newThreadFiber())
 {
     // The first switch in finds what a switch out would have left: the saved registers, with the entry to return
     // to, which calls start() with the stack aligned as a call needs it.
@@ -109,7 +126,8 @@ void Fiber::switchStack(bool toInside)
 
 #else
 
-Fiber::Fiber(std::function<void()> body) : body_(std::move(body)), stack_(new char[stackSize])
+Fiber::Fiber(std::function<void()> body)
+    : body_(std::move(body)), stack_(new char[stackSize]), threadFiber_(newThreadFiber())
 {
     getcontext(&inside_);
     inside_.uc_stack = {.ss_sp = stack_.get(), .ss_size = stackSize};
@@ -127,6 +145,11 @@ void Fiber::switchStack(bool toInside)
 
 #endif
 
+Fiber::~Fiber()
+{
+    endThreadFiber(threadFiber_);
+}
+
 void Fiber::start()
 {
     Fiber& self = *starting;
@@ -134,6 +157,7 @@ void Fiber::start()
     self.body_();
     self.ended_ = true;
     leavingFor(nullptr, self.outerStack_, self.outerSize_);
+    switchingTo(self.outerThreadFiber_);
 #if defined(__x86_64__) && !defined(KESTA_FIBER_UCONTEXT)
     // Never comes back: the stack is done with.
     self.switchStack(false);
@@ -151,6 +175,8 @@ void Fiber::resume()
     running_ = true;
     void* frames = nullptr;
     leavingFor(&frames, stack_.get(), stackSize);
+    outerThreadFiber_ = currentThreadFiber();
+    switchingTo(threadFiber_);
     switchStack(true);
     arrivedFrom(frames, nullptr, nullptr);
     running_ = false;
@@ -166,6 +192,7 @@ void Fiber::pause()
     running_ = false;
     void* frames = nullptr;
     leavingFor(&frames, outerStack_, outerSize_);
+    switchingTo(outerThreadFiber_);
     switchStack(false);
     arrivedFrom(frames, &outerStack_, &outerSize_);
     running_ = true;

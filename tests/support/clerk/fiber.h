@@ -15,6 +15,7 @@ namespace kesta {
 class Fiber {
 public:
     explicit Fiber(std::function<void()> body);
+    ~Fiber();
 
     /// Runs it until it pauses or ends.
     void resume();
@@ -38,6 +39,9 @@ private:
 #else
     ucontext_t inside_{}, outside_{};
 #endif
+    // The thread sanitizer's names for this fiber and for whatever resumed it last; none without it.
+    void* threadFiber_ = nullptr;
+    void* outerThreadFiber_ = nullptr;
     const void* outerStack_ = nullptr;
     size_t outerSize_ = 0;
     bool ended_ = false;
