@@ -120,6 +120,34 @@ private:
     QWidget* page_ = nullptr;
 };
 
+/// The room before a block in a row, there only where the block stands taller than two lines. It is decided when the
+/// row is first laid out, by the block's size then, and kept: asked as the row is made, the block's size would be
+/// worked out before its window is filled, and again once it is.
+class GapBeforeBlock : public QSpacerItem {
+public:
+    explicit GapBeforeBlock(QWidget* block) : QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), block_(block)
+    {
+    }
+
+    QSize sizeHint() const override { return decided().QSpacerItem::sizeHint(); }
+    QSize minimumSize() const override { return decided().QSpacerItem::minimumSize(); }
+    QSize maximumSize() const override { return decided().QSpacerItem::maximumSize(); }
+
+private:
+    const GapBeforeBlock& decided() const
+    {
+        if (block_) {
+            auto& self = const_cast<GapBeforeBlock&>(*this);
+            if (block_->sizeHint().height() > 2 * lineHeight)
+                self.changeSize(pairGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            self.block_ = nullptr;
+        }
+        return *this;
+    }
+
+    QPointer<QWidget> block_;
+};
+
 std::vector<std::vector<Built>> buildRows(Screen& screen, const Elements& elements, QWidget* parent)
 {
     std::vector<std::vector<Built>> rows(1);
@@ -270,14 +298,12 @@ Built Horizontal::build(Screen& screen, QWidget* parent) const
         if (element.isEmpty())
             continue;
         const Built built = row.make(screen, element);
-        // Asked only where it decides, since a block lays out all that it holds to answer.
-        const auto isBlock = [&built] {
-            return built.body->layout() && built.body->sizeHint().height() > 2 * lineHeight;
-        };
         if (row->isEmpty() && !result.label && row->count() == 0)
             result.label = built.label;
-        else if (built.label || built.labelled || isBlock())
+        else if (built.label || built.labelled)
             row->addSpacing(pairGap);
+        else if (built.body->layout())
+            row->addItem(new GapBeforeBlock(built.body));
         if (built.label && built.label != result.label)
             row->addWidget(built.label, 0, Qt::AlignTop);
         row->addWidget(built.body, 0, row.holds(*built.body));

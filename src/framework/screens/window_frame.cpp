@@ -31,16 +31,28 @@ void fill(QWidget& widget, const QColor& colour)
 /// Asks for all the room its form wants, and scrolls only on a display that is too small for it.
 class FormArea : public QScrollArea {
 public:
-    FormArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+    FormArea(QWidget* content, QWidget* parent) : QScrollArea(parent), content_(content)
     {
         setProperty(paintsFromItsState, true);
         setFrameShape(NoFrame);
         setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
-        setWidget(content);
     }
 
-    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize sizeHint() const override { return content_->sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The form is taken in as the window is about to come up, filled: a scroll area works out the size of what it
+        // is given, and the values, hidden boxes and texts that the window opens with would have it worked out again.
+        if (event->type() == QEvent::Polish && !widget())
+            setWidget(content_);
+        return QScrollArea::event(event);
+    }
+
+private:
+    QWidget* content_;
 };
 
 } // namespace

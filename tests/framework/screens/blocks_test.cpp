@@ -66,6 +66,12 @@ protected:
                 Tabs{{"甲", Form{Field{"手機", ctm.mobtel}}}, {"乙", Vertical{Label{"備註"}}}},
             }};
         });
+        registry.add("rows", [] {
+            return Dialog{.caption = "並排", .form = Vertical{
+                Horizontal{Field{"代號", ctm.ctmno}, Form{Field{"名稱", ctm.ctmname}, br, Field{"英文", ctm.ectmname}}},
+                Horizontal{Field{"電話", ctm.tel1}, Form{Field{"手機", ctm.mobtel}}},
+            }};
+        });
     }}};
     // clang-format on
 };
@@ -81,6 +87,19 @@ TEST_F(FormBlocks, AreMadeInTheirPlacesAndAllShown)
         ASSERT_TRUE(box) << name;
         EXPECT_TRUE(box->isVisible()) << name;
     }
+}
+
+TEST_F(FormBlocks, StandApartInARowOnlyWhereTallerThanTwoLines)
+{
+    clerk.open("rows");
+    const auto gap = [&](const char* before, const char* label) {
+        const QWidget* box = clerk.screen().findChild<QWidget*>(before);
+        const QWidget* block = clerk.screen().findChild<QLabel*>(QString(label) + "_label")->parentWidget();
+        return block->mapTo(&clerk.screen(), QPoint()).x() - box->mapTo(&clerk.screen(), QPoint(box->width(), 0)).x();
+    };
+    // The two-line form stands a pair's gap further off than the one-line form, which keeps a label's.
+    EXPECT_EQ(gap("ctmno", "ctmname") - gap("tel1", "mobtel"), 12);
+    EXPECT_EQ(gap("tel1", "mobtel"), 6);
 }
 
 } // namespace
