@@ -105,9 +105,26 @@ ChargeLineKey chargeKeyOf(const Row& paymentLine)
             paymentLine[paychai.exdate]};
 }
 
+namespace {
+
+/// The columns of a charge line that the ledger keeps: those that its rules read and write, and the instalment that a
+/// payment's lines show beside them. The rest of a line is no business of a payment, and a save writes back only what
+/// it changed.
+const Query& chargeLinesRead()
+{
+    static const Query read =
+        from(chargei)
+            .select({chargei.tradeno, chargei.line_no, chargei.itemno, chargei.exdate, chargei.amount, chargei.payamo,
+                     chargei.clsmark, chargei.clsnote, chargei.actdate, chargei.lineid, chargei.tno})
+            .orderBy({chargei.line_no});
+    return read;
+}
+
+} // namespace
+
 std::vector<Query> ChargeLedger::readsOf(const QStringList& slipNumbers) const
 {
-    const Query all = from(chargei).orderBy({chargei.line_no});
+    const Query& all = chargeLinesRead();
     std::vector<Query> reads;
     std::vector<Value> wanted;
     std::set<QString> seen;
@@ -130,7 +147,7 @@ void ChargeLedger::readAhead(const QStringList& slipNumbers)
     // The ledger keeps every line that it reads, so they are read in one answer rather than streamed, which costs a
     // server four more round trips.
     const std::vector<Query> reads = readsOf(slipNumbers);
-    const Rows none(from(chargei).shape());
+    const Rows none(chargeLinesRead().shape());
     for (const QString& number : slipNumbers)
         slips_.try_emplace(number, none);
     for (const Query& read : reads) {
