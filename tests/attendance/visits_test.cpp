@@ -180,6 +180,7 @@ TEST_P(Visits, RefusesByStatusValidityAndJoinDate)
              {1, {}, {}, EntryDesk::Kiosk, ""},
              {0, {}, today, EntryDesk::Kiosk, ""},
              {2, {}, {}, EntryDesk::Console, "S 此卡號目前休會中,請先申請復會"},
+             {2, {}, Date(2026, 3, 15), EntryDesk::Kiosk, "S 此卡號目前休會中,請先申請復會"},
              {3, {}, {}, EntryDesk::Kiosk, "S 此卡號目前退會,請申請入會"},
              {3, {}, Date(2026, 4, 1), EntryDesk::Console, ""},
              {4, {}, Date(2026, 3, 15), EntryDesk::Console, "S 此卡號已超過有效日,請先申請入會或延長有效日"},
@@ -190,7 +191,11 @@ TEST_P(Visits, RefusesByStatusValidityAndJoinDate)
         member[ctm.chgmode] = c.status;
         member[ctm.indate] = c.joined;
         member[ctm.atvdate] = c.until;
-        EXPECT_EQ(checkAdmission(member, today, c.desk).message(), c.refusal) << c.status;
+        const Verdict admitted = checkAdmission(member, today, c.desk);
+        EXPECT_EQ(admitted.message(), c.refusal) << c.status;
+        // The kiosk rings by the kind of the refusal given, not by the date alone.
+        if (admitted.refused())
+            EXPECT_EQ(admitted.refusal().kind == RefusalKind::Expired, c.refusal.contains("有效日")) << c.status;
     }
     site.settings().set(setting::groupCodeInput, GroupCodeInput::Required);
     EXPECT_EQ(checkGroupCode(site.settings(), " ").message(), "S 任務編組代號不可為空白");

@@ -273,6 +273,28 @@ TEST_P(RegistrationScreens, TwoDesksRegisteringTakeEachNumberOnceAndARefusedSave
     EXPECT_THAT(moneyFaults(db), IsEmpty());
 }
 
+// Its slips follow its lines, so a registration whose lines another desk changed since they were read is refused in
+// the screen's words, as one whose line was deleted: nothing is written, and what the clerk typed stays.
+TEST_P(RegistrationScreens, AnEditOverLinesThatAnotherDeskChangedIsRefused)
+{
+    clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").press("代班別資料");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    const auto other = otherWorkstation();
+    Clerk there{*other,
+                {addCourseScreens, addChargeScreens, addPaymentScreens, addMasterDataScreens, addMemberScreens}};
+    const auto lines = [&] { return stored(from(chargei), {chargei.amount}); };
+
+    clerk.press("修改").typeCell(0, "金額", "2900");
+    there.open("classreg").press("修改").typeCell(0, "金額", "2800").press("存檔");
+    EXPECT_THAT(lines(), ElementsAre("2800", "300"));
+    clerk.press("存檔").acknowledge("本筆資料已被其他使用者刪除或更改,無法存檔");
+    EXPECT_TRUE(clerk.screen().isEditing());
+    EXPECT_THAT(clerk.column("金額"), ElementsAre("2,900"));
+    EXPECT_THAT(lines(), ElementsAre("2800", "300"));
+    EXPECT_THAT(stored(from(critems), {critems.amount}), ElementsAre("2800"));
+    EXPECT_THAT(moneyFaults(db), IsEmpty());
+}
+
 TEST_P(RegistrationScreens, ASaveShowsItsClassAsStoredAfterItsRaiseThoughAnotherDeskChangedIt)
 {
     clerk.open("classreg").press("新增").type("會員代號", "M1").type("班別代號", "C1").press("代班別資料");

@@ -214,9 +214,10 @@ protected:
         const Column& key;
         QString prefix;
         /// What the clerk changes in an edit, and what another workstation does to the stored document meanwhile, so
-        /// that the save fails.
+        /// that the save fails, or is refused where the other workstation deleted the lines that the edit changed.
         std::function<void(Clerk&)> edit;
         std::function<void(Transaction&, const QString& number)> meanwhile;
+        QString failure = "已被其他使用者刪除或更改,無法存檔";
     };
 
     /// Each kind's window, after Undo, a failed save and a delete, stands on the member for whom it opened, first M1
@@ -250,8 +251,10 @@ protected:
                 kind.meanwhile(tx, number);
                 tx.commit();
             }
-            clerk.key(Qt::Key_F3).acknowledge("存檔不成功");
+            clerk.key(Qt::Key_F3).acknowledge(kind.failure);
             EXPECT_EQ(shown(), number + " M1") << "after the failed save";
+            if (clerk.screen().isEditing())
+                clerk.key(Qt::Key_F4);
             clerk.run([&] { clerk.screen().quit(); });
 
             openFor("M2");
@@ -303,7 +306,8 @@ protected:
                         [](Clerk& clerk) { clerk.type("留言內容", "改"); },
                         [](Transaction& tx, const QString& number) {
                             tx.update(svevent, {{svevent.askmemo, "已回電"}}, svevent.tradeno == number);
-                        }};
+                        },
+                        "存檔不成功"};
 };
 KESTA_ON_BOTH_ENGINES(MemberWindows);
 

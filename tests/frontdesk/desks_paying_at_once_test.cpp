@@ -100,6 +100,37 @@ TEST_P(DesksPayingAtOnce, AnEditedSlipCreditsWhatAnotherDeskPaidMeanwhileOnlyWhe
     EXPECT_EQ(paid(), "1150 0");
 }
 
+// A line that the other desk deleted while this one changed it stops the save in the screen's words: nothing of it is
+// written, and what the clerk typed stays on the screen until she reads the payment again.
+TEST_P(DesksPayingAtOnce, AnEditOfALineThatAnotherDeskDeletedIsRefusedAndKeepsWhatWasTyped)
+{
+    startSlip(here);
+    here.press("存檔").answer("是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "1050* 2100*");
+    const QString next = peekNumber(site, numbering::payment());
+
+    here.press("修改").typeCell(1, "本次沖帳", "2000").type("本次收現", "3050");
+    there.open("paycharge2", {.key = "P00001"}).press("修改");
+    there.goToCell(1, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier).type("本次收現", "1050");
+    there.press("存檔");
+    EXPECT_EQ(paid(), "1050* 0");
+
+    here.press("存檔").acknowledge("本筆資料已被其他使用者刪除或更改,無法存檔");
+    EXPECT_TRUE(here.screen().isEditing());
+    EXPECT_EQ(column(here, "本次沖帳"), "1,050 2,000");
+    EXPECT_EQ(here.text("本次收現"), "3,050");
+    EXPECT_EQ(paid(), "1050* 0");
+    EXPECT_EQ(db.lookUp(paycharge.totpay, paycharge.cashino == "P00001"), Decimal(1050));
+    EXPECT_EQ(db.count(from(paychai)), 1);
+    EXPECT_EQ(peekNumber(site, numbering::payment()), next);
+
+    // Read again, the payment is the other desk's, and an edit of it saves.
+    here.press("還原");
+    EXPECT_EQ(column(here, "本次沖帳"), "1,050");
+    here.press("修改").typeCell(0, "本次沖帳", "1000").type("本次收現", "1000").press("存檔");
+    EXPECT_EQ(paid(), "1000 0");
+}
+
 TEST_P(DesksPayingAtOnce, AConsoleBesideABatchSettlementCreditsTheLinesOnce)
 {
     there.open("payall").press("帶入資料").press("收現全選");

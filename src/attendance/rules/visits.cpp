@@ -150,17 +150,6 @@ Outcome<VisitDone> joinGroup(Site& site, const VisitRequest& request, bool withV
     }
 }
 
-const QString expiredRefusal = "S 此卡號已超過有效日,請先申請入會或延長有效日";
-
-} // namespace
-
-bool refusedAsExpired(const Refusal& refusal)
-{
-    return refusal.message == expiredRefusal;
-}
-
-namespace {
-
 std::optional<Row> findVisitorBy(const Reader& db, const QString& code, const Columns& columns,
                                  std::initializer_list<const TextColumn*> keys)
 {
@@ -211,7 +200,7 @@ Verdict checkAdmission(const Row& member, Date today, EntryDesk desk)
     if (status == MemberStatus::Suspended)
         return Refusal{"S 此卡號目前休會中,請先申請復會"};
     if (hasExpired(member, today))
-        return Refusal{expiredRefusal};
+        return Refusal{"S 此卡號已超過有效日,請先申請入會或延長有效日", {}, RefusalKind::Expired};
     if (desk == EntryDesk::BackOffice && !member[ctm.indate].isEmpty() && member[ctm.indate] > today)
         return Refusal{"S 此卡號入會日期尚未開始,請確認入會日期"};
     return {};

@@ -36,12 +36,9 @@ Verdict checkGroupCode(const Settings& settings, const QString& group);
 /// Whether the member's valid-until date, if any, lies before `today`.
 bool hasExpired(const Row& member, Date today);
 
-/// Whether a refusal of `checkAdmission`, or of a visit that admitted its member in its own transaction, is that of a
-/// member whose valid-until date has passed: no other step of a visit refuses in its words.
-bool refusedAsExpired(const Refusal& refusal);
-
 /// The refusals that stop an entry and an exit alike: withdrawn (not at the consoles), suspended, expired, and at the
-/// back-office desk joined later than today.
+/// back-office desk joined later than today. Expired is the one of `RefusalKind::Expired`, which a visit that admits
+/// its member in its own transaction hands on as it stands.
 Verdict checkAdmission(const Row& member, Date today, EntryDesk desk);
 
 /// The member's open visit of `today` with the latest entry time: what the next scan closes.

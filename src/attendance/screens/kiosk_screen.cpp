@@ -32,7 +32,7 @@ void show(Screen& screen, const QString& text, bool refusal)
 /// What the kiosk shows of a member refused admission or a visit; where the site wants it, an expired card only rings.
 void showRefused(Screen& screen, const QString& name, const Refusal& refusal)
 {
-    if (screen.settings()[setting::expirySound] && refusedAsExpired(refusal)) {
+    if (screen.settings()[setting::expirySound] && refusal.kind == RefusalKind::Expired) {
         show(screen, name, true);
         bellbox(screen.site(), "qxmsg.wav");
         return;

@@ -80,6 +80,13 @@ bool inOrderOf(const Rows& lines, const Order& order)
     return true;
 }
 
+/// Whether the document has lines of this table.
+bool holdsLinesOf(const Document& document, const Table* table)
+{
+    return table &&
+           std::ranges::any_of(document.lines, [&](const Rows& lines) { return lines.shape()->table() == table; });
+}
+
 } // namespace
 
 void RecordEditor::startNew()
@@ -239,11 +246,20 @@ Verdict RecordEditor::storeOnce(Document& document, std::optional<QString>& take
         if (const Verdict verdict = checkKey(tx, document.header); verdict.refused())
             return verdict;
     }
-    if (!declared_.save)
-        write(tx, document,
-              declared_.onConflict.value_or(declared_.details.empty() ? OnConflict::Fail : OnConflict::Overwrite));
-    else if (const Verdict verdict = declared_.save(*this, tx, document); verdict.refused())
-        return verdict;
+    try {
+        if (!declared_.save)
+            write(tx, document,
+                  declared_.onConflict.value_or(declared_.details.empty() ? OnConflict::Fail : OnConflict::Overwrite));
+        else if (const Verdict verdict = declared_.save(*this, tx, document); verdict.refused())
+            return verdict;
+    } catch (const ConflictError& conflict) {
+        if (!holdsLinesOf(document, conflict.table()))
+            throw;
+        // A line that another workstation deleted or changed since it was read: the transaction goes back whole, and
+        // the clerk reads the record again over what she typed.
+        return Refusal{site().text("S 本筆資料已被其他使用者刪除或更改,無法存檔",
+                                   "S Another user has deleted or changed this record; it cannot be saved")};
+    }
     tx.commit();
     return {};
 }

@@ -26,12 +26,20 @@ public:
     Cancelled() : Error("已取消") {}
 };
 
+/// What a refusal is, where a screen answers one kind otherwise than by showing its words.
+enum class RefusalKind {
+    Plain,
+    /// A membership past its valid-until date: a desk may ring for it where the site wants that.
+    Expired,
+};
+
 /// The business says no. The message starts with its message-box letter: "S 請輸入會員代號".
 /// An empty message stops the operation without a word, for when the user has just answered a question.
 struct Refusal {
     QString message;
     /// The box that it is about, by control name, where it is about one: the screen brings the focus there.
     QString box = {};
+    RefusalKind kind = RefusalKind::Plain;
 };
 
 /// The answer of a check: `return {};` accepts, `return Refusal{"S ..."};` refuses.

@@ -173,6 +173,29 @@ TEST_P(ChargeScreens, APaymentMadeDuringAnEditStandsAndIsNotCopied)
     EXPECT_THAT(moneyFaults(db), IsEmpty());
 }
 
+// A line that another desk deleted while this one changed it stops the save in the screen's words: the slip stays as
+// the other desk left it, and this one as its clerk typed it.
+TEST_P(ChargeScreens, AnEditOfALineThatAnotherDeskDeletedIsRefused)
+{
+    addSlip("C1", "M1", {{"A", 1500}, {"B", 600}});
+    clerk.open("charge").press("修改").typeCell(1, "金額", "800");
+    const auto other = otherWorkstation();
+    {
+        Clerk there{*other, {addChargeScreens}};
+        there.open("charge").press("修改").goToCell(1, "金額").key(Qt::Key_Delete, Qt::ControlModifier);
+        there.press("存檔").answer("存檔完畢", Answer::No);
+    }
+    EXPECT_THAT(stored({chargei.itemno, chargei.amount}), ElementsAre("A 1500"));
+
+    clerk.press("存檔").acknowledge("本筆資料已被其他使用者刪除或更改,無法存檔");
+    EXPECT_TRUE(clerk.screen().isEditing());
+    EXPECT_EQ(clerk.column("金額").join(' '), "1,500 800");
+    EXPECT_THAT(stored({chargei.itemno, chargei.amount}), ElementsAre("A 1500"));
+    EXPECT_THAT(stored({charge.tamount}), ElementsAre("1500"));
+    clerk.press("還原");
+    EXPECT_EQ(clerk.column("金額").join(' '), "1,500");
+}
+
 TEST_P(ChargeScreens, DroppingAPaidLineTakesItsPaymentOffTheSlip)
 {
     addSlip("C1", "M1", {{"A", 1500, {}, 400}, {"B", 600, {}, 100}});
@@ -213,7 +236,9 @@ TEST_P(ChargeScreens, TheDeskNumbersSeriallyKeepsItsMemberAndClosesWhenSaved)
     EXPECT_EQ(db.count(from(charge)), 1);
 }
 
-TEST_P(ChargeScreens, AFailedSaveAtTheDeskStoresNothingAndBeginsAnotherSlip)
+// The desk begins another slip after a save that fails; one refused because another desk deleted a line that this one
+// changed stays on the slip as typed, as at the charge slip screen.
+TEST_P(ChargeScreens, ASaveAtTheDeskOverALineDeletedMeanwhileStoresNothingAndKeepsTheSlip)
 {
     addSlip("C1", "M1", {{"A", 100}, {"B", 200}});
     addSlip("C2", "M2", {{"A", 300}});
@@ -223,10 +248,11 @@ TEST_P(ChargeScreens, AFailedSaveAtTheDeskStoresNothingAndBeginsAnotherSlip)
     tx.remove(chargei, chargei.itemno == "B");
     tx.commit();
 
-    clerk.press("儲存收費").acknowledge("存檔不成功,請重存");
+    clerk.press("儲存收費").acknowledge("本筆資料已被其他使用者刪除或更改,無法存檔");
     EXPECT_THAT(stored({chargei.amount}), ElementsAre("100", "300"));
-    EXPECT_TRUE(clerk.screen().isNew());
+    EXPECT_TRUE(clerk.screen().isEditing() && !clerk.screen().isNew());
     EXPECT_EQ(clerk.text("會員代號"), "M1");
+    EXPECT_EQ(clerk.column("金額").join(' '), "111 222");
 }
 
 TEST_P(ChargeScreens, TheSearchReplacesAHalfTypedMemberAndTheClosingNoteTakesAPhrase)
