@@ -3,10 +3,10 @@
 #include "platform/report/painting.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <ctime>
 #include <iostream>
 
 namespace kesta {
@@ -40,16 +40,28 @@ QByteArray barePdfOf(const std::vector<Page>& pages)
     return bytes;
 }
 
-/// The fastest of a few runs, in seconds.
-template <class Work>
-double secondsOf(Work work)
+/// The processor time of this thread, in seconds: what a busy machine's other work takes of the wall clock is not in
+/// it.
+double threadSeconds()
 {
-    double fastest = std::numeric_limits<double>::max();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+/// The fastest of a few runs of each, in seconds of this thread's time, taken by turns so that a moment of the
+/// machine's load falls on both.
+template <class First, class Second>
+std::pair<double, double> fastestOf(First first, Second second)
+{
+    std::pair<double, double> fastest{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     for (int round = 0; round < 2; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e9);
+        double start = threadSeconds();
+        first();
+        fastest.first = std::min(fastest.first, threadSeconds() - start);
+        start = threadSeconds();
+        second();
+        fastest.second = std::min(fastest.second, threadSeconds() - start);
     }
     return fastest;
 }
@@ -90,11 +102,12 @@ groups:
 
     Report report;
     QByteArray pdf;
-    const double engine = secondsOf([&] {
-        report = reportOf(layout, rows);
-        pdf = pdfOf(report.pages, report.title);
-    });
-    const double bare = secondsOf([&] { barePdfOf(report.pages); });
+    const auto [engine, bare] = fastestOf(
+        [&] {
+            report = reportOf(layout, rows);
+            pdf = pdfOf(report.pages, report.title);
+        },
+        [&] { barePdfOf(report.pages); });
 
     std::cout << "10,000 rows of 8 columns, " << report.pages.size() << " pages: the engine " << engine
               << " s, bare QPainter " << bare << " s\n";
