@@ -860,6 +860,49 @@ TEST_P(PaymentScreens, EachSlipScreenRefusesATakeBackThatAnotherPaymentHasTakenO
     EXPECT_EQ(paid(), "300* 0");
 }
 
+/// 600 paid on a reduction of 100 and on a line of 470, and then the balances given back: neither slip can be deleted
+/// first, and the refusal sends the clerk to the amount whose change lets both go.
+TEST_P(PaymentScreens, TwoSlipsThatKeepEachOtherBackAreUntiedWhereTheRefusalSays)
+{
+    raiseCharge("C1", "M1", {{"B", -100}, {"A", 470}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().typeCell(0, "本次沖帳", "600").typeCell(1, "本次沖帳", "600").type("本次收現", "1200");
+    clerk.press("存檔").answer("是否繼續", Answer::No);
+    bringWhatIsOwed();
+    EXPECT_EQ(column("目前未收"), "-130 -700");
+    clerk.type("本次收現", "-830").press("沖繳費單").press("存檔").answer("是否繼續", Answer::No);
+    ASSERT_EQ(paid(), "-100* 470*");
+
+    const QStringList before = moneySnapshot(db);
+    clerk.press("刪除")
+        .answer("確定刪除本筆資料", Answer::Yes)
+        .acknowledge(
+            "繳費單 P00001 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 1 行 的金額");
+    EXPECT_EQ(moneySnapshot(db), before);
+    clerk.press("closebtn").open("paycharge2", {.key = "P00001"});
+    clerk.press("刪除")
+        .answer("確定刪除本筆資料", Answer::Yes)
+        .acknowledge(
+            "繳費單 P00002 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額");
+    EXPECT_EQ(moneySnapshot(db), before);
+
+    // Changing what it paid on the line of 470 is refused too; changing what it paid on the reduction, which the other
+    // slip's refusal names, unties them.
+    clerk.press("修改").typeCell(0, "本次沖帳", "0").type("本次收現", "600").press("存檔");
+    clerk.acknowledge(
+        "繳費單 P00002 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額");
+    EXPECT_EQ(moneySnapshot(db), before);
+    clerk.press("還原").press("修改").typeCell(1, "本次沖帳", "0").type("本次收現", "600").press("存檔");
+    EXPECT_EQ(stored({paychai.cashino, paychai.tpay}), "P00001 600 / P00002 -130 / P00002 -700");
+    EXPECT_EQ(paid(), "-700 470*");
+    clerk.press("closebtn").open("paycharge2", {.key = "P00002"});
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    clerk.press("closebtn").open("paycharge2", {.key = "P00001"});
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0");
+    EXPECT_FALSE(db.exists(from(paychaic)));
+}
+
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 {
     site.settings().set(setting::paymentHasGoods, true);

@@ -196,6 +196,58 @@ TEST_P(PaymentService, AReductionTakenBackPastNothingIsRefusedWhereAnotherPaymen
     }
 }
 
+TEST_P(PaymentService, TwoPaymentsThatKeepEachOtherBackAreUntiedByChangingWhatEitherTookOff)
+{
+    // 600 paid on a reduction of 100 and on a line of 470, then the balances paid: 700 given back on the one, 130
+    // taken off the other. Each payment's going alone would leave a line past nothing with the other's money.
+    const QString keptByP2 =
+        "S 繳費單 P2 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額";
+    const QString keptByP1 =
+        "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 1 行 的金額";
+    // Once either pays nothing where it took off, the other can go, and then it.
+    struct Untying {
+        const char* changed;
+        int line;
+        const char* paidThen;
+        const char* other;
+    };
+    for (const auto& [changed, line, paidThen, other] :
+         {Untying{"P2", 1, "-100* 600", "P1"}, Untying{"P1", 0, "-700 470*", "P2"}}) {
+        SCOPED_TRACE(changed);
+        raiseCharge("C1", "M1", {{"B", -100}, {"A", 470}});
+        save(draft("P1", {{0, 600}, {1, 600}}));
+        save(draft("P2", {{0, -700}, {1, -130}}));
+        EXPECT_EQ(paid(), "-100* 470*");
+
+        // Deleting either, or changing what either gave, is refused and changes nothing.
+        const QStringList before = moneySnapshot(db);
+        for (const auto& [number, refusal] : {std::pair{"P1", keptByP2}, std::pair{"P2", keptByP1}}) {
+            Transaction tx(db);
+            EXPECT_EQ(deletePayment(tx, slip(number).header).message(), refusal);
+            tx.commit();
+        }
+        Document gaveLess = slip("P2");
+        gaveLess[paychai][0][paychai.tpay] = 0;
+        EXPECT_EQ(save(gaveLess), keptByP1);
+        gaveLess = slip("P1");
+        gaveLess[paychai][1][paychai.tpay] = 0;
+        EXPECT_EQ(save(gaveLess), keptByP2);
+        EXPECT_EQ(moneySnapshot(db), before);
+
+        Document untied = slip(changed);
+        untied[paychai][line][paychai.tpay] = 0;
+        EXPECT_EQ(save(untied), "");
+        EXPECT_EQ(paid(), paidThen);
+        remove(slip(other).header);
+        remove(slip(changed).header);
+        EXPECT_EQ(paid(), "0 0");
+
+        Transaction tx(db);
+        deleteChargeSlip(tx, "C1");
+        tx.commit();
+    }
+}
+
 TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedShort)
 {
     raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});

@@ -46,6 +46,19 @@ Decimal pastNothing(Decimal paid, Decimal amount)
     return std::max(amount < 0 ? paid : -paid, Decimal());
 }
 
+/// What a line paid `paid` holds once a record of `placed` is taken back off it, where the other payments' records put
+/// `others` there. A line lowered since by other means gives back what it holds, and no more: it stops at nothing, or
+/// past nothing at what the others' records put there.
+Decimal leftAfterTakeBack(Decimal paid, Decimal placed, Decimal others)
+{
+    const Decimal left = paid - placed;
+    if (placed > 0)
+        return std::max(left, std::min(Decimal(), others));
+    if (placed < 0)
+        return std::min(left, std::max(Decimal(), others));
+    return left;
+}
+
 struct Share {
     Row* line;
     Decimal amount;
@@ -299,14 +312,8 @@ ChargeLedger::TakenBack ChargeLedger::reverse(const Row& paymentLine)
         paidBeforeTakeBack_.try_emplace({placed.tradeno, placed.chargeline}, (*line)[chargei.payamo]);
         Decimal& recordedThere = recordedOn(placed.tradeno, placed.chargeline);
         recordedThere -= placed.amount;
-        // A line lowered since by other means gives back what it holds, and no more: it stops at nothing, or past
-        // nothing at what the others' records put there.
         const Decimal paid = (*line)[chargei.payamo];
-        Decimal left = paid - placed.amount;
-        if (placed.amount > 0)
-            left = std::max(left, std::min(Decimal(), recordedThere));
-        else if (placed.amount < 0)
-            left = std::min(left, std::max(Decimal(), recordedThere));
+        const Decimal left = leftAfterTakeBack(paid, placed.amount, recordedThere);
         if (pastNothing(left, (*line)[chargei.amount]) > pastNothing(paid, (*line)[chargei.amount]))
             takenPastNothing_.insert({placed.tradeno, placed.chargeline});
         const Decimal amount = paid - left;
@@ -337,6 +344,10 @@ Verdict ChargeLedger::takeBacksVerdict()
         const QString taker = takerOf(id.first, id.second, amount < 0);
         if (taker.isEmpty())
             return Refusal{QString("S %1 的已繳金額已被沖銷，無法沖回，請重新查詢").arg(where)};
+        // Deleting that one would be refused in turn, so the clerk is sent to the amount that unties the two.
+        if (keptBackHere(taker))
+            return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改該單在 %2 的金額")
+                               .arg(taker, where)};
         return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，請先修改或刪除該單").arg(taker, where)};
     }
     return {};
@@ -389,6 +400,53 @@ QString ChargeLedger::takerOf(const QString& slipNumber, const QString& id, bool
         return std::tuple(one.changedHere, -one.amount) < std::tuple(other.changedHere, -other.amount);
     });
     return first == takers.end() ? QString() : trimBlanks(first->payment);
+}
+
+bool ChargeLedger::keptBackHere(const QString& taker) const
+{
+    // As stored: nothing is written before the verdict, and it is as stored that the taker's deletion would be refused.
+    std::set<QString> changedHere;
+    for (const auto& [payment, records] : records_) {
+        if (records.changed)
+            changedHere.insert(trimBlanks(payment));
+    }
+    using LineId = std::pair<QString, QString>;
+    std::map<LineId, Decimal> takers;
+    std::vector<Value> slips;
+    for (const Row& own : db_.rows(from(paychaic).where(paychaic.cashino == taker))) {
+        takers[{own[paychaic.tradeno], own[paychaic.chargeline]}] += own[paychaic.amount];
+        slips.push_back(own[paychaic.tradeno]);
+    }
+    if (takers.empty())
+        return false;
+    const Rows lines = db_.rows(from(chargei)
+                                    .select({chargei.tradeno, chargei.lineid, chargei.amount, chargei.payamo})
+                                    .where(oneOf(chargei.tradeno, slips)));
+    std::map<LineId, Decimal> amounts;
+    for (const Row& line : lines)
+        amounts[{line[chargei.tradeno], line[chargei.lineid]}] = line[chargei.amount];
+    std::map<LineId, Decimal> recorded;
+    std::set<LineId> takenOffHere;
+    for (const Row& each : db_.rows(from(paychaic).where(oneOf(paychaic.tradeno, slips)))) {
+        const LineId id{each[paychaic.tradeno], each[paychaic.chargeline]};
+        recorded[id] += each[paychaic.amount];
+        const auto amount = amounts.find(id);
+        if (amount != amounts.end() && changedHere.contains(trimBlanks(each[paychaic.cashino])) &&
+            pastNothing(each[paychaic.amount], amount->second) > 0)
+            takenOffHere.insert(id);
+    }
+    // The taker's own take-back, as `reverse` would make it, on a line whose money a payment changed here took off.
+    for (const Row& line : lines) {
+        const LineId id{line[chargei.tradeno], line[chargei.lineid]};
+        const auto own = takers.find(id);
+        if (own == takers.end() || !takenOffHere.contains(id))
+            continue;
+        const Decimal paid = line[chargei.payamo];
+        const Decimal left = leftAfterTakeBack(paid, own->second, recorded[id] - own->second);
+        if (pastNothing(left, line[chargei.amount]) > pastNothing(paid, line[chargei.amount]))
+            return true;
+    }
+    return false;
 }
 
 Row* ChargeLedger::lineById(const QString& slipNumber, const QString& id)

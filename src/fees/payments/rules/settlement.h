@@ -89,7 +89,8 @@ public:
     /// Asked once everything is taken back and dealt again, before anything is written: refuses where that leaves a
     /// charge line further past nothing than it stood, below nothing on a line that charges or above it on one that
     /// grants a reduction. Only another payment's record can have taken that money off the line since, and the
-    /// refusal names that payment and the line; once it is changed or deleted, the take-back goes through.
+    /// refusal names that payment and the line; once it is changed or deleted, the take-back goes through. Where that
+    /// payment's deletion would in turn be refused because of this one, the refusal says to change its amount there.
     Verdict takeBacksVerdict();
     /// Asked once everything is dealt, before anything is written: refuses where a charge line that a payment line
     /// reached is paid more than its column holds, or its slip in all, named by the slip and the line.
@@ -127,6 +128,10 @@ private:
     /// The payment slip whose record takes the money off that line: below nothing on one that charges, above it on one
     /// that grants a reduction. Another than those that this ledger changed where there is one; blank for none.
     QString takerOf(const QString& slipNumber, const QString& id, bool reduction);
+    /// Whether the taker's own deletion, as things are stored, would be refused in turn on a line whose money a payment
+    /// that this ledger changed took off. Two payments that keep each other so are untied by changing the amount that
+    /// either took off: that take-back moves its line back towards nothing, and is never refused.
+    bool keptBackHere(const QString& taker) const;
 
     const Reader& db_;
     /// The reads of the slips not read yet, many slips to a read.
