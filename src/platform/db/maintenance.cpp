@@ -495,19 +495,19 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
     const Database firstWriter(source.connection()->helperReading({}));
     Connection& connection = *firstWriter.connection();
     const ReadSnapshot read(connection);
-    const Sql sharing = connection.snapshotSharing();
-    // The snapshot and the sizes of the declared tables are asked with the structure, in its round trip.
+    // The snapshot and the sizes of the declared tables are asked in one statement, with the structure in its round
+    // trip.
     QString snapshot;
     std::vector<const Table*> declaredTables;
     for (const Container* container : own)
         declaredTables.insert(declaredTables.end(), container->tables.begin(), container->tables.end());
     std::vector<qint64> declaredSizes;
-    std::vector<Sql> alongside{sharing};
-    std::vector<Connection::Visit> visits{[&](const Fields& fields) { snapshot = fields.text(0); }};
-    if (Sql sizes = connection.storedSizesAsked(declaredTables); !sizes.text.isEmpty()) {
-        alongside.push_back(std::move(sizes));
-        visits.emplace_back([&](const Fields& fields) { declaredSizes.push_back(fields.integer(0)); });
-    }
+    std::vector<Sql> alongside{connection.snapshotSharing(declaredTables)};
+    std::vector<Connection::Visit> visits{[&](const Fields& fields) {
+        snapshot = fields.text(0);
+        if (!declaredTables.empty())
+            declaredSizes.push_back(fields.integer(1));
+    }};
     std::deque<std::deque<StoredTable>> stored;
     QStringList names;
     for (const Container* container : own)

@@ -624,6 +624,13 @@ Verdict checkBatchNew(const Reader& db, const QStringList& numbers, const QStrin
     return {};
 }
 
+namespace {
+
+/// What a sale takes of a ticket found: its number, kind, buyer and last valid day.
+const Columns saleColumns{tpubitem.tnum, tpubitem.ticketno, tpubitem.ctmno, tpubitem.usedate};
+
+} // namespace
+
 PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpose purpose,
                             const std::optional<Query>& ticketRead)
 {
@@ -636,8 +643,9 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
         // one message: as one read of either number, a server could keep no plan for it and planned it anew at each
         // scan.
         const Condition unsold = isEmpty(tpubitem.salesdate);
-        Reader::FirstFinding first = db.firstFinding({from(tpubitem).where(tpubitem.tnum == text && unsold),
-                                                      from(tpubitem).where(tpubitem.packnum == text && unsold)});
+        const Query sold = from(tpubitem).select(saleColumns);
+        Reader::FirstFinding first = db.firstFinding(
+            {sold.where(tpubitem.tnum == text && unsold), sold.where(tpubitem.packnum == text && unsold)});
         found.isTicketNumber = first.query == 0 && !first.rows.empty();
         found.tickets = std::move(first.rows);
         return found;

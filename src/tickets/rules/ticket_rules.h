@@ -186,7 +186,8 @@ struct PackageLookup {
     bool isTicketNumber = false;
     Rows tickets;
 };
-/// For a sale, the unsold tickets with that number, else the unsold tickets of that package. For a collection, the
+/// For a sale, the unsold tickets with that number, else the unsold tickets of that package, with the columns that a
+/// sale takes of them: their number, kind, buyer and last valid day. For a collection, the
 /// first ticket with that number, else the uncollected tickets of that package, by number; the ticket is read by
 /// `ticketRead`, a query of the tickets that may look up what a desk shows beside it, where one is given.
 PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpose purpose,

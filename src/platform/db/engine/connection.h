@@ -189,9 +189,10 @@ public:
     /// Inside a read transaction: a name under which other connections to the same server can see the data of the
     /// same moment while that transaction lasts, or "" if the engine cannot share it.
     virtual QString shareSnapshot() { return {}; }
-    /// The statement of `shareSnapshot`, to go along with others: its answer's first field is the name. One without
-    /// text where the engine cannot share.
-    virtual Sql snapshotSharing() const { return {}; }
+    /// The statement of `shareSnapshot`, to go along with others: its answer's first field is the name. With tables,
+    /// its answer is a row a table, in the tables' order, whose second field is the table's size as `storedSizes`
+    /// gives it, the name in each. One without text where the engine cannot share.
+    virtual Sql snapshotSharing(const std::vector<const Table*>& /*sized*/ = {}) const { return {}; }
     /// A new connection, open, for a share of this one's work on another thread: it counts as present through this
     /// one, so it opens even while this one is alone, and its first read transaction sees the data of the moment
     /// that this one, or another helper, shared under that name; with none, a moment of its own.

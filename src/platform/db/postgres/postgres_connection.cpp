@@ -358,10 +358,22 @@ public:
     QString shareSnapshot() override
     {
         beginNow();
-        return session_->run(snapshotSharing()).single(ColumnType::Memo).as<QString>();
+        return session_->run(snapshotSharing({})).single(ColumnType::Memo).as<QString>();
     }
 
-    Sql snapshotSharing() const override { return {"SELECT pg_export_snapshot()"}; }
+    Sql snapshotSharing(const std::vector<const Table*>& sized) const override
+    {
+        if (sized.empty())
+            return {"SELECT pg_export_snapshot()"};
+        // The export is made once: a query that calls a function which may change things is not folded into the
+        // statement that reads it.
+        Sql sizes = storedSizesAsked(sized);
+        sizes.text =
+            QString("WITH shared AS (SELECT pg_export_snapshot() AS name) SELECT shared.name, %1 FROM shared, %2 "
+                    "ORDER BY place")
+                .arg(sizeOfListed, listed);
+        return sizes;
+    }
 
     bool hasCopyText() const override { return true; }
 
@@ -400,10 +412,12 @@ public:
         names.reserve(tables.size());
         for (const Table* table : tables)
             names.emplace_back(dialect_.nameOf(*table));
-        return {"SELECT coalesce(pg_table_size(to_regclass(name)), 0) FROM unnest($1::text[]) WITH ORDINALITY "
-                "AS listed(name, place) ORDER BY place",
-                {dialect_.packed(names)}};
+        return {QString("SELECT %1 FROM %2 ORDER BY place").arg(sizeOfListed, listed), {dialect_.packed(names)}};
     }
+
+    /// The tables named in the one parameter of `storedSizesAsked`, and the size of each.
+    static constexpr auto listed = "unnest($1::text[]) WITH ORDINALITY AS listed(name, place)";
+    static constexpr auto sizeOfListed = "coalesce(pg_table_size(to_regclass(listed.name)), 0)";
 
     std::shared_ptr<Connection> helperReading(const QString& snapshot) override
     {
