@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -49,17 +50,37 @@ Wide product(Wide a, Wide b)
     return checked(result);
 }
 
+/// Whether both fit in a machine word, as nearly every amount and its step do: their division then takes one
+/// instruction where a wide one takes a call of dozens.
+bool inWord(Wide a, Wide b)
+{
+    constexpr Wide least = std::numeric_limits<qint64>::min(), most = std::numeric_limits<qint64>::max();
+    return a >= least && a <= most && b >= least && b <= most;
+}
+
+Wide remainder(Wide dividend, Wide divisor)
+{
+    return inWord(dividend, divisor) ? Wide(qint64(dividend) % qint64(divisor)) : dividend % divisor;
+}
+
 /// Half away from zero; the divisor is positive.
 Wide roundedQuotient(Wide dividend, Wide divisor)
 {
-    return (dividend + (dividend < 0 ? -divisor : divisor) / 2) / divisor;
+    const Wide nearest = dividend + (dividend < 0 ? -divisor : divisor) / 2;
+    return inWord(nearest, divisor) ? Wide(qint64(nearest) / qint64(divisor)) : nearest / divisor;
 }
 
 /// The units in the last of that many decimals.
 Wide stepOf(int decimals)
 {
     constexpr int mostDigits = 37;
-    return powerOfTen(std::min(Decimal::places - decimals, mostDigits));
+    static constexpr auto steps = [] {
+        std::array<Wide, mostDigits + 1> steps{};
+        for (int digits = 0; digits <= mostDigits; ++digits)
+            steps[std::size_t(digits)] = powerOfTen(digits);
+        return steps;
+    }();
+    return steps[std::size_t(std::clamp(Decimal::places - decimals, 0, mostDigits))];
 }
 
 bool isDigit(QChar c)
@@ -163,14 +184,14 @@ Decimal Decimal::rounded(int decimals) const
 {
     const Wide step = stepOf(decimals);
     // Most numbers have no more decimals than asked for already.
-    if (units_ % step == 0)
+    if (remainder(units_, step) == 0)
         return *this;
     return fromUnits(roundedQuotient(units_, step) * step);
 }
 
 Decimal Decimal::truncated(int decimals) const
 {
-    return fromUnits(units_ - units_ % stepOf(decimals));
+    return fromUnits(units_ - remainder(units_, stepOf(decimals)));
 }
 
 qint64 Decimal::toScaled(int decimals) const

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <concepts>
+#include <limits>
 #include <optional>
 
 namespace kesta {
@@ -40,8 +41,14 @@ public:
     bool isZero() const { return units_ == 0; }
 
     /// The whole part.
-    int toInt() const { return int(units_ / one); }
-    qint64 toInt64() const { return qint64(units_ / one); }
+    int toInt() const { return int(toInt64()); }
+    qint64 toInt64() const
+    {
+        // A division of machine words where the units fit in one, as nearly every amount's do.
+        const bool inWord =
+            units_ >= std::numeric_limits<qint64>::min() && units_ <= std::numeric_limits<qint64>::max();
+        return inWord ? qint64(units_) / one : qint64(units_ / one);
+    }
     qint64 toScaled(int decimals) const;
     double toDouble() const;
     /// The shortest exact text: "1200.5".

@@ -62,3 +62,7 @@ private:
 };
 
 } // namespace kesta
+
+// What it holds may be moved in memory as its bytes stand, so that a list of values grows and is copied without a
+// constructor called for each.
+Q_DECLARE_TYPEINFO(kesta::Value, Q_RELOCATABLE_TYPE);

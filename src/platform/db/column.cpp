@@ -32,6 +32,15 @@ bool fitsRounded(const Column& column, Decimal number)
     return column.width() == 0 || fitsDigits(number, column.width(), column.decimals());
 }
 
+/// Rounded to the column's places; throws where it has no room there.
+Decimal storedNumber(const Column& column, Decimal number)
+{
+    const Decimal rounded = number.rounded(column.decimals());
+    if (!fitsRounded(column, rounded))
+        throw Error(QString("數值 %1 超過欄位 %2 的寬度").arg(number.toString(), column.fullName()));
+    return rounded;
+}
+
 } // namespace
 
 Column::Column(Table* table, QString name, ColumnType type, int width, int decimals)
@@ -87,6 +96,11 @@ Value Column::stored(const Value& value) const
         if (within && (text.isEmpty() || text.back() != u' ') && !text.contains(QChar::Null))
             return value;
     }
+    // A number or a date of its own column's type needs no conversion first.
+    if (isNumber() && value.is<Decimal>())
+        return storedNumber(*this, value.as<Decimal>());
+    if (type_ == ColumnType::Date && value.is<Date>())
+        return value;
     Value result = typed(value);
     if (isText()) {
         QString& text = result.as<QString>();
@@ -94,10 +108,7 @@ Value Column::stored(const Value& value) const
             text.remove(QChar::Null);
         text = trimRight(width_ > 0 ? cutToWidth(text, width_) : text);
     } else if (isNumber()) {
-        const Decimal number = result.as<Decimal>().rounded(decimals_);
-        if (!fitsRounded(*this, number))
-            throw Error(QString("數值 %1 超過欄位 %2 的寬度").arg(result.toString(), fullName()));
-        result = number;
+        result = storedNumber(*this, result.as<Decimal>());
     }
     return result;
 }

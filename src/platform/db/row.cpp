@@ -121,6 +121,17 @@ void Row::set(const Column& column, Value value)
     slot(column) = column.typed(std::move(value));
 }
 
+void Row::refillFrom(const Row& other)
+{
+    const qsizetype count = values_.size();
+    if (other.values_.size() < count)
+        throw Error(QString("資料列只有 %1 個欄位,少於 %2 個").arg(other.values_.size()).arg(count));
+    Value* mine = values_.data();
+    const Value* theirs = other.values_.constData();
+    for (qsizetype at = 0; at < count; ++at)
+        mine[at] = theirs[at];
+}
+
 void Row::copyFrom(const Row& other)
 {
     // A row whose columns begin with all of these, as a table's row widened by looked-up columns does, gives each

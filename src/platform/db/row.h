@@ -69,6 +69,9 @@ public:
     /// Takes the value of each of the other row's columns that this row holds too, or holds under the same name and
     /// type.
     void copyFrom(const Row& other);
+    /// Takes the values of the other row's first columns, which must be this row's columns in the same order, into
+    /// the values that this row holds already: a row filled again for each of many copies no list of values.
+    void refillFrom(const Row& other);
     /// Adds empty columns, unless the row has them.
     void addColumns(const Columns& columns);
 

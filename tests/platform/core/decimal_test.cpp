@@ -28,6 +28,31 @@ TEST(Decimal, RoundsHalfAwayFromZero)
     EXPECT_EQ(-0.0000000001_d * 0.5_d, -0.0000000001_d);
 }
 
+TEST(Decimal, RoundsTheSameOnEitherSideOfAMachineWord)
+{
+    // 922337203.6854775807 holds the most units that one machine word does; the rest are counted in two.
+    struct Case {
+        Decimal number;
+        int decimals;
+        Decimal rounded, truncated;
+        qint64 whole;
+    };
+    for (const auto& [number, decimals, rounded, truncated, whole] : {
+             Case{922337203.6854775807_d, 2, 922337203.69_d, 922337203.68_d, 922337203},
+             Case{922337203.6854775808_d, 2, 922337203.69_d, 922337203.68_d, 922337203},
+             Case{-922337203.6854775808_d, 2, -922337203.69_d, -922337203.68_d, -922337203},
+             Case{-922337203.6854775809_d, 0, -922337204_d, -922337203_d, -922337203},
+             Case{922337203.5_d, 0, 922337204_d, 922337203_d, 922337203},
+             Case{922337204.5_d, 0, 922337205_d, 922337204_d, 922337204},
+             Case{-50000000000.125_d, 2, -50000000000.13_d, -50000000000.12_d, -50000000000},
+             Case{12.345_d, 12, 12.345_d, 12.345_d, 12},
+         }) {
+        EXPECT_EQ(number.rounded(decimals), rounded) << number.toString().toStdString();
+        EXPECT_EQ(number.truncated(decimals), truncated) << number.toString().toStdString();
+        EXPECT_EQ(number.toInt64(), whole) << number.toString().toStdString();
+    }
+}
+
 TEST(Decimal, WritesTexts)
 {
     EXPECT_EQ((1200.50_d).toString(), "1200.5");

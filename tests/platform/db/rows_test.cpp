@@ -40,6 +40,26 @@ TEST(RowsInMemory, CopyingGoesByColumnAndThenByName)
     EXPECT_THAT(failureOf([&] { row.set(member.born, 5); }), testing::HasSubstr("member.born"));
 }
 
+TEST(RowsInMemory, ARowRefilledFromAnotherLeavesTheRowsItSharedWithAsTheyWere)
+{
+    const Row blank(member);
+    Row row = blank;
+    Row widened(member.shape()->with({fee.amount}));
+    widened[member.code] = "A1";
+    widened[member.name] = "王";
+    row.refillFrom(widened);
+    EXPECT_EQ(row[member.code], "A1");
+    EXPECT_EQ(row[member.name], "王");
+    EXPECT_EQ(blank[member.code], "");
+    const Row kept = row;
+    widened[member.code] = "B2";
+    row.refillFrom(widened);
+    EXPECT_EQ(row[member.code], "B2");
+    EXPECT_EQ(kept[member.code], "A1");
+    EXPECT_THAT(failureOf([&] { Row(member.shape()->with({fee.amount})).refillFrom(Row(Columns{member.code})); }),
+                testing::HasSubstr("少於"));
+}
+
 TEST(RowsInMemory, ARowIsFoundByItsPlaceBeyondTheFirstBlock)
 {
     Rows rows(member);

@@ -84,7 +84,7 @@ void NewChargeSlips::add(const QString& number, const QString& member, std::span
                                    {}, &ColumnRef::get, &ColumnRef::get);
         }
         if (whole_) {
-            line_ = *source;
+            line_.refillFrom(*source);
         } else {
             line_ = blankLine_;
             line_.copyFrom(*source);
