@@ -11,8 +11,6 @@
 #include "schema/schema.h"
 #include "support/site/site_test.h"
 
-#include <QDirIterator>
-
 namespace kesta {
 namespace {
 
@@ -22,21 +20,6 @@ QString everythingOf(const Site& site)
     Settings settings = site.settings();
     settings.set(setting::databaseUrl, "postgresql:///club");
     return contentsOf(site.db()) + "\n" + QString::fromUtf8(settings.toFile());
-}
-
-/// The files of unfinished work in the folder: a restore's or a backup's, or a journal.
-QStringList leftoversIn(const QString& folder)
-{
-    QStringList left;
-    for (QDirIterator each(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                           QDirIterator::Subdirectories);
-         each.hasNext();) {
-        const QString name = QFileInfo(each.next()).fileName();
-        if (name.startsWith("kesta-aside") || name.startsWith("kesta-incoming") || name.endsWith("-journal") ||
-            name.startsWith("sysinit.ovl.") || name.startsWith("kesta-restore") || name == "kesta-then")
-            left << QDir(folder).relativeFilePath(each.filePath());
-    }
-    return left;
 }
 
 class TodaysClub : public EngineTest, public NewSiteFolder {
