@@ -765,6 +765,8 @@ TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
          [&] { writeFile(data + "/kesta-move", undecidedMove.toUtf8()); }},
         {"a file of the backup's target", Step::Backup, bak + "/x/kd.sqlite", bak + "/x/kd.sqlite"},
         {"a file of the backup restored", Step::Restore, bak + "/x/kd.sqlite", bak + "/x/kd.sqlite"},
+        {"the settings of the backup's target", Step::Backup, bak + "/x/sysinit.ovl", bak + "/x/sysinit.ovl"},
+        {"the settings of the backup restored", Step::Restore, bak + "/x/sysinit.ovl", bak + "/x/sysinit.ovl"},
         {"a data file's journal on the move", Step::Move, data + "/mq.sqlite-journal", "", "another file's journal"},
     };
     {

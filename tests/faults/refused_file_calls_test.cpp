@@ -20,7 +20,6 @@
 #include "support/site/site_test.h"
 
 #include <QDeadlineTimer>
-#include <QDirIterator>
 #include <QThread>
 
 namespace kesta {
@@ -70,16 +69,7 @@ std::string clubIn(const QString& folder, QStringList* said = nullptr)
             for (const Row& row : containerFilesIn(bak, {&kdContainer()}).rows(from(ctm).orderBy({ctm.ctmno})))
                 backedUp << row[ctm.ctmno];
         }
-        QStringList left;
-        for (QDirIterator each(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                               QDirIterator::Subdirectories);
-             each.hasNext();) {
-            const QString name = QFileInfo(each.next()).fileName();
-            if (name.startsWith("kesta-aside") || name.startsWith("kesta-incoming") || name.endsWith("-journal") ||
-                name.contains(".kesta-copy") || name.startsWith("sysinit.ovl.") || name.startsWith("kesta-restore") ||
-                name.startsWith("kesta-move.") || name == "kesta-then")
-                left << QDir(folder).relativeFilePath(each.filePath());
-        }
+        const QStringList left = leftoversIn(folder);
         const auto settings = [](const QString& file) {
             return QFile::exists(file) ? QString::number(qHash(readFile(file))) : QString("none");
         };

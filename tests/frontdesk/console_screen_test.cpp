@@ -345,8 +345,9 @@ TEST_P(ConsoleScreen, StartsTheStockProgramFromItsFolderAndRefusesByModule)
     site.settings().set(setting::courseModule, false);
     clerk.open("counter").press("dorvan").acknowledge("請重新確認進銷存程式路徑是否正確");
     EXPECT_TRUE(desktop.started.empty());
-    const QString program = site.folder().path() + "/stock/dorvan.exe";
-    QDir().mkpath(site.folder().path() + "/stock");
+    const QString program = site.folder().path() + "/s/dorvan.exe";
+    ASSERT_LE(program.size(), 50) << "the setting holds 50 characters";
+    QDir().mkpath(site.folder().path() + "/s");
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -354,7 +355,7 @@ TEST_P(ConsoleScreen, StartsTheStockProgramFromItsFolderAndRefusesByModule)
     clerk.press("dorvan");
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0][0], program);
-    EXPECT_EQ(desktop.startedIn[0], site.folder().path() + "/stock");
+    EXPECT_EQ(desktop.startedIn[0], site.folder().path() + "/s");
     clerk.press("schjob").acknowledge("請先啟動課程精靈");
 }
 

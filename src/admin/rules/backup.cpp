@@ -92,9 +92,14 @@ Verdict checkRestorable(const Site& site, const QString& folder)
     try {
         // Through a link the restore would bring in whatever it leads to.
         requirePlainContainerFiles(folder, own);
-        if (const QString settings = findFile(folder, QFileInfo(site.folder().settingsFile()).fileName());
-            !settings.isEmpty())
+        const QString name = QFileInfo(site.folder().settingsFile()).fileName();
+        if (const QString settings = findFile(folder, name); !settings.isEmpty()) {
             plainEntry(settings);
+        } else if (const QString named = QDir(folder).filePath(name); plainEntry(named) != Entry::None) {
+            // Something else by the settings' name: the backup's settings cannot be read, and the restore would keep
+            // the present ones beside the backup's data as though the backup had none.
+            throw fileError("無法讀取檔案", named, "不是一般檔案,未讀取");
+        }
     } catch (const Error& damage) {
         return Refusal{"W " + damage.message()};
     }

@@ -155,7 +155,8 @@ TEST_P(Maintenance, ABackupFromAServerWaitsOnceForEachTableBesidesItsStructure)
     const EngineCounts before = engineCounts();
     backUpContainers(db, backup);
     EXPECT_EQ((engineCounts() - before).roundTrips, tables + 1);
-    Database restored(TestLocation(Engine::Sqlite).location(), containers());
+    const TestLocation files(Engine::Sqlite);
+    Database restored(files.location(), containers());
     rebuildContainers(restored, {.source = backup});
     EXPECT_EQ(contentsOf(restored), this->before);
 }

@@ -154,8 +154,9 @@ void PrintTo(Engine engine, std::ostream* out)
     *out << (engine == Engine::Sqlite ? "sqlite" : "postgres");
 }
 
-TestLocation::TestLocation(Engine engine, const Containers& containers) : location_{.folder = folder_.filePath("data")}
+TestLocation::TestLocation(Engine engine, const Containers& containers) : location_{.folder = folder() + "/data"}
 {
+    QDir(folder_.path()).mkdir("club");
     if (engine == Engine::Sqlite) {
         copyBuiltFiles(location_.folder, containers);
     } else {

@@ -35,8 +35,9 @@ public:
     TestLocation(const TestLocation&) = delete;
     ~TestLocation();
 
-    /// A working folder, on either engine. The container files lie in its "data".
-    QString folder() const { return folder_.path(); }
+    /// A working folder, on either engine. The container files lie in its "data". It lies alone in a scratch folder
+    /// that goes with this object, and so does whatever a test puts beside it: a copy of it, a link to it.
+    QString folder() const { return folder_.filePath("club"); }
     const Location& location() const { return location_; }
 
 private:

@@ -3,6 +3,8 @@
 #include "framework/library/first_start.h"
 #include "schema/schema.h"
 
+#include <QDirIterator>
+
 namespace kesta {
 
 Workstation::Workstation(const QString& folder) : site(folder, prompter, desktop), db(site.db())
@@ -57,6 +59,21 @@ QString contentsOf(const Reader& db)
                     all += u'|' + row.value(*column).toString();
             }
     return all;
+}
+
+QStringList leftoversIn(const QString& folder)
+{
+    QStringList left;
+    for (QDirIterator each(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+         each.hasNext();) {
+        const QString name = QFileInfo(each.next()).fileName();
+        if (name.startsWith("kesta-aside") || name.startsWith("kesta-incoming") || name.endsWith("-journal") ||
+            name.contains(".kesta-copy") || name.startsWith("sysinit.ovl.") || name.startsWith("kesta-restore") ||
+            name.startsWith("kesta-move.") || name == "kesta-then")
+            left << QDir(folder).relativeFilePath(each.filePath());
+    }
+    return left;
 }
 
 } // namespace kesta

@@ -49,6 +49,11 @@ private:
 /// Every value of every table, in stored order.
 QString contentsOf(const Reader& db);
 
+/// What work that did not finish leaves anywhere in the folder, each by its path from there: the new files of a backup,
+/// a restore or an upgrade, their notes, a journal, a copy on its way to another disk, a settings save's or a move
+/// note's half-written file.
+QStringList leftoversIn(const QString& folder);
+
 class TestSite : public NewSiteFolder, public Workstation {
 public:
     explicit TestSite(Engine engine = Engine::Sqlite);
