@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <ctime>
+#include <functional>
 #include <iostream>
 
 namespace kesta {
@@ -40,16 +42,24 @@ QByteArray barePdfOf(const std::vector<Page>& pages)
     return bytes;
 }
 
-/// The fastest of a few runs, in seconds.
-template <class Work>
-double secondsOf(Work work)
+/// The processor time that the work takes, in seconds: what the rest of a busy machine does adds nothing to it.
+double processorSeconds(const std::function<void()>& work)
 {
-    double fastest = std::numeric_limits<double>::max();
+    timespec start{}, end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+/// The least that each of the two takes over a few rounds, taken by turns so that a machine's changing load falls on
+/// both alike.
+std::pair<double, double> fastestByTurns(const std::function<void()>& one, const std::function<void()>& other)
+{
+    std::pair<double, double> fastest{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     for (int round = 0; round < 2; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e9);
+        fastest.first = std::min(fastest.first, processorSeconds(one));
+        fastest.second = std::min(fastest.second, processorSeconds(other));
     }
     return fastest;
 }
@@ -90,11 +100,12 @@ groups:
 
     Report report;
     QByteArray pdf;
-    const double engine = secondsOf([&] {
-        report = reportOf(layout, rows);
-        pdf = pdfOf(report.pages, report.title);
-    });
-    const double bare = secondsOf([&] { barePdfOf(report.pages); });
+    const auto [engine, bare] = fastestByTurns(
+        [&] {
+            report = reportOf(layout, rows);
+            pdf = pdfOf(report.pages, report.title);
+        },
+        [&] { barePdfOf(report.pages); });
 
     std::cout << "10,000 rows of 8 columns, " << report.pages.size() << " pages: the engine " << engine
               << " s, bare QPainter " << bare << " s\n";
