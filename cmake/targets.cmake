@@ -83,6 +83,16 @@ function(kesta_tests name)
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1 ${ARG_ARGS})
 endfunction()
 
+# kesta_sanitized_timeouts() gives each test of the folder an hour in a build with the sanitizers, whose longest
+# entries (the walk, the backup and restore, the refused file calls on a server, the benchmark's smoke run) take longer
+# there than the suite's usual bound on an entry.
+function(kesta_sanitized_timeouts)
+    get_property(entries DIRECTORY PROPERTY TESTS)
+    if(KESTA_SANITIZED AND entries)
+        set_tests_properties(${entries} PROPERTIES TIMEOUT 3600)
+    endif()
+endfunction()
+
 # kesta_delivered_files(<target>)
 # Compiles every module's layouts and site programs into the target, as :/delivered/<file name>.
 function(kesta_delivered_files target)
