@@ -12,6 +12,7 @@
 #include "platform/db/sqlite/sqlite_dialect.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -314,6 +315,8 @@ TEST_P(Files, ADamagedFileAndAReadOnlyFolderAreNamed)
     db.close();
     ChildProcess stranger([&](const ChildProcess::Say&) {
         constexpr uid_t nobody = 65534;
+        // The stranger must reach the folder through the test's scratch folder, which is its owner's alone.
+        ::chmod(qPrintable(QFileInfo(place.folder()).absolutePath()), 0755);
         ::chmod(qPrintable(place.folder()), 0755);
         ::chmod(qPrintable(data), 0555);
         std::ignore = ::setuid(nobody); // no folder is read-only to root
