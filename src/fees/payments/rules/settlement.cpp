@@ -590,7 +590,9 @@ void ChargeLedger::write(Transaction& tx)
         }
         records.read = true;
     }
-    tx.save(written);
+    // Nothing reads the records back by their row ids: they go as new rows, on a server without waiting for each.
+    for (const Row& row : written)
+        tx.insert(row);
 }
 
 void settlecharge(Transaction& tx, const Rows& paymentLines, const SettlementMarks& marks)
