@@ -216,9 +216,13 @@ namespace {
 
 const Column* columnTooNarrow(const Row& row)
 {
-    for (const ColumnRef& column : row.columns()) {
-        if (column->table() == row.shape()->table() && !column->fits(row.value(*column)))
-            return column.get();
+    // By place, as the row holds its columns: only a number can outgrow its column.
+    const Columns& columns = row.columns();
+    const Table* table = row.shape()->table();
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        const Column& column = *columns[at];
+        if (column.table() == table && column.isNumber() && !column.fits(row.value(int(at))))
+            return &column;
     }
     return nullptr;
 }

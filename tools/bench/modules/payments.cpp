@@ -234,8 +234,9 @@ Repetition bareSavePayment(const SitePlace& place)
             // On a server, the numbers and the lines are checked in the round trip of the beginning, and the writes
             // go with the commit in a second, as nothing of them is read.
             // The saved slip stays on the screen, to be edited again by its rows' identities: where the engine numbers
-            // a row only as it stores it, the ids of the payment, its lines and their records are taken with the
-            // beginning, as the save takes them.
+            // a row only as it stores it, the ids of the payment and its lines are taken with the beginning, as the
+            // save takes them. The records of what each line put where are read again by the payment's number, never
+            // by their ids, and go as plain inserts.
             using Step = Bare::Step;
             std::vector<Step> checks{
                 {"UPDATE mq.mqseqno SET paychaseq = ? WHERE NOT EXISTS (SELECT 1 FROM mq.paycharge p WHERE " +
@@ -245,7 +246,7 @@ Repetition bareSavePayment(const SitePlace& place)
                 {"UPDATE kd.seqno SET casseqno = ? WHERE NOT EXISTS (SELECT 1 FROM mq.cash v WHERE " +
                      bare.sortKey("v.tradeno") + " = ?) RETURNING 1",
                  {{number, number}}}};
-            const std::optional<Step> ids = bare.idsAhead({{"mq.paycharge", 1}, {"mq.paychai", 5}, {"mq.paychaic", 5}});
+            const std::optional<Step> ids = bare.idsAhead({{"mq.paycharge", 1}, {"mq.paychai", 5}});
             if (ids)
                 checks.push_back(*ids);
             const auto checked = bare.together(checks, Bare::Around::beginning);
@@ -259,9 +260,9 @@ Repetition bareSavePayment(const SitePlace& place)
                 throw Error("The voucher's number is taken");
             std::vector<QStringList> head{{number, "2026-03-16", member, "7500", "7500", number, person.value(2),
                                            person.value(3), person.value(4), person.value(5)}};
-            std::vector<QStringList> paylines = lines, placed = records;
+            std::vector<QStringList> paylines = lines;
             if (ids) {
-                std::vector<std::vector<QStringList>*> ofTable{&head, &paylines, &placed};
+                std::vector<std::vector<QStringList>*> ofTable{&head, &paylines};
                 std::vector<std::size_t> given(ofTable.size());
                 for (const QStringList& id : checked[3]) {
                     const auto table = std::size_t(id[0].toInt());
@@ -282,9 +283,8 @@ Repetition bareSavePayment(const SitePlace& place)
                       "WHERE " +
                           bare.sortKey("tradeno") + " = ? AND line_no = ?",
                       paid},
-                 Step{numbered("INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) "
-                               "VALUES (?, ?, ?, ?, ?)"),
-                      placed},
+                 Step{"INSERT INTO mq.paychaic (cashino, payline, tradeno, chargeline, amount) VALUES (?, ?, ?, ?, ?)",
+                      records},
                  Step{"UPDATE mq.charge SET pamount = pamount + ? WHERE " + bare.sortKey("tradeno") + " = ?", totals},
                  Step{"INSERT INTO mq.cash (tradeno, datadate, tpricea) VALUES (?, '2026-03-16', 7500)", {{number}}},
                  Step{"INSERT INTO mq.cashi (tradeno, line_no, itemno, tpricea, ctmno) VALUES (?, ?, ?, ?, ?)",

@@ -193,12 +193,25 @@ ChargeLines ChargeLedger::linesNamedBy(const Row& paymentLine)
     const ChargeLineKey key = chargeKeyOf(paymentLine);
     if (!slips_.contains(key.tradeno))
         readAhead(QStringList{key.tradeno});
-    // Compared in place: a screen asks for each line's charge line at every refresh, over all the lines of its slip.
+    // Compared in place, by the places of the key's columns in the lines' shape, found once for the slip: a screen asks
+    // for each line's charge line at every refresh, over all the lines of its slip. A line of another shape is
+    // compared by its columns.
+    Rows& lines = slips_.at(key.tradeno);
+    const Shape& shape = *lines.shape();
+    const int exdateAt = shape.indexOf(chargei.exdate);
+    const int itemnoAt = shape.indexOf(chargei.itemno);
+    const int tradenoAt = shape.indexOf(chargei.tradeno);
+    const bool placed = exdateAt >= 0 && itemnoAt >= 0 && tradenoAt >= 0;
     ChargeLines named;
-    for (Row& line : slips_.at(key.tradeno)) {
+    for (Row& line : lines) {
         const Row& held = line;
-        if (held[chargei.exdate] == key.exdate && held[chargei.itemno] == key.itemno &&
-            held[chargei.tradeno] == key.tradeno)
+        const bool same = placed && held.shape() == lines.shape()
+                              ? held.value(exdateAt).as<Date>() == key.exdate &&
+                                    held.value(itemnoAt).as<QString>() == key.itemno &&
+                                    held.value(tradenoAt).as<QString>() == key.tradeno
+                              : held[chargei.exdate] == key.exdate && held[chargei.itemno] == key.itemno &&
+                                    held[chargei.tradeno] == key.tradeno;
+        if (same)
             named.push_back(&line);
     }
     return named;
@@ -577,7 +590,9 @@ void ChargeLedger::write(Transaction& tx)
         }
         records.read = true;
     }
-    tx.save(written);
+    // Nothing reads the records back by their row ids: they go as new rows, on a server without waiting for each.
+    for (const Row& row : written)
+        tx.insert(row);
 }
 
 void settlecharge(Transaction& tx, const Rows& paymentLines, const SettlementMarks& marks)

@@ -1343,7 +1343,10 @@ Sql writtenOnce(const Dialect& dialect, Written kind, const std::vector<const Qu
                 const std::vector<Assignment>& assignments = {})
 {
     KeptStatement made;
+    // Room for a statement of a few dozen columns and tests, so that the walk seldom grows them as it goes.
+    made.skeleton.reserve(128);
     made.skeleton = {quintptr(kind), quintptr(queries.size())};
+    made.names.reserve(32);
     std::vector<const Condition::Node*> conditions;
     Skeleton skeleton(dialect, made, conditions);
     const bool walked =
