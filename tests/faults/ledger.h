@@ -18,14 +18,16 @@ public:
     SaveLog(const SaveLog&) = delete;
     ~SaveLog();
 
-    /// Writes down each slip that the cashier is about to commit, and whether its step then reported it stored; the
-    /// slips of a batch run are read from the database once it is over.
+    /// Writes down each slip that the cashier is about to commit, and whether its step then reported it stored; that a
+    /// batch run begins, whose slips are read from the database once it is over.
     void follow(RandomCashier& cashier, const Reader& db);
     /// Call after each step: the slips written down since the last call are stored, or they are not.
     void stepEnded(bool stored);
-    /// Writes down as stored the slips that none of those logs tells of. A workstation that is killed after a batch
-    /// run's commit and before it wrote the run's slips down leaves such slips, and a later save of one that is cut off
-    /// in its turn may have left it as the batch run did.
+    /// Writes down as stored the slips that a batch run may have left untold. A workstation that is killed after a
+    /// batch run's commit and before it wrote the run's slips down leaves such slips, and a later save of one that is
+    /// cut off in its turn may have left it as the batch run did. The logs are of workstations that were killed one
+    /// after another, each before the next began, and each was followed by a start that found its saves whole or
+    /// absent.
     void noteUntold(const Reader& db, const QStringList& logPaths);
 
 private:

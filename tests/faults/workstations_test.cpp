@@ -1,9 +1,10 @@
 // Several workstations at once, and workstations that die in the middle of a save.
 //
-// ./test runs these small. KESTA_FAULT_ROUNDS sets how often a saving process is killed, KESTA_FAULT_STEPS how many
-// steps each of the eight cashiers takes.
+// ./test runs these small. KESTA_FAULT_ROUNDS sets how often a saving process is killed, KESTA_FAULT_SEED the draw of
+// the moments, KESTA_FAULT_STEPS how many steps each of the eight cashiers takes.
 
 #include "faults/ledger.h"
+#include "fees/charges/rules/charge_slips.h"
 #include "fees/invoices/rules/invoice_run.h"
 #include "framework/library/numbering.h"
 #include "platform/core/paths.h"
@@ -166,7 +167,7 @@ TEST_P(Workstations, EightAtOnceLoseNoReportedSaveAndKeepTheMoneyRules)
 TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
 {
     const int rounds = configured("KESTA_FAULT_ROUNDS", 12);
-    QRandomGenerator random(7);
+    QRandomGenerator random(configured("KESTA_FAULT_SEED", 7));
     QStringList logs;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
@@ -199,6 +200,90 @@ TEST_P(Workstations, ASaveCutOffAtAnyMomentIsWholeOrAbsentAndTheNextStartWorks)
     site.reopenDatabase();
     expectSoundBooks(logs);
     EXPECT_GT(db.count(from(paycharge)), rounds / 2) << "the cashiers hardly worked";
+}
+
+/// A charge slip whose save was cut off gives its number and row id back, and a batch run cut off in its turn, before
+/// it told its slips, may take them again: the check of saves takes such a slip for the run's, and only there.
+TEST_P(Workstations, ASlipThatACutOffBatchRunLeftUntoldIsTakenForTheRunsOwnOnlyThere)
+{
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "a server gives no row id twice";
+    site.reopenDatabase();
+    RandomCashier cashier(site, 1);
+    const auto newSlip = [&](Transaction& tx, const QString& number, const QString& member, int amount) {
+        Row header(charge), line(chargei);
+        header[charge.tradeno] = number;
+        header[charge.ctmno] = member;
+        line[chargei.itemno] = "F1";
+        line[chargei.exdate] = site.today();
+        line[chargei.amount] = amount;
+        Rows lines(chargei);
+        lines.add(line);
+        return createChargeSlip(tx, header, lines);
+    };
+    const struct {
+        const char* step;
+        bool batch;
+        bool ended;
+        bool accounted;
+    } cases[] = {
+        {"a batch run killed before it told its slips", true, false, true},
+        {"a batch run that ended without telling them", true, true, false},
+        {"a step that is no batch run, killed", false, false, false},
+    };
+    int count = 0;
+    for (const auto& [step, batch, ended, accounted] : cases) {
+        SCOPED_TRACE(step);
+        const QString number = QString("C9%1").arg(++count, 4, 10, QChar(u'0'));
+        const auto logNamed = [&](const QString& name) {
+            return site.folder().temporary() + QString("/untold-%1-%2.log").arg(count).arg(name);
+        };
+        QStringList logs{logNamed("cut")};
+        {
+            SaveLog log(logs.back());
+            log.follow(cashier, db);
+            Transaction tx(db);
+            cashier.beforeCommit(tx, newSlip(tx, number, "R3", 560), false);
+        } // killed before the commit
+        const auto nextStart = [&](const QString& found) {
+            SaveLog(found).noteUntold(db, logs);
+            const QStringList faults = unaccountedSlips(db, logs);
+            logs << found;
+            return faults;
+        };
+        ASSERT_THAT(nextStart(logNamed("found-cut")), IsEmpty());
+
+        logs << logNamed("run");
+        std::optional<qint64> rowId;
+        {
+            SaveLog log(logs.back());
+            log.follow(cashier, db);
+            if (batch)
+                cashier.beforeBatch();
+            Transaction tx(db);
+            rowId = newSlip(tx, number, "R0", 654).id();
+            tx.commit();
+            if (ended)
+                log.stepEnded(true);
+        }
+        ASSERT_EQ(rowId, db.find(charge.tradeno, number)->id()) << "the row id was not given again";
+        EXPECT_EQ(nextStart(logNamed("found-run")).isEmpty(), accounted);
+        if (!accounted)
+            continue;
+
+        // What the next start wrote down holds the slip from then on, against a later save of it that is cut off.
+        logs << logNamed("later");
+        {
+            SaveLog log(logs.back());
+            log.follow(cashier, db);
+            Transaction tx(db);
+            Row slip = *tx.find(charge.tradeno, number);
+            slip[charge.ctmno] = "R1";
+            tx.save(slip);
+            cashier.beforeCommit(tx, slip, false);
+        }
+        EXPECT_THAT(nextStart(logNamed("found-later")), IsEmpty());
+    }
 }
 
 /// Desks that reach one club by other paths to its folder: a link to it, a path through a folder beside it and back,

@@ -183,6 +183,7 @@ Result TicketClerk::pay(QRandomGenerator& random)
     payment.tenders[paycharge.cashpay] = part(40);
     payment.tenders[paycharge.crdpay] = oneIn(random, 3) ? part(20) : Decimal();
     payment.tenders[paycharge.dispay] = oneIn(random, 4) ? std::min(part(5), due) : Decimal();
+    storing();
     const Outcome<QString> paid = payTicketSale(site_, sale->header[tsale.tradeno], payment);
     if (paid.refused())
         return Result::Refused;
@@ -327,6 +328,7 @@ Result AttendanceClerk::pay(QRandomGenerator& random)
     tenders[paycharge.cashpay] = 10 * random.bounded(60);
     tenders[paycharge.checkpay] = oneIn(random, 4) ? 10 * random.bounded(20) : 0;
     tenders[paycharge.dispay] = oneIn(random, 5) ? 10 * random.bounded(3) : 0;
+    storing();
     const auto paid = payAttendance(site_, attendance->header[inclass.tradeno], tenders);
     if (paid.refused())
         return Result::Refused;
@@ -821,8 +823,9 @@ void ModuleSteps::join(RandomCashier& cashier)
     cashier.foreignSources = {"票券", "票卷", "上課報到"};
     cashier.foreignChargeLines = oneOf(chargei.tradeno, from(inclass).select({inclass.gtradeno}));
     const SlipsStored tell = [&cashier](const QStringList& numbers) { cashier.afterBatch(numbers); };
-    tickets.stored = tell;
-    attendances.stored = tell;
+    const SlipsStoring telling = [&cashier] { cashier.beforeBatch(); };
+    tickets.storing = attendances.storing = telling;
+    tickets.stored = attendances.stored = tell;
     attendances.saving = [&cashier](const Reader& tx, const Row& header, bool deleting) {
         // An attendance charges its lines anew, paid or not, as a charge slip that is edited does.
         for (const Row& line : tx.rows(from(chargei).where(chargei.tradeno == header[charge.tradeno])))

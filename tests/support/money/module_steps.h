@@ -7,6 +7,8 @@
 
 namespace kesta {
 
+/// Tells that a step is about to store new slips of which it tells `SlipsStored` after its commit.
+using SlipsStoring = std::function<void()>;
 /// Tells which new charge or payment slips a step stored, after its commit.
 using SlipsStored = std::function<void(const QStringList& slipNumbers)>;
 /// Tells of a stored slip that a step is about to change or delete, inside its transaction and before its commit.
@@ -30,6 +32,7 @@ public:
     Result collect(QRandomGenerator& random);
     Result deleteCollection(QRandomGenerator& random);
 
+    SlipsStoring storing = [] {};
     SlipsStored stored = [](auto&&...) {};
     /// Another desk on the same site, which now and then holds the writer lock as a collection's save begins here, and
     /// collects one of its tickets while that save waits for it.
@@ -58,6 +61,7 @@ public:
     /// The slot of the quick bookings.
     static constexpr const char* slot = "T1";
 
+    SlipsStoring storing = [] {};
     SlipsStored stored = [](auto&&...) {};
     SlipSaving saving = [](auto&&...) {};
 

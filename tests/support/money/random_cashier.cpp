@@ -1148,6 +1148,7 @@ RandomCashier::Result RandomCashier::runBatch()
             mayCreditPast(keyOfChargeLine(line));
         }
     }
+    beforeBatch();
     const auto numbers = settleBatch(site_, lines, 1 + below(3), proposeBatchNumber(site_));
     if (numbers.refused())
         return Result::Refused;
@@ -1167,6 +1168,7 @@ RandomCashier::Result RandomCashier::runMonthly()
     Transaction tx(site_.db());
     tx.insert(setting);
     tx.commit();
+    beforeBatch();
     const auto numbers = chargeMonthly(site_, {.members = {memberCode(0), memberCode(memberCount)},
                                                .items = {itemCode(0), itemCode(itemCount)},
                                                .skipStopped = false,
@@ -1192,6 +1194,7 @@ RandomCashier::Result RandomCashier::payScanned()
             mayCreditPast(keyOfChargeLine(line));
         }
     }
+    beforeBatch();
     const auto numbers = payScannedSlips(site_, grid, {.taxKind = TaxKind::Code(1 + below(3))});
     if (numbers.refused() || numbers->isEmpty())
         return Result::Refused;
@@ -1379,6 +1382,7 @@ std::shared_ptr<Console> RandomCashier::consoleReadyToPay(const QString& member)
 RandomCashier::Result RandomCashier::payAtConsole()
 {
     const std::shared_ptr<Console> console = consoleReadyToPay(anyMember());
+    beforeBatch();
     const auto number = oneIn(5) ? console->payInCash() : console->confirm();
     if (number.refused())
         return Result::Refused;
@@ -1420,6 +1424,7 @@ RandomCashier::Result RandomCashier::payAtTwoDesks()
     try {
         for (int desk = 0; desk < 2; ++desk) {
             if (consoles[desk]) {
+                beforeBatch();
                 const auto number = consoles[desk]->confirm();
                 if (!number.refused()) {
                     afterBatch({*number});
@@ -1472,6 +1477,7 @@ RandomCashier::Result RandomCashier::sellTicketsAtConsole()
         break;
     }
     console.leave(Tender::Cash);
+    beforeBatch();
     const Outcome<ConsoleSaleNumbers> sold =
         sellAtConsole(site_, {.member = console.member.member, .lines = lines, .panel = console.panel});
     if (sold.refused())

@@ -123,6 +123,9 @@ public:
     Site* otherDesk = nullptr;
     /// The saves here that waited for the writer lock while the other desk held it and saved.
     int waitedForOtherDesk = 0;
+    /// Told that a step is about to run a batch, which numbers and stores slips of its own: before anything of it is
+    /// committed. `afterBatch` is told of its slips once they are.
+    std::function<void()> beforeBatch = [] {};
     /// Told of the payment or charge slips that a batch run has stored, after its commit.
     std::function<void(const QStringList& slipNumbers)> afterBatch = [](auto&&...) {};
 
