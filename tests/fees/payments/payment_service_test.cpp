@@ -248,6 +248,39 @@ TEST_P(PaymentService, TwoPaymentsThatKeepEachOtherBackAreUntiedByChangingWhatEi
     }
 }
 
+TEST_P(PaymentService, ThreePaymentsThatKeepEachOtherBackAreUntiedByChangingTheAmountTheRefusalNames)
+{
+    // 500 paid on a reduction of 100 and 100 on a line of 50, then 600 and 150 given back, then 400 and 100 paid
+    // again. Each payment's going alone would leave a line past nothing with another's money.
+    raiseCharge("C1", "M1", {{"A", -100}, {"B", 50}});
+    save(draft("P1", {{0, 500}, {1, 100}}));
+    save(draft("P2", {{0, -600}, {1, -150}}));
+    save(draft("P3", {{0, 400}, {1, 100}}));
+    EXPECT_EQ(paid(), "300 50*");
+    const QString keptByP2 =
+        "S 繳費單 P2 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額";
+    const QString keptByP1 =
+        "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 1 行 的金額";
+    const QStringList before = moneySnapshot(db);
+    for (const auto& [number, refusal] :
+         {std::pair{"P1", keptByP2}, std::pair{"P2", keptByP1}, std::pair{"P3", keptByP2}}) {
+        Transaction tx(db);
+        EXPECT_EQ(deletePayment(tx, slip(number).header).message(), refusal) << number;
+        tx.commit();
+    }
+    EXPECT_EQ(moneySnapshot(db), before);
+
+    // Where the refusal sends the clerk, P2 giving nothing back on line 2, the three go one by one.
+    Document untied = slip("P2");
+    untied[paychai][1][paychai.tpay] = 0;
+    EXPECT_EQ(save(untied), "");
+    EXPECT_EQ(paid(), "300 200");
+    remove(slip("P1").header);
+    remove(slip("P3").header);
+    remove(slip("P2").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedShort)
 {
     raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});

@@ -57,10 +57,27 @@ std::map<QString, QString> deleteWhatGoes(Transaction& tx, std::vector<Row>& lef
     return refused;
 }
 
-/// Where each of two payments has taken off a line what the other put there, neither goes first: a clerk edits one of
-/// them at the full screen, a line paying nothing, which its take-back allows, or at the older screen where the full
-/// one saves nothing, as where voucher numbers are typed. Says whether one did.
-bool payNothingOnALine(Transaction& tx, const Site& site, const std::vector<Row>& left)
+/// What a clerk may type on a payment line to untie it: nothing, or, where the line is dealt over several charge lines
+/// of one item and date, what it puts on all of them but one, the one that a refusal names.
+std::vector<Decimal> amountsToTry(const Reader& db, const Row& line)
+{
+    std::vector<Decimal> amounts{Decimal()};
+    const Rows records = db.rows(
+        from(paychaic).where(paychaic.cashino == line[paychai.cashino] && paychaic.payline == line[paychai.lineid]));
+    if (records.size() < 2)
+        return amounts;
+    for (const Row& record : records) {
+        const Decimal rest = Decimal(line[paychai.tpay]) - Decimal(record[paychaic.amount]);
+        if (std::ranges::find(amounts, rest) == amounts.end())
+            amounts.push_back(rest);
+    }
+    return amounts;
+}
+
+/// Where payments have taken off lines what the others put there, none goes first: a clerk edits one of them at the
+/// full screen, a line paying nothing or nothing on the line a refusal names, which its take-back allows, or at the
+/// older screen where the full one saves nothing, as where voucher numbers are typed. Says whether one did.
+bool untieALine(Transaction& tx, const Site& site, const std::vector<Row>& left)
 {
     for (const Row& header : left) {
         const auto stored = tx.reread(header);
@@ -68,18 +85,21 @@ bool payNothingOnALine(Transaction& tx, const Site& site, const std::vector<Row>
         for (int at = 0; slip && at < (*slip)[paychai].size(); ++at) {
             if ((*slip)[paychai][at][paychai.tpay].isZero())
                 continue;
-            Document edited = *slip;
-            edited[paychai][at][paychai.tpay] = 0;
-            readMissingBalances(tx, edited[paychai]);
-            preparePayment(site, edited);
-            if (!savePayment(tx, site, edited, fullPaymentOptions).refused())
-                return true;
-            // Where voucher numbers are typed the full screen saves nothing, and the clerk edits it at the older one.
-            Document plain = *slip;
-            plain[paychai][at][paychai.tpay] = 0;
-            readMissingBalances(tx, plain[paychai]);
-            if (!savePlainPayment(tx, site, plain).refused())
-                return true;
+            for (const Decimal& amount : amountsToTry(tx, (*slip)[paychai][at])) {
+                Document edited = *slip;
+                edited[paychai][at][paychai.tpay] = amount;
+                readMissingBalances(tx, edited[paychai]);
+                preparePayment(site, edited);
+                if (!savePayment(tx, site, edited, fullPaymentOptions).refused())
+                    return true;
+                // Where voucher numbers are typed the full screen saves nothing, and the clerk edits it at the older
+                // one.
+                Document plain = *slip;
+                plain[paychai][at][paychai.tpay] = amount;
+                readMissingBalances(tx, plain[paychai]);
+                if (!savePlainPayment(tx, site, plain).refused())
+                    return true;
+            }
         }
     }
     return false;
@@ -97,7 +117,7 @@ QStringList deleteEveryPayment(Transaction& tx, const Site& site)
     }
     // A payment that another's records keep from being taken back goes once that one has gone, as a clerk would do.
     std::map<QString, QString> refused = deleteWhatGoes(tx, left);
-    while (!left.empty() && payNothingOnALine(tx, site, left))
+    while (!left.empty() && untieALine(tx, site, left))
         refused = deleteWhatGoes(tx, left);
     QStringList texts;
     for (const auto& [number, message] : refused)

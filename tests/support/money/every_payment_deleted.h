@@ -19,9 +19,9 @@ std::set<RowId> paidByTransfer(const Reader& db);
 
 /// Deletes every payment through the payment rules, the newest first, each once its invoice, where one is given out,
 /// is voided on the payment's date: the rules refuse to delete it before. A payment refused because another's records
-/// keep its take-back from a line is tried again once the others have gone, and where two keep each other, one of
-/// them is first edited at the full screen to pay nothing on one of its lines. Returns a text for each payment that
-/// they refuse even then.
+/// keep its take-back from a line is tried again once the others have gone, and where payments keep each other, one of
+/// them is first edited at the full screen to pay nothing on one of its lines, or no longer what one of its lines put
+/// on one charge line of several. Returns a text for each payment that they refuse even then.
 QStringList deleteEveryPayment(Transaction& tx, const Site& site);
 
 /// What is wrong with the charge lines once every payment is deleted: each line that only payments pay is at 0 and
