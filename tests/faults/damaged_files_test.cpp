@@ -13,6 +13,7 @@
 #include "platform/files/xlsx_writer.h"
 #include "platform/report/report_fixture.h"
 #include "schema/schema.h"
+#include "support/main/short_folder.h"
 #include "support/site/site_test.h"
 
 #include <QTemporaryDir>
@@ -163,8 +164,8 @@ TEST_F(DamagedFiles, StockProgramsTablesInTheHandoverReport)
     back[tradedate] = day;
     back[tamount] = 60;
 
-    const QTemporaryDir stock;
-    ASSERT_LE(stock.path().size(), 30) << "the setting holds 30 characters";
+    const QTemporaryDir stock = shortScratchFolder(30); // the setting holds 30 characters
+    ASSERT_LE(stock.path().size(), 30);
     site.settings().set(setting::stockFolder, stock.path());
     site.settings().set(setting::stockLinked, true);
     addRow(ctm, {{ctm.ctmno, "A01"}, {ctm.ctmname, "王大明"}});

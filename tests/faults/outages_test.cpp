@@ -322,7 +322,8 @@ TEST(FullDisk, EachModulesSaveThatFindsNoRoomLeavesNothingAndTheNextOneWorks)
 /// A server of this test's own, which it may restart without disturbing the others.
 class OwnServer {
 public:
-    OwnServer() : folder_(QDir::tempPath() + "/kesta-restart.XXXXXX")
+    // Not under the temporary folder, which may be closed to the server's user or too deep for a socket's name.
+    OwnServer() : folder_("/tmp/kesta-restart.XXXXXX")
     {
         if (::geteuid() == 0) { // its programs refuse to run as root
             const passwd* owner = ::getpwnam("postgres");

@@ -7,9 +7,9 @@
 #include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
+#include "support/main/short_folder.h"
 #include "tickets/screens/tickets_screens.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -345,9 +345,9 @@ TEST_P(ConsoleScreen, StartsTheStockProgramFromItsFolderAndRefusesByModule)
     site.settings().set(setting::courseModule, false);
     clerk.open("counter").press("dorvan").acknowledge("請重新確認進銷存程式路徑是否正確");
     EXPECT_TRUE(desktop.started.empty());
-    const QString program = site.folder().path() + "/s/dorvan.exe";
-    ASSERT_LE(program.size(), 50) << "the setting holds 50 characters";
-    QDir().mkpath(site.folder().path() + "/s");
+    const QTemporaryDir folder = shortScratchFolder(50 - 11); // the setting holds 50 characters
+    const QString program = folder.path() + "/dorvan.exe";
+    ASSERT_LE(program.size(), 50);
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -355,7 +355,7 @@ TEST_P(ConsoleScreen, StartsTheStockProgramFromItsFolderAndRefusesByModule)
     clerk.press("dorvan");
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0][0], program);
-    EXPECT_EQ(desktop.startedIn[0], site.folder().path() + "/s");
+    EXPECT_EQ(desktop.startedIn[0], folder.path());
     clerk.press("schjob").acknowledge("請先啟動課程精靈");
 }
 

@@ -5,6 +5,7 @@
 #include "schema/schema.h"
 #include "support/clerk/captured_output.h"
 #include "support/clerk/clerk.h"
+#include "support/main/short_folder.h"
 #include "tickets/screens/tickets_screens.h"
 
 #include <QTemporaryDir>
@@ -151,8 +152,7 @@ void writeStockTables(const QString& folder)
 
 TEST_P(HandoverReport, AddsTheStockProgramsFrontDeskWhereItIsLinked)
 {
-    // The setting holds 30 characters.
-    const QTemporaryDir stockData("/tmp/stock");
+    const QTemporaryDir stockData = shortScratchFolder(30); // the setting holds 30 characters
     const QString folder = stockData.path();
     writeStockTables(folder);
     addRow(goods, {{goods.goodno, "G1"}, {goods.goodname, "毛巾"}});
