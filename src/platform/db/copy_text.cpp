@@ -19,17 +19,28 @@ void CopyText::put(std::string piece)
     const auto size = qint64(piece.size());
     if (size == 0)
         return;
-    if (held_.fetch_add(size) + size <= mostHeld_) {
-        const std::lock_guard lock(mutex_);
-        if (stopped_) {
-            held_ -= size;
-            throw Stopped();
-        }
-        pieces_.push_back({std::move(piece)});
-        changed_.notify_all();
-        return;
+    if (held_.fetch_add(size) + size > mostHeld_) {
+        held_ -= size;
+        if (spill(piece, size))
+            return;
+        // Where the temporary folder takes no more, the reader waits for the writers instead: until what is held
+        // leaves room for the piece, or nothing is held at all.
+        std::unique_lock lock(mutex_);
+        for (qint64 now = held_; !stopped_ && now > 0 && now + size > mostHeld_; now = held_)
+            changed_.wait_for(lock, std::chrono::milliseconds(10));
+        held_ += size;
     }
-    held_ -= size;
+    const std::lock_guard lock(mutex_);
+    if (stopped_) {
+        held_ -= size;
+        throw Stopped();
+    }
+    pieces_.push_back({std::move(piece)});
+    changed_.notify_all();
+}
+
+bool CopyText::spill(const std::string& piece, qint64 size)
+{
     {
         const std::lock_guard lock(mutex_);
         if (stopped_)
@@ -38,12 +49,15 @@ void CopyText::put(std::string piece)
     qint64 at = 0;
     {
         const std::lock_guard lock(fileMutex_);
+        if (spillRefused_)
+            return false;
         // Without a name of its own where the system allows, so that nothing is left of it however the backup ends.
-        if (!file_.isOpen() && !file_.open())
-            throw fileError("無法寫入暫存檔", QDir::tempPath(), failureOf(file_));
         at = fileSize_;
-        if (!file_.seek(at) || !writeAll(file_, QByteArrayView(piece.data(), size)))
-            throw fileError("無法寫入暫存檔", QDir::tempPath(), failureOf(file_));
+        if ((!file_.isOpen() && !file_.open()) || !file_.seek(at) ||
+            !writeAll(file_, QByteArrayView(piece.data(), size))) {
+            spillRefused_ = true;
+            return false;
+        }
         fileSize_ += size;
     }
     const std::lock_guard lock(mutex_);
@@ -51,6 +65,7 @@ void CopyText::put(std::string piece)
         throw Stopped();
     pieces_.push_back({{}, at, size});
     changed_.notify_all();
+    return true;
 }
 
 void CopyText::end()

@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,8 +17,8 @@ namespace kesta {
 
 /// Pieces of whole lines, taken in the order in which they were put. A piece stays in memory while the texts that share
 /// `held` hold less than `mostHeld` bytes all together; past that it waits in a temporary file of the text's own, made
-/// as the first piece goes there, and is read back in its turn. So the reader never waits for the writer, and a club of
-/// any size holds little of its text at once.
+/// as the first piece goes there, and is read back in its turn. So the reader waits for the writer only where the
+/// temporary folder takes no more, and a club of any size holds little of its text at once.
 class CopyText {
 public:
     /// Thrown at the reader once the writer has stopped.
@@ -27,7 +28,7 @@ public:
     CopyText(const CopyText&) = delete;
     ~CopyText();
 
-    /// Throws Stopped once the writer has stopped, and an Error where the file cannot take the piece.
+    /// Throws Stopped once the writer has stopped. Where the file cannot take the piece, it waits until it can be held.
     void put(std::string piece);
     /// The text is whole.
     void end();
@@ -46,11 +47,15 @@ private:
         qint64 size = 0;
     };
 
+    /// Puts the piece in the file; false where the file takes no more.
+    bool spill(const std::string& piece, qint64 size);
+
     std::atomic<qint64>& held_;
     const qint64 mostHeld_;
     /// Written at its end by the reader and read by the writer, each at its place, one at a time.
     QTemporaryFile file_;
     qint64 fileSize_ = 0;
+    bool spillRefused_ = false;
     std::mutex fileMutex_;
     std::mutex mutex_;
     std::condition_variable changed_;
