@@ -1,6 +1,7 @@
 #include "platform/db/maintenance.h"
 
 #include "platform/core/paths.h"
+#include "platform/db/copy_text.h"
 #include "platform/db/engine/building.h"
 #include "platform/db/engine/connection.h"
 #include "platform/db/sqlite/container_files.h"
@@ -165,26 +166,19 @@ private:
 
 using RowHandover = Handover<std::vector<Row>>;
 
-/// Hands the rows of the tables, one table after the other, over to the writer.
-void readTables(const Reader& source, const std::vector<TableCopy>& copies, RowHandover& handover)
+/// Hands the table's rows over to the writer in batches, and then an empty batch.
+void readTable(const Reader& source, const TableCopy& copy, RowHandover& handover)
 {
     constexpr size_t rowsPerBatch = 500;
-    try {
-        for (const TableCopy& copy : copies) {
-            std::vector<Row> batch;
-            readRows(source, copy, [&](Row row) {
-                batch.push_back(std::move(row));
-                if (batch.size() == rowsPerBatch)
-                    handover.put(std::exchange(batch, {}));
-            });
-            if (!batch.empty())
-                handover.put(std::move(batch));
-            handover.put({});
-        }
-    } catch (const RowHandover::Stopped&) {
-    } catch (...) {
-        handover.fail(std::current_exception());
-    }
+    std::vector<Row> batch;
+    readRows(source, copy, [&](Row row) {
+        batch.push_back(std::move(row));
+        if (batch.size() == rowsPerBatch)
+            handover.put(std::exchange(batch, {}));
+    });
+    if (!batch.empty())
+        handover.put(std::move(batch));
+    handover.put({});
 }
 
 /// Whether the table's rows can be written from the server's COPY text: each column is written as the type that it
@@ -203,10 +197,8 @@ bool goesByCopyText(const Reader& source, const TableCopy& copy)
 
 using CopyHandover = Handover<CopiedRows>;
 
-/// Hands the table's rows over to the writer as they come in the server's COPY text; `answered` is told as the first
-/// line comes, which the server sends once it has begun the read.
-void readCopyText(const Reader& source, const TableCopy& copy, const std::shared_ptr<const CopyLayout>& layout,
-                  CopyHandover& handover, bool endsRead, const std::function<void()>& answered)
+/// Hands the table's rows over to the writer, converted as its text comes.
+void convertCopyText(CopyText& text, const std::shared_ptr<const CopyLayout>& layout, CopyHandover& handover)
 {
     // About half a megabyte of fields at a time, however wide the table.
     constexpr qsizetype fieldsPerBatch = 32 * 1024;
@@ -215,17 +207,16 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
                                                           size_t(layout->copies().size())));
     try {
         CopiedRows batch(layout);
-        bool first = true;
-        source.connection()->copyRows(
-            *copy.stored, copy.read, copy.copies,
-            [&](const char* line, int size) {
-                if (std::exchange(first, false))
-                    answered();
-                batch.add(line, size);
+        for (std::string piece = text.take(); !piece.empty(); piece = text.take()) {
+            // A line ends with its newline, the only one in it: one in a value is written as an escape.
+            for (size_t line = 0; line < piece.size();) {
+                const size_t end = std::min(piece.find('\n', line), piece.size() - 1) + 1;
+                batch.add(piece.data() + line, qsizetype(end - line));
+                line = end;
                 if (batch.count() == rowsPerBatch)
                     handover.put(std::exchange(batch, CopiedRows(layout)));
-            },
-            endsRead);
+            }
+        }
         if (!batch.isEmpty())
             handover.put(std::move(batch));
         handover.put({});
@@ -235,19 +226,17 @@ void readCopyText(const Reader& source, const TableCopy& copy, const std::shared
     }
 }
 
-/// Writes the table into a file of its own from the server's COPY text, which is converted on a thread of its own;
-/// with `endsRead`, the source's read transaction ends with the text. `answered` is told as its first line comes.
-void writeByCopyText(const Reader& source, const Container& container, const TableCopy& copy, const QString& folder,
-                     bool endsRead, const std::function<void()>& answered)
+/// Writes the table into a file of its own from the server's COPY text, which is converted on a thread of its own.
+void writeByCopyText(CopyText& text, const Container& container, const TableCopy& copy, const QString& folder)
 {
     const auto layout = std::make_shared<const CopyLayout>(*copy.table, copy.shape->columns(), copy.copies);
     CopyHandover handover;
-    std::future<void> reading =
-        std::async(std::launch::async, [&] { readCopyText(source, copy, layout, handover, endsRead, answered); });
-    // The reader ends before anything that it uses does, however the writing ends.
-    const std::shared_ptr<void> endReading(nullptr, [&](void*) {
+    std::future<void> converting = std::async(std::launch::async, [&] { convertCopyText(text, layout, handover); });
+    // The conversion ends before anything that it uses does, however the writing ends.
+    const std::shared_ptr<void> endConverting(nullptr, [&](void*) {
         handover.stop();
-        reading.wait();
+        text.stop();
+        converting.wait();
     });
     TableFile file(folder, container.name, layout);
     for (CopiedRows batch = handover.take(); !batch.isEmpty(); batch = handover.take())
@@ -263,29 +252,35 @@ struct TablePart {
     QString folder;
     qint64 size = 0;
     bool base = false;
+    bool byText = false;
+    /// On its way from the reader to the writer: its text, or the rows of a table whose columns are converted.
+    std::shared_ptr<CopyText> text;
+    std::shared_ptr<RowHandover> rows;
 };
 
 /// What the threads of a backup from a server tell each other.
 class Board {
 public:
-    Board(std::vector<TablePart> parts, int writers) : parts_(std::move(parts)), taking_(writers), unbegun_(writers - 1)
+    explicit Board(std::vector<TablePart> parts) : parts_(std::move(parts))
     {
+        for (TablePart& part : parts_) {
+            if (part.byText)
+                part.text = std::make_shared<CopyText>(held_, mostHeld);
+            else
+                part.rows = std::make_shared<RowHandover>();
+        }
     }
 
     const std::vector<TablePart>& parts() const { return parts_; }
 
-    /// The next part for a writer to write, largest first; null once there is none or something failed. `last` tells
-    /// the writer that it takes no other, so that its read can end with this one's rows: so it is where fewer parts
-    /// are left than the other writers that go on taking them, which leaves the smallest to the others.
-    const TablePart* nextToWrite(bool& last)
+    /// The next part for a writer to write, largest first, in the order in which the reader reads them; null once
+    /// there is none or something failed.
+    const TablePart* nextToWrite()
     {
         const std::lock_guard lock(mutex_);
         if (failure_ || next_ == parts_.size())
             return nullptr;
-        const TablePart* part = &parts_[next_++];
-        last = qsizetype(parts_.size() - next_) < taking_;
-        taking_ -= last;
-        return part;
+        return &parts_[next_++];
     }
 
     void written(const TablePart& part)
@@ -307,33 +302,27 @@ public:
         return part;
     }
 
-    /// That a writer other than the one that shares its snapshot has begun its read, the snapshot taken, or that it
-    /// takes no part and begins none.
-    void begun()
-    {
-        const std::lock_guard lock(mutex_);
-        --unbegun_;
-        changed_.notify_all();
-    }
-
-    /// Waits until the other writers have all begun their reads, after which the shared snapshot may end; false once
-    /// something failed.
-    bool othersBegun()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return failure_ || unbegun_ == 0; });
-        return !failure_;
-    }
-
     void tableDone() { ++done_; }
     qint64 done() const { return done_; }
 
+    /// Stops every thread where it waits, the reader and the writers at their next part.
     void fail(std::exception_ptr failure)
     {
-        const std::lock_guard lock(mutex_);
-        if (!failure_)
+        {
+            const std::lock_guard lock(mutex_);
+            if (failure_)
+                return;
             failure_ = std::move(failure);
-        changed_.notify_all();
+            changed_.notify_all();
+        }
+        for (const TablePart& part : parts_) {
+            if (part.text) {
+                part.text->fail(failure_);
+            } else {
+                part.rows->fail(failure_);
+                part.rows->stop();
+            }
+        }
     }
 
     void throwFailure()
@@ -344,11 +333,14 @@ public:
     }
 
 private:
+    /// The most text that the parts hold in memory all together: past it the reader puts what comes into their
+    /// temporary files, so that it never waits for the writers, and a large table's text, read faster than it is
+    /// written, does not fill the memory.
+    static constexpr qint64 mostHeld = qint64(16) << 20;
+
+    // Before the parts, which count their text in it as they go.
+    std::atomic<qint64> held_ = 0;
     std::vector<TablePart> parts_;
-    /// The writers that may take another part.
-    qsizetype taking_;
-    /// The writers that import the shared snapshot and have not yet begun their reads with it.
-    int unbegun_;
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t next_ = 0;
@@ -357,66 +349,69 @@ private:
     std::atomic<qint64> done_ = 0;
 };
 
-/// Writes parts until there are no more, reading them in the reader's read transaction. Reading and converting the
-/// rows goes on beside their writing, on a thread of its own. The read's beginning goes with the first part's rows,
-/// and its end with the last part's. `shares` marks the read whose snapshot the other writers take: it ends only once
-/// they have all begun theirs, each of which tells the board so as its first part's first answer comes.
-void writeParts(const Database& reader, Board& board, bool shares)
+/// Reads the parts one after the other in the reader's read transaction, and hands each over to its writer as it
+/// comes. The read's beginning goes with the structure's, and its end with the last part's rows.
+void readParts(const Database& reader, Board& board)
 {
-    std::atomic<bool> told = shares;
-    const std::function<void()> tell = [&] {
-        if (!told.exchange(true))
-            board.begun();
-    };
+    // The text is handed over in pieces of many lines, so that a writer is not woken for each row.
+    constexpr size_t pieceSize = 256 * 1024;
     try {
-        bool last = false;
-        for (const TablePart* part = nullptr; !last && (part = board.nextToWrite(last));) {
-            if (shares && last && !board.othersBegun())
-                return;
+        const std::vector<TablePart>& parts = board.parts();
+        for (size_t place = 0; place < parts.size(); ++place) {
+            const TablePart& part = parts[place];
+            if (!part.text) {
+                readTable(reader, part.copy, *part.rows);
+                continue;
+            }
+            std::string piece;
+            piece.reserve(pieceSize);
+            reader.connection()->copyRows(
+                *part.copy.stored, part.copy.read, part.copy.copies,
+                [&](const char* line, int size) {
+                    if (piece.size() + size_t(size) > pieceSize && !piece.empty()) {
+                        part.text->put(std::exchange(piece, {}));
+                        piece.reserve(pieceSize);
+                    }
+                    piece.append(line, size_t(size));
+                },
+                place + 1 == parts.size());
+            if (!piece.empty())
+                part.text->put(std::move(piece));
+            part.text->end();
+        }
+    } catch (const CopyText::Stopped&) {
+    } catch (const RowHandover::Stopped&) {
+    } catch (...) {
+        board.fail(std::current_exception());
+    }
+}
+
+/// Writes parts until there are no more, each as the reader hands it over.
+void writeParts(Board& board)
+{
+    try {
+        while (const TablePart* part = board.nextToWrite()) {
             if (!QDir().mkpath(part->folder))
                 throw Error("無法建立目錄 " + QDir::toNativeSeparators(part->folder));
-            if (goesByCopyText(reader, part->copy)) {
-                writeByCopyText(reader, *part->container, part->copy, part->folder, last, tell);
-                tell();
+            if (part->text) {
+                writeByCopyText(*part->text, *part->container, part->copy, part->folder);
                 board.written(*part);
                 continue;
             }
-            RowHandover handover;
-            std::future<void> reading =
-                std::async(std::launch::async, [&] { readTables(reader, {part->copy}, handover); });
-            // The reader ends before anything that it uses does, however the writing ends.
-            const std::shared_ptr<void> endReading(nullptr, [&](void*) {
-                handover.stop();
-                reading.wait();
-            });
             {
                 Database file(Location{.folder = part->folder}, {part->container});
                 Transaction tx(file);
                 tx.connection()->makeRoomFor(part->container->name);
                 createTable(tx, *part->copy.table, [&] {
-                    for (std::vector<Row> batch = handover.take(); !batch.empty(); batch = handover.take()) {
+                    for (std::vector<Row> batch = part->rows->take(); !batch.empty(); batch = part->rows->take()) {
                         for (const Row& row : batch)
                             tx.insert(row);
                     }
                 });
                 tx.commit();
             }
-            tell();
             board.written(*part);
         }
-        tell();
-    } catch (...) {
-        board.fail(std::current_exception());
-    }
-}
-
-/// A writer on a connection of its own, whose read sees the data of the moment that the source shared under that name.
-void writePartsSharing(const Database& source, const QString& snapshot, Board& board)
-{
-    try {
-        const Database reader(source.connection()->helperReading(snapshot));
-        const ReadSnapshot sameMoment(*reader.connection());
-        writeParts(reader, board, false);
     } catch (...) {
         board.fail(std::current_exception());
     }
@@ -480,7 +475,7 @@ void assemble(const Container& container, const QString& folder, Board& board)
 
 /// From a server, whose rows cost more to convert and write than to fetch, the tables are written side by side, each
 /// into a file of its own, and each container's file is then made of its tables' files without reading their rows
-/// again, of those of the containers that exist. False if the source cannot share what it sees with other connections.
+/// again, of those of the containers that exist. False if the source has no COPY text to give.
 bool copyToFilesSideBySide(const Database& source, const Containers& own, const QString& folder,
                            const Progress& progress)
 {
@@ -488,33 +483,20 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
     // its rows, so that more writers than cores only take turns on them, each with its own cache, and the largest
     // table, written first, waits the longer for its share.
     const int writers = std::clamp(QThread::idealThreadCount(), 1, 6);
-    if (source.connection()->snapshotSharing().text.isEmpty())
+    if (!source.connection()->hasCopyText())
         return false;
-    // The first writer reads the structure and shares its snapshot with the others, so that its read ends with its
-    // last part's rows as theirs do, and the source's connection waits for no end of a read of its own.
-    const Database firstWriter(source.connection()->helperReading({}));
-    Connection& connection = *firstWriter.connection();
-    const ReadSnapshot read(connection);
-    // The snapshot and the sizes of the declared tables are asked in one statement, with the structure in its round
-    // trip.
-    QString snapshot;
-    std::vector<const Table*> declaredTables;
-    for (const Container* container : own)
-        declaredTables.insert(declaredTables.end(), container->tables.begin(), container->tables.end());
-    std::vector<qint64> declaredSizes;
-    std::vector<Sql> alongside{connection.snapshotSharing(declaredTables)};
-    std::vector<Connection::Visit> visits{[&](const Fields& fields) {
-        snapshot = fields.text(0);
-        if (!declaredTables.empty())
-            declaredSizes.push_back(fields.integer(1));
-    }};
+    // One connection reads every table, in one read transaction, which is the one moment of them all: the server sends
+    // the text faster than it is converted and written, so the writers share out the tables as it comes. It is a
+    // helper, so that its read ends with its last table's rows and the source's connection waits for no end of a read
+    // of its own.
+    const Database reader(source.connection()->helperReading());
+    const ReadSnapshot read(*reader.connection());
+    // With each table's size, so that the largest go first.
     std::deque<std::deque<StoredTable>> stored;
     QStringList names;
     for (const Container* container : own)
         names << container->name;
-    storedTablesOf(firstWriter, names, stored, std::move(alongside), std::move(visits));
-    if (snapshot.isEmpty())
-        return false;
+    sizedStoredTablesOf(reader, names, stored);
     // A container exists where it has a table.
     Containers containers;
     std::vector<TablePart> parts;
@@ -529,30 +511,12 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
             if (declared && columnDifferences(*declared, table, false).isEmpty())
                 current.insert(declared);
             const TableCopy copy = planCopy(table, current.contains(declared) ? *declared : table);
-            parts.push_back({container, copy, own + "/" + QString::number(parts.size())});
+            parts.push_back({.container = container,
+                             .copy = copy,
+                             .folder = own + "/" + QString::number(parts.size()),
+                             .size = table.storedSize,
+                             .byText = goesByCopyText(reader, copy)});
         }
-    }
-    QHash<QString, qint64> sizeByName;
-    if (declaredSizes.size() == declaredTables.size()) {
-        for (size_t index = 0; index < declaredTables.size(); ++index)
-            sizeByName.insert(connection.dialect().nameOf(*declaredTables[index]), declaredSizes[index]);
-    }
-    // A stored table that the program does not declare is asked about on its own.
-    std::vector<TablePart*> unsized;
-    std::vector<const Table*> others;
-    for (TablePart& part : parts) {
-        if (const auto known = sizeByName.constFind(connection.dialect().nameOf(*part.copy.table));
-            known != sizeByName.cend()) {
-            part.size = *known;
-            continue;
-        }
-        unsized.push_back(&part);
-        others.push_back(part.copy.table);
-    }
-    if (!others.empty()) {
-        const std::vector<qint64> sizes = connection.storedSizes(others);
-        for (size_t index = 0; index < unsized.size(); ++index)
-            unsized[index]->size = sizes[index];
     }
     // The server keeps the copies as the files do, so where it keeps each of a table's copies over a table of the
     // same structure, they come with the rows. The others are set right once the files are whole.
@@ -565,7 +529,7 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
         };
         if (copy.table->keptCopies().empty())
             continue;
-        if (!goesByCopyText(firstWriter, copy) || !std::ranges::all_of(copy.table->keptCopies(), keeps)) {
+        if (!part.byText || !std::ranges::all_of(copy.table->keptCopies(), keeps)) {
             unfilled.push_back(copy.table);
             continue;
         }
@@ -582,14 +546,14 @@ bool copyToFilesSideBySide(const Database& source, const Containers& own, const 
         }
     }
     const auto total = qint64(parts.size());
-    Board board(std::move(parts), writers);
+    Board board(std::move(parts));
     std::vector<std::future<void>> work;
-    work.push_back(std::async(std::launch::async, [&] { writeParts(firstWriter, board, true); }));
-    for (int writer = 1; writer < writers; ++writer)
-        work.push_back(std::async(std::launch::async, [&] { writePartsSharing(source, snapshot, board); }));
+    work.push_back(std::async(std::launch::async, [&] { readParts(reader, board); }));
+    for (int writer = 0; writer < writers; ++writer)
+        work.push_back(std::async(std::launch::async, [&] { writeParts(board); }));
     for (const Container* container : containers)
         work.push_back(std::async(std::launch::async, [&, container] { assemble(*container, folder, board); }));
-    // Every thread ends before a failure is thrown, and the first writer's read before its connection.
+    // Every thread ends before a failure is thrown, and the reader's read before its connection.
     try {
         for (std::future<void>& each : work) {
             while (each.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)

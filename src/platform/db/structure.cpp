@@ -43,19 +43,18 @@ void StoredTable::addColumn(QString name, ColumnType type, int width, int decima
     ownColumns_.emplace_back(this, std::move(name), type, width, decimals);
 }
 
-void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into)
-{
-    storedTablesOf(reader, containers, into, {}, {});
-}
-
 namespace {
 
 /// A stored column of the container's tables, its table, name and declared type from the field `first` on, in the
-/// order of their creation.
-void takeStoredColumn(std::deque<StoredTable>& tables, const QString& container, const Fields& fields, int first)
+/// order of their creation, and with `sized` its table's size after them.
+void takeStoredColumn(std::deque<StoredTable>& tables, const QString& container, const Fields& fields, int first,
+                      bool sized = false)
 {
-    if (tables.empty() || tables.back().name() != fields.text(first))
+    if (tables.empty() || tables.back().name() != fields.text(first)) {
         tables.emplace_back(container, fields.text(first));
+        if (sized)
+            tables.back().storedSize = fields.integer(first + 3);
+    }
     const QString name = fields.text(first + 1);
     const DeclaredType declared = parseDeclaredType(fields.text(first + 2));
     if (!isHidden(name))
@@ -71,14 +70,13 @@ void takeStoredIndex(std::deque<StoredTable>& tables, const Fields& fields, int 
         table->storedIndexes.insert(fields.text(first + 1), fields.flag(first + 2));
 }
 
-} // namespace
-
-void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into,
-                    std::vector<Sql> alongside, std::vector<Connection::Visit> visits)
+void readStoredTables(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into,
+                      bool sized)
 {
     Connection& connection = *reader.connection();
     const Dialect& dialect = connection.dialect();
-    std::vector<Sql> statements = std::move(alongside);
+    std::vector<Sql> statements;
+    std::vector<Connection::Visit> visits;
     QStringList reached;
     std::vector<std::deque<StoredTable>*> tablesOf;
     for (const QString& container : containers) {
@@ -90,13 +88,14 @@ void storedTablesOf(const Reader& reader, const QStringList& containers, std::de
     }
     // The columns are taken before the indexes, which find their tables among them: where the engine can, those of
     // every container in one statement, and their indexes in another.
-    const std::optional<Sql> columns = reached.size() > 1 ? dialect.storedColumnsOf(reached) : std::nullopt;
+    const std::optional<Sql> columns =
+        reached.size() > 1 || (sized && !reached.isEmpty()) ? dialect.storedColumnsOf(reached, sized) : std::nullopt;
     const std::optional<Sql> indexes = columns ? dialect.storedIndexesOf(reached) : std::nullopt;
     if (columns && indexes) {
         statements.push_back(*columns);
         visits.emplace_back([&](const Fields& fields) {
             const auto place = qsizetype(fields.integer(0));
-            takeStoredColumn(*tablesOf[place], reached[place], fields, 1);
+            takeStoredColumn(*tablesOf[place], reached[place], fields, 1, sized);
         });
         statements.push_back(*indexes);
         visits.emplace_back([&](const Fields& fields) { takeStoredIndex(*tablesOf[fields.integer(0)], fields, 1); });
@@ -113,6 +112,18 @@ void storedTablesOf(const Reader& reader, const QStringList& containers, std::de
     }
     if (!statements.empty())
         connection.selectTogether(statements, visits);
+}
+
+} // namespace
+
+void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into)
+{
+    readStoredTables(reader, containers, into, false);
+}
+
+void sizedStoredTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into)
+{
+    readStoredTables(reader, containers, into, true);
 }
 
 std::deque<StoredTable> storedTables(const Reader& reader, const QString& container)

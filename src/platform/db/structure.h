@@ -36,6 +36,8 @@ public:
     QHash<QString, bool> storedIndexes;
     /// The hidden columns that it holds, by their stored names.
     QStringList hiddenColumns;
+    /// Roughly how many bytes its rows take, where its structure was read with its size; 0 otherwise.
+    qint64 storedSize = 0;
 
 private:
     std::deque<Column> ownColumns_;

@@ -7,7 +7,10 @@
 #include "platform/db/typed_sql.h"
 
 #include <QDir>
+#include <QThread>
 #include <sqlite3.h>
+
+#include <future>
 
 namespace kesta::club {
 namespace {
@@ -154,7 +157,10 @@ TEST_P(Maintenance, ABackupFromAServerWaitsOnceForEachTableBesidesItsStructure)
         tables += qint64(container->tables.size());
     const EngineCounts before = engineCounts();
     backUpContainers(db, backup);
-    EXPECT_EQ((engineCounts() - before).roundTrips, tables + 1);
+    const EngineCounts counted = engineCounts() - before;
+    EXPECT_EQ(counted.roundTrips, tables + 1);
+    // The read's beginning and end, the structure's two and a COPY a table, whatever the number of writers.
+    EXPECT_EQ(counted.statements - counted.fileStatements, tables + 4);
     const TestLocation files(Engine::Sqlite);
     Database restored(files.location(), containers());
     rebuildContainers(restored, {.source = backup});
@@ -211,6 +217,73 @@ TEST_P(Maintenance, ABackupStoresEveryValueAsTheRowsWrittenIntoAFileThemselves)
         for (const ColumnRef column : table->columns())
             EXPECT_EQ(listOf(back, *column), listOf(original, *column)) << column->fullName().toStdString();
     }
+}
+
+TEST_P(Maintenance, ABackupTakenWhileDesksWriteHoldsEveryTableAsItStoodAtOneMoment)
+{
+    // Each save of a desk writes a member, a fee and a file under one number, in three containers, and the desks save
+    // all through the backup, which reads the tables one after another and writes them side by side: its tables must
+    // hold the same saves, and of each desk every save up to its last one there.
+    {
+        Transaction tx(db);
+        for (int n = 0; n < 4000; ++n) {
+            tx.insert(rowOf(member, {{member.code, QString("P%1").arg(n)}, {member.note, QString(200, u'備')}}));
+            tx.insert(rowOf(fee, {{fee.member, QString("P%1").arg(n)}, {fee.amount, n}}));
+        }
+        tx.commit();
+    }
+    const qint64 ownMembers = db.count(from(member));
+    constexpr int desks = 3;
+    std::atomic<bool> done = false;
+    std::atomic<int> saves = 0;
+    std::vector<std::future<void>> writing;
+    for (int desk = 0; desk < desks; ++desk) {
+        writing.push_back(std::async(std::launch::async, [&, desk] {
+            Database own(place.location(), containers());
+            for (int n = 1; !done; ++n) {
+                const QString number = QString("D%1-%2").arg(desk).arg(n);
+                Transaction tx(own);
+                tx.insert(rowOf(member, {{member.code, number}}));
+                tx.insert(rowOf(fee, {{fee.member, number}}));
+                tx.insert(rowOf(file, {{file.number, number}}));
+                tx.commit();
+                ++saves;
+            }
+        }));
+    }
+    while (saves < desks)
+        QThread::msleep(1);
+    const int savedBefore = saves;
+    backUpContainers(db, backup);
+    const int savedDuring = saves - savedBefore;
+    done = true;
+    for (std::future<void>& desk : writing)
+        desk.get();
+    // On files a save waits for the backup's read to end.
+    if (GetParam() == Engine::Postgres)
+        EXPECT_GT(savedDuring, desks) << "the desks saved while the backup ran";
+
+    const Database saved = containerFilesIn(backup, containers());
+    const auto numbers = [&](const Query& query, const Column& column) {
+        QStringList found;
+        for (const Row& row : saved.rows(query))
+            if (row.value(column).toString().startsWith(u'D'))
+                found << row.value(column).toString();
+        found.sort();
+        return found;
+    };
+    const QStringList members = numbers(from(member), member.code);
+    EXPECT_EQ(numbers(from(fee), fee.member), members);
+    EXPECT_EQ(numbers(from(file), file.number), members);
+    EXPECT_GE(members.size(), savedBefore);
+    for (int desk = 0; desk < desks; ++desk) {
+        const QString prefix = QString("D%1-").arg(desk);
+        const auto ofDesk =
+            std::ranges::count_if(members, [&](const QString& number) { return number.startsWith(prefix); });
+        for (int n = 1; n <= ofDesk; ++n)
+            EXPECT_TRUE(members.contains(prefix + QString::number(n))) << (prefix + QString::number(n)).toStdString();
+    }
+    EXPECT_EQ(saved.count(from(member)), ownMembers + members.size());
 }
 
 TEST_P(Maintenance, ABackupHoldsTheRowsThatOnlyAWriteAheadLogHasYet)

@@ -16,10 +16,9 @@ void createTable(Transaction& tx, const Table& table, const std::function<void()
 /// One sentence for each way in which the stored table departs from the declared one.
 QStringList columnDifferences(const Table& declared, const StoredTable& stored, bool mayHaveMore);
 const StoredTable* findStored(const std::deque<StoredTable>& tables, const QString& name);
-/// As `storedTablesOf`, with the other statements given taken along in its round trip, each answer to the visit of
-/// the same place.
-void storedTablesOf(const Reader& reader, const QStringList& containers, std::deque<std::deque<StoredTable>>& into,
-                    std::vector<Sql> alongside, std::vector<Connection::Visit> visits);
+/// As `storedTablesOf`, each table with its `storedSize` where the engine gives it with the structure.
+void sizedStoredTablesOf(const Reader& reader, const QStringList& containers,
+                         std::deque<std::deque<StoredTable>>& into);
 
 /// Throws if another workstation has the data open.
 Lock requireAlone(Database& database);

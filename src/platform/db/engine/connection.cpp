@@ -43,9 +43,9 @@ void Connection::openAsHelper()
     failed.dismiss();
 }
 
-std::shared_ptr<Connection> Connection::helperReading(const QString&)
+std::shared_ptr<Connection> Connection::helperReading()
 {
-    throw Error("這種資料庫不能分享讀取的時點");
+    throw Error("這種資料庫不能另開連線讀取");
 }
 
 void Connection::close()

@@ -186,17 +186,9 @@ public:
     virtual void replace(const Containers& containers, const std::function<void(Database&)>& fill) = 0;
     /// Copies the containers' files as they are. False if the engine has none.
     virtual bool copyFiles(const Containers& containers, const QString& folder, const Progress& progress) = 0;
-    /// Inside a read transaction: a name under which other connections to the same server can see the data of the
-    /// same moment while that transaction lasts, or "" if the engine cannot share it.
-    virtual QString shareSnapshot() { return {}; }
-    /// The statement of `shareSnapshot`, to go along with others: its answer's first field is the name. With tables,
-    /// its answer is a row a table, in the tables' order, whose second field is the table's size as `storedSizes`
-    /// gives it, the name in each. One without text where the engine cannot share.
-    virtual Sql snapshotSharing(const std::vector<const Table*>& /*sized*/ = {}) const { return {}; }
     /// A new connection, open, for a share of this one's work on another thread: it counts as present through this
-    /// one, so it opens even while this one is alone, and its first read transaction sees the data of the moment
-    /// that this one, or another helper, shared under that name; with none, a moment of its own.
-    virtual std::shared_ptr<Connection> helperReading(const QString& snapshot);
+    /// one, so it opens even while this one is alone.
+    virtual std::shared_ptr<Connection> helperReading();
     /// Whether `copyRows` has the server's text to give.
     virtual bool hasCopyText() const { return false; }
     /// Inside a read transaction: the columns of the table's rows and then the hidden columns named, in stored order,
@@ -205,14 +197,6 @@ public:
     /// sends nothing.
     virtual void copyRows(const Table& table, const Columns& columns, const QStringList& hidden,
                           const std::function<void(const char* line, int size)>& take, bool endsRead = false);
-    /// Roughly how many bytes each table's rows take, in the tables' order; 0 each if the engine does not say.
-    virtual std::vector<qint64> storedSizes(const std::vector<const Table*>& tables)
-    {
-        return std::vector<qint64>(tables.size(), 0);
-    }
-    /// The statement of `storedSizes`, to go along with others: a row a table, in the tables' order, whose first field
-    /// is its size. One without text where the engine does not say.
-    virtual Sql storedSizesAsked(const std::vector<const Table*>&) const { return {}; }
     /// Outside a transaction: adds the tables of the container file, with their rows and indexes, to the container,
     /// where they must not be yet. The rows are copied as they are stored, without being read. Only for files.
     virtual void takeTablesFrom(const QString& file, const std::vector<const Table*>& tables);

@@ -148,8 +148,12 @@ public:
     /// Asks for table, index and whether it is unique.
     virtual Sql storedIndexes(const QString& container) const = 0;
     /// As storedColumns and storedIndexes, of several containers in one statement each, every row led by its
-    /// container's place among them; nothing where the engine asks each container on its own.
-    virtual std::optional<Sql> storedColumnsOf(const QStringList& /*containers*/) const { return std::nullopt; }
+    /// container's place among them; nothing where the engine asks each container on its own. `sized` adds to each
+    /// column the size of its table, roughly the bytes that its rows take.
+    virtual std::optional<Sql> storedColumnsOf(const QStringList& /*containers*/, bool /*sized*/ = false) const
+    {
+        return std::nullopt;
+    }
     virtual std::optional<Sql> storedIndexesOf(const QStringList& /*containers*/) const { return std::nullopt; }
     /// Asks for the signature of each function of ours that the server should have and lacks; nothing where the
     /// engine has no functions of ours on the server.

@@ -3,8 +3,6 @@
 #include "platform/db/postgres/postgres_dialect.h"
 #include "platform/db/postgres/postgres_session.h"
 
-#include <QRegularExpression>
-
 namespace kesta {
 
 namespace {
@@ -355,26 +353,6 @@ public:
 
     bool copyFiles(const Containers&, const QString&, const Progress&) override { return false; }
 
-    QString shareSnapshot() override
-    {
-        beginNow();
-        return session_->run(snapshotSharing({})).single(ColumnType::Memo).as<QString>();
-    }
-
-    Sql snapshotSharing(const std::vector<const Table*>& sized) const override
-    {
-        if (sized.empty())
-            return {"SELECT pg_export_snapshot()"};
-        // The export is made once: a query that calls a function which may change things is not folded into the
-        // statement that reads it.
-        Sql sizes = storedSizesAsked(sized);
-        sizes.text =
-            QString("WITH shared AS (SELECT pg_export_snapshot() AS name) SELECT shared.name, %1 FROM shared, %2 "
-                    "ORDER BY place")
-                .arg(sizeOfListed, listed);
-        return sizes;
-    }
-
     bool hasCopyText() const override { return true; }
 
     void copyRows(const Table& table, const Columns& columns, const QStringList& hidden,
@@ -392,41 +370,9 @@ public:
                           take, endsRead ? "ROLLBACK" : "");
     }
 
-    std::vector<qint64> storedSizes(const std::vector<const Table*>& tables) override
+    std::shared_ptr<Connection> helperReading() override
     {
-        beginNow();
-        std::vector<qint64> sizes;
-        sizes.reserve(tables.size());
-        session_->run(storedSizesAsked(tables)).visitRows([&](const Fields& fields) {
-            sizes.push_back(fields.integer(0));
-        });
-        if (sizes.size() != tables.size())
-            throw Error("資料表大小的筆數不符");
-        return sizes;
-    }
-
-    // All in one statement, however many tables the backup has.
-    Sql storedSizesAsked(const std::vector<const Table*>& tables) const override
-    {
-        std::vector<Value> names;
-        names.reserve(tables.size());
-        for (const Table* table : tables)
-            names.emplace_back(dialect_.nameOf(*table));
-        return {QString("SELECT %1 FROM %2 ORDER BY place").arg(sizeOfListed, listed), {dialect_.packed(names)}};
-    }
-
-    /// The tables named in the one parameter of `storedSizesAsked`, and the size of each.
-    static constexpr auto listed = "unnest($1::text[]) WITH ORDINALITY AS listed(name, place)";
-    static constexpr auto sizeOfListed = "coalesce(pg_table_size(to_regclass(listed.name)), 0)";
-
-    std::shared_ptr<Connection> helperReading(const QString& snapshot) override
-    {
-        // It is spelt into the statement, which takes no parameter; the server's names are hexadecimal and dashes.
-        static const QRegularExpression serverName("^[0-9A-Fa-f-]+$");
-        if (!snapshot.isEmpty() && !serverName.match(snapshot).hasMatch())
-            throw Error("不明的資料快照名稱 " + snapshot);
         auto helper = std::make_shared<PostgresConnection>(location(), containers());
-        helper->sharedSnapshot_ = snapshot;
         helper->openAsHelper();
         return helper;
     }
@@ -682,11 +628,7 @@ private:
     void beginOutermost(Access access, const QString& kind) override
     {
         startOutermost(access, kind);
-        if (access == Access::Read && !sharedSnapshot_.isEmpty()) {
-            // With the first statement of the transaction, which is the helper's first.
-            session_->sendWithNext(readBegin);
-            session_->sendWithNext("SET TRANSACTION SNAPSHOT '" + std::exchange(sharedSnapshot_, {}) + "'");
-        } else if (access == Access::Read) {
+        if (access == Access::Read) {
             // With the first statement, which meets a restarted server as the beginning would.
             session_->sendWithNext(readBegin);
         } else if (!kind.isEmpty() && !session_->isLost() && session_->unanswered() == 0 &&
@@ -977,8 +919,6 @@ private:
     std::vector<std::shared_ptr<WriteAhead>> writesAhead_;
     std::vector<Lock::Claim> unreleased_;
     int cursorsOpened_ = 0;
-    /// For the next read transaction.
-    QString sharedSnapshot_;
     /// Whether any lock of a session was asked for, which the end gives back.
     bool tookLocks_ = false;
 };

@@ -14,6 +14,11 @@ constexpr auto tablesOfSchema = "pg_class t JOIN pg_namespace s ON s.oid = t.rel
 constexpr auto tablesOfSchemas =
     "unnest($1::text[]) WITH ORDINALITY AS listed(name, place) JOIN pg_namespace s ON "
     "s.nspname = listed.name JOIN pg_class t ON t.relnamespace = s.oid AND t.relkind = 'r'";
+/// The same, each table with its size as `t.size`.
+constexpr auto sizedTablesOfSchemas =
+    "unnest($1::text[]) WITH ORDINALITY AS listed(name, place) JOIN pg_namespace s ON s.nspname = listed.name "
+    "JOIN LATERAL (SELECT t.oid, t.relname, pg_table_size(t.oid) AS size FROM pg_class t WHERE t.relnamespace = s.oid "
+    "AND t.relkind = 'r') t ON true";
 
 } // namespace
 
@@ -243,12 +248,13 @@ Sql PostgresDialect::storedIndexes(const QString& container) const
             {schemaOf(container)}};
 }
 
-std::optional<Sql> PostgresDialect::storedColumnsOf(const QStringList& containers) const
+std::optional<Sql> PostgresDialect::storedColumnsOf(const QStringList& containers, bool sized) const
 {
-    return Sql{QString("SELECT listed.place - 1, t.relname, c.attname, format_type(c.atttypid, c.atttypmod) FROM %1 "
+    // A table's size is worked out once for the table, not for each of its columns.
+    return Sql{QString("SELECT listed.place - 1, t.relname, c.attname, format_type(c.atttypid, c.atttypmod)%1 FROM %2 "
                        "JOIN pg_attribute c ON c.attrelid = t.oid WHERE c.attnum > 0 AND NOT c.attisdropped "
                        "ORDER BY listed.place, t.oid, c.attnum")
-                   .arg(tablesOfSchemas),
+                   .arg(sized ? ", t.size" : "", sized ? sizedTablesOfSchemas : tablesOfSchemas),
                {schemasOf(containers)}};
 }
 

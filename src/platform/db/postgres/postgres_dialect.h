@@ -41,7 +41,7 @@ public:
     Sql anyTable(const QString& container) const override;
     Sql storedColumns(const QString& container) const override;
     Sql storedIndexes(const QString& container) const override;
-    std::optional<Sql> storedColumnsOf(const QStringList& containers) const override;
+    std::optional<Sql> storedColumnsOf(const QStringList& containers, bool sized) const override;
     std::optional<Sql> storedIndexesOf(const QStringList& containers) const override;
 
     /// A function of ours that the server keeps in the schema `kesta`.
