@@ -5,22 +5,27 @@
 // new member gets a code of its own, and no success is told of work that is not all there.
 //
 // ./test refuses each call in turn of an operation on files that makes few, and otherwise some ten calls of it in each
-// way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses each call in turn.
+// way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses each call in turn, and KESTA_FILE_CALL_SLICE,
+// KESTA_FILE_CALL_FROM and KESTA_FILE_CALL_WAYS share those calls out among processes (docs/architecture.md).
 
 #include "admin/rules/backup.h"
 #include "admin/rules/data_maintenance.h"
+#include "admin/rules/safety_copy.h"
 #include "framework/library/first_start.h"
 #include "framework/library/numbering.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/sqlite/container_files.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
 #include "support/faults/file_call_faults.h"
 #include "support/site/site_test.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QThread>
+#include <QUuid>
 
 namespace kesta {
 namespace {
@@ -41,6 +46,45 @@ std::unique_ptr<Workstation> startAfterKill(const QString& folder)
     std::unique_ptr<Workstation> desk;
     openAfterKill([&] { desk = std::make_unique<Workstation>(folder); });
     return desk;
+}
+
+/// Every entry below the folder by its path from there, a folder's with a slash after it.
+QString entriesIn(const QString& folder)
+{
+    QStringList entries;
+    for (QDirIterator each(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+         each.hasNext();) {
+        const QFileInfo entry(each.next());
+        // The engine's own note of a write to several files at once, which it may leave where it was killed; it
+        // is no part of the data.
+        if (entry.fileName().contains(".sqlite-mj"))
+            continue;
+        entries << QDir(folder).relativeFilePath(entry.filePath()) + (entry.isDir() ? "/" : "");
+    }
+    entries.sort();
+    return entries.join(u',');
+}
+
+/// Every value of the data, and on a server every table there and the marks of restores, which no container holds.
+/// The marks' table stays once a restore has made it, empty.
+QString dataOf(Database& db)
+{
+    QString all = contentsOf(db);
+    if (db.location().url.isEmpty())
+        return all;
+    const QString tables = "SELECT table_schema || '.' || table_name FROM information_schema.tables "
+                           "WHERE table_schema NOT IN ('pg_catalog', 'information_schema') ORDER BY 1";
+    for (const QList<Value>& row : runSql(db, tables).rows) {
+        const QString table = row[0].toString();
+        if (!table.endsWith(".restores")) {
+            all += u'\n' + table;
+            continue;
+        }
+        for (const QList<Value>& mark : runSql(db, "SELECT token FROM " + table + " ORDER BY token").rows)
+            all += "\nmark " + mark[0].toString();
+    }
+    return all;
 }
 
 /// What a start finds in the folder once it has taken up what was stopped there, in one line; or what refused it. What
@@ -86,10 +130,11 @@ std::string clubIn(const QString& folder, QStringList* said = nullptr)
         }
         // A start with nothing to upgrade asks nothing.
         const bool current = isStructureCurrent(desk.site);
-        say(QString("members %1; backed up %2; settings %3; backed-up settings %4; left %5; new code %6; structure %7")
+        say(QString("members %1; backed up %2; settings %3; backed-up settings %4; left %5; new code %6; structure %7; "
+                    "data %8; entries %9")
                 .arg(members.join(u','), backedUp.join(u','), settings(desk.site.folder().settingsFile()),
                      settings(WorkingFolder::settingsFileIn(bak)), left.join(u','), ownCode ? "own" : "taken",
-                     current ? "current" : "to upgrade")
+                     current ? "current" : "to upgrade", QString::number(qHash(dataOf(desk.db))), entriesIn(folder))
                 .toStdString());
     });
     for (club = child.hear(); club.starts_with("said "); club = child.hear()) {
@@ -177,6 +222,8 @@ protected:
     void runEachRefused(const Operation& operation)
     {
         const QString original = siteFolder(), copy = original + "-copy";
+        // As each run finds the server's data, which their rebuild does not keep to the byte.
+        setServerBack();
         const std::string before = clubIn(original);
         copyFolder(original, copy);
         std::string told;
@@ -199,7 +246,10 @@ protected:
         ASSERT_NE(before, done) << operation.name << " changes nothing: " << told;
         int runs = 0;
         for (const Refusal how : {Refusal::NoSpace, Refusal::InputOutput, Refusal::Kill}) {
-            for (int nth = 1 + int(how) * stride / 3;; nth += stride) {
+            if (!FileCallFaults::triesWay(how))
+                continue;
+            const FileCallFaults::Slice slice = FileCallFaults::sliceOf(1 + int(how) * stride / 3, stride);
+            for (int nth = slice.first;; nth += slice.step) {
                 SCOPED_TRACE(std::string(operation.name) + " refused at call " + std::to_string(nth) + " by " +
                              std::to_string(int(how)));
                 copyFolder(original, copy);
@@ -224,6 +274,9 @@ protected:
                     reached = child.hear();
                 }
                 ++runs;
+                if (FileCallFaults::sliced())
+                    std::cout << operation.name << " refused at call " << nth << " by " << int(how) << ": " << reached
+                              << ", " << outcome << std::endl;
                 const std::string found = clubIn(copy);
                 const QStringList parts = QString::fromStdString(found).split("; ");
                 const QStringList wasBefore = QString::fromStdString(before).split("; ");
@@ -235,15 +288,28 @@ protected:
                         << qPrintable(wasDone[part]) << "\n"
                         << outcome;
                 // The data and the settings go together.
-                const auto club = [](const QStringList& of) { return of[0] + "; " + of[2]; };
+                const auto club = [](const QStringList& of) { return of[0] + "; " + of[2] + "; " + of[7]; };
                 EXPECT_TRUE(club(parts) == club(wasBefore) || club(parts) == club(wasDone))
                     << qPrintable(club(parts)) << " is neither " << qPrintable(club(wasBefore)) << " nor "
                     << qPrintable(club(wasDone)) << "\n"
                     << outcome;
+                // Unchanged but for the copy of the data that a restore keeps in a dated folder of `bak` first.
                 if (outcome.find("未變動") != std::string::npos)
-                    EXPECT_EQ(found, before) << outcome;
+                    EXPECT_EQ(parts.mid(0, parts.size() - 1), wasBefore.mid(0, wasBefore.size() - 1)) << outcome;
                 if (operation.refusal && outcome.starts_with("failed refused "))
                     EXPECT_THAT(outcome, testing::StartsWith(std::string("failed refused ") + operation.refusal));
+                // A refusal names its cause, in the system's words where ours have none. The engine tells a full disk
+                // that it met at a sync or at its journal's removal as a failing one, and it opens a data file for
+                // reading alone where it cannot for writing too: such a file is one that cannot be opened, or is told
+                // read-only once it is written.
+                if (how != Refusal::Kill && reached == "refused" &&
+                    (outcome.starts_with("failed ") || outcome.starts_with("told refused "))) {
+                    const auto cause =
+                        testing::AnyOf(testing::HasSubstr(cause::diskFull), testing::HasSubstr("磁碟讀寫失敗"),
+                                       testing::HasSubstr(std::strerror(how == Refusal::NoSpace ? ENOSPC : EIO)),
+                                       testing::HasSubstr("無法開啟資料檔"), testing::HasSubstr("資料夾或資料檔唯讀"));
+                    EXPECT_THAT(outcome, cause);
+                }
                 // Success is told only of work that is all there.
                 if (outcome.starts_with("told "))
                     EXPECT_EQ(found, done) << outcome;
@@ -374,10 +440,18 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
 
     const auto club = [](const std::string& line) {
         const QStringList parts = QString::fromStdString(line).split("; ");
-        return parts.size() < 3 ? QString::fromStdString(line) : parts[0] + "; " + parts[2];
+        return parts.size() < 8 ? QString::fromStdString(line) : parts[0] + "; " + parts[2] + "; " + parts[7];
+    };
+    // All but the folder's entries, which may hold the copy of the data that the restore kept first, whole, or the
+    // dated folder for it, empty, where the repair was killed as it took away what the restore had begun there.
+    const auto all = [](const std::string& line) {
+        QStringList parts = QString::fromStdString(line).split("; ");
+        parts.removeLast();
+        return parts.join("; ");
     };
     const auto check = [&](const QStringList& said, const std::string& found) {
-        EXPECT_TRUE(found == before || found == done) << found << "\n is neither\n " << before << "\n nor\n " << done;
+        EXPECT_TRUE(all(found) == all(before) || all(found) == all(done))
+            << found << "\n is neither\n " << before << "\n nor\n " << done;
         const QStringList told = said.filter("上次的資料還原");
         EXPECT_LE(told.size(), 1) << told.join(u'\n').toStdString();
         for (const QString& message : told) {
@@ -483,6 +557,47 @@ TEST(RefusedFolder, NamesAFullDiskAsItsCause)
     }
     FileCallFaults::disarm();
     EXPECT_EQ(failure, "無法建立資料夾 " + QDir::toNativeSeparators(folder) + "：磁碟空間不足");
+}
+
+/// What the work failed with; "" where it did not.
+QString failureOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const Error& failure) {
+        return failure.message();
+    }
+    return {};
+}
+
+/// A folder refused as the work makes it is named with the cause, a full disk or a failing one; refused after a
+/// lock was taken beside it, or with the process killed there, nothing of it stays.
+TEST(RefusedFolder, IsNamedWithItsCauseAndLeavesNothing)
+{
+    for (const auto& [how, cause] :
+         {std::pair{Refusal::NoSpace, "磁碟空間不足"}, {Refusal::InputOutput, "磁碟讀寫失敗"}}) {
+        SCOPED_TRACE(cause);
+        TestSite club;
+        const QString bak = club.site.folder().backups();
+        // Its maker looks whether another took the name before it tells why, and keeps the system's word meanwhile.
+        FileCallFaults::armAfter(club.siteFolder(), "/20260316_103000", 0, how);
+        EXPECT_EQ(failureOf([&] { makeDatedFolder(club.site); }),
+                  QString("無法建立資料夾 %1/20260316_103000：%2").arg(bak, cause));
+        FileCallFaults::disarm();
+        // The new files' folder, made just after the lock that marks it as being written.
+        FileCallFaults::armAfter(bak, ".lock", 1, how);
+        const QString refused = failureOf([&] { IncomingFiles incoming(bak); });
+        FileCallFaults::disarm();
+        EXPECT_TRUE(refused.startsWith("無法建立資料夾 ") && refused.endsWith(cause)) << refused.toStdString();
+        EXPECT_EQ(entriesIn(bak), "");
+    }
+    // A lock left by a process killed before it made the folder of its new files goes at the next start, and the
+    // dated folder that it was for with it.
+    TestSite club;
+    const QString dated = makeDatedFolder(club.site);
+    writeFile(dated + "/kesta-aside-" + QUuid::createUuid().toString(QUuid::Id128) + ".lock", {});
+    removeUnfinishedWork(club.site.folder().backups());
+    EXPECT_EQ(entriesIn(club.site.folder().backups()), "");
 }
 
 } // namespace

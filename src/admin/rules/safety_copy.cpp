@@ -6,6 +6,8 @@
 #include "platform/db/structure.h"
 #include "schema/schema.h"
 
+#include <cerrno>
+
 namespace kesta {
 
 namespace {
@@ -57,8 +59,12 @@ std::optional<QString> takeDatedFolder(const Site& site, QString folder,
 {
     // Made only where nothing has the name, so that two takers in one second never share a folder.
     while (!QDir().mkdir(folder)) {
-        if (!QFileInfo::exists(folder))
+        // The caller tells why by what the system said of the mkdir, which the look at the name would overwrite.
+        const int cause = errno;
+        if (!QFileInfo::exists(folder)) {
+            errno = cause;
             return std::nullopt;
+        }
         folder = freeDatedFolder(site);
         if (renamed)
             renamed(folder);
@@ -108,8 +114,11 @@ QString makeSafetyCopy(const Site& site)
         QDir().rmdir(folder);
         throw;
     } catch (const Error&) {
-        if (!site.db().location().url.isEmpty())
+        if (!site.db().location().url.isEmpty()) {
+            // The server's data cannot be copied otherwise, and an empty folder would pass for a copy of them.
+            QDir().rmdir(folder);
             throw;
+        }
         copyDataFiles(site, folder);
     }
     return folder;

@@ -308,6 +308,10 @@ QString folderFailure(const QString& path)
     // Read before anything else here can set it.
     if (diskWasFull())
         return cause::diskFull;
+#ifndef Q_OS_WIN
+    if (errno == EIO)
+        return "磁碟讀寫失敗";
+#endif
     // The nearest step of the path that exists: a file there is in the way of everything below it.
     QFileInfo step(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     while (!step.exists() && !step.isRoot())

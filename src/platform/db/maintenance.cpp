@@ -391,8 +391,7 @@ void writeParts(Board& board)
 {
     try {
         while (const TablePart* part = board.nextToWrite()) {
-            if (!QDir().mkpath(part->folder))
-                throw Error("無法建立目錄 " + QDir::toNativeSeparators(part->folder));
+            makeFolder(part->folder);
             if (part->text) {
                 writeByCopyText(*part->text, *part->container, part->copy, part->folder);
                 board.written(*part);
@@ -462,11 +461,11 @@ void assemble(const Container& container, const QString& folder, Board& board)
         {
             QFile whole(written);
             if (!whole.open(QIODevice::ReadWrite))
-                throw Error("無法寫入 " + QDir::toNativeSeparators(written));
+                throw fileError("無法寫入檔案", written, failureOf(whole));
             putOnDisk(whole, written);
         }
-        if (!QFile::rename(written, target))
-            throw Error("無法將 " + QDir::toNativeSeparators(written) + " 移至 " + QDir::toNativeSeparators(target));
+        if (QFile moved(written); !moved.rename(target))
+            throw fileError("無法搬移檔案", written, failureOf(moved));
         QDir(own).removeRecursively();
     } catch (...) {
         board.fail(std::current_exception());

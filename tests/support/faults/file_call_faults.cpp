@@ -175,6 +175,43 @@ int FileCallFaults::strideFor(int calls, int runs)
     return value > 0 ? value : std::max(1, calls / runs);
 }
 
+FileCallFaults::Slice FileCallFaults::sliceOf(int first, int stride)
+{
+    int part = 1, parts = 1;
+    if (const QByteArray slice = qgetenv("KESTA_FILE_CALL_SLICE"); !slice.isEmpty()) {
+        const QList<QByteArray> numbers = slice.split('/');
+        bool read = numbers.size() == 2;
+        if (read)
+            part = numbers[0].toInt(&read);
+        if (read)
+            parts = numbers[1].toInt(&read);
+        if (!read || parts < 1 || part < 1 || part > parts)
+            qFatal("KESTA_FILE_CALL_SLICE takes the part and the number of parts, as 3/12, not %s", slice.constData());
+    }
+    Slice taken{first + (part - 1) * stride, parts * stride};
+    if (const int from = qEnvironmentVariableIntValue("KESTA_FILE_CALL_FROM"); from > taken.first)
+        taken.first += (from - taken.first + taken.step - 1) / taken.step * taken.step;
+    return taken;
+}
+
+bool FileCallFaults::triesWay(Refusal how)
+{
+    const QByteArray ways = qgetenv("KESTA_FILE_CALL_WAYS");
+    if (ways.isEmpty())
+        return true;
+    static const char* const names[] = {"full", "failing", "kill"};
+    for (const QByteArray& way : ways.split(',')) {
+        if (std::ranges::find_if(names, [&](const char* name) { return way == name; }) == std::end(names))
+            qFatal("KESTA_FILE_CALL_WAYS takes full, failing and kill, not %s", way.constData());
+    }
+    return ways.split(',').contains(names[int(how)]);
+}
+
+bool FileCallFaults::sliced()
+{
+    return qEnvironmentVariableIsSet("KESTA_FILE_CALL_SLICE") || qEnvironmentVariableIsSet("KESTA_FILE_CALL_FROM");
+}
+
 } // namespace kesta
 
 using kesta::opened;

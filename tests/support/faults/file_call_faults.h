@@ -27,6 +27,22 @@ public:
     /// Every how many calls an operation that makes that many is refused, in each way: some `runs` times spread over
     /// them all, or as KESTA_FILE_CALL_STRIDE says (1 for every call).
     static int strideFor(int calls, int runs = 10);
+
+    /// Of the calls that a stride picks from the first on, those that this process tries: the first of them and how
+    /// far apart they are.
+    struct Slice {
+        int first;
+        int step;
+    };
+    /// Every call that the stride picks, unless KESTA_FILE_CALL_SLICE or KESTA_FILE_CALL_FROM narrows them:
+    /// "3/12" takes the 3rd of every 12 of them, so that twelve processes share the work, and a number there starts
+    /// at that call, so that a run stopped on its way goes on from where it got.
+    static Slice sliceOf(int first, int stride);
+    /// Whether either is set; a run of a slice then tells each call that it tries as it goes.
+    static bool sliced();
+    /// Whether calls are refused in that way: in each, unless KESTA_FILE_CALL_WAYS names those to try, of "full"
+    /// (the disk full), "failing" (the disk failing) and "kill", as "full,kill".
+    static bool triesWay(Refusal how);
 };
 
 } // namespace kesta

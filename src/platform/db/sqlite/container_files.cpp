@@ -66,7 +66,7 @@ bool IncomingFiles::removeAbandoned(const QString& target)
     for (const QFileInfo& lock : folder.entryInfoList({pattern + workingSuffix}, everything)) {
         if (plainEntry(lock.filePath()) == Entry::File &&
             plainEntry(lock.path() + u'/' + lock.completeBaseName()) == Entry::None && isAbandoned(lock.filePath()))
-            QFile::remove(lock.filePath());
+            removed = QFile::remove(lock.filePath()) || removed;
     }
     return removed;
 }
@@ -93,7 +93,14 @@ IncomingFiles::IncomingFiles(const QString& target)
     removeAbandoned(target_);
     makeFolder(target_);
     working_ = holdWorking(aside_);
-    makeFolder(aside_);
+    try {
+        makeFolder(aside_);
+    } catch (const Error&) {
+        // No destructor runs for what was never made.
+        working_.reset();
+        QFile::remove(workingPath(aside_));
+        throw;
+    }
 }
 
 IncomingFiles::~IncomingFiles()
