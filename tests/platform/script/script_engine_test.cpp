@@ -178,6 +178,43 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
     }
 }
 
+// Arrays and objects that hold one another deeper than the engine's conversions can follow are refused where the
+// program hands them over, in the worker it runs in; one as deep as the bound, or that holds itself, goes.
+TEST(ScriptEngine, RefusesValuesNestedTooDeepWhereTheyAreHandedOver)
+{
+    QWidget window;
+    ScriptEngine scripts;
+    scripts.expose("window", window);
+    scripts.define("take", [](const auto& given) { return Value(int(given.size())); });
+    scripts.run("function deep(n) { let a = []; for (let i = 0; i < n; ++i) a = [a]; return a; }", "a");
+    const pid_t worker = scriptWorker();
+    const std::pair<const char*, std::string> cases[] = {
+        {"window.given = deep(100)", "a 第 2 行："},
+        {"window.given = {a: [{b: deep(1e5)}]}", "a 第 2 行："},
+        {"window.setWindowTitle(deep(1e5))", "a 第 2 行："},
+        {"take(deep(1e5))", "a 第 2 行："},
+        {"throw deep(1e5)", "a 第 2 行："},
+        {"deep(1e5)", "a："},
+    };
+    for (const auto& [handing, place] : cases) {
+        SCOPED_TRACE(handing);
+        EXPECT_THAT([&] { scripts.evaluate(QString("1;\n") + handing, "a"); },
+                    testing::ThrowsMessage<Error>(testing::StrEq(place + "陣列或物件相套超過 100 層，無法處理")));
+    }
+    // An array that holds itself, which the engine would write out without end.
+    for (const char* handing : {"self", "take(self)", "window.given = {self}", "throw self"}) {
+        SCOPED_TRACE(handing);
+        EXPECT_THAT([&] { scripts.evaluate(QString("var self = [1]; self.push(self);\n") + handing, "a"); },
+                    failsWith("陣列包含其自身，無法處理"));
+    }
+    EXPECT_EQ(scriptWorker(), worker);
+    EXPECT_EQ(scripts.evaluate("var o = {a: deep(98)}; o.o = o;\nwindow.given = deep(99); window.other = o;\n"
+                               "take([[o, 1], 2])"),
+              2);
+    EXPECT_EQ(window.property("given").toList().size(), 1);
+    EXPECT_EQ(window.property("other").toMap().value("a").toList().size(), 1);
+}
+
 // A run's ten-thousandth call of the desk, and its ten-thousandth handle on a control, work as its first did.
 TEST(ScriptEngine, AnswersTheManyThousandthCallAndHandleOfARun)
 {
