@@ -396,8 +396,19 @@ Value Interpreter::toValue(const QJSValue& value)
         return Decimal::fromDouble(value.toNumber());
     if (value.isBool())
         return value.toBool();
-    if (value.isDate())
-        return Date(value.toDateTime().toLocalTime().date());
+    if (value.isDate()) {
+        // The empty date is null: a Date that is no day, or a day that no column holds, is refused rather than
+        // taken for it.
+        const QDateTime moment = value.toDateTime();
+        if (!moment.isValid())
+            throw Error("日期無效（Invalid Date），無法處理");
+        const QDate day = moment.toLocalTime().date();
+        const Date date(day);
+        // As the program counts years, with a year 0 before year 1, where the calendar has none.
+        if (date.isEmpty())
+            throw Error(QString("日期的年份 %1 不在 1 至 9999 之間，無法處理").arg(day.year() + (day.year() < 0)));
+        return date;
+    }
     return value.isNull() || value.isUndefined() ? Value() : value.toString();
 }
 

@@ -63,6 +63,22 @@ TEST(ScriptEngine, PassesValuesRowsAndVariablesBothWays)
         EXPECT_EQ(scripts.evaluate("given"), value);
     }
     EXPECT_EQ(scripts.evaluate("given.getDate()"), 6);
+    // The first and last days that a date column holds come back as they went; a Date beyond them, or none at all, is
+    // refused where it is handed back, never taken for the empty date, which is null.
+    for (const Date day : {Date(1, 1, 1), Date(9999, 12, 31)}) {
+        scripts.expose("given", Value(day));
+        EXPECT_EQ(scripts.evaluate("given"), day);
+    }
+    scripts.define("keep", [](const auto& given) { return given.at(0); });
+    const std::pair<const char*, std::string> outside[] = {
+        {"new Date(NaN)", "日期無效（Invalid Date），無法處理"},
+        {"new Date('')", "日期無效（Invalid Date），無法處理"},
+        {"keep(new Date(10000, 0, 1))", "日期的年份 10000 不在 1 至 9999 之間，無法處理"},
+        {"new Date(8.64e15)", "日期的年份 275760 不在 1 至 9999 之間，無法處理"},
+        {"var d = new Date(2000, 0, 1); d.setFullYear(-1); d", "日期的年份 -1 不在 1 至 9999 之間，無法處理"},
+    };
+    for (const auto& [program, message] : outside)
+        EXPECT_THAT([&] { scripts.evaluate(program, "a"); }, failsWith(message)) << program;
 
     const NumberColumn amount{"amount"};
     Rows rows(Columns{amount});
