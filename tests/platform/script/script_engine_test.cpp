@@ -116,6 +116,34 @@ TEST(ScriptEngine, NamesTheFileAndLineOfAFailure)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_THAT([&] { scripts.runFile(pipe, "prg/scr_pipe.js"); },
                 testing::ThrowsMessage<Error>(testing::StrEq("無法讀取檔案 prg/scr_pipe.js：不是一般檔案,未讀取")));
+    // A file that is neither UTF-8 nor Big5 is refused at the line of its first stray byte; a link is followed.
+    const std::pair<QByteArray, QString> texts[] = {
+        {"var got = 1;\n\n'\xc4\xe3\x80\xff';", "prg/scr_text.js 第 3 行：含有不是 UTF-8 或 Big5 的字元，未執行"},
+        {"\xef\xbb\xbfvar got = 1;\n'\xe4\xb8';", "prg/scr_text.js 第 2 行：含有不是 UTF-8 或 Big5 的字元，未執行"},
+        {"var got = '\xef\xbf\xbd';", "\uFFFD"},
+        {"var got = '" + toBig5(u"許功蓋") + "';", "許功蓋"},
+    };
+    const QString text = folder.filePath("scr_text.js");
+    ASSERT_TRUE(QFile::link(text, folder.filePath("scr_link.js")));
+    for (const auto& [bytes, outcome] : texts) {
+        writeFile(text, bytes);
+        scripts.run("var got = 0", "a");
+        try {
+            scripts.runFile(folder.filePath("scr_link.js"), "prg/scr_text.js");
+            EXPECT_EQ(scripts.evaluate("got"), outcome);
+        } catch (const Error& failure) {
+            EXPECT_EQ(failure.message(), outcome);
+            EXPECT_EQ(scripts.evaluate("got"), 0);
+        }
+    }
+    // One larger than the worker could compile is refused before the desk reads it.
+    const QString large = folder.filePath("scr_large.js");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30));
+    }
+    EXPECT_THAT([&] { scripts.runFile(large, "prg/scr_large.js"); },
+                testing::ThrowsMessage<Error>(testing::StrEq("prg/scr_large.js：程式檔超過 8 MB，未執行")));
     EXPECT_THROW(scripts.run("(function again() { again(); })()", "a"), Error);
     EXPECT_THROW(scripts.run("giveUp()", "a"), Cancelled);
     EXPECT_EQ(scripts.evaluate("try { fail() } catch (error) { error.message }"), "磁碟已滿");
