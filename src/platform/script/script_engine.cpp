@@ -3,9 +3,12 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/db/rows.h"
+#include "platform/script/script_limits.h"
+#include "platform/script/script_messages.h"
 #include "platform/script/script_worker.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMetaMethod>
 #include <QPointer>
@@ -361,14 +364,30 @@ void ScriptEngine::declare(const QString& program)
 
 void ScriptEngine::runFile(const QString& path, const QString& name)
 {
-    QByteArray text;
+    QByteArray bytes;
+    bool tooLarge = false;
     try {
-        text = readFile(path);
+        QFile file;
+        openToRead(file, path);
+        // The desk holds several copies of a program on its way to the worker; one that the worker could not compile
+        // would take the desk's memory for nothing.
+        tooLarge = file.size() > script::longestProgramFile;
+        if (!tooLarge)
+            bytes = file.read(script::longestProgramFile + 1);
+        if (file.error() != QFile::NoError)
+            throw fileError("無法讀取檔案", path, file.errorString());
     } catch (const Error& failure) {
         // Told by the program's name, as everything of it is, and not by where the club's folder is on this computer.
         throw Error(failure.message().replace(QDir::toNativeSeparators(path), name));
     }
-    run(decodeText(text), name);
+    if (tooLarge || bytes.size() > script::longestProgramFile)
+        throw Error(QString("%1：程式檔超過 %2 MB，未執行").arg(name).arg(script::longestProgramFile >> 20));
+    const QString program = decodeText(bytes);
+    // A byte that is neither UTF-8 nor Big5 would reach the program's texts as a stand-in character.
+    if (const qsizetype lost = program.indexOf(QChar::ReplacementCharacter); lost >= 0 && !isUtf8(bytes))
+        throw Error(script::placeOf(name, int(QStringView(program).first(lost).count(u'\n')) + 1) +
+                    "：含有不是 UTF-8 或 Big5 的字元，未執行");
+    run(program, name);
 }
 
 void ScriptEngine::run(const QString& program, const QString& name)

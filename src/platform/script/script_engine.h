@@ -22,7 +22,8 @@ inline constexpr const char* scriptExtension = ".js";
 /// desk's first program, and an engine's interpreter with its own first; it keeps its variables from one program to the
 /// next. Screen objects stay in the desk, and the program reaches them by handles.
 ///
-/// Texts, numbers and flags are JavaScript's own; a date is a Date at local midnight, and the empty date is null.
+/// Texts, numbers and flags are JavaScript's own; a date is a Date at local midnight, and the empty date is null. A
+/// Date handed back that is no day (an Invalid Date) or lies outside the years 1 to 9999 fails where it is handed back.
 /// A program that fails throws an Error that names it and the line where one is known. So does one that runs past the
 /// time limit, which the worker stops there; what it called is not counted, but what it does with objects' properties
 /// is. One that does not stop (recursion that catches its own stop, a long call of the engine's own) is ended with the

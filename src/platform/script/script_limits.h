@@ -12,6 +12,12 @@ inline constexpr qint64 workerMegabytes = 512;
 /// The longest text that a program may set on an object's property.
 inline constexpr qsizetype longestPropertyText = 1'000'000;
 
+/// The largest program file that is read: larger than the worker can be sure to compile within its bound.
+inline constexpr qint64 longestProgramFile = qint64(8) << 20;
+
+/// How deep the arrays and objects of a value that a program hands over may hold one another.
+inline constexpr int deepestValue = 100;
+
 /// How the worker ends once the desk has closed its end, with every interpreter put away.
 inline constexpr int closedExit = 0;
 /// How the worker ends when it runs out of memory; any other end but the desk's own is a crash.

@@ -5,6 +5,7 @@
 #include "platform/script/script_limits.h"
 #include "platform/script/script_messages.h"
 
+#include <QJSValueIterator>
 #include <QScopeGuard>
 
 #ifdef Q_OS_UNIX
@@ -96,6 +97,57 @@ constexpr const char* bridgeProgram = R"js((function (doorbell, longestText) {
     return bridge;
 }))js";
 
+/// Throws where the arrays below `value`, and the objects too where `objects`, hold one another deeper than the bound,
+/// or an array holds itself: the engine's conversions would follow them until the worker's stack ran out. An object
+/// that holds itself they see through.
+void checkDepth(const QJSValue& value, bool objects, std::vector<QJSValue>& within)
+{
+    const bool array = value.isArray();
+    if (!array && (!objects || !value.isObject() || value.isCallable() || value.isDate() || value.isRegExp() ||
+                   value.isQObject()))
+        return;
+    for (const QJSValue& outer : within) {
+        if (!outer.strictlyEquals(value))
+            continue;
+        if (array)
+            throw Error("陣列包含其自身，無法處理");
+        return;
+    }
+    if (within.size() == script::deepestValue)
+        throw Error(QString("陣列或物件相套超過 %1 層，無法處理").arg(script::deepestValue));
+    within.push_back(value);
+    if (array) {
+        for (quint32 index = 0, count = value.property("length").toUInt(); index < count; ++index)
+            checkDepth(value.property(index), objects, within);
+    } else {
+        for (QJSValueIterator member(value); member.hasNext();) {
+            member.next();
+            checkDepth(member.value(), objects, within);
+        }
+    }
+    within.pop_back();
+}
+
+/// `objects`: whether the conversion follows objects' members, as to a QVariant; to text, only arrays' items.
+void checkDepth(const QJSValue& value, bool objects)
+{
+    if (value.isObject()) {
+        std::vector<QJSValue> within;
+        checkDepth(value, objects, within);
+    }
+}
+
+/// What a program threw, as text.
+QString thrownText(const QJSValue& thrown)
+{
+    try {
+        checkDepth(thrown, false);
+    } catch (const Error& tooDeep) {
+        return tooDeep.message();
+    }
+    return thrown.toString();
+}
+
 /// The line of the innermost frame that is the site's own. A frame reads "function:line:column:file".
 int failedLine(const QJSValue& thrown, const QStringList& frames)
 {
@@ -151,7 +203,7 @@ QJSValue Interpreter::run(const QString& program, const QString& name)
         throw Cancelled();
     const QString place = script::placeOf(name, failedLine(result, frames));
     const QString cause =
-        (result.errorType() == QJSValue::GenericError ? result.property("message") : result).toString();
+        result.errorType() == QJSValue::GenericError ? result.property("message").toString() : thrownText(result);
     // What a program that it ran said is said once, whatever it went through on the way.
     if (nested_ && nested_->message() == cause)
         throw script::nestedFailure(place, *nested_);
@@ -331,14 +383,32 @@ QJSValue Interpreter::toScript(const Value& value)
     return value.isEmpty() ? QJSValue::NullValue : engine_.toScriptValue(value.as<Date>().toQDate().startOfDay());
 }
 
+QVariant Interpreter::toVariant(const QJSValue& value)
+{
+    checkDepth(value, true);
+    return value.toVariant();
+}
+
 Value Interpreter::toValue(const QJSValue& value)
 {
+    checkDepth(value, false);
     if (value.isNumber())
         return Decimal::fromDouble(value.toNumber());
     if (value.isBool())
         return value.toBool();
-    if (value.isDate())
-        return Date(value.toDateTime().toLocalTime().date());
+    if (value.isDate()) {
+        // The empty date is null: a Date that is no day, or a day that no column holds, is refused rather than
+        // taken for it.
+        const QDateTime moment = value.toDateTime();
+        if (!moment.isValid())
+            throw Error("日期無效（Invalid Date），無法處理");
+        const QDate day = moment.toLocalTime().date();
+        const Date date(day);
+        // As the program counts years, with a year 0 before year 1, where the calendar has none.
+        if (date.isEmpty())
+            throw Error(QString("日期的年份 %1 不在 1 至 9999 之間，無法處理").arg(day.year() + (day.year() < 0)));
+        return date;
+    }
     return value.isNull() || value.isUndefined() ? Value() : value.toString();
 }
 

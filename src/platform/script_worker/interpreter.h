@@ -87,7 +87,11 @@ public:
     };
     Unsent takeUnsent();
     QJSValue toScript(const Value& value);
+    /// Arrays become their text, as JavaScript writes them. Both throw for arrays and objects that hold one another
+    /// deeper than script::deepestValue, and for an array that holds itself, which the engine's conversions would
+    /// follow until the worker's stack ran out.
     static Value toValue(const QJSValue& value);
+    static QVariant toVariant(const QJSValue& value);
 
 private:
     void serveCall();

@@ -44,7 +44,7 @@ public:
         const auto offer = [this](const char* name, Kind kind, bool counted, auto give) {
             const auto asking = [this, kind, give](const QJSValue& given) {
                 return give(ask(wire::frame(kind, id_, given.property(0).toUInt(), given.property(1).toString(),
-                                            given.property(2).toVariant())));
+                                            Interpreter::toVariant(given.property(2)))));
             };
             access_.setProperty(name, counted ? interpreter_->counted(asking) : interpreter_->function(asking));
         };
@@ -52,7 +52,8 @@ public:
         offer("read", Kind::ReadMember, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
         offer("call", Kind::CallMethod, false, [this](wire::Reader answer) { return member(answer.next<Member>()); });
         access_.setProperty("write", interpreter_->counted([this](const QJSValue& given) {
-            writeMember(given.property(0).toUInt(), given.property(1).toString(), given.property(2).toVariant());
+            writeMember(given.property(0).toUInt(), given.property(1).toString(),
+                        Interpreter::toVariant(given.property(2)));
             return QJSValue();
         }));
         access_.setProperty("send", interpreter_->counted([this](const QJSValue&) {
@@ -105,7 +106,12 @@ public:
             throw Error(name + "：" + declarationFailure_);
         // What it set before it ended, however it ended, is done.
         const auto sent = qScopeGuard([this] { sendUnsent(); });
-        return Interpreter::toValue(interpreter_->run(program, name));
+        const QJSValue result = interpreter_->run(program, name);
+        try {
+            return Interpreter::toValue(result);
+        } catch (const Error& failure) {
+            throw Error(name + "：" + failure.message());
+        }
     }
 
     /// Stops the program that runs, if any, at its next step, past whatever catches it.

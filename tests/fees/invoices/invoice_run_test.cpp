@@ -55,6 +55,12 @@ TEST(CheckCodes, FollowTheCompanysMethod)
     EXPECT_EQ(codes.of("KM20573969"), "92");
     EXPECT_EQ(codes.of("'\\\"\n"), "\n3");
     EXPECT_EQ(CheckCodes(test.site, CheckMethod::SiteProgram).of("KM20573968"), "new");
+    // A code is printed in a box of a few characters; a text of thousands would hold the run for minutes.
+    writeFile(test.site.folder().programs() + "/UdfChkRecno.js",
+              "function udfchkrecno(number) { return number.repeat(number.length) }");
+    EXPECT_EQ(CheckCodes(test.site, CheckMethod::SiteProgram).of("KM20573968").size(), 100);
+    EXPECT_THAT([&] { CheckCodes(test.site, CheckMethod::SiteProgram).of("KM205739681"); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("檢查碼有 121 個字元，超過 100 個")));
 }
 
 TEST_P(InvoiceRunTest, EachTaxKindTakesItsTrackAndNoSlipASecondNumber)
@@ -184,6 +190,8 @@ TEST_P(InvoiceRunTest, SpendsNothingOnWhatCannotBePrintedAndMarksOnlyWhatWas)
          "prg/udfchkrecno.js：執行超過 1 秒，已停止"},
         {"function udfchkrecno(n) { return n.repeat(2 ** 26) }", 3600,
          "prg/udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
+        {"function udfchkrecno(n) { return n.repeat(1e5) }", 60,
+         "prg/udfchkrecno.js：檢查碼有 1000000 個字元，超過 100 個"},
     };
     for (const auto& [program, seconds, message] : endless) {
         site.settings().set(setting::siteProgramSeconds, seconds);

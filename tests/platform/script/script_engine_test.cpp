@@ -63,6 +63,22 @@ TEST(ScriptEngine, PassesValuesRowsAndVariablesBothWays)
         EXPECT_EQ(scripts.evaluate("given"), value);
     }
     EXPECT_EQ(scripts.evaluate("given.getDate()"), 6);
+    // The first and last days that a date column holds come back as they went; a Date beyond them, or none at all, is
+    // refused where it is handed back, never taken for the empty date, which is null.
+    for (const Date day : {Date(1, 1, 1), Date(9999, 12, 31)}) {
+        scripts.expose("given", Value(day));
+        EXPECT_EQ(scripts.evaluate("given"), day);
+    }
+    scripts.define("keep", [](const auto& given) { return given.at(0); });
+    const std::pair<const char*, std::string> outside[] = {
+        {"new Date(NaN)", "日期無效（Invalid Date），無法處理"},
+        {"new Date('')", "日期無效（Invalid Date），無法處理"},
+        {"keep(new Date(10000, 0, 1))", "日期的年份 10000 不在 1 至 9999 之間，無法處理"},
+        {"new Date(8.64e15)", "日期的年份 275760 不在 1 至 9999 之間，無法處理"},
+        {"var d = new Date(2000, 0, 1); d.setFullYear(-1); d", "日期的年份 -1 不在 1 至 9999 之間，無法處理"},
+    };
+    for (const auto& [program, message] : outside)
+        EXPECT_THAT([&] { scripts.evaluate(program, "a"); }, failsWith(message)) << program;
 
     const NumberColumn amount{"amount"};
     Rows rows(Columns{amount});
@@ -100,6 +116,34 @@ TEST(ScriptEngine, NamesTheFileAndLineOfAFailure)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_THAT([&] { scripts.runFile(pipe, "prg/scr_pipe.js"); },
                 testing::ThrowsMessage<Error>(testing::StrEq("無法讀取檔案 prg/scr_pipe.js：不是一般檔案,未讀取")));
+    // A file that is neither UTF-8 nor Big5 is refused at the line of its first stray byte; a link is followed.
+    const std::pair<QByteArray, QString> texts[] = {
+        {"var got = 1;\n\n'\xc4\xe3\x80\xff';", "prg/scr_text.js 第 3 行：含有不是 UTF-8 或 Big5 的字元，未執行"},
+        {"\xef\xbb\xbfvar got = 1;\n'\xe4\xb8';", "prg/scr_text.js 第 2 行：含有不是 UTF-8 或 Big5 的字元，未執行"},
+        {"var got = '\xef\xbf\xbd';", "\uFFFD"},
+        {"var got = '" + toBig5(u"許功蓋") + "';", "許功蓋"},
+    };
+    const QString text = folder.filePath("scr_text.js");
+    ASSERT_TRUE(QFile::link(text, folder.filePath("scr_link.js")));
+    for (const auto& [bytes, outcome] : texts) {
+        writeFile(text, bytes);
+        scripts.run("var got = 0", "a");
+        try {
+            scripts.runFile(folder.filePath("scr_link.js"), "prg/scr_text.js");
+            EXPECT_EQ(scripts.evaluate("got"), outcome);
+        } catch (const Error& failure) {
+            EXPECT_EQ(failure.message(), outcome);
+            EXPECT_EQ(scripts.evaluate("got"), 0);
+        }
+    }
+    // One larger than the worker could compile is refused before the desk reads it.
+    const QString large = folder.filePath("scr_large.js");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30));
+    }
+    EXPECT_THAT([&] { scripts.runFile(large, "prg/scr_large.js"); },
+                testing::ThrowsMessage<Error>(testing::StrEq("prg/scr_large.js：程式檔超過 8 MB，未執行")));
     EXPECT_THROW(scripts.run("(function again() { again(); })()", "a"), Error);
     EXPECT_THROW(scripts.run("giveUp()", "a"), Cancelled);
     EXPECT_EQ(scripts.evaluate("try { fail() } catch (error) { error.message }"), "磁碟已滿");
@@ -176,6 +220,43 @@ TEST(ScriptEngine, EndsTheWorkerOfAProgramThatDoesNotStopOrTakesAllTheMemoryAndG
         EXPECT_NE(scriptWorker(), before);
         EXPECT_EQ(scripts.evaluate("typeof x + window.windowTitle + given + declared()"), "undefined會員75");
     }
+}
+
+// Arrays and objects that hold one another deeper than the engine's conversions can follow are refused where the
+// program hands them over, in the worker it runs in; one as deep as the bound, or that holds itself, goes.
+TEST(ScriptEngine, RefusesValuesNestedTooDeepWhereTheyAreHandedOver)
+{
+    QWidget window;
+    ScriptEngine scripts;
+    scripts.expose("window", window);
+    scripts.define("take", [](const auto& given) { return Value(int(given.size())); });
+    scripts.run("function deep(n) { let a = []; for (let i = 0; i < n; ++i) a = [a]; return a; }", "a");
+    const pid_t worker = scriptWorker();
+    const std::pair<const char*, std::string> cases[] = {
+        {"window.given = deep(100)", "a 第 2 行："},
+        {"window.given = {a: [{b: deep(1e5)}]}", "a 第 2 行："},
+        {"window.setWindowTitle(deep(1e5))", "a 第 2 行："},
+        {"take(deep(1e5))", "a 第 2 行："},
+        {"throw deep(1e5)", "a 第 2 行："},
+        {"deep(1e5)", "a："},
+    };
+    for (const auto& [handing, place] : cases) {
+        SCOPED_TRACE(handing);
+        EXPECT_THAT([&] { scripts.evaluate(QString("1;\n") + handing, "a"); },
+                    testing::ThrowsMessage<Error>(testing::StrEq(place + "陣列或物件相套超過 100 層，無法處理")));
+    }
+    // An array that holds itself, which the engine would write out without end.
+    for (const char* handing : {"self", "take(self)", "window.given = {self}", "throw self"}) {
+        SCOPED_TRACE(handing);
+        EXPECT_THAT([&] { scripts.evaluate(QString("var self = [1]; self.push(self);\n") + handing, "a"); },
+                    failsWith("陣列包含其自身，無法處理"));
+    }
+    EXPECT_EQ(scriptWorker(), worker);
+    EXPECT_EQ(scripts.evaluate("var o = {a: deep(98)}; o.o = o;\nwindow.given = deep(99); window.other = o;\n"
+                               "take([[o, 1], 2])"),
+              2);
+    EXPECT_EQ(window.property("given").toList().size(), 1);
+    EXPECT_EQ(window.property("other").toMap().value("a").toList().size(), 1);
 }
 
 // A run's ten-thousandth call of the desk, and its ten-thousandth handle on a control, work as its first did.

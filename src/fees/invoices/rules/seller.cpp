@@ -13,6 +13,8 @@ namespace kesta {
 namespace {
 
 const char* const undecided = "未定";
+/// The longest check code that the site's program may give.
+constexpr qsizetype longestCheckCode = 100;
 constexpr int headLength = 2;
 constexpr int numberLength = 10;
 
@@ -140,7 +142,12 @@ QString CheckCodes::udfchkrecno(const QString& invoiceNumber)
         return undecided;
     // The number as a literal of JavaScript: a quoted text in an array of one.
     const QByteArray quoted = QJsonDocument(QJsonArray{invoiceNumber}).toJson(QJsonDocument::Compact);
-    return engine_->evaluate("udfchkrecno(..." + QString::fromUtf8(quoted) + ")", *program_).toString();
+    QString code = engine_->evaluate("udfchkrecno(..." + QString::fromUtf8(quoted) + ")", *program_).toString();
+    // It is printed in a box of a few characters: a text of thousands would keep the run laying it out for minutes.
+    if (code.size() > longestCheckCode)
+        throw Error(
+            QString("%1：檢查碼有 %2 個字元，超過 %3 個").arg(*program_).arg(code.size()).arg(longestCheckCode));
+    return code;
 }
 
 QString chkrecpno(const Site& site, const QString& invoiceNumber, int method)

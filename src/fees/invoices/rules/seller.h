@@ -43,8 +43,8 @@ Outcome<InvoiceFormat> printableFormat(const Row& seller);
 Verdict checkSeller(const Row& seller);
 
 /// The check codes that are printed beside the invoice numbers of one run, by one method. The site's own code is what
-/// the function `udfchkrecno(number)` in prg/udfchkrecno.js returns: the file is read once, at the first number, and
-/// what one call leaves in the program's globals the next call sees.
+/// the function `udfchkrecno(number)` in prg/udfchkrecno.js returns, up to 100 characters: the file is read once, at
+/// the first number, and what one call leaves in the program's globals the next call sees.
 class CheckCodes {
 public:
     CheckCodes(const Site& site, int method);
