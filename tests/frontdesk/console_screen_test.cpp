@@ -154,6 +154,35 @@ TEST_P(ConsoleScreen, LetsAMemberInAndOut)
     EXPECT_EQ(db.count(from(mindata).where(mindata.groupno == "G1")), 1);
 }
 
+TEST_P(ConsoleScreen, RingsForAnExpiredCardAloneAndSaysASuspensionEvenOnAnExpiredCard)
+{
+    site.clock().stopAt(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    addRow(ctm, {{ctm.ctmno, "A03"}, {ctm.ctmname, "陳過期"}, {ctm.chgmode, 1}, {ctm.atvdate, Date(2026, 3, 1)}});
+    addRow(ctm, {{ctm.ctmno, "A04"}, {ctm.ctmname, "林兩者"}, {ctm.chgmode, 2}, {ctm.atvdate, Date(2026, 3, 1)}});
+    clerk.open("counter").press("會員入場");
+    for (const bool rings : {false, true}) {
+        SCOPED_TRACE(rings);
+        site.settings().set(setting::expirySound, rings);
+        desktop.sounds.clear();
+        if (rings)
+            clerk.type("輸入", "A03");
+        else
+            clerk.type("輸入", "A03").acknowledge("已超過有效日");
+        EXPECT_EQ(desktop.sounds.size(), rings ? 1 : 0);
+        EXPECT_EQ(clerk.text("目前會員代號"), "A03");
+        EXPECT_EQ(clerk.focused(), "typed");
+        EXPECT_EQ(clerk.text("輸入"), "");
+        // Suspended comes first, and is read whatever the card's date.
+        clerk.type("輸入", "A04").acknowledge("休會中");
+        EXPECT_EQ(desktop.sounds.size(), rings ? 1 : 0);
+        EXPECT_EQ(clerk.text("目前會員代號"), "A04");
+    }
+    ASSERT_EQ(desktop.sounds.size(), 1);
+    EXPECT_TRUE(desktop.sounds.front().endsWith("/qxmsg.wav"));
+    EXPECT_EQ(db.count(from(mindata)), 0);
+    EXPECT_EQ(db.sum(ctm.incount), 0);
+}
+
 TEST_P(ConsoleScreen, PaysTickedChargeLinesOnThePanel)
 {
     site.settings().set(setting::standardConsole, false);

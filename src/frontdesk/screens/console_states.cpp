@@ -47,6 +47,16 @@ void checkInByCode(Screen& screen, Console& console, const QString& text)
     checkInToClass(screen, code);
 }
 
+/// A refused entry or exit is said in a message, except that where the site wants it an expired card only rings: by
+/// the refusal's kind, so that a member suspended as well hears no ring and reads the suspension.
+void refuseEntry(Screen& screen, const Refusal& refusal)
+{
+    if (refusal.kind == RefusalKind::Expired && screen.settings()[setting::expirySound])
+        screen.site().desktop().playSound(QDir(screen.site().folder().path()).filePath("qxmsg.wav"));
+    else
+        (void)screen.refuses(Verdict(refusal));
+}
+
 void letInOrOut(Screen& screen, Console& console, const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -64,18 +74,13 @@ void letInOrOut(Screen& screen, Console& console, const QString& text)
     }
     console.show((*member)[ctm.ctmno], false);
     bringIntoView(screen, console);
-    const Verdict admitted = checkAdmission(*member, screen.site().clock().today(), EntryDesk::Console);
-    if (admitted.refused()) {
-        if (hasExpired(*member, screen.site().clock().today()) && screen.settings()[setting::expirySound])
-            screen.site().desktop().playSound(QDir(screen.site().folder().path()).filePath("qxmsg.wav"));
-        else
-            screen.msgbox(admitted.message());
-        return;
-    }
+    if (const Verdict admitted = checkAdmission(*member, screen.site().clock().today(), EntryDesk::Console);
+        admitted.refused())
+        return refuseEntry(screen, admitted.refusal());
     const auto done = togglevisit(
         screen.site(), {.member = (*member)[ctm.ctmno], .group = screen[taskGroup], .desk = EntryDesk::Console});
-    if (screen.refuses(done))
-        return;
+    if (done.refused())
+        return refuseEntry(screen, done.refusal());
     if (!done->notice.isEmpty())
         screen.msgbox(done->notice);
     if (done->kind == VisitKind::JoinedGroup || done->kind == VisitKind::JoinedGroupOnly)

@@ -903,6 +903,47 @@ TEST_P(PaymentScreens, TwoSlipsThatKeepEachOtherBackAreUntiedWhereTheRefusalSays
     EXPECT_FALSE(db.exists(from(paychaic)));
 }
 
+/// 500 and 400 paid on a reduction of 100, 100 and 100 on a line of 50, then the balances given back by a third slip:
+/// the two first each keep it back, so the refusal sends the clerk to what it took off the line of 50.
+TEST_P(PaymentScreens, ThreeSlipsThatKeepOneAnotherBackAreUntiedWhereTheRefusalSays)
+{
+    raiseCharge("C1", "M1", {{"B", -100}, {"A", 50}});
+    clerk.open("paycharge2");
+    for (const auto& [reduction, line, cash] :
+         {std::tuple{"500", "100", "600"}, std::tuple{"400", "100", "500"}, std::tuple{"-600", "-150", "-750"}}) {
+        bringWhatIsOwed().typeCell(0, "本次沖帳", line).typeCell(1, "本次沖帳", reduction).type("本次收現", cash);
+        clerk.press("存檔").answer("是否繼續", Answer::No);
+    }
+    ASSERT_EQ(paid(), "300 50*");
+
+    const QStringList before = moneySnapshot(db);
+    const auto refusedDeleting = [&](const QString& number, const QString& refusal) {
+        clerk.press("closebtn").open("paycharge2", {.key = number});
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes).acknowledge(refusal);
+        EXPECT_EQ(moneySnapshot(db), before);
+    };
+    const QString keptByP3 =
+        "繳費單 P00003 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額";
+    refusedDeleting("P00001", keptByP3);
+    refusedDeleting("P00002", keptByP3);
+    refusedDeleting("P00003",
+                    "繳費單 P00001 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改本單在 C1 第 2 行 的金額");
+
+    // Giving nothing back on the line of 50, the grid's first, is saved, the line of nothing dropped, and then every
+    // slip goes.
+    clerk.press("修改").typeCell(0, "本次沖帳", "0").type("本次收現", "-600").press("存檔");
+    EXPECT_EQ(stored({paychai.cashino, paychai.tpay}),
+              "P00001 100 / P00001 500 / P00002 100 / P00002 400 / P00003 -600");
+    EXPECT_EQ(paid(), "300 200");
+    for (const QString number : {"P00001", "P00002", "P00003"}) {
+        clerk.press("closebtn").open("paycharge2", {.key = number});
+        clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    }
+    EXPECT_EQ(paid(), "0 0");
+    EXPECT_FALSE(db.exists(from(paycharge)));
+    EXPECT_FALSE(db.exists(from(paychaic)));
+}
+
 TEST_P(PaymentScreens, GoodsLinesArePricedAndTypedNumbersChecked)
 {
     site.settings().set(setting::paymentHasGoods, true);

@@ -250,35 +250,75 @@ TEST_P(PaymentService, TwoPaymentsThatKeepEachOtherBackAreUntiedByChangingWhatEi
 
 TEST_P(PaymentService, ThreePaymentsThatKeepEachOtherBackAreUntiedByChangingTheAmountTheRefusalNames)
 {
-    // 500 paid on a reduction of 100 and 100 on a line of 50, then 600 and 150 given back, then 400 and 100 paid
-    // again. Each payment's going alone would leave a line past nothing with another's money.
-    raiseCharge("C1", "M1", {{"A", -100}, {"B", 50}});
-    save(draft("P1", {{0, 500}, {1, 100}}));
-    save(draft("P2", {{0, -600}, {1, -150}}));
-    save(draft("P3", {{0, 400}, {1, 100}}));
-    EXPECT_EQ(paid(), "300 50*");
+    // On a reduction of 100 and a line of 50, which end 300 and 50 paid: P1 put 500 and 100 there, P2 took 600 and
+    // 150 off, P3 put 400 and 100. Each payment's going alone would leave a line past nothing with another's money.
+    // P1's 500 and P3's 400 both keep P2 back, so neither changed alone lets it go; what P2 took off line 2 keeps the
+    // other two, and changing that frees all three.
     const QString keptByP2 =
         "S 繳費單 P2 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額";
-    const QString keptByP1 =
-        "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 1 行 的金額";
-    const QStringList before = moneySnapshot(db);
-    for (const auto& [number, refusal] :
-         {std::pair{"P1", keptByP2}, std::pair{"P2", keptByP1}, std::pair{"P3", keptByP2}}) {
+    const QString keptByP1AndP3 =
+        "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改本單在 C1 第 2 行 的金額";
+    const auto onKeysOfTheirOwn = [&] {
+        raiseCharge("C1", "M1", {{"A", -100}, {"B", 50}});
+        save(draft("P1", {{0, 500}, {1, 100}}));
+        save(draft("P2", {{0, -600}, {1, -150}}));
+        save(draft("P3", {{0, 400}, {1, 100}}));
+        // Where P2 sends the clerk: it gives nothing back on line 2.
+        Document untied = slip("P2");
+        untied[paychai][1][paychai.tpay] = 0;
+        return untied;
+    };
+    const auto dealtOverOneKey = [&] {
+        // Both lines of one item and date: P2's one line is dealt over the two, as each payment's is where the
+        // charges changed between the payments.
+        raiseCharge("C1", "M1", {{"A", 500}, {"A", 100}});
+        save(draft("P1", {{0, 500}, {1, 100}}));
+        const auto charge = [&](int lineNo, int amount) {
+            Transaction tx(db);
+            tx.update(chargei, {{chargei.amount, amount}}, chargei.line_no == lineNo);
+            tx.commit();
+        };
+        charge(1, -100);
+        charge(2, -50);
+        save(draft("P2", {{0, -750}}));
+        charge(2, 50);
+        save(draft("P3", {{1, 500, true}}));
+        // Where P2 sends the clerk: its line no longer takes off line 2 the 150 that it took there.
+        Document untied = slip("P2");
+        untied[paychai][0][paychai.tpay] = -600;
+        return untied;
+    };
+    for (const auto& [shape, build] : {std::pair<const char*, std::function<Document()>>{"own keys", onKeysOfTheirOwn},
+                                       std::pair<const char*, std::function<Document()>>{"one key", dealtOverOneKey}}) {
+        SCOPED_TRACE(shape);
+        const Document untied = build();
+        QStringList placed;
+        for (const QString number : {"P1", "P2", "P3"}) {
+            for (const Row& line : db.rows(from(chargei)))
+                placed +=
+                    (db.sum(paychaic.amount, paychaic.cashino == number && paychaic.chargeline == line[chargei.lineid]))
+                        .toString();
+        }
+        EXPECT_EQ(placed.join(' '), "500 100 -600 -150 400 100");
+        EXPECT_EQ(paid().remove('*'), "300 50");
+        const QStringList before = moneySnapshot(db);
+        for (const auto& [number, refusal] :
+             {std::pair{"P1", keptByP2}, std::pair{"P2", keptByP1AndP3}, std::pair{"P3", keptByP2}}) {
+            Transaction tx(db);
+            EXPECT_EQ(deletePayment(tx, slip(number).header).message(), refusal) << number;
+            tx.commit();
+        }
+        EXPECT_EQ(moneySnapshot(db), before);
+
+        EXPECT_EQ(save(untied), "");
+        remove(slip("P1").header);
+        remove(slip("P3").header);
+        remove(slip("P2").header);
+        EXPECT_EQ(paid(), "0 0");
         Transaction tx(db);
-        EXPECT_EQ(deletePayment(tx, slip(number).header).message(), refusal) << number;
+        deleteChargeSlip(tx, "C1");
         tx.commit();
     }
-    EXPECT_EQ(moneySnapshot(db), before);
-
-    // Where the refusal sends the clerk, P2 giving nothing back on line 2, the three go one by one.
-    Document untied = slip("P2");
-    untied[paychai][1][paychai.tpay] = 0;
-    EXPECT_EQ(save(untied), "");
-    EXPECT_EQ(paid(), "300 200");
-    remove(slip("P1").header);
-    remove(slip("P3").header);
-    remove(slip("P2").header);
-    EXPECT_EQ(paid(), "0 0");
 }
 
 TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedShort)

@@ -6,6 +6,8 @@
 #include "fees/payments/rules/payment_slips.h"
 #include "schema/co/registrations.h"
 
+#include <QRegularExpression>
+
 namespace kesta {
 
 namespace {
@@ -74,6 +76,22 @@ std::vector<Decimal> amountsToTry(const Reader& db, const Row& line)
     return amounts;
 }
 
+/// Saves the payment slip as edited at the full screen or, where voucher numbers are typed and the full screen saves
+/// nothing, at the older one. Says whether one saved it.
+bool saveEdited(Transaction& tx, const Site& site, const Document& slip, int at, Decimal amount)
+{
+    Document edited = slip;
+    edited[paychai][at][paychai.tpay] = amount;
+    readMissingBalances(tx, edited[paychai]);
+    preparePayment(site, edited);
+    if (!savePayment(tx, site, edited, fullPaymentOptions).refused())
+        return true;
+    Document plain = slip;
+    plain[paychai][at][paychai.tpay] = amount;
+    readMissingBalances(tx, plain[paychai]);
+    return !savePlainPayment(tx, site, plain).refused();
+}
+
 /// Where payments have taken off lines what the others put there, none goes first: a clerk edits one of them at the
 /// full screen, a line paying nothing or nothing on the line a refusal names, which its take-back allows, or at the
 /// older screen where the full one saves nothing, as where voucher numbers are typed. Says whether one did.
@@ -86,23 +104,109 @@ bool untieALine(Transaction& tx, const Site& site, const std::vector<Row>& left)
             if ((*slip)[paychai][at][paychai.tpay].isZero())
                 continue;
             for (const Decimal& amount : amountsToTry(tx, (*slip)[paychai][at])) {
-                Document edited = *slip;
-                edited[paychai][at][paychai.tpay] = amount;
-                readMissingBalances(tx, edited[paychai]);
-                preparePayment(site, edited);
-                if (!savePayment(tx, site, edited, fullPaymentOptions).refused())
-                    return true;
-                // Where voucher numbers are typed the full screen saves nothing, and the clerk edits it at the older
-                // one.
-                Document plain = *slip;
-                plain[paychai][at][paychai.tpay] = amount;
-                readMissingBalances(tx, plain[paychai]);
-                if (!savePlainPayment(tx, site, plain).refused())
+                if (saveEdited(tx, site, *slip, at, amount))
                     return true;
             }
         }
     }
     return false;
+}
+
+/// The edit that a refusal sends the clerk to where payments keep one another back: the payment, and the charge line
+/// whose amount it put there to change.
+struct NamedEdit {
+    QString payment;
+    QString slipNumber;
+    int lineNo;
+    /// The charge line that the refused payment is kept back on.
+    QString keptSlip;
+    int keptLineNo;
+};
+
+std::optional<NamedEdit> editNamedBy(const QString& refused, const QString& refusal)
+{
+    static const QRegularExpression named("繳費單 (\\S+) 已沖銷 (\\S+) 第 (\\d+) 行 的金額，該單也因本單而無法刪除，"
+                                          "請先修改(該單|本單)在 (\\S+) 第 (\\d+) 行 的金額");
+    const QRegularExpressionMatch match = named.match(refusal);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return NamedEdit{match.captured(4) == "該單" ? match.captured(1) : refused, match.captured(5),
+                     match.captured(6).toInt(), match.captured(2), match.captured(3).toInt()};
+}
+
+/// Deletes the payment if the rules let it go, and says why not where they refuse.
+std::optional<QString> deleteIfItGoes(Transaction& tx, const QString& number)
+{
+    const auto header = tx.first(from(paycharge).where(paycharge.cashino == number));
+    if (!header)
+        return std::nullopt;
+    const Verdict verdict = deletePayment(tx, *header);
+    return verdict.refused() ? std::optional(verdict.message()) : std::nullopt;
+}
+
+/// Makes the edit that a refusal names, as a clerk types it: each line of that payment lowered by what it put on that
+/// charge line. It must be saved, and it must free the refused payment from the line that it was kept back on: at
+/// once where the edit is another's, and where it is the refused payment's own once the payments whose records keep
+/// it there have gone, which the edit lets go. Says whether there was one; what breaks that goes into `faults`.
+bool followNamedEdit(Transaction& tx, const Site& site, std::vector<Row>& left, std::map<QString, QString>& refused,
+                     QStringList& faults)
+{
+    std::vector<std::pair<QString, QString>> naming;
+    for (const auto& [number, refusal] : refused) {
+        if (editNamedBy(number, refusal))
+            naming.emplace_back(number, refusal);
+    }
+    if (naming.empty())
+        return false;
+    // A knot stands over several checks while other payments come and go: by the records there are, each check
+    // follows another of its refusals.
+    const auto [number, refusal] = naming[tx.count(from(paychaic)) % naming.size()];
+    const NamedEdit edit = *editNamedBy(number, refusal);
+    const auto lineOf = [&](const QString& slipNumber, int lineNo) {
+        return tx.first(from(chargei).where(chargei.tradeno == slipNumber && chargei.line_no == lineNo));
+    };
+    const auto header = tx.first(from(paycharge).where(paycharge.cashino == edit.payment));
+    const auto chargeLine = lineOf(edit.slipNumber, edit.lineNo);
+    const auto keptOn = lineOf(edit.keptSlip, edit.keptLineNo);
+    if (!header || !chargeLine || !keptOn) {
+        faults += QString("payment %1 is refused naming what is not there: %2").arg(number, refusal);
+        return false;
+    }
+    Document slip = readDocument(tx, *header, paymentDetails());
+    for (int at = 0; at < slip[paychai].size(); ++at) {
+        const Condition placed = paychaic.cashino == edit.payment &&
+                                 paychaic.payline == slip[paychai][at][paychai.lineid] &&
+                                 paychaic.chargeline == (*chargeLine)[chargei.lineid];
+        const Decimal there = tx.sum(paychaic.amount, placed);
+        if (there.isZero())
+            continue;
+        if (!saveEdited(tx, site, slip, at, Decimal(slip[paychai][at][paychai.tpay]) - there)) {
+            faults +=
+                QString("payment %1 is refused, and the edit that it names is refused too: %2").arg(number, refusal);
+            return false;
+        }
+        slip = readDocument(tx, *tx.first(from(paycharge).where(paycharge.cashino == edit.payment)), paymentDetails());
+    }
+    if (edit.payment == number) {
+        // Those whose records take the money off that line, the newest first.
+        const bool reduction = Decimal((*keptOn)[chargei.amount]) < 0;
+        std::set<QString, std::greater<>> takers;
+        for (const Row& record : tx.rows(from(paychaic).where(paychaic.chargeline == (*keptOn)[chargei.lineid]))) {
+            const Decimal amount = record[paychaic.amount];
+            if (record[paychaic.cashino] != number && (reduction ? amount > 0 : amount < 0))
+                takers.insert(record[paychaic.cashino]);
+        }
+        for (const QString& taker : takers)
+            (void)deleteIfItGoes(tx, taker);
+    }
+    const QString where = QString("已沖銷 %1 第 %2 行 的金額").arg(edit.keptSlip).arg(edit.keptLineNo);
+    if (const auto still = deleteIfItGoes(tx, number); still && still->contains(where)) {
+        faults += QString("payment %1 is refused, and the edit that it names does not untie it: %2; then: %3")
+                      .arg(number, refusal, *still);
+        return false;
+    }
+    refused = deleteWhatGoes(tx, left);
+    return true;
 }
 
 } // namespace
@@ -117,9 +221,13 @@ QStringList deleteEveryPayment(Transaction& tx, const Site& site)
     }
     // A payment that another's records keep from being taken back goes once that one has gone, as a clerk would do.
     std::map<QString, QString> refused = deleteWhatGoes(tx, left);
+    // Where payments keep one another back, the clerk follows the refusal first; that must untie them.
+    QStringList texts;
+    // Each edit takes a payment line off a charge line, so the clerk is done long before the bound.
+    for (int edits = 0; edits < 200 && !left.empty() && followNamedEdit(tx, site, left, refused, texts); ++edits) {
+    }
     while (!left.empty() && untieALine(tx, site, left))
         refused = deleteWhatGoes(tx, left);
-    QStringList texts;
     for (const auto& [number, message] : refused)
         texts += QString("payment %1 is refused: %2").arg(number, message);
     return texts;

@@ -354,14 +354,21 @@ Verdict ChargeLedger::takeBacksVerdict()
         if (pastNothing((*line)[chargei.payamo], amount) <= pastNothing(paidBefore, amount))
             continue;
         const QString where = QString("%1 第 %2 行").arg(trimBlanks(id.first), (*line)[chargei.line_no].toString());
-        const QString taker = takerOf(id.first, id.second, amount < 0);
-        if (taker.isEmpty())
+        const std::optional<Taker> taker = takerOf(id.first, id.second, amount < 0);
+        if (!taker)
             return Refusal{QString("S %1 的已繳金額已被沖銷，無法沖回，請重新查詢").arg(where)};
-        // Deleting that one would be refused in turn, so the clerk is sent to the amount that unties the two.
-        if (keptBackHere(taker))
-            return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改該單在 %2 的金額")
-                               .arg(taker, where)};
-        return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，請先修改或刪除該單").arg(taker, where)};
+        // Deleting that one would be refused in turn, so the clerk is sent to an amount that unties them: the taker's
+        // here, where without it this take-back leaves the line no further past nothing. Else more payments hold the
+        // line, each kept back in turn by what this one took off elsewhere, and changing that frees them all.
+        if (const std::optional<QString> keptAt = whereKeptBackHere(taker->payment)) {
+            const Decimal paid = (*line)[chargei.payamo];
+            if (pastNothing(paid - taker->onLine, amount) <= pastNothing(paidBefore - taker->onLine, amount))
+                return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改該單在 %2 的金額")
+                                   .arg(taker->payment, where)};
+            return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改本單在 %3 的金額")
+                               .arg(taker->payment, where, *keptAt)};
+        }
+        return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，請先修改或刪除該單").arg(taker->payment, where)};
     }
     return {};
 }
@@ -384,38 +391,48 @@ Verdict ChargeLedger::widthsVerdict() const
     return {};
 }
 
-QString ChargeLedger::takerOf(const QString& slipNumber, const QString& id, bool reduction)
+std::optional<ChargeLedger::Taker> ChargeLedger::takerOf(const QString& slipNumber, const QString& id, bool reduction)
 {
     // What the payment slips that this ledger holds records of say now, and for the others what is stored.
-    struct Taker {
+    struct Record {
         QString payment;
         Decimal amount;
         bool changedHere;
     };
-    std::vector<Taker> takers;
-    const auto takes = [&](Decimal amount) { return reduction ? amount > 0 : amount < 0; };
-    for (const auto& [payment, records] : records_) {
-        for (const auto& [payline, placed] : records.byLine) {
+    std::vector<Record> records;
+    for (const auto& [payment, held] : records_) {
+        for (const auto& [payline, placed] : held.byLine) {
             for (const Placed& each : placed) {
-                if (each.tradeno == slipNumber && each.chargeline == id && takes(each.amount))
-                    takers.push_back({payment, each.amount.abs(), records.changed});
+                if (each.tradeno == slipNumber && each.chargeline == id)
+                    records.push_back({payment, each.amount, held.changed});
             }
         }
     }
     const Condition onLine = paychaic.tradeno == slipNumber && paychaic.chargeline == id;
     for (const Row& stored : db_.rows(from(paychaic).where(onLine))) {
         const auto held = records_.find(stored[paychaic.cashino]);
-        if ((held == records_.end() || !held->second.read) && takes(stored[paychaic.amount]))
-            takers.push_back({stored[paychaic.cashino], stored[paychaic.amount].abs(), false});
+        if (held == records_.end() || !held->second.read)
+            records.push_back({stored[paychaic.cashino], stored[paychaic.amount], false});
     }
-    // Another payment than the one taken back, and of those the one that took most.
-    const auto first = std::ranges::min_element(takers, [](const Taker& one, const Taker& other) {
-        return std::tuple(one.changedHere, -one.amount) < std::tuple(other.changedHere, -other.amount);
-    });
-    return first == takers.end() ? QString() : trimBlanks(first->payment);
+    // Another payment than the one taken back, and of those the one whose record took most.
+    const auto takes = [&](Decimal amount) { return reduction ? amount > 0 : amount < 0; };
+    const Record* first = nullptr;
+    for (const Record& each : records) {
+        if (takes(each.amount) && (!first || std::tuple(each.changedHere, -each.amount.abs()) <
+                                                 std::tuple(first->changedHere, -first->amount.abs())))
+            first = &each;
+    }
+    if (!first)
+        return std::nullopt;
+    Taker taker{trimBlanks(first->payment), {}};
+    for (const Record& each : records) {
+        if (each.payment == first->payment)
+            taker.onLine += each.amount;
+    }
+    return taker;
 }
 
-bool ChargeLedger::keptBackHere(const QString& taker) const
+std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker) const
 {
     // As stored: nothing is written before the verdict, and it is as stored that the taker's deletion would be refused.
     std::set<QString> changedHere;
@@ -431,10 +448,11 @@ bool ChargeLedger::keptBackHere(const QString& taker) const
         slips.push_back(own[paychaic.tradeno]);
     }
     if (takers.empty())
-        return false;
-    const Rows lines = db_.rows(from(chargei)
-                                    .select({chargei.tradeno, chargei.lineid, chargei.amount, chargei.payamo})
-                                    .where(oneOf(chargei.tradeno, slips)));
+        return std::nullopt;
+    const Rows lines =
+        db_.rows(from(chargei)
+                     .select({chargei.tradeno, chargei.line_no, chargei.lineid, chargei.amount, chargei.payamo})
+                     .where(oneOf(chargei.tradeno, slips)));
     std::map<LineId, Decimal> amounts;
     for (const Row& line : lines)
         amounts[{line[chargei.tradeno], line[chargei.lineid]}] = line[chargei.amount];
@@ -457,9 +475,9 @@ bool ChargeLedger::keptBackHere(const QString& taker) const
         const Decimal paid = line[chargei.payamo];
         const Decimal left = leftAfterTakeBack(paid, own->second, recorded[id] - own->second);
         if (pastNothing(left, line[chargei.amount]) > pastNothing(paid, line[chargei.amount]))
-            return true;
+            return QString("%1 第 %2 行").arg(trimBlanks(line[chargei.tradeno]), line[chargei.line_no].toString());
     }
-    return false;
+    return std::nullopt;
 }
 
 Row* ChargeLedger::lineById(const QString& slipNumber, const QString& id)

@@ -125,13 +125,20 @@ private:
     /// What all the payments' records put on the charge line, as stored and changed since; read on the first call for
     /// the line's slip.
     Decimal& recordedOn(const QString& slipNumber, const QString& id);
+    struct Taker {
+        QString payment;
+        /// What all its records put on the line.
+        Decimal onLine;
+    };
     /// The payment slip whose record takes the money off that line: below nothing on one that charges, above it on one
-    /// that grants a reduction. Another than those that this ledger changed where there is one; blank for none.
-    QString takerOf(const QString& slipNumber, const QString& id, bool reduction);
-    /// Whether the taker's own deletion, as things are stored, would be refused in turn on a line whose money a payment
-    /// that this ledger changed took off. Two payments that keep each other so are untied by changing the amount that
-    /// either took off: that take-back moves its line back towards nothing, and is never refused.
-    bool keptBackHere(const QString& taker) const;
+    /// that grants a reduction. Another than those that this ledger changed where there is one; none where no record
+    /// takes.
+    std::optional<Taker> takerOf(const QString& slipNumber, const QString& id, bool reduction);
+    /// Where the taker's own deletion, as things are stored, would be refused in turn: the slip and line, named as a
+    /// refusal names them, whose money a payment that this ledger changed took off; none where it would go. Payments
+    /// that keep each other so are untied by changing an amount that one of them took off: that take-back moves its
+    /// line back towards nothing, and is never refused.
+    std::optional<QString> whereKeptBackHere(const QString& taker) const;
 
     const Reader& db_;
     /// The reads of the slips not read yet, many slips to a read.
