@@ -6,6 +6,7 @@
 #include "framework/controls/button.h"
 #include "framework/controls/grid.h"
 #include "framework/controls/input.h"
+#include "framework/controls/theme.h"
 
 #include <QtWidgets>
 
@@ -206,7 +207,7 @@ void Screen::caretArrived(QWidget& widget, Qt::FocusReason reason)
     if (returns || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
         return;
     if (auto* box = qobject_cast<QLineEdit*>(&widget); box && !box->isReadOnly())
-        box->selectAll();
+        selectWhole(*box);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget); memo && !memo->isReadOnly())
         memo->moveCursor(QTextCursor::End);
 }
@@ -254,7 +255,7 @@ void Screen::applyWantedFocus()
         } else {
             wanted->setFocus(Qt::TabFocusReason);
             if (auto* box = qobject_cast<QLineEdit*>(wanted))
-                std::exchange(wantedCaret_, Caret::SelectsAll) == Caret::AtEnd ? box->end(false) : box->selectAll();
+                std::exchange(wantedCaret_, Caret::SelectsAll) == Caret::AtEnd ? box->end(false) : selectWhole(*box);
             followFocus();
         }
     }
