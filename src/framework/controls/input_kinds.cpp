@@ -413,6 +413,7 @@ public:
             load();
         Input::focused();
     }
+    bool entersQuietly() const override { return false; }
 
     bool handleKey(const QKeyEvent& event) override
     {

@@ -225,8 +225,12 @@ void Screen::caretBroughtBack()
     // message took none.
     QWidget* widget = focusWidget();
     auto* input = dynamic_cast<Input*>(controlOf(widget));
-    if (input && &input->widget() == widget && input->isEditable() && caretAtEnd_ != widget)
-        input->selectAll();
+    if (!input || &input->widget() != widget || !input->isEditable() || caretAtEnd_ == widget)
+        return;
+    // What is selected is what the box holds by now: the action that showed the message may have changed it, as a
+    // desk's scan box is emptied once its number is taken, and a text selected only to go costs its laying out.
+    input->refresh();
+    input->selectAll();
 }
 
 // Moving the focus
@@ -242,15 +246,22 @@ void Screen::focusFirstField()
     wantedFocus_ = this;
 }
 
-void Screen::applyWantedFocus()
+bool Screen::applyWantedFocus()
 {
+    bool asRefreshed = false;
     // Entering a field runs hooks, which may send the focus on; a circle of them must not hang the program.
     for (int steps = 0; wantedFocus_ && !closed_ && isVisible() && steps < 10; ++steps) {
         QWidget* wanted = std::exchange(wantedFocus_, nullptr);
         refresh();
+        // A caret that stays in its box, as a desk's after a scan, enters nothing, or only a control whose entering
+        // runs nothing; a page turned or another control left may change what is shown.
+        const Control* control = wanted != this ? controlOf(wanted) : nullptr;
+        asRefreshed = control && &control->widget() == wanted && wanted->hasFocus() && wanted->isVisible() &&
+                      (control == editing_ || (!editing_ && control->entersQuietly()));
         if (wanted != this)
             turnToPageOf(wanted);
         if (wanted == this || !wanted->isEnabled() || wanted->focusPolicy() == Qt::NoFocus) {
+            asRefreshed = false;
             moveFocus(wanted, true, true);
         } else {
             wanted->setFocus(Qt::TabFocusReason);
@@ -259,6 +270,7 @@ void Screen::applyWantedFocus()
             followFocus();
         }
     }
+    return asRefreshed && !wantedFocus_ && !closed_;
 }
 
 void Screen::moveFocus(QWidget* from, bool forward, bool byEnter)
