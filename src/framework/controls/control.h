@@ -19,6 +19,9 @@ public:
     virtual bool handleKey(const QKeyEvent&) { return false; }
     /// The focus has come to the widget.
     virtual void focused() {}
+    /// Whether its coming into the focus, while no other control is being edited, changes nothing that the screen
+    /// shows: no hook runs and no value is set.
+    virtual bool entersQuietly() const { return false; }
 };
 
 } // namespace kesta

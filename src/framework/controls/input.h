@@ -22,6 +22,7 @@ public:
     void refreshState() override;
     bool handleKey(const QKeyEvent& event) override;
     void focused() override;
+    bool entersQuietly() const override { return !field_->entered && !field_->todayIfEmpty; }
 
     /// Puts the caret after the whole text, nothing selected.
     virtual void caretToEnd() {}

@@ -166,7 +166,7 @@ private:
             numbers_->showed(text);
         box_->setText(text);
         if (replaced)
-            box_->selectAll();
+            selectWhole(*box_);
         else if (!box_->hasFocus())
             box_->setCursorPosition(0);
     }
@@ -174,9 +174,9 @@ private:
     void setEditable(bool editable) override
     {
         box_->setReadOnly(!editable);
-        box_->deselect();
+        deselect(*box_);
     }
-    void selectAll() override { box_->selectAll(); }
+    void selectAll() override { selectWhole(*box_); }
     void caretToEnd() override { box_->end(false); }
 
     PickBox* box_ = new PickBox;
@@ -413,6 +413,7 @@ public:
             load();
         Input::focused();
     }
+    bool entersQuietly() const override { return false; }
 
     bool handleKey(const QKeyEvent& event) override
     {

@@ -630,4 +630,20 @@ void paintOwnGround(QWidget& widget)
     }
 }
 
+void selectWhole(QLineEdit& box)
+{
+    // A mask moves the caret to its blanks, so that only the box itself knows where a selection of it ends.
+    const qsizetype length = box.text().size();
+    const bool whole =
+        box.hasSelectedText() ? box.selectionStart() == 0 && box.selectionLength() == length : length == 0;
+    if (!whole || box.cursorPosition() != length || !box.inputMask().isEmpty())
+        box.selectAll();
+}
+
+void deselect(QLineEdit& box)
+{
+    if (box.hasSelectedText())
+        box.deselect();
+}
+
 } // namespace kesta

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+class QLineEdit;
 class QWidget;
 
 namespace kesta {
@@ -46,6 +47,13 @@ inline constexpr char paintsFromItsState[] = "paintsFromItsState";
 /// it changes, and neither the ground nor the blocks between them. The pixels are the same either way. A widget not
 /// on show yet is left as it is, so that a window is painted at first as it always was.
 void paintOwnGround(QWidget& widget);
+
+/// Selects the whole text of a box, the caret at its end. Qt lays the text out again, and paints the box again, at
+/// every selection, even one that leaves the box as it stands, as the caret's coming back to a box selected already
+/// does; such a box is left alone.
+void selectWhole(QLineEdit& box);
+/// Takes the selection away, where the box has one.
+void deselect(QLineEdit& box);
 
 /// Qt hands a translucent fill, or a copy of an image, of a hundred rows or more to its pool of threads in strips, and
 /// waits for them, which costs more than the work itself: such painting is done here in strips of our own.

@@ -308,8 +308,8 @@ void Screen::act(const std::function<void()>& action)
     if (actions_ == 1) {
         attempt([this] {
             const bool focusMoves = wantedFocus_;
-            applyWantedFocus();
-            if (focusMoves || !std::exchange(settled_, false))
+            const bool asRefreshed = applyWantedFocus();
+            if ((focusMoves || !std::exchange(settled_, false)) && !asRefreshed)
                 refresh();
         });
     }

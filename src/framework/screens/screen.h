@@ -338,7 +338,9 @@ private:
     void start();
     void runSiteProgram(const QString& path);
     void attempt(const std::function<void()>& action);
-    void applyWantedFocus();
+    /// Moves the focus where it is wanted, refreshing the screen before each move. True where the screen still shows
+    /// what that refresh showed: the caret stayed in the control that it was wanted in, whose entering changed nothing.
+    bool applyWantedFocus();
     void finish(bool accepted);
     Row& holderOf(const Column& column);
     Grid* gridOver(const Rows& lines) const;

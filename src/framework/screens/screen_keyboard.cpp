@@ -6,6 +6,7 @@
 #include "framework/controls/button.h"
 #include "framework/controls/grid.h"
 #include "framework/controls/input.h"
+#include "framework/controls/theme.h"
 
 #include <QtWidgets>
 
@@ -206,7 +207,7 @@ void Screen::caretArrived(QWidget& widget, Qt::FocusReason reason)
     if (returns || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
         return;
     if (auto* box = qobject_cast<QLineEdit*>(&widget); box && !box->isReadOnly())
-        box->selectAll();
+        selectWhole(*box);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget); memo && !memo->isReadOnly())
         memo->moveCursor(QTextCursor::End);
 }
@@ -224,8 +225,12 @@ void Screen::caretBroughtBack()
     // message took none.
     QWidget* widget = focusWidget();
     auto* input = dynamic_cast<Input*>(controlOf(widget));
-    if (input && &input->widget() == widget && input->isEditable() && caretAtEnd_ != widget)
-        input->selectAll();
+    if (!input || &input->widget() != widget || !input->isEditable() || caretAtEnd_ == widget)
+        return;
+    // What is selected is what the box holds by now: the action that showed the message may have changed it, as a
+    // desk's scan box is emptied once its number is taken, and a text selected only to go costs its laying out.
+    input->refresh();
+    input->selectAll();
 }
 
 // Moving the focus
@@ -241,23 +246,31 @@ void Screen::focusFirstField()
     wantedFocus_ = this;
 }
 
-void Screen::applyWantedFocus()
+bool Screen::applyWantedFocus()
 {
+    bool asRefreshed = false;
     // Entering a field runs hooks, which may send the focus on; a circle of them must not hang the program.
     for (int steps = 0; wantedFocus_ && !closed_ && isVisible() && steps < 10; ++steps) {
         QWidget* wanted = std::exchange(wantedFocus_, nullptr);
         refresh();
+        // A caret that stays in its box, as a desk's after a scan, enters nothing, or only a control whose entering
+        // runs nothing; a page turned or another control left may change what is shown.
+        const Control* control = wanted != this ? controlOf(wanted) : nullptr;
+        asRefreshed = control && &control->widget() == wanted && wanted->hasFocus() && wanted->isVisible() &&
+                      (control == editing_ || (!editing_ && control->entersQuietly()));
         if (wanted != this)
             turnToPageOf(wanted);
         if (wanted == this || !wanted->isEnabled() || wanted->focusPolicy() == Qt::NoFocus) {
+            asRefreshed = false;
             moveFocus(wanted, true, true);
         } else {
             wanted->setFocus(Qt::TabFocusReason);
             if (auto* box = qobject_cast<QLineEdit*>(wanted))
-                std::exchange(wantedCaret_, Caret::SelectsAll) == Caret::AtEnd ? box->end(false) : box->selectAll();
+                std::exchange(wantedCaret_, Caret::SelectsAll) == Caret::AtEnd ? box->end(false) : selectWhole(*box);
             followFocus();
         }
     }
+    return asRefreshed && !wantedFocus_ && !closed_;
 }
 
 void Screen::moveFocus(QWidget* from, bool forward, bool byEnter)

@@ -352,6 +352,48 @@ TEST(OwnGround, AWidgetFillsItsRoomWhereItStandsOnAGroundOfItsColourThroughBlock
     }
 }
 
+// Each box ends as Qt's own selection of all leaves it, and one that stood so already is not selected again.
+TEST(BoxSelection, SelectsTheWholeTextAsQtDoesAndLeavesABoxSelectedSoAlready)
+{
+    struct Case {
+        const char* what;
+        QString text, mask;
+        std::function<void(QLineEdit&)> before;
+        bool selectsAgain;
+    };
+    const Case cases[] = {
+        {"empty, the caret at its start", "", "", {}, false},
+        {"empty with a mask", "", "9999/99/99", [](QLineEdit& box) { box.setCursorPosition(0); }, true},
+        {"the caret at its end, nothing selected", "M0001", "", {}, true},
+        {"the caret in the middle", "M0001", "", [](QLineEdit& box) { box.setCursorPosition(2); }, true},
+        {"a part selected", "M0001", "", [](QLineEdit& box) { box.setSelection(1, 2); }, true},
+        {"all selected from its end", "M0001", "", [](QLineEdit& box) { box.setSelection(5, -5); }, true},
+        {"all selected from its start", "M0001", "", [](QLineEdit& box) { box.setSelection(0, 5); }, false},
+        {"a date's mask all selected", "2026/03/16", "9999/99/99", [](QLineEdit& box) { box.selectAll(); }, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        QLineEdit ours, qts;
+        for (QLineEdit* box : {&ours, &qts}) {
+            box->setInputMask(QString(each.mask).replace('9', '0'));
+            box->setText(each.text);
+            if (each.before)
+                each.before(*box);
+        }
+        int selections = 0;
+        QObject::connect(&ours, &QLineEdit::selectionChanged, [&] { ++selections; });
+        QObject::connect(&ours, &QLineEdit::cursorPositionChanged, [&] { ++selections; });
+        selectWhole(ours);
+        qts.selectAll();
+        EXPECT_EQ(ours.selectedText(), qts.selectedText());
+        EXPECT_EQ(ours.selectionStart(), qts.selectionStart());
+        EXPECT_EQ(ours.cursorPosition(), qts.cursorPosition());
+        // A box that stood as Qt leaves it is left alone, with nothing laid out or painted again.
+        if (!each.selectsAgain)
+            EXPECT_EQ(selections, 0);
+    }
+}
+
 TEST(Captions, CloseUpSpacedIdeographsAndShowTheAccessKeyWhileOthersStandAsDeclared)
 {
     const std::vector<std::pair<QString, QString>> cases{{"會員代號", "會員代號"},

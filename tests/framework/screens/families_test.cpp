@@ -180,6 +180,26 @@ void addScreens(Registry& registry)
                                    Button{"回收現\\<H", [](Screen& screen) { screen.focus(charge.tamount); }}},
                       .foot = Dialog::Foot::Quit};
     });
+    // A desk whose caret stays in its scan box: each scan shows a message and counts what it took, and a box whose
+    // entering writes a remark, which a button brings the caret back to.
+    registry.add("desk", [] {
+        return Dialog{.caption = "掃描",
+                      .form = Form{Scan{"條碼", scanned,
+                                        [](Screen& screen, const QString& code) {
+                                            screen.msgbox("W查無此號碼" + code);
+                                            screen[charge.tamount] = screen[charge.tamount] + Decimal(1);
+                                            screen.focus(scanned);
+                                        }},
+                                   Field{"件數", charge.tamount}.readOnly(), Label{[](Screen& screen) {
+                                       ++labelsShown;
+                                       return Value(screen[charge.tamount]);
+                                   }},
+                                   Field{"會員", charge.ctmno}.entered(
+                                       [](Screen& screen) { screen[charge.score] = screen[charge.score] + "進"; }),
+                                   Field{"備註", charge.score}.readOnly(),
+                                   Button{"回會員\\<H", [](Screen& screen) { screen.focus(charge.ctmno); }}},
+                      .foot = Dialog::Foot::Quit};
+    });
     registry.add("ranges", [] {
         return Dialog{.caption = "範圍", .form = Form{Field{"從", scanned}}, .foot = Dialog::Foot::Ok};
     });
@@ -379,6 +399,28 @@ TEST_P(Families, ASavedRecordIsShownInOneRefreshUnlessAHookChangesItAfterTheQues
     clerk.open("finishing").press("新增").type("代號", "S3").press("存檔").answer("存檔完畢", Answer::No);
     EXPECT_EQ(clerk.text("電話"), "已存");
     EXPECT_THAT(stored(sales.salesno, {sales.salesno}), ElementsAre("S1", "S2", "S3"));
+}
+
+TEST_P(Families, AScanThatKeepsTheCaretInItsBoxIsShownInOneRefreshAndAnEnteredHookStillShows)
+{
+    clerk.open("desk");
+    for (const QString code : {"T1", "T2"}) {
+        clerk.keys(code);
+        labelsShown = 0;
+        clerk.key(Qt::Key_Return).acknowledge("查無此號碼" + code);
+        EXPECT_EQ(labelsShown, 1);
+        EXPECT_EQ(clerk.focused(), "scanned");
+        EXPECT_EQ(clerk.text("條碼"), "");
+    }
+    EXPECT_EQ(clerk.text("件數"), "2");
+
+    // The caret that stays in a box whose entering runs a hook shows what the hook did.
+    clerk.key(Qt::Key_Tab);
+    EXPECT_EQ(clerk.focused(), "ctmno");
+    EXPECT_EQ(clerk.text("備註"), "進");
+    alt(Qt::Key_H);
+    EXPECT_EQ(clerk.focused(), "ctmno");
+    EXPECT_EQ(clerk.text("備註"), "進進");
 }
 
 TEST_P(Families, WhatIsTypedReplacesWhatTheCaretComesTo)
