@@ -26,21 +26,28 @@ Query membersInside()
 
 Query visitHistory(const QString& member)
 {
-    return mindata2_cv.query(member);
+    return mindata2_cv.query(member).select(
+        {mindata.tradedate, mindata.mtime, mindata.mltime, mindata.ttime, mindata.overtime});
 }
 
 DeskView readDesk(const Reader& db, const Row& member, Date today, int noticeDays, DeskReads reads)
 {
     const QString code = member[ctm.ctmno];
-    // The lines of the unpaid balance are the open lines and those overpaid or below nothing, so one read gives both.
+    // Each read takes only the columns that the desk shows or works its figures from. The lines of the unpaid balance
+    // are the open lines and those overpaid or below nothing, so one read gives both.
     std::vector<Query> queries{
         from(ckind).select({ckind.rgbno}).where(ckind.ckindno == member[ctm.ckindno]).limit(1),
         from(svevent)
+            .select({svevent.askmemo})
             .where(svevent.ctmno == code && svevent.clsmark != 1)
             .orderBy({descending(svevent.tradedate), descending(svevent.tradeno)}),
-        openChargesOfMemberQuery(code, chargeLineNotClosed() && chargei.amount != chargei.payamo),
+        from(chargei)
+            .select({chargei.exdate, chargei.itemno, chargei.amount, chargei.payamo})
+            .where(chargei.ctmno == code && chargeLineNotClosed() && chargei.amount != chargei.payamo)
+            .orderBy({chargei.exdate, chargei.tradeno, chargei.line_no})
+            .with({openBalance}),
         from(chargei).where(chargei.ctmno == code).groupBy({}, {chargei.payamo}).select({chargei.payamo}).limit(1),
-        paychai_cv.query(code),
+        paychai_cv.query(code).select({paychai.datadate, paychai.cashino, paychai.itemno, paychai.tpay}),
     };
     if (reads.history)
         queries.push_back(visitHistory(code));

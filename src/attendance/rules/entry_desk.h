@@ -17,7 +17,7 @@ extern const IntegerColumn insideMinutes;
 /// date index, past every visit of the site.
 Query membersInside();
 
-/// The member's closed visits, oldest first.
+/// The member's closed visits, oldest first, with the columns that the desk's list of them shows.
 Query visitHistory(const QString& member);
 
 /// The entry desk's two figures: paid is all that the member's charge lines have had paid; unpaid the balance of the
@@ -30,7 +30,7 @@ struct DeskTotals {
 /// Free column of the open charges: "V" when the line is overdue.
 extern const TextColumn overdueMark;
 
-/// What the desk shows of the member's charges: its two figures, and the open charge lines with their item names,
+/// What the desk shows of the member's charges: its two figures, and the open charge lines with their items, amounts,
 /// balances and overdue marks.
 struct DeskCharges {
     DeskTotals totals;

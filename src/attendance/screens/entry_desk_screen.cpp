@@ -396,10 +396,16 @@ QWidget* kindBand(Screen& screen)
         if (screen[outcomeRefused] == 1)
             colour = colour::warning;
         const bool dark = colour.lightness() < 128;
-        band->setStyleSheet(
-            QString("background: %1; color: %2; border-radius: 3px;").arg(colour.name(), dark ? "white" : "black"));
-        band->setText(
-            QString("%1 %2  %3").arg(screen[ctm.ctmname], screen[ctm.ckindno], screen[lastOutcome]).trimmed());
+        // A style set again, even the same, has the band polished and laid out anew: an action refreshes the desk
+        // several times over one member.
+        if (const QString style =
+                QString("background: %1; color: %2; border-radius: 3px;").arg(colour.name(), dark ? "white" : "black");
+            band->styleSheet() != style)
+            band->setStyleSheet(style);
+        if (const QString text =
+                QString("%1 %2  %3").arg(screen[ctm.ctmname], screen[ctm.ckindno], screen[lastOutcome]).trimmed();
+            band->text() != text)
+            band->setText(text);
     });
     return band;
 }

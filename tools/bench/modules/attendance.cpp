@@ -181,15 +181,18 @@ struct BareEntryDesk {
         form->addRow("留言事項", notes);
         left->addLayout(form);
         auto* right = new QVBoxLayout;
-        const auto addTable = [&](QVBoxLayout* side, const QStringList& heads) {
+        // Each list as many lines high as the desk's, so that as many of its rows are in sight and painted.
+        const auto addTable = [&](QVBoxLayout* side, const QStringList& heads, int lines) {
             QTableView* table = bareTable(heads);
+            table->setFixedHeight((lines + 1) * table->verticalHeader()->defaultSectionSize() +
+                                  2 * table->frameWidth());
             side->addWidget(table);
             return table;
         };
-        payments = addTable(left, {"日期", "繳費單號", "科目", "金額"});
-        inside = addTable(right, {"會員代號", "會員名稱", "入場時間", "分鐘"});
-        history = addTable(right, {"日期", "入場", "出場", "時數", "超時(分)"});
-        charges = addTable(right, {"逾", "應繳日", "科目", "金額", "已繳", "未繳"});
+        payments = addTable(left, {"日期", "繳費單號", "科目", "金額"}, 3);
+        inside = addTable(right, {"會員代號", "會員名稱", "入場時間", "分鐘"}, 6);
+        history = addTable(right, {"日期", "入場", "出場", "時數", "超時(分)"}, 3);
+        charges = addTable(right, {"逾", "應繳日", "科目", "金額", "已繳", "未繳"}, 3);
         columns->addLayout(left);
         columns->addLayout(right);
         window.show();
@@ -205,7 +208,8 @@ struct BareEntryDesk {
 
 /// The entry desk's work by the engine's library alone: the visit, then the member's kind colour, messages, closed
 /// visits, charge lines and payment lines, each on the member's index, and the open visits, counted, all sent
-/// together; then the names of the six in view, and the window of the same fields painted.
+/// together; then the names of the six in view, and the window of the same fields painted: of its lists, only the cells
+/// whose texts changed, as the desk's lists paint theirs.
 Repetition bareEntryDesk(const SitePlace& place)
 {
     auto panel = std::make_shared<BareEntryDesk>();
@@ -289,10 +293,10 @@ Repetition bareEntryDesk(const SitePlace& place)
             panel->band->setStyleSheet(
                 QString("background: #%1;")
                     .arg(colour.empty() ? 0xe8eaed : colour.front().value(0).toInt(), 6, 16, QChar('0')));
-            showRows(panel->inside, std::move(inside));
-            showRows(panel->history, std::move(history));
-            showRows(panel->charges, std::move(charges));
-            showRows(panel->payments, std::move(payments));
+            showRows(panel->inside, std::move(inside), true);
+            showRows(panel->history, std::move(history), true);
+            showRows(panel->charges, std::move(charges), true);
+            showRows(panel->payments, std::move(payments), true);
             paintChanges();
         });
     };

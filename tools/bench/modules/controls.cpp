@@ -296,8 +296,9 @@ struct BareMenuButton {
 
 /// The same paging by the engine's library alone: the kind's colour and font on the kind's index, and the page of ten
 /// items after the last that the page before showed on the index of the menu, the kind and the line, each with its
-/// goods' list price on the codes' index, in one statement; the first page on from the start passes over the rows
-/// before it. Its buttons get each item's name, code, colours, font and price, the menu's where the goods have none.
+/// goods' list price on the codes' index, in one statement; the first page on from the start reads the line of the last
+/// row before it, passing over the rows before that on the index, and then the page after it the same way. Its
+/// buttons get each item's name, code, colours, font and price, the menu's where the goods have none.
 Repetition barePageMenuKind(BenchContext& context, int kind)
 {
     std::shared_ptr<Bare> connection = Bare::open(context.sites.kept(context.small, "restaurant", addMenu));
@@ -329,10 +330,21 @@ Repetition barePageMenuKind(BenchContext& context, int kind)
                     .arg(bare.rowId(), bare.keyOf("d", goods.goodno), bare.keyOf("m", g.goodno),
                          bare.keyOf("m", g.vxmno));
             const QString order = QString(" ORDER BY m.line_no, m.%1 LIMIT %2").arg(bare.rowId()).arg(shown);
+            if (paging->last.isEmpty() && paging->page > 1) {
+                // The first page on passes over the rows before it on the order's own columns, which the index
+                // holds, and reads on from the last of them as each page after it does.
+                const auto before = bare.query(
+                    QString("SELECT m.line_no, m.%1 FROM kd.vxmmg m WHERE %2 = ? AND m.kpkno = ? ORDER BY m.line_no, "
+                            "m.%1 LIMIT 1 OFFSET %3")
+                        .arg(bare.rowId(), bare.keyOf("m", g.vxmno))
+                        .arg(shown * (paging->page - 1) - 1),
+                    {"B1", QString::number(kind)});
+                if (!before.empty())
+                    paging->last = before.front();
+            }
             const auto rows =
                 paging->last.isEmpty()
-                    ? bare.query(columns + order + QString(" OFFSET %1").arg(shown * (paging->page - 1)),
-                                 {"B1", QString::number(kind)})
+                    ? bare.query(columns + order, {"B1", QString::number(kind)})
                     : bare.query(columns +
                                      QString(" AND m.line_no >= ? AND (m.line_no > ? OR m.%1 > ?)").arg(bare.rowId()) +
                                      order,
