@@ -562,10 +562,12 @@ void BareList::place(const QRect& table)
 void BareList::show(std::vector<QStringList> rows)
 {
     // A list on show that takes as many rows as it shows, as a browse list sorted anew, keeps its columns as they
-    // are and paints its rows again, as the program's list does.
+    // are and paints its rows again, as the program's list does; and its heads, where the list marks anew the one
+    // that it is sorted by.
     auto* model = static_cast<BareRows*>(table_->model());
     if (window_->isVisible() && !rows.empty() && int(rows.size()) == model->rowCount()) {
         model->replaceRows(std::move(rows));
+        table_->horizontalHeader()->viewport()->update();
         if (framed_)
             table_->setCurrentIndex(model->index(0, 0));
         paintChanges();
