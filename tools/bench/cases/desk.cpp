@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kesta {
 
@@ -185,6 +188,13 @@ bool BareRows::setRows(std::vector<QStringList> rows, bool onlyChanged)
     return true;
 }
 
+void BareRows::replaceRows(std::vector<QStringList> rows)
+{
+    rows_ = std::move(rows);
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0, 0), index(int(rows_.size()) - 1, int(heads_.size()) - 1), {Qt::DisplayRole});
+}
+
 int BareRows::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rows_.size());
@@ -209,7 +219,8 @@ QVariant BareRows::data(const QModelIndex& index, int role) const
     }
     if (role != Qt::DisplayRole || tick)
         return {};
-    return rows_[size_t(index.row())].value(index.column());
+    const QString text = rows_[size_t(index.row())].value(index.column());
+    return size_t(index.column()) < dates_.size() && dates_[size_t(index.column())] ? shownDate(text) : text;
 }
 
 QVariant BareRows::headerData(int section, Qt::Orientation orientation, int role) const
@@ -225,7 +236,16 @@ namespace {
 /// style's tick of an item in the middle of the cell.
 class PlainCells : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    /// Of that table's cells.
+    explicit PlainCells(QTableView* table) : QStyledItemDelegate(table) { table->viewport()->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Within one painting of the cells, in one font, a text is cut to a width once, however many cells show it.
+        if (event->type() == QEvent::Paint)
+            cut_.clear();
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -246,9 +266,33 @@ public:
             return style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, option.widget);
         }
         const bool right = static_cast<const BareRows*>(index.model())->rightAligned(index.column());
+        const QString text = index.data().toString();
         painter->drawText(room, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, room.width()));
+                          fitted(option.fontMetrics, text, room.width()));
     }
+
+private:
+    QString fitted(const QFontMetrics& metrics, const QString& text, int width) const
+    {
+        if (fitsWhole(metrics, text, width))
+            return text;
+        if (const auto known = cut_.constFind({text, width}); known != cut_.cend())
+            return *known;
+        return *cut_.insert({text, width}, metrics.elidedText(text, Qt::ElideRight, width));
+    }
+
+    /// Whether the text fits that width however wide its characters are drawn, so that cutting it would leave it as it
+    /// is: even a character that a font standing in for the cell's draws is no wider than two lines' height. A control
+    /// character is measured, as Qt may draw it wider.
+    static bool fitsWhole(const QFontMetrics& metrics, const QString& text, int width)
+    {
+        const qsizetype widest = std::max(metrics.maxWidth(), 2 * metrics.height());
+        return text.size() * widest <= width && std::ranges::none_of(text, [](QChar c) {
+                   return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0);
+               });
+    }
+
+    mutable QHash<std::pair<QString, int>, QString> cut_;
 };
 
 } // namespace
@@ -455,6 +499,10 @@ BareList::BareList(const QStringList& heads, const std::vector<const Column*>& c
     window_->resize(1366, 700);
     table_ = bareTable(heads);
     table_->setFixedWidth(widestList);
+    std::vector<bool> dates;
+    for (const Column* column : columns_)
+        dates.push_back(column->type() == ColumnType::Date);
+    static_cast<BareRows*>(table_->model())->setDates(std::move(dates));
     (new QVBoxLayout(window_.get()))->addWidget(table_, 0, Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -513,13 +561,17 @@ void BareList::place(const QRect& table)
 
 void BareList::show(std::vector<QStringList> rows)
 {
-    for (size_t column = 0; column < columns_.size(); ++column) {
-        if (columns_[column]->type() == ColumnType::Date) {
-            for (QStringList& row : rows) {
-                if (qsizetype(column) < row.size())
-                    row[qsizetype(column)] = shownDate(row[qsizetype(column)]);
-            }
-        }
+    // A list on show that takes as many rows as it shows, as a browse list sorted anew, keeps its columns as they
+    // are and paints its rows again, as the program's list does; and its heads, where the list marks anew the one
+    // that it is sorted by.
+    auto* model = static_cast<BareRows*>(table_->model());
+    if (window_->isVisible() && !rows.empty() && int(rows.size()) == model->rowCount()) {
+        model->replaceRows(std::move(rows));
+        table_->horizontalHeader()->viewport()->update();
+        if (framed_)
+            table_->setCurrentIndex(model->index(0, 0));
+        paintChanges();
+        return;
     }
     fitColumns(rows);
     const bool marked = framed_ && !rows.empty();
@@ -761,21 +813,7 @@ BareScreen::BareScreen(const ScreenShape& shape, bool shownEmpty)
 
 BareScreen::~BareScreen() = default;
 
-void paintChanges()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
-void BareScreen::offer(const std::vector<QStringList>& items)
-{
-    for (qsizetype choice = 0; choice < choices_.size() && size_t(choice) < items.size(); ++choice) {
-        choices_[choice]->clear();
-        choices_[choice]->addItems(items[size_t(choice)]);
-    }
-}
-
-void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows, const QList<bool>& checked)
+void BareScreen::fill(const QStringList& texts, const QList<bool>& checked)
 {
     int text = 0;
     for (QLineEdit* box : boxes_)
@@ -796,9 +834,35 @@ void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringL
         if (text < texts.size())
             tool->setText(texts[text++]);
     }
+}
+
+void paintChanges()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+void BareScreen::offer(const std::vector<QStringList>& items)
+{
+    for (qsizetype choice = 0; choice < choices_.size() && size_t(choice) < items.size(); ++choice) {
+        choices_[choice]->clear();
+        choices_[choice]->addItems(items[size_t(choice)]);
+    }
+}
+
+void BareScreen::show(const QStringList& texts, std::vector<std::vector<QStringList>> rows, const QList<bool>& checked)
+{
+    const bool first = !window_->isVisible();
+    if (first) {
+        fill(texts, checked);
+    } else {
+        // A window on show sets only what changes, as a screen shows its next record; the marks not given clear.
+        QList<bool> marks = checked;
+        marks.resize(checks_.size());
+        put(texts, marks);
+    }
     // A window shown now is painted whole by its first paint, filled as it is; one shown already paints again only
     // the cells of its tables that changed, as the program's do.
-    const bool first = !window_->isVisible();
     for (size_t table = 0; table < tables_.size() && table < rows.size(); ++table) {
         showRows(tables_[table], std::move(rows[table]), !first);
         if (gridLines_ && tables_[table]->model()->rowCount() > 0)
@@ -843,6 +907,12 @@ void BareScreen::over(QWidget& window, const QRect& frame, const QString& captio
 
 void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
 {
+    put(texts, checked);
+    paintChanges();
+}
+
+void BareScreen::put(const QStringList& texts, const QList<bool>& checked)
+{
     // Each widget whose text or mark changes asks to be painted again, and Qt paints them all at once, as it paints a
     // screen's step.
     int text = 0;
@@ -853,8 +923,9 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
     for (QComboBox* choice : choices_) {
         const QString wanted = texts.value(text++);
         if (choice->isEditable()) {
-            if (choice->currentText() != wanted)
-                choice->setEditText(wanted);
+            if (choice->currentText() == wanted)
+                continue;
+            choice->setEditText(wanted);
         } else if (choice->count() != 1 || choice->itemText(0) != wanted) {
             choice->clear();
             choice->addItem(wanted);
@@ -873,7 +944,6 @@ void BareScreen::step(const QStringList& texts, const QList<bool>& checked)
         if (checks_[check]->isChecked() != checked[check])
             checks_[check]->setChecked(checked[check]);
     }
-    paintChanges();
 }
 
 void BareScreen::refill(std::vector<std::vector<QStringList>> rows)

@@ -165,6 +165,12 @@ public:
     /// The rows anew; with `onlyChanged`, where there are as many rows as before, only the cells whose text changed
     /// are marked for painting, as a table of the program repaints only those. Whether the rows were shown anew.
     bool setRows(std::vector<QStringList> rows, bool onlyChanged = false);
+    /// As many rows as before, in place of those: the whole table is painted again, as a list shows a page read anew,
+    /// without the view forgetting its rows and laying them out again.
+    void replaceRows(std::vector<QStringList> rows);
+    /// The columns that hold stored dates, each shown as the lists show a date as its cell is painted, as the program
+    /// formats a cell's value: only the cells in sight have their texts made.
+    void setDates(std::vector<bool> dates) { dates_ = std::move(dates); }
     /// The columns whose cells are ticks, checked where the text is neither empty nor 0, as the grid shows a mark.
     void setTicks(std::vector<bool> ticks) { ticks_ = std::move(ticks); }
     /// The columns whose texts stand at the right of their cells, as the grid puts figures.
@@ -180,6 +186,7 @@ private:
     std::vector<QStringList> rows_;
     std::vector<bool> ticks_;
     std::vector<bool> right_;
+    std::vector<bool> dates_;
 };
 
 /// A read-only table view of those columns over rows of its own, as the floors show a list.
@@ -337,6 +344,11 @@ public:
     void over(QWidget& window, const QRect& frame, const QString& caption);
 
 private:
+    /// The texts and marks into a window not shown yet, every widget set.
+    void fill(const QStringList& texts, const QList<bool>& checked);
+    /// The texts and marks into the window on show, as `step` puts them, without painting.
+    void put(const QStringList& texts, const QList<bool>& checked);
+
     std::unique_ptr<QWidget> window_;
     QList<class QLineEdit*> boxes_;
     QList<class QComboBox*> choices_;

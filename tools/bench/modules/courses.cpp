@@ -371,31 +371,55 @@ QStringList registrationTexts(const QStringList& row, int decimals)
     return texts;
 }
 
-/// A registration by the engine's library alone: the first, or the one after that number, on the number's index, in
-/// one statement with what its head shows of its member, class, course, classroom, department, sales clerk and
-/// tuition slip, each on its code's index; its tuition lines with their items' names, its sundry fees and their
-/// instalments, each on the registration's index, as the screen reads them for its two pages. The boxes take the head
-/// and the grid the tuition lines.
-QString bareRegistration(Bare& bare, BareScreen& screen, const QString& after, int decimals)
+/// The statements that read a registration, the first or the one after a number, and its lines.
+struct RegistrationReads {
+    QString head;
+    QString tuition, sundries, instalments;
+};
+
+RegistrationReads registrationReads(Bare& bare, bool after)
 {
     QStringList selected;
     for (const auto& [value, shown] : registrationBoxes())
         selected << value;
     const QString number = bare.keyOf("r", classreg.regidno);
-    const auto found = bare.query(
-        QString("SELECT %1, m.sex FROM co.classreg r LEFT JOIN kd.ctm m ON %2 = %3 LEFT JOIN kd.ctm2 e ON %4 = %3 "
-                "LEFT JOIN co.sclass s ON %5 = %6 LEFT JOIN co.schjob j ON %7 = %8 "
-                "LEFT JOIN co.classroom c ON %9 = %10 LEFT JOIN pv.dept d ON %11 = %12 "
-                "LEFT JOIN kd.sales a ON %13 = %14 LEFT JOIN mq.charge p ON r.tradeno <> '' AND %15 = %16"
-                "%17 ORDER BY %18, r.%19 LIMIT 1")
-            .arg(selected.join(", "), bare.keyOf("m", ctm.ctmno), bare.keyOf("r", classreg.ctmno),
-                 bare.keyOf("e", ctm2.ctmno), bare.keyOf("s", sclass.sclassno), bare.keyOf("r", classreg.sclassno),
-                 bare.keyOf("j", schjob.schjno), bare.keyOf("r", classreg.schjno), bare.keyOf("c", classroom.classno))
-            .arg(bare.keyOf("r", classreg.classno), bare.keyOf("d", dept.deptno), bare.keyOf("r", classreg.deptno),
-                 bare.keyOf("a", sales.salesno), bare.keyOf("r", classreg.salesno), bare.keyOf("p", charge.tradeno),
-                 bare.keyOf("r", classreg.tradeno), after.isNull() ? QString() : " WHERE " + number + " > ?", number)
-            .arg(bare.rowId()),
-        after.isNull() ? QStringList() : QStringList{after});
+    QStringList lineValues;
+    for (const LineColumn& column : tuitionColumns())
+        lineValues << column.ofLine;
+    return {
+        .head =
+            QString("SELECT %1, m.sex FROM co.classreg r LEFT JOIN kd.ctm m ON %2 = %3 LEFT JOIN kd.ctm2 e ON %4 = %3 "
+                    "LEFT JOIN co.sclass s ON %5 = %6 LEFT JOIN co.schjob j ON %7 = %8 "
+                    "LEFT JOIN co.classroom c ON %9 = %10 LEFT JOIN pv.dept d ON %11 = %12 "
+                    "LEFT JOIN kd.sales a ON %13 = %14 LEFT JOIN mq.charge p ON r.tradeno <> '' AND %15 = %16"
+                    "%17 ORDER BY %18, r.%19 LIMIT 1")
+                .arg(selected.join(", "), bare.keyOf("m", ctm.ctmno), bare.keyOf("r", classreg.ctmno),
+                     bare.keyOf("e", ctm2.ctmno), bare.keyOf("s", sclass.sclassno), bare.keyOf("r", classreg.sclassno),
+                     bare.keyOf("j", schjob.schjno), bare.keyOf("r", classreg.schjno),
+                     bare.keyOf("c", classroom.classno))
+                .arg(bare.keyOf("r", classreg.classno), bare.keyOf("d", dept.deptno), bare.keyOf("r", classreg.deptno),
+                     bare.keyOf("a", sales.salesno), bare.keyOf("r", classreg.salesno), bare.keyOf("p", charge.tradeno),
+                     bare.keyOf("r", classreg.tradeno), after ? " WHERE " + number + " > ?" : QString(), number)
+                .arg(bare.rowId()),
+        .tuition =
+            QString("SELECT %1 FROM co.critems i LEFT JOIN mq.costi f ON %2 = %3 WHERE %4 = ? ORDER BY i.line_no, i.%5")
+                .arg(lineValues.join(", "), bare.keyOf("f", costi.itemno), bare.keyOf("i", critems.itemno),
+                     bare.keyOf("i", critems.regidno), bare.rowId()),
+        .sundries = QString("SELECT * FROM co.critemo o WHERE %1 = ? ORDER BY o.line_no, o.%2")
+                        .arg(bare.keyOf("o", critemo.regidno), bare.rowId()),
+        .instalments = QString("SELECT * FROM co.critemo2 o WHERE %1 = ? ORDER BY o.exdate, o.%2")
+                           .arg(bare.keyOf("o", critemo2.regidno), bare.rowId())};
+}
+
+/// A registration by the engine's library alone: the first, or the one after that number, on the number's index, in
+/// one statement with what its head shows of its member, class, course, classroom, department, sales clerk and
+/// tuition slip, each on its code's index; its tuition lines with their items' names, its sundry fees and their
+/// instalments, each on the registration's index, as the screen reads them for its two pages. The boxes take the head
+/// and the grid the tuition lines. `reads` are written for an `after` that is null, or for one that is not, as it is.
+QString bareRegistration(Bare& bare, BareScreen& screen, const RegistrationReads& reads, const QString& after,
+                         int decimals)
+{
+    const auto found = bare.query(reads.head, after.isNull() ? QStringList() : QStringList{after});
     if (found.empty())
         throw Error("No registration after " + after);
     const QStringList& row = found.front();
@@ -403,22 +427,10 @@ QString bareRegistration(Bare& bare, BareScreen& screen, const QString& after, i
     const int sex = row.value(registrationBoxes().size()).toInt();
     const QString registration = row.value(0);
 
-    QStringList lineValues;
-    for (const LineColumn& column : tuitionColumns())
-        lineValues << column.ofLine;
     // The tuition lines, and the sundry fees and their instalments, which the second page shows: each needs only the
     // registration's number, so they go together, on a server in one round trip.
     auto read = bare.together(
-        {{QString("SELECT %1 FROM co.critems i LEFT JOIN mq.costi f ON %2 = %3 WHERE %4 = ? ORDER BY i.line_no, i.%5")
-              .arg(lineValues.join(", "), bare.keyOf("f", costi.itemno), bare.keyOf("i", critems.itemno),
-                   bare.keyOf("i", critems.regidno), bare.rowId()),
-          {{registration}}},
-         {QString("SELECT * FROM co.critemo o WHERE %1 = ? ORDER BY o.line_no, o.%2")
-              .arg(bare.keyOf("o", critemo.regidno), bare.rowId()),
-          {{registration}}},
-         {QString("SELECT * FROM co.critemo2 o WHERE %1 = ? ORDER BY o.exdate, o.%2")
-              .arg(bare.keyOf("o", critemo2.regidno), bare.rowId()),
-          {{registration}}}});
+        {{reads.tuition, {{registration}}}, {reads.sundries, {{registration}}}, {reads.instalments, {{registration}}}});
     std::vector<QStringList>& lines = read[0];
     for (QStringList& line : lines) {
         line[3] = Decimal::parseLeading(line[3]).toGrouped(decimals);
@@ -438,7 +450,7 @@ Repetition bareOpenRegistration(const SitePlace& place)
         return timed([&] {
             // Painted first when it is filled, as the screen is painted once, on its first registration.
             screen = std::make_unique<BareScreen>(registrationScreen(), false);
-            bareRegistration(bare, *screen, {}, decimals);
+            bareRegistration(bare, *screen, registrationReads(bare, false), {}, decimals);
         });
     });
 }
@@ -448,9 +460,12 @@ Repetition bareNextRegistration(const SitePlace& place)
     const int decimals = Workstation(place.folder).site.decimals().amount;
     auto screen = std::make_shared<BareScreen>(registrationScreen());
     std::shared_ptr<Bare> connection = Bare::open(place);
-    auto current = std::make_shared<QString>(bareRegistration(*connection, *screen, {}, decimals));
-    return [screen, connection, current, decimals](int) {
-        return timed([&] { *current = bareRegistration(*connection, *screen, *current, decimals); });
+    auto current = std::make_shared<QString>(
+        bareRegistration(*connection, *screen, registrationReads(*connection, false), {}, decimals));
+    // Each step gives the same statements another number, written once as the screen keeps its own.
+    auto reads = std::make_shared<RegistrationReads>(registrationReads(*connection, true));
+    return [screen, connection, current, reads, decimals](int) {
+        return timed([&] { *current = bareRegistration(*connection, *screen, *reads, *current, decimals); });
     };
 }
 

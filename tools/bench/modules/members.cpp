@@ -227,6 +227,12 @@ ShownMember bareMember(Bare& bare, const QString& after)
     return shownMember(bare.query(step.statement, step.rows.front()), after, memberFields);
 }
 
+/// The member after that code, by the statement that `memberStep` writes for a member after another.
+ShownMember bareMemberAfter(Bare& bare, const QString& statement, const QString& after)
+{
+    return shownMember(bare.query(statement, {after}), after, memberFields);
+}
+
 /// The screen made and opened on the first member: the lists of the member kinds, jobs, areas and positions that its
 /// choices offer, and the member, painted once filled, as the screen is.
 Repetition bareOpenMember(const SitePlace& place)
@@ -270,9 +276,11 @@ Repetition bareNextMember(const SitePlace& place)
     const ShownMember first = bareMember(*connection, {});
     screen->show(first.texts, {}, first.checked);
     auto current = std::make_shared<QString>(first.texts.front());
-    return [screen, connection, current](int) {
+    // Each step gives the same statement another code, written once as the screen keeps its own.
+    const QString next = memberStep(*connection, first.texts.front(), memberFields).statement;
+    return [screen, connection, current, next](int) {
         return timed([&] {
-            const ShownMember member = bareMember(*connection, *current);
+            const ShownMember member = bareMemberAfter(*connection, next, *current);
             *current = member.texts.front();
             screen->step(member.texts, member.checked);
         });
