@@ -175,7 +175,7 @@ double bareUnpaidPdf(Bare& bare, const QString& file)
         pdf.setResolution(300);
         QPainter painter(&pdf);
         painter.setFont(QFont("Noto Sans CJK TC", 9));
-        constexpr int linesOnPage = 50;
+        constexpr int linesOnPage = 50, firstAmount = 5;
         for (int index = 0; index < int(lines.size()); ++index) {
             // The report's title heads each page.
             if (index % linesOnPage == 0) {
@@ -184,8 +184,11 @@ double bareUnpaidPdf(Bare& bare, const QString& file)
                 painter.drawText(100, 120, "期間未繳明細表");
             }
             const int y = 200 + (index % linesOnPage) * 60;
+            // The amounts as numbers, as the report writes them, where a server gives each with its scale's zeros.
             for (int field = 0; field < lines[index].size(); ++field)
-                painter.drawText(100 + field * 280, y, lines[index][field]);
+                painter.drawText(100 + field * 280, y,
+                                 field < firstAmount ? lines[index][field]
+                                                     : Decimal::parseLeading(lines[index][field]).toString());
         }
     });
 }
