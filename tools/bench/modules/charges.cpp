@@ -184,7 +184,7 @@ double bareUnpaidPdf(Bare& bare, const QString& file)
                 painter.drawText(100, 120, "期間未繳明細表");
             }
             const int y = 200 + (index % linesOnPage) * 60;
-            // The amounts as numbers, as the report writes them, where a server gives each with its scale's zeros.
+            // The amounts drawn as numbers on either engine, where a server gives each with its scale's zeros.
             for (int field = 0; field < lines[index].size(); ++field)
                 painter.drawText(100 + field * 280, y,
                                  field < firstAmount ? lines[index][field]
