@@ -9,6 +9,7 @@
 #include "schema/schema.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -40,6 +41,41 @@ void sortKeyOf(sqlite3_context* context, int, sqlite3_value** arguments)
     const QByteArray key = storedSortKey(text).toUtf8();
     sqlite3_result_text64(context, key.constData(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
+
+/// A row's values as the engines take them, in UTF-8 and each ended by a zero, written into one buffer that is kept
+/// from one row to the next, so that a row of values costs no allocation.
+class Utf8Values {
+public:
+    void take(const QStringList& values)
+    {
+        qsizetype room = 0;
+        for (const QString& value : values)
+            room += encoder_.requiredSpace(value.size()) + 1;
+        if (buffer_.size() < room)
+            buffer_.resize(room);
+        starts_.clear();
+        sizes_.clear();
+        char* at = buffer_.data();
+        for (const QString& value : values) {
+            char* const start = at;
+            at = encoder_.appendToBuffer(at, value);
+            starts_.push_back(start);
+            sizes_.push_back(int(at - start));
+            *at++ = '\0';
+        }
+    }
+
+    int size() const { return int(starts_.size()); }
+    const char* const* values() const { return starts_.data(); }
+    const char* value(int index) const { return starts_[std::size_t(index)]; }
+    int sizeOf(int index) const { return sizes_[std::size_t(index)]; }
+
+private:
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray buffer_;
+    std::vector<const char*> starts_;
+    std::vector<int> sizes_;
+};
 
 class BareSqlite : public Bare {
 public:
@@ -94,6 +130,22 @@ public:
             for (const QString& statement :
                  dialect_.keepingOn(written, SqliteDialect::Writes::Inserted, *looked, copies))
                 run(statement);
+    }
+
+    QString withCopies(const QString& insert, const Table& table) const override
+    {
+        const qsizetype opened = insert.indexOf(u'('), values = insert.indexOf(") VALUES (");
+        const QStringList columns = insert.mid(opened + 1, values - opened - 1).split(", ");
+        QString named, copied;
+        for (const KeptCopy& copy : table.keptCopies()) {
+            // The parameter that gives the row's code, numbered again.
+            const qsizetype code = columns.indexOf(copy.key->name());
+            if (code < 0)
+                throw Error(insert + " gives no " + copy.key->name());
+            named += ", " + copy.column();
+            copied += ", " + dialect_.copyOfWrittenCode(table, copy, '?' + QString::number(code + 1));
+        }
+        return insert.left(values) + named + ") VALUES (" + insert.mid(values + 10).chopped(1) + copied + u')';
     }
 
     void run(const QString& statement) override
@@ -215,12 +267,12 @@ private:
         return kept_.emplace(statement, Prepared(prepared, sqlite3_finalize)).first->second.get();
     }
 
+    /// The texts stay in the buffer until the statement is reset, before the next row is taken.
     void bind(sqlite3_stmt* prepared, const QStringList& values)
     {
-        for (int index = 0; index < values.size(); ++index) {
-            const QByteArray text = values[index].toUtf8();
-            sqlite3_bind_text(prepared, index + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+        bound_.take(values);
+        for (int index = 0; index < bound_.size(); ++index)
+            sqlite3_bind_text(prepared, index + 1, bound_.value(index), bound_.sizeOf(index), SQLITE_STATIC);
     }
 
     bool step(sqlite3_stmt* prepared)
@@ -238,6 +290,7 @@ private:
     const SqliteDialect dialect_{[](const Table&, const QString&) { return true; },
                                  [](const QString&) { return false; }};
     QString folder_;
+    Utf8Values bound_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
     /// Finalised before the connection closes.
     std::map<QString, Prepared> kept_;
@@ -269,15 +322,13 @@ public:
 
     std::vector<QStringList> query(const QString& statement, const QStringList& parameters) override
     {
-        const std::vector<QByteArray> texts = textsOf(parameters);
-        const std::vector<const char*> values = pointersOf(texts);
+        sent_.take(parameters);
         PGconn* connection = connection_.get();
         if (!PQenterPipelineMode(connection))
             throw Error(PQerrorMessage(connection));
         const bool preparing = !kept_.contains(statement);
         const QByteArray name = kept(statement);
-        if (!PQsendQueryPrepared(connection, name.constData(), int(values.size()), values.data(), nullptr, nullptr,
-                                 0) ||
+        if (!PQsendQueryPrepared(connection, name.constData(), sent_.size(), sent_.values(), nullptr, nullptr, 0) ||
             !PQpipelineSync(connection))
             throw Error(PQerrorMessage(connection));
         countAnswer(1);
@@ -312,10 +363,9 @@ public:
             const QByteArray name = kept(statement);
             const size_t end = std::min(rows.size(), first + batch);
             for (size_t row = first; row < end; ++row) {
-                const std::vector<QByteArray> texts = textsOf(rows[row]);
-                const std::vector<const char*> values = pointersOf(texts);
-                if (!PQsendQueryPrepared(connection, name.constData(), int(values.size()), values.data(), nullptr,
-                                         nullptr, 0))
+                sent_.take(rows[row]);
+                if (!PQsendQueryPrepared(connection, name.constData(), sent_.size(), sent_.values(), nullptr, nullptr,
+                                         0))
                     throw Error(PQerrorMessage(connection));
             }
             if (!PQpipelineSync(connection))
@@ -355,10 +405,8 @@ public:
             const QByteArray name = kept(statement);
             if (preparing)
                 awaited.push_back({statement});
-            const std::vector<QByteArray> texts = textsOf(row);
-            const std::vector<const char*> values = pointersOf(texts);
-            if (!PQsendQueryPrepared(connection, name.constData(), int(values.size()), values.data(), nullptr, nullptr,
-                                     0))
+            sent_.take(row);
+            if (!PQsendQueryPrepared(connection, name.constData(), sent_.size(), sent_.values(), nullptr, nullptr, 0))
                 throw Error(PQerrorMessage(connection));
             awaited.push_back({QString(), step});
         };
@@ -562,24 +610,10 @@ private:
         return text;
     }
 
-    static std::vector<QByteArray> textsOf(const QStringList& values)
-    {
-        std::vector<QByteArray> texts;
-        for (const QString& value : values)
-            texts.push_back(value.toUtf8());
-        return texts;
-    }
-
-    static std::vector<const char*> pointersOf(const std::vector<QByteArray>& texts)
-    {
-        std::vector<const char*> pointers;
-        for (const QByteArray& text : texts)
-            pointers.push_back(text.constData());
-        return pointers;
-    }
-
     std::unique_ptr<PGconn, void (*)(PGconn*)> connection_;
     QHash<QString, QByteArray> kept_;
+    /// The values of the statement being sent, which libpq has copied into its buffer once it is sent.
+    Utf8Values sent_;
 };
 
 } // namespace

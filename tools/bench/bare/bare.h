@@ -32,6 +32,12 @@ public:
     /// statement. On a server the site's structure holds it, and nothing is sent.
     virtual void keepCopiesOnInsert(const Table& /*table*/) {}
 
+    /// The insert of that form into the table, also setting the copies of looked-up columns that its rows keep, each
+    /// found by the code that the row gives, as the program's insert sets them on files, where the connection keeps
+    /// the copies `keptAsWritten`. On a server the site's structure sets them as the row is stored, and the insert
+    /// stays as it is.
+    virtual QString withCopies(const QString& insert, const Table& /*table*/) const { return insert; }
+
     virtual void run(const QString& statement) = 0;
     /// Begins a transaction that writes. On a server it takes the writer lock that the program's writers take, in the
     /// round trip of the beginning, so that two workstations never write at once; on files the engine's own lock is it.

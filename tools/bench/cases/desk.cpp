@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -49,6 +50,38 @@ Repetition onFreshCopies(BenchContext& context, std::function<double(const SiteP
         context.sites.remove(copy);
         return ms;
     };
+}
+
+void noteStoredRows(const SitePlace& place, const QStringList& tables)
+{
+    const auto bare = Bare::open(place);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    qint64 stored = 0;
+    for (const QString& table : tables) {
+        const QString container = table.section('.', 0, 0), name = table.section('.', 1);
+        const auto columns =
+            place.url.isEmpty()
+                ? bare->query("SELECT name FROM pragma_table_info(?, ?)", {name, container})
+                : bare->query("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND "
+                              "table_name = ? ORDER BY ordinal_position",
+                              {container, name});
+        QStringList read;
+        for (const QStringList& column : columns) {
+            if (column[0] != "row_id")
+                read << column[0];
+        }
+        std::vector<QStringList> rows =
+            bare->query("SELECT " + read.join(", ") + " FROM " + table + " WHERE datadate = '2026-03-16'");
+        std::ranges::sort(rows);
+        stored += std::ssize(rows);
+        digest.addData(table.toUtf8());
+        for (const QStringList& row : rows)
+            digest.addData((row.join(u'\t') + u'\n').toUtf8());
+    }
+    const QString noted = QString("%1 rows %2").arg(stored).arg(QString::fromLatin1(digest.result().toHex().left(16)));
+    if (!storedRows.isEmpty() && storedRows != noted)
+        throw Error("A repetition stored " + noted + " where the one before stored " + storedRows);
+    storedRows = noted;
 }
 
 Repetition onTheSiteIfServed(BenchContext& context, std::function<double(const SitePlace&, int)> body)

@@ -54,6 +54,13 @@ inline EngineCounts countedWhileTimed, countedPastFirst;
 /// Whether the repetition under way comes after the first; the bench sets it before each.
 inline bool pastFirstRepetition = false;
 
+/// A digest of the rows that the repetitions of a case that writes stored, each repetition's beside the last's, so
+/// that the bench can see its floor store the same; empty for a case that stores nothing or does not note it.
+inline QString storedRows;
+/// Notes the rows of those tables ("mq.charge") that the repetition stored on the site's working date, every column
+/// but the row's id, whatever order they were stored in: a floor must leave what its case leaves.
+void noteStoredRows(const SitePlace& place, const QStringList& tables);
+
 /// What a repetition times, on the clock and counted.
 template <bool pastFirst, class Work>
 [[gnu::always_inline]] inline double clocked(Work& work)

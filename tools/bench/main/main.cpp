@@ -99,7 +99,10 @@ int runPart(const Options& options, const QString& name, Part part)
     std::fprintf(stderr, "%s, %s: %.1f statements and %.1f round trips a repetition%s%s\n", qUtf8Printable(name),
                  qUtf8Printable(partNames[int(part)]), double(ofSite(countedWhileTimed)) / runs,
                  double(countedWhileTimed.roundTrips) / runs, qUtf8Printable(pastFirst), qUtf8Printable(onFiles));
-    std::printf("%.3f\t%ld\n", figure, peakMemoryKib() / 1024);
+    if (!storedRows.isEmpty())
+        std::fprintf(stderr, "%s, %s: stored %s a repetition\n", qUtf8Printable(name),
+                     qUtf8Printable(partNames[int(part)]), qUtf8Printable(storedRows));
+    std::printf("%.3f\t%ld\t%s\n", figure, peakMemoryKib() / 1024, qUtf8Printable(storedRows));
     return 0;
 }
 
@@ -116,6 +119,8 @@ QString howItEnded(const QProcess& process)
 struct PartResult {
     double ms;
     long mib;
+    /// What its repetitions stored, where the case notes it (`noteStoredRows`).
+    QString stored;
 };
 
 /// Nothing where the case has no such part.
@@ -133,7 +138,7 @@ std::optional<PartResult> measure(const Options& options, const BenchCase& measu
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw Error(name + " failed: " + howItEnded(process));
     const QStringList fields = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split('\t');
-    return PartResult{fields.value(0).toDouble(), fields.value(1).toLong()};
+    return PartResult{fields.value(0).toDouble(), fields.value(1).toLong(), fields.value(2)};
 }
 
 struct Measured {
@@ -196,6 +201,10 @@ Measured measureByTurns(const Options& options, const BenchCase& measured, int t
             if (const auto result = measure(options, measured, part))
                 taken[int(part)].push_back(*result);
         }
+        // A floor is the same work: what it leaves stored must be what the case leaves.
+        const QString& ours = taken[int(Part::Ours)].back().stored;
+        if (!taken[int(Part::Floor)].empty() && ours != taken[int(Part::Floor)].back().stored)
+            throw Error(measured.name + " stored " + ours + ", its floor " + taken[int(Part::Floor)].back().stored);
         // A case is short where its first turn or its floor's is: a short case that something held up past the bound
         // in its first process still gets its turns.
         const auto isLong = [&](Part part) {
@@ -217,7 +226,7 @@ Measured measureByTurns(const Options& options, const BenchCase& measured, int t
                          qUtf8Printable(partNames[part]), qUtf8Printable(figures.join(", ")));
         }
         results[part] = PartResult{std::ranges::min(each, {}, &PartResult::ms).ms,
-                                   std::ranges::max(each, {}, &PartResult::mib).mib};
+                                   std::ranges::max(each, {}, &PartResult::mib).mib, each.front().stored};
     }
     return {results, ratioSpread(taken[int(Part::Ours)], taken[int(Part::Floor)])};
 }

@@ -51,6 +51,7 @@ double batchCharge(const SitePlace& place, int)
         .type("預計收款日", "2026/04/10");
     const double ms = timed([&] { clerk.press("帶入資料").press("全選").press("存檔"); });
     clerk.answer("存檔完成", Answer::No);
+    noteStoredRows(place, {"mq.charge", "mq.chargei"});
     return ms;
 }
 
@@ -59,7 +60,8 @@ double batchCharge(const SitePlace& place, int)
 /// member with a line for each of its plans, as the screen writes them, and the emptied list painted.
 double barePlanCharge(const SitePlace& place, int)
 {
-    const auto bare = Bare::open(place);
+    // Keeping the copies of the members' names as the program's connection does, each found by the insert of its slip.
+    const auto bare = Bare::open(place, false, Bare::Copies::keptAsWritten);
     const QStringList heads{"會員代號", "會員名稱", "預計收款日", "科目代號", "科目名稱", "金額",    "摘          要",
                             "選取",     "班別序號", "備註 三",    "備註 四",  "備註 五",  "備註  二"};
     const std::vector<const Column*> columns{&chargei.ctmno,   &ctm.ctmname,    &chargei.exdate, &chargei.itemno,
@@ -70,7 +72,7 @@ double barePlanCharge(const SitePlace& place, int)
     list.show({});
     paintChanges();
     const QString due = "2026-04-10", today = "2026-03-16";
-    return timed([&] {
+    const double ms = timed([&] {
         const auto plans = bare->query(
             QString("SELECT p.ctmno, p.itemno, p.amount, p.rem1, p.groupno, p.rem2, p.rem3, p.rem4, p.rem5, "
                     "m.ctmname, c.itemname FROM kd.mebplani p LEFT JOIN kd.ctm m ON %2 = %1 "
@@ -113,14 +115,20 @@ double barePlanCharge(const SitePlace& place, int)
             }
             slips.push_back({number, today, member, total.toString()});
         }
+        bare->keepCopiesOnInsert(chargei);
         bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate, rem) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                      lines);
-        bare->insert("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", slips);
+        bare->keepCopiesOnInsert(charge);
+        bare->insert(
+            bare->withCopies("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", charge),
+            slips);
         bare->run("COMMIT");
         list.show({});
         paintChanges();
     });
+    noteStoredRows(place, {"mq.charge", "mq.chargei"});
+    return ms;
 }
 
 double unpaidPdf(Desk& desk, int)
@@ -167,7 +175,7 @@ double bareUnpaidPdf(Bare& bare, const QString& file)
         pdf.setResolution(300);
         QPainter painter(&pdf);
         painter.setFont(QFont("Noto Sans CJK TC", 9));
-        constexpr int linesOnPage = 50;
+        constexpr int linesOnPage = 50, firstAmount = 5;
         for (int index = 0; index < int(lines.size()); ++index) {
             // The report's title heads each page.
             if (index % linesOnPage == 0) {
@@ -176,8 +184,11 @@ double bareUnpaidPdf(Bare& bare, const QString& file)
                 painter.drawText(100, 120, "期間未繳明細表");
             }
             const int y = 200 + (index % linesOnPage) * 60;
+            // The amounts drawn as numbers on either engine, where a server gives each with its scale's zeros.
             for (int field = 0; field < lines[index].size(); ++field)
-                painter.drawText(100 + field * 280, y, lines[index][field]);
+                painter.drawText(100 + field * 280, y,
+                                 field < firstAmount ? lines[index][field]
+                                                     : Decimal::parseLeading(lines[index][field]).toString());
         }
     });
 }

@@ -39,21 +39,23 @@ double monthlyCharge(const SitePlace& place, int)
     const double ms = timed([&] { numbers = chargeMonthly(desk.site, criteria); });
     if (numbers.refused() || numbers->size() != amounts.batchMembers)
         throw Error("The monthly run made the wrong slips: " + numbers.message());
+    noteStoredRows(place, {"mq.charge", "mq.chargei"});
     return ms;
 }
 
 /// The same run by the engine's library alone, over the same settings: the fee items, whose stored order orders each
 /// member's lines, and the settings of members that the site holds that fall due on 10 April, read in their members'
 /// order; the block of numbers taken from the counter in a transaction of its own, since the numbers of a run whose
-/// save fails stay used; then in one transaction a slip with a line for each.
+/// save fails stay used; then in one transaction a slip with a line for each. The connection keeps the copies of the
+/// members' names as the program's does, each found by the insert of its slip.
 double bareMonthlyCharge(const SitePlace& place, int)
 {
     {
         Workstation desk(place.folder);
         addMonthlySettings(desk.db);
     }
-    const auto bare = Bare::open(place);
-    return timed([&] {
+    const auto bare = Bare::open(place, false, Bare::Copies::keptAsWritten);
+    const double ms = timed([&] {
         std::map<QString, int> places;
         for (const QStringList& item : bare->query(
                  QString("SELECT itemno FROM mq.costi c WHERE %1 BETWEEN ? AND ?").arg(bare->keyOf("c", costi.itemno)),
@@ -75,19 +77,28 @@ double bareMonthlyCharge(const SitePlace& place, int)
         bare->beginWriting();
         const QStringList numbers = bare->takeNumbers("chaseqno", "mq.charge", int(due.size()));
         bare->run("COMMIT");
+        const QString today = "2026-03-16", first = "1", dueOn = "2026-04-10";
         std::vector<QStringList> slips, lines;
+        slips.reserve(due.size());
+        lines.reserve(due.size());
         for (const QStringList& setting : due) {
             const QString& number = numbers[qsizetype(slips.size())];
-            slips.push_back({number, "2026-03-16", setting[0], setting[2]});
-            lines.push_back({number, "1", "2026-03-16", setting[0], setting[1], setting[2], "2026-04-10"});
+            slips.push_back({number, today, setting[0], setting[2]});
+            lines.push_back({number, first, today, setting[0], setting[1], setting[2], dueOn});
         }
         bare->beginWriting();
+        bare->keepCopiesOnInsert(chargei);
         bare->insert("INSERT INTO mq.chargei (tradeno, line_no, datadate, ctmno, itemno, amount, exdate) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
                      lines);
-        bare->insert("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", slips);
+        bare->keepCopiesOnInsert(charge);
+        bare->insert(
+            bare->withCopies("INSERT INTO mq.charge (tradeno, datadate, ctmno, tamount) VALUES (?, ?, ?, ?)", charge),
+            slips);
         bare->run("COMMIT");
     });
+    noteStoredRows(place, {"mq.charge", "mq.chargei"});
+    return ms;
 }
 
 /// A slip with a line that nothing is paid on, scanned into the batch barcode payment.

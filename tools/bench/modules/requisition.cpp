@@ -132,34 +132,45 @@ double batchRequisitions(const SitePlace& place, int)
         .typeCell(0, "數量", "1");
     const double ms = timed([&] { clerk.press("存檔"); });
     clerk.answer("存檔完成", Answer::No);
+    noteStoredRows(place, {"mq.gpreq", "mq.gpreqi"});
     return ms;
 }
 
 /// The same batch by the engine's library alone: the block of numbers taken from the counter in a transaction of its
 /// own, since the numbers of a batch whose save fails stay used; then in one transaction a requisition with its line
-/// for each member.
+/// for each member, of the item at the price that the clerk left it, none. The connection keeps the copies of the
+/// members' names as the program's does, each found by the insert of its requisition.
 double bareBatchRequisitions(const SitePlace& place, int)
 {
-    const auto bare = Bare::open(place);
+    const auto bare = Bare::open(place, false, Bare::Copies::keptAsWritten);
     QStringList codes;
     for (int member = 0; member < amounts.batchMembers; ++member)
         codes << memberCode(amounts.firstCopied + member);
-    return timed([&] {
+    const double ms = timed([&] {
         bare->beginWriting();
         const QStringList numbers = bare->takeNumbers("gpseqno", "mq.gpreq", int(codes.size()));
         bare->run("COMMIT");
+        const QString today = "2026-03-16", one = "1", none = "0", item = "G001";
         std::vector<QStringList> headers, lines;
+        headers.reserve(std::size_t(codes.size()));
+        lines.reserve(std::size_t(codes.size()));
         for (qsizetype member = 0; member < codes.size(); ++member) {
-            headers.push_back({numbers[member], "2026-03-16", codes[member], "1", "100"});
-            lines.push_back({numbers[member], "1", "1", "G001", "2026-03-16", codes[member], "1", "100"});
+            headers.push_back({numbers[member], today, codes[member], one, none});
+            lines.push_back({numbers[member], one, one, item, today, codes[member], one, none});
         }
         bare->beginWriting();
-        bare->insert("INSERT INTO mq.gpreq (tradeno, datadate, ctmno, imaxno, amount) VALUES (?, ?, ?, ?, ?)", headers);
+        bare->keepCopiesOnInsert(gpreq);
+        bare->insert(bare->withCopies("INSERT INTO mq.gpreq (tradeno, datadate, ctmno, imaxno, amount) "
+                                      "VALUES (?, ?, ?, ?, ?)",
+                                      gpreq),
+                     headers);
         bare->insert("INSERT INTO mq.gpreqi (tradeno, line_no, pkno, goodno, datadate, ctmno, tradeqty, saleprice) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                      lines);
         bare->run("COMMIT");
     });
+    noteStoredRows(place, {"mq.gpreq", "mq.gpreqi"});
+    return ms;
 }
 
 } // namespace

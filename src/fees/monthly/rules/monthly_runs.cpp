@@ -8,6 +8,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <span>
+
 namespace kesta {
 
 namespace sheet {
@@ -55,13 +58,25 @@ QString batchOf(const MonthlyCriteria& criteria)
     return criteria.batch.trimmed().left(batchWidth);
 }
 
-const NumberColumn itemPlace{"itemplace", 9};
-
 /// The settings due, member by member in code order, with the columns `read` or all of them. A member's come by item
 /// in the stored order of the items, and those of one item in their own stored order.
+struct DueSettings {
+    Rows read;
+    /// The settings in that order, pointing into `read`, and where each member's begin among them.
+    std::vector<const Row*> ordered;
+    std::vector<std::size_t> starts;
+
+    int members() const { return int(starts.size()); }
+    std::span<const Row* const> ofMember(int member) const
+    {
+        const std::size_t end = member + 1 < members() ? starts[std::size_t(member) + 1] : ordered.size();
+        return std::span(ordered).subspan(starts[std::size_t(member)], end - starts[std::size_t(member)]);
+    }
+};
+
 template <class Settings>
-std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const TextColumn& item,
-                              const TextColumn& code, const MonthlyCriteria& criteria, const Columns& read = {})
+DueSettings settingsDue(const Reader& db, const Settings& settings, const TextColumn& item, const TextColumn& code,
+                        const MonthlyCriteria& criteria, const Columns& read = {})
 {
     const Query items = from(*code.table()).select({code}).where(within(code, criteria.items));
     std::map<QString, int> places;
@@ -71,19 +86,37 @@ std::vector<Rows> settingsDue(const Reader& db, const Settings& settings, const 
     Query query = from(settings);
     if (!read.empty())
         query = query.select(read);
-    Rows due = db.rows(query.with({itemPlace})
-                           .where(fallsDue(settings, criteria.month, criteria.day))
-                           .where(within(settings.ctmno, criteria.members) && !isEmpty(settings.ctmno))
-                           .where(oneOf(settings.ctmno, participants(criteria)) && oneOf(item, items))
-                           .orderBy({settings.ctmno}));
-    for (Row& setting : due) {
+    DueSettings due{db.rows(query.where(fallsDue(settings, criteria.month, criteria.day))
+                                .where(within(settings.ctmno, criteria.members) && !isEmpty(settings.ctmno))
+                                .where(oneOf(settings.ctmno, participants(criteria)) && oneOf(item, items))
+                                .orderBy({settings.ctmno})),
+                    {},
+                    {}};
+    // Sorted as the rows are, by member and then by the item's place, each setting's keys taken once; a sort that
+    // keeps the order of equals leaves one item's settings in their stored order.
+    struct Keyed {
+        const Value* member;
+        int place;
+        const Row* setting;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(due.read.size()));
+    for (const Row& setting : due.read) {
         const auto place = places.find(setting[item]);
-        setting[itemPlace] = place == places.end() ? int(places.size()) : place->second;
+        keyed.push_back(
+            {&setting.value(settings.ctmno), place == places.end() ? int(places.size()) : place->second, &setting});
     }
-    std::vector<Rows> members = due.groupedBy({settings.ctmno});
-    for (Rows& member : members)
-        member.sort({itemPlace});
-    return members;
+    std::ranges::stable_sort(keyed, [](const Keyed& a, const Keyed& b) {
+        const auto byMember = *a.member <=> *b.member;
+        return byMember != 0 ? byMember < 0 : a.place < b.place;
+    });
+    due.ordered.reserve(keyed.size());
+    for (std::size_t at = 0; at < keyed.size(); ++at) {
+        if (at == 0 || (*keyed[at].member <=> *keyed[at - 1].member) != 0)
+            due.starts.push_back(at);
+        due.ordered.push_back(keyed[at].setting);
+    }
+    return due;
 }
 
 /// Refuses what no run may begin with: a day that does not exist, numbers that are typed.
@@ -165,11 +198,11 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
     if (due.refused())
         return due.refusal();
     // Of each setting the slip takes its member, item and amount, where a setting has some fifty columns.
-    const std::vector<Rows> members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria,
-                                                  {payset.ctmno, payset.itemno, payset.amount});
-    if (const Verdict taking = checkMembers(site, criteria, !members.empty()); taking.refused())
+    const DueSettings members = settingsDue(site.db(), payset, payset.itemno, costi.itemno, criteria,
+                                            {payset.ctmno, payset.itemno, payset.amount});
+    if (const Verdict taking = checkMembers(site, criteria, members.members() > 0); taking.refused())
         return taking.refusal();
-    const int count = int(members.size());
+    const int count = members.members();
     const auto numbers = takeNumbers(site, numbering::charge(), site.today(), count);
     if (numbers.refused())
         return numbers;
@@ -184,13 +217,13 @@ Outcome<QStringList> chargeMonthly(const Site& site, const MonthlyCriteria& crit
     std::vector<Row> lines;
     std::vector<const Row*> given;
     for (int index = 0; index < count; ++index) {
-        const Rows& settings = members[index];
-        const QString& member = settings[0][payset.ctmno];
+        const std::span<const Row* const> settings = members.ofMember(index);
+        const QString& member = (*settings[0])[payset.ctmno];
         tell(progress, member, index, count);
         lines.clear();
-        for (const Row& setting : settings) {
-            line[chargei.itemno] = setting[payset.itemno];
-            line[chargei.amount] = setting[payset.amount].rounded(2);
+        for (const Row* setting : settings) {
+            line[chargei.itemno] = (*setting)[payset.itemno];
+            line[chargei.amount] = (*setting)[payset.amount].rounded(2);
             lines.push_back(line);
         }
         given.clear();
@@ -207,11 +240,10 @@ Outcome<QStringList> orderMonthlyWork(const Site& site, const MonthlyCriteria& c
     const auto due = checkRun(site, criteria, numbering::workOrder(), "S 請先將工作單號改為流水號，否則無法整批產生");
     if (due.refused())
         return due.refusal();
-    Rows settings(workset.shape()->with({itemPlace}));
-    for (const Rows& member : settingsDue(site.db(), workset, workset.workno, worki.workno, criteria)) {
-        for (const Row& setting : member)
-            settings.add(setting);
-    }
+    const DueSettings orders = settingsDue(site.db(), workset, workset.workno, worki.workno, criteria);
+    Rows settings(workset.shape());
+    for (const Row* setting : orders.ordered)
+        settings.add(*setting);
     if (const Verdict taking = checkMembers(site, criteria, !settings.empty()); taking.refused())
         return taking.refusal();
     const int count = settings.size();
