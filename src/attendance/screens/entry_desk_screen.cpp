@@ -10,9 +10,11 @@
 #include "framework/library/menus.h"
 #include "framework/screens/screens.h"
 #include "platform/core/text.h"
+#include "platform/db/structure.h"
 #include "requisition/reports/check_in_slip.h"
 #include "schema/mq/attendance.h"
 #include "schema/mq/codes.h"
+#include "schema/mq/groups.h"
 #include "schema/mq/payments.h"
 
 #include <QLabel>
@@ -510,6 +512,9 @@ Dialog entryDesk(const Opening& opening)
         },
         .opened = [lists](Screen& screen) {
             screen[deskMode] = LetInOrOut;
+            // A code reads before it writes: the tables that its visit and a group joined write are readied first,
+            // so that the desk's reads are prepared once.
+            readyToWrite(screen.db(), {&ctm, &mindata, &ctmgpitem});
             readInside(screen, *lists);
             screen.focus(typed);
         },

@@ -252,6 +252,7 @@ public:
     QString emptyDate() const override { return "''"; }
     QString contains(const QString& column) const override { return column + " GLOB ?"; }
     QString containsParameter(const QString& part) const override { return '*' + part + '*'; }
+    QString holds(const QString& column) const override { return "instr(" + column + ", ?) > 0"; }
 
 private:
     using Prepared = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
@@ -540,6 +541,7 @@ public:
     QString emptyDate() const override { return "DATE '-infinity'"; }
     QString contains(const QString& column) const override { return column + " LIKE ?"; }
     QString containsParameter(const QString& part) const override { return '%' + part + '%'; }
+    QString holds(const QString& column) const override { return "strpos(" + column + ", ?) > 0"; }
 
 private:
     using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;

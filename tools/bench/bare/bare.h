@@ -84,6 +84,9 @@ public:
     /// A condition that the text column contains the part.
     virtual QString contains(const QString& column) const = 0;
     virtual QString containsParameter(const QString& part) const = 0;
+    /// A condition that the text column holds the part, bound as it is: by its place in the text, as the program asks
+    /// where a part may hold any character, not by a pattern.
+    virtual QString holds(const QString& column) const = 0;
 
     /// A block of new serial numbers of a kind whose counter is that column of `mq.mqseqno` and whose numbers are the
     /// `tradeno` of that table, inside the transaction under way, as a batch run takes them where it has no guess of

@@ -144,12 +144,11 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
             std::vector<QStringList> hits;
             if (typed == ConsoleTyped::Name) {
                 // The chooser reads its first page in the codes' order, and the next only as it scrolls: it counts
-                // no hits beyond what it has read.
-                const QString where = bare.contains("ctmname"), part = bare.containsParameter(text);
+                // no hits beyond what it has read. It seeks the part where it stands in the name, as the console does.
                 hits = bare.query(QString("SELECT %1 FROM kd.ctm WHERE %2 ORDER BY %3, %4 LIMIT %5")
-                                      .arg(fields, where, bare.sortKey("ctmno"), bare.rowId())
+                                      .arg(fields, bare.holds("ctmname"), bare.sortKey("ctmno"), bare.rowId())
                                       .arg(listPage),
-                                  {part});
+                                  {text});
                 std::vector<QStringList> listed;
                 for (const QStringList& found : hits)
                     listed.push_back({found.value(0), found.value(1), found.value(2), found.value(11), found.value(5)});
