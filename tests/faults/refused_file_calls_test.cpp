@@ -6,7 +6,8 @@
 //
 // ./test refuses each call in turn of an operation on files that makes few, and otherwise some ten calls of it in each
 // way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses each call in turn, and KESTA_FILE_CALL_SLICE,
-// KESTA_FILE_CALL_FROM and KESTA_FILE_CALL_WAYS share those calls out among processes (docs/architecture.md).
+// KESTA_FILE_CALL_FROM, KESTA_FILE_CALL_TO and KESTA_FILE_CALL_WAYS share those calls out among processes
+// (docs/architecture.md).
 
 #include "admin/rules/backup.h"
 #include "admin/rules/data_maintenance.h"
@@ -249,7 +250,7 @@ protected:
             if (!FileCallFaults::triesWay(how))
                 continue;
             const FileCallFaults::Slice slice = FileCallFaults::sliceOf(1 + int(how) * stride / 3, stride);
-            for (int nth = slice.first;; nth += slice.step) {
+            for (int nth = slice.first; nth <= slice.last; nth += slice.step) {
                 SCOPED_TRACE(std::string(operation.name) + " refused at call " + std::to_string(nth) + " by " +
                              std::to_string(int(how)));
                 copyFolder(original, copy);
