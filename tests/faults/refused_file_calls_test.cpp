@@ -443,16 +443,20 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
         const QStringList parts = QString::fromStdString(line).split("; ");
         return parts.size() < 8 ? QString::fromStdString(line) : parts[0] + "; " + parts[2] + "; " + parts[7];
     };
-    // All but the folder's entries, which may hold the copy of the data that the restore kept first, whole, or the
-    // dated folder for it, empty, where the repair was killed as it took away what the restore had begun there.
+    // All but the folder's entries, which may hold the copy of the data that the restore kept first, whole, beside
+    // the data as before.
     const auto all = [](const std::string& line) {
         QStringList parts = QString::fromStdString(line).split("; ");
         parts.removeLast();
         return parts.join("; ");
     };
+    const auto entries = [](const std::string& line) { return QString::fromStdString(line).split("; ").last(); };
     const auto check = [&](const QStringList& said, const std::string& found) {
         EXPECT_TRUE(all(found) == all(before) || all(found) == all(done))
             << found << "\n is neither\n " << before << "\n nor\n " << done;
+        EXPECT_TRUE(entries(found) == entries(before) || entries(found) == entries(done))
+            << qPrintable(entries(found)) << "\n are neither\n " << qPrintable(entries(before)) << "\n nor\n "
+            << qPrintable(entries(done));
         const QStringList told = said.filter("上次的資料還原");
         EXPECT_LE(told.size(), 1) << told.join(u'\n').toStdString();
         for (const QString& message : told) {
@@ -599,6 +603,38 @@ TEST(RefusedFolder, IsNamedWithItsCauseAndLeavesNothing)
     writeFile(dated + "/kesta-aside-" + QUuid::createUuid().toString(QUuid::Id128) + ".lock", {});
     removeUnfinishedWork(club.site.folder().backups());
     EXPECT_EQ(entriesIn(club.site.folder().backups()), "");
+}
+
+/// What a writer killed in a folder made for its files left there goes with that folder at the next start, wherever a
+/// start before it was itself killed as it took them away.
+TEST(StoppedWork, GoesWithItsFolderWhereverTheStartThatTakesItAwayIsKilled)
+{
+    TestSite club;
+    const QString bak = club.site.folder().backups();
+    const auto leaveStoppedWork = [&] {
+        QDir(bak).removeRecursively();
+        const QString aside = makeDatedFolder(club.site) + "/kesta-aside-" + QUuid::createUuid().toString(QUuid::Id128);
+        makeFolder(aside);
+        writeFile(aside + "/mq.part", "pages");
+        writeFile(aside + ".lock", {});
+    };
+    const auto takeAwayKilledAt = [&](int nth) {
+        ChildProcess child([&](const ChildProcess::Say& say) {
+            FileCallFaults::arm(bak, nth, Refusal::Kill);
+            removeUnfinishedWork(bak);
+            say(std::to_string(FileCallFaults::disarm()));
+        });
+        return child.hear();
+    };
+    leaveStoppedWork();
+    const int calls = std::stoi(takeAwayKilledAt(std::numeric_limits<int>::max()));
+    ASSERT_EQ(entriesIn(bak), "");
+    for (int nth = 1; nth <= calls; ++nth) {
+        leaveStoppedWork();
+        EXPECT_EQ(takeAwayKilledAt(nth), "") << nth;
+        removeUnfinishedWork(bak);
+        EXPECT_EQ(entriesIn(bak), "") << "killed at call " << nth << " of " << calls;
+    }
 }
 
 } // namespace

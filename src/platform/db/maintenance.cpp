@@ -612,8 +612,7 @@ void removeUnfinishedWork(const QString& folder)
         if (inside.isSymLink())
             continue;
         IncomingFiles::finishMoving(inside.filePath());
-        if (IncomingFiles::removeAbandoned(inside.filePath()))
-            QDir().rmdir(inside.filePath()); // only if nothing else is there
+        IncomingFiles::removeAbandonedWithFolder(inside.filePath());
     }
 }
 
