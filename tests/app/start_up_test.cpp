@@ -591,27 +591,33 @@ TEST(MovesFromFiles, WithAnyFileCallRefusedLeaveTheClubWholeOnOneSide)
         std::string outcome;
         try {
             outcome = moving.start({.database = club.url}) ? "started" : "ended";
-        } catch (const Error&) {
-            outcome = "failed";
+        } catch (const Error& failure) {
+            outcome = "failed " + failure.message().toStdString();
         }
         const bool refused = FileCallFaults::refused();
         const int calls = FileCallFaults::disarm();
         const bool moved = std::ranges::any_of(moving.prompter.messages, [](const Message& message) {
             return message.text.contains("原資料目錄中的資料檔已移至");
         });
-        say(outcome + (moved ? " moved" : ""));
+        for (const Message& message : moving.prompter.messages)
+            outcome += "; said " + message.text.toStdString();
+        say(outcome + (moved ? "; moved" : ""));
         say(refused ? "refused" : std::to_string(calls));
     };
     int calls = 0;
     {
         const QString folder = club.copyOfFolder("搬移");
         ChildProcess whole([&](const ChildProcess::Say& say) { move(folder, 0, Refusal::NoSpace, say); });
-        ASSERT_EQ(whole.hear(), "started moved");
+        ASSERT_THAT(whole.hear(), testing::AllOf(testing::StartsWith("started;"), testing::EndsWith("; moved")));
         calls = std::stoi(whole.hear());
     }
     const int stride = FileCallFaults::strideFor(calls);
+    int runs = 0;
     for (const Refusal how : {Refusal::NoSpace, Refusal::InputOutput, Refusal::Kill}) {
-        for (int nth = 1 + int(how) * stride / 3;; nth += stride) {
+        if (!FileCallFaults::triesWay(how))
+            continue;
+        const FileCallFaults::Slice slice = FileCallFaults::sliceOf(1 + int(how) * stride / 3, stride);
+        for (int nth = slice.first; nth <= slice.last; nth += slice.step) {
             SCOPED_TRACE("refused at call " + std::to_string(nth) + " by " + std::to_string(int(how)));
             const QString folder = club.copyOfFolder(QString("搬移%1_%2").arg(int(how)).arg(nth));
             std::string outcome, reached;
@@ -620,13 +626,25 @@ TEST(MovesFromFiles, WithAnyFileCallRefusedLeaveTheClubWholeOnOneSide)
                 outcome = child.hear();
                 reached = child.hear();
             }
+            ++runs;
+            if (FileCallFaults::sliced())
+                std::cout << "move refused at call " << nth << " by " << int(how) << ": " << reached << ", " << outcome
+                          << std::endl;
+            // A refusal names its cause: a full disk in our words, a failing one in ours or the system's.
+            if (how == Refusal::NoSpace && reached == "refused" && outcome.starts_with("failed "))
+                EXPECT_THAT(outcome, testing::HasSubstr(cause::diskFull));
+            if (how == Refusal::InputOutput && reached == "refused" && outcome.starts_with("failed "))
+                EXPECT_THAT(outcome,
+                            testing::AnyOf(testing::HasSubstr("磁碟讀寫失敗"), testing::HasSubstr(std::strerror(EIO))));
             RunningProgram next(folder);
             next.prompter.onOtherMessage = [](const Message&) { return Answer::None; };
             ASSERT_TRUE(next.start()) << outcome;
             const bool onServer = next.site.location().url == club.url;
             // A move told as done is done.
-            if (outcome.ends_with(" moved"))
+            if (outcome.ends_with("; moved"))
                 EXPECT_TRUE(onServer) << outcome;
+            // Nothing of the work stays once the next start has taken up what was stopped.
+            EXPECT_THAT(leftoversIn(folder), testing::IsEmpty()) << outcome;
             EXPECT_EQ(next.site.db().count(from(ctm)), 1);
             EXPECT_EQ(ClubOnBoth::nextNumbers(next.site), club.numbersAfter);
             const QStringList kept = QDir(folder + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -635,10 +653,13 @@ TEST(MovesFromFiles, WithAnyFileCallRefusedLeaveTheClubWholeOnOneSide)
             const QString files = onServer ? folder + "/bak/" + kept.front() : folder + "/data";
             EXPECT_EQ(soundContainersIn(files, containers()).size(), containers().size());
             QDir(folder).removeRecursively();
-            if (reached != "refused")
+            // Killed, it says nothing; run to its end, the number of its calls.
+            if (!reached.empty() && reached != "refused")
                 break;
         }
     }
+    RecordProperty("runs", runs);
+    RecordProperty("calls", calls);
 }
 
 /// "url | data: 6 files, 1 member": the address that the folder's settings name, and the places in it that hold sound

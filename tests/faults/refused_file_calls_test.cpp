@@ -6,7 +6,8 @@
 //
 // ./test refuses each call in turn of an operation on files that makes few, and otherwise some ten calls of it in each
 // way, spread over them all; KESTA_FILE_CALL_STRIDE=1 refuses each call in turn, and KESTA_FILE_CALL_SLICE,
-// KESTA_FILE_CALL_FROM and KESTA_FILE_CALL_WAYS share those calls out among processes (docs/architecture.md).
+// KESTA_FILE_CALL_FROM, KESTA_FILE_CALL_TO and KESTA_FILE_CALL_WAYS share those calls out among processes
+// (docs/architecture.md).
 
 #include "admin/rules/backup.h"
 #include "admin/rules/data_maintenance.h"
@@ -249,7 +250,7 @@ protected:
             if (!FileCallFaults::triesWay(how))
                 continue;
             const FileCallFaults::Slice slice = FileCallFaults::sliceOf(1 + int(how) * stride / 3, stride);
-            for (int nth = slice.first;; nth += slice.step) {
+            for (int nth = slice.first; nth <= slice.last; nth += slice.step) {
                 SCOPED_TRACE(std::string(operation.name) + " refused at call " + std::to_string(nth) + " by " +
                              std::to_string(int(how)));
                 copyFolder(original, copy);
@@ -298,14 +299,13 @@ protected:
                     EXPECT_EQ(parts.mid(0, parts.size() - 1), wasBefore.mid(0, wasBefore.size() - 1)) << outcome;
                 if (operation.refusal && outcome.starts_with("failed refused "))
                     EXPECT_THAT(outcome, testing::StartsWith(std::string("failed refused ") + operation.refusal));
-                // A refusal names its cause, in the system's words where ours have none. The engine tells a full disk
-                // that it met at a sync or at its journal's removal as a failing one, and it opens a data file for
-                // reading alone where it cannot for writing too: such a file is one that cannot be opened, or is told
-                // read-only once it is written.
+                // A refusal names its cause, a full disk or a failing one, in the system's words where ours have
+                // none. The engine opens a data file for reading alone where it cannot for writing too: such a file is
+                // one that cannot be opened, or is told read-only once it is written.
                 if (how != Refusal::Kill && reached == "refused" &&
                     (outcome.starts_with("failed ") || outcome.starts_with("told refused "))) {
                     const auto cause =
-                        testing::AnyOf(testing::HasSubstr(cause::diskFull), testing::HasSubstr("磁碟讀寫失敗"),
+                        testing::AnyOf(testing::HasSubstr(how == Refusal::NoSpace ? cause::diskFull : "磁碟讀寫失敗"),
                                        testing::HasSubstr(std::strerror(how == Refusal::NoSpace ? ENOSPC : EIO)),
                                        testing::HasSubstr("無法開啟資料檔"), testing::HasSubstr("資料夾或資料檔唯讀"));
                     EXPECT_THAT(outcome, cause);
@@ -442,16 +442,20 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
         const QStringList parts = QString::fromStdString(line).split("; ");
         return parts.size() < 8 ? QString::fromStdString(line) : parts[0] + "; " + parts[2] + "; " + parts[7];
     };
-    // All but the folder's entries, which may hold the copy of the data that the restore kept first, whole, or the
-    // dated folder for it, empty, where the repair was killed as it took away what the restore had begun there.
+    // All but the folder's entries, which may hold the copy of the data that the restore kept first, whole, beside
+    // the data as before.
     const auto all = [](const std::string& line) {
         QStringList parts = QString::fromStdString(line).split("; ");
         parts.removeLast();
         return parts.join("; ");
     };
+    const auto entries = [](const std::string& line) { return QString::fromStdString(line).split("; ").last(); };
     const auto check = [&](const QStringList& said, const std::string& found) {
         EXPECT_TRUE(all(found) == all(before) || all(found) == all(done))
             << found << "\n is neither\n " << before << "\n nor\n " << done;
+        EXPECT_TRUE(entries(found) == entries(before) || entries(found) == entries(done))
+            << qPrintable(entries(found)) << "\n are neither\n " << qPrintable(entries(before)) << "\n nor\n "
+            << qPrintable(entries(done));
         const QStringList told = said.filter("上次的資料還原");
         EXPECT_LE(told.size(), 1) << told.join(u'\n').toStdString();
         for (const QString& message : told) {
@@ -570,6 +574,46 @@ QString failureOf(const std::function<void()>& work)
     return {};
 }
 
+/// A save on files refused by a full disk at any of its file calls names the full disk, whichever file the call was
+/// for: a data file, its journal, or the journal that ties together the journals of one save over several files.
+TEST(RefusedDataFiles, NameAFullDiskAtEveryCallOfASave)
+{
+    TestSite club;
+    int saves = 0;
+    const auto save = [&] {
+        ++saves;
+        Transaction tx(club.db);
+        Row member(ctm);
+        member[ctm.ctmno] = QString("M%1").arg(saves, 5, 10, QChar(u'0'));
+        tx.insert(member);
+        Row month(rphead);
+        month[rphead.monthno] = QString::number(11500 + saves);
+        tx.insert(month);
+        tx.commit();
+    };
+    save();
+    const QString data = club.site.folder().data();
+    FileCallFaults::arm(data, std::numeric_limits<int>::max(), Refusal::NoSpace);
+    save();
+    const int calls = FileCallFaults::disarm();
+    int named = 0;
+    for (int nth = 1; nth <= calls; ++nth) {
+        FileCallFaults::arm(data, nth, Refusal::NoSpace);
+        const QString failure = failureOf(save);
+        const bool refused = FileCallFaults::refused();
+        FileCallFaults::disarm();
+        if (!refused || failure.isEmpty())
+            continue;
+        // A journal that cannot be made is opened for reading alone, which finds none, and the engine then tells
+        // only that it cannot be opened.
+        EXPECT_THAT(failure.toStdString(),
+                    testing::AnyOf(testing::HasSubstr(cause::diskFull), testing::HasSubstr("無法開啟資料檔")))
+            << "call " << nth << " of " << calls;
+        ++named;
+    }
+    EXPECT_GT(named, calls / 2);
+}
+
 /// A folder refused as the work makes it is named with the cause, a full disk or a failing one; refused after a
 /// lock was taken beside it, or with the process killed there, nothing of it stays.
 TEST(RefusedFolder, IsNamedWithItsCauseAndLeavesNothing)
@@ -598,6 +642,38 @@ TEST(RefusedFolder, IsNamedWithItsCauseAndLeavesNothing)
     writeFile(dated + "/kesta-aside-" + QUuid::createUuid().toString(QUuid::Id128) + ".lock", {});
     removeUnfinishedWork(club.site.folder().backups());
     EXPECT_EQ(entriesIn(club.site.folder().backups()), "");
+}
+
+/// What a writer killed in a folder made for its files left there goes with that folder at the next start, wherever a
+/// start before it was itself killed as it took them away.
+TEST(StoppedWork, GoesWithItsFolderWhereverTheStartThatTakesItAwayIsKilled)
+{
+    TestSite club;
+    const QString bak = club.site.folder().backups();
+    const auto leaveStoppedWork = [&] {
+        QDir(bak).removeRecursively();
+        const QString aside = makeDatedFolder(club.site) + "/kesta-aside-" + QUuid::createUuid().toString(QUuid::Id128);
+        makeFolder(aside);
+        writeFile(aside + "/mq.part", "pages");
+        writeFile(aside + ".lock", {});
+    };
+    const auto takeAwayKilledAt = [&](int nth) {
+        ChildProcess child([&](const ChildProcess::Say& say) {
+            FileCallFaults::arm(bak, nth, Refusal::Kill);
+            removeUnfinishedWork(bak);
+            say(std::to_string(FileCallFaults::disarm()));
+        });
+        return child.hear();
+    };
+    leaveStoppedWork();
+    const int calls = std::stoi(takeAwayKilledAt(std::numeric_limits<int>::max()));
+    ASSERT_EQ(entriesIn(bak), "");
+    for (int nth = 1; nth <= calls; ++nth) {
+        leaveStoppedWork();
+        EXPECT_EQ(takeAwayKilledAt(nth), "") << nth;
+        removeUnfinishedWork(bak);
+        EXPECT_EQ(entriesIn(bak), "") << "killed at call " << nth << " of " << calls;
+    }
 }
 
 } // namespace

@@ -612,8 +612,7 @@ void removeUnfinishedWork(const QString& folder)
         if (inside.isSymLink())
             continue;
         IncomingFiles::finishMoving(inside.filePath());
-        if (IncomingFiles::removeAbandoned(inside.filePath()))
-            QDir().rmdir(inside.filePath()); // only if nothing else is there
+        IncomingFiles::removeAbandonedWithFolder(inside.filePath());
     }
 }
 
@@ -763,8 +762,7 @@ void MoveNote::write(const QString& folder) const
 
 void MoveNote::remove(const QString& folder)
 {
-    if (QFile note(notePath(folder)); note.exists() && !note.remove())
-        throw fileError("無法刪除檔案", note.fileName(), note.errorString());
+    removeFile(notePath(folder));
     syncFolder(folder);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -188,7 +189,8 @@ FileCallFaults::Slice FileCallFaults::sliceOf(int first, int stride)
         if (!read || parts < 1 || part < 1 || part > parts)
             qFatal("KESTA_FILE_CALL_SLICE takes the part and the number of parts, as 3/12, not %s", slice.constData());
     }
-    Slice taken{first + (part - 1) * stride, parts * stride};
+    const int to = qEnvironmentVariableIntValue("KESTA_FILE_CALL_TO");
+    Slice taken{first + (part - 1) * stride, parts * stride, to > 0 ? to : std::numeric_limits<int>::max()};
     if (const int from = qEnvironmentVariableIntValue("KESTA_FILE_CALL_FROM"); from > taken.first)
         taken.first += (from - taken.first + taken.step - 1) / taken.step * taken.step;
     return taken;
@@ -209,7 +211,8 @@ bool FileCallFaults::triesWay(Refusal how)
 
 bool FileCallFaults::sliced()
 {
-    return qEnvironmentVariableIsSet("KESTA_FILE_CALL_SLICE") || qEnvironmentVariableIsSet("KESTA_FILE_CALL_FROM");
+    return qEnvironmentVariableIsSet("KESTA_FILE_CALL_SLICE") || qEnvironmentVariableIsSet("KESTA_FILE_CALL_FROM") ||
+           qEnvironmentVariableIsSet("KESTA_FILE_CALL_TO");
 }
 
 } // namespace kesta

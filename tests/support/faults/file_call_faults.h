@@ -33,12 +33,15 @@ public:
     struct Slice {
         int first;
         int step;
+        /// The last call to try, where the work makes that many.
+        int last;
     };
-    /// Every call that the stride picks, unless KESTA_FILE_CALL_SLICE or KESTA_FILE_CALL_FROM narrows them:
-    /// "3/12" takes the 3rd of every 12 of them, so that twelve processes share the work, and a number there starts
-    /// at that call, so that a run stopped on its way goes on from where it got.
+    /// Every call that the stride picks, unless KESTA_FILE_CALL_SLICE, KESTA_FILE_CALL_FROM or KESTA_FILE_CALL_TO
+    /// narrows them: "3/12" takes the 3rd of every 12 of them, so that twelve processes share the work, and a number
+    /// in either of the others starts or ends at that call, so that a run stopped on its way goes on from where it got
+    /// and a stretch of the calls can be tried alone.
     static Slice sliceOf(int first, int stride);
-    /// Whether either is set; a run of a slice then tells each call that it tries as it goes.
+    /// Whether any of those is set; a run of a slice then tells each call that it tries as it goes.
     static bool sliced();
     /// Whether calls are refused in that way: in each, unless KESTA_FILE_CALL_WAYS names those to try, of "full"
     /// (the disk full), "failing" (the disk failing) and "kill", as "full,kill".

@@ -8,7 +8,9 @@
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -50,15 +52,35 @@ bool isAbandoned(const QString& lock)
     return probe.trySet(0, LockFile::Mode::Exclusive);
 }
 
+/// The name of every folder that a writer makes for its files.
+QString asidePattern()
+{
+    return asidePrefix + QString(QUuid().toString(QUuid::Id128).size(), u'?');
+}
+
+constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden;
+
+/// Whether the folder holds the files of writers that were killed there, and nothing else.
+bool holdsOnlyAbandoned(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(everything | QDir::NoDotAndDotDot);
+    return !entries.isEmpty() && std::ranges::all_of(entries, [](const QFileInfo& entry) {
+        const QString path = entry.filePath();
+        if (QDir::match(asidePattern(), entry.fileName()))
+            return plainEntry(path) == Entry::Folder && isAbandoned(workingPath(path));
+        return QDir::match(asidePattern() + workingSuffix, entry.fileName()) && plainEntry(path) == Entry::File &&
+               isAbandoned(path);
+    });
+}
+
 } // namespace
 
 /// A folder is made only once its lock is held, so a folder whose lock nobody holds is nobody's work in progress.
 bool IncomingFiles::removeAbandoned(const QString& target)
 {
     bool removed = false;
-    const QString pattern = asidePrefix + QString(QUuid().toString(QUuid::Id128).size(), u'?');
+    const QString pattern = asidePattern();
     const QDir folder(target);
-    constexpr auto everything = QDir::AllEntries | QDir::System | QDir::Hidden;
     for (const QFileInfo& aside : folder.entryInfoList({pattern}, everything)) {
         if (plainEntry(aside.filePath()) == Entry::Folder && isAbandoned(workingPath(aside.filePath())))
             removed = QDir(aside.filePath()).removeRecursively() || removed;
@@ -69,6 +91,22 @@ bool IncomingFiles::removeAbandoned(const QString& target)
             removed = QFile::remove(lock.filePath()) || removed;
     }
     return removed;
+}
+
+void IncomingFiles::removeAbandonedWithFolder(const QString& folder)
+{
+    // By one rename to a writer's name without its lock, which whoever writes beside it next takes for abandoned: a
+    // start stopped on its way through the folder then leaves nothing that the next would not take away.
+    if (holdsOnlyAbandoned(folder)) {
+        const QString abandoned =
+            QFileInfo(folder).dir().filePath(asidePrefix + QUuid::createUuid().toString(QUuid::Id128));
+        if (::rename(QFile::encodeName(folder).constData(), QFile::encodeName(abandoned).constData()) == 0) {
+            QDir(abandoned).removeRecursively();
+            return;
+        }
+    }
+    if (removeAbandoned(folder))
+        QDir().rmdir(folder); // only if nothing else is there
 }
 
 QString containerPath(const QString& folder, const QString& container)

@@ -32,6 +32,8 @@ public:
     static bool areWaitingIn(const QString& target);
     /// Removes the files of processes that were killed while they wrote them there; true if there were some.
     static bool removeAbandoned(const QString& target);
+    /// Removes those of the folder, and the folder with them where it held nothing else.
+    static void removeAbandonedWithFolder(const QString& folder);
     static void finishMoving(const QString& target);
 
 private:

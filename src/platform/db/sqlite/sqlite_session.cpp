@@ -14,8 +14,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 namespace kesta {
 
@@ -48,14 +50,39 @@ int pauseWhileBusy(void* pausing, int pausesSoFar)
     return 1;
 }
 
+bool isOutOfSpace(int systemCode)
+{
+    return systemCode == ENOSPC || systemCode == EDQUOT || systemCode == EFBIG;
+}
+
+/// The last file call that failed in this thread, as SQLite logs it: its result and the system's error number. The
+/// connection keeps that number only for its data files, not for their journals or a file that it removes.
+struct LoggedFailure {
+    int code = SQLITE_OK;
+    int systemCode = 0;
+};
+thread_local LoggedFailure lastLogged;
+
+void logFailure(void*, int code, const char* message)
+{
+    // "os_unix.c:41234: (28) fsync(/path) - No space left on device"; the statement's own failure follows.
+    const std::string_view text(message);
+    if ((quint8(code) != SQLITE_IOERR && quint8(code) != SQLITE_CANTOPEN) || !text.starts_with("os_"))
+        return;
+    if (const size_t number = text.find(": ("); number != std::string_view::npos)
+        lastLogged = {code, std::atoi(message + number + 3)};
+}
+
 /// Whether a file of the connection last failed because the disk, a quota or the limit on a file's size was reached.
 /// SQLite itself calls only a short write a full disk.
 bool outOfSpace(sqlite3* handle)
 {
+    const LoggedFailure logged = std::exchange(lastLogged, {});
+    if (logged.code == sqlite3_extended_errcode(handle) && isOutOfSpace(logged.systemCode))
+        return true;
     for (int index = 0; const char* schema = sqlite3_db_name(handle, index); ++index) {
         int code = 0;
-        if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &code) == SQLITE_OK &&
-            (code == ENOSPC || code == EDQUOT || code == EFBIG))
+        if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &code) == SQLITE_OK && isOutOfSpace(code))
             return true;
     }
     return false;
@@ -74,7 +101,7 @@ QString causeOf(int code, bool outOfSpace, const QString& engineText, const QStr
     case SQLITE_PERM:
         return about("資料夾或資料檔唯讀");
     case SQLITE_CANTOPEN:
-        return about("無法開啟資料檔");
+        return about(outOfSpace ? cause::diskFull : "無法開啟資料檔");
     case SQLITE_FULL:
         return about(cause::diskFull);
     case SQLITE_IOERR:
@@ -100,7 +127,10 @@ ColumnType typeOfField(sqlite3_stmt* statement, int field)
 void configureOnce()
 {
     static std::once_flag configured;
-    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    std::call_once(configured, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_LOG, logFailure, nullptr);
+    });
 }
 
 } // namespace
@@ -127,7 +157,7 @@ void SqliteSession::fail() const
 {
     const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle()));
     const int code = sqlite3_extended_errcode(handle());
-    const bool full = quint8(code) == SQLITE_IOERR && outOfSpace(handle());
+    const bool full = (quint8(code) == SQLITE_IOERR || quint8(code) == SQLITE_CANTOPEN) && outOfSpace(handle());
     throw Error(failureText(causeOf(code, full, engineText, place_), engineText));
 }
 
