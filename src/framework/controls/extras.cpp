@@ -219,7 +219,11 @@ Built TouchTiles::build(Screen& screen) const
     const int rowCount = int(tiles.size() + perRow - 1) / perRow;
     const int lastTop = std::max(rowCount - rows, 0);
     auto top = std::make_shared<int>(0);
+    // The page of tiles last put on the faces: the tiles stay as the screen made them, so that a refresh of the screen
+    // puts them on again only after a turn of the page.
+    auto shown = std::make_shared<int>(-1);
     const auto all = std::make_shared<const std::vector<Tile>>(tiles);
+    std::vector<std::function<void()>> faces;
     auto* grid = new QWidget;
     grid->setObjectName("tiles");
     auto* layout = new QGridLayout(grid);
@@ -239,7 +243,7 @@ Built TouchTiles::build(Screen& screen) const
             const size_t at = size_t(*top * perRow + place);
             return at < all->size() && !(*all)[at].code.isEmpty() ? &(*all)[at] : nullptr;
         };
-        screen.onRefresh([face, tileAt] {
+        faces.push_back([face, tileAt] {
             const Tile* tile = tileAt();
             face->setText(tile ? QString(tile->text).replace('&', "&&") : QString());
             face->setEnabled(tile);
@@ -249,6 +253,12 @@ Built TouchTiles::build(Screen& screen) const
                 screen.act([&] { touched(screen, tile->code); });
         });
     }
+    screen.onRefresh([top, shown, faces = std::move(faces)] {
+        if (std::exchange(*shown, *top) == *top)
+            return;
+        for (const auto& face : faces)
+            face();
+    });
     const auto pageTo = [top](std::function<int(int)> next) {
         return [top, next](Screen& screen) {
             *top = next(*top);

@@ -76,6 +76,22 @@ public:
     bool hasPick() const { return bool(pick_); }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // Enter in a box is the box's own key, which ends its entry, as no shortcut does. Qt's box, asked before the
+        // key comes, would look it up among the platform's bindings of some thirty standard keys, take none, and
+        // leave the question to each widget that the box stands in, up to its window.
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+                (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QLineEdit::paintEvent(event);

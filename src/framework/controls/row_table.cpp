@@ -578,7 +578,9 @@ void RowTable::refreshState()
     for (int column = 0; column < int(fields_.size()); ++column) {
         const Predicate& visible = fields_[column]->visible;
         const bool hidden = visible && !visible(screen_, screen_.record());
-        changed |= hidden != view_->isColumnHidden(column);
+        if (hidden == view_->isColumnHidden(column))
+            continue;
+        changed = true;
         view_->setColumnHidden(column, hidden);
     }
     if (changed) {

@@ -252,8 +252,34 @@ QString Settings::getNmark(const QString& group, int position, int length) const
 
 int Settings::operator[](setting::Number which) const
 {
-    const int number = Decimal::parseLeading(stored(which)).toInt();
+    const std::optional<int> plain = wholeNumberAt(which);
+    const int number = plain ? *plain : Decimal::parseLeading(stored(which)).toInt();
     return number == 0 ? which.ifZero : number;
+}
+
+std::optional<int> Settings::wholeNumberAt(setting::Place place) const
+{
+    // The screens ask for the numbers of decimals at every refresh: a run of plain digits between blanks is read as it
+    // stands, and anything else as the text that it shows.
+    const auto group = groups_.find(place.group);
+    if (group == groups_.end() || place.position < 1 || place.width < 1 || place.width > 9)
+        return std::nullopt;
+    const Cells& cells = group->second;
+    int number = 0;
+    enum { before, digits, after } at = before;
+    for (std::size_t cell = std::size_t(place.position - 1); cell < std::size_t(place.position - 1 + place.width);
+         ++cell) {
+        const char32_t character = cell < cells.size() ? cells[cell] : U' ';
+        if (character >= U'0' && character <= U'9' && at != after) {
+            number = number * 10 + int(character - U'0');
+            at = digits;
+        } else if (character == U' ') {
+            at = at == before ? before : after;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return number;
 }
 
 Decimal Settings::operator[](setting::Amount which) const

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ private:
     };
 
     char character(setting::Place place) const;
+    /// The number that the run holds where it is digits alone between blanks, none where it holds anything else.
+    std::optional<int> wholeNumberAt(setting::Place place) const;
     void setValue(const char* name, const QJsonValue& value);
 
     QString path_;

@@ -916,6 +916,10 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn &&
         type != QEvent::FocusOut && type != QEvent::MouseButtonPress)
         return false;
+    // A key that no shortcut takes comes to the box and then to each widget it stands in, up to its window: a screen's
+    // access key is Alt and a letter, so that the others need no screen sought at each of them.
+    if (type == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->modifiers() != Qt::AltModifier)
+        return false;
     Screen* screen = screenOf(watched);
     if (!screen)
         return false;

@@ -643,7 +643,7 @@ PackageLookup lookUpPackage(const Reader& db, const QString& typed, PackagePurpo
         // one message: as one read of either number, a server could keep no plan for it and planned it anew at each
         // scan.
         const Condition unsold = isEmpty(tpubitem.salesdate);
-        const Query sold = from(tpubitem).select(saleColumns);
+        static const Query sold = from(tpubitem).select(saleColumns);
         Reader::FirstFinding first = db.firstFinding(
             {sold.where(tpubitem.tnum == text && unsold), sold.where(tpubitem.packnum == text && unsold)});
         found.isTicketNumber = first.query == 0 && !first.rows.empty();

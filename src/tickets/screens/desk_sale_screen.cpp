@@ -57,9 +57,12 @@ void scan(Screen& screen, Desk& desk, const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         return;
+    const int lines = desk.lines().size();
     for (const QString& message : addScannedDeskTickets(screen.db(), screen.site(), desk.sale, typed, member(screen)))
         screen.msgbox(message);
-    showTotals(screen, desk);
+    // A number refused adds no line, and leaves the totals as they stand.
+    if (desk.lines().size() != lines)
+        showTotals(screen, desk);
     screen.focus(scanned);
 }
 

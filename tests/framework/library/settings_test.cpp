@@ -51,6 +51,23 @@ TEST_F(SettingsTest, ZerosAreBlankOnlyInATextOfSeveralCharacters)
     EXPECT_EQ(settings[setting::defaultStore], "000");
 }
 
+TEST_F(SettingsTest, ANumberIsTheNumberItsPlacesBeginWith)
+{
+    // Three places, 20 where they hold no number or nothing but zeros.
+    const std::vector<std::pair<QString, int>> stored{
+        {"  3", 3}, {"12 ", 12}, {"007", 7}, {" 4 ", 4},  {"   ", 20}, {"000", 20},
+        {"1 2", 1}, {"-2 ", -2}, {"+5 ", 5}, {"x12", 20}, {"9x ", 9},  {"", 20},
+    };
+    for (const auto& [text, number] : stored) {
+        settings.storeExactly(setting::transactionAttempts, text);
+        EXPECT_EQ(settings[setting::transactionAttempts], number) << text.toStdString();
+    }
+    // A wide character that the run cuts in half reads as a blank.
+    settings.storeExactly({1, 80, 2}, "永");
+    settings.storeExactly({1, 82, 2}, "6");
+    EXPECT_EQ(settings[setting::transactionAttempts], 6);
+}
+
 TEST_F(SettingsTest, ChineseTextShiftsNothing)
 {
     applyInitialSettings(settings);

@@ -1005,6 +1005,14 @@ void BareScreen::enable(const QList<bool>& tools, const QList<bool>& typedBoxes,
     }
 }
 
+void BareScreen::holdCaret(int box)
+{
+    boxes_[box]->setReadOnly(false);
+    window_->activateWindow();
+    boxes_[box]->setFocus();
+    paintChanges();
+}
+
 void BareScreen::enableChecks(const QList<bool>& enabled)
 {
     for (qsizetype check = 0; check < checks_.size() && check < enabled.size(); ++check) {

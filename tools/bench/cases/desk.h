@@ -341,6 +341,9 @@ public:
     /// it goes from editing to browsing and back: a list shorter than its widgets leaves the rest as they are, and
     /// only the widgets whose state changes are set, to be painted again with the next `show` or `step`.
     void enable(const QList<bool>& tools, const QList<bool>& typedBoxes = {}, const QList<bool>& buttons = {});
+    /// The box takes the caret and is open to typing, as a desk's box for a scanner holds the caret between scans: it
+    /// is painted with the focus frame and the caret that the desk's box shows.
+    void holdCaret(int box);
     /// Which ticks, and then radio buttons, may be marked, as a screen enables its options while editing and not while
     /// browsing: as `enable`, only those whose state changes are set.
     void enableChecks(const QList<bool>& enabled);

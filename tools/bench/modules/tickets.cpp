@@ -382,7 +382,8 @@ Repetition bareScanUseDesk(const SitePlace& place, int count)
     };
 }
 
-/// The sale desk looks for an unsold ticket of the number, then a package of it, on their indexes, and finds neither.
+/// The sale desk looks for an unsold ticket of the number, then a package of it, on their indexes, finds neither, and
+/// empties its box for the scanner, which holds the caret.
 Repetition bareScanSaleDesk(const SitePlace& place, int count)
 {
     auto desk = std::make_shared<BareTicketDesk>(
@@ -392,10 +393,14 @@ Repetition bareScanSaleDesk(const SitePlace& place, int count)
                            .labels = 8,
                            .tables = {{"票卷號碼", "票券代號", "票券名稱", "數量", "單價", "金額", "包號", "備註"}},
                            .panel = true});
+    // The caret stands in the number's box, as in the desk's box for the scanner.
+    desk->screen.holdCaret(0);
     const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
     return [desk, count, today](int repetition) {
         const QString number = uncollectedTicket(count, repetition);
         Bare& bare = *desk->connection;
+        // The number is in the box before the clock starts, as the scanner puts it there.
+        desk->screen.show({number});
         return timed([&] {
             // Both seeks at once, on a server in one round trip, as the desk sends them.
             std::vector<Bare::Step> seeks;
@@ -406,8 +411,9 @@ Repetition bareScanSaleDesk(const SitePlace& place, int count)
             for (const std::vector<QStringList>& found : bare.together(seeks))
                 if (!found.empty())
                     throw Error("The ticket " + number + " is on sale");
-            // The desk says so in a message, which the clerk answers before it is painted, in the case as here.
-            desk->screen.show({number});
+            // The desk says so in a message, which the clerk answers before it is painted, in the case as here, and
+            // empties the box for the next number.
+            desk->screen.show({});
         });
     };
 }
