@@ -321,6 +321,41 @@ TEST_P(PaymentService, ThreePaymentsThatKeepEachOtherBackAreUntiedByChangingTheA
     }
 }
 
+TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutThere)
+{
+    // Three lines of one item and date, whose charges changed between the payments: P1 put 100, 500 and 600 there, P2
+    // took 500 and 200 off the last two with one line, P3 500 off the last. They end 500, 0 and a reduction of 100.
+    raiseCharge("C1", "M1", {{"A", 100}, {"A", 500}, {"A", 600}});
+    const auto charge = [&](int lineNo, int amount) {
+        Transaction tx(db);
+        tx.update(chargei, {{chargei.amount, amount}}, chargei.line_no == lineNo);
+        tx.commit();
+    };
+    save(draft("P1", {{0, 600}, {2, 600}}));
+    charge(2, 0);
+    charge(3, 400);
+    save(draft("P2", {{1, -700}}));
+    charge(3, -100);
+    save(draft("P3", {{2, -500}}));
+    charge(1, 500);
+    EXPECT_EQ(paid().remove('*'), "100 0 -100");
+    Transaction tx(db);
+    EXPECT_EQ(deletePayment(tx, slip("P1").header).message(),
+              "S 繳費單 P2 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額");
+    tx.commit();
+
+    // Lowered by what it took off line 2, P2 keeps what it took off line 3, where the reduction would else be past
+    // nothing with P1's money; it took its whole line back off line 2 before.
+    Document lowered = slip("P2");
+    lowered[paychai][0][paychai.tpay] = -200;
+    EXPECT_EQ(save(lowered), "");
+    EXPECT_EQ(paid().remove('*'), "100 500 -100");
+    remove(slip("P1").header);
+    remove(slip("P2").header);
+    remove(slip("P3").header);
+    EXPECT_EQ(paid(), "0 0 0");
+}
+
 TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedShort)
 {
     raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});

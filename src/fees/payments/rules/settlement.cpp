@@ -251,11 +251,22 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, c
     ChargeLines lines = linesNamedBy(paymentLine);
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
     ChargeLines first;
+    std::set<const Row*> leftPastNothing;
     for (const Placed& placed : before) {
         Row* line = lineById(placed.tradeno, placed.chargeline);
-        if (line && std::ranges::find(first, line) == first.end())
-            first.push_back(line);
+        if (!line || std::ranges::find(first, line) != first.end())
+            continue;
+        first.push_back(line);
+        const auto paidBefore = paidBeforeTakeBack_.find({placed.tradeno, placed.chargeline});
+        const Decimal charged = (*line)[chargei.amount];
+        if (paidBefore != paidBeforeTakeBack_.end() &&
+            pastNothing((*line)[chargei.payamo], charged) > pastNothing(paidBefore->second, charged))
+            leftPastNothing.insert(line);
     }
+    // Where the edit lowers a line dealt over several, the lines that its take-back left further past nothing get
+    // their money back first: the clerk lowers it by what it put on the others.
+    if (!leftPastNothing.empty())
+        std::ranges::stable_partition(first, [&](const Row* line) { return leftPastNothing.contains(line); });
     std::erase_if(lines, [&](const Row* line) { return std::ranges::find(first, line) != first.end(); });
     if (lines.empty() && first.empty())
         return;

@@ -79,7 +79,8 @@ public:
 
     /// Deals the payment line's money and records it. A line of an edit that was stored before, and names the key that
     /// it named, pays first the charge lines that it was taken back off (`before`), as far as they have room, wherever
-    /// they stand now, and the rest by its key.
+    /// they stand now, and the rest by its key. Of those, the ones that the take-back left further past nothing than
+    /// they stood come first.
     void apply(const Row& paymentLine, const SettlementMarks& marks = {}, const TakenBack& before = {});
     /// Takes a stored payment line back: each charge line that it is recorded on gives back what the record says, and
     /// the record goes. A line lowered by other means stops at nothing, or past nothing at what the other payments'
