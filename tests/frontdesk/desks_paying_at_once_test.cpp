@@ -131,6 +131,54 @@ TEST_P(DesksPayingAtOnce, AnEditOfALineThatAnotherDeskDeletedIsRefusedAndKeepsWh
     EXPECT_EQ(paid(), "1000 0");
 }
 
+// The charge slip edited at another desk while a payment of it is typed here: the save is refused, stores nothing and
+// keeps what the clerk typed, which she then types again over what the lines now owe.
+TEST_P(DesksPayingAtOnce, APaymentTypedWhileAnotherDeskEditsTheChargeSlipPaysOnlyWhatTheSlipNowCharges)
+{
+    const auto dropLineB = [](Clerk& at) {
+        at.goToCell(1, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier).type("本次收現", "1050");
+    };
+    const QString gone = "收費單 C1 的科目 B 已被其他使用者刪除或更改,無法存檔";
+    const struct {
+        const char* edit;
+        std::function<void(Clerk&)> onChargeSlip;
+        QString refusal;
+        std::function<void(Clerk&)> typedAgain;
+        const char* paidAfter;
+    } cases[]{
+        {"lowered below what the payment credits", [](Clerk& at) { at.typeCell(0, "金額", "600"); }, paidElsewhere,
+         [](Clerk& at) { at.typeCell(0, "本次沖帳", "600").type("本次收現", "2700"); }, "600* 2100*"},
+        {"line deleted", [](Clerk& at) { at.goToCell(1, "金額").key(Qt::Key_Delete, Qt::ControlModifier); }, gone,
+         dropLineB, "1050*"},
+        {"line given another fee item", [](Clerk& at) { at.typeCell(1, "科目代號", "C"); }, gone, dropLineB, "1050* 0"},
+    };
+    for (const auto& [edit, onChargeSlip, refusal, typedAgain, paidAfter] : cases) {
+        SCOPED_TRACE(edit);
+        startSlip(here);
+        there.open("charge").press("修改");
+        onChargeSlip(there);
+        there.press("存檔").answer("存檔完畢", Answer::No);
+        const QString next = peekNumber(site, numbering::payment());
+
+        here.press("存檔").acknowledge(refusal);
+        EXPECT_EQ(db.count(from(paycharge)), 0);
+        EXPECT_EQ(db.sum(chargei.payamo), Decimal());
+        EXPECT_EQ(peekNumber(site, numbering::payment()), next);
+        EXPECT_EQ(column(here, "本次沖帳"), "1,050 2,100");
+        typedAgain(here);
+        here.press("存檔").answer("是否繼續", Answer::No);
+        EXPECT_EQ(paid(), paidAfter);
+
+        here.press("closebtn");
+        there.press("closebtn");
+        Transaction tx(db);
+        EXPECT_FALSE(deletePayment(tx, tx.rows(from(paycharge))[0]).refused());
+        deleteChargeSlip(tx, "C1");
+        tx.commit();
+        raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+    }
+}
+
 TEST_P(DesksPayingAtOnce, AConsoleBesideABatchSettlementCreditsTheLinesOnce)
 {
     there.open("payall").press("帶入資料").press("收現全選");

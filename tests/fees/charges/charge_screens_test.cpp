@@ -205,6 +205,24 @@ TEST_P(ChargeScreens, DroppingAPaidLineTakesItsPaymentOffTheSlip)
     EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("600 100"));
 }
 
+// A club that types whole dollars now keeps the cents of the slips and payments stored before: they are shown, totalled
+// and stored again as they stand when another line of the slip is edited.
+TEST_P(ChargeScreens, CentsStoredBeforeTheDecimalsWereLoweredAreShownAndKept)
+{
+    site.settings().set(setting::amountDecimals, 2);
+    addSlip("C1", "M1", {{"A", Decimal::fromScaled(3333, 2), {}, Decimal::fromScaled(1001, 2)}, {"B", 600}});
+    site.settings().set(setting::amountDecimals, 0);
+    clerk.open("charge");
+    EXPECT_EQ(clerk.column("金額").join(' '), "33.33 600");
+    EXPECT_EQ(clerk.text("合　　計"), "633.33");
+    clerk.press("修改").typeCell(1, "金額", "70");
+    EXPECT_EQ(clerk.text("合　　計"), "103.33");
+    saveSlip();
+    EXPECT_THAT(stored({chargei.amount, chargei.payamo}), ElementsAre("33.33 10.01", "70 0"));
+    EXPECT_THAT(stored({charge.tamount, charge.pamount}), ElementsAre("103.33 10.01"));
+    EXPECT_EQ(clerk.column("金額").join(' '), "33.33 70");
+}
+
 TEST_P(ChargeScreens, EveryNewSlipIsForTheMemberItWasOpenedFor)
 {
     for (const char* screen : {"charge", "chargeb"}) {

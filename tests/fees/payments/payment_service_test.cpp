@@ -321,6 +321,79 @@ TEST_P(PaymentService, ThreePaymentsThatKeepEachOtherBackAreUntiedByChangingTheA
     }
 }
 
+TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutThere)
+{
+    // Three lines of one item and date, whose charges changed between the payments: P1 put 100, 500 and 600 there, P2
+    // took 500 and 200 off the last two with one line, P3 500 off the last. They end 500, 0 and a reduction of 100.
+    raiseCharge("C1", "M1", {{"A", 100}, {"A", 500}, {"A", 600}});
+    const auto charge = [&](int lineNo, int amount) {
+        Transaction tx(db);
+        tx.update(chargei, {{chargei.amount, amount}}, chargei.line_no == lineNo);
+        tx.commit();
+    };
+    save(draft("P1", {{0, 600}, {2, 600}}));
+    charge(2, 0);
+    charge(3, 400);
+    save(draft("P2", {{1, -700}}));
+    charge(3, -100);
+    save(draft("P3", {{2, -500}}));
+    charge(1, 500);
+    EXPECT_EQ(paid().remove('*'), "100 0 -100");
+    Transaction tx(db);
+    EXPECT_EQ(deletePayment(tx, slip("P1").header).message(),
+              "S 繳費單 P2 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額");
+    tx.commit();
+
+    // Lowered by less, P2 gives back first what it took off line 3, where the reduction would else be past nothing with
+    // P1's money; lowered by what it took off line 2, it keeps what it took off line 3.
+    for (const auto& [tpay, paidThen] : {std::pair{-300, "100 400 -100"}, std::pair{-200, "100 500 -100"}}) {
+        Document lowered = slip("P2");
+        lowered[paychai][0][paychai.tpay] = tpay;
+        EXPECT_EQ(save(lowered), "") << tpay;
+        EXPECT_EQ(paid().remove('*'), paidThen) << tpay;
+    }
+    remove(slip("P1").header);
+    remove(slip("P2").header);
+    remove(slip("P3").header);
+    EXPECT_EQ(paid(), "0 0 0");
+
+    // P1 put 800 on what is now a reduction of 100, and 700 on a line of 7, with one line; P2 took 900 off the
+    // reduction. Lowered by its 800 there, P1 keeps its 700 on the other line, though the reduction has room for it.
+    raiseCharge("C2", "M1", {{"B", 800}, {"B", 700}});
+    const auto chargeC2 = [&](int lineNo, int amount) {
+        Transaction tx(db);
+        tx.update(chargei, {{chargei.amount, amount}}, chargei.tradeno == "C2" && chargei.line_no == lineNo);
+        tx.commit();
+    };
+    save(draft("Q1", {{3, 1500}}));
+    chargeC2(1, -100);
+    save(draft("Q2", {{3, -900}}));
+    chargeC2(2, 7);
+    Document lowered = slip("Q1");
+    lowered[paychai][0][paychai.tpay] = 700;
+    EXPECT_EQ(save(lowered), "");
+    EXPECT_EQ(paid().remove('*'), "0 0 0 -900 700");
+    remove(slip("Q2").header);
+    remove(slip("Q1").header);
+    EXPECT_EQ(paid(), "0 0 0 0 0");
+}
+
+TEST_P(PaymentService, ARefusalNamesThisPaymentsOwnAmountOnlyWhereChangingItFreesTheOther)
+{
+    // On a reduction of 100 and a line of nothing: P1 put 600 and 739 there, P2 took 682 off the second, P3 put 68 on
+    // the first, P4 took 768 and 57 off them. P1's 600 keeps P4 back, and P4's 57 helps keep P1 back on the second
+    // line, but P2's 682 keeps it back there without P4's: changing P4's 57 would free nothing.
+    raiseCharge("C1", "M1", {{"B", -100}, {"A", 0}});
+    save(draft("P1", {{0, 600}, {1, 739}}));
+    save(draft("P2", {{1, -682}}));
+    save(draft("P3", {{0, 68}}));
+    save(draft("P4", {{0, -768}, {1, -57}}));
+    EXPECT_EQ(paid().remove('*'), "-100 0");
+    Transaction tx(db);
+    EXPECT_EQ(deletePayment(tx, slip("P4").header).message(),
+              "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，請先修改或刪除該單");
+}
+
 TEST_P(PaymentService, ALinePaidPastAnAmountLoweredSinceIsNotTakenForOneClosedShort)
 {
     raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});

@@ -313,20 +313,23 @@ TEST_P(Files, AReplacementKilledAfterItsDecisionIsFinishedByTheNextStart)
 TEST_P(Files, ADamagedFileAndAReadOnlyFolderAreNamed)
 {
     db.close();
+    // A copy of the club that the stranger reaches through /tmp: the temporary folder may be closed to others.
+    const QTemporaryDir reachable("/tmp/kesta-XXXXXX");
+    const QString copy = reachable.path() + "/data";
+    makeFolder(copy);
+    for (const QString& name : QDir(data).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(data + "/" + name, copy + "/" + name));
     ChildProcess stranger([&](const ChildProcess::Say&) {
         constexpr uid_t nobody = 65534;
-        // The stranger must reach the folder through the test's scratch folder, which is its owner's alone.
-        ::chmod(qPrintable(QFileInfo(place.folder()).absolutePath()), 0755);
-        ::chmod(qPrintable(place.folder()), 0755);
-        ::chmod(qPrintable(data), 0555);
+        ::chmod(qPrintable(reachable.path()), 0755);
+        ::chmod(qPrintable(copy), 0555);
         std::ignore = ::setuid(nobody); // no folder is read-only to root
-        Database own(place.location(), containers());
+        Database own(Location{.folder = copy}, containers());
         Transaction tx(own);
         tx.insert(Row(member));
         tx.commit();
     });
-    EXPECT_THAT(stranger.hear(), AllOf(HasSubstr("唯讀"), HasSubstr(data.toStdString())));
-    ::chmod(qPrintable(data), 0755);
+    EXPECT_THAT(stranger.hear(), AllOf(HasSubstr("唯讀"), HasSubstr(copy.toStdString())));
 
     writeFile(peopleFile, QByteArray(8192, 'x'));
     EXPECT_THAT(failureOf([&] { db.reopen(); }), AllOf(HasSubstr("損毀"), HasSubstr("people.sqlite")));

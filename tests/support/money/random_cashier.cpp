@@ -396,8 +396,10 @@ RandomCashier::Result RandomCashier::editChargeSlip()
     case 4:
         line[chargei.amount] = (Decimal(line[chargei.amount]) + Decimal(100 * (1 + below(5)))).truncated(decimals);
         break;
-    case 5: { // a line of the same key, typed or copied
+    case 5: { // a line of the same key, typed or copied, which the grid numbers after the last
         Row& twin = lines.add(line.asNew());
+        twin.set(chargei.line_no, chargei.line_no.emptyValue());
+        twin.set(chargei.pkno, chargei.pkno.emptyValue());
         forgetPayments(twin);
         if (oneIn(2))
             twin[chargei.amount] = anyAmount();

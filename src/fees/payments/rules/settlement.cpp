@@ -251,18 +251,53 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, c
     ChargeLines lines = linesNamedBy(paymentLine);
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
     ChargeLines first;
+    std::set<const Row*> leftPastNothing;
     for (const Placed& placed : before) {
         Row* line = lineById(placed.tradeno, placed.chargeline);
-        if (line && std::ranges::find(first, line) == first.end())
-            first.push_back(line);
+        if (!line || std::ranges::find(first, line) != first.end())
+            continue;
+        first.push_back(line);
+        const auto paidBefore = paidBeforeTakeBack_.find({placed.tradeno, placed.chargeline});
+        const Decimal charged = (*line)[chargei.amount];
+        if (paidBefore != paidBeforeTakeBack_.end() &&
+            pastNothing((*line)[chargei.payamo], charged) > pastNothing(paidBefore->second, charged))
+            leftPastNothing.insert(line);
     }
+    // Where the edit lowers a line dealt over several, the lines that its take-back left further past nothing get
+    // their money back first: the clerk lowers it by what it put on the others.
+    if (!leftPastNothing.empty())
+        std::ranges::stable_partition(first, [&](const Row* line) { return leftPastNothing.contains(line); });
     std::erase_if(lines, [&](const Row* line) { return std::ranges::find(first, line) != first.end(); });
     if (lines.empty() && first.empty())
         return;
     const bool closes = marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine);
     Decimal amount = paymentLine[paychai.tpay];
-    std::vector<Share> shares;
-    if (!first.empty()) {
+    // Lowered by exactly what it put on one of the lines that it was dealt over, as a refusal asks the clerk to lower
+    // it, a payment line keeps what it put on each of the others. Where one of them is gone, it is dealt as any is.
+    const auto keptWhereTheyWere = [&] {
+        Decimal all;
+        for (const Placed& placed : before)
+            all += placed.amount;
+        for (const Placed& dropped : before) {
+            if (before.size() < 2 || dropped.amount.isZero() || all - dropped.amount != amount)
+                continue;
+            std::vector<Share> kept;
+            for (const Placed& placed : before) {
+                Row* line = &placed == &dropped || placed.amount.isZero() ? nullptr
+                                                                          : lineById(placed.tradeno, placed.chargeline);
+                if (line)
+                    kept.push_back({line, placed.amount});
+                else if (&placed != &dropped && !placed.amount.isZero())
+                    return std::vector<Share>();
+            }
+            return kept;
+        }
+        return std::vector<Share>();
+    };
+    std::vector<Share> shares = keptWhereTheyWere();
+    if (!shares.empty())
+        amount = 0;
+    else if (!first.empty()) {
         shares = deal(amount, first, balanceOfChargeLine, lines.empty() ? Rest::OnLast : Rest::NotDealt);
         for (const Share& share : shares)
             amount -= share.amount;
@@ -360,13 +395,16 @@ Verdict ChargeLedger::takeBacksVerdict()
         // Deleting that one would be refused in turn, so the clerk is sent to an amount that unties them: the taker's
         // here, where without it this take-back leaves the line no further past nothing. Else more payments hold the
         // line, each kept back in turn by what this one took off elsewhere, and changing that frees them all.
-        if (const std::optional<QString> keptAt = whereKeptBackHere(taker->payment)) {
+        if (whereKeptBackHere(taker->payment, false)) {
             const Decimal paid = (*line)[chargei.payamo];
             if (pastNothing(paid - taker->onLine, amount) <= pastNothing(paidBefore - taker->onLine, amount))
                 return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改該單在 %2 的金額")
                                    .arg(taker->payment, where)};
-            return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改本單在 %3 的金額")
-                               .arg(taker->payment, where, *keptAt)};
+            // Where other payments keep the taker back too on every line that this one does, changing this one
+            // frees nothing, and the clerk is sent to the taker.
+            if (const std::optional<QString> keptAt = whereKeptBackHere(taker->payment, true))
+                return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改本單在 %3 的金額")
+                                   .arg(taker->payment, where, *keptAt)};
         }
         return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，請先修改或刪除該單").arg(taker->payment, where)};
     }
@@ -432,7 +470,7 @@ std::optional<ChargeLedger::Taker> ChargeLedger::takerOf(const QString& slipNumb
     return taker;
 }
 
-std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker) const
+std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker, bool alone) const
 {
     // As stored: nothing is written before the verdict, and it is as stored that the taker's deletion would be refused.
     std::set<QString> changedHere;
@@ -457,24 +495,34 @@ std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker) con
     for (const Row& line : lines)
         amounts[{line[chargei.tradeno], line[chargei.lineid]}] = line[chargei.amount];
     std::map<LineId, Decimal> recorded;
+    // What the payments changed here put on each line.
+    std::map<LineId, Decimal> placedHere;
     std::set<LineId> takenOffHere;
     for (const Row& each : db_.rows(from(paychaic).where(oneOf(paychaic.tradeno, slips)))) {
         const LineId id{each[paychaic.tradeno], each[paychaic.chargeline]};
         recorded[id] += each[paychaic.amount];
+        if (!changedHere.contains(trimBlanks(each[paychaic.cashino])))
+            continue;
+        placedHere[id] += each[paychaic.amount];
         const auto amount = amounts.find(id);
-        if (amount != amounts.end() && changedHere.contains(trimBlanks(each[paychaic.cashino])) &&
-            pastNothing(each[paychaic.amount], amount->second) > 0)
+        if (amount != amounts.end() && pastNothing(each[paychaic.amount], amount->second) > 0)
             takenOffHere.insert(id);
     }
-    // The taker's own take-back, as `reverse` would make it, on a line whose money a payment changed here took off.
+    // The taker's own take-back, as `reverse` would make it, on a line whose money a payment changed here took off;
+    // `alone`, one that those payments' records alone keep back there, which changing them frees.
+    const auto keptBack = [](Decimal paid, Decimal own, Decimal others, Decimal amount) {
+        return pastNothing(leftAfterTakeBack(paid, own, others), amount) > pastNothing(paid, amount);
+    };
     for (const Row& line : lines) {
         const LineId id{line[chargei.tradeno], line[chargei.lineid]};
         const auto own = takers.find(id);
         if (own == takers.end() || !takenOffHere.contains(id))
             continue;
         const Decimal paid = line[chargei.payamo];
-        const Decimal left = leftAfterTakeBack(paid, own->second, recorded[id] - own->second);
-        if (pastNothing(left, line[chargei.amount]) > pastNothing(paid, line[chargei.amount]))
+        const Decimal amount = line[chargei.amount];
+        const Decimal here = placedHere[id];
+        if (keptBack(paid, own->second, recorded[id] - own->second, amount) &&
+            (!alone || !keptBack(paid - here, own->second, recorded[id] - here - own->second, amount)))
             return QString("%1 第 %2 行").arg(trimBlanks(line[chargei.tradeno]), line[chargei.line_no].toString());
     }
     return std::nullopt;

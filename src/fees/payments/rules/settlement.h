@@ -79,7 +79,9 @@ public:
 
     /// Deals the payment line's money and records it. A line of an edit that was stored before, and names the key that
     /// it named, pays first the charge lines that it was taken back off (`before`), as far as they have room, wherever
-    /// they stand now, and the rest by its key.
+    /// they stand now, and the rest by its key. Of those, the ones that the take-back left further past nothing than
+    /// they stood come first. Lowered by exactly what it put on one of them, as a refusal asks, it puts back on each
+    /// of the others what it took off there.
     void apply(const Row& paymentLine, const SettlementMarks& marks = {}, const TakenBack& before = {});
     /// Takes a stored payment line back: each charge line that it is recorded on gives back what the record says, and
     /// the record goes. A line lowered by other means stops at nothing, or past nothing at what the other payments'
@@ -137,8 +139,9 @@ private:
     /// Where the taker's own deletion, as things are stored, would be refused in turn: the slip and line, named as a
     /// refusal names them, whose money a payment that this ledger changed took off; none where it would go. Payments
     /// that keep each other so are untied by changing an amount that one of them took off: that take-back moves its
-    /// line back towards nothing, and is never refused.
-    std::optional<QString> whereKeptBackHere(const QString& taker) const;
+    /// line back towards nothing, and is never refused. `alone`: only a line where those payments' records alone keep
+    /// the taker back, so that changing them there frees it.
+    std::optional<QString> whereKeptBackHere(const QString& taker, bool alone) const;
 
     const Reader& db_;
     /// The reads of the slips not read yet, many slips to a read.
