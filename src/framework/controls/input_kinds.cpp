@@ -65,11 +65,7 @@ private:
 class PickBox : public QLineEdit {
 public:
     /// Its sign, set once, shows whenever the box is not read-only.
-    PickBox()
-    {
-        setProperty(paintsFromItsState, true);
-        setProperty(fillsItsGround, true);
-    }
+    PickBox() { setProperty(paintsFromItsState, true); }
 
     void setPick(const QString& iconName, std::function<void()> pick)
     {

@@ -328,8 +328,6 @@ public:
     {
         switch (element) {
         case PE_PanelLineEdit:
-            if (qobject_cast<const QLineEdit*>(widget))
-                fillGround(*painter, widget);
             if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth > 0)
                 paintInputFrame(*painter, *option);
             return;
@@ -455,8 +453,8 @@ public:
 
 private:
     /// The ground that Qt fills under a widget of its own ground before painting it, filled as Qt fills it. Only
-    /// `paintOwnGround` marks a box or a button as painting all its pixels, and only one that fills its own ground: the
-    /// mark is asked rather than the property, which Qt looks up by comparing its name with every property's.
+    /// `paintOwnGround` marks a button as painting all its pixels, and only one that fills its own ground: the mark is
+    /// asked rather than the property, which Qt looks up by comparing its name with every property's.
     static void fillGround(QPainter& painter, const QWidget* widget)
     {
         if (widget && widget->testAttribute(Qt::WA_OpaquePaintEvent) && !widget->autoFillBackground())

@@ -42,8 +42,8 @@ inline constexpr char primaryProperty[] = "primary";
 /// from, so that the same state gives the same pixels. Every screen has it: a screen that paints more must clear it.
 inline constexpr char paintsFromItsState[] = "paintsFromItsState";
 
-/// A widget with this property fills its own room with its ground as the style paints its panel, which a box and a
-/// button of ours do: it is then marked as painting all its pixels, where Qt would fill its ground with a painter of
+/// A widget with this property fills its own room with its ground as the style paints its panel, which a plain
+/// button of ours does: it is then marked as painting all its pixels, where Qt would fill its ground with a painter of
 /// its own before every paint.
 inline constexpr char fillsItsGround[] = "fillsItsGround";
 

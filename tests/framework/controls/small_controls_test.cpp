@@ -325,8 +325,6 @@ TEST(OwnGround, AWidgetFillsItsRoomWhereItStandsOnAGroundOfItsColourThroughBlock
          },
          false},
         {"while hidden", false, [](QLineEdit& box) { box.hide(); }, false},
-        {"of a kind that fills its own ground as it paints", false,
-         [](QLineEdit& box) { box.setProperty(fillsItsGround, true); }, true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -349,19 +347,14 @@ TEST(OwnGround, AWidgetFillsItsRoomWhereItStandsOnAGroundOfItsColourThroughBlock
             each.change(*box);
         const QImage before = window.grab().toImage();
         paintOwnGround(*box);
-        const bool ownFill = box->property(fillsItsGround).toBool();
-        EXPECT_EQ(box->autoFillBackground(), each.fills && !ownFill);
-        EXPECT_EQ(box->testAttribute(Qt::WA_OpaquePaintEvent), each.fills && ownFill);
-        EXPECT_EQ(window.grab().toImage(), before);
-        // Painted again alone, as a change on show paints it.
-        box->repaint();
+        EXPECT_EQ(box->autoFillBackground(), each.fills);
         EXPECT_EQ(window.grab().toImage(), before);
     }
 }
 
-// A box and a button of ours fill their own ground as they paint, where Qt would fill it first: the same pixels, in
-// each of their looks, as beside the same widgets on a ground that nobody fills for them.
-TEST(OwnGround, ABoxOrButtonThatFillsItsOwnGroundLooksAsOneOnTheGroundBeneath)
+// A button of ours fills its own ground as it paints, where Qt would fill it first: the same pixels, in each of its
+// looks, beside a box, as the same widgets on a ground that nobody fills for them.
+TEST(OwnGround, AButtonThatFillsItsOwnGroundLooksAsOneOnTheGroundBeneath)
 {
     installTheme();
     struct Desk {
@@ -387,7 +380,7 @@ TEST(OwnGround, ABoxOrButtonThatFillsItsOwnGroundLooksAsOneOnTheGroundBeneath)
             window.show();
         }
     } plain, own;
-    for (QWidget* widget : std::initializer_list<QWidget*>{own.box, own.button, own.small})
+    for (QWidget* widget : std::initializer_list<QWidget*>{own.button, own.small})
         widget->setProperty(fillsItsGround, true);
     const std::function<void(Desk&)> looks[] = {
         [](Desk&) {},
@@ -404,9 +397,10 @@ TEST(OwnGround, ABoxOrButtonThatFillsItsOwnGroundLooksAsOneOnTheGroundBeneath)
         look(own);
         for (QWidget* widget : std::initializer_list<QWidget*>{own.box, own.button, own.small}) {
             paintOwnGround(*widget);
-            EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
             widget->repaint();
         }
+        EXPECT_TRUE(own.box->autoFillBackground());
+        EXPECT_TRUE(own.button->testAttribute(Qt::WA_OpaquePaintEvent));
         EXPECT_EQ(own.window.grab().toImage(), plain.window.grab().toImage());
     }
 }
