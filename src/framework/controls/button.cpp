@@ -15,6 +15,7 @@ QAbstractButton* makeButton(Button::Look look, bool captioned, QWidget* parent)
 {
     if (look == Button::Look::Plain || look == Button::Look::Primary) {
         auto* button = new QPushButton(parent);
+        button->setProperty(fillsItsGround, true);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setFixedHeight(26);
         if (!captioned)

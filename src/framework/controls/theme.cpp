@@ -380,6 +380,12 @@ public:
             QStyleOptionMenuItem item = *static_cast<const QStyleOptionMenuItem*>(option);
             item.palette.setColor(QPalette::Window, colour::accentLight);
             QProxyStyle::drawControl(element, &item, painter, widget);
+        } else if (element == CE_PushButtonLabel && paintButtonLabel(*option, *painter, widget)) {
+            return;
+        } else if (element == CE_PushButton) {
+            if (qobject_cast<const QPushButton*>(widget))
+                fillGround(*painter, widget);
+            QProxyStyle::drawControl(element, option, painter, widget);
         } else if (element == CE_HeaderSection || element == CE_HeaderEmptyArea) {
             painter->fillRect(rect, colour::readOnly);
             painter->setPen(colour::line);
@@ -444,6 +450,71 @@ public:
             return 15;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+private:
+    /// The ground that Qt fills under a widget of its own ground before painting it, filled as Qt fills it. Only
+    /// `paintOwnGround` marks a button as painting all its pixels, and only one that fills its own ground: the mark is
+    /// asked rather than the property, which Qt looks up by comparing its name with every property's.
+    static void fillGround(QPainter& painter, const QWidget* widget)
+    {
+        if (widget && widget->testAttribute(Qt::WA_OpaquePaintEvent) && !widget->autoFillBackground())
+            painter.fillRect(widget->rect(), widget->palette().brush(widget->backgroundRole()));
+    }
+
+    /// A button's icon and caption stand together in its middle, which Qt finds by measuring the caption at every paint
+    /// of the button. A caption is as wide in its font at every paint, so it is measured once: the icon is placed by
+    /// Qt over the room that the caption leaves, and the caption drawn beside it as Qt draws it. A caption read right
+    /// to left, one beside a menu's sign, one wider than its button or one in a font other than its button's is left
+    /// to Qt.
+    bool paintButtonLabel(const QStyleOption& option, QPainter& painter, const QWidget* widget) const
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
+        if (!button || button->icon.isNull() || button->text.isEmpty() || button->direction != Qt::LeftToRight ||
+            (button->features & QStyleOptionButton::HasMenu) || !widget || button->fontMetrics != widget->fontMetrics())
+            return false;
+        int flags = Qt::AlignVCenter | Qt::TextShowMnemonic;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, button, widget))
+            flags |= Qt::TextHideMnemonic;
+        const int captionWidth = measured(widget->font(), flags, button->text, button->fontMetrics, button->rect);
+        const QPixmap pixmap = button->icon.pixmap(button->iconSize, painter.device()->devicePixelRatio());
+        const int iconWidth = int(pixmap.width() / pixmap.devicePixelRatio());
+        // As Qt's buttons space them: the whole label takes four pixels between the two, the caption starts two after
+        // the icon.
+        constexpr int iconSpacing = 4;
+        const int room = button->rect.width() - captionWidth - iconSpacing;
+        if (room < iconWidth)
+            return false;
+        QStyleOptionButton iconAlone(*button);
+        iconAlone.text.clear();
+        iconAlone.rect.setWidth(room);
+        QProxyStyle::drawControl(CE_PushButtonLabel, &iconAlone, &painter, widget);
+        QRect captionRect = button->rect;
+        captionRect.setLeft(button->rect.x() + (room - iconWidth) / 2 + iconWidth + iconSpacing / 2);
+        proxy()->drawItemText(&painter, captionRect, flags | Qt::AlignLeft, button->palette,
+                              has(*button, State_Enabled), button->text, QPalette::ButtonText);
+        return true;
+    }
+
+    int measured(const QFont& font, int flags, const QString& caption, const QFontMetrics& metrics,
+                 const QRect& rect) const
+    {
+        std::vector<Measure>& ofCaption = measures_[caption];
+        const auto found = std::ranges::find_if(
+            ofCaption, [&](const Measure& measure) { return measure.flags == flags && measure.font == font; });
+        if (found != ofCaption.end())
+            return found->width;
+        const int width = metrics.boundingRect(rect, flags, caption).width();
+        ofCaption.push_back({font, flags, width});
+        return width;
+    }
+
+    struct Measure {
+        QFont font;
+        int flags;
+        int width;
+    };
+    /// By caption; painted only on the interface's thread.
+    mutable QHash<QString, std::vector<Measure>> measures_;
 };
 
 /// The icons' font read from its plain file, where the system keeps one. Qt, asked for the font by its name, may take
@@ -608,7 +679,8 @@ bool sameInEveryGroup(const QPalette& palette, const QBrush& brush)
 
 void paintOwnGround(QWidget& widget)
 {
-    if (widget.autoFillBackground() || widget.isWindow() || !widget.isVisible())
+    if (widget.autoFillBackground() || widget.testAttribute(Qt::WA_OpaquePaintEvent) || widget.isWindow() ||
+        !widget.isVisible())
         return;
     const QBrush& own = widget.palette().brush(QPalette::Active, QPalette::Window);
     if (own.style() != Qt::SolidPattern || !own.isOpaque() || !sameInEveryGroup(widget.palette(), own))
@@ -622,7 +694,10 @@ void paintOwnGround(QWidget& widget)
             const QPalette::ColorRole ink = widget.foregroundRole();
             widget.setBackgroundRole(QPalette::Window);
             widget.setForegroundRole(ink);
-            widget.setAutoFillBackground(true);
+            if (widget.property(fillsItsGround).toBool())
+                widget.setAttribute(Qt::WA_OpaquePaintEvent);
+            else
+                widget.setAutoFillBackground(true);
             return;
         }
         if (!drawsNothingUnder(*under))

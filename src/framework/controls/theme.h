@@ -42,6 +42,11 @@ inline constexpr char primaryProperty[] = "primary";
 /// from, so that the same state gives the same pixels. Every screen has it: a screen that paints more must clear it.
 inline constexpr char paintsFromItsState[] = "paintsFromItsState";
 
+/// A widget with this property fills its own room with its ground as the style paints its panel, which a plain
+/// button of ours does: it is then marked as painting all its pixels, where Qt would fill its ground with a painter of
+/// its own before every paint.
+inline constexpr char fillsItsGround[] = "fillsItsGround";
+
 /// Before a widget on show changes how it looks, lets it fill its own room with the colour of the ground that it stands
 /// on, where it stands on a ground of one colour through blocks that draw nothing: Qt then paints the widget alone as
 /// it changes, and neither the ground nor the blocks between them. The pixels are the same either way. A widget not

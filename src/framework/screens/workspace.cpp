@@ -76,9 +76,10 @@ std::optional<size_t> lookOf(const QWidget& widget, const QRect& place, size_t w
 {
     const std::type_info& kind = typeid(widget);
     const bool hasFocus = widget.focusProxy() ? widget.hasFocus() : &widget == focused;
-    size_t seed = qHashMulti(windowSeed, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(),
-                             hasFocus, widget.testAttribute(Qt::WA_UnderMouse), widget.palette().cacheKey(),
-                             widget.autoFillBackground(), widget.style(), widget.layoutDirection());
+    size_t seed =
+        qHashMulti(windowSeed, place.x(), place.y(), place.width(), place.height(), widget.isEnabled(), hasFocus,
+                   widget.testAttribute(Qt::WA_UnderMouse), widget.palette().cacheKey(), widget.autoFillBackground(),
+                   widget.testAttribute(Qt::WA_OpaquePaintEvent), widget.style(), widget.layoutDirection());
     bool ours = false;
     for (const QByteArray& name : widget.dynamicPropertyNames()) {
         if (name == paintsFromItsState)

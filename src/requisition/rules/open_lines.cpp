@@ -22,6 +22,13 @@ Query withNames(const Query& lines)
         .lookUp({ctmgroup.groupname}, ctmgroup.groupno == gpreqi.groupno);
 }
 
+/// The lines with their names, each desk's scan a condition on them: made once, as their shape is.
+const Query& namedLines()
+{
+    static const Query lines = withNames(from(gpreqi));
+    return lines;
+}
+
 Rows listingOf(const Query& query)
 {
     Columns columns = query.shape()->columns();
@@ -34,12 +41,13 @@ Rows listingOf(const Query& query)
 
 Rows noOpenLines()
 {
-    return listingOf(withNames(from(gpreqi)));
+    static const Rows none = listingOf(namedLines());
+    return Rows(none.shape());
 }
 
 Rows listOpenLines(const Reader& db, const OpenLineFilter& filter)
 {
-    const Query query = withNames(from(gpreqi))
+    const Query query = namedLines()
                             .where(equalsIfGiven(gpreqi.ctmno, filter.member))
                             .where(gpreqi.tradeqty > gpreqi.shipqty)
                             .where(filter.dates ? within(gpreqi.datadate, *filter.dates) : Condition())
@@ -48,7 +56,7 @@ Rows listOpenLines(const Reader& db, const OpenLineFilter& filter)
                             .where(equalsIfGiven(gpreqi.goodno, filter.goods))
                             .where(equalsIfGiven(ctm.ckindno, filter.memberKind))
                             .orderBy({gpreqi.tradeno, gpreqi.pkno});
-    Rows listed = listingOf(query);
+    Rows listed = noOpenLines();
     for (const Row& line : db.rows(query)) {
         Row& row = listed.add(line);
         row.set(chosen, 1);

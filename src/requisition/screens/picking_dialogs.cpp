@@ -123,7 +123,8 @@ std::optional<Row> memberOf(Screen& screen)
                              : trimBlanks(text.left(10));
     if (code.isEmpty())
         return {};
-    return screen.db().first(from(ctm).select({ctm.ctmno, ctm.ctmname}).where(ctm.ctmno == code));
+    static const Query codeAndName = from(ctm).select({ctm.ctmno, ctm.ctmname});
+    return screen.db().first(codeAndName.where(ctm.ctmno == code));
 }
 
 void listMember(Screen& screen, Rows& listing)

@@ -1098,5 +1098,31 @@ TEST_P(PaymentScreens, SlipsAndBatchesAreLookedUp)
     EXPECT_EQ(clerk.pick("1001").result()->key, "1001");
 }
 
+/// The payment screen over the desktop of a main window that has grown, as a window manager maximises it.
+class PaymentOverTheDesktop : public SiteTest, public FeeBooks {
+protected:
+    PaymentOverTheDesktop() : FeeBooks(static_cast<Workstation&>(*this)) {}
+
+    Clerk clerk{
+        *this, {Clerk::addGround, addChargeScreens, addPaymentSlipScreen, addPaymentDialogs}, Clerk::InMainWindow{}};
+};
+KESTA_ON_BOTH_ENGINES(PaymentOverTheDesktop);
+
+// The saved slip shows whole, its boxes and buttons painted with their own grounds, as a window opened over it closes
+// and the pointer rests off it on the desktop.
+TEST_P(PaymentOverTheDesktop, ASavedSlipShowsWholeAsAWindowOverItCloses)
+{
+    raiseCharge("C1", "M1", {{"A", 1050}, {"B", 2100}});
+    clerk.open("ground").growWindow().open("paycharge2").pointerAway();
+    clerk.press("新增").type("會員代號", "M1").press("代未繳單").press("確定");
+    clerk.type("本次收現", "3150").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(clerk.stalePixels(), 0);
+    clerk.press("mannerbtn");
+    ASSERT_EQ(clerk.screenId(), "cashmore");
+    clerk.press("確定");
+    ASSERT_EQ(clerk.screenId(), "paycharge2");
+    EXPECT_EQ(clerk.stalePixels(), 0);
+}
+
 } // namespace
 } // namespace kesta

@@ -352,6 +352,59 @@ TEST(OwnGround, AWidgetFillsItsRoomWhereItStandsOnAGroundOfItsColourThroughBlock
     }
 }
 
+// A button of ours fills its own ground as it paints, where Qt would fill it first: the same pixels, in each of its
+// looks, beside a box, as the same widgets on a ground that nobody fills for them.
+TEST(OwnGround, AButtonThatFillsItsOwnGroundLooksAsOneOnTheGroundBeneath)
+{
+    installTheme();
+    struct Desk {
+        QWidget window;
+        QLineEdit* box;
+        QPushButton* button;
+        QPushButton* small;
+        Desk()
+        {
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, QColor(0xf0, 0xf4, 0xe8));
+            window.setPalette(palette);
+            auto* ground = new QWidget(&window);
+            ground->setAutoFillBackground(true);
+            ground->setGeometry(0, 0, 300, 60);
+            box = new QLineEdit("115.08.30", ground);
+            box->setGeometry(4, 4, 120, 26);
+            button = new QPushButton(icon("print"), "印收據", ground);
+            button->setGeometry(140, 4, 96, 26);
+            small = new QPushButton("確", ground);
+            small->setGeometry(250, 4, 11, 11);
+            window.resize(300, 60);
+            window.show();
+        }
+    } plain, own;
+    for (QWidget* widget : std::initializer_list<QWidget*>{own.button, own.small})
+        widget->setProperty(fillsItsGround, true);
+    const std::function<void(Desk&)> looks[] = {
+        [](Desk&) {},
+        [](Desk& desk) { desk.box->setFocus(); },
+        [](Desk& desk) { desk.box->setReadOnly(true); },
+        [](Desk& desk) {
+            desk.box->setEnabled(false);
+            desk.button->setEnabled(false);
+        },
+        [](Desk& desk) { desk.button->setDown(true); },
+    };
+    for (const auto& look : looks) {
+        look(plain);
+        look(own);
+        for (QWidget* widget : std::initializer_list<QWidget*>{own.box, own.button, own.small}) {
+            paintOwnGround(*widget);
+            widget->repaint();
+        }
+        EXPECT_TRUE(own.box->autoFillBackground());
+        EXPECT_TRUE(own.button->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_EQ(own.window.grab().toImage(), plain.window.grab().toImage());
+    }
+}
+
 // Each box ends as Qt's own selection of all leaves it, and one that stood so already is not selected again.
 TEST(BoxSelection, SelectsTheWholeTextAsQtDoesAndLeavesABoxSelectedSoAlready)
 {
@@ -508,6 +561,57 @@ TEST(Boxes, ABoxPutTogetherComesOutAsTheBoxDrawnWhole)
                      std::abs(qBlue(got[x]) - qBlue(wanted[x])), std::abs(qAlpha(got[x]) - qAlpha(wanted[x]))});
         }
         EXPECT_EQ(worst, 0) << box.size.width() << 'x' << box.size.height();
+    }
+}
+
+TEST(Buttons, AnIconBesideACaptionMeasuredOnceComesOutAsQtPlacesThem)
+{
+    installTheme();
+    const auto* flat = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(flat, nullptr);
+    QPushButton button, large;
+    QFont font = large.font();
+    font.setPixelSize(20);
+    large.setFont(font);
+    // The access key's mark is no part of the caption's width; a caption wider than its button overhangs it; a caption
+    // measured in one font is measured again in another.
+    const struct {
+        QString caption;
+        QSize size;
+        QStyle::State state;
+        bool menu;
+        QPushButton* in = nullptr;
+    } buttons[] = {
+        {shownCaption("印收據\\<P"), {96, 26}, QStyle::State_Enabled, false},
+        {shownCaption("印收據\\<P"), {96, 26}, QStyle::State_Enabled | QStyle::State_HasFocus, false},
+        {shownCaption("印收據\\<P"), {96, 26}, QStyle::State_None, false},
+        {"代未繳單", {120, 30}, QStyle::State_Enabled | QStyle::State_Sunken, false},
+        {"代未繳單", {121, 26}, QStyle::State_Enabled | QStyle::State_On, true},
+        {"沖繳費單與其他很長的說明", {60, 26}, QStyle::State_Enabled, false},
+        {"代未繳單", {120, 30}, QStyle::State_Enabled, false, &large},
+        {"代未繳單", {74, 30}, QStyle::State_Enabled, false},
+    };
+    for (const auto& shown : buttons) {
+        QPushButton& widget = shown.in ? *shown.in : button;
+        QStyleOptionButton option;
+        option.initFrom(&widget);
+        option.rect = QRect(QPoint(3, 2), shown.size);
+        option.state = shown.state;
+        option.text = shown.caption;
+        option.icon = icon("print");
+        option.iconSize = {20, 20};
+        option.features = shown.menu ? QStyleOptionButton::HasMenu : QStyleOptionButton::None;
+        const auto painted = [&](const QStyle& style) {
+            QImage picture(shown.size + QSize(6, 4), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            style.drawControl(QStyle::CE_PushButtonLabel, &option, &painter, &widget);
+            return picture;
+        };
+        const QImage byQt = painted(*flat->baseStyle());
+        // The second paint takes the caption's width as measured by the first.
+        EXPECT_EQ(painted(*flat), byQt) << shown.caption.toStdString() << ' ' << int(shown.state);
+        EXPECT_EQ(painted(*flat), byQt) << shown.caption.toStdString() << ' ' << int(shown.state);
     }
 }
 
