@@ -156,6 +156,22 @@ TEST_P(RegistrationScreens, ARegistrationIsChargedFollowedAndPaid)
     EXPECT_EQ(number.isEmpty(), false);
 }
 
+TEST_P(RegistrationScreens, TheFirstOpeningReadsTheMembersSexWithTheRegistration)
+{
+    addRow(classreg, {{classreg.regidno, "G1"}, {classreg.ctmno, "M2"}, {classreg.sclassno, "C1"}});
+    const auto opened = [&] {
+        const EngineCounts before = engineCounts();
+        clerk.open("classreg");
+        const qint64 statements = (engineCounts() - before).statements;
+        EXPECT_EQ(clerk.text("性別"), "女");
+        clerk.press("closebtn");
+        return statements;
+    };
+    // The sex is read beside the member's other fields in the registration's statement, not on its own.
+    const qint64 first = opened();
+    EXPECT_EQ(first, opened());
+}
+
 TEST_P(RegistrationScreens, ASavedRegistrationShowsWhatReopeningItShows)
 {
     const auto shown = [this] {

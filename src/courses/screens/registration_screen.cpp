@@ -223,7 +223,8 @@ Element memberPanel()
     return Group{"學員資料", Form{
         searchableMember(classreg.ctmno, showMember), of("會員名稱", ctm.ctmname).width(16), br,
         of("英文名稱", ctm.ectmname).width(16), of("身份証號", ctm.idno), br,
-        Options{"性別", memberSex, {"男", "女", "法人"}}.readOnly(), of("會員等級", ctm.gradeno), br,
+        Options{"性別", memberSex, {"男", "女", "法人"}}.readOnly().readsBeside(ctm.sex, ctm.ctmno, classreg.ctmno),
+        of("會員等級", ctm.gradeno), br,
         of("電話", ctm.tel1), of("行動電話", ctm.motel2), br,
         of("地址", ctm.addressc).width(40).span(2), br,
         of("電子郵件", ctm.email).width(24), of("出生日期", ctm.birthdate), br,

@@ -106,7 +106,7 @@ Built Field::build(Screen& screen, QWidget* parent) const
         screen.provide(*column, declared_.initial);
     Input& input =
         addInput(screen, *this, [&screen, column] { return column ? screen.rowOf(*column) : &screen.record(); });
-    if (const Declaration::LookedUp& name = declared_.lookedUp; name.wanted && !column)
+    if (const Declaration::LookedUp& name = declared_.lookedUp; name.wanted)
         screen.showsLookUp(*name.wanted, *name.key, *name.code, name.order);
 
     Built built{.body = &input.widget(), .span = declared_.span};

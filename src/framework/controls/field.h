@@ -166,9 +166,9 @@ public:
     Field& highlightedIf(Predicate test);
     /// Of a computed field: it reads only these columns of its row.
     Field& reads(Columns columns);
-    /// Of a computed field of a form: it works out what it shows from `Screen::lookUp(wanted, key, code, order)`, the
-    /// first row in that order whose key holds the record's code, which the record's statement then reads beside the
-    /// record, as it reads a name beside a code.
+    /// Of a field of a form that shows what `Screen::lookUp(wanted, key, code, order)` gives, the first row in that
+    /// order whose key holds the record's code, worked out by the field or set by a hook: the record's statement then
+    /// reads it beside the record, as it reads a name beside a code.
     Field& readsBeside(const Column& wanted, const Column& key, const Column& code, Order order = {});
 
     // Hooks run only while the field can be edited, and the screen is refreshed after them.

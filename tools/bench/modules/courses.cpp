@@ -445,12 +445,16 @@ QString bareRegistration(Bare& bare, BareScreen& screen, const RegistrationReads
 Repetition bareOpenRegistration(const SitePlace& place)
 {
     const int decimals = Workstation(place.folder).site.decimals().amount;
-    return bare(place, [decimals](Bare& bare, int) {
+    // Written once, as the program keeps the statements of a screen's shape from one opening to the next.
+    std::optional<RegistrationReads> reads;
+    return bare(place, [decimals, reads](Bare& bare, int) mutable {
+        if (!reads)
+            reads = registrationReads(bare, false);
         std::unique_ptr<BareScreen> screen;
         return timed([&] {
             // Painted first when it is filled, as the screen is painted once, on its first registration.
             screen = std::make_unique<BareScreen>(registrationScreen(), false);
-            bareRegistration(bare, *screen, registrationReads(bare, false), {}, decimals);
+            bareRegistration(bare, *screen, *reads, {}, decimals);
         });
     });
 }
