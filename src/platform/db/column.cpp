@@ -5,7 +5,9 @@
 #include "platform/db/table.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 namespace kesta {
 
@@ -15,13 +17,17 @@ constexpr int integerWidth = 11; // -2147483648
 
 bool fitsDigits(Decimal number, int width, int decimals)
 {
+    static constexpr auto powersOfTen = [] {
+        std::array<qint64, std::numeric_limits<qint64>::digits10 + 1> powers{};
+        powers[0] = 1;
+        for (std::size_t digits = 1; digits < powers.size(); ++digits)
+            powers[digits] = powers[digits - 1] * 10;
+        return powers;
+    }();
     const int wholeDigits = width - (decimals > 0 ? decimals + 1 : 0) - (number < 0 ? 1 : 0);
     if (wholeDigits > std::numeric_limits<qint64>::digits10)
         return true;
-    qint64 bound = 1;
-    for (int digit = 0; digit < wholeDigits; ++digit)
-        bound *= 10;
-    return number.isZero() || (wholeDigits >= 0 && number.abs() < bound);
+    return number.isZero() || (wholeDigits >= 0 && number.abs() < Decimal(powersOfTen[std::size_t(wholeDigits)]));
 }
 
 /// Whether a number already rounded to the column's places has room in it.
@@ -90,12 +96,25 @@ Value Column::stored(const Value& value) const
     // null: they are stored as they stand.
     if (isText() && value.is<QString>()) {
         const QString& text = value.as<QString>();
-        const auto ascii = [](QChar unit) { return unit.unicode() < 0x80; };
-        const bool within = width_ == 0 || text.size() * 2 <= width_ ||
-                            (text.size() <= width_ && std::ranges::all_of(QStringView(text), ascii));
-        if (within && (text.isEmpty() || text.back() != u' ') && !text.contains(QChar::Null))
+        if (text.isEmpty())
+            return value;
+        // One look at each unit tells both whether it is plain ASCII and whether it holds a null.
+        bool ascii = true;
+        for (const char16_t unit :
+             std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size()))) {
+            if (unit == 0)
+                return storedConverted(value);
+            ascii = ascii && unit < 0x80;
+        }
+        const bool within = width_ == 0 || text.size() * 2 <= width_ || (text.size() <= width_ && ascii);
+        if (within && text.back() != u' ')
             return value;
     }
+    return storedConverted(value);
+}
+
+Value Column::storedConverted(const Value& value) const
+{
     // A number or a date of its own column's type needs no conversion first.
     if (isNumber() && value.is<Decimal>())
         return storedNumber(*this, value.as<Decimal>());

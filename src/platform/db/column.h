@@ -46,6 +46,9 @@ public:
     Column(Table* table, QString name, ColumnType type, int width, int decimals);
 
 private:
+    /// `stored` for a value that is not a text stored as it stands.
+    Value storedConverted(const Value& value) const;
+
     QString name_;
     const Table* table_;
     int position_ = -1;

@@ -142,7 +142,7 @@ Sql insertSql(Connection& connection, const Table& table, const std::vector<Assi
 
 /// The table's plan for a new row, bound to the row's shape: grown, and bound again, only where the row has a value
 /// in a column that the plan leaves unnamed or has another shape than the rows before it.
-const InsertPlan& planForNew(Connection& connection, const Table& table, const Row& row)
+InsertPlan& planForNew(Connection& connection, const Table& table, const Row& row)
 {
     InsertPlan& plan = connection.insertPlanOf(table);
     if (plan.bound && plan.bound == row.shape() &&
@@ -173,12 +173,16 @@ const InsertPlan& planForNew(Connection& connection, const Table& table, const R
 
 /// The insert of a new row, as `insertSql` makes it of the row's assignments, without making them: the stored value of
 /// each column of its table that is not empty, bound where the plan names the column.
-Sql newRowSql(Connection& connection, const Row& row)
+const Sql& newRowSql(Connection& connection, const Row& row)
 {
     const Table& table = tableOf(row);
-    const InsertPlan& plan = planForNew(connection, table, row);
+    InsertPlan& plan = planForNew(connection, table, row);
 
-    Sql sql{plan.text, {}};
+    // The row before this one shares the list, and mostly the text, of its statement.
+    Sql& sql = plan.row;
+    if (sql.text.constData() != plan.text.constData() || sql.text.size() != plan.text.size())
+        sql.text = plan.text;
+    sql.values.clear();
     sql.values.reserve(plan.positions.size() + plan.keyed.size());
     // Where each hidden key's text stands among the values, the keys following the plan's columns in their order.
     QVarLengthArray<qsizetype, 8> keyed;

@@ -47,6 +47,57 @@ TEST_P(Writing, ValuesComeBackAsTheyWereStored)
     EXPECT_EQ(db.reread(add(fee, {{fee.line, -1.25_d}})).value()[fee.line], -1.3_d);
 }
 
+TEST_P(Writing, ANumberIsStoredUpToItsColumnsWidthAndPastItRefusedByTheColumn)
+{
+    // amount holds nine whole digits and four places, line three and one: a minus takes a digit's room, and a number
+    // is weighed once rounded to its column's places.
+    struct Case {
+        const NumberColumn& column;
+        Decimal number;
+        bool fits;
+    };
+    const Case cases[] = {
+        {fee.amount, 999999999.9999_d, true},
+        {fee.amount, 1000000000_d, false},
+        {fee.amount, -99999999.9999_d, true},
+        {fee.amount, -100000000_d, false},
+        {fee.line, 999.94_d, true},
+        {fee.line, 999.96_d, false},
+        {fee.line, -99.9_d, true},
+        {fee.line, -100_d, false},
+        {fee.line, 0_d, true},
+    };
+    for (const bool asInsert : {false, true}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(QString("%1 %2%3")
+                             .arg(each.column.name(), each.number.toString(), asInsert ? " inserted" : "")
+                             .toStdString());
+            const auto write = [&] {
+                Row row = rowOf(fee, {{fee.member, "W"}, {each.column, each.number}});
+                Transaction tx(db);
+                if (asInsert)
+                    tx.insert(row);
+                else
+                    tx.save(row);
+                tx.commit();
+            };
+            if (each.fits) {
+                EXPECT_NO_THROW(write());
+            } else {
+                try {
+                    write();
+                    ADD_FAILURE() << "stored";
+                } catch (const Error& error) {
+                    EXPECT_THAT(error.message().toStdString(),
+                                HasSubstr("超過欄位 fee." + each.column.name().toStdString()));
+                }
+            }
+        }
+    }
+    // What fitted is stored, once for each way of writing it.
+    EXPECT_EQ(db.count(from(fee)), 2 * std::ranges::count_if(cases, &Case::fits));
+}
+
 TEST_P(Writing, NewRowsAreStoredByTheirOwnValuesWhateverColumnsEachFills)
 {
     // Rows of a few columns, then a whole row and again a few: a later row fills a column that those before it left

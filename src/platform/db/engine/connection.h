@@ -44,6 +44,8 @@ struct InsertPlan {
     /// whenever the text changes.
     std::shared_ptr<const Shape> bound;
     std::vector<int> places, unnamed;
+    /// The statement of the new row written last, whose list of values the next row's fills again in place.
+    Sql row;
 };
 
 enum class Access {
@@ -132,7 +134,14 @@ public:
     /// An insert whose row id nobody reads. A server may take it with the next statement that waits for its answer,
     /// which then fails in its place.
     virtual void insertUnanswered(const Table& table, const Sql& sql) { insert(table, sql); }
-    InsertPlan& insertPlanOf(const Table& table) { return insertPlans_[table.shape().get()]; }
+    /// A run of inserts into one table finds its plan once.
+    InsertPlan& insertPlanOf(const Table& table)
+    {
+        const Shape* shape = table.shape().get();
+        if (shape != lastPlanned_.first)
+            lastPlanned_ = {shape, &insertPlans_[shape]};
+        return *lastPlanned_.second;
+    }
     virtual void changeStructure(const QStringList& statements) = 0;
     /// Its placeholders are `?` marks.
     virtual SqlResult runTyped(const Sql& sql) = 0;
@@ -211,7 +220,11 @@ protected:
     /// How many transactions are open, one inside the other.
     int depth() const { return depth_; }
     bool holds(Lock::Claim claim) const;
-    void forgetInsertPlans() { insertPlans_.clear(); }
+    void forgetInsertPlans()
+    {
+        insertPlans_.clear();
+        lastPlanned_ = {};
+    }
     /// Opens it without a presence of its own.
     void openAsHelper();
 
@@ -250,6 +263,8 @@ private:
     std::function<bool(int)> waitHandler_;
     bool gaveUp_ = false;
     std::unordered_map<const Shape*, InsertPlan> insertPlans_;
+    /// The plan found last, which its map's growth does not move.
+    std::pair<const Shape*, InsertPlan*> lastPlanned_;
 };
 
 /// While it lasts, all reading sees the data of one moment.

@@ -291,8 +291,9 @@ public:
         const bool planned = plan.text.constData() == sql.text.constData() && plan.text.size() == sql.text.size();
         if (planned && plan.engineName.isEmpty())
             plan.engineName = dialect_.nameOf(table);
-        // Counted as ids, which those of a table filled from empty are.
-        ++newestIds_[planned ? plan.engineName : dialect_.nameOf(table)];
+        // Counted as ids, which those of a table filled from empty are: a run of inserts into one table finds its
+        // count once.
+        ++newestCountOf(table, planned ? plan.engineName : dialect_.nameOf(table));
         session_->send(sql, {}, &table);
         if (session_->unanswered() >= mostUnansweredInserts)
             session_->finish();
@@ -525,9 +526,30 @@ private:
     /// By the stored table's name.
     RowId noteNewest(const QString& table, RowId id)
     {
+        const qsizetype known = newestIds_.size();
         RowId& newest = newestIds_[table];
+        // A name added may move the counts of the others.
+        if (newestIds_.size() != known)
+            newestCounted_ = {};
         newest = std::max(newest, id);
         return id;
+    }
+
+    /// The table's entry in `newestIds_` under its stored name: the inserts of a batch go into few tables by turns,
+    /// whose entries are found once for the run.
+    RowId& newestCountOf(const Table& table, const QString& name)
+    {
+        for (const auto& [counted, count] : newestCounted_) {
+            if (counted == &table)
+                return *count;
+        }
+        const qsizetype known = newestIds_.size();
+        RowId& count = newestIds_[name];
+        // A name added may move the entries of the others.
+        if (newestIds_.size() != known)
+            newestCounted_ = {};
+        newestCounted_[std::exchange(nextCounted_, (nextCounted_ + 1) % newestCounted_.size())] = {&table, &count};
+        return count;
     }
 
     /// The insert that `writeInsert` spells, with its row id as the parameter `number`.
@@ -656,6 +678,7 @@ private:
         if (access == Access::Write)
             kind_ = kind;
         newestIds_.clear();
+        newestCounted_ = {};
         spoilt_ = false;
     }
 
@@ -886,6 +909,9 @@ private:
     QHash<QString, std::vector<std::pair<QString, qint64>>> idsOfKind_;
     /// The newest id of each stored table that this transaction has inserted into.
     QHash<QString, RowId> newestIds_;
+    /// The entries of `newestIds_` of the tables inserted into last without an answer.
+    std::array<std::pair<const Table*, RowId*>, 4> newestCounted_{};
+    std::size_t nextCounted_ = 0;
     /// An insert's text with the row id given, by its text without.
     QHash<QString, QString> insertsWithId_;
     /// Whether a row that was to be written had gone.
