@@ -261,6 +261,31 @@ TEST_P(TicketDesks, TheSaleDeskSellsByTileAndScanAndPaysAtTheTillWithChange)
     clerk.press("結   束");
 }
 
+// The member's and the staff's pickers that a click on 選 opens give the caret back to the box that the scanner types
+// into, quit or chosen from, and so does a touched tile: what the scanner types next is sold.
+TEST_P(TicketDesks, TheSaleDesksPickersAndTilesLeaveTheCaretInTheScanBox)
+{
+    addTicket("A001");
+    addTicket("A002");
+    const auto focused = [] {
+        const QWidget* widget = QApplication::focusWidget();
+        return widget ? widget->objectName() : QString();
+    };
+    clerk.open("tsalecount");
+    clerk.click("選會員").key(Qt::Key_Escape);
+    EXPECT_EQ(focused(), "scanned");
+    clerk.enter({"A001"}).click("選會員").pick("M2");
+    EXPECT_EQ(clerk.text("會員代號"), "M2");
+    EXPECT_EQ(focused(), "scanned");
+    clerk.click("選人員").pick("S1");
+    EXPECT_EQ(clerk.text("登入人員"), "S1");
+    clerk.click("成人票");
+    EXPECT_EQ(focused(), "scanned");
+    clerk.enter({"A002"});
+    EXPECT_THAT(clerk.column("票卷號碼"), ElementsAre("A001", "", "A002"));
+    clerk.press("結   束");
+}
+
 // A ticket's number typed at once after the click on its line's cell is the number sold, and paid at the till.
 TEST_P(TicketDesks, TheFirstKeyTypedAtOnceInTheSaleDesksLinesIsKept)
 {

@@ -25,7 +25,11 @@ Screen::Screen(const Opening& opening, QString caption, WindowOptions options, P
 {
     setObjectName(id());
     setProperty(paintsFromItsState, true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click takes no focus to the screen itself: Qt hands the click's focus from a button, a label or a read-only
+    // box, none of which takes it, to the nearest widget it stands in that does, and the caret would leave the box the
+    // clerk was typing in for a screen that shows no frame and types nothing. The program still gives the screen the
+    // focus where it has no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     if (!options_.cell.isEmpty())
         opening_.rights = site().rightsOf(options_.cell);
     frame_ = new WindowFrame(*this, placement_ != Placement::Backdrop && !options_.fullScreen);

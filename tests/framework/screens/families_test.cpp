@@ -200,6 +200,17 @@ void addScreens(Registry& registry)
                                    Button{"回會員\\<H", [](Screen& screen) { screen.focus(charge.ctmno); }}},
                       .foot = Dialog::Foot::Quit};
     });
+    // A member's box with a button beside it that picks one, and a box that takes no typing.
+    registry.add("picking", [] {
+        const auto pick = [](Screen& screen) {
+            if (const auto code = screen.choose("seekctm"))
+                screen[charge.ctmno] = *code;
+        };
+        return Dialog{.caption = "挑選",
+                      .form = Form{Code{"會員", charge.ctmno, reference::member()}, Button{"選", pick}.name("選會員"),
+                                   Field{"合計", charge.tamount}.readOnly(), Field{"摘要", charge.score}},
+                      .foot = Dialog::Foot::Quit};
+    });
     registry.add("ranges", [] {
         return Dialog{.caption = "範圍", .form = Form{Field{"從", scanned}}, .foot = Dialog::Foot::Ok};
     });
@@ -925,6 +936,35 @@ TEST_P(Families, ASavePaintsAgainWhatChangedAndNothingBeneathIt)
     EXPECT_TRUE(badge("新增中"));
     EXPECT_EQ(clerk.stalePixels(), 0);
     EXPECT_THAT(stored(ctm.idno), ElementsAre("A123456789"));
+}
+
+// A click on what takes no caret (a button, a box that takes no typing, the window's caption) leaves the caret in the
+// box where the clerk was typing, with its focus frame; so does the picker that a button opens, quit or chosen from.
+TEST_P(Families, AClickOnWhatTakesNoCaretLeavesItInItsBox)
+{
+    struct Case {
+        const char* clicked;
+        Qt::Key inPicker;
+        const char* member;
+        const char* typedAfter;
+    };
+    for (const auto& [clicked, inPicker, member, typedAfter] :
+         {Case{"選會員", Qt::Key_Escape, "", "乙"}, Case{"選會員", Qt::Key_Return, "M1", "乙"},
+          Case{"合計", Qt::Key_unknown, "", "甲乙"}, Case{"caption", Qt::Key_unknown, "", "甲乙"}}) {
+        clerk.open("picking").goTo("摘要").keys("甲").click(clicked);
+        if (inPicker != Qt::Key_unknown) {
+            EXPECT_EQ(clerk.screenId(), "seekctm") << clicked;
+            clerk.key(inPicker);
+        }
+        EXPECT_EQ(clerk.screenId(), "picking") << clicked;
+        const QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused ? focused->objectName() : QString(), QString("score")) << clicked << " " << inPicker;
+        // A caret that the program gives back selects what the box holds, so that typing replaces it.
+        clerk.keys("乙");
+        EXPECT_EQ(clerk.text("摘要"), QString(typedAfter)) << clicked << " " << inPicker;
+        EXPECT_EQ(clerk.text("會員"), QString(member)) << clicked << " " << inPicker;
+        clerk.press("quitbtn");
+    }
 }
 
 TEST_P(Families, TheScreenTakingTheFocusFromABoxPaintsAgainNothingOfItsFormBeyondTheBox)

@@ -39,6 +39,20 @@ void postTyping(QWindow& window, const QString& text)
         postKey(window, keyOf(character), QString::fromUcs4(&character, 1));
 }
 
+/// A click at that point of the widget, queued at its window as the window system hands it on: Qt gives the focus for
+/// it as for a click of the clerk's.
+void postClick(QWidget& widget, const QPoint& point)
+{
+    QWidget& window = *widget.window();
+    const QPointF at = widget.mapTo(&window, point);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(window.windowHandle(),
+                                    new QMouseEvent(type, at, at, window.mapToGlobal(at), Qt::LeftButton,
+                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    {}));
+    }
+}
+
 /// The ground's box.
 const TextColumn note{"note", 20};
 
@@ -502,6 +516,23 @@ Clerk& Clerk::press(QAbstractButton& button)
     return run([button = &button] { button->click(); });
 }
 
+Clerk& Clerk::click(const QString& control)
+{
+    return run([widget = &reach(control)] {
+        // The clerk clicks what she sees: the shade of a dialog that has just gone is out of sight by the next pass of
+        // painting, a few milliseconds on.
+        QWidget& window = *widget->window();
+        const QPoint middle = widget->rect().center();
+        const auto hits = [&] {
+            const QWidget* hit = window.childAt(widget->mapTo(&window, middle));
+            return hit == widget || widget->isAncestorOf(hit);
+        };
+        for (const QDeadlineTimer deadline(1000); !hits() && !deadline.hasExpired();)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        postClick(*widget, middle);
+    });
+}
+
 Clerk& Clerk::rightClick(const QString& control)
 {
     return run([widget = &reach(control)] {
@@ -549,16 +580,8 @@ Clerk& Clerk::clickThenType(int row, const QString& column, const QString& text,
         showPageOf(&grid.widget());
         QTableView& view = grid.view();
         view.scrollTo(view.model()->index(row, grid.columnOf(column)));
-        QWidget& window = *view.window();
-        const QPointF at =
-            view.viewport()->mapTo(&window, view.visualRect(view.model()->index(row, grid.columnOf(column))).center());
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QCoreApplication::postEvent(
-                window.windowHandle(),
-                new QMouseEvent(type, at, at, window.mapToGlobal(at), Qt::LeftButton,
-                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
-        }
-        postTyping(*window.windowHandle(), text);
+        postClick(*view.viewport(), view.visualRect(view.model()->index(row, grid.columnOf(column))).center());
+        postTyping(*view.window()->windowHandle(), text);
     });
 }
 

@@ -60,6 +60,8 @@ public:
     /// The button that `press` would press, for pressing it again and again without seeking it each time.
     QAbstractButton& button(const QString& name);
     Clerk& press(QAbstractButton& button);
+    /// Clicks the middle of a button, a box or a label, through the window as the clerk's click comes.
+    Clerk& click(const QString& control);
     Clerk& rightClick(const QString& control);
     Clerk& turnTo(const QString& page);
 
