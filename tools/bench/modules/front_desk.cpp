@@ -104,6 +104,18 @@ struct BarePanel {
         chooser->goAway(changed);
     }
 
+    /// What the panel shows after a look-up is what it shows painted whole, with the caret in the box typed in, as the
+    /// console leaves it.
+    void checkShown()
+    {
+        if (QApplication::focusWidget() != input)
+            throw Error("The console's floor leaves the caret out of the box typed in");
+        const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        if (pixels && pixels->copy(window.rect()).convertToFormat(QImage::Format_RGB32) !=
+                          window.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            throw Error("The console's floor shows its panel otherwise than painted whole");
+    }
+
     QWidget window;
     QList<QLineEdit*> boxes;
     QLineEdit* input = new QLineEdit;
@@ -152,7 +164,7 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
         const QString fields = QString("ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, "
                                        "chgmode, cphoto") +
                                (chooser ? ", idno" : "");
-        return timed([&] {
+        const double ms = timed([&] {
             std::vector<QStringList> hits;
             std::optional<BareList> list;
             if (typed == ConsoleTyped::Name) {
@@ -199,6 +211,8 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
             shown.insert(10, Decimal::parseLeading(unpaid.front().value(0)).toGrouped(console->decimals));
             console->panel.show(shown, list ? &*list : nullptr);
         });
+        console->panel.checkShown();
+        return ms;
     };
 }
 
