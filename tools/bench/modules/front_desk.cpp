@@ -111,8 +111,14 @@ struct BarePanel {
         if (QApplication::focusWidget() != input)
             throw Error("The console's floor leaves the caret out of the box typed in");
         const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-        if (pixels && pixels->copy(window.rect()).convertToFormat(QImage::Format_RGB32) !=
-                          window.grab().toImage().convertToFormat(QImage::Format_RGB32))
+        if (!pixels)
+            return;
+        QImage shown = pixels->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
+        QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The caret blinks by a timer of its own, which may have turned it since its box was last painted.
+        for (QImage* image : {&shown, &whole})
+            QPainter(image).fillRect(input->geometry(), Qt::black);
+        if (shown != whole)
             throw Error("The console's floor shows its panel otherwise than painted whole");
     }
 
