@@ -146,6 +146,9 @@ struct BareConsole {
     /// The colour of the chooser's form, as the site has it.
     QColor form;
     bool warm = false;
+    /// The kinds of look-up whose panel has been checked: the first of each kind, since a check paints the whole
+    /// window again into a picture of its own, which would leave the next repetition's memory colder than the case's.
+    std::array<bool, 3> checked{};
 };
 
 Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped typed)
@@ -217,7 +220,8 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
             shown.insert(10, Decimal::parseLeading(unpaid.front().value(0)).toGrouped(console->decimals));
             console->panel.show(shown, list ? &*list : nullptr);
         });
-        console->panel.checkShown();
+        if (!std::exchange(console->checked[size_t(typed)], true))
+            console->panel.checkShown();
         return ms;
     };
 }
