@@ -94,7 +94,7 @@ void showInside(Screen& screen, DeskLists& lists, Rows visits, const QDateTime& 
     lists.insideCodes.reserve(visits.size());
     for (const Row& visit : visits)
         lists.insideCodes << visit[mindata.ctmno];
-    lists.inside->show(std::move(visits));
+    lists.inside->showAgain(std::move(visits));
     screen[inside] = lists.inside->rowCount();
 }
 

@@ -27,6 +27,18 @@ void PickList::show(Rows rows)
     measureTexts();
 }
 
+void PickList::showAgain(Rows rows)
+{
+    query_.reset();
+    count_ = rows.size();
+    counted_ = true;
+    pages_ = {{0, std::move(rows)}};
+    showMoved();
+    setCurrentRow(0);
+    view().scrollToTop();
+    measureTexts();
+}
+
 void PickList::show(Query query)
 {
     query_ = std::move(query);
