@@ -41,6 +41,8 @@ private:
     void doubleClicked(int, int) override;
     Rows& page(int number);
     void restart();
+    /// Those rows in memory, in place of any query.
+    void hold(Rows rows);
 
     std::function<void()> choose_;
     std::optional<Query> query_;
