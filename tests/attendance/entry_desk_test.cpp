@@ -240,8 +240,8 @@ protected:
 KESTA_ON_BOTH_ENGINES(EntryDeskOverTheDesktop);
 
 // Who is inside moves down a line as a member comes in and up as one goes, and is read again as a chooser over the
-// desk closes; its lines that stay show the same entry time and minutes, and it has fewer lines than room for them, so
-// that a line comes and goes in sight. Each time the desk shows whole, painted as it would be anew, with the pointer
+// desk closes; its lines that stay show the same entry time, and it has fewer lines than room for them, so that a line
+// comes and goes in sight. Each time the desk shows whole, painted as it would be anew, with the pointer
 // resting off it.
 TEST_P(EntryDeskOverTheDesktop, ShowsWholeAsWhoIsInsideMovesAndAWindowOverItCloses)
 {
