@@ -17,10 +17,9 @@ Rows boardRows(Rows read)
 Query boardQuery(const Condition& which)
 {
     // What the board lists and orders by, and the key that a check-in reads the booking again by, with room for the
-    // slot's times.
+    // slot's times. The codes behind the names that it shows are looked up by, not read.
     return from(boclass)
-        .select({boclass.tradeno, boclass.bodate, boclass.ctmno, boclass.tsecno, boclass.schjno, boclass.tsalesno,
-                 boclass.goodno})
+        .select({boclass.tradeno, boclass.bodate, boclass.ctmno, boclass.tsecno})
         .lookUp({schjob.schjname}, schjob.schjno == boclass.schjno)
         .lookUp({timesec.begsec, timesec.endsec}, timesec.tsecno == boclass.tsecno)
         .lookUp({ctm.ctmname}, ctm.ctmno == boclass.ctmno)

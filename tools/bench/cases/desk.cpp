@@ -3,6 +3,7 @@
 #include "framework/library/settings.h"
 #include "platform/core/text.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -22,8 +23,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kesta {
 
@@ -426,6 +429,14 @@ int narrowCharacters(const QString& text)
 /// How the shade under a dialog dims what lies beneath it.
 const QColor shadeDim(15, 23, 42, 60);
 
+/// The pixels that a list over a window kept of it, for the next: a fresh image of a few megabytes costs a fault of the
+/// memory at each of its pages as it is first written, and the console's chooser comes up at every look-up.
+QImage& sparePixels()
+{
+    static QImage spare;
+    return spare;
+}
+
 /// A window whose ground may be dimmed as the shade under a dialog dims the workspace: by a translucent fill over what
 /// is painted beneath it, or, on a ground of one colour, by that colour dimmed, painted opaque, with nothing beneath.
 /// Both in strips of 64 rows, the cheapest way with Qt, which hands a fill of more rows to its threads and waits for
@@ -433,6 +444,53 @@ const QColor shadeDim(15, 23, 42, 60);
 class GroundWindow : public QWidget {
 public:
     bool dimmed = false;
+
+    ~GroundWindow() override
+    {
+        if (!kept_.isNull())
+            sparePixels() = std::move(kept_);
+    }
+
+    /// Over a window already painted, which it covers whole: its pixels are kept, so that it dims them where they
+    /// stand as it comes up, and puts them back as it goes, with nothing of the window painted again beneath it but
+    /// what changed. Where the window's pixels cannot be read so, nothing is kept, and Qt paints the window beneath.
+    void keepUnder(QWidget& window)
+    {
+        QBackingStore* store = window.backingStore();
+        auto* pixels = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+        const QWindow* handle = window.windowHandle();
+        if (!pixels || pixels->format() != QImage::Format_RGB32 || pixels->devicePixelRatio() != 1.0 || !handle ||
+            !handle->isExposed() || !pixels->rect().contains(window.rect()))
+            return;
+        kept_ = std::exchange(sparePixels(), QImage());
+        if (kept_.size() != window.size())
+            kept_ = QImage(window.size(), QImage::Format_RGB32);
+        const auto bytes = size_t(window.width()) * 4;
+        for (int row = 0; row < window.height(); ++row)
+            std::memcpy(kept_.scanLine(row), pixels->constScanLine(row), bytes);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    /// Whether it kept the pixels of the window under it.
+    bool keeps() const { return !kept_.isNull(); }
+
+    /// Its own widgets go, and in the next pass of painting it puts back the window's pixels that it kept, but for
+    /// `changed`, in its coordinates, which Qt paints beneath it in the same pass.
+    void lift(const QRegion& changed)
+    {
+        for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            widget->hide();
+        lifting_ = true;
+        setMask(QRegion(rect()) - changed);
+        update();
+    }
+
+    /// Once it has put back what it kept: it goes without Qt painting again what lay under it.
+    void goAway()
+    {
+        setUpdatesEnabled(false);
+        hide();
+    }
 
     /// The ground is the workspace's bare ground dimmed: one colour, worked out as the translucent fill leaves it.
     void dimWorkspace()
@@ -505,9 +563,24 @@ protected:
         if (!dimmed && !ground_.isValid())
             return;
         QPainter painter(this);
+        const auto putBack = [&](const QRect& strip) { painter.drawImage(strip, kept_, strip); };
+        if (lifting_) {
+            for (const QRect& rect : event->region())
+                inStrips(rect, putBack);
+            return;
+        }
+        // What it kept is dimmed where it stands as it is first painted into the window; painted again later, or
+        // anywhere else, it is put back first.
+        QPoint offset;
+        const bool inPlace = !kept_.isNull() && !dimmedInPlace_ && redirected(&offset) == backingStore()->paintDevice();
+        dimmedInPlace_ = dimmedInPlace_ || inPlace;
         const auto paint = [&](const QRegion& region, const QColor& fill) {
             for (const QRect& rect : region)
-                inStrips(rect, [&](const QRect& strip) { painter.fillRect(strip, fill); });
+                inStrips(rect, [&](const QRect& strip) {
+                    if (!kept_.isNull() && !inPlace)
+                        putBack(strip);
+                    painter.fillRect(strip, fill);
+                });
         };
         const QColor& around = ground_.isValid() ? ground_ : shadeDim;
         if (!framed_.isValid())
@@ -521,6 +594,10 @@ private:
     QColor ground_;
     QRect framed_;
     std::vector<std::pair<QRect, QColor>> panels_;
+    /// The pixels of the window under it, as they were painted before it came up.
+    QImage kept_;
+    bool dimmedInPlace_ = false;
+    bool lifting_ = false;
 };
 
 } // namespace
@@ -579,10 +656,24 @@ void BareList::inFrame(const QColor& form)
 
 void BareList::over(QWidget& window, const QRect& table)
 {
-    window_->setParent(&window);
-    window_->setGeometry(window.rect());
-    static_cast<GroundWindow*>(window_.get())->dimmed = true;
+    auto* ground = static_cast<GroundWindow*>(window_.get());
+    ground->setParent(&window);
+    ground->setGeometry(window.rect());
+    ground->dimmed = true;
+    ground->keepUnder(window);
     place(table);
+}
+
+void BareList::goAway(const QRegion& changed)
+{
+    auto* ground = static_cast<GroundWindow*>(window_.get());
+    if (!ground->keeps()) {
+        window_.reset();
+        return paintChanges();
+    }
+    ground->lift(changed);
+    paintChanges();
+    ground->goAway();
 }
 
 void BareList::place(const QRect& table)

@@ -242,13 +242,19 @@ public:
     /// 離開.
     void overWorkspace(const QRect& table, const QRect& frame, const QString& caption, const QColor& form);
     /// The list comes up as a dialog's over that window, as `overWorkspace` places it, and the window's painting is
-    /// dimmed under it by a translucent fill, as the shade dims the screens under a dialog. The list goes before the
-    /// window does.
+    /// dimmed under it by a translucent fill, as the shade dims the screens under a dialog: the window's pixels are
+    /// kept as they were painted and dimmed where they stand, without the window painted again beneath it. The list
+    /// goes before the window does.
     void over(QWidget& window, const QRect& table);
     /// The same inside a dialog's frame, as `overWorkspace` frames a picker, with those buttons at the left of its
     /// foot.
     void over(QWidget& window, const QRect& table, const QRect& frame, const QString& caption, const QColor& form,
               const FootButtons& leftButtons);
+    /// Of a list over a window: it goes as the shade under a dialog lifts, putting back the window's pixels that it
+    /// kept as it came up, but for `changed`, in the window's coordinates, which Qt paints beneath it in the same pass
+    /// as whatever else of the window asked to be painted; until that is painted. Where it could keep nothing, Qt
+    /// paints the window again beneath it.
+    void goAway(const QRegion& changed);
 
 private:
     void place(const QRect& table);

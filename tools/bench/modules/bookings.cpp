@@ -283,31 +283,33 @@ Repetition bareOpenBoard(const SitePlace& place)
     const QString today = Workstation(place.folder).site.today().toQDate().toString("yyyy-MM-dd");
     // The case's process has found its fonts before its first clock, as the floors of the lists do.
     BareScreen(boardShape(), false).show({}, {{}});
-    return [connection, today](int) {
+    // The criteria's last codes and the day's bookings need nothing of each other, so they are read together, on a
+    // server in one round trip. Their texts are written once, as the program keeps the statements that it writes for
+    // a query's shape from one opening to the next.
+    Bare& bare = *connection;
+    std::vector<Bare::Step> steps;
+    for (const auto& [table, code] : {std::pair{"co.schjob", &schjob.schjno},
+                                      {"kd.sales", &sales.salesno},
+                                      {"kd.goods", &goods.goodno},
+                                      {"co.timesec", &timesec.tsecno}})
+        steps.push_back({QString("SELECT t.%1 FROM %2 t ORDER BY %3 DESC, t.%4 DESC LIMIT 1")
+                             .arg(code->name(), table, bare.keyOf("t", *code), bare.rowId())});
+    steps.push_back(
+        {QString("SELECT b.bodate, b.ctmno, m.ctmname, b.tsecno, t.begsec || '~' || t.endsec, "
+                 "s.salesname, '報到', g.goodname, j.schjname FROM co.boclass b "
+                 "LEFT JOIN co.schjob j ON %1 = %2 LEFT JOIN co.timesec t ON %3 = %4 "
+                 "LEFT JOIN kd.ctm m ON %5 = %6 LEFT JOIN kd.sales s ON %7 = %8 "
+                 "LEFT JOIN kd.goods g ON %9 = %10 WHERE b.bodate = ? ORDER BY b.%11")
+             .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("b", boclass.schjno), bare.keyOf("t", timesec.tsecno),
+                  bare.keyOf("b", boclass.tsecno), bare.keyOf("m", ctm.ctmno), bare.keyOf("b", boclass.ctmno),
+                  bare.keyOf("s", sales.salesno), bare.keyOf("b", boclass.tsalesno), bare.keyOf("g", goods.goodno),
+                  bare.keyOf("b", boclass.goodno))
+             .arg(bare.rowId()),
+         {{today}}});
+    return [connection, today, steps](int) {
         Bare& bare = *connection;
         std::unique_ptr<BareScreen> board;
         return timed([&] {
-            // The criteria's last codes and the day's bookings need nothing of each other, so they are read
-            // together, on a server in one round trip.
-            std::vector<Bare::Step> steps;
-            for (const auto& [table, code] : {std::pair{"co.schjob", &schjob.schjno},
-                                              {"kd.sales", &sales.salesno},
-                                              {"kd.goods", &goods.goodno},
-                                              {"co.timesec", &timesec.tsecno}})
-                steps.push_back({QString("SELECT t.%1 FROM %2 t ORDER BY %3 DESC, t.%4 DESC LIMIT 1")
-                                     .arg(code->name(), table, bare.keyOf("t", *code), bare.rowId())});
-            steps.push_back({QString("SELECT b.bodate, b.ctmno, m.ctmname, b.tsecno, t.begsec || '~' || t.endsec, "
-                                     "s.salesname, '報到', g.goodname, j.schjname FROM co.boclass b "
-                                     "LEFT JOIN co.schjob j ON %1 = %2 LEFT JOIN co.timesec t ON %3 = %4 "
-                                     "LEFT JOIN kd.ctm m ON %5 = %6 LEFT JOIN kd.sales s ON %7 = %8 "
-                                     "LEFT JOIN kd.goods g ON %9 = %10 WHERE b.bodate = ? ORDER BY b.%11")
-                                 .arg(bare.keyOf("j", schjob.schjno), bare.keyOf("b", boclass.schjno),
-                                      bare.keyOf("t", timesec.tsecno), bare.keyOf("b", boclass.tsecno),
-                                      bare.keyOf("m", ctm.ctmno), bare.keyOf("b", boclass.ctmno),
-                                      bare.keyOf("s", sales.salesno), bare.keyOf("b", boclass.tsalesno),
-                                      bare.keyOf("g", goods.goodno), bare.keyOf("b", boclass.goodno))
-                                 .arg(bare.rowId()),
-                             {{today}}});
             std::vector<std::vector<QStringList>> read = bare.together(steps);
             QStringList lastCodes;
             for (size_t list = 0; list + 1 < read.size(); ++list)

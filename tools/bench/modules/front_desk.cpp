@@ -83,13 +83,43 @@ struct BarePanel {
         paintChanges();
     }
 
-    /// The member's fields shown, and the box typed in emptied for the next, as the console leaves it.
-    void show(const QStringList& texts)
+    /// The member's fields shown, and the box typed in emptied for the next, as the console leaves it: only the boxes
+    /// whose texts change are set, and painted again, as the console's are. With the chooser over the panel, the
+    /// chooser goes in the same pass, putting back the rest of the panel as it kept it, and the box typed in takes the
+    /// caret back from it, as the console's does.
+    void show(const QStringList& texts, BareList* chooser = nullptr)
     {
-        for (int box = 0; box < boxes.size(); ++box)
-            boxes[box]->setText(texts.value(box));
+        QRegion changed;
+        for (int box = 0; box < boxes.size(); ++box) {
+            if (boxes[box]->text() != texts.value(box)) {
+                boxes[box]->setText(texts.value(box));
+                changed += boxes[box]->geometry();
+            }
+        }
         input->clear();
-        paintChanges();
+        changed += input->geometry();
+        if (!chooser)
+            return paintChanges();
+        input->setFocus();
+        chooser->goAway(changed);
+    }
+
+    /// What the panel shows after a look-up is what it shows painted whole, with the caret in the box typed in, as the
+    /// console leaves it.
+    void checkShown()
+    {
+        if (QApplication::focusWidget() != input)
+            throw Error("The console's floor leaves the caret out of the box typed in");
+        const auto* pixels = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        if (!pixels)
+            return;
+        QImage shown = pixels->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
+        QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The caret blinks by a timer of its own, which may have turned it since its box was last painted.
+        for (QImage* image : {&shown, &whole})
+            QPainter(image).fillRect(input->geometry(), Qt::black);
+        if (shown != whole)
+            throw Error("The console's floor shows its panel otherwise than painted whole");
     }
 
     QWidget window;
@@ -116,6 +146,9 @@ struct BareConsole {
     /// The colour of the chooser's form, as the site has it.
     QColor form;
     bool warm = false;
+    /// The kinds of look-up whose panel has been checked: the first of each kind, since a check paints the whole
+    /// window again into a picture of its own, which would leave the next repetition's memory colder than the case's.
+    std::array<bool, 3> checked{};
 };
 
 Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped typed)
@@ -140,8 +173,9 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
         const QString fields = QString("ctmno, ctmname, tel1, motel2, cardno, addressc, indate, atvdate, chgdate, "
                                        "chgmode, cphoto") +
                                (chooser ? ", idno" : "");
-        return timed([&] {
+        const double ms = timed([&] {
             std::vector<QStringList> hits;
+            std::optional<BareList> list;
             if (typed == ConsoleTyped::Name) {
                 // The chooser reads its first page in the codes' order, and the next only as it scrolls: it counts
                 // no hits beyond what it has read. It seeks the part where it stands in the name, as the console does.
@@ -160,10 +194,10 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
                                                {"keyboard_double_arrow_down", "下頁"},
                                                {"keyboard_arrow_up", "上筆"},
                                                {"keyboard_arrow_down", "下筆"}};
-                BareList list(chooserHeads, chooserColumns);
-                list.over(console->panel.window, {345, 127, 675, 392}, {330, 87, 705, 482}, "客戶會員資料瀏覽視窗",
-                          console->form, moves);
-                list.show(std::move(listed));
+                list.emplace(chooserHeads, chooserColumns);
+                list->over(console->panel.window, {345, 127, 675, 392}, {330, 87, 705, 482}, "客戶會員資料瀏覽視窗",
+                           console->form, moves);
+                list->show(std::move(listed));
             } else {
                 // A text is a card number only where it is no member's code, which is sought first, as the console
                 // seeks it.
@@ -184,8 +218,11 @@ Repetition bareConsoleLookUp(std::shared_ptr<BareConsole> console, ConsoleTyped 
             for (const int date : {6, 7, 8})
                 shown.replace(date, shownDate(shown.value(date)));
             shown.insert(10, Decimal::parseLeading(unpaid.front().value(0)).toGrouped(console->decimals));
-            console->panel.show(shown);
+            console->panel.show(shown, list ? &*list : nullptr);
         });
+        if (!std::exchange(console->checked[size_t(typed)], true))
+            console->panel.checkShown();
+        return ms;
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -87,8 +88,13 @@ void guarded(sqlite3_context* context, int, sqlite3_value** arguments)
 
 void sortKeyFunction(sqlite3_context* context, sqlite3_value** arguments)
 {
-    if (const QString text = textOf(arguments[0]); !isAscii(text))
-        answer(context, storedSortKey(text));
+    // A code of plain ASCII, as nearly all are, has no key of its own: its bytes tell so without a text being made of
+    // them, at each row that a statement compares by its key.
+    const auto* bytes = sqlite3_value_text(arguments[0]);
+    if (!bytes ||
+        std::all_of(bytes, bytes + sqlite3_value_bytes(arguments[0]), [](unsigned char byte) { return byte < 0x80; }))
+        return;
+    answer(context, storedSortKey(textOf(arguments[0])));
 }
 
 void cutFunction(sqlite3_context* context, sqlite3_value** arguments)
