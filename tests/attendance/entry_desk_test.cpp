@@ -11,9 +11,9 @@
 namespace kesta {
 namespace {
 
-class EntryDesk : public SiteTest {
+class EntryDeskSite : public SiteTest {
 protected:
-    EntryDesk()
+    EntryDeskSite()
     {
         addRow(ctm, {{ctm.ctmno, "A01"},
                      {ctm.ctmname, "王大明"},
@@ -61,7 +61,10 @@ protected:
     }
 
     void at(int hour, int minute) { site.clock().stopAt(QDateTime(QDate(2026, 3, 16), QTime(hour, minute))); }
+};
 
+class EntryDesk : public EntryDeskSite {
+protected:
     Clerk clerk{*this, {addAttendanceScreens, addMemberScreens}};
 };
 KESTA_ON_BOTH_ENGINES(EntryDesk);
@@ -227,6 +230,40 @@ TEST_P(EntryDesk, ACodeOfNobodysLeavesNobodyOnShowWhileAQuitChooserKeepsTheMembe
     EXPECT_EQ(clerk.screen().findChild<QLabel*>("kindband")->text(), "無此會員資料");
     clerk.press("charge").acknowledge("請先輸入會員代號");
     EXPECT_EQ(clerk.screenId(), "bchkinout");
+}
+
+/// The desk in a window over the desktop of a main window, as a clerk has it.
+class EntryDeskOverTheDesktop : public EntryDeskSite {
+protected:
+    Clerk clerk{*this, {Clerk::addGround, addAttendanceScreens, addMemberScreens}, Clerk::InMainWindow{}};
+};
+KESTA_ON_BOTH_ENGINES(EntryDeskOverTheDesktop);
+
+// Who is inside moves down a line as a member comes in and up as one goes, and is read again as a chooser over the
+// desk closes; its lines that stay show the same entry time, and it has fewer lines than room for them, so that a line
+// comes and goes in sight. Each time the desk shows whole, painted as it would be anew, with the pointer
+// resting off it.
+TEST_P(EntryDeskOverTheDesktop, ShowsWholeAsWhoIsInsideMovesAndAWindowOverItCloses)
+{
+    addRow(ctm, {{ctm.ctmno, "C03"}, {ctm.ctmname, "王小明"}, {ctm.chgmode, 1}});
+    for (int i = 1; i <= 2; ++i)
+        addRow(mindata, {{mindata.ctmno, QString("V%1").arg(i)},
+                         {mindata.tradedate, Date(2026, 3, 16)},
+                         {mindata.mtime, "08:00:00"}});
+    clerk.open("ground").growWindow().open("bchkinout", {.cell = {8, 12}}).pointerAway();
+    clerk.type("會員代號/卡號", "A01");
+    ASSERT_EQ(clerk.text("在館數"), "3");
+    EXPECT_EQ(clerk.stalePixels(), 0) << "let in";
+    at(9, 0);
+    clerk.type("會員代號/卡號", "A01");
+    ASSERT_EQ(clerk.text("在館數"), "2");
+    EXPECT_EQ(clerk.stalePixels(), 0) << "let out";
+    clerk.type("會員代號/卡號", "王");
+    ASSERT_EQ(clerk.screenId(), "lookctm");
+    clerk.pick("王小明");
+    ASSERT_EQ(clerk.screenId(), "bchkinout");
+    EXPECT_EQ(clerk.column("會員代號", "inside").value(0), "C03");
+    EXPECT_EQ(clerk.stalePixels(), 0) << "let in from the chooser";
 }
 
 } // namespace

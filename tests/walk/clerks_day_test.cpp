@@ -490,6 +490,7 @@ TEST_P(FrontDeskByKeys, AtTheEntryDeskTheLettersOpenTheMembersScreensAndAWrongCo
     EXPECT_FALSE(bandIsRed());
     EXPECT_EQ(clerk->text("會員代號"), member);
     EXPECT_EQ(db.count(from(mindata).where(mindata.ctmno == member && mindata.tradedate == site->today())) > 0, true);
+    EXPECT_EQ(stalePixels(), 0) << "the desk once the member is let in or out";
     onShow = member;
     for (const Opening& opening : std::initializer_list<Opening>{{Qt::Key_M, "meb", {}, ForMember::Shown},
                                                                  {Qt::Key_C, "charge", {}, ForMember::New},
@@ -517,6 +518,7 @@ TEST_P(FrontDeskByKeys, AtTheEntryDeskTheLettersOpenTheMembersScreensAndAWrongCo
     // Where the site offers to add the member, declining leaves nobody on show as well.
     typeIn(member);
     EXPECT_EQ(clerk->text("會員代號"), member);
+    EXPECT_EQ(stalePixels(), 0) << "the desk once the member is let out or in again";
     site->settings().set(setting::addUnknownMember, true);
     typeIn("NOBODY9").answer("無此會員資料,是否即時新增?", Qt::Key_N, Qt::AltModifier);
     EXPECT_EQ(clerk->text("會員代號"), "");

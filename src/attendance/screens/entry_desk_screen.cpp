@@ -94,7 +94,7 @@ void showInside(Screen& screen, DeskLists& lists, Rows visits, const QDateTime& 
     lists.insideCodes.reserve(visits.size());
     for (const Row& visit : visits)
         lists.insideCodes << visit[mindata.ctmno];
-    lists.inside->show(std::move(visits));
+    lists.inside->showAgain(std::move(visits));
     screen[inside] = lists.inside->rowCount();
 }
 
@@ -332,7 +332,8 @@ bool letInOrOutAtOnce(Screen& screen, DeskLists& lists, const QString& code)
     showMember(screen, lists, *read, Visits::ReadWithInside);
     if (!done.refused() && done->visits)
         screen[ctm.incount] = *done->visits;
-    if (!done.refused())
+    // The member stands under a notice; otherwise the action's own refresh shows all at once.
+    if (!done.refused() && !done->notice.isEmpty())
         screen.refresh();
     told(screen, done);
     return true;

@@ -17,13 +17,27 @@ PickList::PickList(Screen& screen, Fields fields, std::function<void()> choose, 
     keptCharacters_ = wholeAddress;
 }
 
-void PickList::show(Rows rows)
+void PickList::hold(Rows rows)
 {
     query_.reset();
     count_ = rows.size();
     counted_ = true;
     pages_ = {{0, std::move(rows)}};
+}
+
+void PickList::show(Rows rows)
+{
+    hold(std::move(rows));
     restart();
+    measureTexts();
+}
+
+void PickList::showAgain(Rows rows)
+{
+    hold(std::move(rows));
+    showMoved();
+    setCurrentRow(0);
+    view().scrollToTop();
     measureTexts();
 }
 

@@ -15,6 +15,8 @@ public:
     PickList(Screen& screen, Fields fields, std::function<void()> choose, int rows = 14);
 
     void show(Rows rows);
+    /// The same list read again, kept at its top: only the cells in sight that show otherwise are painted again.
+    void showAgain(Rows rows);
     void show(Query query);
     /// Over the query, whose first rows have been fetched already.
     void show(Query query, const Rows& beginning);
@@ -39,6 +41,8 @@ private:
     void doubleClicked(int, int) override;
     Rows& page(int number);
     void restart();
+    /// Those rows in memory, in place of any query.
+    void hold(Rows rows);
 
     std::function<void()> choose_;
     std::optional<Query> query_;

@@ -105,12 +105,18 @@ public:
     bool canFetchMore(const QModelIndex&) const override { return table_.canFetchMore(); }
     void fetchMore(const QModelIndex&) override { table_.fetchMore(); }
 
-    void resize(int rows)
+    /// With `keepRows`, rows that go are taken from the end, and the view keeps the others, with its selection and
+    /// heads, where otherwise it forgets them all.
+    void resize(int rows, bool keepRows = false)
     {
         if (rows > rows_) {
             beginInsertRows({}, rows_, rows - 1);
             rows_ = rows;
             endInsertRows();
+        } else if (rows < rows_ && keepRows) {
+            beginRemoveRows({}, rows, rows_ - 1);
+            rows_ = rows;
+            endRemoveRows();
         } else if (rows < rows_) {
             beginResetModel();
             rows_ = rows;
@@ -214,6 +220,10 @@ public:
         horizontalHeader()->setFixedHeight(lineHeight);
         horizontalHeader()->setHighlightSections(false);
         horizontalHeader()->setSectionsClickable(false);
+        // Qt paints every row again when rows come or go; a list shown again paints only those rows and the room they
+        // leave, and compares the cells of the rows that stay at its refresh.
+        disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int, int)), this, SLOT(rowCountChanged(int, int)));
+        connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &View::countChanged);
     }
 
     QSize sizeHint() const override
@@ -228,6 +238,21 @@ public:
     QSize minimumSizeHint() const override { return sizeHint().boundedTo({300, 4 * lineHeight}); }
 
     bool following = false;
+
+    void countChanged(int before, int after)
+    {
+        if (!table_.movingRows_)
+            return rowCountChanged(before, after);
+        updateGeometries();
+        if (verticalScrollMode() == ScrollPerItem)
+            verticalHeader()->setOffsetToSectionPosition(verticalScrollBar()->value());
+        else
+            verticalHeader()->setOffset(verticalScrollBar()->value());
+        const int kept = std::min(before, after);
+        const int top = kept == 0 ? 0 : rowViewportPosition(kept - 1) + rowHeight(kept - 1);
+        if (top < viewport()->height())
+            viewport()->update(0, std::max(top, 0), viewport()->width(), viewport()->height() - std::max(top, 0));
+    }
 
     void fitGeometries() { updateGeometries(); }
 
@@ -423,6 +448,7 @@ void RowTable::markColumn(int column)
 
 void RowTable::measureTexts()
 {
+    bool changed = false;
     for (int column = 0; column < int(fields_.size()); ++column) {
         const Field& field = fields_[column];
         if (field->width > 0 || field->kind != Field::Kind::Box || (field.model() && !field.model()->isText()))
@@ -430,17 +456,22 @@ void RowTable::measureTexts()
         int widest = std::min(charactersOf(field), narrowestText);
         for (int row = 0; row < std::min(rowCount(), wantedRows_); ++row)
             widest = std::max(widest, big5Width(cellText(row, column)) + 1);
-        measured_[column] = std::min(widest, widestText);
+        const int width = std::min(widest, widestText);
+        const auto [measured, first] = measured_.try_emplace(column, width);
+        changed |= first || std::exchange(measured->second, width) != width;
     }
+    // The same widths lay nothing out again.
+    if (!changed)
+        return;
     forgetWidths();
     view_->updateGeometry();
 }
 
-void RowTable::syncRowCount()
+void RowTable::syncRowCount(bool keepRows)
 {
     const QScopedValueRollback following(view_->following, true);
     const int before = model_->rowCount();
-    model_->resize(rowCount());
+    model_->resize(rowCount(), keepRows);
     if (model_->rowCount() != before && view_->isVisible())
         view_->settleScrollBars();
 }
@@ -466,12 +497,20 @@ void RowTable::refresh()
     repaintChanged();
 }
 
+void RowTable::showMoved()
+{
+    computed_.clear();
+    movingRows_ = true;
+    syncRowCount(true);
+}
+
 void RowTable::showAnew()
 {
     computed_.clear();
     painted_.clear();
     held_.clear();
     heldFirst_ = -1;
+    movingRows_ = false;
     syncRowCount();
     setCurrentRow(current_);
     view_->viewport()->update();
@@ -562,9 +601,10 @@ void RowTable::repaintChanged()
                 sight.update(view_->visualRect(cell));
             allChanged &= changed;
         }
-        // Where the first row in sight is another row, such as another member's lines or lines moved down by one,
-        // so are the rest, which are painted whole without comparing them one by one.
-        if (row == firstRow && allChanged && lastRow > firstRow) {
+        // Where the first row in sight is another row, such as another member's lines, so are the rest, which are
+        // painted whole without comparing them one by one; not so in a list shown again, whose rows move by those
+        // that came or went.
+        if (row == firstRow && allChanged && lastRow > firstRow && !movingRows_) {
             for (int rest = row + 1; rest <= lastRow; ++rest)
                 hold(rest, rowAt(rest), false);
             return sight.update();

@@ -53,10 +53,15 @@ protected:
     void markColumn(int column);
     /// Sizes the text columns by what the first rows hold, rather than by what they could hold.
     void measureTexts();
-    /// Tells the view that `rowCount()` has changed.
-    void syncRowCount();
+    /// Tells the view that `rowCount()` has changed; with `keepRows`, that the rows before the count are still those
+    /// rows to the view, which keeps its selection where rows go, rather than forgetting them all.
+    void syncRowCount(bool keepRows = false);
     /// As `refresh`, for rows that are all others, where comparing each cell in sight with what it showed is waste.
     void showAnew();
+    /// For the same list read again, whose rows may have moved up or down by some that came or went: the rows that
+    /// came or went in sight are painted with the room they leave, and at the next refresh each other cell in sight
+    /// is compared with what it showed, and only those that would look otherwise are painted again.
+    void showMoved();
 
     Screen& screen_;
     Fields fields_;
@@ -119,6 +124,8 @@ private:
     /// painted, and the site's formats then: the order of dates and the decimals of quantities, prices and amounts.
     std::vector<Row::Held> held_;
     int heldFirst_ = -1;
+    /// Rows shown again may have moved, so that a first row changed says nothing of those after it.
+    bool movingRows_ = false;
     std::array<int, 4> heldFormats_{};
 };
 
