@@ -552,6 +552,27 @@ TEST_P(FrontDeskByKeys, TheEntryDeskOpenedFromTheDesktopShowsWholeAsAWindowOverI
     EXPECT_EQ(screenId(), "fmenu");
 }
 
+// At the desk's ticket sale, the message of a refused scan closes over the desk, which shows whole, its scan box
+// emptied with the caret in it, the pointer resting off it; its panel for a line shows the line as it opens, and the
+// desk shows whole again as it closes.
+TEST_P(FrontDeskByKeys, TheDeskSaleShowsWholeAsARefusedScansMessageAndItsLinesPanelClose)
+{
+    ASSERT_TRUE(started);
+    pointerAway();
+    const QString numbered = openDeskSale();
+    ASSERT_EQ(screenId(), "tsalecount");
+    tabTo("scanned").type("NOSUCH1").enter().answer("查無此號碼", Qt::Key_Return);
+    EXPECT_EQ(clerk->focused(), "scanned");
+    EXPECT_EQ(textOn("tsalecount", "scanned"), "");
+    EXPECT_EQ(stalePixels(), 0);
+
+    typeIn(numbered);
+    alt(Qt::Key_E);
+    EXPECT_EQ(textOn("tsalecount", "票卷號碼"), numbered);
+    alt(Qt::Key_O);
+    EXPECT_EQ(stalePixels(), 0);
+}
+
 TEST_P(FrontDeskByKeys, AtTheConsoleTheLettersWorkAndAWrongCodeLeavesNobodyOnShow)
 {
     ASSERT_TRUE(started);

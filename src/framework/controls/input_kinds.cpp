@@ -92,6 +92,20 @@ protected:
         return QLineEdit::event(event);
     }
 
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        // Enter moves no caret and changes no text, so its release has no blink of the caret to start again, which
+        // Qt's box would do and paint the caret for. The keyboard on screen of a touch display is still asked for, as
+        // Qt's box asks for it at every key let go.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!isReadOnly() && qApp->autoSipEnabled())
+                QGuiApplication::inputMethod()->show();
+            return;
+        }
+        QLineEdit::keyReleaseEvent(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QLineEdit::paintEvent(event);

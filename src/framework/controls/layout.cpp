@@ -226,18 +226,22 @@ QWidget* whole(const Built& built, QWidget* parent)
     return built.label ? sideBySide({built.label, built.body}, parent) : built.body;
 }
 
-void showWhen(Screen& screen, const Predicate& test, const Built& built)
+void showWhen(Screen& screen, const Predicate& test, const Built& built, std::optional<std::size_t> firstControl)
 {
     if (!test)
         return;
+    if (firstControl)
+        screen.refreshedInSight(*built.body, *firstControl);
     // Only a change of the answer is applied, so that what a site program hid stays hidden.
-    screen.onStateChange([&screen, test, built, shown = true]() mutable {
+    screen.onStateChange([&screen, test, built, firstControl, shown = true]() mutable {
         if (test(screen, screen.record()) == shown)
             return;
         shown = !shown;
         built.body->setVisible(shown);
         if (built.label)
             built.label->setVisible(shown);
+        if (shown && firstControl)
+            screen.cameIntoSight(*built.body);
     });
 }
 
@@ -409,8 +413,9 @@ Built Tabs::build(Screen& screen, QWidget* parent) const
 Built When::build(Screen& screen, QWidget* parent) const
 {
     if (!later || !test || !screen.defersPages()) {
+        const std::size_t first = screen.controls().size();
         const Built built = content.make(screen, parent);
-        showWhen(screen, test, built);
+        showWhen(screen, test, built, first);
         return built;
     }
     auto* holder = new QWidget(parent);

@@ -4,6 +4,8 @@
 
 #include "framework/controls/element.h"
 
+#include <optional>
+
 namespace kesta {
 
 /// Ends a row of a Form.
@@ -126,6 +128,9 @@ QLabel* makeLabel(const QString& caption, const QString& name, QWidget* parent =
 QWidget* sideBySide(const std::vector<QWidget*>& widgets, QWidget* parent = nullptr);
 /// The element's label and body as one widget, made in `parent` where it puts the two side by side.
 QWidget* whole(const Built& built, QWidget* parent = nullptr);
-void showWhen(Screen& screen, const Predicate& test, const Built& built);
+/// Shows the element only while the test holds. Given the first of the controls that it holds, a part of the form
+/// that the controls after stand in, they are left as they are while it is hidden, and shown anew as it comes back.
+void showWhen(Screen& screen, const Predicate& test, const Built& built,
+              std::optional<std::size_t> firstControl = std::nullopt);
 
 } // namespace kesta

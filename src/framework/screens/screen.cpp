@@ -676,17 +676,66 @@ void Screen::refresh()
     for (std::size_t index = 0; index < refreshers_.size(); ++index)
         refreshers_[index]();
     readAhead();
-    for (std::size_t index = 0; index < controls_.size(); ++index)
-        controls_[index]->refresh();
+    const bool passesSome = markOutOfSight();
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (!passesSome || index >= outOfSight_.size() || !outOfSight_[index])
+            controls_[index]->refresh();
+    }
     refreshStates();
+}
+
+void Screen::refreshedInSight(const QWidget& part, std::size_t first)
+{
+    HiddenPart hidden{.part = &part, .boxes = {}};
+    for (std::size_t index = first; index < controls_.size(); ++index) {
+        // A grid's current line is asked for whether or not it is in sight, and a cell is brought up to date as it
+        // opens.
+        if (const auto* input = dynamic_cast<const Input*>(controls_[index].get()); input && !input->isCell())
+            hidden.boxes.push_back(index);
+    }
+    if (!hidden.boxes.empty())
+        hideable_.push_back(std::move(hidden));
+}
+
+bool Screen::markOutOfSight()
+{
+    if (hideable_.empty() || programmed_)
+        return false;
+    outOfSight_.assign(controls_.size(), false);
+    bool any = false;
+    for (const HiddenPart& hidden : hideable_) {
+        if (!hidden.part->isHidden())
+            continue;
+        any = true;
+        for (const std::size_t index : hidden.boxes)
+            outOfSight_[index] = true;
+    }
+    return any;
+}
+
+void Screen::cameIntoSight(const QWidget& part)
+{
+    const auto found = std::ranges::find(hideable_, &part, &HiddenPart::part);
+    if (found == hideable_.end())
+        return;
+    // A part within it may be hidden still.
+    const bool passesSome = markOutOfSight();
+    for (const std::size_t index : found->boxes) {
+        if (!passesSome || !outOfSight_[index])
+            controls_[index]->refresh();
+    }
 }
 
 void Screen::refreshStates()
 {
     for (std::size_t index = 0; index < stateUpdaters_.size(); ++index)
         stateUpdaters_[index]();
-    for (std::size_t index = 0; index < controls_.size(); ++index)
-        controls_[index]->refreshState();
+    // What the updaters brought into sight is in sight by now.
+    const bool passesSome = markOutOfSight();
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (!passesSome || index >= outOfSight_.size() || !outOfSight_[index])
+            controls_[index]->refreshState();
+    }
     frame_->setBadge(!holdsUnsavedWork() ? QString()
                                          : (isNew() ? site().text("新增中", "New") : site().text("修改中", "Edit")));
 }

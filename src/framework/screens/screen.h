@@ -255,6 +255,11 @@ public:
     /// Runs whenever another record is shown or the shown one is read again.
     void onRecordChange(std::function<void()> update) { recordWatchers_.push_back(std::move(update)); }
     void refreshStates();
+    /// The boxes made since the `first` of the controls stand in `part`, which the screen's state shows and hides:
+    /// while it is hidden, a refresh and a change of state pass them by, unless a site program may read them. As the
+    /// state updater that shows it runs, `cameIntoSight` shows their values, and the change of state their states.
+    void refreshedInSight(const QWidget& part, std::size_t first);
+    void cameIntoSight(const QWidget& part);
     /// Whether pages of tabs out of sight wait to be made, with `defer`; a family whose code reaches every control of
     /// its form at once keeps them all made.
     bool defersPages() const { return defersPages_; }
@@ -398,6 +403,16 @@ private:
     /// ever added, so each is looked at once.
     mutable std::vector<Grid*> grids_;
     mutable std::size_t gridsSought_ = 0;
+    /// The parts that the screen's state hides, each with the boxes that stand in it, by their place among the
+    /// controls; and, for each control, whether a part that holds it is hidden now.
+    struct HiddenPart {
+        const QWidget* part;
+        std::vector<std::size_t> boxes;
+    };
+    std::vector<HiddenPart> hideable_;
+    std::vector<char> outOfSight_;
+    /// Marks the controls that a hidden part holds; false where none does, or a site program may read them.
+    bool markOutOfSight();
     // Deques, so that a part made while they run may add to them.
     std::deque<std::function<void()>> refreshers_, stateUpdaters_, recordWatchers_;
     std::vector<std::function<void()>> deferred_;

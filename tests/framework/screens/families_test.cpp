@@ -24,6 +24,8 @@ QStringList pressedLines;
 QStringList pageReads;
 /// How often a screen worked out the label that counts them.
 int labelsShown = 0;
+/// How often the box of a panel worked out what it shows.
+int panelShown = 0;
 
 void addUp(Screen& screen)
 {
@@ -198,6 +200,24 @@ void addScreens(Registry& registry)
                                        [](Screen& screen) { screen[charge.score] = screen[charge.score] + "進"; }),
                                    Field{"備註", charge.score}.readOnly(),
                                    Button{"回會員\\<H", [](Screen& screen) { screen.focus(charge.ctmno); }}},
+                      .foot = Dialog::Foot::Quit};
+    });
+    // A panel that a button shows and hides, and in it a box of its own rule: what they show follows the member's box.
+    registry.add("panel", [] {
+        auto open = std::make_shared<bool>(false);
+        return Dialog{.caption = "面板",
+                      .form = Form{Field{"會員", charge.ctmno}.left(
+                                       [](Screen& screen) { screen[charge.score] = "備" + screen[charge.ctmno]; }),
+                                   Button{"修改\\<E", [open](Screen&) { *open = !*open; }},
+                                   When{[open](Screen&) { return *open; },
+                                        Form{Shown{"稱呼",
+                                                   [](Screen& screen) -> Value {
+                                                       ++panelShown;
+                                                       return screen[charge.ctmno] + "先生";
+                                                   }},
+                                             Field{"備註", charge.score}.readOnly().visibleIf([](Screen& screen) {
+                                                 return screen[charge.ctmno].startsWith("M");
+                                             })}}},
                       .foot = Dialog::Foot::Quit};
     });
     // A member's box with a button beside it that picks one, and a box that takes no typing.
@@ -432,6 +452,35 @@ TEST_P(Families, AScanThatKeepsTheCaretInItsBoxIsShownInOneRefreshAndAnEnteredHo
     alt(Qt::Key_H);
     EXPECT_EQ(clerk.focused(), "ctmno");
     EXPECT_EQ(clerk.text("備註"), "進進");
+}
+
+TEST_P(Families, APanelOutOfSightIsNotWorkedOutAndShowsWhatIsCurrentAsItComesBack)
+{
+    clerk.open("panel");
+    panelShown = 0;
+    clerk.type("會員", "A1").type("會員", "M2");
+    EXPECT_EQ(panelShown, 0);
+    EXPECT_FALSE(clerk.isShown("稱呼"));
+
+    clerk.press("修改");
+    EXPECT_TRUE(clerk.isShown("稱呼"));
+    EXPECT_EQ(clerk.text("稱呼"), "M2先生");
+    EXPECT_EQ(clerk.text("備註"), "備M2");
+    // A box hidden by its own rule inside the panel in sight, and brought back by it.
+    clerk.type("會員", "A3");
+    EXPECT_FALSE(clerk.isShown("備註"));
+    EXPECT_EQ(clerk.text("稱呼"), "A3先生");
+    clerk.type("會員", "M4");
+    EXPECT_TRUE(clerk.isShown("備註"));
+    EXPECT_EQ(clerk.text("備註"), "備M4");
+
+    clerk.press("修改").type("會員", "M5");
+    const int shown = panelShown;
+    clerk.type("會員", "M6");
+    EXPECT_EQ(panelShown, shown);
+    clerk.press("修改");
+    EXPECT_EQ(clerk.text("稱呼"), "M6先生");
+    EXPECT_EQ(clerk.text("備註"), "備M6");
 }
 
 TEST_P(Families, WhatIsTypedReplacesWhatTheCaretComesTo)
