@@ -108,15 +108,18 @@ bool Column::storesAsItStands(const QString& text, bool& ascii) const
 {
     // Most texts are within their width, as those of plain ASCII no longer than it are, end in no blank and hold no
     // null. One look at each unit tells both whether it is plain ASCII and whether it holds a null.
-    ascii = true;
-    if (text.isEmpty())
-        return true;
+    char16_t every = 0;
     for (const char16_t unit :
          std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size()))) {
-        if (unit == 0)
+        if (unit == 0) {
+            ascii = false;
             return false;
-        ascii = ascii && unit < 0x80;
+        }
+        every |= unit;
     }
+    ascii = every < 0x80;
+    if (text.isEmpty())
+        return true;
     const bool within = width_ == 0 || text.size() * 2 <= width_ || (text.size() <= width_ && ascii);
     return within && text.back() != u' ';
 }
