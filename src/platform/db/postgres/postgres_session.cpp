@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace kesta {
 
@@ -173,8 +174,14 @@ private:
     {
         const qsizetype start = bytes_.size();
         bytes_.resize(start + text.size() + 1);
-        if (narrowAscii(text, bytes_.data() + start)) {
-            bytes_[start + text.size()] = '\0';
+        // Plain ASCII, as most texts are, is written a unit to a byte; the first unit beyond it starts again as UTF-8.
+        char* out = bytes_.data() + start;
+        const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* const last = unit + text.size();
+        while (unit < last && *unit < 0x80)
+            *out++ = char(*unit++);
+        if (unit == last) {
+            *out = '\0';
             return;
         }
         // Any other is written as UTF-8 in place: at most three bytes for each unit of the text.
