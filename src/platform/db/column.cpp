@@ -39,7 +39,7 @@ bool fitsRounded(const Column& column, Decimal number)
 }
 
 /// Rounded to the column's places; throws where it has no room there.
-Decimal storedNumber(const Column& column, Decimal number)
+Decimal roundedToFit(const Column& column, Decimal number)
 {
     const Decimal rounded = number.rounded(column.decimals());
     if (!fitsRounded(column, rounded))
@@ -92,32 +92,43 @@ bool Column::fits(const Value& value) const
 
 Value Column::stored(const Value& value) const
 {
-    // Most texts are within their width, as those of plain ASCII no longer than it are, end in no blank and hold no
-    // null: they are stored as they stand.
-    if (isText() && value.is<QString>()) {
-        const QString& text = value.as<QString>();
-        if (text.isEmpty())
-            return value;
-        // One look at each unit tells both whether it is plain ASCII and whether it holds a null.
-        bool ascii = true;
-        for (const char16_t unit :
-             std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size()))) {
-            if (unit == 0)
-                return storedConverted(value);
-            ascii = ascii && unit < 0x80;
-        }
-        const bool within = width_ == 0 || text.size() * 2 <= width_ || (text.size() <= width_ && ascii);
-        if (within && text.back() != u' ')
-            return value;
-    }
+    bool ascii = false;
+    if (isText() && value.is<QString>() &&
+        (value.as<QString>().isEmpty() || storesAsItStands(value.as<QString>(), ascii)))
+        return value;
     return storedConverted(value);
+}
+
+Decimal Column::storedNumber(Decimal number) const
+{
+    return roundedToFit(*this, number);
+}
+
+bool Column::storesAsItStands(const QString& text, bool& ascii) const
+{
+    // Most texts are within their width, as those of plain ASCII no longer than it are, end in no blank and hold no
+    // null. One look at each unit tells both whether it is plain ASCII and whether it holds a null.
+    char16_t every = 0;
+    for (const char16_t unit :
+         std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size()))) {
+        if (unit == 0) {
+            ascii = false;
+            return false;
+        }
+        every |= unit;
+    }
+    ascii = every < 0x80;
+    if (text.isEmpty())
+        return true;
+    const bool within = width_ == 0 || text.size() * 2 <= width_ || (text.size() <= width_ && ascii);
+    return within && text.back() != u' ';
 }
 
 Value Column::storedConverted(const Value& value) const
 {
     // A number or a date of its own column's type needs no conversion first.
     if (isNumber() && value.is<Decimal>())
-        return storedNumber(*this, value.as<Decimal>());
+        return roundedToFit(*this, value.as<Decimal>());
     if (type_ == ColumnType::Date && value.is<Date>())
         return value;
     Value result = typed(value);
@@ -127,7 +138,7 @@ Value Column::storedConverted(const Value& value) const
             text.remove(QChar::Null);
         text = trimRight(width_ > 0 ? cutToWidth(text, width_) : text);
     } else if (isNumber()) {
-        result = storedNumber(*this, result.as<Decimal>());
+        result = roundedToFit(*this, result.as<Decimal>());
     }
     return result;
 }

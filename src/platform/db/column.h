@@ -41,6 +41,11 @@ public:
     /// The value as it is stored: text cut and without trailing blanks, numbers rounded.
     /// Throws an Error naming the column when a number is too wide or the type is wrong.
     Value stored(const Value& value) const;
+    /// `stored` for a number: rounded to the column's places, throwing where it has no room there.
+    Decimal storedNumber(Decimal number) const;
+    /// Whether `stored` gives a text of this column as it stands, as it does a text within its width that ends in no
+    /// blank and holds no null; `ascii` is then whether it is plain ASCII.
+    bool storesAsItStands(const QString& text, bool& ascii) const;
 
     /// Adds itself to `table` unless that is null.
     Column(Table* table, QString name, ColumnType type, int width, int decimals);

@@ -171,38 +171,84 @@ InsertPlan& planForNew(Connection& connection, const Table& table, const Row& ro
     return plan;
 }
 
-/// The insert of a new row, as `insertSql` makes it of the row's assignments, without making them: the stored value of
-/// each column of its table that is not empty, bound where the plan names the column.
-const Sql& newRowSql(Connection& connection, const Row& row)
-{
-    const Table& table = tableOf(row);
-    InsertPlan& plan = planForNew(connection, table, row);
+/// A new row as its plan binds it.
+struct NewRow {
+    const Table& table;
+    const InsertPlan& plan;
+    const Row& row;
+};
 
-    // The row before this one shares the list, and mostly the text, of its statement.
-    Sql& sql = plan.row;
-    if (sql.text.constData() != plan.text.constData() || sql.text.size() != plan.text.size())
-        sql.text = plan.text;
-    sql.values.clear();
-    sql.values.reserve(plan.positions.size() + plan.keyed.size());
-    // Where each hidden key's text stands among the values, the keys following the plan's columns in their order.
-    QVarLengthArray<qsizetype, 8> keyed;
+void bindEmpty(const Column& column, Binding& binding)
+{
+    static const QString none;
+    switch (column.type()) {
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        binding.text(none);
+        break;
+    case ColumnType::Number:
+    case ColumnType::Integer:
+        binding.number(Decimal());
+        break;
+    case ColumnType::Date:
+        binding.date(Date());
+        break;
+    case ColumnType::Flag:
+        binding.flag(false);
+        break;
+    }
+}
+
+/// The hidden key of a stored text: none for plain ASCII, which sorts as it stands.
+QString keyOf(const QString& stored, bool ascii)
+{
+    return ascii ? QString() : storedSortKey(stored);
+}
+
+/// Writes the stored value of each column that the plan names, as `insertSql` lists them of the row's assignments, and
+/// then the hidden keys of its texts. A text stored as it stands is written without a copy of its own.
+void bindNewRow(const void* bound, Binding& binding)
+{
+    const auto& [table, plan, row] = *static_cast<const NewRow*>(bound);
+    QVarLengthArray<QString, 8> keys;
     auto key = plan.keyed.begin();
     for (std::size_t named = 0; named < plan.positions.size(); ++named) {
         const int position = plan.positions[named];
         const Column& column = *table.columns()[std::size_t(position)];
+        const bool keyed = key != plan.keyed.end() && *key == position;
+        if (keyed)
+            ++key;
         const int at = plan.places[named];
         const Value* value = at < 0 ? nullptr : &row.value(at);
-        sql.values.push_back(value && !isEmptyValue(*value) ? column.stored(*value) : column.emptyValue());
-        if (key != plan.keyed.end() && *key == position) {
-            keyed.push_back(value && !isEmptyValue(*value) ? qsizetype(sql.values.size()) - 1 : -1);
-            ++key;
+        if (!value || isEmptyValue(*value)) {
+            bindEmpty(column, binding);
+            if (keyed)
+                keys.emplace_back();
+            continue;
         }
+        // A value of its own column's type, as nearly all are, goes straight to its kind of binding.
+        bool ascii = false;
+        if (column.isText() && value->is<QString>() && column.storesAsItStands(value->as<QString>(), ascii)) {
+            binding.text(value->as<QString>());
+            if (keyed)
+                keys.push_back(keyOf(value->as<QString>(), ascii));
+            continue;
+        }
+        if (column.isNumber() && value->is<Decimal>()) {
+            binding.number(column.storedNumber(value->as<Decimal>()));
+            continue;
+        }
+        if (column.type() == ColumnType::Date && value->is<Date>()) {
+            binding.date(value->as<Date>());
+            continue;
+        }
+        const Value stored = column.stored(*value);
+        binding.value(stored);
+        if (keyed)
+            keys.push_back(keyOf(stored.as<QString>(), isAscii(stored.as<QString>())));
     }
-    for (const qsizetype at : keyed) {
-        const bool needsKey = at >= 0 && !isAscii(sql.values[std::size_t(at)].as<QString>());
-        sql.values.emplace_back(needsKey ? storedSortKey(sql.values[std::size_t(at)].as<QString>()) : QString());
-    }
-    return sql;
+    for (const QString& hidden : keys)
+        binding.text(hidden);
 }
 
 RowId insertInto(Connection& connection, const Table& table, const std::vector<Assignment>& assignments)
@@ -311,7 +357,10 @@ void Transaction::insert(const Row& row)
     connection_->wrote(&table);
     writing(&table, [&] {
         Connection& connection = writer();
-        connection.insertUnanswered(table, newRowSql(connection, row));
+        const InsertPlan& plan = planForNew(connection, table, row);
+        const NewRow bound{table, plan, row};
+        connection.insertRowUnanswered(table,
+                                       {plan.text, int(plan.positions.size() + plan.keyed.size()), bindNewRow, &bound});
     });
 }
 

@@ -424,6 +424,28 @@ TEST_P(Server, ALookupTakesOfItsRowOnlyTheColumnsThatTheStatementNames)
                 HasSubstr("(SELECT row_id, \"visits\", \"name\", \"phone\" FROM"));
 }
 
+TEST_P(Server, NumbersAreReadAsTheServerWritesThemToTheirLastDigit)
+{
+    // Those of a machine word's digits are read from their bytes, the rest as a text: each as the text reads.
+    const QStringList numbers{"0",
+                              "-0.5",
+                              "12.50",
+                              "-999999999.9999",
+                              "0.0000000001",
+                              "0.00000000005",
+                              "999999999999999999",
+                              "-1000000000000000000",
+                              "12345678.1234567891",
+                              "-123456789012345678901.5"};
+    QStringList columns;
+    for (const QString& number : numbers)
+        columns << number + "::numeric";
+    const SqlResult read = runSql(db, "SELECT " + columns.join(", "));
+    ASSERT_EQ(read.rows.size(), 1u);
+    for (qsizetype at = 0; at < numbers.size(); ++at)
+        EXPECT_EQ(read.rows[0].at(at), Value(Decimal::parseLeading(numbers[at]))) << numbers[at].toStdString();
+}
+
 TEST_P(Server, ThatCannotBeReachedIsNamed)
 {
     const Location nowhere{.url = "postgresql:///kesta?host=" + place.folder()};

@@ -44,8 +44,6 @@ struct InsertPlan {
     /// whenever the text changes.
     std::shared_ptr<const Shape> bound;
     std::vector<int> places, unnamed;
-    /// The statement of the new row written last, whose list of values the next row's fills again in place.
-    Sql row;
 };
 
 enum class Access {
@@ -134,6 +132,8 @@ public:
     /// An insert whose row id nobody reads. A server may take it with the next statement that waits for its answer,
     /// which then fails in its place.
     virtual void insertUnanswered(const Table& table, const Sql& sql) { insert(table, sql); }
+    /// The same, with the row's values written straight into the engine's binding.
+    virtual void insertRowUnanswered(const Table& table, const BoundSql& sql) { insertUnanswered(table, sql.listed()); }
     /// A run of inserts into one table finds its plan once.
     InsertPlan& insertPlanOf(const Table& table)
     {

@@ -54,6 +54,38 @@ QString keyColumnOf(const Column& column)
     return quotedName(column.name() + keyColumnSuffix.toString());
 }
 
+void Binding::value(const Value& value)
+{
+    if (value.is<QString>())
+        text(value.as<QString>());
+    else if (value.is<Decimal>())
+        number(value.as<Decimal>());
+    else if (value.is<Date>())
+        date(value.as<Date>());
+    else
+        flag(value.as<bool>());
+}
+
+Sql BoundSql::listed() const
+{
+    class Listing final : public Binding {
+    public:
+        explicit Listing(std::vector<Value>& values) : values_(values) {}
+        void text(const QString& text) override { values_.emplace_back(text); }
+        void number(Decimal number) override { values_.emplace_back(number); }
+        void date(Date date) override { values_.emplace_back(date); }
+        void flag(bool flag) override { values_.emplace_back(flag); }
+
+    private:
+        std::vector<Value>& values_;
+    };
+    Sql sql{text, {}};
+    sql.values.reserve(std::size_t(count));
+    Listing listing(sql.values);
+    bindTo(listing);
+    return sql;
+}
+
 bool isAscii(QStringView text)
 {
     return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < firstBeyondAscii; });

@@ -12,6 +12,33 @@ struct Sql {
     std::vector<Value> values;
 };
 
+/// Takes a statement's values one after the other, in the order of its placeholders, into what the engine binds.
+class Binding {
+public:
+    virtual void text(const QString& text) = 0;
+    virtual void number(Decimal number) = 0;
+    virtual void date(Date date) = 0;
+    virtual void flag(bool flag) = 0;
+    void value(const Value& value);
+
+protected:
+    ~Binding() = default;
+};
+
+/// A statement whose values are written straight into the engine's binding, without a list of them made first: `write`
+/// gives `count` values of `row` to the binding, and may be called again where the engine tries the statement again.
+/// It may throw, where a value cannot be stored, and then the engine has sent nothing of the statement.
+struct BoundSql {
+    const QString& text;
+    int count;
+    void (*write)(const void* row, Binding& binding);
+    const void* row;
+
+    void bindTo(Binding& binding) const { write(row, binding); }
+    /// The same statement with its values in a list.
+    Sql listed() const;
+};
+
 /// The hidden column that holds a table's row ids.
 inline constexpr QStringView rowIdColumn = u"row_id";
 /// Ends the name of a hidden column that holds the sort keys of a text column.

@@ -299,6 +299,23 @@ public:
             session_->finish();
     }
 
+    void insertRowUnanswered(const Table& table, const BoundSql& sql) override
+    {
+        if (table.hasUniqueIndex()) {
+            insertUnanswered(table, sql.listed());
+            return;
+        }
+        beforeWriting(table);
+        InsertPlan& plan = insertPlanOf(table);
+        const bool planned = plan.text.constData() == sql.text.constData() && plan.text.size() == sql.text.size();
+        if (planned && plan.engineName.isEmpty())
+            plan.engineName = dialect_.nameOf(table);
+        session_->sendRow(sql, {}, &table);
+        ++newestCountOf(table, planned ? plan.engineName : dialect_.nameOf(table));
+        if (session_->unanswered() >= mostUnansweredInserts)
+            session_->finish();
+    }
+
     void changeStructure(const QStringList& statements) override
     {
         lockNow();

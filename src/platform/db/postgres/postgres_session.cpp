@@ -13,6 +13,9 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 namespace kesta {
 
@@ -20,6 +23,31 @@ namespace {
 
 constexpr int mostKeptStatements = 500;
 constexpr auto connectionLost = "與資料庫伺服器的連線中斷";
+
+/// A number as the server writes a numeric or an integer, `-12.50`, read from its bytes without a text of its own;
+/// none for any other spelling, or for more digits than a machine word holds, which the usual reading then takes.
+std::optional<Decimal> plainNumber(const char* bytes)
+{
+    constexpr int mostDigits = std::numeric_limits<qint64>::digits10;
+    const bool negative = *bytes == '-';
+    const char* at = bytes + (negative ? 1 : 0);
+    qint64 units = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; *at; ++at) {
+        if (*at == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (*at < '0' || *at > '9' || ++digits > mostDigits)
+            return std::nullopt;
+        units = units * 10 + (*at - '0');
+        decimals += point ? 1 : 0;
+    }
+    if (digits == 0 || decimals > Decimal::places)
+        return std::nullopt;
+    return Decimal::fromScaled(negative ? -units : units, decimals);
+}
 
 class PostgresFields final : public Fields {
 public:
@@ -35,7 +63,11 @@ public:
             return text();
         case ColumnType::Number:
         case ColumnType::Integer:
-            return bytes[std::strspn(bytes, "0.")] ? Decimal::parseLeading(text()) : Decimal();
+            if (!bytes[std::strspn(bytes, "0.")])
+                return Decimal();
+            if (const std::optional<Decimal> plain = plainNumber(bytes))
+                return *plain;
+            return Decimal::parseLeading(text());
         case ColumnType::Date:
             return *bytes == '-' ? Date() : Date::fromIso(text()).value_or(Date());
         case ColumnType::Flag:
@@ -82,27 +114,58 @@ ServerError errorOf(const PGresult* result)
 /// The bound values as libpq takes them: the server's texts, each ended by a zero, all in one buffer. A plain ASCII
 /// text, as most values are, is written without a conversion of its own, and a statement's few short values need no
 /// memory of their own.
-class Parameters {
+class Parameters final : public Binding {
 public:
+    Parameters() = default;
     explicit Parameters(const std::vector<Value>& values)
     {
-        QVarLengthArray<qsizetype, inPlace> starts;
-        for (const Value& value : values) {
-            starts.push_back(bytes_.size());
-            if (value.is<QString>())
-                append(value.as<QString>());
-            else if (value.is<Date>() && !value.isEmpty())
-                append(value.as<Date>());
-            else if (!value.is<Decimal>() || !appendWhole(value.as<Decimal>()))
-                append(serverText(value));
-        }
-        for (const qsizetype start : starts)
-            pointers_.push_back(bytes_.constData() + start);
+        for (const Value& value : values)
+            Binding::value(value);
     }
+    explicit Parameters(const BoundSql& sql) { bindTo(sql); }
     Parameters(const Parameters&) = delete;
 
-    int count() const { return int(pointers_.size()); }
-    const char* const* data() const { return pointers_.data(); }
+    void bindTo(const BoundSql& sql)
+    {
+        sql.bindTo(*this);
+        if (starts_.size() != sql.count)
+            throw Error(cause::wrongParameterCount);
+    }
+
+    void text(const QString& text) override
+    {
+        starts_.push_back(bytes_.size());
+        append(text);
+    }
+    void number(Decimal number) override
+    {
+        starts_.push_back(bytes_.size());
+        if (!appendWhole(number))
+            append(serverText(number));
+    }
+    void date(Date date) override
+    {
+        starts_.push_back(bytes_.size());
+        if (date.isEmpty())
+            append(serverText(date));
+        else
+            append(date);
+    }
+    void flag(bool flag) override
+    {
+        starts_.push_back(bytes_.size());
+        append(serverText(flag));
+    }
+
+    int count() const { return int(starts_.size()); }
+    /// The values' places, once all are written.
+    const char* const* data()
+    {
+        pointers_.clear();
+        for (const qsizetype start : starts_)
+            pointers_.push_back(bytes_.constData() + start);
+        return pointers_.data();
+    }
 
 private:
     static constexpr qsizetype inPlace = 32;
@@ -111,8 +174,14 @@ private:
     {
         const qsizetype start = bytes_.size();
         bytes_.resize(start + text.size() + 1);
-        if (narrowAscii(text, bytes_.data() + start)) {
-            bytes_[start + text.size()] = '\0';
+        // Plain ASCII, as most texts are, is written a unit to a byte; the first unit beyond it starts again as UTF-8.
+        char* out = bytes_.data() + start;
+        const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* const last = unit + text.size();
+        while (unit < last && *unit < 0x80)
+            *out++ = char(*unit++);
+        if (unit == last) {
+            *out = '\0';
             return;
         }
         // Any other is written as UTF-8 in place: at most three bytes for each unit of the text.
@@ -170,9 +239,15 @@ private:
         return true;
     }
 
-    // As the server reads a date, YYYY-MM-DD, written digit by digit where it has four digits of year.
+    // As the server reads a date, YYYY-MM-DD, written digit by digit where it has four digits of year. The rows of a
+    // batch mostly share their dates, so the last one's text is kept.
     void append(Date date)
     {
+        thread_local std::pair<Date, std::array<char, 11>> last;
+        if (last.first == date && !date.isEmpty()) {
+            bytes_.append(last.second.data(), qsizetype(last.second.size()));
+            return;
+        }
         int year, month, day;
         date.toQDate().getDate(&year, &month, &day);
         if (year < 0 || year > 9999) {
@@ -192,9 +267,12 @@ private:
                              digit(day),
                              '\0'};
         bytes_.append(text, sizeof text);
+        last.first = date;
+        std::copy(std::begin(text), std::end(text), last.second.begin());
     }
 
     QVarLengthArray<char, 16 * inPlace> bytes_;
+    QVarLengthArray<qsizetype, inPlace> starts_;
     QVarLengthArray<const char*, inPlace> pointers_;
 };
 
@@ -295,20 +373,32 @@ PostgresSession::PostgresSession(const QString& url, const QStringList& settings
 
 void PostgresSession::send(const Sql& sql, Receive receive, const Table* written)
 {
+    Parameters parameters(sql.values);
+    sendKept(sql.text, parameters.count(), parameters.data(), std::move(receive), written);
+}
+
+void PostgresSession::sendRow(const BoundSql& sql, Receive receive, const Table* written)
+{
+    // Written before anything is sent, since a value that cannot be stored throws.
+    Parameters parameters(sql);
+    sendKept(sql.text, parameters.count(), parameters.data(), std::move(receive), written);
+}
+
+void PostgresSession::sendKept(const QString& text, int count, const char* const* values, Receive receive,
+                               const Table* written)
+{
     holdStream();
     sendHeld();
-    QByteArray name = keptName(sql.text);
+    QByteArray name = keptName(text);
     if (name.isEmpty()) {
         if (kept_.size() >= mostKeptStatements)
             forgetStatements();
         name = "kept" + QByteArray::number(++namesGiven_);
-        expect(PQsendPrepare(handle_.get(), name.constData(), sql.text.toUtf8().constData(), 0, nullptr),
-               {.written = written, .preparing = sql.text});
-        kept_.insert(sql.text, name);
+        expect(PQsendPrepare(handle_.get(), name.constData(), text.toUtf8().constData(), 0, nullptr),
+               {.written = written, .preparing = text});
+        kept_.insert(text, name);
     }
-    const Parameters parameters(sql.values);
-    expect(PQsendQueryPrepared(handle_.get(), name.constData(), parameters.count(), parameters.data(), nullptr, nullptr,
-                               0),
+    expect(PQsendQueryPrepared(handle_.get(), name.constData(), count, values, nullptr, nullptr, 0),
            {std::move(receive), written});
 }
 
@@ -343,7 +433,7 @@ void PostgresSession::sendOnce(const Sql& sql, Receive receive)
 {
     holdStream();
     sendHeld();
-    const Parameters parameters(sql.values);
+    Parameters parameters(sql.values);
     expect(PQsendQueryParams(handle_.get(), sql.text.toUtf8().constData(), parameters.count(), nullptr,
                              parameters.data(), nullptr, nullptr, 0),
            {std::move(receive)});
@@ -455,7 +545,7 @@ void PostgresSession::streamOnce(const Sql& sql, const Connection::Visit& visit)
     pg_conn* handle = handle_.get();
     // A statement stopped inside a transaction would fail the transaction: there the rest is passed over instead.
     const bool stoppable = PQtransactionStatus(handle) == PQTRANS_IDLE;
-    const Parameters parameters(sql.values);
+    Parameters parameters(sql.values);
     if (!PQsendQueryParams(handle, sql.text.toUtf8().constData(), parameters.count(), nullptr, parameters.data(),
                            nullptr, nullptr, 0) ||
         !PQpipelineSync(handle))

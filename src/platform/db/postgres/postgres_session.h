@@ -54,6 +54,8 @@ public:
 
     /// A failure of the statement is reported as one of writing `written`, if that is given.
     void send(const Sql& sql, Receive receive = {}, const Table* written = nullptr);
+    /// The same with the values written straight into the message.
+    void sendRow(const BoundSql& sql, Receive receive = {}, const Table* written = nullptr);
     /// For a statement whose answer only what follows its transaction's end reads, so that the commit goes with it in
     /// its round trip: `receive` must not throw.
     void sendReadAfterwards(const Sql& sql, Receive receive, const Table* written);
@@ -111,6 +113,8 @@ private:
 
     /// The name under which the statement of that text is kept on the server; empty if it is not.
     QByteArray keptName(const QString& text);
+    /// Sends the statement of that text, prepared first unless it is kept, with the values in the server's text.
+    void sendKept(const QString& text, int count, const char* const* values, Receive receive, const Table* written);
     void expect(int sent, Expected expected);
     void sendHeld();
     /// Frees the session of a stream under way by taking the rest of its answer.

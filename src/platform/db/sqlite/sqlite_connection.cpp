@@ -117,6 +117,12 @@ public:
         return session_->lastRowId();
     }
 
+    void insertRowUnanswered(const Table& table, const BoundSql& sql) override
+    {
+        keepCopiesOn(table, Writes::Inserted);
+        waitFor([&](bool pause) { return session().tryRunRow(sql, pause); });
+    }
+
     // Whatever the screen then writes to it: rows that it adds or changes.
     void readyToWrite(const Table& table) override
     {

@@ -163,9 +163,16 @@ void SqliteSession::fail() const
 
 SqliteSession::Statement SqliteSession::prepare(const QString& text, bool kept)
 {
-    // A statement that is being stepped through further up the stack cannot serve a second time.
-    if (const auto found = kept_.constFind(text); kept && found != kept_.cend() && found->use_count() == 1)
+    // A statement that is being stepped through further up the stack cannot serve a second time. The one found last is
+    // also held here, and is kept still while the list of those kept holds it too.
+    const auto& [lastText, lastStatement] = last_;
+    if (kept && lastStatement.use_count() == 2 && lastText.constData() == text.constData() &&
+        lastText.size() == text.size() && !text.isNull())
+        return lastStatement;
+    if (const auto found = kept_.constFind(text); kept && found != kept_.cend() && found->use_count() == 1) {
+        last_ = {text, *found};
         return *found;
+    }
 
     const QByteArray bytes = text.toUtf8();
     sqlite3_stmt* prepared = nullptr;
@@ -188,6 +195,7 @@ SqliteSession::Statement SqliteSession::prepare(const QString& text, bool kept)
         if (kept_.size() >= mostKeptStatements)
             kept_.clear();
         kept_.insert(text, statement);
+        last_ = {text, statement};
     }
     return statement;
 }
@@ -197,11 +205,18 @@ bool SqliteSession::tryStep(sqlite3_stmt* statement, const std::vector<Value>& v
 {
     if (sqlite3_bind_parameter_count(statement) != int(values.size()))
         throw Error(cause::wrongParameterCount);
-    const auto reset = qScopeGuard([statement] { sqlite3_reset(statement); });
+    auto reset = qScopeGuard([statement] { sqlite3_reset(statement); });
     for (int number = 0; const Value& value : values) {
         if (bindValue(statement, ++number, value) != SQLITE_OK)
             fail();
     }
+    reset.dismiss();
+    return tryStepBound(statement, visit);
+}
+
+bool SqliteSession::tryStepBound(sqlite3_stmt* statement, const std::function<void()>& visit)
+{
+    const auto reset = qScopeGuard([statement] { sqlite3_reset(statement); });
     int code = sqlite3_step(statement);
     if (code == SQLITE_BUSY)
         return false;
@@ -223,6 +238,28 @@ bool SqliteSession::tryRun(const Sql& sql, const Connection::Visit& visit, bool 
                if (visit)
                    visit(fields);
            });
+}
+
+bool SqliteSession::tryRunRow(const BoundSql& sql, bool pause)
+{
+    const bool before = std::exchange(pausing_, pause);
+    const auto restore = qScopeGuard([&] { pausing_ = before; });
+    const Statement statement = prepare(sql.text, true);
+    if (!statement)
+        return false;
+    if (sqlite3_bind_parameter_count(statement.get()) != sql.count)
+        throw Error(cause::wrongParameterCount);
+    StatementBinding binding(statement.get());
+    {
+        auto reset = qScopeGuard([&statement] { sqlite3_reset(statement.get()); });
+        sql.bindTo(binding);
+        if (binding.failed())
+            fail();
+        if (binding.count() != sql.count)
+            throw Error(cause::wrongParameterCount);
+        reset.dismiss();
+    }
+    return tryStepBound(statement.get(), [] {});
 }
 
 bool SqliteSession::tryRunOnce(const Sql& sql, SqlResult& result, bool pause)

@@ -20,6 +20,8 @@ public:
     // These give false, having done nothing, if another workstation is still in the way after a short while, or at
     // once without `pause`.
     bool tryRun(const Sql& sql, const Connection::Visit& visit = {}, bool pause = true);
+    /// A statement that answers no rows, its values bound as they are written.
+    bool tryRunRow(const BoundSql& sql, bool pause = true);
     /// Runs one statement that is not kept, and takes the types of its answer from the engine.
     bool tryRunOnce(const Sql& sql, SqlResult& result, bool pause = true);
 
@@ -45,6 +47,8 @@ private:
     /// Null when busy.
     Statement prepare(const QString& text, bool kept);
     bool tryStep(sqlite3_stmt* statement, const std::vector<Value>& values, const std::function<void()>& visit);
+    /// Steps through the statement once its values are bound.
+    bool tryStepBound(sqlite3_stmt* statement, const std::function<void()>& visit);
     /// Copies the file byte for byte, if the transaction allows that; false if it must go page by page.
     bool copyPages(const QString& schema, const QString& path, const std::function<void(qint64 pages)>& copied);
 
@@ -53,6 +57,8 @@ private:
     QString place_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
     QHash<QString, Statement> kept_;
+    /// The kept statement prepared last, with its text: a run of inserts shares its text, found then without a look.
+    std::pair<QString, Statement> last_;
 };
 
 } // namespace kesta

@@ -168,6 +168,33 @@ int bindValue(sqlite3_stmt* statement, int number, const Value& value)
                               : sqlite3_bind_double(statement, number, decimal.toDouble());
 }
 
+void StatementBinding::took(int code)
+{
+    ++bound_;
+    failed_ = failed_ || code != SQLITE_OK;
+}
+
+void StatementBinding::text(const QString& text)
+{
+    took(bindText(statement_, bound_ + 1, text));
+}
+
+void StatementBinding::number(Decimal number)
+{
+    took(isInteger(number) ? sqlite3_bind_int64(statement_, bound_ + 1, number.toInt64())
+                           : sqlite3_bind_double(statement_, bound_ + 1, number.toDouble()));
+}
+
+void StatementBinding::date(Date date)
+{
+    took(bindText(statement_, bound_ + 1, date.toIso()));
+}
+
+void StatementBinding::flag(bool flag)
+{
+    took(sqlite3_bind_int64(statement_, bound_ + 1, flag ? 1 : 0));
+}
+
 Value valueOf(sqlite3_value* stored, ColumnType type)
 {
     switch (type) {
