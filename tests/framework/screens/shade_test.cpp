@@ -416,6 +416,22 @@ TEST_F(Shade, PassesOnAClickThatComesAsTheDialogCloses)
             EXPECT_EQ(clerk.stalePixels(), 0);
         }
     }
+    // Over a window, whose work that opened the dialog is over by the time the click is taken.
+    clerk.open("small");
+    QAbstractButton& opener = clerk.button("上層");
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "over a window, after Escape" : "over a window, as the shade waits");
+        clerk.press(opener);
+        ASSERT_EQ(clerk.screenId(), "over");
+        if (byKey)
+            clerk.keyThenClick(Qt::Key_Escape, opener);
+        else
+            clerk.runThenClick([this] { clerk.screen().quit(); }, opener);
+        ASSERT_EQ(clerk.screenId(), "over");
+        clerk.press("離開");
+        ASSERT_EQ(clerk.screenId(), "small");
+        EXPECT_EQ(clerk.stalePixels(), 0);
+    }
     QApplication::setCursorFlashTime(flashTime);
 }
 
