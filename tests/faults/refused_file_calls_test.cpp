@@ -300,15 +300,18 @@ protected:
                 if (operation.refusal && outcome.starts_with("failed refused "))
                     EXPECT_THAT(outcome, testing::StartsWith(std::string("failed refused ") + operation.refusal));
                 // A refusal names its cause, a full disk or a failing one, in the system's words where ours have
-                // none. The engine opens a data file for reading alone where it cannot for writing too: such a file is
-                // one that cannot be opened, or is told read-only once it is written.
+                // none. The engine opens a data file for reading alone where a failing disk refuses it for writing
+                // too: such a file is one that cannot be opened, or is told read-only once it is written.
                 if (how != Refusal::Kill && reached == "refused" &&
                     (outcome.starts_with("failed ") || outcome.starts_with("told refused "))) {
-                    const auto cause =
-                        testing::AnyOf(testing::HasSubstr(how == Refusal::NoSpace ? cause::diskFull : "磁碟讀寫失敗"),
-                                       testing::HasSubstr(std::strerror(how == Refusal::NoSpace ? ENOSPC : EIO)),
-                                       testing::HasSubstr("無法開啟資料檔"), testing::HasSubstr("資料夾或資料檔唯讀"));
-                    EXPECT_THAT(outcome, cause);
+                    if (how == Refusal::NoSpace)
+                        EXPECT_THAT(outcome, testing::AnyOf(testing::HasSubstr(cause::diskFull),
+                                                            testing::HasSubstr(std::strerror(ENOSPC))));
+                    else
+                        EXPECT_THAT(outcome, testing::AnyOf(testing::HasSubstr("磁碟讀寫失敗"),
+                                                            testing::HasSubstr(std::strerror(EIO)),
+                                                            testing::HasSubstr("無法開啟資料檔"),
+                                                            testing::HasSubstr("資料夾或資料檔唯讀")));
                 }
                 // Success is told only of work that is all there.
                 if (outcome.starts_with("told "))
@@ -575,14 +578,15 @@ QString failureOf(const std::function<void()>& work)
 }
 
 /// A save on files refused by a full disk at any of its file calls names the full disk, whichever file the call was
-/// for: a data file, its journal, or the journal that ties together the journals of one save over several files.
+/// for: a data file, its journal, or the journal that ties together the journals of one save over several files; and so
+/// does the first save after the club is opened, whose data files the disk may have no room to open for writing.
 TEST(RefusedDataFiles, NameAFullDiskAtEveryCallOfASave)
 {
     TestSite club;
     int saves = 0;
     const auto save = [&] {
         ++saves;
-        Transaction tx(club.db);
+        Transaction tx(club.site.db());
         Row member(ctm);
         member[ctm.ctmno] = QString("M%1").arg(saves, 5, 10, QChar(u'0'));
         tx.insert(member);
@@ -593,25 +597,30 @@ TEST(RefusedDataFiles, NameAFullDiskAtEveryCallOfASave)
     };
     save();
     const QString data = club.site.folder().data();
-    FileCallFaults::arm(data, std::numeric_limits<int>::max(), Refusal::NoSpace);
-    save();
-    const int calls = FileCallFaults::disarm();
-    int named = 0;
-    for (int nth = 1; nth <= calls; ++nth) {
-        FileCallFaults::arm(data, nth, Refusal::NoSpace);
-        const QString failure = failureOf(save);
-        const bool refused = FileCallFaults::refused();
-        FileCallFaults::disarm();
-        if (!refused || failure.isEmpty())
-            continue;
-        // A journal that cannot be made is opened for reading alone, which finds none, and the engine then tells
-        // only that it cannot be opened.
-        EXPECT_THAT(failure.toStdString(),
-                    testing::AnyOf(testing::HasSubstr(cause::diskFull), testing::HasSubstr("無法開啟資料檔")))
-            << "call " << nth << " of " << calls;
-        ++named;
+    for (const bool opening : {false, true}) {
+        SCOPED_TRACE(opening ? "opened and saved" : "saved");
+        const auto work = [&] {
+            if (opening)
+                club.site.reopenDatabase();
+            save();
+        };
+        FileCallFaults::arm(data, std::numeric_limits<int>::max(), Refusal::NoSpace);
+        work();
+        const int calls = FileCallFaults::disarm();
+        int named = 0;
+        for (int nth = 1; nth <= calls; ++nth) {
+            FileCallFaults::arm(data, nth, Refusal::NoSpace);
+            const QString failure = failureOf(work);
+            const bool refused = FileCallFaults::refused();
+            FileCallFaults::disarm();
+            if (!refused || failure.isEmpty())
+                continue;
+            EXPECT_THAT(failure.toStdString(), testing::HasSubstr(cause::diskFull))
+                << "call " << nth << " of " << calls;
+            ++named;
+        }
+        EXPECT_GT(named, calls / 2);
     }
-    EXPECT_GT(named, calls / 2);
 }
 
 /// A folder refused as the work makes it is named with the cause, a full disk or a failing one; refused after a

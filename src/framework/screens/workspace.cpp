@@ -121,10 +121,10 @@ std::optional<size_t> lookOf(const QWidget& widget, const QRect& place, size_t w
     return ours || kind == typeid(QWidget) ? std::optional(seed) : std::nullopt;
 }
 
-/// Dims whatever lies under a dialog, and swallows the clicks meant for it.
+/// Dims whatever lies under a dialog, and swallows the clicks meant for it while the dialog is up.
 class Shade : public QWidget {
 public:
-    explicit Shade(QWidget& workspace) : QWidget(&workspace)
+    Shade(QWidget& workspace, const QWidget& dialog) : QWidget(&workspace), dialog_(&dialog)
     {
         setObjectName("shade");
         setAttribute(Qt::WA_NoMousePropagation);
@@ -139,6 +139,12 @@ public:
         giveBack(look_);
     }
 
+    const QWidget* dialog() const { return dialog_; }
+
+    /// Its dialog has closed. A click from now on is for what lies under it, as the clerk sees it once it has gone a
+    /// few milliseconds on; until the screen that opened the dialog has taken its result, the click waits for that.
+    void passClicksOn() { passesClicksOn_ = true; }
+
     /// As the dialog goes, what lies under the shade shows again undimmed, in the next turn of the events' painting:
     /// by then the screen that opened the dialog has shown what it made of its result, and whatever changed beneath
     /// since the shade came up is painted into its kept pixels, which it paints, opaque, in that one pass, what moved
@@ -146,6 +152,10 @@ public:
     /// it goes at once. It deletes itself either way.
     void lift()
     {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        lifted_ = true;
+        for (auto& click : std::exchange(held_, {}))
+            postToWindow(std::move(click));
         QWidget& workspace = *parentWidget();
         const QWindow* handle = window()->windowHandle();
         // Without kept pixels, Qt paints again what lay under it as it goes.
@@ -159,6 +169,25 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!passesClicksOn_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+                                 type != QEvent::MouseButtonDblClick))
+            return QWidget::event(event);
+        // In the window's terms, as the window system hands it on: a press that came before the shade was lifted
+        // brings its release here too.
+        const auto& mouse = *static_cast<QMouseEvent*>(event);
+        const QPointF at = mapTo(window(), mouse.position());
+        auto click = std::make_unique<QMouseEvent>(type, at, at, mouse.globalPosition(), mouse.button(),
+                                                   mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
+        if (lifted_)
+            postToWindow(std::move(click));
+        else
+            held_.push_back(std::move(click));
+        return true;
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         takePixels();
@@ -242,6 +271,18 @@ protected:
 
 private:
     static constexpr QColor dim{15, 23, 42, 60};
+
+    void postToWindow(std::unique_ptr<QMouseEvent> click)
+    {
+        if (QWindow* handle = window()->windowHandle())
+            QCoreApplication::postEvent(handle, click.release());
+    }
+
+    const QWidget* dialog_;
+    bool passesClicksOn_ = false;
+    /// The clicks that came after its dialog closed, before it was lifted.
+    std::vector<std::unique_ptr<QMouseEvent>> held_;
+    bool lifted_ = false;
 
     struct Kept {
         QPointer<QWidget> widget;
@@ -793,7 +834,7 @@ std::optional<Result> Workspace::waitFor(std::unique_ptr<Screen> screen)
     struct Lifted {
         Shade* shade;
         ~Lifted() { shade->lift(); }
-    } lifted{new Shade(*this)};
+    } lifted{new Shade(*this, *screen)};
     setWaiting(waiting_ + 1);
     present(*screen);
     waitUntil([&] { return screen->isClosed(); });
@@ -816,6 +857,10 @@ void Workspace::setWaiting(int count)
 void Workspace::closed(Screen& screen)
 {
     std::erase(screens_, &screen);
+    for (QObject* child : children()) {
+        if (auto* shade = dynamic_cast<Shade*>(child); shade && shade->dialog() == &screen)
+            shade->passClicksOn();
+    }
     if (Screen* next = current())
         bringToFront(*next);
     else

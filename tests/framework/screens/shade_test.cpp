@@ -68,6 +68,7 @@ protected:
     }
 
     std::shared_ptr<Rows> lines = std::make_shared<Rows>(wkmsg);
+    int counted = 0;
     Clerk clerk{
         *this, {[this](Registry& registry) {
             registry.add("desk", [] {
@@ -112,6 +113,14 @@ protected:
                               .foot = Dialog::Foot::None,
                               .buttons = {Button{"上層", [](Screen& screen) { screen.open("over"); }}},
                               .window = {.placement = Placement::Window}};
+            });
+            registry.add("counter", [this] {
+                return Dialog{.caption = "計數",
+                              .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
+                              .foot = Dialog::Foot::None,
+                              .buttons = {Button{"上層", [](Screen& screen) { screen.open("over"); }}.name("overbtn"),
+                                          Button{"加一", [this](Screen&) { ++counted; }}.name("countbtn")},
+                              .window = {.placement = Placement::Backdrop}};
             });
             registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
             // A screen opened over the backdrop that hides all of it, as the attendance hides the booking board.
@@ -368,6 +377,61 @@ TEST_F(Shade, ShowsWhatADialogHidWholeAsItIsOnceTheDialogMovesOrGoes)
     EXPECT_EQ(
         differing(onScreen(backdrop), backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32), backdrop.rect()),
         0);
+    QApplication::setCursorFlashTime(flashTime);
+}
+
+// A click that comes as a dialog closes, before what lay under it has been painted again, is for what the clerk sees
+// there: queued just after the key that closes the dialog, or as its shade waits for the next pass of painting to go.
+// One that opens the dialog again does so over the screen as it is, dimmed once.
+TEST_F(Shade, PassesOnAClickThatComesAsTheDialogCloses)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    clerk.open("counter").type("輸入", "MMMM");
+    Screen& backdrop = clerk.screen();
+    QApplication::processEvents();
+    for (const bool byKey : {true, false}) {
+        for (const QString& name : {QString("countbtn"), shown.name(), QString("overbtn")}) {
+            SCOPED_TRACE((byKey ? "after Escape, " : "as the shade waits, ") + name.toStdString());
+            QWidget& clicked = *backdrop.findChild<QWidget*>(name);
+            clerk.goTo("輸入");
+            const int before = counted;
+            clerk.press("上層");
+            ASSERT_EQ(clerk.screenId(), "over");
+            ASSERT_FALSE(clerk.screen().geometry().intersects(placeOf(backdrop, name)));
+            if (byKey)
+                clerk.keyThenClick(Qt::Key_Escape, clicked);
+            else
+                clerk.runThenClick([this] { clerk.screen().quit(); }, clicked);
+            if (name == "overbtn") {
+                ASSERT_EQ(clerk.screenId(), "over");
+                QApplication::processEvents();
+                EXPECT_EQ(differing(backdrop, QRegion(backdrop.rect()) - clerk.screen().geometry()), 0);
+                clerk.press("離開");
+            }
+            ASSERT_EQ(clerk.screenId(), "counter");
+            EXPECT_EQ(counted, before + (name == "countbtn"));
+            if (name == shown.name())
+                EXPECT_EQ(clerk.focused(), shown.name());
+            EXPECT_EQ(clerk.stalePixels(), 0);
+        }
+    }
+    // Over a window, whose work that opened the dialog is over by the time the click is taken.
+    clerk.open("small");
+    QAbstractButton& opener = clerk.button("上層");
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "over a window, after Escape" : "over a window, as the shade waits");
+        clerk.press(opener);
+        ASSERT_EQ(clerk.screenId(), "over");
+        if (byKey)
+            clerk.keyThenClick(Qt::Key_Escape, opener);
+        else
+            clerk.runThenClick([this] { clerk.screen().quit(); }, opener);
+        ASSERT_EQ(clerk.screenId(), "over");
+        clerk.press("離開");
+        ASSERT_EQ(clerk.screenId(), "small");
+        EXPECT_EQ(clerk.stalePixels(), 0);
+    }
     QApplication::setCursorFlashTime(flashTime);
 }
 

@@ -409,6 +409,22 @@ Clerk& Clerk::keyThenType(Qt::Key key, const QString& text)
     });
 }
 
+Clerk& Clerk::keyThenClick(Qt::Key key, QWidget& widget)
+{
+    return run([this, key, &widget] {
+        postKey(*front().window()->windowHandle(), key, "");
+        postClick(widget, widget.rect().center());
+    });
+}
+
+Clerk& Clerk::runThenClick(std::function<void()> step, QWidget& widget)
+{
+    return run([step = std::move(step), &widget] {
+        step();
+        postClick(widget, widget.rect().center());
+    });
+}
+
 QStringList Clerk::focusAfter(std::initializer_list<Qt::Key> keys)
 {
     QStringList reached;
@@ -518,19 +534,7 @@ Clerk& Clerk::press(QAbstractButton& button)
 
 Clerk& Clerk::click(const QString& control)
 {
-    return run([widget = &reach(control)] {
-        // The clerk clicks what she sees: the shade of a dialog that has just gone is out of sight by the next pass of
-        // painting, a few milliseconds on.
-        QWidget& window = *widget->window();
-        const QPoint middle = widget->rect().center();
-        const auto hits = [&] {
-            const QWidget* hit = window.childAt(widget->mapTo(&window, middle));
-            return hit == widget || widget->isAncestorOf(hit);
-        };
-        for (const QDeadlineTimer deadline(1000); !hits() && !deadline.hasExpired();)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        postClick(*widget, middle);
-    });
+    return run([widget = &reach(control)] { postClick(*widget, widget->rect().center()); });
 }
 
 Clerk& Clerk::rightClick(const QString& control)

@@ -48,6 +48,12 @@ public:
     /// they come faster than the program runs: each goes to what has the focus when it is taken, and work that the
     /// program put off waits until after the last.
     Clerk& keyThenType(Qt::Key key, const QString& text);
+    /// Presses the key and then clicks the middle of the widget, which may lie under the screen in front, both queued
+    /// at the window as `keyThenType` queues them.
+    Clerk& keyThenClick(Qt::Key key, QWidget& widget);
+    /// Runs the step and then clicks the middle of the widget, queued at the window as a click that comes just after:
+    /// before the program has painted what the step changed.
+    Clerk& runThenClick(std::function<void()> step, QWidget& widget);
     /// Presses each key in turn: the control that has the focus after each.
     QStringList focusAfter(std::initializer_list<Qt::Key> keys);
     Clerk& goTo(const QString& field);

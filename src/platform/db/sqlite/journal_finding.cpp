@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
 
 namespace kesta {
 
@@ -38,6 +44,22 @@ sqlite3_vfs* own()
 {
     return underlying;
 }
+
+#ifndef _WIN32
+/// SQLite's own call that opens a file, which ours wraps.
+int (*systemOpen)(const char*, int, int) = nullptr;
+#endif
+thread_local int refusedWriting = 0;
+
+#ifndef _WIN32
+int openNoting(const char* path, int flags, int mode)
+{
+    const int descriptor = systemOpen(path, flags, mode);
+    if (descriptor < 0 && (flags & O_ACCMODE) != O_RDONLY)
+        refusedWriting = errno;
+    return descriptor;
+}
+#endif
 
 std::string_view folderOf(std::string_view path)
 {
@@ -107,7 +129,19 @@ int openFile(sqlite3_vfs*, sqlite3_filename path, sqlite3_file* file, int flags,
             path = each.kept.emplace_back(std::move(found)).c_str();
         }
     }
-    return own()->xOpen(own(), path, file, flags, given);
+    refusedWriting = 0;
+    int opened = 0;
+    const int code = own()->xOpen(own(), path, file, flags, &opened);
+    // A file that the disk has no room to write is not taken for one that may only be read: it cannot be opened.
+    if (code == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && (opened & SQLITE_OPEN_READONLY) &&
+        isOutOfSpace(refusedWriting)) {
+        file->pMethods->xClose(file);
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    if (given)
+        *given = opened;
+    return code;
 }
 
 int deleteFile(sqlite3_vfs*, const char* path, int syncFolder)
@@ -136,9 +170,27 @@ const char* journalFindingFileSystem()
         finding.xOpen = openFile;
         finding.xDelete = deleteFile;
         finding.xAccess = access;
+#ifndef _WIN32
+        if (underlying->iVersion >= 3) {
+            systemOpen =
+                reinterpret_cast<int (*)(const char*, int, int)>(underlying->xGetSystemCall(underlying, "open"));
+            if (systemOpen)
+                underlying->xSetSystemCall(underlying, "open", reinterpret_cast<sqlite3_syscall_ptr>(openNoting));
+        }
+#endif
         return sqlite3_vfs_register(&finding, 0) == SQLITE_OK;
     }();
     return registered ? name : nullptr;
+}
+
+bool isOutOfSpace(int systemCode)
+{
+    return systemCode == ENOSPC || systemCode == EDQUOT || systemCode == EFBIG;
+}
+
+int takeRefusedWriting()
+{
+    return std::exchange(refusedWriting, 0);
 }
 
 } // namespace kesta

@@ -50,11 +50,6 @@ int pauseWhileBusy(void* pausing, int pausesSoFar)
     return 1;
 }
 
-bool isOutOfSpace(int systemCode)
-{
-    return systemCode == ENOSPC || systemCode == EDQUOT || systemCode == EFBIG;
-}
-
 /// The last file call that failed in this thread, as SQLite logs it: its result and the system's error number. The
 /// connection keeps that number only for its data files, not for their journals or a file that it removes.
 struct LoggedFailure {
@@ -73,12 +68,16 @@ void logFailure(void*, int code, const char* message)
         lastLogged = {code, std::atoi(message + number + 3)};
 }
 
-/// Whether a file of the connection last failed because the disk, a quota or the limit on a file's size was reached.
-/// SQLite itself calls only a short write a full disk.
+/// Whether a file of the connection last failed because the disk, a quota or the limit on a file's size was reached:
+/// by the call that failed last, by what the connection keeps of its data files, or, for a file that it could not
+/// open, by the call that was to open it for writing. SQLite itself calls only a short write a full disk.
 bool outOfSpace(sqlite3* handle)
 {
     const LoggedFailure logged = std::exchange(lastLogged, {});
+    const int refusedWriting = takeRefusedWriting();
     if (logged.code == sqlite3_extended_errcode(handle) && isOutOfSpace(logged.systemCode))
+        return true;
+    if (quint8(sqlite3_extended_errcode(handle)) == SQLITE_CANTOPEN && isOutOfSpace(refusedWriting))
         return true;
     for (int index = 0; const char* schema = sqlite3_db_name(handle, index); ++index) {
         int code = 0;
