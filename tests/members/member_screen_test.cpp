@@ -345,6 +345,20 @@ TEST_P(MemberScreen, APhotoStaysInsideItsFolderAndOneThatCannotBeKeptIsReported)
     EXPECT_EQ(colourOfPhoto("../x"), Qt::red);
 }
 
+TEST_P(MemberScreen, APhotoIsNotWrittenThroughALinkThatStandsInItsPlace)
+{
+    const QString outside = siteFolder() + "-photo.jpg";
+    writeFile(outside, "another file");
+    addMember("A00001", "王大明");
+    ASSERT_TRUE(QFile::link(outside, site.folder().pictures() + "/A00001.JPG"));
+    plugInCamera(Qt::red);
+    clerk.open("meb", {.key = "A00001"}).press("修改").press("照片拍攝").press("影像擷取");
+    clerk.press("存檔").acknowledge("A00001.JPG 是連結,未寫入");
+    EXPECT_EQ(readFile(outside), "another file");
+    EXPECT_EQ(stored("A00001")[ctm.cphoto], "");
+    QFile::remove(outside);
+}
+
 TEST_P(MemberScreen, APhotoThroughALinkIsShownAndOneThatIsAPipeIsNotWaitedFor)
 {
     QImage red(8, 8, QImage::Format_RGB32);
