@@ -376,6 +376,31 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutTher
     remove(slip("Q2").header);
     remove(slip("Q1").header);
     EXPECT_EQ(paid(), "0 0 0 0 0");
+
+    // R1 put 200 on each of two lines, the second now a reduction of 100, which R2 took 300 off. Lowered by 200, R1
+    // gives back what it put on the line that the refusal names, where R2's record takes the other way, and not the
+    // same amount on the first.
+    raiseCharge("C3", "M1", {{"D", 200}, {"D", 200}});
+    save(draft("R1", {{5, 400}}));
+    {
+        Transaction charging(db);
+        charging.update(chargei, {{chargei.amount, -100}}, chargei.tradeno == "C3" && chargei.line_no == 2);
+        charging.commit();
+    }
+    save(draft("R2", {{6, -300}}));
+    EXPECT_EQ(paid().remove('*'), "0 0 0 0 0 200 -100");
+    {
+        Transaction refused(db);
+        EXPECT_EQ(deletePayment(refused, slip("R2").header).message(),
+                  "S 繳費單 R1 已沖銷 C3 第 2 行 的金額，請先修改或刪除該單");
+    }
+    lowered = slip("R1");
+    lowered[paychai][0][paychai.tpay] = 200;
+    EXPECT_EQ(save(lowered), "");
+    EXPECT_EQ(paid().remove('*'), "0 0 0 0 0 200 -300");
+    remove(slip("R2").header);
+    remove(slip("R1").header);
+    EXPECT_EQ(paid(), "0 0 0 0 0 0 0");
 }
 
 TEST_P(PaymentService, ARefusalNamesThisPaymentsOwnAmountOnlyWhereChangingItFreesTheOther)
