@@ -373,13 +373,14 @@ TEST_P(UpgradedClub, WorkedOnThenRestoredFromItsOwnBackupAndFromTheOlderOneHolds
     const RestoredSite upgraded(GetParam(), club.backup());
     const RestoredSite older(GetParam(), club.backup());
     const QString backup = upgraded.siteFolder() + "/worked";
-    QString worked, ledger;
+    QString worked, workedData, ledger;
     {
         Workstation desk(upgraded.siteFolder());
         EXPECT_TRUE(isStructureCurrent(desk.site));
         payALineOfTheNewKey(desk);
         addAMember(desk);
         worked = everythingOf(desk.site);
+        workedData = contentsOf(desk.db);
         ledger = ledgerOf(desk.db);
         makeFolder(backup);
         ASSERT_FALSE(backUp(desk.site, {"data", backup}).refused());
@@ -403,10 +404,16 @@ TEST_P(UpgradedClub, WorkedOnThenRestoredFromItsOwnBackupAndFromTheOlderOneHolds
     restoreInPlace(backup);
     Workstation desk(upgraded.siteFolder());
     EXPECT_EQ(everythingOf(desk.site), worked);
-    // Nothing is worked out again: neither by the next start nor by the structure update.
+    // Nothing is worked out again: neither by the next start, which keeps its own marks in the settings, nor by the
+    // structure update.
+    {
+        RunningProgram program(upgraded.siteFolder());
+        ASSERT_TRUE(program.start());
+        EXPECT_EQ(contentsOf(program.site.db()), workedData);
+    }
     updateTheStructure(desk.site);
     EXPECT_EQ(ledgerOf(desk.db), ledger);
-    EXPECT_EQ(everythingOf(Workstation(upgraded.siteFolder()).site), worked);
+    EXPECT_EQ(contentsOf(desk.db), workedData);
     deleteThePaymentOfTheNewKey(desk);
 }
 
