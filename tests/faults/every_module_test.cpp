@@ -38,6 +38,15 @@ constexpr const char* waitedForPayment = "a payment's save waited for the other 
 constexpr const char* waitedForCollection = "a collection's save waited for the other desk";
 constexpr const char* waitedForVisit = "a visit waited for the other desk";
 
+/// What must hold between any two transactions holds after each delete too.
+QStringList soundAfterDelete(const Reader& db, const QString& deleted)
+{
+    QStringList faults = moneyFaults(db) + moduleFaults(db);
+    for (QString& fault : faults)
+        fault.prepend("once " + deleted + " is deleted: ");
+    return faults;
+}
+
 /// Runs one seed on a site of its own, checking everything after each step, and at its end.
 SeedRun runSeed(Engine engine, quint32 seed, int steps)
 {
@@ -89,8 +98,14 @@ SeedRun runSeed(Engine engine, quint32 seed, int steps)
             run.stored << waitedForCollection;
         if (modules.visits.waitedForOtherDesk > 0 && !run.stored.contains(waitedForVisit))
             run.stored << waitedForVisit;
-        if (faults.empty() && (number == steps || number % stepsBetweenDeletes == 0))
+        if (faults.empty() && number % stepsBetweenDeletes == 0 && number != steps)
             faults = everyDocumentDeletedFaults(desk.site, rentals, start);
+        // At the end, the books and the modules are sound after every single delete, the newest first and then
+        // the oldest first.
+        for (const DeleteOrder order : {DeleteOrder::NewestFirst, DeleteOrder::OldestFirst}) {
+            if (faults.empty() && number == steps)
+                faults = everyDocumentDeletedFaults(desk.site, rentals, start, order, soundAfterDelete);
+        }
         if (!faults.empty()) {
             run.fault = QString("seed %1, step %2 (%3): %4").arg(seed).arg(number).arg(name, faults.join("; "));
             break;

@@ -287,7 +287,8 @@ TEST_P(Workstations, ASlipThatACutOffBatchRunLeftUntoldIsTakenForTheRunsOwnOnlyT
 }
 
 /// Desks that reach one club by other paths to its folder: a link to it, a path through a folder beside it and back,
-/// and the same folder mounted at a second place.
+/// one through a link to the folder that holds it, one with a slash at its end, and the same folder mounted at a
+/// second place.
 class OtherPaths : public SiteTest {
 protected:
     OtherPaths()
@@ -295,6 +296,7 @@ protected:
         addRow(ctm, {{ctm.ctmno, "M00001"}, {ctm.ctmname, "王小明"}});
         QDir().mkpath(siteFolder() + "-beside");
         EXPECT_TRUE(QFile::link(siteFolder(), siteFolder() + "-link"));
+        EXPECT_TRUE(QFile::link(QFileInfo(siteFolder()).path(), siteFolder() + "-beside/up"));
     }
 
     ~OtherPaths() override
@@ -304,7 +306,8 @@ protected:
         QDir(siteFolder() + "-mounted").removeRecursively();
     }
 
-    enum class Way { Link, Back, Mounted };
+    enum class Way { Link, Back, LinkedParent, TrailingSlash, Mounted };
+    static constexpr Way ways[] = {Way::Link, Way::Back, Way::LinkedParent, Way::TrailingSlash, Way::Mounted};
 
     /// The folder by that way; a mount is seen only by a child that `reach`es it.
     QString pathBy(Way way) const
@@ -315,6 +318,10 @@ protected:
             return siteFolder() + "-link";
         case Way::Back:
             return siteFolder() + "-beside/../" + name;
+        case Way::LinkedParent:
+            return siteFolder() + "-beside/up/" + name;
+        case Way::TrailingSlash:
+            return siteFolder() + "/";
         case Way::Mounted:
             return siteFolder() + "-mounted";
         }
@@ -338,7 +345,7 @@ KESTA_ON_BOTH_ENGINES(OtherPaths);
 TEST_P(OtherPaths, AreOneClubWithOneWriterOneSetOfLocksAndOneNumbering)
 {
     const Row member = db.rows(from(ctm))[0];
-    for (const Way way : {Way::Link, Way::Back, Way::Mounted}) {
+    for (const Way way : ways) {
         const QString path = pathBy(way);
         SCOPED_TRACE(path.toStdString());
         // What a desk on the other path finds while this one holds what it holds.
@@ -423,7 +430,7 @@ TEST_P(OtherPaths, ASaveKilledAtAnyFileCallThroughAnotherPathIsWholeOrAbsentThro
         GTEST_SKIP() << "a server's saves make no file calls";
     using Refusal = FileCallFaults::Refusal;
     site.closeDatabase();
-    for (const Way way : {Way::Link, Way::Back, Way::Mounted}) {
+    for (const Way way : ways) {
         const QString path = pathBy(way);
         SCOPED_TRACE(path.toStdString());
         // The member and its charge in one save, the nth file call of whose commit kills it; the number of calls

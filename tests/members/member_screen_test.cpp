@@ -1,6 +1,7 @@
 #include "members/member_desk.h"
 #include "platform/core/paths.h"
 #include "platform/db/engine/engine_counts.h"
+#include "support/main/waited_pipe.h"
 
 namespace kesta {
 namespace {
@@ -342,6 +343,44 @@ TEST_P(MemberScreen, APhotoStaysInsideItsFolderAndOneThatCannotBeKeptIsReported)
     clerk.press("修改").press("照片拍攝").press("影像擷取").press("存檔");
     EXPECT_EQ(stored("../x")[ctm.cphoto], "jpg/..%2Fx.JPG");
     EXPECT_EQ(colourOfPhoto("../x"), Qt::red);
+}
+
+TEST_P(MemberScreen, APhotoIsNotWrittenThroughALinkThatStandsInItsPlace)
+{
+    const QString outside = siteFolder() + "-photo.jpg";
+    writeFile(outside, "another file");
+    addMember("A00001", "王大明");
+    ASSERT_TRUE(QFile::link(outside, site.folder().pictures() + "/A00001.JPG"));
+    plugInCamera(Qt::red);
+    clerk.open("meb", {.key = "A00001"}).press("修改").press("照片拍攝").press("影像擷取");
+    clerk.press("存檔").acknowledge("A00001.JPG 是連結,未寫入");
+    EXPECT_EQ(readFile(outside), "another file");
+    EXPECT_EQ(stored("A00001")[ctm.cphoto], "");
+    QFile::remove(outside);
+}
+
+TEST_P(MemberScreen, APhotoThroughALinkIsShownAndOneThatIsAPipeIsNotWaitedFor)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString outside = siteFolder() + "-photo.png";
+    ASSERT_TRUE(red.save(outside));
+    ASSERT_TRUE(QFile::link(outside, site.folder().pictures() + "/linked.jpg"));
+    const WaitedPipe pipe(site.folder().pictures() + "/pipe.jpg");
+    ASSERT_TRUE(pipe.made());
+    addMember("A00001", "王大明", {{ctm.cphoto, "jpg/linked.jpg"}});
+    addMember("A00002", "林美玲", {{ctm.cphoto, "jpg/pipe.jpg"}});
+    for (const char* code : {"A00001", "A00002"}) {
+        SCOPED_TRACE(code);
+        clerk.open("meb", {.key = code}).turnTo("照片");
+        const QImage shown = clerk.front().grab().toImage();
+        const QWidget& box = *clerk.front().findChild<QWidget*>("cphoto_picture");
+        const QColor middle = shown.pixelColor(box.mapTo(&clerk.front(), box.rect().center()));
+        EXPECT_EQ(middle == Qt::red, code == QString("A00001"));
+        clerk.press("closebtn");
+    }
+    EXPECT_FALSE(pipe.waited());
+    QFile::remove(outside);
 }
 
 } // namespace

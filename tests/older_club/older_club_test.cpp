@@ -11,6 +11,7 @@
 #include "fees/payments/rules/payment_slips.h"
 #include "fees/payments/screens/payments_screens.h"
 #include "framework/library/first_start.h"
+#include "members/screens/members_screens.h"
 #include "platform/core/paths.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
@@ -354,6 +355,66 @@ TEST_P(UpgradedClub, BackedUpAndRestoredHasEverything)
             takeBack(desk.site);
         }
     }
+}
+
+/// A member who joins at the member screen.
+void addAMember(Workstation& desk)
+{
+    Clerk clerk(desk, {addMemberScreens});
+    clerk.open("meb").press("新增").type("ctmname", "升級後入會").press("存檔").answer("是否繼續", Answer::No);
+    clerk.press("closebtn");
+    EXPECT_EQ(desk.db.count(from(ctm).where(ctm.ctmname == "升級後入會")), 1);
+}
+
+TEST_P(UpgradedClub, WorkedOnThenRestoredFromItsOwnBackupAndFromTheOlderOneHoldsEachAsItWas)
+{
+    const OlderClubFolder club;
+    // Upgraded by the restore of the older version's backup.
+    const RestoredSite upgraded(GetParam(), club.backup());
+    const RestoredSite older(GetParam(), club.backup());
+    const QString backup = upgraded.siteFolder() + "/worked";
+    QString worked, workedData, ledger;
+    {
+        Workstation desk(upgraded.siteFolder());
+        EXPECT_TRUE(isStructureCurrent(desk.site));
+        payALineOfTheNewKey(desk);
+        addAMember(desk);
+        worked = everythingOf(desk.site);
+        workedData = contentsOf(desk.db);
+        ledger = ledgerOf(desk.db);
+        makeFolder(backup);
+        ASSERT_FALSE(backUp(desk.site, {"data", backup}).refused());
+    }
+    // Each restore numbers the lines that the older version left unnumbered afresh, so they are compared by what is
+    // paid and recorded where.
+    const auto paidAndRecorded = [](const Reader& db) { return paidLines(db) + recordsByLineNumbers(db); };
+    const QStringList olderLedger = paidAndRecorded(Workstation(older.siteFolder()).db);
+    const auto restoreInPlace = [&](const QString& from) {
+        Workstation desk(upgraded.siteFolder());
+        const Verdict restored = restore(desk.site, {from, "data"});
+        ASSERT_FALSE(restored.refused()) << qPrintable(restored.message());
+    };
+    restoreInPlace(club.backup());
+    {
+        Workstation desk(upgraded.siteFolder());
+        EXPECT_TRUE(isStructureCurrent(desk.site));
+        EXPECT_EQ(paidAndRecorded(desk.db), olderLedger);
+        EXPECT_EQ(desk.db.count(from(ctm).where(ctm.ctmname == "升級後入會")), 0);
+    }
+    restoreInPlace(backup);
+    Workstation desk(upgraded.siteFolder());
+    EXPECT_EQ(everythingOf(desk.site), worked);
+    // Nothing is worked out again: neither by the next start, which keeps its own marks in the settings, nor by the
+    // structure update.
+    {
+        RunningProgram program(upgraded.siteFolder());
+        ASSERT_TRUE(program.start());
+        EXPECT_EQ(contentsOf(program.site.db()), workedData);
+    }
+    updateTheStructure(desk.site);
+    EXPECT_EQ(ledgerOf(desk.db), ledger);
+    EXPECT_EQ(contentsOf(desk.db), workedData);
+    deleteThePaymentOfTheNewKey(desk);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "admin/rules/backup.h"
 
+#include "admin/rules/data_maintenance.h"
 #include "admin/rules/login.h"
 #include "admin/rules/safety_copy.h"
-#include "fees/payments/rules/older_payments.h"
 #include "framework/library/passwords.h"
 #include "platform/core/file_lock.h"
 #include "platform/core/paths.h"
@@ -203,15 +203,13 @@ struct Finish {
 
 void refill(const Site& site, Database& database, const QString& backup, const Finish& finish)
 {
-    // A backup made before the ledger kept its records has them written once, as the structure update writes them.
-    const bool recordsPayments = !holdsLedgerRecords(backup);
+    // A backup of an older version is brought up to date as the structure update brings its data.
+    const auto upToDate = bringUpToDate(site, backup);
     rebuildContainers(database, {.source = backup,
                                  .progress = site.prompter().beginWork(restoring),
                                  .finish =
                                      [&](Transaction& tx) {
-                                         protectClearPasswords(tx);
-                                         if (recordsPayments)
-                                             recordOlderPayments(tx, site.decimals().amount);
+                                         upToDate(tx);
                                          finish.lastly(tx);
                                      },
                                  .containers = ownContainersOf(site),

@@ -163,20 +163,25 @@ Verdict updateStructure(Site& site, const UpdatePlan& plan, const Progress& prog
     Rebuild rebuild{.source = plan.keepsData ? copy : plan.source, .progress = shareOfAllTables(progress)};
     if (!rebuild.source.isEmpty()) {
         site.prompter().status("資料回覆中請稍後!.............");
-        // Data made before the ledger kept its records have them written once; data that have them keep them.
-        const bool recordsPayments = !holdsLedgerRecords(rebuild.source);
-        rebuild.finish = [recordsPayments, decimals = site.decimals().amount](Transaction& tx) {
-            moveLoosePhrases(tx);
-            protectClearPasswords(tx);
-            if (recordsPayments)
-                recordOlderPayments(tx, decimals);
-        };
+        rebuild.finish = bringUpToDate(site, rebuild.source);
     }
     rebuildContainers(db, rebuild);
     rebuild.progress(1, 1);
     if (!plan.keepsData)
         avoidLockOut(site);
     return {};
+}
+
+std::function<void(Transaction&)> bringUpToDate(const Site& site, const QString& folder)
+{
+    // Data made before the ledger kept its records have them written once; data that have them keep them.
+    const bool recordsPayments = !holdsLedgerRecords(folder);
+    return [recordsPayments, decimals = site.decimals().amount](Transaction& tx) {
+        moveLoosePhrases(tx);
+        protectClearPasswords(tx);
+        if (recordsPayments)
+            recordOlderPayments(tx, decimals);
+    };
 }
 
 SqlResult TypedStatements::run(const QString& statement, const std::vector<Value>& parameters)

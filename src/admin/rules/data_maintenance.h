@@ -37,6 +37,10 @@ struct UpdatePlan {
 Outcome<UpdatePlan> planUpdate(const Site& site, const QString& text);
 /// Builds the site's own containers anew, after a safety copy. Refused while another workstation has the data open.
 Verdict updateStructure(Site& site, const UpdatePlan& plan, const Progress& progress = {});
+/// What data rebuilt from a folder take on as their rebuild finishes, by the structure update and by a restore alike,
+/// so that older data are brought up to date once: phrases without a group join the shared one, clear passwords are
+/// sealed, and data of `folder` made before the ledger kept its records have them written.
+std::function<void(Transaction&)> bringUpToDate(const Site& site, const QString& folder);
 
 /// Runs the statements that a person types in one sitting. Before the first that is no query it makes a safety copy.
 class TypedStatements {

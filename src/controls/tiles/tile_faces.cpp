@@ -7,6 +7,7 @@
 #include "framework/library/formats.h"
 #include "framework/screens/screen.h"
 #include "platform/core/text.h"
+#include "platform/report/painting.h"
 
 #include <QtWidgets>
 
@@ -133,7 +134,8 @@ QWidget* saleFace(Screen& screen, const QString& name, std::shared_ptr<Tile> til
             label->setText(tile->goodsName);
             nameBox->setText(tile->goodsName);
             price->setText(priceText(screen.site(), tile->price));
-            picture->setPixmap(look->shownPicture.isEmpty() ? QPixmap() : QPixmap(look->shownPicture));
+            picture->setPixmap(look->shownPicture.isEmpty() ? QPixmap()
+                                                            : QPixmap::fromImage(readPicture(look->shownPicture)));
             picture->setVisible(look->picture);
             label->setVisible(look->label);
             priceFrame->setVisible(look->priceFrame);

@@ -6,6 +6,7 @@
 #include "framework/controls/theme.h"
 #include "framework/screens/screen.h"
 #include "platform/core/text.h"
+#include "platform/report/painting.h"
 
 #include <QtWidgets>
 
@@ -29,11 +30,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!image_) {
-            QImageReader reader(path_);
-            reader.setAutoTransform(true);
-            image_ = path_.isEmpty() ? QImage() : reader.read();
-        }
+        if (!image_)
+            image_ = readPicture(path_);
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.fillRect(rect(), colour::readOnly);

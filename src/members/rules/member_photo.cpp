@@ -6,6 +6,7 @@
 #include "schema/kd/members.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kesta {
 
@@ -36,6 +37,10 @@ Outcome<QString> placePhoto(const Site& site, const QString& code, const QString
     if (big5Width(stored) > ctm.cphoto.width())
         return Refusal{
             QString("W照片未存檔:路徑超過 %1 個字元,請改用較短的照片目錄\n%2").arg(ctm.cphoto.width()).arg(stored)};
+    // A link there would have the photo written over whatever it leads to, another member's photo or a file outside
+    // the folder: it is left as it is.
+    if (QFileInfo(path).isSymLink())
+        return Refusal{QString("W照片未存檔:%1 是連結,未寫入,請系統管理員檢查").arg(QDir::toNativeSeparators(path))};
     try {
         writeFile(path, readFile(file));
     } catch (const Error& error) {

@@ -2,9 +2,8 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/report/painting.h"
 #include "platform/report/text_metrics.h"
-
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -218,10 +217,7 @@ QImage JobValues::picture(const QString& path, QSizeF room)
     const QSize finest = (room * dotsPerMillimetre).toSize().expandedTo({1, 1});
     const QString key = QString("%1x%2 ").arg(finest.width()).arg(finest.height()) + path;
     if (!pictures_.contains(key)) {
-        QImageReader reader(resolvePath(setting_.folder, path));
-        reader.setAutoTransform(true);
-        reader.setDecideFormatFromContent(true);
-        QImage image = reader.read();
+        QImage image = readPicture(resolvePath(setting_.folder, path));
         if (image.width() > finest.width() || image.height() > finest.height())
             image = image.scaled(finest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pictures_.insert(key, image);

@@ -1,9 +1,12 @@
 #include "platform/report/painting.h"
 
 #include "platform/core/error.h"
+#include "platform/core/paths.h"
 #include "platform/report/text_metrics.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
@@ -137,6 +140,21 @@ QImage pageImage(const Page& page, int dotsPerInch, const QRectF& part)
     image.setDotsPerMeterX(qRound(scale * 1000));
     image.setDotsPerMeterY(qRound(scale * 1000));
     return image;
+}
+
+QImage readPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QFile file;
+    try {
+        openToRead(file, path);
+    } catch (const Error&) {
+        return {};
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 QByteArray encodedImage(const QImage& image, const char* format, int quality)

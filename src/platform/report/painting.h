@@ -15,6 +15,9 @@ QStringList familiesOf(Typeface face);
 void paintPage(QPainter& painter, const Page& page, double scale);
 /// The page, or that part of it, on white.
 QImage pageImage(const Page& page, int dotsPerInch, const QRectF& part = {});
+/// The picture in the file, its format told by its contents and turned as it says; a null one where there is none to
+/// read. Only a plain file is read: a pipe or a device, which a read may wait on for ever, is no picture.
+QImage readPicture(const QString& path);
 /// The contents of a picture file of that format, such as "PNG".
 QByteArray encodedImage(const QImage& image, const char* format, int quality = -1);
 QByteArray jpgOf(const Page& page);

@@ -132,5 +132,53 @@ TEST_P(CashBook, TheReportsAgreeWithEachOtherAndWithTheLines)
     clerk.type("客戶會員代號", "M1").press("印表列印").acknowledge("查無資料");
 }
 
+TEST_P(CashBook, VouchersDeletedAtTheScreenTheNewestOrTheOldestFirstLeaveTheOthersAndNoNumberTwice)
+{
+    site.settings().store({8, 277}, "2");
+    const auto make = [&](int amount) {
+        clerk.open("cash").press("新增").type("傳票日期", "115.03.02");
+        clerk.typeCell(0, "科目代號", "A").typeCell(0, "收入", QString::number(amount));
+        clerk.press("存檔").answer("是否繼續", Answer::No);
+        const QString number = clerk.text("收支單號");
+        clerk.press("closebtn");
+        return number;
+    };
+    const auto stored = [&] {
+        QStringList all;
+        for (const Row& header : db.rows(from(cash).orderBy({cash.tradeno})))
+            all << header[cash.tradeno] + ' ' + header[cash.tpricea].toString() + ' ' +
+                       QString::number(db.count(from(cashi).where(cashi.tradeno == header[cash.tradeno])));
+        return all.join(", ");
+    };
+    for (const bool newestFirst : {true, false}) {
+        SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
+        std::map<QString, QString> left;
+        for (const int amount : {100, 200, 300})
+            left[make(amount)] = QString::number(amount);
+        const auto expected = [&] {
+            QStringList all;
+            for (const auto& [number, amount] : left)
+                all << number + ' ' + amount + " 1";
+            return all.join(", ");
+        };
+        EXPECT_EQ(stored(), expected());
+        QStringList numbers;
+        for (const auto& [number, amount] : left)
+            numbers << number;
+        if (newestFirst)
+            std::ranges::reverse(numbers);
+        for (const QString& number : numbers) {
+            clerk.open("cash", {.key = number}).press("刪除").answer("確定刪除", Answer::Yes).press("closebtn");
+            left.erase(number);
+            EXPECT_EQ(stored(), expected());
+            // The next voucher takes a number that no voucher has.
+            const QString another = make(1);
+            EXPECT_FALSE(left.contains(another));
+            clerk.open("cash", {.key = another}).press("刪除").answer("確定刪除", Answer::Yes).press("closebtn");
+        }
+        EXPECT_EQ(db.count(from(cash)) + db.count(from(cashi)), 0);
+    }
+}
+
 } // namespace
 } // namespace kesta

@@ -79,6 +79,36 @@ protected:
 };
 KESTA_ON_BOTH_ENGINES(PaymentScreens);
 
+TEST_P(PaymentScreens, PaymentsDeletedTheNewestOrTheOldestFirstGiveBackEachWhatItPaidAndTheirVouchers)
+{
+    postToCashBook();
+    raiseCharge("C1", "M1", {{"A", 1000}, {"B", 500}});
+    const auto pay = [&](int cash) {
+        bringWhatIsOwed().type("本次收現", QString::number(cash)).press("沖繳費單");
+        clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+        return clerk.text("繳款單號");
+    };
+    clerk.open("paycharge2");
+    for (const bool newestFirst : {true, false}) {
+        SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
+        QStringList payments{pay(300), pay(400), pay(500)};
+        EXPECT_EQ(paid(), "1000* 200");
+        EXPECT_EQ(db.count(from(cash)), 3);
+        // What is paid on each line once the payments before it in the order of deletion have gone.
+        const QStringList left =
+            newestFirst ? QStringList{"700 0", "300 0", "0 0"} : QStringList{"700 200", "300 200", "0 0"};
+        if (newestFirst)
+            std::ranges::reverse(payments);
+        for (int deleted = 0; deleted < 3; ++deleted) {
+            clerk.press("closebtn").open("paycharge2", {.key = payments[deleted]});
+            clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+            EXPECT_EQ(paid(), left[deleted]) << qPrintable(payments[deleted]);
+            EXPECT_EQ(db.count(from(cash)), 2 - deleted);
+            EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+        }
+    }
+}
+
 TEST_P(PaymentScreens, AMixedPaymentIsSavedEditedAndDeleted)
 {
     takeMixedPayment();

@@ -376,6 +376,41 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutTher
     remove(slip("Q2").header);
     remove(slip("Q1").header);
     EXPECT_EQ(paid(), "0 0 0 0 0");
+
+    // R1 put 200 on each of two lines, the second now a reduction of 100, which R2 took 300 off; R1's second line, if
+    // any, put 300 more on it. Lowered by 200, R1's first line gives back what it put on the line that the refusal
+    // names, where R2's record takes the other way, and not the same amount on the first line, though R1's own records
+    // there make up for what R2 took.
+    for (const bool more : {false, true}) {
+        SCOPED_TRACE(more ? "with a second line" : "with one line");
+        raiseCharge("C3", "M1", {{"D", 200}, {"D", 200}});
+        save(draft("R1", more ? std::vector<Paying>{{5, 400}, {5, 300}} : std::vector<Paying>{{5, 400}}));
+        {
+            Transaction charging(db);
+            charging.update(chargei, {{chargei.amount, -100}}, chargei.tradeno == "C3" && chargei.line_no == 2);
+            charging.commit();
+        }
+        save(draft("R2", {{6, -300}}));
+        EXPECT_EQ(paid().remove('*'), more ? "0 0 0 0 0 200 200" : "0 0 0 0 0 200 -100");
+        {
+            Transaction refused(db);
+            EXPECT_THAT(deletePayment(refused, slip("R2").header).message().toStdString(),
+                        testing::StartsWith("S 繳費單 R1 已沖銷 C3 第 2 行 的金額"));
+        }
+        // As the clerk types it, a line at a time.
+        for (int line = 0; line < (more ? 2 : 1); ++line) {
+            lowered = slip("R1");
+            lowered[paychai][line][paychai.tpay] = line == 0 ? 200 : 0;
+            EXPECT_EQ(save(lowered), "");
+            EXPECT_EQ(paid().remove('*'), more && line == 0 ? "0 0 0 0 0 200 0" : "0 0 0 0 0 200 -300");
+        }
+        remove(slip("R2").header);
+        remove(slip("R1").header);
+        EXPECT_EQ(paid(), "0 0 0 0 0 0 0");
+        Transaction tx(db);
+        deleteChargeSlip(tx, "C3");
+        tx.commit();
+    }
 }
 
 TEST_P(PaymentService, ARefusalNamesThisPaymentsOwnAmountOnlyWhereChangingItFreesTheOther)

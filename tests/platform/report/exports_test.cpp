@@ -5,6 +5,7 @@
 #include "platform/report/exports.h"
 #include "platform/report/painting.h"
 #include "platform/report/saved_report.h"
+#include "support/main/waited_pipe.h"
 
 namespace kesta {
 namespace {
@@ -105,6 +106,23 @@ TEST_F(Exports, SavedReportsLookTheSameAndDamagedOnesNeverCrash)
             }
         }
     }
+}
+
+TEST_F(Exports, APhotoIsReadThroughALinkAndOneThatIsAPipeIsLeftOutUnwaitedFor)
+{
+    QImage photo(20, 30, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    photo.save(folder.filePath("photo.png"));
+    ASSERT_TRUE(QFile::link(folder.filePath("photo.png"), folder.filePath("linked.jpg")));
+    const WaitedPipe pipe(folder.filePath("pipe.jpg"));
+    ASSERT_TRUE(pipe.made());
+    for (const char* name : {"linked.jpg", "pipe.jpg"}) {
+        SCOPED_TRACE(name);
+        report = reportOf("paper: A6\nbody: [{fields: [[姓名, ctmname]], photo: path}]", sample::payments(1),
+                          {{"path", folder.filePath(name)}});
+        EXPECT_EQ(report.pages[0].pictures.size(), name == std::string("pipe.jpg") ? 0 : 1);
+    }
+    EXPECT_FALSE(pipe.waited());
 }
 
 } // namespace

@@ -31,18 +31,21 @@ QString rowText(const Row& row, const std::set<QString>& leftOut = {})
     return text;
 }
 
-/// Deletes every document of the table, the newest first, each read with its lines.
+/// Deletes every document of the table in the order given, each read with its lines.
 QStringList deleteEach(Transaction& tx, const Table& table, const Details& details,
-                       const std::function<Verdict(const Document&)>& erase)
+                       const std::function<Verdict(const Document&)>& erase, DeleteOrder order,
+                       const AfterEachDelete& check)
 {
     QStringList refused;
-    for (const Row& header : tx.rows(from(table).reversed())) {
+    for (const Row& header : tx.rows(order == DeleteOrder::NewestFirst ? from(table).reversed() : from(table))) {
         const auto stored = tx.reread(header);
         if (!stored)
             continue;
+        const QString named = rowText(*stored).section(' ', 0, 1);
         if (const Verdict verdict = erase(readDocument(tx, *stored, details)); verdict.refused())
-            refused += QString("the rules refuse to delete %1: %2")
-                           .arg(rowText(*stored).section(' ', 0, 1), verdict.refusal().message);
+            refused += QString("the rules refuse to delete %1: %2").arg(named, verdict.refusal().message);
+        else if (check)
+            refused += check(tx, named);
     }
     return refused;
 }
@@ -127,51 +130,57 @@ QStringList siteAsLeft(const Reader& db)
     return rows;
 }
 
-QStringList deleteEveryDocumentButPayments(Transaction& tx, const Site& site)
+QStringList deleteEveryDocumentButPayments(Transaction& tx, const Site& site, DeleteOrder order,
+                                           const AfterEachDelete& check)
 {
     const Settings& settings = site.settings();
     const Details none;
     QStringList refused;
+    const auto deleteKind = [&](const Table& table, const Details& details,
+                                const std::function<Verdict(const Document&)>& erase) {
+        return kesta::deleteEach(tx, table, details, erase, order, check);
+    };
     // Refunds were offset by payments; collections consume tickets sold, and attendances' collections are theirs.
-    refused += deleteEach(tx, chargeb, refundDetails(),
+    refused += deleteKind(chargeb, refundDetails(),
                           [&](const Document& slip) { return deleted([&] { deleteRefund(tx, slip); }); });
-    refused += deleteEach(tx, tickback, collectionDetails(), [&](const Document& collection) {
+    refused += deleteKind(tickback, collectionDetails(), [&](const Document& collection) {
         return deleted([&] { deleteCollection(tx, site, collection); });
     });
     // Attendances before the bookings that they attend: a booking's delete leaves its attendance naming it.
-    refused += deleteEach(tx, inclass, attendanceDetails(),
+    refused += deleteKind(inclass, attendanceDetails(),
                           [&](const Document& attendance) { return eraseAttendance(tx, attendance); });
-    refused +=
-        deleteEach(tx, boclass, none, [&](const Document& booking) { return deleted([&] { erase(tx, booking); }); });
+    refused += deleteKind(boclass, none, [&](const Document& booking) { return deleted([&] { erase(tx, booking); }); });
     // Roll calls count the lessons of the registrations.
-    refused += deleteEach(tx, ccall, rollCallDetails(), [&](const Document& rollCall) {
+    refused += deleteKind(ccall, rollCallDetails(), [&](const Document& rollCall) {
         return deleted([&] { eraseRollCall(tx, settings, rollCall); });
     });
-    refused += deleteEach(tx, classreg, registrationDetails(),
+    refused += deleteKind(classreg, registrationDetails(),
                           [&](const Document& registration) { return removeRegistration(tx, registration); });
-    refused += deleteEach(tx, tsale, saleDetails(),
+    refused += deleteKind(tsale, saleDetails(),
                           [&](const Document& sale) { return deleted([&] { deleteSale(tx, site, sale); }); });
     // Returns come back on rentals, pickings draw on requisitions.
-    refused += deleteEach(tx, retbor, returnDetails(),
+    refused += deleteKind(retbor, returnDetails(),
                           [&](const Document& slip) { return deleted([&] { deleteReturn(tx, slip); }); });
-    refused += deleteEach(tx, borrow, rentalDetails(),
+    refused += deleteKind(borrow, rentalDetails(),
                           [&](const Document& slip) { return deleted([&] { deleteRental(tx, slip); }); });
-    refused += deleteEach(tx, gmop, pickingDetails(),
+    refused += deleteKind(gmop, pickingDetails(),
                           [&](const Document& slip) { return deleted([&] { deletePickingSlip(tx, slip); }); });
-    refused += deleteEach(tx, gpreq, requisitionDetails(),
+    refused += deleteKind(gpreq, requisitionDetails(),
                           [&](const Document& slip) { return deleted([&] { erase(tx, slip); }); });
     // What is left are the cashier's own slips and the monthly runs' and the console's, deleted as their screen does.
-    refused += deleteEach(tx, charge, chargeDetails(),
-                          [&](const Document& slip) { return deleted([&] { erase(tx, slip); }); });
+    refused +=
+        deleteKind(charge, chargeDetails(), [&](const Document& slip) { return deleted([&] { erase(tx, slip); }); });
     return refused;
 }
 
-QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& rentals, const QStringList& start)
+QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& rentals, const QStringList& start,
+                                       DeleteOrder order, const AfterEachDelete& check)
 {
     Transaction tx(site.db());
     const std::map<QString, Decimal> credit = creditOfSales(tx);
-    QStringList faults = deleteEveryPayment(tx, site) + chargeLinesLeftFaults(tx) + salesLeftPaidFaults(tx, credit);
-    faults += deleteEveryDocumentButPayments(tx, site);
+    QStringList faults =
+        deleteEveryPayment(tx, site, order, check) + chargeLinesLeftFaults(tx) + salesLeftPaidFaults(tx, credit);
+    faults += deleteEveryDocumentButPayments(tx, site, order, check);
     const auto comparedInTotal = [&](const QString& row) {
         return std::ranges::any_of(rentals.movedBetweenStores(), [&](const QString& item) {
             return row.startsWith(QString("dgoods goodno=%1 ").arg(item));

@@ -38,13 +38,17 @@ private:
 /// means that all of it was undone.
 QStringList siteAsLeft(const Reader& db);
 
-/// Deletes every document of every module but the payments, each kind newest first and in an order that lets each
-/// delete through: what the payments offset, then what consumes something before what it consumed, and the charge
-/// slips last. Returns what the rules refused to delete.
-QStringList deleteEveryDocumentButPayments(Transaction& tx, const Site& site);
+/// Deletes every document of every module but the payments, each kind in the order given and the kinds in an order
+/// that lets each delete through: what the payments offset, then what consumes something before what it consumed, and
+/// the charge slips last. Returns what the rules refused to delete, and what `check` finds after each delete.
+QStringList deleteEveryDocumentButPayments(Transaction& tx, const Site& site,
+                                           DeleteOrder order = DeleteOrder::NewestFirst,
+                                           const AfterEachDelete& check = {});
 
 /// Deletes every payment and then every other document in a transaction that is then undone, and tells what
-/// `chargeLinesLeftFaults` finds between the two, what the rules refused, and how the site differs from `start`.
-QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& rentals, const QStringList& start);
+/// `chargeLinesLeftFaults` finds between the two, what the rules refused, what `check` finds after each delete, and
+/// how the site differs from `start`.
+QStringList everyDocumentDeletedFaults(const Site& site, const RentalLineWatch& rentals, const QStringList& start,
+                                       DeleteOrder order = DeleteOrder::NewestFirst, const AfterEachDelete& check = {});
 
 } // namespace kesta

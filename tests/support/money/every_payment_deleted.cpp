@@ -39,8 +39,21 @@ std::set<RowId> paidByTransfer(const Reader& db)
 
 namespace {
 
+/// What `check` finds after each delete, where there is a check.
+struct Checked {
+    const Reader& db;
+    const AfterEachDelete& check;
+    QStringList& faults;
+
+    void after(const QString& deleted) const
+    {
+        if (check)
+            faults += check(db, deleted);
+    }
+};
+
 /// Deletes what it can of the payments, as often as that lets others go, and says why each of the rest is refused.
-std::map<QString, QString> deleteWhatGoes(Transaction& tx, std::vector<Row>& left)
+std::map<QString, QString> deleteWhatGoes(Transaction& tx, std::vector<Row>& left, const Checked& checked)
 {
     std::map<QString, QString> refused;
     for (std::size_t before = left.size() + 1; !left.empty() && left.size() < before;) {
@@ -53,6 +66,8 @@ std::map<QString, QString> deleteWhatGoes(Transaction& tx, std::vector<Row>& lef
             const Verdict verdict = deletePayment(tx, *stored);
             if (verdict.refused())
                 refused[header[paycharge.cashino]] = verdict.message();
+            else
+                checked.after("payment " + header[paycharge.cashino]);
             return !verdict.refused();
         });
     }
@@ -135,13 +150,16 @@ std::optional<NamedEdit> editNamedBy(const QString& refused, const QString& refu
 }
 
 /// Deletes the payment if the rules let it go, and says why not where they refuse.
-std::optional<QString> deleteIfItGoes(Transaction& tx, const QString& number)
+std::optional<QString> deleteIfItGoes(Transaction& tx, const QString& number, const Checked& checked)
 {
     const auto header = tx.first(from(paycharge).where(paycharge.cashino == number));
     if (!header)
         return std::nullopt;
     const Verdict verdict = deletePayment(tx, *header);
-    return verdict.refused() ? std::optional(verdict.message()) : std::nullopt;
+    if (verdict.refused())
+        return verdict.message();
+    checked.after("payment " + number);
+    return std::nullopt;
 }
 
 /// Makes the edit that a refusal names, as a clerk types it: each line of that payment lowered by what it put on that
@@ -149,7 +167,7 @@ std::optional<QString> deleteIfItGoes(Transaction& tx, const QString& number)
 /// once where the edit is another's, and where it is the refused payment's own once the payments whose records keep
 /// it there have gone, which the edit lets go. Says whether there was one; what breaks that goes into `faults`.
 bool followNamedEdit(Transaction& tx, const Site& site, std::vector<Row>& left, std::map<QString, QString>& refused,
-                     QStringList& faults)
+                     QStringList& faults, const Checked& checked)
 {
     std::vector<std::pair<QString, QString>> naming;
     for (const auto& [number, refusal] : refused) {
@@ -197,37 +215,40 @@ bool followNamedEdit(Transaction& tx, const Site& site, std::vector<Row>& left, 
                 takers.insert(record[paychaic.cashino]);
         }
         for (const QString& taker : takers)
-            (void)deleteIfItGoes(tx, taker);
+            (void)deleteIfItGoes(tx, taker, checked);
     }
     const QString where = QString("已沖銷 %1 第 %2 行 的金額").arg(edit.keptSlip).arg(edit.keptLineNo);
-    if (const auto still = deleteIfItGoes(tx, number); still && still->contains(where)) {
+    if (const auto still = deleteIfItGoes(tx, number, checked); still && still->contains(where)) {
         faults += QString("payment %1 is refused, and the edit that it names does not untie it: %2; then: %3")
                       .arg(number, refusal, *still);
         return false;
     }
-    refused = deleteWhatGoes(tx, left);
+    refused = deleteWhatGoes(tx, left, checked);
     return true;
 }
 
 } // namespace
 
-QStringList deleteEveryPayment(Transaction& tx, const Site& site)
+QStringList deleteEveryPayment(Transaction& tx, const Site& site, DeleteOrder order, const AfterEachDelete& check)
 {
+    QStringList texts;
+    const Checked checked{tx, check, texts};
     std::vector<Row> left;
-    for (const Row& header : tx.rows(from(paycharge).reversed())) {
+    for (const Row& header :
+         tx.rows(order == DeleteOrder::NewestFirst ? from(paycharge).reversed() : from(paycharge))) {
         if (!liveInvoiceNumbers(tx, header).empty())
             voidInvoiceOf(tx, header, header[paycharge.datadate]);
         left.push_back(header);
     }
     // A payment that another's records keep from being taken back goes once that one has gone, as a clerk would do.
-    std::map<QString, QString> refused = deleteWhatGoes(tx, left);
+    std::map<QString, QString> refused = deleteWhatGoes(tx, left, checked);
     // Where payments keep one another back, the clerk follows the refusal first; that must untie them.
-    QStringList texts;
     // Each edit takes a payment line off a charge line, so the clerk is done long before the bound.
-    for (int edits = 0; edits < 200 && !left.empty() && followNamedEdit(tx, site, left, refused, texts); ++edits) {
+    for (int edits = 0; edits < 200 && !left.empty() && followNamedEdit(tx, site, left, refused, texts, checked);
+         ++edits) {
     }
     while (!left.empty() && untieALine(tx, site, left))
-        refused = deleteWhatGoes(tx, left);
+        refused = deleteWhatGoes(tx, left, checked);
     for (const auto& [number, message] : refused)
         texts += QString("payment %1 is refused: %2").arg(number, message);
     return texts;

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <set>
 
 namespace kesta {
@@ -17,12 +18,19 @@ class Site;
 /// they were made from: theirs is that module's, not the payments'.
 std::set<RowId> paidByTransfer(const Reader& db);
 
+/// The order in which the documents of a kind are deleted.
+enum class DeleteOrder { NewestFirst, OldestFirst };
+/// What is wrong after one document is deleted, given what it was: for a check of the site after each delete.
+using AfterEachDelete = std::function<QStringList(const Reader& db, const QString& deleted)>;
+
 /// Deletes every payment through the payment rules, the newest first, each once its invoice, where one is given out,
 /// is voided on the payment's date: the rules refuse to delete it before. A payment refused because another's records
 /// keep its take-back from a line is tried again once the others have gone, and where payments keep each other, one of
 /// them is first edited at the full screen to pay nothing on one of its lines, or no longer what one of its lines put
-/// on one charge line of several. Returns a text for each payment that they refuse even then.
-QStringList deleteEveryPayment(Transaction& tx, const Site& site);
+/// on one charge line of several. Returns a text for each payment that they refuse even then, and what `check` finds
+/// after each delete.
+QStringList deleteEveryPayment(Transaction& tx, const Site& site, DeleteOrder order = DeleteOrder::NewestFirst,
+                               const AfterEachDelete& check = {});
 
 /// What is wrong with the charge lines once every payment is deleted: each line that only payments pay is at 0 and
 /// open (closed only where it charges nothing), whatever fee item or due date it has been given since, no line at

@@ -274,25 +274,36 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, c
     Decimal amount = paymentLine[paychai.tpay];
     // Lowered by exactly what it put on one of the lines that it was dealt over, as a refusal asks the clerk to lower
     // it, a payment line keeps what it put on each of the others. Where one of them is gone, it is dealt as any is.
+    // Where it put that amount on several, it gives it back off one whose money another payment's records take the
+    // other way: the line that a refusal names, where what it put there keeps that payment back.
+    const QString payment = trimBlanks(paymentLine[paychai.cashino]);
+    const auto heldAgainst = [&](const Placed& placed) {
+        const std::optional<Taker> taker = takerOf(placed.tradeno, placed.chargeline, placed.amount < 0);
+        return taker && taker->payment != payment;
+    };
     const auto keptWhereTheyWere = [&] {
         Decimal all;
         for (const Placed& placed : before)
             all += placed.amount;
-        for (const Placed& dropped : before) {
-            if (before.size() < 2 || dropped.amount.isZero() || all - dropped.amount != amount)
+        const Placed* dropped = nullptr;
+        for (const Placed& placed : before) {
+            if (before.size() < 2 || placed.amount.isZero() || all - placed.amount != amount)
                 continue;
-            std::vector<Share> kept;
-            for (const Placed& placed : before) {
-                Row* line = &placed == &dropped || placed.amount.isZero() ? nullptr
-                                                                          : lineById(placed.tradeno, placed.chargeline);
-                if (line)
-                    kept.push_back({line, placed.amount});
-                else if (&placed != &dropped && !placed.amount.isZero())
-                    return std::vector<Share>();
-            }
-            return kept;
+            if (!dropped || (!heldAgainst(*dropped) && heldAgainst(placed)))
+                dropped = &placed;
         }
-        return std::vector<Share>();
+        if (!dropped)
+            return std::vector<Share>();
+        std::vector<Share> kept;
+        for (const Placed& placed : before) {
+            Row* line =
+                &placed == dropped || placed.amount.isZero() ? nullptr : lineById(placed.tradeno, placed.chargeline);
+            if (line)
+                kept.push_back({line, placed.amount});
+            else if (&placed != dropped && !placed.amount.isZero())
+                return std::vector<Share>();
+        }
+        return kept;
     };
     std::vector<Share> shares = keptWhereTheyWere();
     if (!shares.empty())
