@@ -8,6 +8,7 @@
 #include "platform/db/engine/query_parts.h"
 #include "platform/db/engine/sql_writer.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/postgres/postgres_session.h"
 #include "platform/db/sqlite/container_files.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
 
@@ -444,6 +445,17 @@ TEST_P(Server, NumbersAreReadAsTheServerWritesThemToTheirLastDigit)
     ASSERT_EQ(read.rows.size(), 1u);
     for (qsizetype at = 0; at < numbers.size(); ++at)
         EXPECT_EQ(read.rows[0].at(at), Value(Decimal::parseLeading(numbers[at]))) << numbers[at].toStdString();
+}
+
+TEST_P(Server, IsStartedWithoutTheSettingsThatItDoesNotKnowWhereTheyMayBeLeftOut)
+{
+    const QString url = place.location().url;
+    PostgresSession session(url, {"DateStyle=ISO"},
+                            {"kesta_unknown_one=on", "enable_memoize=off", "kesta_unknown_two=1"});
+    EXPECT_EQ(session.run(Sql{"SHOW enable_memoize"}).single(ColumnType::Text), Value(QString("off")));
+    EXPECT_EQ(session.run(Sql{"SHOW DateStyle"}).single(ColumnType::Text).as<QString>().left(3), QString("ISO"));
+    EXPECT_THAT(failureOf([&] { PostgresSession(url, {"kesta_unknown_one=on"}); }),
+                HasSubstr("無法連線到資料庫伺服器"));
 }
 
 TEST_P(Server, ThatCannotBeReachedIsNamed)
