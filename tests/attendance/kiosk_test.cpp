@@ -2,6 +2,7 @@
 #include "courses/rules/registration.h"
 
 #include "framework/screens/screens.h"
+#include "platform/core/paths.h"
 #include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
@@ -83,9 +84,11 @@ TEST_P(Kiosk, LetsMembersInAndOutAndSaysWhyNot)
     scan("C03");
     EXPECT_EQ(clerk.text("outcome"), "陳志明\n此卡號已超過有效日,請先申請入會或延長有效日");
     site.settings().set(setting::expirySound, true);
+    const QString ring = site.folder().pictures() + "/QXMSG.WAV";
+    writeFile(ring, "");
     scan("C03");
     EXPECT_EQ(clerk.text("outcome"), "陳志明");
-    EXPECT_EQ(desktop.sounds.size() + desktop.bells, 1);
+    EXPECT_EQ(desktop.sounds, QStringList{ring}) << "found along the search path, as at the console";
     scan("C300");
     EXPECT_EQ(clerk.text("outcome"), "陳志明") << "by card, admitted before the visit";
     EXPECT_EQ(desktop.sounds.size() + desktop.bells, 2);

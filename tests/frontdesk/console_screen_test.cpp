@@ -4,6 +4,7 @@
 #include "fees/charges/rules/charge_slips.h"
 #include "framework/controls/pick_list.h"
 #include "members/screens/members_screens.h"
+#include "platform/core/paths.h"
 #include "platform/db/engine/engine_counts.h"
 #include "schema/schema.h"
 #include "support/clerk/clerk.h"
@@ -159,6 +160,9 @@ TEST_P(ConsoleScreen, RingsForAnExpiredCardAloneAndSaysASuspensionEvenOnAnExpire
     site.clock().stopAt(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
     addRow(ctm, {{ctm.ctmno, "A03"}, {ctm.ctmname, "陳過期"}, {ctm.chgmode, 1}, {ctm.atvdate, Date(2026, 3, 1)}});
     addRow(ctm, {{ctm.ctmno, "A04"}, {ctm.ctmname, "林兩者"}, {ctm.chgmode, 2}, {ctm.atvdate, Date(2026, 3, 1)}});
+    // The ring is the sound that the clerk put along the search path, found as the kiosk finds it.
+    const QString ring = site.folder().pictures() + "/QXMSG.WAV";
+    writeFile(ring, "");
     clerk.open("counter").press("會員入場");
     for (const bool rings : {false, true}) {
         SCOPED_TRACE(rings);
@@ -177,8 +181,7 @@ TEST_P(ConsoleScreen, RingsForAnExpiredCardAloneAndSaysASuspensionEvenOnAnExpire
         EXPECT_EQ(desktop.sounds.size(), rings ? 1 : 0);
         EXPECT_EQ(clerk.text("目前會員代號"), "A04");
     }
-    ASSERT_EQ(desktop.sounds.size(), 1);
-    EXPECT_TRUE(desktop.sounds.front().endsWith("/qxmsg.wav"));
+    EXPECT_EQ(desktop.sounds, QStringList{ring});
     EXPECT_EQ(db.count(from(mindata)), 0);
     EXPECT_EQ(db.sum(ctm.incount), 0);
 }

@@ -40,9 +40,7 @@ QString formatNumber(const Site& site, const Field& field, Decimal number)
     if (!wanted)
         return number.toString();
     // Cents that are on file are shown even where the site types whole dollars.
-    int decimals = *wanted;
-    while (number.rounded(decimals) != number && decimals < 4)
-        ++decimals;
+    const int decimals = number.placesShown(*wanted, 4);
     return field->figure == Field::Figure::Plain ? number.toString(decimals) : number.toGrouped(decimals);
 }
 

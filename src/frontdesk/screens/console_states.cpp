@@ -1,10 +1,8 @@
 #include "attendance/rules/visits.h"
 #include "courses/rules/registration.h"
+#include "framework/library/desktop_services.h"
 #include "frontdesk/rules/console_tickets.h"
 #include "frontdesk/screens/console_parts.h"
-#include "platform/devices/desktop.h"
-
-#include <QDir>
 
 namespace kesta::consoles {
 
@@ -52,7 +50,7 @@ void checkInByCode(Screen& screen, Console& console, const QString& text)
 void refuseEntry(Screen& screen, const Refusal& refusal)
 {
     if (refusal.kind == RefusalKind::Expired && screen.settings()[setting::expirySound])
-        screen.site().desktop().playSound(QDir(screen.site().folder().path()).filePath("qxmsg.wav"));
+        bellbox(screen.site(), "qxmsg.wav");
     else
         (void)screen.refuses(Verdict(refusal));
 }

@@ -223,6 +223,14 @@ QString Decimal::toString() const
     return toString(decimals);
 }
 
+int Decimal::placesShown(int least, int most) const
+{
+    int decimals = least;
+    while (decimals < most && rounded(decimals) != *this)
+        ++decimals;
+    return decimals;
+}
+
 QString Decimal::toString(int decimals) const
 {
     const Wide units = rounded(decimals).units_;

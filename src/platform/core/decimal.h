@@ -37,6 +37,9 @@ public:
 
     Decimal rounded(int decimals = 0) const;
     Decimal truncated(int decimals = 0) const;
+    /// The fewest decimals, from `least` up to `most`, that show the number unrounded: cents on file are shown where
+    /// a figure is set to fewer.
+    int placesShown(int least, int most) const;
     Decimal abs() const { return units_ < 0 ? -*this : *this; }
     bool isZero() const { return units_ == 0; }
 

@@ -74,7 +74,7 @@ JobValues::JobValues(const ReportJob& job, const ReportSetting& setting) : setti
                  decimals("camodec", setting.amountDecimals), setting.cashDecimals};
 }
 
-Value JobValues::named(const QString& name, const Row* row, const QString& written)
+int JobValues::columnIndex(const QString& name)
 {
     auto column = columns_.constFind(name);
     if (column == columns_.cend()) {
@@ -87,9 +87,27 @@ Value JobValues::named(const QString& name, const Row* row, const QString& writt
             unknown_ << name;
         column = columns_.insert(name, index);
     }
-    if (*column >= 0 && row)
-        return row->value(*column);
+    return *column;
+}
+
+Value JobValues::named(const QString& name, const Row* row, const QString& written)
+{
+    const int column = columnIndex(name);
+    if (column >= 0 && row)
+        return row->value(column);
     return variables_.value(name, setting_.showsNames ? Value(written.isEmpty() ? name : written) : Value());
+}
+
+int JobValues::keptDecimals(const ValueSource& source)
+{
+    using Kind = ValueSource::Kind;
+    if (source.kind != Kind::Name && source.kind != Kind::Sum)
+        return 0;
+    // A report hands over in its variables figures that it read or added up, as it stores them.
+    const int column = columnIndex(source.name);
+    if (column < 0)
+        return source.kind == Kind::Name ? shownDecimals : 0;
+    return std::min(shape_->columns()[column]->decimals(), shownDecimals);
 }
 
 Decimal JobValues::sum(const QString& name, RowSpan rows)
@@ -128,11 +146,13 @@ Value JobValues::value(const ValueSource& source, const RowScope& scope)
     return {};
 }
 
-FilledText JobValues::formattedNumber(Decimal number, const ValueFormat& format) const
+FilledText JobValues::formattedNumber(Decimal number, const ValueFormat& format, int kept) const
 {
     std::optional<int> decimals = format.decimals;
+    // A figure prints as the screens show it: cents on file stand where the site now sets fewer decimals. An average
+    // and decimals that the layout names are rounded.
     if (!decimals && format.figure)
-        decimals = decimals_[int(*format.figure)];
+        decimals = number.placesShown(decimals_[int(*format.figure)], kept);
     if (decimals)
         number = number.rounded(*decimals);
     if (format.blankWhenZero && number.isZero())
@@ -142,10 +162,10 @@ FilledText JobValues::formattedNumber(Decimal number, const ValueFormat& format)
     return {format.grouped ? number.toGrouped(*decimals) : number.toString(*decimals), number, true};
 }
 
-FilledText JobValues::formatted(const Value& value, const ValueFormat& format) const
+FilledText JobValues::formatted(const Value& value, const ValueFormat& format, int kept) const
 {
     if (setting_.showsNames && format.isNumeric() && value.is<QString>())
-        return formattedNumber(madeUpFigure, format);
+        return formattedNumber(madeUpFigure, format, 0);
     if (format.map) {
         const QString key = keyOf(value);
         return {format.map->value(key, format.map->value("else", value.isEmpty() ? QString() : key))};
@@ -157,21 +177,27 @@ FilledText JobValues::formatted(const Value& value, const ValueFormat& format) c
     if (value.is<bool>())
         return {value.as<bool>() ? "是" : ""};
     if (value.is<Decimal>())
-        return formattedNumber(value.as<Decimal>(), format);
+        return formattedNumber(value.as<Decimal>(), format, kept);
     if (const auto number = format.isNumeric() ? Decimal::parse(value.as<QString>()) : std::nullopt)
-        return formattedNumber(*number, format);
+        return formattedNumber(*number, format, kept);
     return {printable(value.as<QString>())};
+}
+
+FilledText JobValues::formatted(const Placeholder& placeholder, const RowScope& scope)
+{
+    const int kept = placeholder.format.figure ? keptDecimals(placeholder.source) : 0;
+    return formatted(value(placeholder.source, scope), placeholder.format, kept);
 }
 
 FilledText JobValues::fill(const TextTemplate& text, const RowScope& scope)
 {
     if (const Placeholder* sole = text.sole())
-        return formatted(value(sole->source, scope), sole->format);
+        return formatted(*sole, scope);
     QString filled;
     for (const auto& [literal, placeholder] : text.pieces) {
         filled += literal;
         if (placeholder)
-            filled += formatted(value(placeholder->source, scope), placeholder->format).text;
+            filled += formatted(*placeholder, scope).text;
     }
     return {printable(filled)};
 }

@@ -54,8 +54,13 @@ public:
 private:
     Value named(const QString& name, const Row* row, const QString& written = {});
     Decimal sum(const QString& name, RowSpan rows);
-    FilledText formatted(const Value& value, const ValueFormat& format) const;
-    FilledText formattedNumber(Decimal number, const ValueFormat& format) const;
+    int columnIndex(const QString& name);
+    /// The most decimals that a figure read from the rows shows: its column's, to those the screens show.
+    int keptDecimals(const ValueSource& source);
+    FilledText formatted(const Placeholder& placeholder, const RowScope& scope);
+    /// `kept`: the decimals past the format's that the figure may show where it holds them.
+    FilledText formatted(const Value& value, const ValueFormat& format, int kept) const;
+    FilledText formattedNumber(Decimal number, const ValueFormat& format, int kept) const;
 
     const ReportSetting& setting_;
     std::shared_ptr<const Shape> shape_;

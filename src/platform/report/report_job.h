@@ -11,6 +11,9 @@ namespace kesta {
 /// What a layout may print besides its rows: criteria, captions, totals worked out by the caller.
 using Variables = QHash<QString, Value>;
 
+/// The most decimals that a figure prints of the cents on file where the site sets fewer, as a number box shows them.
+inline constexpr int shownDecimals = 4;
+
 /// One layout filled with one set of rows. docs/layouts.md says what a layout does with them.
 struct ReportJob {
     QString layout; ///< The name of the file in rpt/, without ".yaml".

@@ -35,6 +35,29 @@ TEST_P(ChargeReports, EveryNoticeAsksOnlyForWhatIsStillOwed)
     }
 }
 
+// Cents stored before the club lowered its decimals are printed as the charge slip shows them, on every notice and
+// receipt and in the group report.
+TEST_P(ChargeReports, CentsStoredBeforeTheDecimalsWereLoweredArePrintedAsStored)
+{
+    addRow(ctmgroup, {{ctmgroup.groupno, "G"}, {ctmgroup.groupname, "晨泳班"}});
+    addRow(ctmgpitem, {{ctmgpitem.groupno, "G"}, {ctmgpitem.ctmno, "M1"}});
+    site.settings().set(setting::cashDecimals, 2);
+    addSlip("C1", "M1", {{"A", Decimal::fromScaled(3333, 2), {2026, 4, 1}, Decimal::fromScaled(1001, 2)}, {"B", 600}});
+    site.settings().set(setting::cashDecimals, 0);
+    clerk.open("charge").press("列印");
+    for (const NoticeLayout& layout : noticeLayouts) {
+        SCOPED_TRACE(layout.name);
+        clerk.choose("報表格式", layout.caption).press("螢幕預視");
+        EXPECT_THAT(printed(), testing::ContainsRegex("王小明.*置物櫃.*633.33[^0-9]+10.01[^0-9]+623.32"));
+        if (isReceiptFormat(layout.format))
+            EXPECT_EQ(output.last().job.variables["lcAt"], "633.33");
+    }
+
+    clerk.open("punpaidg").type("組別代號", "G").type("預計收款日 從", "2026/04/01").choose("型       態", "未結");
+    clerk.press("螢幕預視");
+    EXPECT_THAT(printed(), testing::ContainsRegex("晨泳班.*23.32.*600.*623.32"));
+}
+
 TEST_P(ChargeReports, TheTwoColumnReceiptFillsTenLeftThenTenRight)
 {
     std::vector<Line> lines;

@@ -259,6 +259,23 @@ TEST_P(FeeReports, TheSummaryAddsUpByMemberOrByDueDate)
     expectNothing();
 }
 
+// Cents stored before the club lowered its decimals are printed as the screens show them, on a badge's items and in
+// the summary's item totals.
+TEST_P(FeeReports, CentsStoredBeforeTheDecimalsWereLoweredArePrintedAsStored)
+{
+    site.settings().set(setting::cashDecimals, 0);
+    paid("P0003", {2026, 3, 9}, {charged("C9", "M2", "A", {2026, 5, 1}, 33.33_d, 10.01_d, false)});
+    clerk.open("preceipt").choose("收據格式", "收據識別證式");
+    EXPECT_EQ(preview("rrem").last(), "月費                           5月份             $10.01");
+    EXPECT_THAT(printed(), HasSubstr("10.01"));
+
+    clerk.press("exitbtn").open("ppaidt").tick("顯示科目總計");
+    preview("ctmno");
+    EXPECT_THAT(printed(), HasSubstr("5,133.33 2,060.01 3,073.32"));
+    EXPECT_EQ(variable("lcRem").section(u'\r', 0, 0),
+              "月費                           4033.33       1410.01       2623.32");
+}
+
 TEST_P(FeeReports, PaymentsAreListedByLineOrBySlip)
 {
     clerk.open("ppay");

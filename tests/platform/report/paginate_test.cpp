@@ -125,11 +125,11 @@ TEST(Forms, PlaceItemsInMillimetresOnEachLabel)
 
 TEST(Placeholders, FormatTheirValues)
 {
-    const Variables variables{{"nBig", 1234.565_d}, {"nZero", 0},      {"cCard", "4311952212345678"},
-                              {"lYes", true},       {"dNone", Date()}, {"cAmodec", "1"}};
+    const Variables variables{{"nBig", 1234.5_d}, {"nZero", 0},      {"cCard", "4311952212345678"},
+                              {"lYes", true},     {"dNone", Date()}, {"cAmodec", "1"}};
     const std::pair<const char*, const char*> cases[] = {
-        {"{nBig}", "1234.565"},
-        {"{NBIG:price} {nBig:quantity} {nBig:amount} {nBig:3,plain}", "1,234.57 1,235 1,234.6 1234.565"},
+        {"{nBig}", "1234.5"},
+        {"{NBIG:price} {nBig:quantity} {nBig:amount} {nBig:3,plain}", "1,234.50 1,234.5 1,234.5 1234.500"},
         {"[{nZero:price,nozero}] {nZero:price}", "[] 0.00"},
         {"{datadate:rocyear}年{datadate:month}月[{dNone}{dNone:day}]", "115年03月[]"},
         {"**{cCard:last4}", "**5678"},
@@ -141,6 +141,33 @@ TEST(Placeholders, FormatTheirValues)
         const QString yaml = QString("maps: {state: {1: 開, 0: 關, else: 其他}}\nbody: [{text: '%1'}]").arg(text);
         EXPECT_EQ(reportOf(yaml, payments(2), variables).text().trimmed(), expected);
     }
+}
+
+// A club that lowered its decimals keeps the cents it stored before: a figure of the rows, their sum and a figure that
+// the report hands over print them as the screens show them, to four places. Decimals that the layout names, and an
+// average, round.
+TEST(Placeholders, PrintTheCentsOnFileWhereTheSiteSetsFewerDecimals)
+{
+    const NumberColumn amount{"amount", 14, 2}, rate{"rate", 14, 6};
+    Rows rows(Columns{amount, rate});
+    for (const auto& [figure, fraction] : {std::pair{33.33_d, 1.234567_d}, {600_d, 2_d}, {0.5_d, 0_d}}) {
+        Row& row = rows.add();
+        row[amount] = figure;
+        row[rate] = fraction;
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"{amount:amount} {amount:cash} {amount:quantity,plain}", "33.33 33.33 33.33"},
+        {"{sum(amount):amount} {nTotal:cash} {nWhole:amount}", "633.83 633.83 1,200"},
+        {"{rate:quantity}", "1.2346"},
+        {"{amount:0} {nTotal:1} {average(amount):amount}", "33 633.8 211"},
+    };
+    const Variables variables{{"nTotal", 633.83_d}, {"nWhole", 1200}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(reportOf(QString("body: [{text: '%1'}]").arg(text), rows, variables).text().trimmed(), expected);
+
+    const QString list = "columns: [[金額, amount, amount, sum]]";
+    EXPECT_THAT(reportOf(list, rows).text().simplified().toStdString(),
+                testing::ContainsRegex("33.33 600 0.5 總計.* 633.83"));
 }
 
 TEST(Conditions, HideBlocksFieldsAndColumns)

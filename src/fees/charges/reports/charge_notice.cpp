@@ -83,8 +83,10 @@ void makeReceipt(const Site& site, NoticeFormat format, ReportJob& job)
 
     Decimal total;
     for (const Row& row : job.rows)
-        total += (row[chargei.amount] + (row.has(rightAmount) ? row[rightAmount] : Decimal())).rounded(decimals);
-    job.variables.insert({{"lnAmount", total}, {"lcAt", total.toString(decimals)}, {"nTotrecno", job.rows.size()}});
+        total += row[chargei.amount] + (row.has(rightAmount) ? row[rightAmount] : Decimal());
+    job.variables.insert({{"lnAmount", total},
+                          {"lcAt", total.toString(total.placesShown(decimals, shownDecimals))},
+                          {"nTotrecno", job.rows.size()}});
     while (job.rows.size() % receiptPlaces != 0)
         job.rows.add();
 }

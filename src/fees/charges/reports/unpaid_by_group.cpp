@@ -71,7 +71,6 @@ Outcome<ReportJob> unpaidByGroup(const Site& site, const UnpaidByGroupCriteria& 
     if (isBlank(criteria.group))
         return Refusal{"S 班別序號不可以為空白,請輸入"};
     const Database& db = site.db();
-    const int decimals = site.settings()[setting::cashDecimals];
     const Condition inRange = within(chargei.exdate, criteria.dueDates);
     const Condition earlier = criteria.withEarlier ? chargei.exdate < criteria.dueDates.from : Condition::never();
     Rows lines = db.rows(linesOfGroup(criteria).where(inRange || earlier));
@@ -93,7 +92,7 @@ Outcome<ReportJob> unpaidByGroup(const Site& site, const UnpaidByGroupCriteria& 
     lines.addColumns(sums);
     for (Row& line : lines) {
         const int column = inRange.matches(line) ? columnOfItem[line[chargei.itemno]] : earlierColumn;
-        line[chargei.amount] = balanceOfChargeLine(line).rounded(decimals);
+        line[chargei.amount] = balanceOfChargeLine(line);
         line[balanceColumn(column)] = line[chargei.amount];
     }
     return ReportJob{unpaidByGroupLayout, lines.totalledBy({chargei.ctmno}, sums), variables};

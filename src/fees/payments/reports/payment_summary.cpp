@@ -54,7 +54,7 @@ QString itemTotalsText(const Site& site, const Rows& items)
     for (const Row& item : items) {
         text += padRight(nameOfItem(site.db(), item[chargei.itemno]), nameWidth);
         for (const Decimal figure : {item[chargei.amount], item[chargei.payamo], item[unpaid]})
-            text += figure.toString(decimals).rightJustified(figureWidth);
+            text += figure.toString(figure.placesShown(decimals, shownDecimals)).rightJustified(figureWidth);
         text += u'\r';
     }
     return text;

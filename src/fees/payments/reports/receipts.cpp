@@ -75,7 +75,7 @@ QString describeItem(const Row& line, const QString& currencySign)
 {
     constexpr int nameWidth = 30, remarkWidth = 14, amountWidth = 10;
     // A long amount gives up its currency sign, never a digit.
-    const QString figure = line[paychai.tpay].toGrouped(0);
+    const QString figure = line[paychai.tpay].toGrouped(line[paychai.tpay].placesShown(0, shownDecimals));
     const QString amount = big5Width(currencySign + figure) > amountWidth ? figure : currencySign + figure;
     return padRight(line[costi.itemname], nameWidth) + u' ' + padRight(line[chargei.rem], remarkWidth) +
            padLeft(amount, std::max(amountWidth, big5Width(amount))) + u'\r';
