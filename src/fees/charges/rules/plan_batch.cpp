@@ -61,20 +61,29 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
     // Read in one answer, as the list holds them all anyway: a stream would cost a read transaction around it, and on
     // a server a round trip for each part of the answer.
     const Rows plans = site.db().rows(matchingPlans(criteria));
-    // Each line is made whole from its plan's values, by the places of the columns in the rows of each.
-    std::vector<std::pair<int, int>> places;
+    // Each line is made whole from its plan's values, by the places of the columns in the rows of each. A value read
+    // for a column of the line's own type is taken as it is, since the read gave it that type already.
+    struct Copy {
+        int from, to;
+        const Column* retyped;
+    };
+    std::vector<Copy> places;
     for (const auto& [from, to] : copied)
-        places.emplace_back(plans.shape()->indexOf(*from), lines.shape()->indexOf(*to));
+        places.push_back(
+            {plans.shape()->indexOf(*from), lines.shape()->indexOf(*to), from->type() == to->type() ? nullptr : to});
     const int due = lines.shape()->indexOf(chargei.exdate);
+    const int month = plans.shape()->indexOf(mebplani.planmonth), day = plans.shape()->indexOf(mebplani.planday);
     for (const Row& plan : plans) {
         progress(lines.size(), 0);
         QList<Value> values = lines.shape()->emptyValues();
-        for (const auto& [from, to] : places)
-            values[to] = lines.columns()[std::size_t(to)]->typed(plan.value(from));
+        // Written through one pointer, so that the list is copied from the shape's empty one once.
+        Value* line = values.data();
+        for (const auto& [from, to, retyped] : places)
+            line[to] = retyped ? retyped->typed(plan.value(from)) : plan.value(from);
         // A month or day among the criteria is that of every plan found.
-        values[due] = criteria.due.isEmpty()
-                          ? Date(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt())
-                          : criteria.due;
+        line[due] = criteria.due.isEmpty()
+                        ? Date(year, plan.value(month).as<Decimal>().toInt(), plan.value(day).as<Decimal>().toInt())
+                        : criteria.due;
         lines.add(Row(lines.shape(), std::move(values), 0).asNew());
     }
     if (lines.empty())
