@@ -118,8 +118,9 @@ public:
         : tx_(tx), order_(order), columns_(columns), counts_(counts), progress_(progress),
           table_(from(*order.key.table())), making_(table_.select(columns).shape(), columns)
     {
-        tx.forEachSendingNothing(table_.select({order.key}),
-                                 [&](const Row& row) { known_.insert(hashOf(trimRight(row[order.key]))); });
+        // The codes read in one answer and held only while they are hashed: a stream spends more by the row.
+        for (const Row& row : tx.rows(table_.select({order.key})))
+            known_.insert(hashOf(trimRight(row[order.key])));
     }
 
     void take(const SheetLine& line)

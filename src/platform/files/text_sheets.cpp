@@ -215,7 +215,7 @@ private:
     /// A spreadsheet shows ="007" as the text 007.
     static QString textOfFormula(QString cell)
     {
-        if (cell.size() < 3 || !cell.startsWith(u"=\"") || !cell.endsWith(u'"'))
+        if (cell.size() < 3 || cell.front() != u'=' || cell[1] != u'"' || cell.back() != u'"')
             return cell;
         QString inner = cell.sliced(2, cell.size() - 3);
         if (QString(inner).remove(QStringLiteral("\"\"")).contains(u'"'))

@@ -61,20 +61,29 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
     // Read in one answer, as the list holds them all anyway: a stream would cost a read transaction around it, and on
     // a server a round trip for each part of the answer.
     const Rows plans = site.db().rows(matchingPlans(criteria));
-    // Each line is made whole from its plan's values, by the places of the columns in the rows of each.
-    std::vector<std::pair<int, int>> places;
+    // Each line is made whole from its plan's values, by the places of the columns in the rows of each. A value read
+    // for a column of the line's own type is taken as it is, since the read gave it that type already.
+    struct Copy {
+        int from, to;
+        const Column* retyped;
+    };
+    std::vector<Copy> places;
     for (const auto& [from, to] : copied)
-        places.emplace_back(plans.shape()->indexOf(*from), lines.shape()->indexOf(*to));
+        places.push_back(
+            {plans.shape()->indexOf(*from), lines.shape()->indexOf(*to), from->type() == to->type() ? nullptr : to});
     const int due = lines.shape()->indexOf(chargei.exdate);
+    const int month = plans.shape()->indexOf(mebplani.planmonth), day = plans.shape()->indexOf(mebplani.planday);
     for (const Row& plan : plans) {
         progress(lines.size(), 0);
         QList<Value> values = lines.shape()->emptyValues();
-        for (const auto& [from, to] : places)
-            values[to] = lines.columns()[std::size_t(to)]->typed(plan.value(from));
+        // Written through one pointer, so that the list is copied from the shape's empty one once.
+        Value* line = values.data();
+        for (const auto& [from, to, retyped] : places)
+            line[to] = retyped ? retyped->typed(plan.value(from)) : plan.value(from);
         // A month or day among the criteria is that of every plan found.
-        values[due] = criteria.due.isEmpty()
-                          ? Date(year, plan[mebplani.planmonth].toInt(), plan[mebplani.planday].toInt())
-                          : criteria.due;
+        line[due] = criteria.due.isEmpty()
+                        ? Date(year, plan.value(month).as<Decimal>().toInt(), plan.value(day).as<Decimal>().toInt())
+                        : criteria.due;
         lines.add(Row(lines.shape(), std::move(values), 0).asNew());
     }
     if (lines.empty())
@@ -84,27 +93,38 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
 
 Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberProgress& progress)
 {
-    // The ticked lines by their places in the list, member by member in the order of their codes, so that each
-    // member's lines go from the list into the slip's rows without copying the list first.
-    std::vector<int> ticked;
-    for (int at = 0; at < workList.size(); ++at) {
-        const Row& line = workList[at];
-        if (line[chmk] == 1 && line.value(chargei.ctmno) != chargei.ctmno.emptyValue())
-            ticked.push_back(at);
+    // The ticked lines, member by member in the order of their codes, so that each member's lines go from the list
+    // into the slip's rows without copying the list first. The list's rows share its shape, so each column is found
+    // once for all of them.
+    const auto placeOf = [&](const Column& column) {
+        const int place = workList.shape()->indexOf(column);
+        if (place < 0)
+            throw Error(QString("資料列沒有欄位 %1").arg(column.fullName()));
+        return place;
+    };
+    const int memberAt = placeOf(chargei.ctmno), tickAt = placeOf(chmk);
+    const Value noMember = chargei.ctmno.emptyValue();
+    struct Ticked {
+        const Row* line;
+        const Value* member;
+    };
+    std::vector<Ticked> ticked;
+    for (const Row& line : workList) {
+        if (line.value(tickAt).as<Decimal>() == 1 && line.value(memberAt) != noMember)
+            ticked.push_back({&line, &line.value(memberAt)});
     }
     if (ticked.empty())
         return Refusal{"S 無須要產生的收費資料"};
     if (!isAutomatic(site, numbering::charge()))
         return Refusal{"S 請先將收費單號改為流水號，否則無法整批產生"};
-    const auto memberOf = [&](int at) -> const Value& { return workList[at].value(chargei.ctmno); };
-    const auto byMember = [&](int a, int b) { return memberOf(a) < memberOf(b); };
+    const auto byMember = [](const Ticked& a, const Ticked& b) { return *a.member < *b.member; };
     // The list is loaded in the members' order, which a clerk's edits leave as it is.
     if (!std::ranges::is_sorted(ticked, byMember))
         std::ranges::stable_sort(ticked, byMember);
     std::vector<std::pair<std::size_t, std::size_t>> slips;
     for (std::size_t first = 0; first < ticked.size();) {
         std::size_t end = first + 1;
-        while (end < ticked.size() && memberOf(ticked[end]) == memberOf(ticked[first]))
+        while (end < ticked.size() && *ticked[end].member == *ticked[first].member)
             ++end;
         slips.emplace_back(first, end);
         first = end;
@@ -121,12 +141,12 @@ Verdict chargeTickedPlans(const Site& site, const Rows& workList, const MemberPr
     std::vector<const Row*> lines;
     for (int index = 0; index < count; ++index) {
         const auto [first, end] = slips[std::size_t(index)];
-        const QString& member = workList[ticked[first]][chargei.ctmno];
+        const QString& member = ticked[first].member->as<QString>();
         if (progress)
             progress(member, index, count);
         lines.clear();
         for (std::size_t at = first; at < end; ++at)
-            lines.push_back(&workList[ticked[at]]);
+            lines.push_back(ticked[at].line);
         slipsMade.add(numbers->at(index), member, lines);
     }
     tx.commit();
