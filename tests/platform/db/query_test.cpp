@@ -2,6 +2,7 @@
 #include "platform/db/engine/connection.h"
 #include "platform/db/engine/engine_counts.h"
 #include "platform/db/engine/query_parts.h"
+#include "platform/db/engine/sql_writer.h"
 
 namespace kesta::club {
 namespace {
@@ -123,6 +124,33 @@ TEST_P(Queries, StatementsOfOneShapeReadEachByItsOwnValues)
             EXPECT_EQ(list(query, member.code), codes);
         }
     }
+}
+
+TEST_P(Queries, AStatementIsMadeReadyOnceHoweverOftenItsTextIsWrittenAgain)
+{
+    addMembers({"陳", "林"});
+    Connection& connection = *db.connection();
+    const Sql named = selectSql(connection.dialect(), from(member).where(member.name == "林"));
+    const Sql ordered = selectSql(connection.dialect(), from(member).where(member.name != "").orderBy({member.code}));
+    // Each time a text of its own, as a statement written anew for each record has.
+    const auto count = [&](const Sql& sql) {
+        int rows = 0;
+        connection.select({QString(sql.text.constData(), sql.text.size()), sql.values}, [&](const Fields&) { ++rows; });
+        return rows;
+    };
+    const auto all = [&] {
+        EXPECT_EQ(count(named), 1);
+        EXPECT_EQ(count(named), 1);
+        EXPECT_EQ(count(ordered), 2);
+        add(fee, {{fee.amount, 1}});
+        EXPECT_EQ(count(named), 1);
+    };
+    all();
+    // One after another, by turns, and with inserts between them.
+    const EngineCounts before = engineCounts();
+    for (int pass = 0; pass < 3; ++pass)
+        all();
+    EXPECT_EQ((engineCounts() - before).keptPrepared, 0);
 }
 
 TEST_P(Queries, StatementsWithALookupReadEachByItsOwnValues)

@@ -12,10 +12,13 @@ struct EngineCounts {
     /// Of the statements, those run on files: on a site whose data a server holds, those of the files written beside
     /// them, as a backup's.
     qint64 fileStatements = 0;
+    /// Statements made ready to be kept and run again: once each, unless the engine's list of them was full.
+    qint64 keptPrepared = 0;
 
     EngineCounts operator-(const EngineCounts& before) const
     {
-        return {statements - before.statements, roundTrips - before.roundTrips, fileStatements - before.fileStatements};
+        return {statements - before.statements, roundTrips - before.roundTrips, fileStatements - before.fileStatements,
+                keptPrepared - before.keptPrepared};
     }
 };
 
@@ -26,5 +29,6 @@ void countStatements(qint64 statements);
 /// Statements run on files, counted among the statements too.
 void countFileStatements(qint64 statements);
 void countRoundTrip();
+void countKeptPrepared();
 
 } // namespace kesta

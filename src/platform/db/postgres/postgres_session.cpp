@@ -409,6 +409,7 @@ void PostgresSession::sendKept(const QString& text, int count, const char* const
         expect(PQsendPrepare(handle_.get(), name.constData(), text.toUtf8().constData(), 0, nullptr),
                {.written = written, .preparing = text});
         kept_.insert(text, name);
+        countKeptPrepared();
     }
     expect(PQsendQueryPrepared(handle_.get(), name.constData(), count, values, nullptr, nullptr, 0),
            {std::move(receive), written});

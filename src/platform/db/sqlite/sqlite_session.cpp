@@ -168,7 +168,9 @@ SqliteSession::Statement SqliteSession::prepare(const QString& text, bool kept)
     if (kept && lastStatement.use_count() == 2 && lastText.constData() == text.constData() &&
         lastText.size() == text.size() && !text.isNull())
         return lastStatement;
-    if (const auto found = kept_.constFind(text); kept && found != kept_.cend() && found->use_count() == 1) {
+    // Found in the list, it is held once more where it is also the one found last.
+    if (const auto found = kept_.constFind(text);
+        kept && found != kept_.cend() && found->use_count() == (*found == lastStatement ? 2 : 1)) {
         last_ = {text, *found};
         return *found;
     }
@@ -195,6 +197,7 @@ SqliteSession::Statement SqliteSession::prepare(const QString& text, bool kept)
             kept_.clear();
         kept_.insert(text, statement);
         last_ = {text, statement};
+        countKeptPrepared();
     }
     return statement;
 }
