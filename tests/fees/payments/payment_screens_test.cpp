@@ -704,9 +704,11 @@ TEST_P(PaymentScreens, APaymentOfAChargeSlipEditedSinceIsEditedAndDeletedDownToN
         // and deleted.
         QStringList paid;
     } cases[]{
+        // The line that paid the deleted charge line, lowered, gives back off what went with it there, and puts none of
+        // its amount on the other line of its key.
         {"line deleted",
          editing([](Clerk& clerk) { clerk.goToCell(1, "金額").key(Qt::Key_Delete, Qt::ControlModifier); }),
-         {"300* 100*", "300* 100*", "300* 100*", "550 100*", "250 100*", "0 0"}},
+         {"300* 100*", "300* 100*", "300* 100*", "300* 100*", "0 100*", "0 0"}},
         {"item changed",
          secondLine("科目代號", "A"),
          {"300* 300* 100*", "300* 300* 100*", "300* 300* 100*", "300* 250 100*", "0 250 100*", "0 0 0"}},

@@ -1,3 +1,4 @@
+#include "fees/charges/rules/edited_slips.h"
 #include "fees/payments/payment_fixture.h"
 #include "fees/payments/rules/batch_settlement.h"
 #include "fees/payments/rules/payment_entry.h"
@@ -411,6 +412,38 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutTher
         deleteChargeSlip(tx, "C3");
         tx.commit();
     }
+}
+
+TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysKeepsWhatWentWithADeletedChargeLineThereAndPutsNoneBack)
+{
+    // P1 put 100 and 300 on two lines of one item and date with one line. The first line is deleted since, and the
+    // second made a reduction of 100, which P2 took 400 off. Lowered by its 300 there, as the refusal asks, P1's 100
+    // stays with the deleted line and none of it comes back on the reduction, so that P2 goes.
+    raiseCharge("C1", "M1", {{"D", 100}, {"D", 300}});
+    save(draft("P1", {{0, 400}}));
+    {
+        Transaction tx(db);
+        Document charged = readDocument(tx, *tx.find(charge.tradeno, "C1"), chargeDetails());
+        charged[chargei].removeAt(0);
+        saveChargeSlip(tx, charged);
+        tx.update(chargei, {{chargei.amount, -100}}, chargei.tradeno == "C1");
+        tx.commit();
+    }
+    save(draft("P2", {{0, -400}}));
+    EXPECT_EQ(paid().remove('*'), "-100");
+    {
+        Transaction refused(db);
+        EXPECT_EQ(deletePayment(refused, slip("P2").header).message(),
+                  "S 繳費單 P1 已沖銷 C1 第 2 行 的金額，請先修改或刪除該單");
+    }
+    Document lowered = slip("P1");
+    lowered[paychai][0][paychai.tpay] = 100;
+    EXPECT_EQ(save(lowered), "");
+    EXPECT_EQ(paid().remove('*'), "-400");
+    remove(slip("P2").header);
+    EXPECT_EQ(paid(), "0");
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0");
 }
 
 TEST_P(PaymentService, ARefusalNamesThisPaymentsOwnAmountOnlyWhereChangingItFreesTheOther)

@@ -246,8 +246,14 @@ std::vector<const Row*> ChargeLedger::linesOfKey(const Row& paymentLine)
     return {lines.begin(), lines.end()};
 }
 
-void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, const TakenBack& before)
+void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, const std::optional<TakenBack>& asStored)
 {
+    static const TakenBack none;
+    const TakenBack& before = asStored ? *asStored : none;
+    // What the line put on charge lines that are gone since stays there as part of its amount, and only the rest is
+    // dealt: lowered by what it put on a line that stands, as a refusal asks, it puts none of that back there.
+    const Decimal beyondGone =
+        asStored ? beyondGoneLines(paymentLine, paymentLine[paychai.tpay]) : Decimal(paymentLine[paychai.tpay]);
     ChargeLines lines = linesNamedBy(paymentLine);
     reached_.insert(chargeKeyOf(paymentLine).tradeno);
     ChargeLines first;
@@ -271,7 +277,7 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, c
     if (lines.empty() && first.empty())
         return;
     const bool closes = marks.closing == SettlementMarks::Closing::AsTicked && isTicked(paymentLine);
-    Decimal amount = paymentLine[paychai.tpay];
+    Decimal amount = beyondGone;
     // Lowered by exactly what it put on one of the lines that it was dealt over, as a refusal asks the clerk to lower
     // it, a payment line keeps what it put on each of the others. Where one of them is gone, it is dealt as any is.
     // Where it put that amount on several, it gives it back off one whose money another payment's records take the
@@ -537,6 +543,29 @@ std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker, boo
             return QString("%1 第 %2 行").arg(trimBlanks(line[chargei.tradeno]), line[chargei.line_no].toString());
     }
     return std::nullopt;
+}
+
+Decimal ChargeLedger::beyondGoneLines(const Row& paymentLine, Decimal amount)
+{
+    Records& records = recordsOf(paymentLine[paychai.cashino], true);
+    const auto found = records.byLine.find(paymentLine[paychai.lineid]);
+    if (found == records.byLine.end())
+        return amount;
+    for (Placed& placed : found->second) {
+        if (placed.amount.isZero() || lineById(placed.tradeno, placed.chargeline))
+            continue;
+        // Each keeps what the amount still holds on its side of nothing: lowered, the line pays less there first.
+        const Decimal kept = partThatFits(placed.amount, amount);
+        amount -= kept;
+        if (kept != placed.amount) {
+            placed.amount = kept;
+            records.changed = true;
+        }
+    }
+    std::erase_if(found->second, [&](const Placed& placed) {
+        return placed.amount.isZero() && !lineById(placed.tradeno, placed.chargeline);
+    });
+    return amount;
 }
 
 Row* ChargeLedger::lineById(const QString& slipNumber, const QString& id)

@@ -5,6 +5,7 @@
 #include "fees/charges/rules/charge_lines.h"
 #include "schema/mq/payments.h"
 
+#include <optional>
 #include <set>
 
 namespace kesta {
@@ -78,11 +79,14 @@ public:
     using TakenBack = std::vector<Placed>;
 
     /// Deals the payment line's money and records it. A line of an edit that was stored before, and names the key that
-    /// it named, pays first the charge lines that it was taken back off (`before`), as far as they have room, wherever
-    /// they stand now, and the rest by its key. Of those, the ones that the take-back left further past nothing than
-    /// they stood come first. Lowered by exactly what it put on one of them, as a refusal asks, it puts back on each
-    /// of the others what it took off there.
-    void apply(const Row& paymentLine, const SettlementMarks& marks = {}, const TakenBack& before = {});
+    /// it named, pays first the charge lines that it was taken back off (`asStored`), as far as they have room,
+    /// wherever they stand now, and the rest by its key. Of those, the ones that the take-back left further past
+    /// nothing than they stood come first. Lowered by exactly what it put on one of them, as a refusal asks, it puts
+    /// back on each of the others what it took off there. What it put on charge lines that are gone since stays
+    /// recorded there and is part of its amount: it deals only what it pays beyond that, and lowered below that, those
+    /// records go down.
+    void apply(const Row& paymentLine, const SettlementMarks& marks = {},
+               const std::optional<TakenBack>& asStored = std::nullopt);
     /// Takes a stored payment line back: each charge line that it is recorded on gives back what the record says, and
     /// the record goes. A line lowered by other means stops at nothing, or past nothing at what the other payments'
     /// records put on it, which `takeBacksVerdict` then refuses; what it holds beyond its records stays. A record whose
@@ -122,6 +126,8 @@ private:
     std::vector<Row*> linesNamedBy(const Row& paymentLine);
     /// The charge line of that slip and identity, of any key; null if it has gone.
     Row* lineById(const QString& slipNumber, const QString& id);
+    /// What of `amount` is left once the payment line's records on charge lines that are gone keep their part of it.
+    Decimal beyondGoneLines(const Row& paymentLine, Decimal amount);
     Records& recordsOf(const QString& paymentSlip, bool stored);
     void record(const Row& paymentLine, Row& chargeLine, Decimal amount);
     /// What all the payments' records put on the charge line, as stored and changed since; read on the first call for
