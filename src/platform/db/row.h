@@ -60,6 +60,13 @@ public:
 
     const Value& value(const Column& column) const;
     const Value& value(int index) const { return values_[index]; }
+    /// The value at a place of the row's shape, to be written: for a writer of many rows of one shape, which finds its
+    /// columns' places once. The value keeps its column's type.
+    template <class T>
+    T& at(int index)
+    {
+        return values_[index].template as<T>();
+    }
     /// Converts between a number and a flag; any other wrong type throws.
     void set(const Column& column, Value value);
     bool has(const Column& column) const { return shape_->indexOf(column) >= 0; }

@@ -64,14 +64,24 @@ NewChargeSlips::NewChargeSlips(Transaction& tx, const Row& header)
     : tx_(tx), header_(charge), blankLine_(chargei), line_(blankLine_)
 {
     header_.copyFrom(header);
+    const auto placeIn = [](const Row& row, const Column& column) { return row.shape()->indexOf(column); };
+    linePlaces_ = {placeIn(line_, chargei.tradeno), placeIn(line_, chargei.datadate), placeIn(line_, chargei.ctmno),
+                   placeIn(line_, chargei.line_no), placeIn(line_, chargei.lineid),   placeIn(line_, chargei.amount),
+                   placeIn(line_, chargei.payamo)};
+    day_ = placeIn(header_, charge.datadate);
+    headerNumber_ = placeIn(header_, charge.tradeno);
+    headerMember_ = placeIn(header_, charge.ctmno);
+    total_ = placeIn(header_, charge.tamount);
+    headerPaid_ = placeIn(header_, charge.pamount);
 }
 
 // The rows are only added, which on a server need not wait for the ids that a stored row is handed back with; each
 // line is stamped and rounded as `store` stamps it and a save rounds it, and the header adds up what was stored.
 void NewChargeSlips::add(const QString& number, const QString& member, std::span<const Row* const> lines)
 {
-    header_[charge.tradeno] = number;
-    header_[charge.ctmno] = member;
+    header_.at<QString>(headerNumber_) = number;
+    header_.at<QString>(headerMember_) = member;
+    const Date day = header_.value(day_).as<Date>();
     Decimal total, paid;
     int lineNumber = 0;
     for (const Row* source : lines) {
@@ -89,13 +99,14 @@ void NewChargeSlips::add(const QString& number, const QString& member, std::span
             line_ = blankLine_;
             line_.copyFrom(*source);
         }
-        line_[chargei.tradeno] = number;
-        line_[chargei.datadate] = header_[charge.datadate];
-        line_[chargei.ctmno] = member;
-        line_[chargei.line_no] = ++lineNumber;
-        line_[chargei.lineid].clear();
-        Decimal& amount = line_[chargei.amount];
-        Decimal& payment = line_[chargei.payamo];
+        // The line's table's own shape, whatever shape the source has, so each column stands where it was found.
+        line_.at<QString>(linePlaces_.number) = number;
+        line_.at<Date>(linePlaces_.day) = day;
+        line_.at<QString>(linePlaces_.member) = member;
+        line_.at<Decimal>(linePlaces_.lineNumber) = ++lineNumber;
+        line_.at<QString>(linePlaces_.lineId).clear();
+        Decimal& amount = line_.at<Decimal>(linePlaces_.amount);
+        Decimal& payment = line_.at<Decimal>(linePlaces_.paid);
         // Rounded as they are stored, which checks that they fit.
         amount = amount.rounded(chargei.amount.decimals());
         payment = payment.rounded(chargei.payamo.decimals());
@@ -103,8 +114,8 @@ void NewChargeSlips::add(const QString& number, const QString& member, std::span
         paid += payment;
         tx_.insert(line_);
     }
-    header_[charge.tamount] = total;
-    header_[charge.pamount] = paid;
+    header_.at<Decimal>(total_) = total;
+    header_.at<Decimal>(headerPaid_) = paid;
     tx_.insert(header_);
 }
 

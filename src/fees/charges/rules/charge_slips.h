@@ -33,6 +33,11 @@ private:
     /// The shape of the lines handed in last, and whether it begins with all columns of the lines' table.
     std::shared_ptr<const Shape> checked_;
     bool whole_ = false;
+    /// The places in `line_` and `header_` of what each slip and line is stamped with, found once for the run.
+    struct Places {
+        int number, day, member, lineNumber, lineId, amount, paid;
+    } linePlaces_;
+    int day_ = 0, headerNumber_ = 0, headerMember_ = 0, total_ = 0, headerPaid_ = 0;
 };
 
 /// Makes the slip with the header's number hold the wanted lines, which are recognised by their `pkno`. A line that is
