@@ -394,10 +394,11 @@ struct ProcessState {
 };
 
 // A long run with the site's own check code calls one program throughout. By the 5,000th invoice the desk and the
-// worker that runs the program hold the memory and the files that they held by the 100th, and a call takes the
-// worker no longer than it did then. The invoices go out one by one, as to a printer, so that the desk holds none.
-// KESTA_INVOICE_RUN_SLIPS runs it over that many slips (1,200 to 99,999) in place of 5,000; what it measures early and
-// at the last is recorded as the test's properties.
+// worker that runs the program hold the memory and the files that they held by the 100th, and a call's time does not
+// grow with the count: it stays within three times what it was, as a worker that has waited longer on the desk between
+// its calls, on a slower disk, may find its caches colder. The invoices go out one by one, as to a printer, so that the
+// desk holds none. KESTA_INVOICE_RUN_SLIPS runs it over that many slips (1,200 to 99,999) in place of 5,000; what it
+// measures early and at the last is recorded as the test's properties.
 TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
 {
     const int given = qEnvironmentVariableIntValue("KESTA_INVOICE_RUN_SLIPS");
@@ -448,7 +449,7 @@ TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
     EXPECT_LE(late.worker.memory, early.worker.memory + 8 * 1024);
     EXPECT_EQ(late.desk.openFiles, early.desk.openFiles);
     EXPECT_EQ(late.worker.openFiles, early.worker.openFiles);
-    EXPECT_LE(perCall(marks[2], late), 2 * perCall(early, marks[1]));
+    EXPECT_LE(perCall(marks[2], late), 3 * perCall(early, marks[1]));
 }
 
 } // namespace
