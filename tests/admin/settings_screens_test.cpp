@@ -57,7 +57,8 @@ TEST_P(SettingsScreens, TheCompanyCountsOnlyOnceItIsSaved)
     EXPECT_EQ(saved()[setting::companyTitle], " 青 禾" + QString(27, u'館'));
 }
 
-// However a site program runs on or fails, the screen opens, what the program did stays done, and the desk goes on.
+// However a site program runs on, recurses, grows or fails, the screen opens, what the program did stays done, and the
+// desk goes on.
 TEST_P(SettingsScreens, ASiteProgramThatWillNotStopOrTakesAllTheMemoryIsEndedAndTheScreenOpens)
 {
     // Those that take all the memory have all the time they want for it.
@@ -72,6 +73,11 @@ TEST_P(SettingsScreens, ASiteProgramThatWillNotStopOrTakesAllTheMemoryIsEndedAnd
         {"Array(1e9).fill(0);", 3600, "prg/Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
         {"JSON.parse('[' + '0,'.repeat(1e8) + '0]');", 3600, "prg/Scr_settitle.js：使用記憶體超過 512 MB，已停止"},
         {"throw new Error('磁碟已滿');", 1, "prg/Scr_settitle.js 第 3 行：磁碟已滿"},
+        {"\nfunction f(n) {\n    return f(n + 1) + 1;\n}\nf(0);", 60,
+         "prg/Scr_settitle.js 第 5 行：函數呼叫的層數超過上限（遞迴沒有結束？），已停止"},
+        // A label would lay out a longer text for as long as the clerk waits.
+        {"ooKey._xtitle_label.setText('x'.repeat(3e7));", 60,
+         "prg/Scr_settitle.js 第 3 行：setText 的文字有 30000000 個字元，超過 1000000 個，未呼叫"},
     };
     for (const auto& [rest, seconds, message] : cases) {
         SCOPED_TRACE(rest);

@@ -38,6 +38,11 @@ QString crashed(const QString& program)
     return QString("%1：程式意外中止，已停止").arg(program);
 }
 
+QString tooDeep()
+{
+    return "函數呼叫的層數超過上限（遞迴沒有結束？），已停止";
+}
+
 ProgramFailure nestedFailure(const QString& place, const ProgramFailure& inner)
 {
     // Past a few, the programs between say nothing the clerk can use: only how many they were.

@@ -16,6 +16,8 @@ QString pastItsTime(const QString& place, std::chrono::milliseconds limit);
 QString notAnswering(const QString& program, std::chrono::milliseconds wait);
 QString outOfMemory(const QString& program);
 QString crashed(const QString& program);
+/// "函數呼叫的層數超過上限（遞迴沒有結束？），已停止"
+QString tooDeep();
 
 /// A program's failure, as its run gives it out: a program it ran through a call, and so on, is the one it nests.
 class ProgramFailure : public Error {

@@ -148,12 +148,22 @@ QString thrownText(const QJSValue& thrown)
     return thrown.toString();
 }
 
+/// The engine's own error when calls nest deeper than its stack, which is most often a recursion without an end.
+bool ranOutOfStack(const QJSValue& thrown)
+{
+    return thrown.errorType() == QJSValue::RangeError &&
+           thrown.property("message").toString().startsWith(u"Maximum call stack size exceeded");
+}
+
 /// The line of the innermost frame that is the site's own. A frame reads "function:line:column:file".
 int failedLine(const QJSValue& thrown, const QStringList& frames)
 {
-    if (thrown.isError() && !thrown.property("fileName").toString().endsWith(bridgeName))
+    // A call that goes past the stack fails as it begins, before its first line, which the engine gives as line 1:
+    // the place is where it was called.
+    const bool tooDeep = ranOutOfStack(thrown) && frames.size() > 1;
+    if (thrown.isError() && !tooDeep && !thrown.property("fileName").toString().endsWith(bridgeName))
         return thrown.property("lineNumber").toInt();
-    for (const QString& frame : frames) {
+    for (const QString& frame : frames.sliced(tooDeep ? 1 : 0)) {
         if (!frame.endsWith(bridgeName))
             return frame.section(u':', 1, 1).toInt();
     }
@@ -202,8 +212,9 @@ QJSValue Interpreter::run(const QString& program, const QString& name)
     if (cancelled_)
         throw Cancelled();
     const QString place = script::placeOf(name, failedLine(result, frames));
-    const QString cause =
-        result.errorType() == QJSValue::GenericError ? result.property("message").toString() : thrownText(result);
+    const QString cause = result.errorType() == QJSValue::GenericError ? result.property("message").toString()
+                          : ranOutOfStack(result)                      ? script::tooDeep()
+                                                                       : thrownText(result);
     // What a program that it ran said is said once, whatever it went through on the way.
     if (nested_ && nested_->message() == cause)
         throw script::nestedFailure(place, *nested_);

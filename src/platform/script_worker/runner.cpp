@@ -50,7 +50,14 @@ public:
         };
         offer("find", Kind::FindChild, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
         offer("read", Kind::ReadMember, true, [this](wire::Reader answer) { return member(answer.next<Member>()); });
-        offer("call", Kind::CallMethod, false, [this](wire::Reader answer) { return member(answer.next<Member>()); });
+        // The texts that a method is handed are bounded as a property's are: a label's setText() lays its text out.
+        access_.setProperty("call", interpreter_->function([this](const QJSValue& given) {
+            const QString name = given.property(1).toString();
+            const QVariant arguments = Interpreter::toVariant(given.property(2));
+            refuseLongText(name, arguments, "未呼叫");
+            return member(
+                ask(wire::frame(Kind::CallMethod, id_, given.property(0).toUInt(), name, arguments)).next<Member>());
+        }));
         access_.setProperty("write", interpreter_->counted([this](const QJSValue& given) {
             writeMember(given.property(0).toUInt(), given.property(1).toString(),
                         Interpreter::toVariant(given.property(2)));
@@ -151,12 +158,19 @@ private:
 
     void writeMember(quint32 handle, const QString& name, const QVariant& value)
     {
+        refuseLongText(name, value, "未設定");
+        ask(wire::frame(Kind::WriteMember, id_, handle, name, value));
+    }
+
+    /// Before it costs the desk anything. `undone` says what was not done.
+    static void refuseLongText(const QString& name, const QVariant& value, const char* undone)
+    {
         if (const qsizetype length = textLength(value); length > script::longestPropertyText)
-            throw Error(QString("%1 的文字有 %2 個字元，超過 %3 個，未設定")
+            throw Error(QString("%1 的文字有 %2 個字元，超過 %3 個，%4")
                             .arg(name)
                             .arg(length)
-                            .arg(script::longestPropertyText));
-        ask(wire::frame(Kind::WriteMember, id_, handle, name, value));
+                            .arg(script::longestPropertyText)
+                            .arg(undone));
     }
 
     /// What the program asks of the desk comes after the writes that it made before.

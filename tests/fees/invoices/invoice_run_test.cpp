@@ -8,9 +8,11 @@
 #include "platform/db/child_process.h"
 #include "support/main/script_worker_process.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 
 #include <algorithm>
+
+#include <time.h>
 
 namespace kesta {
 namespace {
@@ -214,6 +216,54 @@ TEST_P(InvoiceRunTest, SpendsNothingOnWhatCannotBePrintedAndMarksOnlyWhatWas)
     EXPECT_EQ(all(paycharge.rpmark), "1,1,0");
 }
 
+// A check code that fails in the middle of a run ends it at that slip, however it fails: the invoices before it go out
+// and are marked, the slip keeps the number it was given, nothing after it is touched, and the clerk is told where the
+// run stopped. The next run prints it.
+TEST_P(InvoiceRunTest, ACheckCodeThatFailsMidRunEndsItAtItsSlip)
+{
+    addPurchase();
+    change({{company.chkrpno, CheckMethod::SiteProgram}});
+    for (int slip = 0; slip < 4; ++slip)
+        addSlip(Apart);
+    const struct {
+        const char* failing;
+        int seconds;
+        const char* message;
+    } cases[] = {
+        {"throw new Error('號碼不合')", 60, "prg/udfchkrecno.js 第 2 行：號碼不合"},
+        {"return n.repeat(11)", 60, "prg/udfchkrecno.js：檢查碼有 110 個字元，超過 100 個"},
+        {"while (true) {}", 1, "prg/udfchkrecno.js 第 2 行：執行超過 1 秒，已停止"},
+        {"return n.repeat(2 ** 26)", 3600, "prg/udfchkrecno.js：使用記憶體超過 512 MB，已停止"},
+    };
+    for (const auto& [failing, seconds, message] : cases) {
+        SCOPED_TRACE(failing);
+        site.settings().set(setting::siteProgramSeconds, seconds);
+        writeFile(
+            site.folder().programs() + "/udfchkrecno.js",
+            QString("function udfchkrecno(n) {\nif (n == 'AB00000102') { %1 }\nreturn '7'; }").arg(failing).toUtf8());
+        printed.clear();
+        expectMessage(QString("繳款單:P00003 的發票 AB00000102 已配號但未列印,發票列印到此停止\n") + message);
+        run();
+        prompter.verify();
+        EXPECT_EQ(printed.size(), 2);
+        EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark), "AB00000100,AB00000101,AB00000102, 1,1,0,0");
+        EXPECT_EQ(all(id_recp.recpno) + u' ' + all(recpseq.nowcount3), "AB00000100,AB00000101,AB00000102 00000102");
+
+        writeFile(site.folder().programs() + "/udfchkrecno.js", "function udfchkrecno(n) { return '7' }");
+        printed.clear();
+        run();
+        ASSERT_EQ(printed.size(), 2);
+        EXPECT_EQ(printed[0].variables["cRecpno"].toString(), "AB00000102");
+        EXPECT_EQ(all(paycharge.recpno) + u' ' + all(paycharge.rpmark),
+                  "AB00000100,AB00000101,AB00000102,AB00000103 1,1,1,1");
+        change({{paycharge.recpno, ""}, {paycharge.rpmark, 0}});
+        Transaction tx(db);
+        tx.remove(id_recp, {});
+        tx.update(recpseq, {{recpseq.nowcount3, ""}}, {});
+        tx.commit();
+    }
+}
+
 TEST_P(InvoiceRunTest, TheFormGetsGoodsThenFeesFilledToWholePages)
 {
     addPurchase(4);
@@ -315,43 +365,91 @@ TEST_P(InvoiceRunTest, TwoProcessesGiveEachSlipOneNumberAndNoNumberTwice)
     EXPECT_EQ(all(recpseq.nowcount3) + u' ' + all(recpseq.nowcount2), "00000149 00000549");
 }
 
-// A long run with the site's own check code calls one program throughout, and the worker that runs it keeps to the
-// memory it had after its first call. KESTA_INVOICE_RUN_SLIPS runs it over that many slips (up to 99,999) in place of
-// 5,000; the peaks and the run's time are recorded as the test's properties.
-TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsTheWorkersMemory)
+/// What the test sees of a process, itself or the worker, at one moment.
+struct ProcessState {
+    pid_t process = 0;
+    /// Resident, in kB.
+    long memory = 0;
+    qsizetype openFiles = 0;
+    /// Its processor time, without its children's.
+    std::chrono::nanoseconds time{};
+
+    static ProcessState of(pid_t process)
+    {
+        const QString folder = QString("/proc/%1").arg(process);
+        ProcessState state{.process = process};
+        QFile status(folder + "/status");
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("VmRSS:"))
+                    state.memory = line.mid(6).trimmed().split(' ').front().toLong();
+            }
+        }
+        state.openFiles = QDir(folder + "/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+        clockid_t clock{};
+        if (timespec time{}; clock_getcpuclockid(process, &clock) == 0 && clock_gettime(clock, &time) == 0)
+            state.time = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+        return state;
+    }
+};
+
+// A long run with the site's own check code calls one program throughout. By the 5,000th invoice the desk and the
+// worker that runs the program hold the memory and the files that they held by the 100th, and a call's time does not
+// grow with the count: it stays within three times what it was, as a worker that has waited longer on the desk between
+// its calls, on a slower disk, may find its caches colder. The invoices go out one by one, as to a printer, so that the
+// desk holds none. KESTA_INVOICE_RUN_SLIPS runs it over that many slips (1,200 to 99,999) in place of 5,000; what it
+// measures early and at the last is recorded as the test's properties.
+TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
 {
-    if (GetParam() != Engine::Sqlite)
-        GTEST_SKIP() << "The worker is the same whichever engine holds the slips";
     const int given = qEnvironmentVariableIntValue("KESTA_INVOICE_RUN_SLIPS");
-    const int slips = given > 0 ? std::min(given, 99'999) : 5000;
+    const int slips = given > 0 ? std::clamp(given, 1200, 99'999) : 5000;
     addPurchase();
     change({{recpseq.final3, "00099999"}});
     change({{company.chkrpno, CheckMethod::SiteProgram}});
     writeFile(site.folder().programs() + "/udfchkrecno.js",
               "var seen = 0;\nfunction udfchkrecno(n) { seen++; return String(n.charCodeAt(9) % 10); }");
     addSlips(slips, Apart);
-    // The worker after the program's first call, as the run takes the first slip.
-    long first = 0;
+    // By the 100th invoice, the 600th, the 500th before the last and the last: memory and files by the first and the
+    // last, and a call's time over the 500 after the first and the 500 before the last.
+    struct Mark {
+        int done;
+        ProcessState desk, worker;
+    };
+    std::vector<Mark> marks{{100}, {600}, {slips - 501}, {slips - 1}};
     prompter.onProgress = [&](qint64 done, qint64) {
-        if (done == 1)
-            first = scriptWorkerStatus("VmPeak:");
+        for (Mark& mark : marks) {
+            if (mark.done == done)
+                mark = {mark.done, ProcessState::of(getpid()), ProcessState::of(scriptWorker())};
+        }
     };
     int putOut = 0;
-    QElapsedTimer clock;
-    clock.start();
-    runInvoices(site, criteria, {.putOut = [&](const std::vector<ReportJob>& jobs) {
-                    putOut += int(jobs.size());
-                    return true;
-                }});
-    const long last = scriptWorkerStatus("VmPeak:");
-    RecordProperty("slips", slips);
-    RecordProperty("run_ms", int(clock.elapsed()));
-    RecordProperty("peak_after_first_kb", int(first));
-    RecordProperty("peak_at_end_kb", int(last));
+    runInvoices(site, criteria,
+                {.putOut =
+                     [&](const std::vector<ReportJob>& jobs) {
+                         putOut += int(jobs.size());
+                         return true;
+                     },
+                 .oneByOne = true});
     EXPECT_EQ(putOut, slips);
     EXPECT_EQ(db.count(from(paycharge).where(isEmpty(paycharge.recpno))), 0);
-    ASSERT_GT(first, 0);
-    EXPECT_LE(last, first + 64 * 1024);
+    const auto perCall = [](const Mark& from, const Mark& to) {
+        return std::chrono::duration<double, std::micro>(to.worker.time - from.worker.time).count() /
+               (to.done - from.done);
+    };
+    const Mark& early = marks[0];
+    const Mark& late = marks[3];
+    RecordProperty("slips", slips);
+    RecordProperty("desk_kb", QString("%1 %2").arg(early.desk.memory).arg(late.desk.memory).toStdString());
+    RecordProperty("worker_kb", QString("%1 %2").arg(early.worker.memory).arg(late.worker.memory).toStdString());
+    RecordProperty("worker_us_a_call",
+                   QString("%1 %2").arg(perCall(early, marks[1])).arg(perCall(marks[2], late)).toStdString());
+    ASSERT_GT(early.worker.memory, 0);
+    EXPECT_EQ(late.worker.process, early.worker.process);
+    EXPECT_LE(late.desk.memory, early.desk.memory + 8 * 1024);
+    EXPECT_LE(late.worker.memory, early.worker.memory + 8 * 1024);
+    EXPECT_EQ(late.desk.openFiles, early.desk.openFiles);
+    EXPECT_EQ(late.worker.openFiles, early.worker.openFiles);
+    EXPECT_LE(perCall(marks[2], late), 3 * perCall(early, marks[1]));
 }
 
 } // namespace

@@ -144,7 +144,9 @@ TEST(ScriptEngine, NamesTheFileAndLineOfAFailure)
     }
     EXPECT_THAT([&] { scripts.runFile(large, "prg/scr_large.js"); },
                 testing::ThrowsMessage<Error>(testing::StrEq("prg/scr_large.js：程式檔超過 8 MB，未執行")));
-    EXPECT_THROW(scripts.run("(function again() { again(); })()", "a"), Error);
+    EXPECT_THAT(
+        [&] { scripts.run("1;\n(function again() { again(); })()", "a"); },
+        testing::ThrowsMessage<Error>(testing::StrEq("a 第 2 行：函數呼叫的層數超過上限（遞迴沒有結束？），已停止")));
     EXPECT_THROW(scripts.run("giveUp()", "a"), Cancelled);
     EXPECT_EQ(scripts.evaluate("try { fail() } catch (error) { error.message }"), "磁碟已滿");
 }
@@ -462,12 +464,22 @@ TEST(ScriptEngine, CountsPropertiesAsTheProgramsTimeAndBoundsTheirTexts)
     scripts.setTimeLimit(2s);
     scripts.run("window.title.text = 'x'.repeat(1e6)", "a");
     EXPECT_EQ(label->text().size(), 1'000'000);
-    const auto began = std::chrono::steady_clock::now();
-    EXPECT_THAT([&] { scripts.run("\nwindow.title.text = 'y'.repeat(1e6 + 1)", "prg/Scr_settitle.js"); },
-                testing::ThrowsMessage<Error>(testing::StrEq(
-                    "prg/Scr_settitle.js 第 2 行：text 的文字有 1000001 個字元，超過 1000000 個，未設定")));
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+    // So is one handed to a method, which may lay it out as a label's setText() does.
+    const std::pair<const char*, std::string> longer[] = {
+        {"window.title.text = 'y'.repeat(1e6 + 1)", "text 的文字有 1000001 個字元，超過 1000000 個，未設定"},
+        {"window.title.setText('y'.repeat(3e7))", "setText 的文字有 30000000 個字元，超過 1000000 個，未呼叫"},
+        {"window.setWindowTitle('y'.repeat(1e6 + 1))",
+         "setWindowTitle 的文字有 1000001 個字元，超過 1000000 個，未呼叫"},
+    };
+    for (const auto& [program, message] : longer) {
+        SCOPED_TRACE(program);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { scripts.run(QString("\n") + program, "prg/Scr_settitle.js"); },
+                    testing::ThrowsMessage<Error>(testing::StrEq("prg/Scr_settitle.js 第 2 行：" + message)));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+    }
     EXPECT_TRUE(label->text().startsWith('x'));
+    EXPECT_LT(window.windowTitle().size(), 1'000'000);
     // A write that is not waited on and fails says so at the end of its program.
     scripts.define("drop", [&](const auto&) {
         delete label;
@@ -598,9 +610,10 @@ TEST(ScriptEngine, SaysWhatHappenedOnceAndHowDeepItWent)
                     testing::ThrowsMessage<Error>(testing::StrEq(message)));
     }
     // Deeper than the worker's stack goes.
-    EXPECT_THAT([&] { scripts.evaluate("go(1000)", "prg/down.js"); },
-                testing::ThrowsMessage<Error>(testing::MatchesRegex(
-                    "prg/down.js 第 1 行：（經 [0-9]+ 層呼叫）prg/down.js 第 1 行：RangeError: [^\\n]*")));
+    EXPECT_THAT(
+        [&] { scripts.evaluate("go(1000)", "prg/down.js"); },
+        testing::ThrowsMessage<Error>(testing::MatchesRegex("prg/down.js 第 1 行：（經 [0-9]+ 層呼叫）prg/down.js 第 1 "
+                                                            "行：函數呼叫的層數超過上限（遞迴沒有結束？），已停止")));
     // That the worker cannot start is told the first time only.
     const WorkerUnavailable missing("程式安裝不完整：找不到執行調整程式的程式 kesta-script-worker");
     EXPECT_EQ(causeToShow(missing, false), missing.message());

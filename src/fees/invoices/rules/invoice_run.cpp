@@ -102,9 +102,16 @@ private:
         // Another workstation may have printed it since the slips were selected.
         if (allotment.kind == Allotment::AlreadyNumbered && criteria_.skipPrinted && slip[paycharge.rpmark] == 1)
             return true;
+        QString code;
+        try {
+            code = checkCode(slip[paycharge.recpno]);
+        } catch (const Error& failure) {
+            // The slip keeps its number, and the next run that takes it prints its invoice.
+            throw Error(QString("繳款單:%1 的發票 %2 已配號但未列印,發票列印到此停止\n%3")
+                            .arg(slip[paycharge.cashino], slip[paycharge.recpno], failure.message()));
+        }
         jobs_.push_back(invoiceForm(site_, readInvoice(site_, slip),
-                                    {format_.layout, format_.linePlaces(criteria_.linesPerInvoice), seller_,
-                                     checkCode(slip[paycharge.recpno])}));
+                                    {format_.layout, format_.linePlaces(criteria_.linesPerInvoice), seller_, code}));
         waiting_.push_back(slip);
         return !output_.oneByOne || putOutWaiting();
     }
