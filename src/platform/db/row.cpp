@@ -78,6 +78,28 @@ std::shared_ptr<const Shape> Shape::with(const Columns& columns) const
     return widened[key] = std::make_shared<Shape>(table_, std::move(all));
 }
 
+std::vector<std::pair<int, int>> Shape::placesTakenFrom(const Shape& other) const
+{
+    std::vector<std::pair<int, int>> places;
+    std::vector<int> strangers;
+    for (int from = 0; from < int(other.columns_.size()); ++from) {
+        if (const int to = indexOf(*other.columns_[std::size_t(from)]); to >= 0)
+            places.emplace_back(from, to);
+        else
+            strangers.push_back(from);
+    }
+    // Backwards, so that the first of several columns of one name wins.
+    for (const int from : strangers | std::views::reverse) {
+        const Column& stranger = *other.columns_[std::size_t(from)];
+        for (int to = 0; to < int(columns_.size()); ++to) {
+            const Column& column = *columns_[std::size_t(to)];
+            if (column.name() == stranger.name() && sameKind(column, stranger) && other.indexOf(column) < 0)
+                places.emplace_back(from, to);
+        }
+    }
+    return places;
+}
+
 Row::Row()
 {
     static const auto noColumns = std::make_shared<const Shape>(nullptr, Columns());
@@ -143,20 +165,13 @@ void Row::copyFrom(const Row& other)
         values_ = theirs.size() == mine.size() ? other.values_ : other.values_.first(qsizetype(mine.size()));
         return;
     }
-    std::vector<const Column*> strangers;
-    for (const ColumnRef column : other.columns()) {
-        if (has(*column))
-            slot(*column) = other.value(*column);
-        else
-            strangers.push_back(column.get());
-    }
-    // Backwards, so that the first of several columns of one name wins.
-    for (const Column* stranger : strangers | std::views::reverse) {
-        for (const ColumnRef column : columns()) {
-            if (column->name() == stranger->name() && sameKind(*column, *stranger) && !other.has(*column))
-                slot(*column) = other.value(*stranger);
-        }
-    }
+    copyFrom(other, shape_->placesTakenFrom(*other.shape_));
+}
+
+void Row::copyFrom(const Row& other, const std::vector<std::pair<int, int>>& places)
+{
+    for (const auto& [from, to] : places)
+        values_[to] = other.values_[from];
 }
 
 void Row::addColumns(const Columns& columns)
