@@ -2,6 +2,8 @@
 
 #include "platform/core/error.h"
 
+#include <QVarLengthArray>
+
 namespace kesta {
 
 namespace {
@@ -78,25 +80,38 @@ std::shared_ptr<const Shape> Shape::with(const Columns& columns) const
     return widened[key] = std::make_shared<Shape>(table_, std::move(all));
 }
 
-std::vector<std::pair<int, int>> Shape::placesTakenFrom(const Shape& other) const
+namespace {
+
+/// Hands `take` each place of the other shape that a copy into a row of this one takes, with its place here, in the
+/// order that the copy takes them.
+template <class Take>
+void visitTaken(const Shape& mine, const Shape& other, Take take)
 {
-    std::vector<std::pair<int, int>> places;
-    std::vector<int> strangers;
-    for (int from = 0; from < int(other.columns_.size()); ++from) {
-        if (const int to = indexOf(*other.columns_[std::size_t(from)]); to >= 0)
-            places.emplace_back(from, to);
+    QVarLengthArray<int, 16> strangers;
+    const Columns& theirs = other.columns();
+    for (int from = 0; from < int(theirs.size()); ++from) {
+        if (const int to = mine.indexOf(*theirs[std::size_t(from)]); to >= 0)
+            take(from, to);
         else
             strangers.push_back(from);
     }
     // Backwards, so that the first of several columns of one name wins.
     for (const int from : strangers | std::views::reverse) {
-        const Column& stranger = *other.columns_[std::size_t(from)];
-        for (int to = 0; to < int(columns_.size()); ++to) {
-            const Column& column = *columns_[std::size_t(to)];
+        const Column& stranger = *theirs[std::size_t(from)];
+        for (int to = 0; to < int(mine.columns().size()); ++to) {
+            const Column& column = *mine.columns()[std::size_t(to)];
             if (column.name() == stranger.name() && sameKind(column, stranger) && other.indexOf(column) < 0)
-                places.emplace_back(from, to);
+                take(from, to);
         }
     }
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> Shape::placesTakenFrom(const Shape& other) const
+{
+    std::vector<std::pair<int, int>> places;
+    visitTaken(*this, other, [&places](int from, int to) { places.emplace_back(from, to); });
     return places;
 }
 
@@ -165,7 +180,7 @@ void Row::copyFrom(const Row& other)
         values_ = theirs.size() == mine.size() ? other.values_ : other.values_.first(qsizetype(mine.size()));
         return;
     }
-    copyFrom(other, shape_->placesTakenFrom(*other.shape_));
+    visitTaken(*shape_, *other.shape_, [&](int from, int to) { values_[to] = other.values_[from]; });
 }
 
 void Row::copyFrom(const Row& other, const std::vector<std::pair<int, int>>& places)
