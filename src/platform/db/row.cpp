@@ -2,6 +2,8 @@
 
 #include "platform/core/error.h"
 
+#include <QVarLengthArray>
+
 namespace kesta {
 
 namespace {
@@ -78,6 +80,41 @@ std::shared_ptr<const Shape> Shape::with(const Columns& columns) const
     return widened[key] = std::make_shared<Shape>(table_, std::move(all));
 }
 
+namespace {
+
+/// Hands `take` each place of the other shape that a copy into a row of this one takes, with its place here, in the
+/// order that the copy takes them.
+template <class Take>
+void visitTaken(const Shape& mine, const Shape& other, Take take)
+{
+    QVarLengthArray<int, 16> strangers;
+    const Columns& theirs = other.columns();
+    for (int from = 0; from < int(theirs.size()); ++from) {
+        if (const int to = mine.indexOf(*theirs[std::size_t(from)]); to >= 0)
+            take(from, to);
+        else
+            strangers.push_back(from);
+    }
+    // Backwards, so that the first of several columns of one name wins.
+    for (const int from : strangers | std::views::reverse) {
+        const Column& stranger = *theirs[std::size_t(from)];
+        for (int to = 0; to < int(mine.columns().size()); ++to) {
+            const Column& column = *mine.columns()[std::size_t(to)];
+            if (column.name() == stranger.name() && sameKind(column, stranger) && other.indexOf(column) < 0)
+                take(from, to);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> Shape::placesTakenFrom(const Shape& other) const
+{
+    std::vector<std::pair<int, int>> places;
+    visitTaken(*this, other, [&places](int from, int to) { places.emplace_back(from, to); });
+    return places;
+}
+
 Row::Row()
 {
     static const auto noColumns = std::make_shared<const Shape>(nullptr, Columns());
@@ -143,20 +180,13 @@ void Row::copyFrom(const Row& other)
         values_ = theirs.size() == mine.size() ? other.values_ : other.values_.first(qsizetype(mine.size()));
         return;
     }
-    std::vector<const Column*> strangers;
-    for (const ColumnRef column : other.columns()) {
-        if (has(*column))
-            slot(*column) = other.value(*column);
-        else
-            strangers.push_back(column.get());
-    }
-    // Backwards, so that the first of several columns of one name wins.
-    for (const Column* stranger : strangers | std::views::reverse) {
-        for (const ColumnRef column : columns()) {
-            if (column->name() == stranger->name() && sameKind(*column, *stranger) && !other.has(*column))
-                slot(*column) = other.value(*stranger);
-        }
-    }
+    visitTaken(*shape_, *other.shape_, [&](int from, int to) { values_[to] = other.values_[from]; });
+}
+
+void Row::copyFrom(const Row& other, const std::vector<std::pair<int, int>>& places)
+{
+    for (const auto& [from, to] : places)
+        values_[to] = other.values_[from];
 }
 
 void Row::addColumns(const Columns& columns)

@@ -23,6 +23,9 @@ public:
     const QList<Value>& emptyValues() const { return emptyValues_; }
     /// The same shape with those of the columns that it lacks at its end.
     std::shared_ptr<const Shape> with(const Columns& columns) const;
+    /// The places that `Row::copyFrom` takes from a row of the other shape, each paired with its place in this one, in
+    /// the order that it takes them: for a writer of many rows of one shape, which finds them once.
+    std::vector<std::pair<int, int>> placesTakenFrom(const Shape& other) const;
 
 private:
     const Table* table_;
@@ -76,6 +79,8 @@ public:
     /// Takes the value of each of the other row's columns that this row holds too, or holds under the same name and
     /// type.
     void copyFrom(const Row& other);
+    /// Takes the other row's values at the places that `Shape::placesTakenFrom` found for its shape.
+    void copyFrom(const Row& other, const std::vector<std::pair<int, int>>& places);
     /// Takes the values of the other row's first columns, which must be this row's columns in the same order, into
     /// the values that this row holds already: a row filled again for each of many copies no list of values.
     void refillFrom(const Row& other);

@@ -251,24 +251,39 @@ TEST_P(ChargeRules, ABatchGathersEachMembersTickedLinesInTheListsOrder)
 
 TEST_P(ChargeRules, EachLineOfABatchHoldsOnlyItsOwnValues)
 {
-    // A batch writes its slips through the same rows: nothing of one line or slip may stay behind for the next.
-    Rows list = emptyPlanWorkList();
-    for (const auto& [member, item, amount, remark, group] :
-         {std::tuple("M1", "A", 100.456_d, "四月", "G1"), {"M1", "B", 0_d, "", ""}, {"M2", "A", 7_d, "", "G2"}}) {
-        Row& line = list.add();
-        line[chargei.ctmno] = member;
-        line[chargei.itemno] = item;
-        line[chargei.amount] = amount;
-        line[chargei.rem] = remark;
-        line[chargei.groupno] = group;
-        line[chargei.lineid] = "L1";
-        line[chmk] = 1;
+    // A batch writes its slips through the same rows: nothing of one line or slip may stay behind for the next, whether
+    // the lines are the work list's, whose columns go by name, or whole rows of the lines' table, which hold what the
+    // slip stamps too.
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole rows" : "the work list");
+        Rows list = whole ? Rows(chargei.shape()->with({chmk})) : emptyPlanWorkList();
+        for (const auto& [member, item, amount, remark, group] :
+             {std::tuple("M1", "A", 100.456_d, "四月", "G1"), {"M1", "B", 0_d, "", ""}, {"M2", "A", 7_d, "", "G2"}}) {
+            Row& line = list.add();
+            line[chargei.ctmno] = member;
+            line[chargei.itemno] = item;
+            line[chargei.amount] = amount;
+            line[chargei.rem] = remark;
+            line[chargei.groupno] = group;
+            if (whole) {
+                line[chargei.lineid] = "L1";
+                line[chargei.line_no] = 9;
+            }
+            line[chmk] = 1;
+        }
+        ASSERT_FALSE(chargeTickedPlans(site, list).refused());
+        // Each run takes the next two numbers.
+        const QString first = whole ? "C00003" : "C00001", second = whole ? "C00004" : "C00002";
+        EXPECT_THAT(stored({charge.tradeno, charge.ctmno, charge.tamount}),
+                    ElementsAre(first + " M1 100.46", second + " M2 7"));
+        EXPECT_THAT(stored({chargei.tradeno, chargei.line_no, chargei.ctmno, chargei.itemno, chargei.amount,
+                            chargei.rem, chargei.groupno, chargei.lineid}),
+                    ElementsAre(first + " 1 M1 A 100.46 四月 G1", first + " 2 M1 B 0", second + " 1 M2 A 7  G2"));
+        Transaction tx(db);
+        for (const QString& number : {first, second})
+            deleteChargeSlip(tx, number);
+        tx.commit();
     }
-    ASSERT_FALSE(chargeTickedPlans(site, list).refused());
-    EXPECT_THAT(stored({charge.tradeno, charge.ctmno, charge.tamount}), ElementsAre("C00001 M1 100.46", "C00002 M2 7"));
-    EXPECT_THAT(stored({chargei.tradeno, chargei.line_no, chargei.ctmno, chargei.itemno, chargei.amount, chargei.rem,
-                        chargei.groupno, chargei.lineid}),
-                ElementsAre("C00001 1 M1 A 100.46 四月 G1", "C00001 2 M1 B 0", "C00002 1 M2 A 7  G2"));
 }
 
 } // namespace

@@ -130,6 +130,23 @@ TEST_P(Writing, NewRowsAreStoredByTheirOwnValuesWhateverColumnsEachFills)
                                    "N5|𠀋王|é1|0|", "W1|||3|ab"}));
 }
 
+TEST_P(Writing, NewRowsByTurnsOfAFewDatesStoreEachItsOwn)
+{
+    // A batch's rows share a few dates, often by turns: each row keeps its own whatever the rows before it gave.
+    const Date first(2026, 4, 10), second(2026, 3, 16), third(1911, 10, 10);
+    const std::vector<Date> dates{first, second, first, third, second, Date(), first, third, third};
+    {
+        Transaction tx(db);
+        for (std::size_t at = 0; at < dates.size(); ++at)
+            tx.insert(rowOf(member, {{member.code, QString("D%1").arg(at)}, {member.born, dates[at]}}));
+        tx.commit();
+    }
+    std::vector<Date> stored;
+    for (const Row& read : db.rows(from(member).orderBy({member.code})))
+        stored.push_back(read[member.born]);
+    EXPECT_EQ(stored, dates);
+}
+
 TEST_P(Writing, AMillionAmountsSumExactly)
 {
     runSql(db,

@@ -85,20 +85,21 @@ void NewChargeSlips::add(const QString& number, const QString& member, std::span
     Decimal total, paid;
     int lineNumber = 0;
     for (const Row* source : lines) {
-        // A row that holds every column of the lines' table already, as a list of lines with their names beside them
-        // does, is written as it stands but for what the slip stamps on it; another gives its columns by name.
+        // A row that holds every column of the lines' table already is written as it stands but for what the slip
+        // stamps on it; another gives its columns by name, found once for all rows of its shape. Each line then takes
+        // the same columns, and the stamps, so nothing of the line before stays in the rest.
         if (source->shape() != checked_) {
             checked_ = source->shape();
             whole_ =
                 std::ranges::equal(chargei.columns(), checked_->columns() | std::views::take(chargei.columns().size()),
                                    {}, &ColumnRef::get, &ColumnRef::get);
-        }
-        if (whole_) {
-            line_.refillFrom(*source);
-        } else {
             line_ = blankLine_;
-            line_.copyFrom(*source);
+            taken_ = whole_ ? std::vector<std::pair<int, int>>() : line_.shape()->placesTakenFrom(*checked_);
         }
+        if (whole_)
+            line_.refillFrom(*source);
+        else
+            line_.copyFrom(*source, taken_);
         // The line's table's own shape, whatever shape the source has, so each column stands where it was found.
         line_.at<QString>(linePlaces_.number) = number;
         line_.at<Date>(linePlaces_.day) = day;

@@ -30,9 +30,11 @@ private:
     Row header_;
     const Row blankLine_;
     Row line_;
-    /// The shape of the lines handed in last, and whether it begins with all columns of the lines' table.
+    /// The shape of the lines handed in last, and whether it begins with all columns of the lines' table; if not, the
+    /// places that a line takes from a row of that shape.
     std::shared_ptr<const Shape> checked_;
     bool whole_ = false;
+    std::vector<std::pair<int, int>> taken_;
     /// The places in `line_` and `header_` of what each slip and line is stamped with, found once for the run.
     struct Places {
         int number, day, member, lineNumber, lineId, amount, paid;

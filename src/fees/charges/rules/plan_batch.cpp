@@ -19,10 +19,13 @@ int calendarYear(const Site& site, int year)
 
 Query matchingPlans(const FeePlanCriteria& criteria)
 {
+    Columns read{mebplani.ctmno, mebplani.itemno, mebplani.amount, mebplani.groupno, mebplani.rem1,
+                 mebplani.rem2,  mebplani.rem3,   mebplani.rem4,   mebplani.rem5};
+    // Each plan's own day is wanted only where the lines have no due day given.
+    if (criteria.due.isEmpty())
+        read.insert(read.end(), {mebplani.planmonth, mebplani.planday});
     return from(mebplani)
-        .select({mebplani.ctmno, mebplani.line_no, mebplani.itemno, mebplani.amount, mebplani.planmonth,
-                 mebplani.planday, mebplani.groupno, mebplani.rem1, mebplani.rem2, mebplani.rem3, mebplani.rem4,
-                 mebplani.rem5})
+        .select(std::move(read))
         .lookUp({ctm.ctmname}, ctm.ctmno == mebplani.ctmno)
         .lookUp({costi.itemname}, costi.itemno == mebplani.itemno)
         .where(within(mebplani.ctmno, criteria.members) && !isEmpty(mebplani.ctmno))
@@ -44,7 +47,12 @@ std::optional<Date> dayNamedBy(const Site& site, const FeePlanCriteria& criteria
 
 Rows emptyPlanWorkList()
 {
-    return Rows(chargei.shape()->with({ctm.ctmname, costi.itemname, chmk}));
+    // Only the columns that a plan gives its line and the list shows: the slips' writer stamps the rest, and a list of
+    // thousands of lines need not carry every column of the lines' table in each.
+    return Rows(std::make_shared<const Shape>(&chargei, Columns{chargei.ctmno, chargei.itemno, chargei.amount,
+                                                                chargei.exdate, chargei.rem, chargei.rem1, chargei.rem2,
+                                                                chargei.rem3, chargei.rem4, chargei.rem5,
+                                                                chargei.groupno, ctm.ctmname, costi.itemname, chmk}));
 }
 
 Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, const Progress& progress)
@@ -53,11 +61,10 @@ Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, co
     Rows lines = emptyPlanWorkList();
     // Column by column, each plan's into its line's of the same name.
     const std::vector<std::pair<const Column*, const Column*>> copied{
-        {&mebplani.ctmno, &chargei.ctmno},   {&mebplani.line_no, &chargei.line_no}, {&mebplani.itemno, &chargei.itemno},
-        {&mebplani.amount, &chargei.amount}, {&mebplani.groupno, &chargei.groupno}, {&mebplani.rem1, &chargei.rem1},
-        {&mebplani.rem2, &chargei.rem2},     {&mebplani.rem3, &chargei.rem3},       {&mebplani.rem4, &chargei.rem4},
-        {&mebplani.rem5, &chargei.rem5},     {&ctm.ctmname, &ctm.ctmname},          {&costi.itemname, &costi.itemname},
-        {&mebplani.rem1, &chargei.rem}};
+        {&mebplani.ctmno, &chargei.ctmno},     {&mebplani.itemno, &chargei.itemno}, {&mebplani.amount, &chargei.amount},
+        {&mebplani.groupno, &chargei.groupno}, {&mebplani.rem1, &chargei.rem1},     {&mebplani.rem2, &chargei.rem2},
+        {&mebplani.rem3, &chargei.rem3},       {&mebplani.rem4, &chargei.rem4},     {&mebplani.rem5, &chargei.rem5},
+        {&ctm.ctmname, &ctm.ctmname},          {&costi.itemname, &costi.itemname},  {&mebplani.rem1, &chargei.rem}};
     // Read in one answer, as the list holds them all anyway: a stream would cost a read transaction around it, and on
     // a server a round trip for each part of the answer.
     const Rows plans = site.db().rows(matchingPlans(criteria));

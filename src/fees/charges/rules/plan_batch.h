@@ -23,7 +23,8 @@ struct FeePlanCriteria {
 /// The day that year, month and day name together, if all three are given; it is empty if there is no such day.
 std::optional<Date> dayNamedBy(const Site& site, const FeePlanCriteria& criteria);
 
-/// An empty work list: charge lines with the names of member and fee item, and the tick `chmk`.
+/// An empty work list: charge lines of the columns that a plan fills and the list shows, with the names of member and
+/// fee item and the tick `chmk`.
 Rows emptyPlanWorkList();
 /// A line for each matching plan, in member order, none ticked.
 Outcome<Rows> loadFeePlans(const Site& site, const FeePlanCriteria& criteria, const Progress& progress = {});

@@ -240,13 +240,16 @@ private:
     }
 
     // As the server reads a date, YYYY-MM-DD, written digit by digit where it has four digits of year. The rows of a
-    // batch mostly share their dates, so the last one's text is kept.
+    // batch mostly share their dates, a line its slip's day and its due day by turns, so the last two texts are kept.
     void append(Date date)
     {
-        thread_local std::pair<Date, std::array<char, 11>> last;
-        if (last.first == date && !date.isEmpty()) {
-            bytes_.append(last.second.data(), qsizetype(last.second.size()));
-            return;
+        thread_local std::array<std::pair<Date, std::array<char, 11>>, 2> kept;
+        thread_local std::size_t older = 0;
+        for (const auto& [day, text] : kept) {
+            if (day == date && !date.isEmpty()) {
+                bytes_.append(text.data(), qsizetype(text.size()));
+                return;
+            }
         }
         int year, month, day;
         date.toQDate().getDate(&year, &month, &day);
@@ -267,8 +270,9 @@ private:
                              digit(day),
                              '\0'};
         bytes_.append(text, sizeof text);
-        last.first = date;
-        std::copy(std::begin(text), std::end(text), last.second.begin());
+        kept[older].first = date;
+        std::copy(std::begin(text), std::end(text), kept[older].second.begin());
+        older ^= 1;
     }
 
     QVarLengthArray<char, 16 * inPlace> bytes_;
