@@ -425,6 +425,42 @@ TEST_P(Server, ALookupTakesOfItsRowOnlyTheColumnsThatTheStatementNames)
                 HasSubstr("(SELECT row_id, \"visits\", \"name\", \"phone\" FROM"));
 }
 
+TEST_P(Server, ARecordsStepPlannedForAnyValuePutsNoCacheBeforeTheNamesBesideIt)
+{
+    // Many fees to each member, so that a cache of the members' names would serve a list of fees.
+    Transaction tx(db);
+    for (int number = 0; number < 200; ++number)
+        tx.insert(
+            rowOf(member, {{member.code, QString::number(number)}, {member.name, "王" + QString::number(number)}}));
+    for (int number = 0; number < 20'000; ++number)
+        tx.insert(rowOf(fee, {{fee.member, QString::number(number % 200)}, {fee.amount, number}}));
+    tx.commit();
+    for (const Container* container : containers())
+        compact(db, *container);
+
+    // A kept statement comes to be planned for any value: a step that the planner sees as reading many fees would
+    // put a cache before the names' look-up, sized for them all and built again at every step.
+    const Query byMember = from(fee).lookUp({member.name}, member.code == fee.member).orderBy({fee.member});
+    const Row row = db.rows(byMember.where(fee.member == "100").limit(1))[0];
+    const Sql step = firstAfterSql(db.connection()->dialect(), byMember.after(row).limit(1));
+    PostgresSession session(place.location().url, {"plan_cache_mode=force_generic_plan"});
+    session.run(Sql{"PREPARE step AS " + step.text});
+    QStringList values;
+    for (const Value& value : step.values)
+        values << (value.is<QString>() ? "'" + value.as<QString>() + "'" : value.toString());
+    QString plan;
+    session.run(Sql{"EXPLAIN EXECUTE step(" + values.join(", ") + ")"}).visitRows([&](const Fields& fields) {
+        plan += fields.text(0) + u'\n';
+    });
+    EXPECT_THAT(plan.toStdString(), AllOf(HasSubstr("Index Cond"), Not(HasSubstr("Memoize")), Not(HasSubstr("Sort"))));
+
+    // The step reads the fee after the row, with its member's name.
+    const Rows read = db.rows(byMember.after(row).limit(1));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].value(fee.member), Value(QString("100")));
+    EXPECT_EQ(read[0].value(member.name), Value(QString("王100")));
+}
+
 TEST_P(Server, NumbersAreReadAsTheServerWritesThemToTheirLastDigit)
 {
     // Those of a machine word's digits are read from their bytes, the rest as a text: each as the text reads.

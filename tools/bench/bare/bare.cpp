@@ -265,6 +265,7 @@ private:
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v2(handle_.get(), statement.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK)
             throw Error(statement + ": " + sqlite3_errmsg(handle_.get()));
+        countKeptPrepared();
         return kept_.emplace(statement, Prepared(prepared, sqlite3_finalize)).first->second.get();
     }
 
@@ -564,6 +565,7 @@ private:
         if (!PQsendPrepare(connection_.get(), name.constData(), numbered(statement).toUtf8().constData(), 0, nullptr))
             throw Error(PQerrorMessage(connection_.get()));
         kept_.insert(statement, name);
+        countKeptPrepared();
         return name;
     }
 

@@ -48,8 +48,9 @@ extern Amounts amounts;
 /// The name that the searches by name look for, and which 269 members of the large site have.
 extern const QString searchedName;
 
-/// The statements and round trips of everything timed so far in this process, ours and the floors' alike; and of what
-/// was timed past the first repetition, which alone prepares the statements and fills the caches.
+/// The statements, round trips and statements made ready to keep of everything timed so far in this process, ours and
+/// the floors' alike; and of what was timed past the first repetition, which alone prepares the statements and fills
+/// the caches.
 inline EngineCounts countedWhileTimed, countedPastFirst;
 /// Whether the repetition under way comes after the first; the bench sets it before each.
 inline bool pastFirstRepetition = false;
@@ -71,14 +72,15 @@ template <bool pastFirst, class Work>
     work();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     const EngineCounts during = engineCounts() - before;
-    countedWhileTimed.statements += during.statements;
-    countedWhileTimed.roundTrips += during.roundTrips;
-    countedWhileTimed.fileStatements += during.fileStatements;
-    if constexpr (pastFirst) {
-        countedPastFirst.statements += during.statements;
-        countedPastFirst.roundTrips += during.roundTrips;
-        countedPastFirst.fileStatements += during.fileStatements;
-    }
+    const auto add = [&during](EngineCounts& counted) {
+        counted.statements += during.statements;
+        counted.roundTrips += during.roundTrips;
+        counted.fileStatements += during.fileStatements;
+        counted.keptPrepared += during.keptPrepared;
+    };
+    add(countedWhileTimed);
+    if constexpr (pastFirst)
+        add(countedPastFirst);
     return ms;
 }
 

@@ -86,9 +86,11 @@ int runPart(const Options& options, const QString& name, Part part)
     const auto ofSite = [served](const EngineCounts& counts) {
         return counts.statements - (served ? counts.fileStatements : 0);
     };
-    const QString pastFirst = runs > 1 ? QString(", %1 and %2 past the first")
+    // A statement made ready past the first repetition was made ready before and lost, or is written anew each time.
+    const QString pastFirst = runs > 1 ? QString(", %1 and %2 past the first, with %3 made ready")
                                              .arg(double(ofSite(countedPastFirst)) / (runs - 1), 0, 'f', 1)
                                              .arg(double(countedPastFirst.roundTrips) / (runs - 1), 0, 'f', 1)
+                                             .arg(double(countedPastFirst.keptPrepared) / (runs - 1), 0, 'f', 1)
                                        : QString();
     const QString onFiles =
         served && countedWhileTimed.fileStatements > 0

@@ -145,6 +145,9 @@ public:
     /// Whether each statement waits for its answer over the wire, as a server's does, so that one statement that does
     /// the work of several is worth more than it costs the engine.
     virtual bool answersOverTheWire() const { return false; }
+    /// Whether a query of one row takes that row before it looks up the names beside it, so that the engine plans the
+    /// look-ups for one row and not for all that the conditions might pass.
+    virtual bool limitsBeforeLookUps() const { return false; }
     /// Whether a comparison of rows, `(a, b) > (x, y)`, is sought as one range of an index on those columns.
     virtual bool seeksRowComparisons() const { return false; }
     /// Whether the stored table has the hidden column of the copy.

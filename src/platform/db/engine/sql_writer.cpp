@@ -838,7 +838,10 @@ private:
         // Not for a subquery of its conditions.
         const QString picked = std::exchange(picked_, {});
         const QString alsoHolds = std::exchange(holds_, {});
+        taken_ = nullptr;
         enter(*query.table);
+        if (picked.isEmpty() && alsoHolds.isEmpty() && takesRowBeforeLookUps(query))
+            return rowThenLookUps(query);
         QString text = " FROM " + dialect_.nameOf(*query.table);
         for (const Join& joined : query.joins)
             text += join(joined);
@@ -860,6 +863,46 @@ private:
                 keys << term(*column);
         }
         return keys.isEmpty() ? text : text + " GROUP BY " + keys.join(", ");
+    }
+
+    /// Whether the query's one row is taken on its own before the names beside it are looked up: where the engine
+    /// plans a kept statement for any value, it would plan the look-ups for every row that the conditions might pass,
+    /// and a server puts a cache in front of each, sized for them and built again at every run. Only where the
+    /// conditions and the order name the query's own table alone, since a look-up neither adds a row nor takes one.
+    bool takesRowBeforeLookUps(const Query::Parts& query) const
+    {
+        if (!dialect_.limitsBeforeLookUps() || query.limit != 1 || query.offset != 0 || query.grouping ||
+            query.joins.empty() || !query.following.stretches.empty())
+            return false;
+        const Condition condition = query.where && query.following.condition;
+        for (const Join& joined : query.joins) {
+            if (joined.kind != Join::Kind::FirstMatch || names(condition, *joined.table))
+                return false;
+        }
+        return std::ranges::all_of(query.order, [&](const SortKey& key) {
+            return !key.column->table() || key.column->table() == query.table;
+        });
+    }
+
+    /// As `from` writes it, the query's one row read in a subquery of its own table under the table's name, and the
+    /// look-ups joined to that row.
+    QString rowThenLookUps(const Query::Parts& query)
+    {
+        const QString name = quotedName(query.table->name());
+        QString text = " FROM (SELECT * FROM " + dialect_.nameOf(*query.table);
+        const bool wasAsking = std::exchange(asking_, true);
+        const Condition condition = query.where && query.following.condition;
+        text += where(condition);
+        if (!query.following.keys.empty())
+            text += (condition.node() ? " AND " : " WHERE ") + rowsAfter(query.following, query.backwards);
+        asking_ = wasAsking;
+        text += orderBy(query) + " LIMIT 1) AS " + name;
+        for (const Join& joined : query.joins)
+            text += join(joined);
+        // The look-ups keep to that row, so the statement has nothing left to order: the server would sort its one
+        // row again, whole, by keys that it no longer sees in order.
+        taken_ = &query;
+        return text;
     }
 
     /// Whether a step's stretches are one range of the order's index for the engine: its keys go one way, and the
@@ -1036,6 +1079,8 @@ private:
 
     QString orderBy(const Query::Parts& query) const
     {
+        if (&query == taken_)
+            return {};
         QStringList keys;
         const auto add = [&](const QString& key, bool descending) { keys << (descending ? key + " DESC" : key); };
         for (const auto& [column, descending] : query.fullOrder()) {
@@ -1062,7 +1107,7 @@ private:
 
     QString window(const Query::Parts& query)
     {
-        if (!query.limit && query.offset == 0)
+        if ((!query.limit && query.offset == 0) || &query == taken_)
             return {};
         // The limit is spelt out because a kept statement is planned by it.
         const QString limit = " LIMIT " + QString::number(query.limit.value_or(std::numeric_limits<qint32>::max()));
@@ -1079,6 +1124,9 @@ private:
     QString picked_;
     /// A condition of the engine's own that the next query's rows must meet too, as `from` writes it.
     QString holds_;
+    /// The query whose one row `from` took last, in a subquery with its order and limit (`rowThenLookUps`), which the
+    /// statement does not write again.
+    const Query::Parts* taken_ = nullptr;
     /// The tables in scope, those of the innermost query last.
     std::vector<Source> sources_;
     const Table* first_ = nullptr;

@@ -590,15 +590,9 @@ private:
             schemas << quotedName(container->name);
         schemas << quotedName(dialect_.schemaOf({}));
         // Given as the session starts, they cost no statement. Compiling a query takes longer than any of ours runs.
-        // A name looked up beside a code is the first match of a subquery, and the server would put a cache in front
-        // of each: a kept statement's plan, made for any value, sizes each cache for the whole table and builds it
-        // again at every run, which costs a record's read of one row a millisecond and more on a large club. A server
-        // older than that cache does not know the setting, and is served without it.
-        auto session = std::make_unique<PostgresSession>(location().url,
-                                                         QStringList{"search_path=" + schemas.join(','), "jit=off",
-                                                                     "DateStyle=ISO",
-                                                                     "default_transaction_isolation=read committed"},
-                                                         QStringList{"enable_memoize=off"});
+        auto session = std::make_unique<PostgresSession>(
+            location().url, QStringList{"search_path=" + schemas.join(','), "jit=off", "DateStyle=ISO",
+                                        "default_transaction_isolation=read committed"});
 
         // The locks went with the old connection. One that somebody else has taken since is lost, but we do not come
         // back while somebody counts on being alone.

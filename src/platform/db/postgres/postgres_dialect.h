@@ -14,6 +14,7 @@ public:
     QString rowId() const override { return rowIdColumn.toString(); }
     bool answersOverTheWire() const override { return true; }
     bool seeksRowComparisons() const override { return true; }
+    bool limitsBeforeLookUps() const override { return true; }
     QString placeholder(int number) const override { return u'$' + QString::number(number); }
     QString castFor(const Value& value) const override;
     QString emptyDate() const override { return "DATE '-infinity'"; }
