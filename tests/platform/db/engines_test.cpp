@@ -483,17 +483,6 @@ TEST_P(Server, NumbersAreReadAsTheServerWritesThemToTheirLastDigit)
         EXPECT_EQ(read.rows[0].at(at), Value(Decimal::parseLeading(numbers[at]))) << numbers[at].toStdString();
 }
 
-TEST_P(Server, IsStartedWithoutTheSettingsThatItDoesNotKnowWhereTheyMayBeLeftOut)
-{
-    const QString url = place.location().url;
-    PostgresSession session(url, {"DateStyle=ISO"},
-                            {"kesta_unknown_one=on", "enable_memoize=off", "kesta_unknown_two=1"});
-    EXPECT_EQ(session.run(Sql{"SHOW enable_memoize"}).single(ColumnType::Text), Value(QString("off")));
-    EXPECT_EQ(session.run(Sql{"SHOW DateStyle"}).single(ColumnType::Text).as<QString>().left(3), QString("ISO"));
-    EXPECT_THAT(failureOf([&] { PostgresSession(url, {"kesta_unknown_one=on"}); }),
-                HasSubstr("無法連線到資料庫伺服器"));
-}
-
 TEST_P(Server, ThatCannotBeReachedIsNamed)
 {
     const Location nowhere{.url = "postgresql:///kesta?host=" + place.folder()};

@@ -363,21 +363,9 @@ SqlResult ServerAnswer::toResult() const
     return result;
 }
 
-PostgresSession::PostgresSession(const QString& url, const QStringList& settings, const QStringList& ifKnown)
-    : handle_(connectTo(url, settings + ifKnown), PQfinish)
+PostgresSession::PostgresSession(const QString& url, const QStringList& settings)
+    : handle_(connectTo(url, settings), PQfinish)
 {
-    // A server refuses a start with a setting that it does not know, and names the first such.
-    for (QStringList known = ifKnown; isLost() && !known.isEmpty();) {
-        const QString refusal = QString::fromUtf8(PQerrorMessage(handle_.get()));
-        const qsizetype before = known.size();
-        known.removeIf([&](const QString& setting) {
-            return refusal.contains(u'"' + setting.section(u'=', 0, 0) + u'"') &&
-                   refusal.contains("unrecognized configuration parameter");
-        });
-        if (known.size() == before)
-            break;
-        handle_.reset(connectTo(url, settings + known));
-    }
     if (isLost())
         throw Error(failureText("無法連線到資料庫伺服器", QString::fromUtf8(PQerrorMessage(handle_.get()))));
     if (const QByteArray encoding = PQparameterStatus(handle_.get(), "server_encoding"); encoding != "UTF8")

@@ -49,9 +49,8 @@ public:
     /// Called with a statement's answer; it may throw.
     using Receive = std::function<void(ServerAnswer)>;
 
-    /// The settings, as the server's `-c name=value` options, are the session's from its start; those `ifKnown` too,
-    /// where the server knows them: an older server is connected to without those that it names unknown.
-    PostgresSession(const QString& url, const QStringList& settings, const QStringList& ifKnown = {});
+    /// The settings, as the server's `-c name=value` options, are the session's from its start.
+    PostgresSession(const QString& url, const QStringList& settings);
 
     /// A failure of the statement is reported as one of writing `written`, if that is given.
     void send(const Sql& sql, Receive receive = {}, const Table* written = nullptr);
