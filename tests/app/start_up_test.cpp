@@ -630,12 +630,10 @@ TEST(MovesFromFiles, WithAnyFileCallRefusedLeaveTheClubWholeOnOneSide)
             if (FileCallFaults::sliced())
                 std::cout << "move refused at call " << nth << " by " << int(how) << ": " << reached << ", " << outcome
                           << std::endl;
-            // A refusal names its cause: a full disk in our words, a failing one in ours or the system's.
-            if (how == Refusal::NoSpace && reached == "refused" && outcome.starts_with("failed "))
-                EXPECT_THAT(outcome, testing::HasSubstr(cause::diskFull));
-            if (how == Refusal::InputOutput && reached == "refused" && outcome.starts_with("failed "))
+            // A refusal names its cause, a full disk or a failing one, in our words.
+            if (how != Refusal::Kill && reached == "refused" && outcome.starts_with("failed "))
                 EXPECT_THAT(outcome,
-                            testing::AnyOf(testing::HasSubstr("磁碟讀寫失敗"), testing::HasSubstr(std::strerror(EIO))));
+                            testing::HasSubstr(how == Refusal::NoSpace ? cause::diskFull : cause::diskFailing));
             RunningProgram next(folder);
             next.prompter.onOtherMessage = [](const Message&) { return Answer::None; };
             ASSERT_TRUE(next.start()) << outcome;

@@ -18,6 +18,7 @@
 #include "platform/db/child_process.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/sqlite/container_files.h"
+#include "platform/db/sqlite/file_system.h"
 #include "platform/db/typed_sql.h"
 #include "schema/schema.h"
 #include "support/faults/file_call_faults.h"
@@ -299,20 +300,11 @@ protected:
                     EXPECT_EQ(parts.mid(0, parts.size() - 1), wasBefore.mid(0, wasBefore.size() - 1)) << outcome;
                 if (operation.refusal && outcome.starts_with("failed refused "))
                     EXPECT_THAT(outcome, testing::StartsWith(std::string("failed refused ") + operation.refusal));
-                // A refusal names its cause, a full disk or a failing one, in the system's words where ours have
-                // none. The engine opens a data file for reading alone where a failing disk refuses it for writing
-                // too: such a file is one that cannot be opened, or is told read-only once it is written.
+                // A refusal names its cause, a full disk or a failing one, in our words.
                 if (how != Refusal::Kill && reached == "refused" &&
-                    (outcome.starts_with("failed ") || outcome.starts_with("told refused "))) {
-                    if (how == Refusal::NoSpace)
-                        EXPECT_THAT(outcome, testing::AnyOf(testing::HasSubstr(cause::diskFull),
-                                                            testing::HasSubstr(std::strerror(ENOSPC))));
-                    else
-                        EXPECT_THAT(outcome, testing::AnyOf(testing::HasSubstr("磁碟讀寫失敗"),
-                                                            testing::HasSubstr(std::strerror(EIO)),
-                                                            testing::HasSubstr("無法開啟資料檔"),
-                                                            testing::HasSubstr("資料夾或資料檔唯讀")));
-                }
+                    (outcome.starts_with("failed ") || outcome.starts_with("told refused ")))
+                    EXPECT_THAT(outcome,
+                                testing::HasSubstr(how == Refusal::NoSpace ? cause::diskFull : cause::diskFailing));
                 // Success is told only of work that is all there.
                 if (outcome.starts_with("told "))
                     EXPECT_EQ(found, done) << outcome;
@@ -551,19 +543,32 @@ TEST_P(RefusedFileCalls, FinishARestoreStoppedOnceItsDataStandThroughAnotherPath
     QFile::remove(elsewhere);
 }
 
-TEST(RefusedFolder, NamesAFullDiskAsItsCause)
+/// A call of the program's own refused by a full disk or a failing one names it in our words, not the system's.
+TEST(RefusedFileCall, NamesAFullOrFailingDiskAsItsCause)
 {
     const QTemporaryDir place;
-    const QString folder = place.filePath("data");
-    QString failure;
-    FileCallFaults::arm(place.path(), 1, Refusal::NoSpace);
-    try {
-        makeFolder(folder);
-    } catch (const Error& error) {
-        failure = error.message();
+    writeFile(place.filePath("ready"), "kept");
+    const std::pair<const char*, std::function<void(const QString&)>> works[] = {
+        {"無法建立資料夾", [](const QString& path) { makeFolder(path); }},
+        {"無法寫入檔案", [](const QString& path) { writeFile(path, "new"); }},
+        {"無法更換檔案", [&](const QString& path) { moveOver(place.filePath("ready"), path); }},
+    };
+    for (const auto& [how, cause] :
+         {std::pair{Refusal::NoSpace, cause::diskFull}, {Refusal::InputOutput, cause::diskFailing}}) {
+        for (const auto& [action, work] : works) {
+            SCOPED_TRACE(std::string(action) + ", " + cause);
+            const QString path = place.filePath("new");
+            QString failure;
+            FileCallFaults::arm(place.path(), 1, how);
+            try {
+                work(path);
+            } catch (const Error& error) {
+                failure = error.message();
+            }
+            FileCallFaults::disarm();
+            EXPECT_EQ(failure, QString("%1 %2：%3").arg(action, QDir::toNativeSeparators(path), cause));
+        }
     }
-    FileCallFaults::disarm();
-    EXPECT_EQ(failure, "無法建立資料夾 " + QDir::toNativeSeparators(folder) + "：磁碟空間不足");
 }
 
 /// What the work failed with; "" where it did not.
@@ -577,10 +582,10 @@ QString failureOf(const std::function<void()>& work)
     return {};
 }
 
-/// A save on files refused by a full disk at any of its file calls names the full disk, whichever file the call was
-/// for: a data file, its journal, or the journal that ties together the journals of one save over several files; and so
-/// does the first save after the club is opened, whose data files the disk may have no room to open for writing.
-TEST(RefusedDataFiles, NameAFullDiskAtEveryCallOfASave)
+/// A save on files refused by a full disk or a failing one at any of its file calls names that disk, whichever file the
+/// call was for: a data file, its journal, or the journal that ties together the journals of one save over several
+/// files; and so does the first save after the club is opened, whose data files the disk may not open for writing.
+TEST(RefusedDataFiles, NameTheDiskAtEveryCallOfASave)
 {
     TestSite club;
     int saves = 0;
@@ -597,29 +602,31 @@ TEST(RefusedDataFiles, NameAFullDiskAtEveryCallOfASave)
     };
     save();
     const QString data = club.site.folder().data();
-    for (const bool opening : {false, true}) {
-        SCOPED_TRACE(opening ? "opened and saved" : "saved");
-        const auto work = [&] {
-            if (opening)
-                club.site.reopenDatabase();
-            save();
-        };
-        FileCallFaults::arm(data, std::numeric_limits<int>::max(), Refusal::NoSpace);
-        work();
-        const int calls = FileCallFaults::disarm();
-        int named = 0;
-        for (int nth = 1; nth <= calls; ++nth) {
-            FileCallFaults::arm(data, nth, Refusal::NoSpace);
-            const QString failure = failureOf(work);
-            const bool refused = FileCallFaults::refused();
-            FileCallFaults::disarm();
-            if (!refused || failure.isEmpty())
-                continue;
-            EXPECT_THAT(failure.toStdString(), testing::HasSubstr(cause::diskFull))
-                << "call " << nth << " of " << calls;
-            ++named;
+    for (const auto& [how, cause] :
+         {std::pair{Refusal::NoSpace, cause::diskFull}, {Refusal::InputOutput, cause::diskFailing}}) {
+        for (const bool opening : {false, true}) {
+            SCOPED_TRACE(std::string(opening ? "opened and saved, " : "saved, ") + cause);
+            const auto work = [&] {
+                if (opening)
+                    club.site.reopenDatabase();
+                save();
+            };
+            FileCallFaults::arm(data, std::numeric_limits<int>::max(), how);
+            work();
+            const int calls = FileCallFaults::disarm();
+            int named = 0;
+            for (int nth = 1; nth <= calls; ++nth) {
+                FileCallFaults::arm(data, nth, how);
+                const QString failure = failureOf(work);
+                const bool refused = FileCallFaults::refused();
+                FileCallFaults::disarm();
+                if (!refused || failure.isEmpty())
+                    continue;
+                EXPECT_THAT(failure.toStdString(), testing::HasSubstr(cause)) << "call " << nth << " of " << calls;
+                ++named;
+            }
+            EXPECT_GT(named, calls / 2);
         }
-        EXPECT_GT(named, calls / 2);
     }
 }
 
@@ -628,7 +635,7 @@ TEST(RefusedDataFiles, NameAFullDiskAtEveryCallOfASave)
 TEST(RefusedFolder, IsNamedWithItsCauseAndLeavesNothing)
 {
     for (const auto& [how, cause] :
-         {std::pair{Refusal::NoSpace, "磁碟空間不足"}, {Refusal::InputOutput, "磁碟讀寫失敗"}}) {
+         {std::pair{Refusal::NoSpace, cause::diskFull}, {Refusal::InputOutput, cause::diskFailing}}) {
         SCOPED_TRACE(cause);
         TestSite club;
         const QString bak = club.site.folder().backups();

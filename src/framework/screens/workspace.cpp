@@ -7,10 +7,131 @@
 #include <QtWidgets>
 
 #include <cstring>
+#include <deque>
 #include <typeinfo>
 #include <unordered_map>
 
 namespace kesta {
+
+/// What the clerk types, and clicks on the shade of a dialog, after the dialog has closed and before the screen that
+/// opened it has its result: held, and then handed on in the order it came, each in its own turn of the events, so
+/// that none of it is taken inside the dialog's wait, as a key that opens another dialog would be. Each key goes to the
+/// window that has the focus as it is taken, as the window system hands it on; what comes while the held input is on
+/// its way follows it, and where it closes another dialog, what is left of it waits for that one's opener in turn.
+class HeldInput : public QObject {
+public:
+    explicit HeldInput(const QWidget& workspace) : workspace_(workspace) {}
+    ~HeldInput() override { qApp->removeEventFilter(this); }
+
+    /// A dialog has closed whose opener has yet to take its result.
+    void hold()
+    {
+        ++holding_;
+        watch();
+    }
+
+    /// Its opener has taken it: once no other opener waits so, what is held goes on.
+    void release()
+    {
+        if (--holding_ > 0)
+            return;
+        while (turns_ < int(queued_.size()))
+            askTurn();
+        stopOnceThrough();
+    }
+
+    /// A click that fell on the shade of a closed dialog, in the window's terms.
+    void take(std::unique_ptr<QEvent> click) { queue(std::move(click)); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != turn)
+            return QObject::event(event);
+        --turns_;
+        if (holding_ > 0 || queued_.empty())
+            return true;
+        const std::unique_ptr<QEvent> input = std::move(queued_.front());
+        queued_.pop_front();
+        QWindow* focused = QGuiApplication::focusWindow();
+        if (QWindow* target = isKey(input->type()) && focused ? focused : workspace_.window()->windowHandle()) {
+            const QEvent* outer = std::exchange(passing_, input.get());
+            QCoreApplication::sendEvent(target, input.get());
+            passing_ = outer;
+        }
+        stopOnceThrough();
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event == passing_)
+            return false;
+        const QEvent::Type type = event->type();
+        const QWindow* workspaceWindow = workspace_.window()->windowHandle();
+        // Held, only what is for the workspace waits: a key for a message that the dialog's work shows as it closes is
+        // for that message. On its way, a key for any window follows it.
+        const bool anyWindow = holding_ == 0;
+        // The window system offers a key to the shortcuts before the window: taken as a plain key, it waits with the
+        // rest, and is offered again as it goes on.
+        if (type == QEvent::ShortcutOverride && event->spontaneous() && watched->isWidgetType() &&
+            (anyWindow || static_cast<QWidget*>(watched)->window()->windowHandle() == workspaceWindow)) {
+            event->accept();
+            return true;
+        }
+        const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                           type == QEvent::MouseButtonDblClick;
+        const bool key = isKey(type) && (watched == workspaceWindow || (anyWindow && watched->isWindowType()));
+        // A click is held where it falls on the shade.
+        if (!key && !(anyWindow && click && watched == workspaceWindow))
+            return false;
+        queue(std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
+
+private:
+    static inline const QEvent::Type turn = QEvent::Type(QEvent::registerEventType());
+
+    static bool isKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+
+    void queue(std::unique_ptr<QEvent> input)
+    {
+        watch();
+        queued_.push_back(std::move(input));
+        if (holding_ == 0)
+            askTurn();
+    }
+
+    /// Each input is taken in a turn of its own, which comes after what the events hold already.
+    void askTurn()
+    {
+        ++turns_;
+        QCoreApplication::postEvent(this, new QEvent(turn));
+    }
+
+    void watch()
+    {
+        if (!std::exchange(watching_, true))
+            qApp->installEventFilter(this);
+    }
+
+    void stopOnceThrough()
+    {
+        if (holding_ == 0 && queued_.empty() && std::exchange(watching_, false))
+            qApp->removeEventFilter(this);
+    }
+
+    const QWidget& workspace_;
+    /// The dialogs closed whose openers have yet to take their results.
+    int holding_ = 0;
+    /// What is held or on its way, in the order it came.
+    std::deque<std::unique_ptr<QEvent>> queued_;
+    /// The turns asked for and not yet come.
+    int turns_ = 0;
+    /// The input being handed to its window.
+    const QEvent* passing_ = nullptr;
+    bool watching_ = false;
+};
 
 namespace {
 
@@ -124,7 +245,8 @@ std::optional<size_t> lookOf(const QWidget& widget, const QRect& place, size_t w
 /// Dims whatever lies under a dialog, and swallows the clicks meant for it while the dialog is up.
 class Shade : public QWidget {
 public:
-    Shade(QWidget& workspace, const QWidget& dialog) : QWidget(&workspace), dialog_(&dialog)
+    Shade(QWidget& workspace, const QWidget& dialog, HeldInput& held)
+        : QWidget(&workspace), dialog_(&dialog), held_(held)
     {
         setObjectName("shade");
         setAttribute(Qt::WA_NoMousePropagation);
@@ -142,8 +264,13 @@ public:
     const QWidget* dialog() const { return dialog_; }
 
     /// Its dialog has closed. A click from now on is for what lies under it, as the clerk sees it once it has gone a
-    /// few milliseconds on; until the screen that opened the dialog has taken its result, the click waits for that.
-    void passClicksOn() { passesClicksOn_ = true; }
+    /// few milliseconds on; until the screen that opened the dialog has taken its result, the click waits for that, as
+    /// every key does.
+    void passInputOn()
+    {
+        if (!std::exchange(passesClicksOn_, true))
+            held_.hold();
+    }
 
     /// As the dialog goes, what lies under the shade shows again undimmed, in the next turn of the events' painting:
     /// by then the screen that opened the dialog has shown what it made of its result, and whatever changed beneath
@@ -153,9 +280,8 @@ public:
     void lift()
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        lifted_ = true;
-        for (auto& click : std::exchange(held_, {}))
-            postToWindow(std::move(click));
+        if (passesClicksOn_)
+            held_.release();
         QWidget& workspace = *parentWidget();
         const QWindow* handle = window()->windowHandle();
         // Without kept pixels, Qt paints again what lay under it as it goes.
@@ -179,12 +305,8 @@ protected:
         // brings its release here too.
         const auto& mouse = *static_cast<QMouseEvent*>(event);
         const QPointF at = mapTo(window(), mouse.position());
-        auto click = std::make_unique<QMouseEvent>(type, at, at, mouse.globalPosition(), mouse.button(),
-                                                   mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
-        if (lifted_)
-            postToWindow(std::move(click));
-        else
-            held_.push_back(std::move(click));
+        held_.take(std::make_unique<QMouseEvent>(type, at, at, mouse.globalPosition(), mouse.button(), mouse.buttons(),
+                                                 mouse.modifiers(), mouse.pointingDevice()));
         return true;
     }
 
@@ -272,17 +394,9 @@ protected:
 private:
     static constexpr QColor dim{15, 23, 42, 60};
 
-    void postToWindow(std::unique_ptr<QMouseEvent> click)
-    {
-        if (QWindow* handle = window()->windowHandle())
-            QCoreApplication::postEvent(handle, click.release());
-    }
-
     const QWidget* dialog_;
+    HeldInput& held_;
     bool passesClicksOn_ = false;
-    /// The clicks that came after its dialog closed, before it was lifted.
-    std::vector<std::unique_ptr<QMouseEvent>> held_;
-    bool lifted_ = false;
 
     struct Kept {
         QPointer<QWidget> widget;
@@ -723,7 +837,8 @@ void forgetSizes(const QWidget& screen)
 
 } // namespace
 
-Workspace::Workspace(Site& site, Registry registry) : site_(site), registry_(std::move(registry))
+Workspace::Workspace(Site& site, Registry registry)
+    : site_(site), registry_(std::move(registry)), heldInput_(std::make_unique<HeldInput>(*this))
 {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colour::workspace);
@@ -834,7 +949,7 @@ std::optional<Result> Workspace::waitFor(std::unique_ptr<Screen> screen)
     struct Lifted {
         Shade* shade;
         ~Lifted() { shade->lift(); }
-    } lifted{new Shade(*this, *screen)};
+    } lifted{new Shade(*this, *screen, *heldInput_)};
     setWaiting(waiting_ + 1);
     present(*screen);
     waitUntil([&] { return screen->isClosed(); });
@@ -859,7 +974,7 @@ void Workspace::closed(Screen& screen)
     std::erase(screens_, &screen);
     for (QObject* child : children()) {
         if (auto* shade = dynamic_cast<Shade*>(child); shade && shade->dialog() == &screen)
-            shade->passClicksOn();
+            shade->passInputOn();
     }
     if (Screen* next = current())
         bringToFront(*next);

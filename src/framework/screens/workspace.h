@@ -4,6 +4,8 @@
 
 namespace kesta {
 
+class HeldInput;
+
 /// The inside of the main window: the desktop, and the open screens over it.
 class Workspace : public QWidget {
 public:
@@ -59,6 +61,7 @@ private:
 
     Site& site_;
     Registry registry_;
+    std::unique_ptr<HeldInput> heldInput_;
     /// The open screens, the one in front last.
     std::vector<Screen*> screens_;
     /// Those that nobody waits for; a closed one stays until its last action is over.

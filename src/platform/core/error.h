@@ -18,6 +18,8 @@ public:
 namespace cause {
 /// Of a write that the disk refused, by a file or an engine.
 inline constexpr auto diskFull = "磁碟空間不足";
+/// Of a read or write that a failing disk could not do.
+inline constexpr auto diskFailing = "磁碟讀寫失敗";
 } // namespace cause
 
 /// The user gave up a wait or a long run. It unwinds like a failure, but there is nothing to report.

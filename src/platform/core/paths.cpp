@@ -185,10 +185,22 @@ bool diskWasFull()
 #endif
 }
 
-/// The cause of a failure that the operating system has just reported, in the words that the file gave it.
+/// Whether the operating system's last failure was the disk's own: it could not read or write what it was asked to.
+bool diskFailed()
+{
+#ifdef Q_OS_WIN
+    const DWORD code = ::GetLastError();
+    return code == ERROR_IO_DEVICE || code == ERROR_CRC;
+#else
+    return errno == EIO;
+#endif
+}
+
+/// The cause of a failure that the operating system has just reported: a full or failing disk in our words, anything
+/// else in those that the file gave it.
 QString causeOf(const QString& said)
 {
-    return diskWasFull() ? QString(cause::diskFull) : said;
+    return diskWasFull() ? QString(cause::diskFull) : diskFailed() ? QString(cause::diskFailing) : said;
 }
 
 bool syncHandle(int handle)
@@ -308,10 +320,8 @@ QString folderFailure(const QString& path)
     // Read before anything else here can set it.
     if (diskWasFull())
         return cause::diskFull;
-#ifndef Q_OS_WIN
-    if (errno == EIO)
-        return "磁碟讀寫失敗";
-#endif
+    if (diskFailed())
+        return cause::diskFailing;
     // The nearest step of the path that exists: a file there is in the way of everything below it.
     QFileInfo step(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     while (!step.exists() && !step.isRoot())

@@ -122,6 +122,19 @@ protected:
                                           Button{"加一", [this](Screen&) { ++counted; }}.name("countbtn")},
                               .window = {.placement = Placement::Backdrop}};
             });
+            // Puts what the dialog over it gave in one box and the focus in the other, as a picker's opener does.
+            registry.add("picking", [] {
+                const auto pick = [](Screen& screen) {
+                    screen.open("over");
+                    screen[typed] = "已選";
+                    screen.focus(shown);
+                };
+                return Dialog{.caption = "挑選",
+                              .form = Form{Field{"輸入", typed}, br, Field{"顯示", shown}},
+                              .foot = Dialog::Foot::None,
+                              .buttons = {Button{"挑選\\<P", pick}.name("pickbtn")},
+                              .window = {.placement = Placement::Backdrop}};
+            });
             registry.add("over", [] { return Dialog{.caption = "上層", .form = Form{}}; });
             // A screen opened over the backdrop that hides all of it, as the attendance hides the booking board.
             registry.add("whole", [] {
@@ -430,6 +443,54 @@ TEST_F(Shade, PassesOnAClickThatComesAsTheDialogCloses)
         ASSERT_EQ(clerk.screenId(), "over");
         clerk.press("離開");
         ASSERT_EQ(clerk.screenId(), "small");
+        EXPECT_EQ(clerk.stalePixels(), 0);
+    }
+    QApplication::setCursorFlashTime(flashTime);
+}
+
+// Keys queued just after the one that closes a dialog are for the screen that opened it once it has the result: they
+// reach it in order, where it then puts the focus. One that opens another dialog opens it over the screen as it is,
+// dimmed once, and the keys after that one's closing key wait for its opener in turn.
+TEST_F(Shade, HandsOnTheKeysThatComeAsTheDialogClosesOnceItsOpenerHasTheResult)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    clerk.open("picking");
+    Screen& backdrop = clerk.screen();
+    QApplication::processEvents();
+    const auto pickThenType = [&](std::initializer_list<QKeyCombination> keys, const QString& text) {
+        changeShown(backdrop, "");
+        clerk.goTo("輸入").press("pickbtn");
+        ASSERT_EQ(clerk.screenId(), "over");
+        clerk.keysThenType(keys, text);
+    };
+    {
+        SCOPED_TRACE("typed after Escape");
+        pickThenType({Qt::Key_Escape}, "XYZ");
+        ASSERT_EQ(clerk.screenId(), "picking");
+        EXPECT_EQ(clerk.text("輸入"), "已選");
+        EXPECT_EQ(clerk.text("顯示"), "XYZ");
+        EXPECT_EQ(clerk.focused(), shown.name());
+    }
+    {
+        SCOPED_TRACE("another dialog opened by its access key after Escape");
+        pickThenType({Qt::Key_Escape, Qt::ALT | Qt::Key_P}, "");
+        ASSERT_EQ(clerk.screenId(), "over");
+        QApplication::processEvents();
+        EXPECT_EQ(differing(backdrop, QRegion(backdrop.rect()) - clerk.screen().geometry()), 0);
+        clerk.press("離開");
+        ASSERT_EQ(clerk.screenId(), "picking");
+        EXPECT_EQ(clerk.stalePixels(), 0);
+    }
+    {
+        SCOPED_TRACE("another dialog opened and closed, then typed");
+        pickThenType({Qt::Key_Escape, Qt::ALT | Qt::Key_P, Qt::Key_Escape}, "AB");
+        // The keys go on as the second opener has its result, which it takes while the first keys are being handed
+        // on: they are taken in the next pass of the events.
+        clerk.run([] { QApplication::processEvents(); });
+        ASSERT_EQ(clerk.screenId(), "picking");
+        EXPECT_EQ(clerk.text("輸入"), "已選");
+        EXPECT_EQ(clerk.text("顯示"), "AB");
         EXPECT_EQ(clerk.stalePixels(), 0);
     }
     QApplication::setCursorFlashTime(flashTime);

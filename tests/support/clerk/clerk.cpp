@@ -27,10 +27,10 @@ int keyOf(char32_t character)
 }
 
 /// Queues a key at the window, which hands it to what has the focus when the key is taken.
-void postKey(QWindow& window, int key, const QString& text)
+void postKey(QWindow& window, int key, const QString& text, Qt::KeyboardModifiers modifiers = {})
 {
-    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, {}, text));
-    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyRelease, key, {}, text));
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
 }
 
 void postTyping(QWindow& window, const QString& text)
@@ -405,6 +405,16 @@ Clerk& Clerk::keyThenType(Qt::Key key, const QString& text)
     return run([this, key, text] {
         QWindow& window = *front().window()->windowHandle();
         postKey(window, key, key == Qt::Key_Space ? " " : "");
+        postTyping(window, text);
+    });
+}
+
+Clerk& Clerk::keysThenType(std::initializer_list<QKeyCombination> keys, const QString& text)
+{
+    return run([this, keys = std::vector(keys), text] {
+        QWindow& window = *front().window()->windowHandle();
+        for (const QKeyCombination key : keys)
+            postKey(window, key.key(), key.key() == Qt::Key_Space ? " " : "", key.keyboardModifiers());
         postTyping(window, text);
     });
 }

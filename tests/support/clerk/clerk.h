@@ -48,6 +48,8 @@ public:
     /// they come faster than the program runs: each goes to what has the focus when it is taken, and work that the
     /// program put off waits until after the last.
     Clerk& keyThenType(Qt::Key key, const QString& text);
+    /// Presses each key, with its modifiers, and then types the text, all queued as `keyThenType` queues them.
+    Clerk& keysThenType(std::initializer_list<QKeyCombination> keys, const QString& text = {});
     /// Presses the key and then clicks the middle of the widget, which may lie under the screen in front, both queued
     /// at the window as `keyThenType` queues them.
     Clerk& keyThenClick(Qt::Key key, QWidget& widget);

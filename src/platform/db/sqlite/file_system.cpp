@@ -17,10 +17,9 @@ namespace {
 [[noreturn]] void fail(const char* action, const QString& path)
 {
     const int code = errno;
-    const QString cause = code == EACCES || code == EROFS || code == EPERM ? QString("資料夾唯讀或沒有寫入權限")
-                          : code == ENOSPC || code == EDQUOT               ? QString(cause::diskFull)
-                                                             : QString::fromLocal8Bit(std::strerror(code));
-    throw fileError(action, path, cause);
+    throw fileError(action, path,
+                    code == EACCES || code == EROFS || code == EPERM ? QString("資料夾唯讀或沒有寫入權限")
+                                                                     : lastSystemFailure());
 }
 
 /// A descriptor that closes with this object.

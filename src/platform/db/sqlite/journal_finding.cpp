@@ -132,9 +132,10 @@ int openFile(sqlite3_vfs*, sqlite3_filename path, sqlite3_file* file, int flags,
     refusedWriting = 0;
     int opened = 0;
     const int code = own()->xOpen(own(), path, file, flags, &opened);
-    // A file that the disk has no room to write is not taken for one that may only be read: it cannot be opened.
+    // A file that the disk has no room to write, or that a failing disk would not open for writing, is not taken for
+    // one that may only be read: it cannot be opened.
     if (code == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && (opened & SQLITE_OPEN_READONLY) &&
-        isOutOfSpace(refusedWriting)) {
+        (isOutOfSpace(refusedWriting) || isDiskFailing(refusedWriting))) {
         file->pMethods->xClose(file);
         file->pMethods = nullptr;
         return SQLITE_CANTOPEN;
@@ -186,6 +187,11 @@ const char* journalFindingFileSystem()
 bool isOutOfSpace(int systemCode)
 {
     return systemCode == ENOSPC || systemCode == EDQUOT || systemCode == EFBIG;
+}
+
+bool isDiskFailing(int systemCode)
+{
+    return systemCode == EIO;
 }
 
 int takeRefusedWriting()

@@ -17,10 +17,13 @@ const char* journalFindingFileSystem();
 /// Whether that error number of the system's is a full disk, a quota reached or the limit on a file's size.
 bool isOutOfSpace(int systemCode);
 
+/// Whether that error number of the system's is a disk that could not read or write what it was asked to.
+bool isDiskFailing(int systemCode);
+
 /// The system's error number for the file that the last open of this thread through that file system was to write and
 /// could not, 0 where there was none since it was last asked. SQLite tries such a file again for reading alone and
 /// keeps the error number of that try, which finds no journal that it was to make. A file that the disk has no room to
-/// write is not opened at all.
+/// write, or that a failing disk refused for writing, is not opened at all.
 int takeRefusedWriting();
 
 } // namespace kesta

@@ -68,26 +68,34 @@ void logFailure(void*, int code, const char* message)
         lastLogged = {code, std::atoi(message + number + 3)};
 }
 
-/// Whether a file of the connection last failed because the disk, a quota or the limit on a file's size was reached:
-/// by the call that failed last, by what the connection keeps of its data files, or, for a file that it could not
-/// open, by the call that was to open it for writing. SQLite itself calls only a short write a full disk.
-bool outOfSpace(sqlite3* handle)
+enum class Disk { Other, Full, Failing };
+
+/// What the disk did where a file of the connection last failed. Full where the disk, a quota or the limit on a file's
+/// size was reached: by the call that failed last, by what the connection keeps of its data files, or, for a file that
+/// it could not open, by the call that was to open it for writing. Failing where a failing disk refused to open a file,
+/// which SQLite tries again for reading alone and then names by that try. SQLite itself calls only a short write a full
+/// disk.
+Disk diskAt(sqlite3* handle)
 {
     const LoggedFailure logged = std::exchange(lastLogged, {});
     const int refusedWriting = takeRefusedWriting();
-    if (logged.code == sqlite3_extended_errcode(handle) && isOutOfSpace(logged.systemCode))
-        return true;
-    if (quint8(sqlite3_extended_errcode(handle)) == SQLITE_CANTOPEN && isOutOfSpace(refusedWriting))
-        return true;
+    const int code = sqlite3_extended_errcode(handle);
+    const bool cannotOpen = quint8(code) == SQLITE_CANTOPEN;
+    if (logged.code == code && isOutOfSpace(logged.systemCode))
+        return Disk::Full;
+    if (cannotOpen && isOutOfSpace(refusedWriting))
+        return Disk::Full;
     for (int index = 0; const char* schema = sqlite3_db_name(handle, index); ++index) {
-        int code = 0;
-        if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &code) == SQLITE_OK && isOutOfSpace(code))
-            return true;
+        int last = 0;
+        if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK && isOutOfSpace(last))
+            return Disk::Full;
     }
-    return false;
+    if (cannotOpen && (isDiskFailing(refusedWriting) || (logged.code == code && isDiskFailing(logged.systemCode))))
+        return Disk::Failing;
+    return Disk::Other;
 }
 
-QString causeOf(int code, bool outOfSpace, const QString& engineText, const QString& place)
+QString causeOf(int code, Disk disk, const QString& engineText, const QString& place)
 {
     const auto about = [&](const char* what) { return QString("%1:%2").arg(what, QDir::toNativeSeparators(place)); };
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
@@ -100,11 +108,13 @@ QString causeOf(int code, bool outOfSpace, const QString& engineText, const QStr
     case SQLITE_PERM:
         return about("資料夾或資料檔唯讀");
     case SQLITE_CANTOPEN:
-        return about(outOfSpace ? cause::diskFull : "無法開啟資料檔");
+        return about(disk == Disk::Full      ? cause::diskFull
+                     : disk == Disk::Failing ? cause::diskFailing
+                                             : "無法開啟資料檔");
     case SQLITE_FULL:
         return about(cause::diskFull);
     case SQLITE_IOERR:
-        return about(outOfSpace ? cause::diskFull : "磁碟讀寫失敗");
+        return about(disk == Disk::Full ? cause::diskFull : cause::diskFailing);
     default:
         return engineText.startsWith("no such table") || engineText.contains("no such column") ||
                        engineText.contains("has no column")
@@ -156,8 +166,8 @@ void SqliteSession::fail() const
 {
     const QString engineText = QString::fromUtf8(sqlite3_errmsg(handle()));
     const int code = sqlite3_extended_errcode(handle());
-    const bool full = (quint8(code) == SQLITE_IOERR || quint8(code) == SQLITE_CANTOPEN) && outOfSpace(handle());
-    throw Error(failureText(causeOf(code, full, engineText, place_), engineText));
+    const Disk disk = quint8(code) == SQLITE_IOERR || quint8(code) == SQLITE_CANTOPEN ? diskAt(handle()) : Disk::Other;
+    throw Error(failureText(causeOf(code, disk, engineText, place_), engineText));
 }
 
 SqliteSession::Statement SqliteSession::prepare(const QString& text, bool kept)
@@ -344,7 +354,7 @@ bool SqliteSession::copyPages(const QString& schema, const QString& path, const 
     for (sqlite3_int64 done = 0; done < size;) {
         const int amount = int(std::min<sqlite3_int64>(bytesAtOnce, size - done));
         if (source->pMethods->xRead(source, buffer.data(), amount, done) != SQLITE_OK)
-            throw fileError("無法讀取檔案", place_, "磁碟讀寫失敗");
+            throw fileError("無法讀取檔案", place_, cause::diskFailing);
         if (!writeAll(copy, QByteArrayView(buffer.constData(), amount)))
             throw fileError("無法寫入檔案", path, failureOf(copy));
         done += amount;
