@@ -446,6 +446,41 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysKeepsWhatWentWithADeletedC
     EXPECT_EQ(paid(), "0");
 }
 
+TEST_P(PaymentService, ALineGivenAnotherKeyKeepsWhatWentWithADeletedChargeLineThereAndDealsOnlyTheRest)
+{
+    // P1 put 100 and 300 on two lines of item D, and the first is deleted since. Moved to item E and back, raised and
+    // lowered, the line keeps the 100 with the deleted line as part of its amount, lowered below it keeps less there,
+    // and deals only the rest over the key it names.
+    raiseCharge("C1", "M1", {{"D", 100}, {"D", 300}, {"E", 500}});
+    save(draft("P1", {{0, 400}}));
+    {
+        Transaction tx(db);
+        Document charged = readDocument(tx, *tx.find(charge.tradeno, "C1"), chargeDetails());
+        charged[chargei].removeAt(0);
+        saveChargeSlip(tx, charged);
+        tx.commit();
+    }
+    EXPECT_EQ(paid(), "300* 0");
+    const struct {
+        const char* item;
+        Decimal amount;
+        const char* paid;
+    } steps[]{
+        {"E", 400, "0 300"}, {"D", 400, "300* 0"}, {"E", 600, "0 500*"}, {"D", 50, "0 0"}, {"E", 450, "0 400"},
+    };
+    for (const auto& [item, amount, expected] : steps) {
+        SCOPED_TRACE(QString("%1 %2").arg(item, amount.toString()).toStdString());
+        Document moved = slip("P1");
+        moved[paychai][0][paychai.itemno] = item;
+        moved[paychai][0][paychai.tpay] = amount;
+        EXPECT_EQ(save(moved), "");
+        EXPECT_EQ(paid(), expected);
+        EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+    }
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentService, ARefusalNamesThisPaymentsOwnAmountOnlyWhereChangingItFreesTheOther)
 {
     // On a reduction of 100 and a line of nothing: P1 put 600 and 739 there, P2 took 682 off the second, P3 put 68 on
