@@ -817,6 +817,31 @@ TEST_P(PaymentScreens, APaidLineGivenOtherKeysAndBackGetsBackFromEachPaymentWhat
     EXPECT_EQ(paid(), "0 0");
 }
 
+TEST_P(PaymentScreens, ALineGivenAnotherItemAndBackKeepsWhatWentWithADeletedChargeLineThere)
+{
+    // Two lines of B paid 300 each, and the first deleted on its slip since: the payment line that paid it, given item
+    // C and then B again, keeps its 300 with the deleted line, and puts none of it on C or on the other line of B.
+    raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}, {"C", 500}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().type("本次收現", "600").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "300* 300* 0");
+    onChargeSlip([](Clerk& clerk) {
+        clerk.press("修改").goToCell(0, "金額").key(Qt::Key_Delete, Qt::ControlModifier);
+        clerk.press("存檔").answer("存檔完畢", Answer::No);
+    });
+    EXPECT_EQ(paid(), "300* 0");
+    for (const char* item : {"C", "B"}) {
+        SCOPED_TRACE(item);
+        clerk.press("修改").typeCell(0, "科目代號", item).typeCell(0, "本次沖帳", "300").press("存檔");
+        EXPECT_EQ(column("本次沖帳"), "300 300");
+        EXPECT_EQ(paid(), "300* 0");
+        // Its 300 with the deleted line and nothing on the first line of its key, and the other line's 300.
+        EXPECT_EQ(stored({paychaic.amount}), "300 / 0 / 300");
+    }
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentScreens, AnEditPutsTheKeptLinesMoneyBackBeforeItDealsTheChangedLines)
 {
     raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}});
