@@ -736,8 +736,13 @@ TEST_F(PaymentArithmetic, TaxIsBackedOutInWholeUnits)
 TEST_F(PaymentArithmetic, EachRuleHasItsOwnTotals)
 {
     const std::tuple<TaxRule, int, const char*> cases[]{
-        {TaxRule::ByLine, 0, "1904 96 2000"},    {TaxRule::ByLine, 2, "1904 96 2000"},
-        {TaxRule::FromTotal, 0, "1905 95 2000"}, {TaxRule::FromTotal, 2, "1904.76 95.24 2000"},
+        {TaxRule::ByLine, 0, "1904 96 2000"},
+        {TaxRule::ByLine, 2, "1904 96 2000"},
+        {TaxRule::FromTotal, 0, "1905 95 2000"},
+        {TaxRule::FromTotal, 2, "1904.76 95.24 2000"},
+        // Set finer than the columns keep, the split is at theirs, so that what is stored adds up.
+        {TaxRule::FromTotal, 3, "1904.76 95.24 2000"},
+        {TaxRule::FromTotal, 4, "1904.76 95.24 2000"},
         {TaxRule::OnTop, 0, "2000 100 2100"},
     };
     for (const auto& [rule, decimals, expected] : cases) {
