@@ -754,6 +754,18 @@ TEST_F(PaymentArithmetic, EachRuleHasItsOwnTotals)
     }
 }
 
+TEST_F(PaymentArithmetic, AGoodsLineIsPricedToTheCentsThatItsAmountKeepsWhereTheSiteSetsFiner)
+{
+    site.settings().set(setting::amountDecimals, 4);
+    Document slip = slipOf({0});
+    Row& line = slip[paychai][0];
+    line[paychai.tradeqty] = 3;
+    line[paychai.gprice] = Decimal::fromScaled(33335, 4);
+    priceLine(site, slip, line);
+    EXPECT_EQ(line[paychai.tpay], Decimal(10));
+    EXPECT_EQ(totals(slip), "10 0 10");
+}
+
 TEST_F(PaymentArithmetic, OnlyATypedTaxOutlivesItsLines)
 {
     site.settings().set(setting::taxEditable, true);
