@@ -161,7 +161,8 @@ void RandomCashier::furnish(Database& db)
     tx.commit();
 }
 
-RandomCashier::RandomCashier(Site& site, quint32 seed, std::optional<quint32> siteSeed) : site_(site), random_(seed)
+RandomCashier::RandomCashier(Site& site, quint32 seed, std::optional<quint32> siteSeed)
+    : site_(site), random_(seed), kinds_(seed ^ 0x7a13u)
 {
     site.settings().set(setting::cashBookModule, true);
     site.settings().set(setting::paymentWritesVoucher, true);
@@ -725,6 +726,15 @@ RandomCashier::Result RandomCashier::save(Draft draft, Site& desk)
         const Decimal others = header[paycharge.checkpay] + header[paycharge.crdpay] + header[paycharge.dispay] +
                                header[paycharge.backpay];
         header[paycharge.cashpay] = std::max(credited - others, Decimal()).rounded(boxPlaces(desk.decimals().amount));
+    }
+    // Now and then the clerk picks another tax kind on the slip, new or edited, than the one it has: at the full
+    // screen among added, included and exempt, at the checkout among the invoice kinds.
+    if (path != Path::Plain && kinds_.bounded(4) == 0) {
+        slip.header[paycharge.taxmark] = TaxKind::Code(TaxKind::Apart + int(kinds_.bounded(3)));
+        if (path == Path::Full)
+            followTaxKind(desk, slip);
+        else
+            chooseInvoiceKind(desk, slip);
     }
     if (path == Path::Full)
         preparePayment(desk, slip);
