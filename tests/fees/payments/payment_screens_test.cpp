@@ -549,6 +549,8 @@ TEST_P(PaymentScreens, TheWaiverOfAStoredSlipIsTakenBackWholeWhateverTheDecimals
         const char *cash, *expected, *waived;
     } saves[]{{1, "332.3", "332.3 0.09 332.39", "0.09"},
               {2, "332.39", "332.39 0 332.39", "0"},
+              // Set finer than the cents that the columns keep, the box takes the cents, and nothing is left to waive.
+              {4, "332.3949", "332.39 0 332.39", "0"},
               {0, "332", "332 0.39 332.39", "0.39"}};
     for (const auto& [decimals, cash, expected, waived] : saves) {
         SCOPED_TRACE(decimals);
@@ -815,6 +817,60 @@ TEST_P(PaymentScreens, APaidLineGivenOtherKeysAndBackGetsBackFromEachPaymentWhat
     EXPECT_EQ(stored({paychaic.cashino, paychaic.amount}), "P00002 300 / P00002 200");
     remove("P00002");
     EXPECT_EQ(paid(), "0 0");
+}
+
+TEST_P(PaymentScreens, ALineGivenAnotherItemAndBackKeepsWhatWentWithADeletedChargeLineThere)
+{
+    // Two lines of B paid 300 each, and the first deleted on its slip since: the payment line that paid it, given item
+    // C and then B again, keeps its 300 with the deleted line, and puts none of it on C or on the other line of B.
+    raiseCharge("C1", "M1", {{"B", 300}, {"B", 300}, {"C", 500}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().type("本次收現", "600").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "300* 300* 0");
+    onChargeSlip([](Clerk& clerk) {
+        clerk.press("修改").goToCell(0, "金額").key(Qt::Key_Delete, Qt::ControlModifier);
+        clerk.press("存檔").answer("存檔完畢", Answer::No);
+    });
+    EXPECT_EQ(paid(), "300* 0");
+    for (const char* item : {"C", "B"}) {
+        SCOPED_TRACE(item);
+        clerk.press("修改").typeCell(0, "科目代號", item).typeCell(0, "本次沖帳", "300").press("存檔");
+        EXPECT_EQ(column("本次沖帳"), "300 300");
+        EXPECT_EQ(paid(), "300* 0");
+        // Its 300 with the deleted line and nothing on the first line of its key, and the other line's 300.
+        EXPECT_EQ(stored({paychaic.amount}), "300 / 0 / 300");
+    }
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0");
+}
+
+// One desk pays a charge slip while another edits it: the payment's save comes second, and names what the edit changed.
+TEST_P(PaymentScreens, APaymentOfASlipThatAnotherDeskEditedMeanwhileIsSavedAsTheSlipNowStands)
+{
+    raiseCharge("C1", "M1", {{"A", 1500}, {"B", 600}, {"C", 200}});
+    clerk.open("paycharge2");
+    bringWhatIsOwed().type("本次收現", "2300").press("沖繳費單");
+    const auto other = otherWorkstation();
+    {
+        Clerk there{*other, {addChargeScreens}};
+        there.open("charge").press("修改").typeCell(0, "金額", "1000").typeCell(1, "科目代號", "C");
+        there.press("存檔").answer("存檔完畢", Answer::No);
+    }
+    EXPECT_EQ(stored({chargei.itemno, chargei.amount}), "A 1000 / C 600 / C 200");
+    clerk.press("存檔").acknowledge("收費單 C1 的科目 B 已被其他使用者刪除或更改,無法存檔");
+    EXPECT_EQ(paid(), "0 0 0");
+    EXPECT_FALSE(db.exists(from(paycharge)));
+
+    // Without the line moved away, the payment would credit the line lowered past what it now charges.
+    clerk.goToCell(1, "本次沖帳").key(Qt::Key_Delete, Qt::ControlModifier);
+    clerk.type("本次收現", "1700").press("存檔").acknowledge("收費單 C1 的科目 A 已於其他工作站繳款,請重新查詢");
+    EXPECT_FALSE(db.exists(from(paycharge)));
+
+    clerk.press("還原");
+    bringWhatIsOwed().type("本次收現", "1800").press("沖繳費單").press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_EQ(paid(), "1000* 600* 200*");
+    clerk.press("刪除").answer("確定刪除本筆資料", Answer::Yes);
+    EXPECT_EQ(paid(), "0 0 0");
 }
 
 TEST_P(PaymentScreens, AnEditPutsTheKeptLinesMoneyBackBeforeItDealsTheChangedLines)

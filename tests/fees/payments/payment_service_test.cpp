@@ -446,6 +446,41 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysKeepsWhatWentWithADeletedC
     EXPECT_EQ(paid(), "0");
 }
 
+TEST_P(PaymentService, ALineGivenAnotherKeyKeepsWhatWentWithADeletedChargeLineThereAndDealsOnlyTheRest)
+{
+    // P1 put 100 and 300 on two lines of item D, and the first is deleted since. Moved to item E and back, raised and
+    // lowered, the line keeps the 100 with the deleted line as part of its amount, lowered below it keeps less there,
+    // and deals only the rest over the key it names.
+    raiseCharge("C1", "M1", {{"D", 100}, {"D", 300}, {"E", 500}});
+    save(draft("P1", {{0, 400}}));
+    {
+        Transaction tx(db);
+        Document charged = readDocument(tx, *tx.find(charge.tradeno, "C1"), chargeDetails());
+        charged[chargei].removeAt(0);
+        saveChargeSlip(tx, charged);
+        tx.commit();
+    }
+    EXPECT_EQ(paid(), "300* 0");
+    const struct {
+        const char* item;
+        Decimal amount;
+        const char* paid;
+    } steps[]{
+        {"E", 400, "0 300"}, {"D", 400, "300* 0"}, {"E", 600, "0 500*"}, {"D", 50, "0 0"}, {"E", 450, "0 400"},
+    };
+    for (const auto& [item, amount, expected] : steps) {
+        SCOPED_TRACE(QString("%1 %2").arg(item, amount.toString()).toStdString());
+        Document moved = slip("P1");
+        moved[paychai][0][paychai.itemno] = item;
+        moved[paychai][0][paychai.tpay] = amount;
+        EXPECT_EQ(save(moved), "");
+        EXPECT_EQ(paid(), expected);
+        EXPECT_THAT(moneyFaults(db), testing::IsEmpty());
+    }
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentService, ARefusalNamesThisPaymentsOwnAmountOnlyWhereChangingItFreesTheOther)
 {
     // On a reduction of 100 and a line of nothing: P1 put 600 and 739 there, P2 took 682 off the second, P3 put 68 on
@@ -701,8 +736,13 @@ TEST_F(PaymentArithmetic, TaxIsBackedOutInWholeUnits)
 TEST_F(PaymentArithmetic, EachRuleHasItsOwnTotals)
 {
     const std::tuple<TaxRule, int, const char*> cases[]{
-        {TaxRule::ByLine, 0, "1904 96 2000"},    {TaxRule::ByLine, 2, "1904 96 2000"},
-        {TaxRule::FromTotal, 0, "1905 95 2000"}, {TaxRule::FromTotal, 2, "1904.76 95.24 2000"},
+        {TaxRule::ByLine, 0, "1904 96 2000"},
+        {TaxRule::ByLine, 2, "1904 96 2000"},
+        {TaxRule::FromTotal, 0, "1905 95 2000"},
+        {TaxRule::FromTotal, 2, "1904.76 95.24 2000"},
+        // Set finer than the columns keep, the split is at theirs, so that what is stored adds up.
+        {TaxRule::FromTotal, 3, "1904.76 95.24 2000"},
+        {TaxRule::FromTotal, 4, "1904.76 95.24 2000"},
         {TaxRule::OnTop, 0, "2000 100 2100"},
     };
     for (const auto& [rule, decimals, expected] : cases) {
@@ -712,6 +752,18 @@ TEST_F(PaymentArithmetic, EachRuleHasItsOwnTotals)
         EXPECT_EQ(totals(slip), expected);
         EXPECT_EQ(taxRuleOf(slip) == TaxRule::OnTop, rule == TaxRule::OnTop);
     }
+}
+
+TEST_F(PaymentArithmetic, AGoodsLineIsPricedToTheCentsThatItsAmountKeepsWhereTheSiteSetsFiner)
+{
+    site.settings().set(setting::amountDecimals, 4);
+    Document slip = slipOf({0});
+    Row& line = slip[paychai][0];
+    line[paychai.tradeqty] = 3;
+    line[paychai.gprice] = Decimal::fromScaled(33335, 4);
+    priceLine(site, slip, line);
+    EXPECT_EQ(line[paychai.tpay], Decimal(10));
+    EXPECT_EQ(totals(slip), "10 0 10");
 }
 
 TEST_F(PaymentArithmetic, OnlyATypedTaxOutlivesItsLines)

@@ -36,8 +36,8 @@ struct Books {
 };
 
 /// Each charge line is paid what the payments' records put on it, whatever key it has now, but for what a
-/// registration's transfer gave it; each payment line's records add up to what it pays, unless one of them names a
-/// charge line that is gone, or its key has no line to take its money.
+/// registration's transfer gave it; each payment line's records add up to what it pays. Where one of them names a
+/// charge line that is gone, they may add up to less, its key having no line left to take the rest, but never to more.
 void checkRecords(const Reader& db, const Books& books, QStringList& faults)
 {
     const std::set<RowId> transferred = paidByTransfer(db);
@@ -73,7 +73,11 @@ void checkRecords(const Reader& db, const Books& books, QStringList& faults)
         if (!payLines.insert(id).second)
             faults += QString("payment lines of %1 share the identity %2").arg(id.first, id.second);
         const Decimal recorded = ofPayLine.contains(id) ? ofPayLine.at(id) : Decimal();
-        if (recorded != line[paychai.tpay] && !goneFor.contains(id) && ofPayLine.contains(id))
+        // Where its money went partly with a charge line that is gone, its key may have no line left for the rest; it
+        // never records more than it pays.
+        const Decimal paying = line[paychai.tpay];
+        const bool beyondPaying = paying < 0 ? recorded < paying || recorded > 0 : recorded > paying || recorded < 0;
+        if (recorded != paying && (!goneFor.contains(id) || beyondPaying) && ofPayLine.contains(id))
             faults += QString("a line of %1 pays %2 on %3 %4 and its records %5")
                           .arg(id.first, line[paychai.tpay].toString(), QString(line[paychai.tradeno]),
                                QString(line[paychai.itemno]), recorded.toString());

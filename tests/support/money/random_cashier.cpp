@@ -30,6 +30,13 @@ namespace kesta {
 
 namespace {
 
+/// The places that a money box takes where the site sets `decimals`: no finer than its column keeps, however many the
+/// settings page lets a site set.
+int boxPlaces(int decimals)
+{
+    return std::min(decimals, paychai.tpay.decimals());
+}
+
 // So few that charge lines often share a key, and payments a charge line.
 constexpr int memberCount = 4;
 constexpr int itemCount = 2;
@@ -154,7 +161,8 @@ void RandomCashier::furnish(Database& db)
     tx.commit();
 }
 
-RandomCashier::RandomCashier(Site& site, quint32 seed, std::optional<quint32> siteSeed) : site_(site), random_(seed)
+RandomCashier::RandomCashier(Site& site, quint32 seed, std::optional<quint32> siteSeed)
+    : site_(site), random_(seed), kinds_(seed ^ 0x7a13u)
 {
     site.settings().set(setting::cashBookModule, true);
     site.settings().set(setting::paymentWritesVoucher, true);
@@ -164,9 +172,16 @@ RandomCashier::RandomCashier(Site& site, quint32 seed, std::optional<quint32> si
 void RandomCashier::drawSiteSettings(Settings& settings, quint32 seed, quint32 numberingSeed)
 {
     // Sites keep the console's amounts and the totals at 0, 1 or 2 decimals, each on its own: a charge line that a
-    // slip left finer than the console is paid there.
+    // slip left finer than the console is paid there. A fifth of the sites set three or four, as the settings page
+    // lets them, finer than the money columns keep: the rules then work at the site's places and the boxes take the
+    // columns'. Those come from a sequence of their own, so that the rest of what a seed draws stays as it was.
     settings.set(setting::amountDecimals, below(3));
     settings.set(setting::cashDecimals, below(3));
+    QRandomGenerator placesDraw(seed ^ 0x51d3u);
+    for (const setting::Number decimals : {setting::amountDecimals, setting::cashDecimals}) {
+        if (placesDraw.bounded(5) == 0)
+            settings.set(decimals, 3 + int(placesDraw.bounded(2)));
+    }
     // And the tax kind that a new payment starts with: added, included or zero-rated. It comes from a sequence of its
     // own, so that the rest of what a seed draws stays as it was.
     QRandomGenerator taxDraw(seed ^ 0x7a11u);
@@ -281,13 +296,13 @@ Decimal RandomCashier::consoleAmount()
 Decimal RandomCashier::typedAmount(int decimals)
 {
     // Mostly round, so that payments often match exactly; sometimes with all the decimals that the box takes.
-    return oneIn(5) ? Decimal::fromScaled(below(900'000), 3).rounded(decimals) : Decimal(100 * below(10));
+    return oneIn(5) ? Decimal::fromScaled(below(900'000), 3).rounded(boxPlaces(decimals)) : Decimal(100 * below(10));
 }
 
 Decimal RandomCashier::inBox(Decimal shown, Decimal wanted)
 {
     // The box shows the cents on file, to four places at most, and takes as many as it shows.
-    int decimals = site_.decimals().amount;
+    int decimals = boxPlaces(site_.decimals().amount);
     while (shown.rounded(decimals) != shown && decimals < 4)
         ++decimals;
     return wanted.truncated(decimals);
@@ -368,7 +383,7 @@ RandomCashier::Result RandomCashier::editChargeSlip()
     Rows& lines = slip[chargei];
     const int at = edited->at;
 
-    const int decimals = site_.decimals().amount;
+    const int decimals = boxPlaces(site_.decimals().amount);
     Row& line = lines[at];
     const Decimal paid = line[chargei.payamo];
     // Only the three in the middle leave the line on its key, and its slip there.
@@ -525,8 +540,8 @@ RandomCashier::Result RandomCashier::editUnderCharge()
 
 RandomCashier::Result RandomCashier::changeDecimals()
 {
-    site_.settings().set(setting::amountDecimals, below(3));
-    site_.settings().set(setting::cashDecimals, below(3));
+    site_.settings().set(setting::amountDecimals, below(5));
+    site_.settings().set(setting::cashDecimals, below(5));
     if (!coarse_.empty() && !oneIn(3))
         return coarseTill(true);
     const auto header = anyRow(paycharge);
@@ -710,7 +725,16 @@ RandomCashier::Result RandomCashier::save(Draft draft, Site& desk)
         Row& header = slip.header;
         const Decimal others = header[paycharge.checkpay] + header[paycharge.crdpay] + header[paycharge.dispay] +
                                header[paycharge.backpay];
-        header[paycharge.cashpay] = std::max(credited - others, Decimal()).rounded(desk.decimals().amount);
+        header[paycharge.cashpay] = std::max(credited - others, Decimal()).rounded(boxPlaces(desk.decimals().amount));
+    }
+    // Now and then the clerk picks another tax kind on the slip, new or edited, than the one it has: at the full
+    // screen among added, included and exempt, at the checkout among the invoice kinds.
+    if (path != Path::Plain && kinds_.bounded(4) == 0) {
+        slip.header[paycharge.taxmark] = TaxKind::Code(TaxKind::Apart + int(kinds_.bounded(3)));
+        if (path == Path::Full)
+            followTaxKind(desk, slip);
+        else
+            chooseInvoiceKind(desk, slip);
     }
     if (path == Path::Full)
         preparePayment(desk, slip);
@@ -920,7 +944,7 @@ RandomCashier::Result RandomCashier::coarseTill(bool edit)
         lines.removeAt(below(lines.size()));
     if (changes && oneIn(2)) {
         Row& line = lines[below(lines.size())];
-        line[paychai.tpay] = oneIn(2) ? Decimal() : (line[paychai.tpay] / Decimal(2)).truncated(decimals);
+        line[paychai.tpay] = oneIn(2) ? Decimal() : (line[paychai.tpay] / Decimal(2)).truncated(boxPlaces(decimals));
     }
     if (changes && header.isNew() && oneIn(2))
         spreadAll();
@@ -1056,7 +1080,7 @@ RandomCashier::Result RandomCashier::takeBackRaised()
     const Decimal paid = line[paychai.tpay];
     line[paychai.tpay] = oneIn(4)   ? paid + anyAmount()
                          : oneIn(3) ? Decimal()
-                                    : (paid / Decimal(2 + below(3))).rounded(site_.decimals().amount);
+                                    : (paid / Decimal(2 + below(3))).rounded(boxPlaces(site_.decimals().amount));
     draft.typed.insert(chargeKeyOf(line));
     return save(std::move(draft));
 }
@@ -1346,7 +1370,7 @@ std::shared_ptr<Console> RandomCashier::consoleReadyToPay(const QString& member)
     auto console = std::make_shared<Console>(site_);
     console->show(member);
     console->enterPayment();
-    const int decimals = site_.settings()[setting::cashDecimals];
+    const int decimals = boxPlaces(site_.settings()[setting::cashDecimals]);
     const auto typeCash = [&](Decimal amount) {
         console->panel.cash = amount.rounded(decimals);
         console->leave(Tender::Cash);

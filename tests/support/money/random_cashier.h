@@ -249,6 +249,8 @@ private:
 
     Site& site_;
     QRandomGenerator random_;
+    /// Whether a clerk chooses another tax kind on a slip: a sequence of its own, so that the rest stays as it was.
+    QRandomGenerator kinds_;
     std::vector<Draft> drafts_;
     /// The other desk's save to be done while the next save at the full screen waits for the lock.
     std::optional<Draft> meanwhile_;

@@ -80,7 +80,7 @@ void offerStandardAmount(const Site& site, Document& slip, Row& line)
 
 void priceLine(const Site& site, Document& slip, Row& line)
 {
-    line[paychai.tpay] = (line[paychai.tradeqty] * line[paychai.gprice]).rounded(site.decimals().amount);
+    line[paychai.tpay] = (line[paychai.tradeqty] * line[paychai.gprice]).rounded(paymentDecimals(site));
     followLineAmount(site, slip, line);
 }
 

@@ -222,6 +222,8 @@ Verdict store(Transaction& tx, const Site& site, Document& slip, const PaymentOp
             ledger.markPutBack(line, takenBack.at(line.id()), options.marks);
         else if (was != keyAsStored.end() && was->second == chargeKeyOf(line))
             ledger.apply(line, options.marks, takenBack.at(line.id()));
+        else if (was != keyAsStored.end()) // given another key: dealt over it, beyond what went with lines gone
+            ledger.apply(line, options.marks, ChargeLedger::TakenBack());
         else
             ledger.apply(line, options.marks);
     }

@@ -40,7 +40,7 @@ void completeOnTop(const Site& site, Document& slip)
     // The proposed tax follows the amount; a typed one stays.
     const bool proposed =
         header[paycharge.taxmark] == TaxKind::Apart && header[paycharge.tax] == taxOnTop(site, header);
-    header[paycharge.amo1] = roundedSum(slip[paychai], paychai.tpay, site.decimals().amount);
+    header[paycharge.amo1] = roundedSum(slip[paychai], paychai.tpay, paymentDecimals(site));
     header[paycharge.amount] = header[paycharge.amo1] + header[paycharge.amo2];
     setTotals(header, {header[paycharge.amount], proposed ? taxOnTop(site, header) : header[paycharge.tax]});
 }
@@ -48,7 +48,7 @@ void completeOnTop(const Site& site, Document& slip)
 void completeFromTotal(const Site& site, Document& slip)
 {
     Row& header = slip.header;
-    const int decimals = site.decimals().amount;
+    const int decimals = paymentDecimals(site);
     for (Row& line : slip[paychai])
         splittax(line, header, decimals);
     const Decimal total = roundedSum(slip[paychai], paychai.tpay, decimals);
@@ -65,6 +65,11 @@ bool keepsTotals(const Document& slip)
 }
 
 } // namespace
+
+int paymentDecimals(const Site& site)
+{
+    return std::min(site.decimals().amount, paycharge.amount.decimals());
+}
 
 TaxKind::Code defaultTaxKind(const Settings& settings)
 {
@@ -134,7 +139,7 @@ void addUpPayment(const Site& site, Document& slip, TypedTax typedTax)
     const Decimal tax = header[paycharge.tax];
     const bool keepsTax =
         typedTax == TypedTax::Keep && mayTypeTax(site) && !tax.isZero() && tax != header[paycharge.tax1];
-    const int decimals = site.decimals().amount;
+    const int decimals = paymentDecimals(site);
     header[paycharge.tamo1] = roundedSum(slip[paychai], paychai.tpay, decimals);
     header[paycharge.tax1] = roundedSum(slip[paychai], paychai.taxprice, decimals);
     header[paycharge.amo1] = roundedSum(slip[paychai], paychai.saleprice, decimals);
@@ -143,7 +148,7 @@ void addUpPayment(const Site& site, Document& slip, TypedTax typedTax)
 
 Decimal taxOnTop(const Site& site, const Row& header)
 {
-    return (header[paycharge.amount] * standardTaxRate / percent).rounded(site.decimals().amount);
+    return (header[paycharge.amount] * standardTaxRate / percent).rounded(paymentDecimals(site));
 }
 
 void completeTotals(const Site& site, Document& slip, TaxRule rule)

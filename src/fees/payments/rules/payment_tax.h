@@ -22,6 +22,10 @@ enum class TaxRule {
     WhereKept,
 };
 
+/// The places that a payment's net, tax and totals are worked out at: the site's, and no finer than its columns keep,
+/// so that what is stored still adds up.
+int paymentDecimals(const Site& site);
+
 /// What a new slip takes from the settings.
 TaxKind::Code defaultTaxKind(const Settings& settings);
 Decimal defaultTaxRate(const Settings& settings);

@@ -78,13 +78,13 @@ public:
     /// What taking a payment line back took off each charge line, the one that it came off first.
     using TakenBack = std::vector<Placed>;
 
-    /// Deals the payment line's money and records it. A line of an edit that was stored before, and names the key that
-    /// it named, pays first the charge lines that it was taken back off (`asStored`), as far as they have room,
-    /// wherever they stand now, and the rest by its key. Of those, the ones that the take-back left further past
-    /// nothing than they stood come first. Lowered by exactly what it put on one of them, as a refusal asks, it puts
-    /// back on each of the others what it took off there. What it put on charge lines that are gone since stays
-    /// recorded there and is part of its amount: it deals only what it pays beyond that, and lowered below that, those
-    /// records go down.
+    /// Deals the payment line's money and records it. A line of an edit that was stored before (`asStored`: what its
+    /// take-back took off, or nothing where it names another key now) pays first the charge lines that it was taken
+    /// back off, as far as they have room, wherever they stand now, and the rest by its key. Of those, the ones that
+    /// the take-back left further past nothing than they stood come first. Lowered by exactly what it put on one of
+    /// them, as a refusal asks, it puts back on each of the others what it took off there. What it put on charge lines
+    /// that are gone since stays recorded there and is part of its amount, whatever key it names now: it deals only
+    /// what it pays beyond that, and lowered below that, those records go down.
     void apply(const Row& paymentLine, const SettlementMarks& marks = {},
                const std::optional<TakenBack>& asStored = std::nullopt);
     /// Takes a stored payment line back: each charge line that it is recorded on gives back what the record says, and
