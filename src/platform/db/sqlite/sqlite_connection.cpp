@@ -143,7 +143,8 @@ public:
         if (inTransaction())
             throw Error("交易進行中,無法併入資料表");
         // Copying a whole table into an empty one of the same definition moves its stored records and index entries
-        // as they are, without decoding them.
+        // as they are, without decoding them, only where nothing fires on its rows: the rows come with their copies
+        // as the file holds them, and no trigger is made for them.
         runOnce({"ATTACH ?1 AS incoming", {uriOf(file, "rw")}});
         const auto detach =
             qScopeGuard([this] { sqlite3_exec(session_->handle(), "DETACH incoming", nullptr, nullptr, nullptr); });
@@ -152,7 +153,6 @@ public:
         try {
             for (const Table* table : tables) {
                 changeStructure(dialect_.definitionOf(*table));
-                keepCopiesOn(*table, Writes::Added);
                 runOnce({QString("INSERT INTO %1 SELECT * FROM incoming.%2")
                              .arg(dialect_.nameOf(*table), quotedName(table->name()))});
             }

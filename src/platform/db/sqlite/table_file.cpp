@@ -103,21 +103,27 @@ QString uriOf(const QString& path)
 CopyLayout::CopyLayout(const Table& table, Columns columns, QStringList copies)
     : table_(&table), columns_(std::move(columns)), copies_(std::move(copies))
 {
-    QStringList names;
     for (int field = 0; field < int(columns_.size()); ++field) {
-        names << quotedName(columns_[field]->name());
+        names_ << quotedName(columns_[field]->name());
         if (newFiles.hasKeyColumn(*columns_[field]))
             keyed_.push_back(field);
     }
     for (const int field : keyed_)
-        names << keyColumnOf(*columns_[field]);
+        names_ << keyColumnOf(*columns_[field]);
     for (const QString& copy : copies_)
-        names << quotedName(copy);
-    QStringList marks;
-    for (int number = 1; number <= int(names.size()); ++number)
-        marks << newFiles.placeholder(number);
-    insertText_ =
-        QString("INSERT INTO %1 (%2) VALUES (%3)").arg(newFiles.nameOf(table), names.join(','), marks.join(','));
+        names_ << quotedName(copy);
+}
+
+QString CopyLayout::insertText(int rows) const
+{
+    QStringList values;
+    for (int row = 0, number = 1; row < rows; ++row) {
+        QStringList marks;
+        for (int field = 0; field < fieldCount(); ++field)
+            marks << newFiles.placeholder(number++);
+        values << '(' + marks.join(',') + ')';
+    }
+    return QString("INSERT INTO %1 (%2) VALUES %3").arg(newFiles.nameOf(*table_), names_.join(','), values.join(','));
 }
 
 CopiedRows::CopiedRows(std::shared_ptr<const CopyLayout> layout) : layout_(std::move(layout)) {}
@@ -223,7 +229,7 @@ void CopiedRows::addBytes(std::vector<Field>& into, const QString& text)
 }
 
 TableFile::TableFile(const QString& folder, const QString& container, std::shared_ptr<const CopyLayout> layout)
-    : layout_(std::move(layout)), insert_(nullptr, sqlite3_finalize)
+    : layout_(std::move(layout)), insert_(nullptr, sqlite3_finalize), insertMany_(nullptr, sqlite3_finalize)
 {
     const QString path = containerPath(folder, container);
     session_ = std::make_unique<SqliteSession>(":memory:", path);
@@ -236,43 +242,62 @@ TableFile::TableFile(const QString& folder, const QString& container, std::share
         run(QString("PRAGMA %1.%2").arg(schema, setting));
     run("BEGIN");
     run(newFiles.definitionOf(layout_->table()).constFirst());
-    sqlite3_stmt* prepared = nullptr;
-    const QByteArray text = layout_->insertText().toUtf8();
-    if (sqlite3_prepare_v3(session_->handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &prepared,
-                           nullptr) != SQLITE_OK)
-        session_->fail();
-    insert_.reset(prepared);
+    // A few dozen rows a statement, within what SQLite binds to one.
+    constexpr int rowsAtOnce = 32;
+    constexpr int mostBound = 32766;
+    rowsAtOnce_ = std::clamp(mostBound / std::max(1, layout_->fieldCount()), 1, rowsAtOnce);
+    insert_ = prepared(1);
+    if (rowsAtOnce_ > 1)
+        insertMany_ = prepared(rowsAtOnce_);
 }
 
 TableFile::~TableFile() = default;
 
+TableFile::Statement TableFile::prepared(int rows) const
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = layout_->insertText(rows).toUtf8();
+    if (sqlite3_prepare_v3(session_->handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK)
+        session_->fail();
+    return {statement, sqlite3_finalize};
+}
+
 void TableFile::insert(const CopiedRows& rows)
 {
-    sqlite3_stmt* statement = insert_.get();
-    const int count = sqlite3_bind_parameter_count(statement);
-    const CopiedRows::Field* field = rows.fields_.data();
-    for (qsizetype row = 0; row < rows.count(); ++row) {
-        for (int number = 1; number <= count; ++number, ++field) {
-            switch (field->kind) {
-            case CopiedRows::Field::Null:
-                sqlite3_bind_null(statement, number);
-                break;
-            case CopiedRows::Field::Integer:
-                sqlite3_bind_int64(statement, number, field->integer);
-                break;
-            case CopiedRows::Field::Real:
-                sqlite3_bind_double(statement, number, field->real);
-                break;
-            case CopiedRows::Field::Text:
-                sqlite3_bind_text64(statement, number, rows.bytes_.data() + field->integer, field->size, SQLITE_STATIC,
-                                    SQLITE_UTF8);
-                break;
-            }
+    const qsizetype fields = layout_->fieldCount();
+    qsizetype field = 0;
+    qsizetype row = 0;
+    for (; insertMany_ && row + rowsAtOnce_ <= rows.count(); row += rowsAtOnce_)
+        insert(insertMany_.get(), rows, fields * rowsAtOnce_, field);
+    for (; row < rows.count(); ++row)
+        insert(insert_.get(), rows, fields, field);
+}
+
+void TableFile::insert(sqlite3_stmt* statement, const CopiedRows& rows, qsizetype fields, qsizetype& at) const
+{
+    const CopiedRows::Field* field = rows.fields_.data() + at;
+    for (int number = 1; number <= int(fields); ++number, ++field) {
+        switch (field->kind) {
+        case CopiedRows::Field::Null:
+            sqlite3_bind_null(statement, number);
+            break;
+        case CopiedRows::Field::Integer:
+            sqlite3_bind_int64(statement, number, field->integer);
+            break;
+        case CopiedRows::Field::Real:
+            sqlite3_bind_double(statement, number, field->real);
+            break;
+        case CopiedRows::Field::Text:
+            sqlite3_bind_text64(statement, number, rows.bytes_.data() + field->integer, field->size, SQLITE_STATIC,
+                                SQLITE_UTF8);
+            break;
         }
-        if (sqlite3_step(statement) != SQLITE_DONE)
-            session_->fail();
-        sqlite3_reset(statement);
     }
+    at += fields;
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        session_->fail();
+    sqlite3_reset(statement);
 }
 
 void TableFile::finish()
@@ -283,6 +308,7 @@ void TableFile::finish()
         run(statement);
     run("COMMIT");
     insert_.reset();
+    insertMany_.reset();
     session_.reset();
 }
 

@@ -29,14 +29,17 @@ public:
     /// The fields whose sort key follows the columns, in that order.
     const std::vector<int>& keyed() const { return keyed_; }
     const QStringList& copies() const { return copies_; }
-    const QString& insertText() const { return insertText_; }
+    /// How many values each row binds.
+    int fieldCount() const { return int(names_.size()); }
+    /// The insert of that many rows in one statement.
+    QString insertText(int rows) const;
 
 private:
     const Table* table_;
     Columns columns_;
     std::vector<int> keyed_;
     QStringList copies_;
-    QString insertText_;
+    QStringList names_;
 };
 
 /// Rows of COPY text, converted to what SQLite stores. Empty without a layout: that ends a table.
@@ -91,11 +94,19 @@ public:
     void finish();
 
 private:
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
     void run(const QString& statement);
+    Statement prepared(int rows) const;
+    /// Binds the rows' fields from `field` on to the statement and runs it once.
+    void insert(sqlite3_stmt* statement, const CopiedRows& rows, qsizetype fields, qsizetype& field) const;
 
     std::shared_ptr<const CopyLayout> layout_;
     std::unique_ptr<SqliteSession> session_;
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert_;
+    /// Of one row, and of a batch of rows: each statement that SQLite runs costs a share of its own beside its rows.
+    Statement insert_;
+    Statement insertMany_;
+    int rowsAtOnce_ = 1;
 };
 
 } // namespace kesta
