@@ -96,6 +96,28 @@ TEST_P(RollCalls, ARollCallIsLoadedFromItsClassMarkedSavedEditedAndDeleted)
     EXPECT_EQ(status("C1"), ClassStatus::Running);
 }
 
+// A mark ticked by Space and given up by Escape is neither counted on screen nor stored, on a new roll call as on one
+// edited.
+TEST_P(RollCalls, AMarkGivenUpByEscapeIsNeitherCountedNorStored)
+{
+    clerk.open("ccall", {.cell = {9, 10}}).press("新增");
+    const QString number = clerk.text("點名單號");
+    clerk.type("班別代號", "C1").press("學員代入").goToCell(0, "出席").key(Qt::Key_Space);
+    EXPECT_EQ(clerk.text("上課人數"), "1");
+    clerk.key(Qt::Key_Escape);
+    EXPECT_EQ(clerk.text("上課人數"), "0");
+    EXPECT_EQ(clerk.focused(), "inmark2_cell");
+    clerk.key(Qt::Key_Down).key(Qt::Key_Space).press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    EXPECT_THAT(clerk.column("出席"), ElementsAre("", "V", ""));
+    EXPECT_EQ(db.find(ccall.tradeno, number)->value(ccall.tinqty), 1);
+    EXPECT_EQ(counts("RM1"), "0/0/0");
+    EXPECT_EQ(counts("RM2"), "1/1/0");
+
+    clerk.press("修改").goToCell(1, "出席").key(Qt::Key_Space).key(Qt::Key_Escape).press("存檔");
+    EXPECT_EQ(db.find(ccall.tradeno, number)->value(ccall.tinqty), 1);
+    EXPECT_EQ(counts("RM2"), "1/1/0");
+}
+
 TEST_P(RollCalls, EachLineShowsItsOwnRegistrationAndNameThroughEditsSavesAndSteps)
 {
     {

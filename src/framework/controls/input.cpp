@@ -79,15 +79,17 @@ void Input::run(const Hook& hook)
 
 void Input::begin()
 {
-    entered_ = value();
+    entered_ = arrived_ = value();
 }
 
 bool Input::giveUp()
 {
-    const bool changed = typing_ || value() != entered_;
+    const bool changed = typing_ || value() != arrived_;
     if (changed && isEditable() && screen_.isBeingEdited(*this)) {
         typing_ = false;
-        row_()->set(*field_->column, entered_);
+        row_()->set(*field_->column, arrived_);
+        // A choice was reported as it was made, and what followed from it follows its going back too.
+        reportChange();
         refresh();
     }
     selectAll();

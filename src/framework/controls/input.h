@@ -65,7 +65,11 @@ private:
 
     RowSource row_;
     bool cell_;
+    /// What the box held when last reported, which its changed hook is run against.
     Value entered_;
+    /// What the box held when it was entered; a tick or option reports its change at once, and giving up still goes
+    /// back to this.
+    Value arrived_;
     /// The widget holds text of the user's, which a refresh must not tidy away; `typedValue_` is what the row has of
     /// it.
     bool typing_ = false;
