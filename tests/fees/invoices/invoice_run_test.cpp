@@ -6,6 +6,7 @@
 #include "fees/invoices/rules/voiding.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
+#include "platform/db/typed_sql.h"
 #include "support/main/script_worker_process.h"
 
 #include <QDir>
@@ -416,6 +417,19 @@ TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
         ProcessState desk, worker;
     };
     std::vector<Mark> marks{{100}, {600}, {slips - 501}, {slips - 1}};
+    // The rows that the server read by going through the slips and the register of numbers whole: a plan kept for any
+    // number, made while the register was empty, went through both at each invoice.
+    const auto readWhole = [&] {
+        if (GetParam() != Engine::Postgres)
+            return qint64(0);
+        runSql(db, "SELECT pg_stat_force_next_flush()");
+        return runSql(db, "SELECT sum(seq_tup_read) FROM pg_stat_user_tables WHERE relname IN ('paycharge', 'id_recp')")
+            .rows.front()
+            .front()
+            .as<Decimal>()
+            .toInt64();
+    };
+    const qint64 readBefore = readWhole();
     prompter.onProgress = [&](qint64 done, qint64) {
         for (Mark& mark : marks) {
             if (mark.done == done)
@@ -432,6 +446,10 @@ TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
                  .oneByOne = true});
     EXPECT_EQ(putOut, slips);
     EXPECT_EQ(db.count(from(paycharge).where(isEmpty(paycharge.recpno))), 0);
+    // At most once, to choose the slips.
+    const qint64 readInRun = readWhole() - readBefore;
+    RecordProperty("rows_read_whole", readInRun);
+    EXPECT_LE(readInRun, slips);
     const auto perCall = [](const Mark& from, const Mark& to) {
         return std::chrono::duration<double, std::micro>(to.worker.time - from.worker.time).count() /
                (to.done - from.done);

@@ -11,10 +11,23 @@ namespace kesta {
 
 namespace {
 
+/// Whether a row of the column's table holds the number, read by a statement that the server plans for the number
+/// each time. The plan that a kept statement keeps for any number is made from the table as a run's first invoices
+/// find it: where the table then held few numbers (the register at a new club, or slips whose numbers are all still to
+/// be given), it reads the whole table at every invoice after, as the table grows. All the rows that hold the number
+/// are read, not only the first: a read that stops at its first row is planned as if one were near, and goes through
+/// the whole table where none is.
+bool holdsNumber(const Reader& db, const Column& column, const QString& number)
+{
+    bool held = false;
+    db.forEachSendingNothing(from(*column.table()).select({column}).where(holdsInvoiceNumber(column, number)),
+                             [&](const Row&) { held = true; });
+    return held;
+}
+
 bool isUsed(const Reader& db, const QString& number)
 {
-    return db.exists(from(id_recp).where(holdsInvoiceNumber(id_recp.recpno, number))) ||
-           db.exists(from(paycharge).where(holdsInvoiceNumber(paycharge.recpno, number))) || isVoided(db, number);
+    return holdsNumber(db, id_recp.recpno, number) || holdsNumber(db, paycharge.recpno, number) || isVoided(db, number);
 }
 
 void registerNumber(Transaction& tx, const Site& site, const Row& slip)
