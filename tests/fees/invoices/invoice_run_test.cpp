@@ -6,6 +6,7 @@
 #include "fees/invoices/rules/voiding.h"
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
+#include "platform/db/typed_sql.h"
 #include "support/main/script_worker_process.h"
 
 #include <QDir>
@@ -416,11 +417,35 @@ TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
         ProcessState desk, worker;
     };
     std::vector<Mark> marks{{100}, {600}, {slips - 501}, {slips - 1}};
+    // The rows that the server read by going through the slips or the register of numbers whole, from the 500th
+    // invoice before the last: a plan kept for any number, made while the register was empty, went through both at
+    // each invoice. While a table is small, going through it is rightly the cheaper way.
+    const auto readWhole = [&] {
+        if (GetParam() != Engine::Postgres)
+            return qint64(0);
+        runSql(db, "SELECT pg_stat_force_next_flush()");
+        return runSql(db, "SELECT sum(seq_tup_read) FROM pg_stat_user_tables WHERE relname IN ('paycharge', 'id_recp')")
+            .rows.front()
+            .front()
+            .as<Decimal>()
+            .toInt64();
+    };
+    qint64 readBefore = 0;
+    if (GetParam() == Engine::Postgres) {
+        // As at a new club's first run, and for the whole run: a statistics run of the server's own partway through
+        // would have the server plan its kept statements again.
+        for (const char* table : {"mq.paycharge", "mq.id_recp"}) {
+            runSql(db, QString("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(table));
+            runSql(db, QString("ANALYZE %1").arg(table));
+        }
+    }
     prompter.onProgress = [&](qint64 done, qint64) {
         for (Mark& mark : marks) {
             if (mark.done == done)
                 mark = {mark.done, ProcessState::of(getpid()), ProcessState::of(scriptWorker())};
         }
+        if (done == marks[2].done)
+            readBefore = readWhole();
     };
     int putOut = 0;
     runInvoices(site, criteria,
@@ -430,8 +455,11 @@ TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
                          return true;
                      },
                  .oneByOne = true});
+    const qint64 readLate = readWhole() - readBefore;
     EXPECT_EQ(putOut, slips);
     EXPECT_EQ(db.count(from(paycharge).where(isEmpty(paycharge.recpno))), 0);
+    RecordProperty("rows_read_whole_late", readLate);
+    EXPECT_LT(readLate, slips);
     const auto perCall = [](const Mark& from, const Mark& to) {
         return std::chrono::duration<double, std::micro>(to.worker.time - from.worker.time).count() /
                (to.done - from.done);

@@ -11,10 +11,24 @@ namespace kesta {
 
 namespace {
 
+/// Whether a row of the column's table holds the number, read by a statement that the server plans for the number and
+/// for the table as it is, each time. The plan that a kept statement keeps for any number is made from the table as a
+/// run's first invoices find it: where the table then held few numbers (the register at a new club, or slips whose
+/// numbers are all still to be given), it reads the whole table at every invoice after, as the table grows. The first
+/// row in the order of the column's index is asked for: only the index gives that order without reading every row, so
+/// that the index serves whatever the server's statistics of the table say, gathered or not, old or new.
+bool holdsNumber(const Reader& db, const Column& column, const QString& number)
+{
+    bool held = false;
+    db.forEachSendingNothing(
+        from(*column.table()).select({column}).where(holdsInvoiceNumber(column, number)).orderBy({column}).limit(1),
+        [&](const Row&) { held = true; });
+    return held;
+}
+
 bool isUsed(const Reader& db, const QString& number)
 {
-    return db.exists(from(id_recp).where(holdsInvoiceNumber(id_recp.recpno, number))) ||
-           db.exists(from(paycharge).where(holdsInvoiceNumber(paycharge.recpno, number))) || isVoided(db, number);
+    return holdsNumber(db, id_recp.recpno, number) || holdsNumber(db, paycharge.recpno, number) || isVoided(db, number);
 }
 
 void registerNumber(Transaction& tx, const Site& site, const Row& slip)
