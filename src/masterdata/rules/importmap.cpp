@@ -87,8 +87,22 @@ Row recordOf(const SheetLine& line, const RecordMaking& making, const ImportOrde
         values.reserve(qsizetype(making.columns.size()));
     else
         values = making.shape->emptyValues();
+    const auto put = [&](std::size_t index, Value&& value) {
+        if (making.inOrder)
+            values.emplaceBack(std::move(value));
+        else
+            values[making.places[index]] = std::move(value);
+    };
     for (std::size_t index = 0; index < making.columns.size(); ++index) {
         const Column& column = *making.columns[index];
+        // A text, as most cells are, is cut to its column's width, which it then fits, and is of its column's type as
+        // it stands: it is read from its cell without a copy of the cell between.
+        if (column.isText()) {
+            const qsizetype at = qsizetype(index);
+            put(index, cutToWidth(trimRight(at < line.cells.size() ? line.cells[at].toString() : Value().toString()),
+                                  making.widths[index]));
+            continue;
+        }
         const Value cell = line.cell(int(index));
         auto value = valueFor(column, making.widths[index], cell, order.dateStyle);
         if (!value || !column.fits(*value)) {
@@ -96,10 +110,7 @@ Row recordOf(const SheetLine& line, const RecordMaking& making, const ImportOrde
             throw lineError(order.path, line.number,
                             QString("%1 的「%2」%3").arg(column.name(), cell.toString().trimmed(), fault));
         }
-        if (making.inOrder)
-            values.emplaceBack(column.typed(std::move(*value)));
-        else
-            values[making.places[index]] = column.typed(std::move(*value));
+        put(index, column.typed(std::move(*value)));
     }
     return Row(making.shape, std::move(values), 0);
 }
