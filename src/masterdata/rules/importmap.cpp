@@ -3,6 +3,9 @@
 #include "platform/core/text.h"
 #include "platform/files/sheet_reader.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace kesta {
 
 namespace {
@@ -65,18 +68,41 @@ struct RecordMaking {
             widths.push_back(describeForImport(*column).length);
             places.push_back(shape->indexOf(*column));
         }
+        inOrder = std::ssize(shape->columns()) == std::ssize(places) &&
+                  std::ranges::equal(places, std::views::iota(0, int(places.size())));
     }
 
     std::shared_ptr<const Shape> shape;
     const Columns& columns;
     std::vector<int> widths, places;
+    /// The record holds the mapped columns alone, in their order: its values are written one after another, with no
+    /// copy of an empty record to fill.
+    bool inOrder = false;
 };
 
 Row recordOf(const SheetLine& line, const RecordMaking& making, const ImportOrder& order)
 {
-    QList<Value> values = making.shape->emptyValues();
+    QList<Value> values;
+    if (making.inOrder)
+        values.reserve(qsizetype(making.columns.size()));
+    else
+        values = making.shape->emptyValues();
+    const auto put = [&](std::size_t index, Value&& value) {
+        if (making.inOrder)
+            values.emplaceBack(std::move(value));
+        else
+            values[making.places[index]] = std::move(value);
+    };
     for (std::size_t index = 0; index < making.columns.size(); ++index) {
         const Column& column = *making.columns[index];
+        // A text, as most cells are, is cut to its column's width, which it then fits, and is of its column's type as
+        // it stands: it is read from its cell without a copy of the cell between.
+        if (column.isText()) {
+            const qsizetype at = qsizetype(index);
+            put(index, cutToWidth(trimRight(at < line.cells.size() ? line.cells[at].toString() : Value().toString()),
+                                  making.widths[index]));
+            continue;
+        }
         const Value cell = line.cell(int(index));
         auto value = valueFor(column, making.widths[index], cell, order.dateStyle);
         if (!value || !column.fits(*value)) {
@@ -84,7 +110,7 @@ Row recordOf(const SheetLine& line, const RecordMaking& making, const ImportOrde
             throw lineError(order.path, line.number,
                             QString("%1 的「%2」%3").arg(column.name(), cell.toString().trimmed(), fault));
         }
-        values[making.places[index]] = column.typed(std::move(*value));
+        put(index, column.typed(std::move(*value)));
     }
     return Row(making.shape, std::move(values), 0);
 }
@@ -120,7 +146,7 @@ public:
     {
         // The codes read in one answer and held only while they are hashed: a stream spends more by the row.
         for (const Row& row : tx.rows(table_.select({order.key})))
-            known_.insert(hashOf(trimRight(row[order.key])));
+            known_.insert(hashOf(trimRight(row[order.key])), false);
     }
 
     void take(const SheetLine& line)
@@ -151,25 +177,35 @@ public:
         }
         std::vector<Entry> entries;
         QHash<QString, std::size_t> places;
-        places.reserve(qsizetype(batch_.size()));
         Rows found =
             keys.empty() ? Rows() : tx_.rows(table_.select(columns_).where(oneOf(order_.key, std::move(keys))));
         for (Row& stored : found) {
-            if (!places.contains(trimRight(stored[order_.key]))) {
-                places.insert(trimRight(stored[order_.key]), entries.size());
-                entries.push_back({std::move(stored)});
+            QString key = trimRight(stored[order_.key]);
+            if (!places.contains(key)) {
+                places.insert(key, entries.size());
+                entries.push_back({std::move(key), std::move(stored)});
             }
         }
+        // A line whose key was never seen is new without a look among the others: the places of the new records are
+        // found only when a key seen before comes, which a file of new members seldom has.
+        std::size_t placed = entries.size();
+        const auto placeOf = [&](const QString& key) {
+            for (; placed < entries.size(); ++placed)
+                places.insert(entries[placed].key, placed);
+            return places.constFind(key);
+        };
         // Written in the order in which the file first names them.
         std::vector<std::size_t> writes;
         for (auto& [key, hash, record] : batch_) {
-            const auto place = places.constFind(key);
+            const auto seen = known_.find(hash);
+            const auto place = seen == known_.end() ? places.cend() : placeOf(key);
             if (place == places.cend()) {
-                places.insert(key, entries.size());
+                if (seen == known_.end())
+                    known_.insert(hash, true);
+                else
+                    *seen = true;
                 writes.push_back(entries.size());
-                entries.push_back({std::move(record), true, true});
-                known_.insert(hash);
-                touched_.insert(hash);
+                entries.push_back({std::move(key), std::move(record), true, true});
                 ++counts_.added;
             } else if (order_.onExisting == OnExisting::Replace) {
                 Entry& entry = entries[*place];
@@ -179,7 +215,7 @@ public:
                     entry.row.copyFrom(record);
                 if (!std::exchange(entry.written, true))
                     writes.push_back(*place);
-                if (!entry.isNew && count(touched_, hash))
+                if (!entry.isNew && !std::exchange(*seen, true))
                     ++counts_.replaced;
             }
         }
@@ -198,6 +234,7 @@ private:
         Row record;
     };
     struct Entry {
+        QString key;
         Row row;
         bool isNew = false;
         bool written = false;
@@ -206,12 +243,6 @@ private:
     /// Keys are held as hashes, so that millions of them cost megabytes. Two alike cost a look in the table for a key
     /// that is new, and could at worst count one replaced record too few.
     static quint64 hashOf(const QString& key) { return qHash(key, std::size_t(0x6b657374)); }
-    static bool count(QSet<quint64>& counted, quint64 hash)
-    {
-        const qsizetype before = counted.size();
-        counted.insert(hash);
-        return counted.size() > before;
-    }
 
     Transaction& tx_;
     const ImportOrder& order_;
@@ -222,10 +253,9 @@ private:
     const RecordMaking making_;
     std::vector<Line> batch_;
     /// The keys that the table has, from before or from this import: a line whose key is none of them is new without a
-    /// look in the table.
-    QSet<quint64> known_;
-    /// The keys that this import has added or replaced, each counted once however often the file has it.
-    QSet<quint64> touched_;
+    /// look in the table. Each is marked once this import has added or replaced its record, so that a record is
+    /// counted once however often the file has its key.
+    QHash<quint64, bool> known_;
     bool first_ = true;
     qint64 taken_ = 0;
 };

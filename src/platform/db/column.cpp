@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -108,14 +109,26 @@ bool Column::storesAsItStands(const QString& text, bool& ascii) const
 {
     // Most texts are within their width, as those of plain ASCII no longer than it are, end in no blank and hold no
     // null. One look at each unit tells both whether it is plain ASCII and whether it holds a null.
-    char16_t every = 0;
-    for (const char16_t unit :
-         std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), std::size_t(text.size()))) {
-        if (unit == 0) {
+    const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = unit + text.size();
+    // Four units at a time: a word has a null unit where one of its four, less one, borrows into its top bit.
+    quint64 everyWord = 0;
+    for (; end - unit >= 4; unit += 4) {
+        quint64 word;
+        std::memcpy(&word, unit, sizeof word);
+        if ((word - 0x0001'0001'0001'0001) & ~word & 0x8000'8000'8000'8000) {
             ascii = false;
             return false;
         }
-        every |= unit;
+        everyWord |= word;
+    }
+    char16_t every = char16_t(everyWord | everyWord >> 16 | everyWord >> 32 | everyWord >> 48);
+    for (; unit < end; ++unit) {
+        if (*unit == 0) {
+            ascii = false;
+            return false;
+        }
+        every |= *unit;
     }
     ascii = every < 0x80;
     if (text.isEmpty())

@@ -119,6 +119,10 @@ TEST_P(Writing, NewRowsAreStoredByTheirOwnValuesWhateverColumnsEachFills)
             rowOf(member, {{member.code, "W1"}, {member.visits, 3}, {member.note, QString("a") + QChar(0) + "b"}}));
         tx.insert(row("N4", "林堃喆王李林", "0912345678901"));
         tx.insert(row("N5", "𠀋王", "é1"));
+        // Texts that are looked at four units at a time: a null or a unit beyond ASCII within the fours or after them.
+        tx.insert(row("N6", "abcde王", "12345678é"));
+        tx.insert(rowOf(member, {{member.code, "W2"}, {member.note, QString("abc") + QChar(0) + "defgh"}}));
+        tx.insert(rowOf(member, {{member.code, "W3"}, {member.note, QString("abcdefgh") + QChar(0)}}));
         tx.commit();
     }
     QStringList stored;
@@ -127,7 +131,8 @@ TEST_P(Writing, NewRowsAreStoredByTheirOwnValuesWhateverColumnsEachFills)
                               read[member.note]}
                       .join(u'|');
     EXPECT_EQ(stored, QStringList({"N1|王小明||0|", "N2||02-1234|0|", "N3|李|x|0|", "N4|林堃喆王李|091234567890|0|",
-                                   "N5|𠀋王|é1|0|", "W1|||3|ab"}));
+                                   "N5|𠀋王|é1|0|", "N6|abcde王|12345678é|0|", "W1|||3|ab", "W2|||0|abcdefgh",
+                                   "W3|||0|abcdefgh"}));
 }
 
 TEST_P(Writing, NewRowsByTurnsOfAFewDatesStoreEachItsOwn)

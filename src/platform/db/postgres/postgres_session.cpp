@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -178,6 +179,19 @@ private:
         char* out = bytes_.data() + start;
         const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
         const char16_t* const last = unit + text.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four units at a time while all four are ASCII.
+            for (; last - unit >= 4; unit += 4, out += 4) {
+                quint64 word;
+                std::memcpy(&word, unit, sizeof word);
+                if (word & 0xFF80'FF80'FF80'FF80)
+                    break;
+                out[0] = char(word);
+                out[1] = char(word >> 16);
+                out[2] = char(word >> 32);
+                out[3] = char(word >> 48);
+            }
+        }
         while (unit < last && *unit < 0x80)
             *out++ = char(*unit++);
         if (unit == last) {
