@@ -222,7 +222,9 @@ TEST_P(MasterData, ABadFileNamesItsFaultAndChangesNothing)
     import("CSV", file("c.csv", "head\nG1,好,1,2026/2/30\n")).acknowledge("不是日期");
     import("XLS", file("d.xls", "\xd0\xcf\x11\xe0 damaged")).acknowledge("d.xls");
     import("CSV", file("f.csv", "head\nG1,好,1,\n" + QByteArray(16'384, ','))).acknowledge("第 3 行：超過 16384 欄");
-    import("CSV", "missing.csv").acknowledge("missing.csv");
+    import("CSV", "missing.csv").acknowledge("missing.csv：檔案不存在");
+    // The system's refusal in the program's words: a file where the path has a folder.
+    import("CSV", "a.csv/g.csv").acknowledge("a.csv/g.csv：路徑中有一段不是資料夾");
     import("TXT", "a.csv").acknowledge("型態不一致");
     // Given up after the first record is written.
     prompter.onProgress = [](qint64 done, qint64) {

@@ -191,7 +191,7 @@ void moveInto(const QString& folder, const QString& path)
 {
     plainEntry(path);
     if (QFile file(path); !file.rename(QDir(folder).filePath(QFileInfo(path).fileName())))
-        throw fileError("無法搬移檔案", path, file.errorString());
+        throw fileError("無法搬移檔案", path, failureOf(file));
 }
 
 /// What the restore's last transaction adds to the data: the settings that are to come with them, and the token that

@@ -20,7 +20,17 @@ namespace cause {
 inline constexpr auto diskFull = "磁碟空間不足";
 /// Of a read or write that a failing disk could not do.
 inline constexpr auto diskFailing = "磁碟讀寫失敗";
+/// Of a refusal by the system or a library that the program has no words of its own for: its text follows.
+inline constexpr auto systemRefused = "系統拒絕";
 } // namespace cause
+
+/// A cause in the program's words, with the text of the system or library that met it after them, for what only that
+/// text can name: the server's answer to a mail, the name that a library lacks.
+inline QString withSystemText(const QString& cause, const QString& said)
+{
+    const QString text = said.simplified();
+    return text.isEmpty() ? cause : QString("%1 (%2)").arg(cause, text);
+}
 
 /// The user gave up a wait or a long run. It unwinds like a failure, but there is nothing to report.
 class Cancelled : public Error {

@@ -18,9 +18,7 @@ LockFile::LockFile(QString path)
       descriptor_(::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, DEFFILEMODE))
 {
     if (descriptor_ < 0)
-        throw fileError("無法開啟鎖定檔", path_,
-                        errno == EACCES || errno == EROFS || errno == EPERM ? "資料夾唯讀或沒有寫入權限"
-                                                                            : lastSystemFailure());
+        throw fileError("無法開啟鎖定檔", path_, lastSystemFailure());
 }
 
 LockFile::~LockFile()

@@ -36,7 +36,8 @@ QFunctionPointer moduleEntry(const QString& module, const char* entry)
             return found;
         cause = library.errorString();
     }
-    throw Error("無法載入模組 " + module + "：" + cause);
+    // The system's text names what the module lacks, or what it needs that is missing.
+    throw Error("無法載入模組 " + module + "：" + withSystemText("程式安裝不完整", cause));
 }
 
 } // namespace kesta

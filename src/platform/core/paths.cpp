@@ -131,17 +131,17 @@ void openFileToRead(QFile& file, const QString& path)
     // itself, which cannot change under the question, before anything waits.
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        throw fileError("無法讀取檔案", path, errno == ENOENT ? QString("檔案不存在") : lastSystemFailure());
+        throw fileError("無法讀取檔案", path, lastSystemFailure(FileAccess::Reading));
     struct stat entry {};
     if (const bool known = ::fstat(descriptor, &entry) == 0; !known || !S_ISREG(entry.st_mode)) {
-        const QString cause = known ? QString("不是一般檔案,未讀取") : lastSystemFailure();
+        const QString cause = known ? QString("不是一般檔案,未讀取") : lastSystemFailure(FileAccess::Reading);
         ::close(descriptor);
         throw fileError("無法讀取檔案", path, cause);
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
-        throw fileError("無法讀取檔案", path, file.errorString());
+        throw fileError("無法讀取檔案", path, failureOf(file, FileAccess::Reading));
     }
 }
 
@@ -159,7 +159,7 @@ void openToRead(QFile& file, const QString& path)
 #endif
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError("無法讀取檔案", path, file.exists() ? file.errorString() : "檔案不存在");
+        throw fileError("無法讀取檔案", path, file.exists() ? failureOf(file, FileAccess::Reading) : "檔案不存在");
 }
 
 QByteArray readFile(const QString& path)
@@ -168,39 +168,114 @@ QByteArray readFile(const QString& path)
     openToRead(file, path);
     const QByteArray contents = file.readAll();
     if (file.error() != QFile::NoError)
-        throw fileError("無法讀取檔案", path, file.errorString());
+        throw fileError("無法讀取檔案", path, failureOf(file, FileAccess::Reading));
     return contents;
 }
 
 namespace {
 
-/// Whether the operating system's last failure was a full disk.
-bool diskWasFull()
+/// The operating system's code of its last failure, read before anything else can set it.
+int lastCode()
 {
 #ifdef Q_OS_WIN
-    const DWORD code = ::GetLastError();
-    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+    return int(::GetLastError());
 #else
-    return errno == ENOSPC || errno == EDQUOT;
+    return errno;
 #endif
 }
 
-/// Whether the operating system's last failure was the disk's own: it could not read or write what it was asked to.
-bool diskFailed()
-{
+constexpr auto cannotWrite = "資料夾唯讀或沒有寫入權限";
+constexpr auto cannotRead = "沒有讀取權限";
+constexpr auto sameNamedFolder = "已有同名的資料夾";
+
+/// A cause that the program names in its own words, by the system's code for it.
+struct OwnWords {
+    int code;
+    const char* reading;
+    const char* writing;
+};
+
+// clang-format off
+constexpr OwnWords ownWords[] = {
 #ifdef Q_OS_WIN
-    const DWORD code = ::GetLastError();
-    return code == ERROR_IO_DEVICE || code == ERROR_CRC;
+    {ERROR_DISK_FULL,            cause::diskFull,         cause::diskFull},
+    {ERROR_HANDLE_DISK_FULL,     cause::diskFull,         cause::diskFull},
+    {ERROR_IO_DEVICE,            cause::diskFailing,      cause::diskFailing},
+    {ERROR_CRC,                  cause::diskFailing,      cause::diskFailing},
+    {ERROR_ACCESS_DENIED,        cannotRead,              cannotWrite},
+    {ERROR_WRITE_PROTECT,        cannotWrite,             cannotWrite},
+    {ERROR_FILE_NOT_FOUND,       "檔案不存在",            "資料夾不存在"},
+    {ERROR_PATH_NOT_FOUND,       "資料夾不存在",          "資料夾不存在"},
+    {ERROR_SHARING_VIOLATION,    "檔案正被使用中",        "檔案正被使用中"},
+    {ERROR_LOCK_VIOLATION,       "檔案正被使用中",        "檔案正被使用中"},
+    {ERROR_FILENAME_EXCED_RANGE, "檔名或路徑太長",        "檔名或路徑太長"},
+    {ERROR_TOO_MANY_OPEN_FILES,  "同時開啟的檔案太多",    "同時開啟的檔案太多"},
+    {ERROR_FILE_EXISTS,          "已有同名的檔案",        "已有同名的檔案"},
+    {ERROR_ALREADY_EXISTS,       "已有同名的檔案",        "已有同名的檔案"},
+    {ERROR_NOT_SAME_DEVICE,      "不能搬移到另一個磁碟",  "不能搬移到另一個磁碟"},
+    {ERROR_NOT_ENOUGH_MEMORY,    "記憶體不足",            "記憶體不足"},
+    {ERROR_OUTOFMEMORY,          "記憶體不足",            "記憶體不足"},
 #else
-    return errno == EIO;
+    {ENOSPC,       cause::diskFull,         cause::diskFull},
+    {EDQUOT,       cause::diskFull,         cause::diskFull},
+    {EIO,          cause::diskFailing,      cause::diskFailing},
+    {EACCES,       cannotRead,              cannotWrite},
+    {EPERM,        cannotRead,              cannotWrite},
+    {EROFS,        cannotWrite,             cannotWrite},
+    {ENOENT,       "檔案不存在",            "資料夾不存在"},
+    {ENOTDIR,      "路徑中有一段不是資料夾", "路徑中有一段不是資料夾"},
+    {EISDIR,       sameNamedFolder,         sameNamedFolder},
+    {ENAMETOOLONG, "檔名或路徑太長",        "檔名或路徑太長"},
+    {ELOOP,        "路徑中的連結太多層",    "路徑中的連結太多層"},
+    {EMFILE,       "同時開啟的檔案太多",    "同時開啟的檔案太多"},
+    {ENFILE,       "同時開啟的檔案太多",    "同時開啟的檔案太多"},
+    {EEXIST,       "已有同名的檔案",        "已有同名的檔案"},
+    {ENOTEMPTY,    "資料夾中還有檔案",      "資料夾中還有檔案"},
+    {EXDEV,        "不能搬移到另一個磁碟",  "不能搬移到另一個磁碟"},
+    {EFBIG,        "檔案超過系統允許的大小", "檔案超過系統允許的大小"},
+    {EBUSY,        "檔案正被使用中",        "檔案正被使用中"},
+    {ETXTBSY,      "檔案正被使用中",        "檔案正被使用中"},
+    {ENOMEM,       "記憶體不足",            "記憶體不足"},
 #endif
+};
+// clang-format on
+
+const OwnWords* ownWordsOf(int code)
+{
+    for (const OwnWords& words : ownWords) {
+        if (words.code == code)
+            return &words;
+    }
+    return nullptr;
 }
 
-/// The cause of a failure that the operating system has just reported: a full or failing disk in our words, anything
-/// else in those that the file gave it.
-QString causeOf(const QString& said)
+/// Of the system's text for a code, alone or after what Qt was doing: "Cannot open destination file: ...".
+const OwnWords* ownWordsSaying(const QString& said)
 {
-    return diskWasFull() ? QString(cause::diskFull) : diskFailed() ? QString(cause::diskFailing) : said;
+    for (const OwnWords& words : ownWords) {
+        const QString text = qt_error_string(words.code);
+        if (said == text || said.endsWith(": " + text))
+            return &words;
+    }
+    return nullptr;
+}
+
+QString wordsFor(const OwnWords& words, FileAccess access)
+{
+    return access == FileAccess::Reading ? words.reading : words.writing;
+}
+
+/// Whether the code is the disk's own: full, or unable to read or write what it was asked to.
+bool isDiskCode(int code)
+{
+    const OwnWords* words = ownWordsOf(code);
+    return words && (words->writing == cause::diskFull || words->writing == cause::diskFailing);
+}
+
+/// Of a failure that the program has no words for: the system's, in the system's text.
+QString systemsOwn(const QString& said)
+{
+    return withSystemText(cause::systemRefused, said);
 }
 
 bool syncHandle(int handle)
@@ -243,16 +318,43 @@ bool writeAll(QFileDevice& file, QByteArrayView bytes)
     return true;
 }
 
-QString failureOf(const QFileDevice& file)
+QString causeOfCode(int code, FileAccess access)
 {
-    if (file.error() == QFileDevice::ResourceError)
-        return cause::diskFull;
-    return causeOf(file.error() == QFileDevice::NoError ? qt_error_string() : file.errorString());
+    const OwnWords* words = ownWordsOf(code);
+    return words ? wordsFor(*words, access) : systemsOwn(qt_error_string(code));
 }
 
-QString lastSystemFailure()
+QString causeOfText(const QString& said, FileAccess access)
 {
-    return causeOf(qt_error_string());
+    const OwnWords* words = ownWordsSaying(said);
+    return words ? wordsFor(*words, access) : systemsOwn(said);
+}
+
+QString failureOf(const QFileDevice& file, FileAccess access)
+{
+    const int code = lastCode();
+    // A full or failing disk is told as such, whatever the file made of it.
+    if (file.error() == QFileDevice::NoError || isDiskCode(code))
+        return causeOfCode(code, access);
+    // Where the system refused the call, the file's text is the system's own for the code that it met.
+    const QString said = file.errorString();
+    if (const OwnWords* words = ownWordsSaying(said))
+        return wordsFor(*words, access);
+    // What Qt refuses before it asks the system.
+    const QFileInfo entry(file.fileName());
+    if (file.error() == QFileDevice::ResourceError)
+        return cause::diskFull;
+    if (entry.isDir())
+        return sameNamedFolder;
+    if (file.error() == QFileDevice::PermissionsError ||
+        (access == FileAccess::Writing && entry.exists() && !entry.isWritable()))
+        return access == FileAccess::Reading ? cannotRead : cannotWrite;
+    return systemsOwn(said);
+}
+
+QString lastSystemFailure(FileAccess access)
+{
+    return causeOfCode(lastCode(), access);
 }
 
 void putOnDisk(QFileDevice& file, const QString& path)
@@ -287,9 +389,7 @@ void writeFile(const QString& path, const QByteArray& contents)
 void removeFile(const QString& path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
-        throw fileError("無法刪除檔案", path,
-                        errno == EACCES || errno == EROFS || errno == EPERM ? "資料夾唯讀或沒有寫入權限"
-                                                                            : lastSystemFailure());
+        throw fileError("無法刪除檔案", path, lastSystemFailure());
 }
 
 void copyFile(const QString& source, const QString& target)
@@ -301,7 +401,7 @@ void copyFile(const QString& source, const QString& target)
         while (!from.atEnd()) {
             const QByteArray bytes = from.read(bytesAtOnce);
             if (from.error() != QFile::NoError)
-                throw fileError("無法讀取檔案", source, from.errorString());
+                throw fileError("無法讀取檔案", source, failureOf(from, FileAccess::Reading));
             if (!writeAll(file, bytes))
                 return failureOf(file);
         }
@@ -318,10 +418,8 @@ void makeFolder(const QString& path)
 QString folderFailure(const QString& path)
 {
     // Read before anything else here can set it.
-    if (diskWasFull())
-        return cause::diskFull;
-    if (diskFailed())
-        return cause::diskFailing;
+    if (const int code = lastCode(); isDiskCode(code))
+        return causeOfCode(code, FileAccess::Writing);
     // The nearest step of the path that exists: a file there is in the way of everything below it.
     QFileInfo step(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     while (!step.exists() && !step.isRoot())
@@ -342,7 +440,7 @@ Entry plainEntry(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return Entry::None;
-        throw fileError("無法讀取檔案", path, lastSystemFailure());
+        throw fileError("無法讀取檔案", path, lastSystemFailure(FileAccess::Reading));
     }
     // A second name may lie anywhere on the disk, in another club's folder too; only the name the file was made under
     // is ours.

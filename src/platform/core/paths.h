@@ -38,10 +38,18 @@ void removeFile(const QString& path);
 void putOnDisk(QFileDevice& file, const QString& path);
 /// Writes the bytes to the open file; false, with the file's error set, where the disk takes them only in part.
 bool writeAll(QFileDevice& file, QByteArrayView bytes);
+/// Whether a refused file call was to read or to write: the same refusal means otherwise to the clerk for each (a
+/// missing file to read, a missing folder to write into).
+enum class FileAccess { Reading, Writing };
+/// The cause of a failure by the operating system's code for it (errno), in the program's words. A code that the
+/// program has no words for is told as the system's failure, with the system's own text after that.
+QString causeOfCode(int code, FileAccess access);
+/// The same, of a failure that is given only as the system's text for its code.
+QString causeOfText(const QString& said, FileAccess access);
 /// Why the file's last operation failed, where it has just failed.
-QString failureOf(const QFileDevice& file);
+QString failureOf(const QFileDevice& file, FileAccess access = FileAccess::Writing);
 /// The cause of the operating system's last failure, for a failure that only it can name.
-QString lastSystemFailure();
+QString lastSystemFailure(FileAccess access = FileAccess::Writing);
 /// Puts the folder's list of names on the disk.
 void syncFolder(const QString& path);
 void makeFolder(const QString& path);

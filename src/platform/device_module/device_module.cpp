@@ -111,7 +111,32 @@ public:
 private:
     Error failure(const QString& action) const
     {
-        return Error(QString("%1 %2：%3").arg(action, port_.portName(), port_.errorString()));
+        return Error(QString("%1 %2：%3").arg(action, port_.portName(), causeOf(port_)));
+    }
+
+    static QString causeOf(const QSerialPort& port)
+    {
+        switch (port.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            return "找不到這個通訊埠";
+        case QSerialPort::PermissionError:
+            return "通訊埠正被其他程式使用或沒有權限";
+        case QSerialPort::OpenError:
+            return "通訊埠已開啟";
+        case QSerialPort::NotOpenError:
+            return "通訊埠未開啟";
+        case QSerialPort::ResourceError:
+            return "通訊埠已中斷,請檢查裝置與連接線";
+        case QSerialPort::UnsupportedOperationError:
+            return "通訊埠不支援這項設定";
+        case QSerialPort::TimeoutError:
+            return "裝置沒有回應";
+        case QSerialPort::ReadError:
+        case QSerialPort::WriteError:
+            return withSystemText("通訊埠讀寫失敗", port.errorString());
+        default:
+            return withSystemText(cause::systemRefused, port.errorString());
+        }
     }
 
     QSerialPort port_;
@@ -225,6 +250,36 @@ void setServer(CURL* session, const MailAccount& account)
     }
 }
 
+/// Of a mail that could not be sent, in the program's words.
+const char* causeOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "找不到郵件伺服器";
+    case CURLE_COULDNT_CONNECT:
+        return "無法連線到郵件伺服器";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "郵件伺服器沒有回應";
+    case CURLE_LOGIN_DENIED:
+        return "郵件帳號或密碼錯誤";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return "無法與郵件伺服器建立安全連線";
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return "與郵件伺服器的連線中斷";
+    // A recipient or the mail itself turned away: the server's answer follows.
+    case CURLE_SEND_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return "郵件伺服器拒絕";
+    case CURLE_OUT_OF_MEMORY:
+        return "記憶體不足";
+    default:
+        return cause::systemRefused;
+    }
+}
+
 void sendMail(const MailAccount& account, const Mail& mail)
 {
     if (mail.to.isEmpty())
@@ -245,8 +300,10 @@ void sendMail(const MailAccount& account, const Mail& mail)
     curl_easy_setopt(session.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(session.get(), CURLOPT_MIMEPOST, contents.get());
     if (const CURLcode result = curl_easy_perform(session.get()); result != CURLE_OK) {
-        throw MailError(
-            result, QString("無法經由 %1 傳送郵件：%2").arg(account.host, *cause ? cause : curl_easy_strerror(result)));
+        // The library's own text names what the server answered, or which step failed.
+        throw MailError(result, QString("無法經由 %1 傳送郵件：%2")
+                                    .arg(account.host,
+                                         withSystemText(causeOf(result), *cause ? cause : curl_easy_strerror(result))));
     }
 }
 

@@ -56,7 +56,7 @@ void writeShortcut(const QString& pathWithoutExtension, const Shortcut& shortcut
     const QString path = pathWithoutExtension + ".lnk";
     QFile program(shortcut.program);
     if (!program.link(path))
-        throw fileError("無法建立捷徑", path, program.errorString());
+        throw fileError("無法建立捷徑", path, failureOf(program));
 }
 
 #else

@@ -14,7 +14,7 @@ public:
     explicit ScratchFile(const QString& name) : path_(folder_.filePath(name))
     {
         if (!folder_.isValid())
-            throw Error("無法建立暫存檔：" + folder_.errorString());
+            throw Error("無法建立暫存檔：" + causeOfText(folder_.errorString(), FileAccess::Writing));
     }
 
     QByteArray nativePath() const { return QFile::encodeName(path_); }

@@ -103,7 +103,7 @@ private:
         while (true) {
             const QByteArray read = file_.read(readBytes);
             if (file_.error() != QFile::NoError)
-                throw fileError("無法讀取檔案", path_, file_.errorString());
+                throw fileError("無法讀取檔案", path_, failureOf(file_, FileAccess::Reading));
             if (read.isEmpty()) {
                 atEnd_ = true;
                 return piece;

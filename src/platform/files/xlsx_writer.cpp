@@ -5,10 +5,38 @@
 namespace kesta {
 namespace {
 
+/// Of a workbook that could not be made, in the program's words.
+const char* causeOf(lxw_error result)
+{
+    switch (result) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return "記憶體不足";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return "無法寫入暫存檔";
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_WORKSHEET_MAX_URL_LENGTH_EXCEEDED:
+        return "文字太長";
+    case LXW_ERROR_IMAGE_DIMENSIONS:
+        return "圖片無法放入";
+    default:
+        return cause::systemRefused;
+    }
+}
+
 void require(lxw_error result)
 {
+    // The library's own text names what it could not do.
     if (result != LXW_NO_ERROR)
-        throw Error(QString("無法產生活頁簿：%1").arg(fileLibraries().lxw_strerror(result)));
+        throw Error(
+            QString("無法產生活頁簿：%1").arg(withSystemText(causeOf(result), fileLibraries().lxw_strerror(result))));
 }
 
 /// The library takes columns as 16 bits, in which one far outside the sheet would land inside it.

@@ -375,7 +375,7 @@ void ScriptEngine::runFile(const QString& path, const QString& name)
         if (!tooLarge)
             bytes = file.read(script::longestProgramFile + 1);
         if (file.error() != QFile::NoError)
-            throw fileError("無法讀取檔案", path, file.errorString());
+            throw fileError("無法讀取檔案", path, failureOf(file, FileAccess::Reading));
     } catch (const Error& failure) {
         // Told by the program's name, as everything of it is, and not by where the club's folder is on this computer.
         throw Error(failure.message().replace(QDir::toNativeSeparators(path), name));

@@ -1,6 +1,7 @@
 #include "platform/script/script_worker.h"
 
 #include "platform/core/modules.h"
+#include "platform/core/paths.h"
 #include "platform/core/sanitizers.h"
 #include "platform/script/script_limits.h"
 #include "platform/script/script_messages.h"
@@ -32,6 +33,12 @@ QString workerPath()
     }
     throw WorkerUnavailable(unusable ? QString("程式安裝不完整：執行調整程式的程式 %1 不是可執行的檔案").arg(workerName)
                                      : QString("程式安裝不完整：找不到執行調整程式的程式 %1").arg(workerName));
+}
+
+/// Why the worker did not start: the system's refusal of the program, in the program's words.
+QString causeOf(const QProcess& process)
+{
+    return causeOfText(process.errorString(), FileAccess::Reading);
 }
 
 } // namespace
@@ -83,7 +90,7 @@ quint64 ScriptWorker::ensureStarted()
     process->start(workerPath(), {});
     if (!process->waitForStarted(-1))
         throw WorkerUnavailable(
-            QString("程式安裝不完整：執行調整程式的程式 %1 無法啟動：%2").arg(workerName, process->errorString()));
+            QString("程式安裝不完整：執行調整程式的程式 %1 無法啟動：%2").arg(workerName, causeOf(*process)));
     process_ = std::move(process);
     received_.clear();
     taken_ = 0;

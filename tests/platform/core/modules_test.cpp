@@ -26,7 +26,8 @@ TEST(Modules, ThatAreMissingAreNamedInTheError)
             moduleEntry(module, entry);
             ADD_FAILURE() << module << " gave " << entry;
         } catch (const Error& error) {
-            EXPECT_THAT(error.what(), HasSubstr("無法載入模組 " + std::string(module))) << entry;
+            // The system's text, which names what is missing, after the program's words.
+            EXPECT_THAT(error.what(), HasSubstr("無法載入模組 " + std::string(module) + "：程式安裝不完整 (")) << entry;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -44,6 +45,57 @@ TEST(Paths, FindReadAndWriteFilesOrNameTheOneThatFailed)
     EXPECT_THAT([&] { writeFile(folder.filePath("none/a.txt"), "x"); }, namesFile);
 }
 
+TEST(Paths, TheSystemsRefusalsAreToldInTheProgramsWords)
+{
+    using enum FileAccess;
+    const std::tuple<int, FileAccess, QString> codes[] = {
+        {ENOSPC, Writing, "磁碟空間不足"},
+        {EDQUOT, Writing, "磁碟空間不足"},
+        {EIO, Reading, "磁碟讀寫失敗"},
+        {EACCES, Reading, "沒有讀取權限"},
+        {EACCES, Writing, "資料夾唯讀或沒有寫入權限"},
+        {EROFS, Writing, "資料夾唯讀或沒有寫入權限"},
+        {ENOENT, Reading, "檔案不存在"},
+        {ENOENT, Writing, "資料夾不存在"},
+        {ENAMETOOLONG, Reading, "檔名或路徑太長"},
+        {EMFILE, Writing, "同時開啟的檔案太多"},
+        {EXDEV, Writing, "不能搬移到另一個磁碟"},
+        // One that the program has no words for keeps the system's after its own.
+        {ENODEV, Writing, "系統拒絕 (" + qt_error_string(ENODEV) + ")"},
+    };
+    for (const auto& [code, access, told] : codes)
+        EXPECT_EQ(causeOfCode(code, access), told) << code;
+
+    // Qt's refusals of a file, whether the system's or its own.
+    const QTemporaryDir folder;
+    writeFile(folder.filePath("a.txt"), "x");
+    const auto refusedOpen = [](QFileDevice&& file, QIODevice::OpenMode mode, FileAccess access) {
+        EXPECT_FALSE(file.open(mode)) << file.fileName().toStdString();
+        return failureOf(file, access);
+    };
+    EXPECT_EQ(refusedOpen(QFile(folder.filePath("none.txt")), QIODevice::ReadOnly, Reading), "檔案不存在");
+    EXPECT_EQ(refusedOpen(QFile(folder.filePath("a.txt/b.txt")), QIODevice::ReadOnly, Reading),
+              "路徑中有一段不是資料夾");
+    EXPECT_EQ(refusedOpen(QFile(folder.filePath(QString(300, 'n'))), QIODevice::WriteOnly, Writing), "檔名或路徑太長");
+    EXPECT_EQ(refusedOpen(QFile(folder.path()), QIODevice::WriteOnly, Writing), "已有同名的資料夾");
+    EXPECT_EQ(refusedOpen(QSaveFile(folder.path()), QIODevice::WriteOnly, Writing), "已有同名的資料夾");
+    QFile moved(folder.filePath("a.txt"));
+    EXPECT_FALSE(moved.rename(folder.filePath("none/a.txt")));
+    EXPECT_EQ(failureOf(moved), "資料夾不存在");
+    EXPECT_THAT([&] { writeFile(folder.path(), "x"); },
+                testing::ThrowsMessage<Error>(testing::EndsWith("：已有同名的資料夾")));
+
+    // Qt tells a file that no more can be opened as it tells a full disk; its cause is another.
+    ChildProcess child([&](const ChildProcess::Say& say) {
+        const rlimit limit{3, 3};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        QFile file(folder.filePath("a.txt"));
+        file.open(QIODevice::ReadOnly);
+        say(failureOf(file, Reading).toStdString());
+    });
+    EXPECT_EQ(child.hear(), "同時開啟的檔案太多");
+}
+
 TEST(Paths, AWriteOrACopyThatTheDiskRefusesLeavesTheOldFileAndNoOther)
 {
     const QTemporaryDir folder;
@@ -66,7 +118,8 @@ TEST(Paths, AWriteOrACopyThatTheDiskRefusesLeavesTheOldFileAndNoOther)
         }
     });
     for (int written = 0; written < 2; ++written)
-        EXPECT_THAT(child.hear(), testing::AllOf(testing::HasSubstr("a.txt"), testing::HasSubstr("File too large")));
+        EXPECT_THAT(child.hear(),
+                    testing::AllOf(testing::HasSubstr("a.txt"), testing::HasSubstr("檔案超過系統允許的大小")));
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt", "larger.txt"}));
 }

@@ -116,7 +116,8 @@ TEST(SerialPort, SendsControlBytesUnchanged)
 
     close(printer);
     EXPECT_THROW(port->write(invoice), Error);
-    EXPECT_THAT([] { openSerialDevice("ttyNone"); }, testing::ThrowsMessage<Error>(testing::HasSubstr("ttyNone")));
+    EXPECT_THAT([] { openSerialDevice("ttyNone"); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("ttyNone：找不到這個通訊埠")));
 }
 
 TEST(DriverLibrary, CallsFunctionsByNameWithBig5Texts)

@@ -99,7 +99,7 @@ TEST_F(MailTest, DeliversTextAndAttachmentsAndHidesBlindCopies)
 TEST_F(MailTest, TellsNothingToAServerThatCannotProveItsName)
 {
     account.host = "localhost";
-    EXPECT_THROW(send(), MailError);
+    EXPECT_THAT([&] { send(); }, testing::ThrowsMessage<MailError>(HasSubstr("：無法與郵件伺服器建立安全連線 (")));
     account.host = "127.0.0.1";
     account.trustedCertificates.clear();
     EXPECT_THROW(send(), MailError);
@@ -128,11 +128,12 @@ TEST_F(MailTest, ReportsEveryRefusal)
     mail.to = {"wang@b.tw>\r\nRCPT TO:<x@y.tw"};
     EXPECT_THROW(send(), Error);
     EXPECT_EQ(heard, "");
+    // In the program's words, with what the server answered after them.
     mail.to = {"wang@b.tw", "nobody@b.tw"};
-    EXPECT_THROW(send(), MailError);
+    EXPECT_THAT([&] { send(); }, testing::ThrowsMessage<MailError>(HasSubstr("：郵件伺服器拒絕 (")));
     mail.to = {"wang@b.tw"};
     account.password = "wrong";
-    EXPECT_THROW(send(), MailError);
+    EXPECT_THAT([&] { send(); }, testing::ThrowsMessage<MailError>(HasSubstr("：郵件帳號或密碼錯誤 (")));
     EXPECT_THAT(heard, testing::Not(HasSubstr("DATA")));
 }
 

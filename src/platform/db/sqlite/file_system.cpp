@@ -14,12 +14,9 @@ namespace kesta {
 
 namespace {
 
-[[noreturn]] void fail(const char* action, const QString& path)
+[[noreturn]] void fail(const char* action, const QString& path, FileAccess access = FileAccess::Writing)
 {
-    const int code = errno;
-    throw fileError(action, path,
-                    code == EACCES || code == EROFS || code == EPERM ? QString("資料夾唯讀或沒有寫入權限")
-                                                                     : lastSystemFailure());
+    throw fileError(action, path, lastSystemFailure(access));
 }
 
 /// A descriptor that closes with this object.
@@ -29,7 +26,7 @@ public:
     {
         descriptor_ = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, DEFFILEMODE);
         if (descriptor_ < 0)
-            fail("無法開啟檔案", path);
+            fail("無法開啟檔案", path, (flags & O_ACCMODE) == O_RDONLY ? FileAccess::Reading : FileAccess::Writing);
     }
     OpenFile(const OpenFile&) = delete;
     ~OpenFile() { ::close(descriptor_); }
@@ -43,7 +40,7 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                fail("無法讀取檔案", path_);
+                fail("無法讀取檔案", path_, FileAccess::Reading);
             if (got == 0)
                 break;
             done += got;
