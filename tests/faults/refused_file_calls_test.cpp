@@ -333,8 +333,9 @@ protected:
     }
 
     /// A fresh copy of the site in the folder, whose restore is killed at its nth file call, or the nth after the first
-    /// that renames or links a file to `after` in the folder; false where it ends before that.
-    bool restoreKilledAt(const QString& folder, int nth, const QString& after = {})
+    /// that renames or links a file to `after` in the folder, or with `named` the first that names it in any way; false
+    /// where it ends before that.
+    bool restoreKilledAt(const QString& folder, int nth, const QString& after = {}, bool named = false)
     {
         copyFolder(siteFolder(), folder);
         setServerBack();
@@ -343,7 +344,7 @@ protected:
             if (after.isEmpty())
                 FileCallFaults::arm(folder, nth, Refusal::Kill);
             else
-                FileCallFaults::armAfter(folder, "> " + folder + after, nth, Refusal::Kill);
+                FileCallFaults::armAfter(folder, (named ? "" : "> ") + folder + after, nth, Refusal::Kill);
             std::ignore = restore(desk.site, {"bak", "data"});
             FileCallFaults::disarm();
             say("ended");
@@ -422,11 +423,22 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
     const auto isPages = [](const QString& path) {
         return !path.contains(" > ") && (path.endsWith(".sqlite") || path.endsWith("-journal"));
     };
-    // Before it, a start has nothing to decide, as the restore's own test shows, so a few stops do there.
+    // Before it, a start has nothing to decide, as the restore's own test shows, so a few stops do there; and those
+    // around the first call that names the dated folder where the data are kept first, which must never be left
+    // there empty or part written.
     std::vector<std::pair<int, QString>> stops;
     const int building = int(preparing - named.begin());
     for (int nth = 1; nth <= building; nth += FileCallFaults::strideFor(building, 3))
         stops.emplace_back(nth, QString());
+    static const QRegularExpression datedFolder("/bak/\\d{8}_\\d{6}$");
+    const auto dating = std::ranges::find_if(named, [&](const QString& path) {
+        const QRegularExpressionMatch match = datedFolder.match(path);
+        return match.hasMatch() && path.endsWith(copy + match.captured());
+    });
+    ASSERT_NE(dating, named.end()) << named.join(u'\n').toStdString();
+    const QString dated = datedFolder.match(*dating).captured();
+    for (int nth = 0; nth <= 2; ++nth)
+        stops.emplace_back(nth, dated);
     const int stride = FileCallFaults::strideFor(int(named.size()));
     for (int nth = 0, pages = 0; nth < int(fromPreparing.size()); ++nth) {
         if (!isPages(fromPreparing[nth]) || pages++ % stride == 0)
@@ -472,12 +484,13 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
     };
     int runs = 0;
     for (const auto& [nth, after] : stops) {
-        SCOPED_TRACE("restore killed at call " + std::to_string(nth) + (after.isEmpty() ? "" : " after the preparing"));
-        const auto stopRestore = [&] { return restoreKilledAt(stopped, nth, after); };
+        SCOPED_TRACE("restore killed at call " + std::to_string(nth) +
+                     (after.isEmpty() ? "" : " after the one naming " + after.toStdString()));
+        const auto stopRestore = [&] { return restoreKilledAt(stopped, nth, after, after == dated); };
         // Before the preparing the calls are counted from the start, which a server's restore reaches in fewer some
         // times.
         if (!stopRestore()) {
-            if (after.isEmpty())
+            if (after != prepared)
                 continue;
             break;
         }
@@ -502,7 +515,7 @@ TEST_P(RefusedFileCalls, TakeUpAStoppedRestoreWholeOrUndoneWhereverItsRepairStop
                 // The server's data are as the stopped restore left them only until a repair has run. A stop counted
                 // from the start may be passed by on a server, whose restore reaches it in fewer calls some times.
                 if (GetParam() == Engine::Postgres && !stopRestore()) {
-                    ASSERT_TRUE(after.isEmpty());
+                    ASSERT_NE(after, prepared);
                     continue;
                 }
                 copyFolder(stopped, copy);

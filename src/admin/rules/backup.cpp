@@ -228,8 +228,9 @@ bool replaceData(Site& site, const QString& backup, const Finish& finish)
 
 bool replaceUnreadableData(const Site& site, const QString& backup, QStringList unreadable, const Finish& finish)
 {
-    const QString kept = makeDatedFolder(site);
-    copyDataFiles(site, kept);
+    // The files that cannot be read are moved in only once the folder is whole, lest a stop leave them in work that the
+    // next start removes.
+    const QString kept = makeDatedCopy(site, [&](const QString& folder) { copyDataFiles(site, folder); });
     for (const Container* container : containers())
         unreadable.removeOne(containerFile(site.folder().data(), *container));
     // What is left holds the operation log, which no backup has. It begins anew.

@@ -105,23 +105,25 @@ void copyDataFiles(const Site& site, const QString& folder)
     copySettingsFile(site, folder);
 }
 
+QString makeDatedCopy(const Site& site, const std::function<void(const QString&)>& fill)
+{
+    return makeFolderWhole(site.folder().backups(), fill, [&] { return freeDatedFolder(site); });
+}
+
 QString makeSafetyCopy(const Site& site)
 {
-    const QString folder = makeDatedFolder(site);
-    try {
-        writeBackup(site, site.db(), folder, "資料備份中(2)......,請稍後!");
-    } catch (const Cancelled&) {
-        QDir().rmdir(folder);
-        throw;
-    } catch (const Error&) {
-        if (!site.db().location().url.isEmpty()) {
-            // The server's data cannot be copied otherwise, and an empty folder would pass for a copy of them.
-            QDir().rmdir(folder);
+    return makeDatedCopy(site, [&](const QString& folder) {
+        try {
+            writeBackup(site, site.db(), folder, "資料備份中(2)......,請稍後!");
+        } catch (const Cancelled&) {
             throw;
+        } catch (const Error&) {
+            // The server's data cannot be copied otherwise.
+            if (!site.db().location().url.isEmpty())
+                throw;
+            copyDataFiles(site, folder);
         }
-        copyDataFiles(site, folder);
-    }
-    return folder;
+    });
 }
 
 void requireSoundData(const Site& site)

@@ -34,6 +34,9 @@ void writeBackup(const Site& site, const Database& database, const QString& fold
 /// Copies the data files byte for byte, with the settings file: all that can be done for damaged ones.
 void copyDataFiles(const Site& site, const QString& folder);
 void copySettingsFile(const Site& site, const QString& folder);
+/// A new folder in `bak` named by now, as `takeDatedFolder` names it, which `fill` writes whole before it has the name;
+/// throws where it cannot be made or filled. So a copy that is stopped leaves no folder that would pass for one.
+QString makeDatedCopy(const Site& site, const std::function<void(const QString&)>& fill);
 /// Keeps the data as they are now, sound or not, in a dated folder, and gives its path.
 QString makeSafetyCopy(const Site& site);
 

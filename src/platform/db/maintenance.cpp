@@ -648,6 +648,17 @@ void backUpContainers(const Database& database, const QString& folder, const Pro
     incoming.putInPlace();
 }
 
+QString makeFolderWhole(const QString& parent, const std::function<void(const QString&)>& fill,
+                        const std::function<QString()>& freePath)
+{
+    IncomingFiles aside(parent);
+    fill(aside.folder());
+    for (QString path = freePath();; path = freePath()) {
+        if (aside.nameFolder(path))
+            return path;
+    }
+}
+
 std::vector<const Container*> soundContainersIn(const QString& folder, const std::vector<const Container*>& containers)
 {
     // Each file is read whole, so they are checked side by side, each on a connection of its own.

@@ -24,6 +24,11 @@ void removeUnfinishedWork(const QString& folder);
 /// `beside` are files that go into the backup with the containers' files, all or none; one that is missing is left out.
 void backUpContainers(const Database& database, const QString& folder, const Progress& progress = {},
                       const std::function<void()>& meanwhile = {}, const QStringList& beside = {});
+/// Makes a new folder in `parent`, which `fill` writes while it lies aside there, and then names it whole by the first
+/// of the paths from `freePath` that nothing has when it comes to them. Stopped on its way, it leaves no folder of the
+/// name, only work that `removeUnfinishedWork` of the parent removes. Gives the path.
+QString makeFolderWhole(const QString& parent, const std::function<void(const QString&)>& fill,
+                        const std::function<QString()>& freePath);
 
 /// Those of the containers that the folder holds. It reads each file through, and throws an Error that names one that
 /// is damaged or cut short. It changes nothing, so it also tests a folder that is about to be linked.

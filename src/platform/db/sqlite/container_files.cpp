@@ -143,6 +143,8 @@ IncomingFiles::IncomingFiles(const QString& target)
 
 IncomingFiles::~IncomingFiles()
 {
+    if (aside_.isEmpty())
+        return; // named as a folder of its own
     QDir(aside_).removeRecursively();
     QFile::remove(workingPath(aside_));
 }
@@ -185,6 +187,19 @@ void IncomingFiles::putInPlace()
     moveOver(aside_, decidedPath(target_));
     syncFolder(target_);
     finishMoving(target_);
+}
+
+bool IncomingFiles::nameFolder(const QString& path)
+{
+    syncFolder(aside_);
+    if (!moveToFreePath(aside_, path))
+        return false;
+    syncFolder(QFileInfo(path).path());
+    // A lock left without its folder is taken away by whoever writes beside it next.
+    QFile::remove(workingPath(aside_));
+    working_.reset();
+    aside_.clear();
+    return true;
 }
 
 bool IncomingFiles::areWaitingIn(const QString& target)

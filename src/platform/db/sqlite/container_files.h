@@ -28,6 +28,9 @@ public:
     const QString& folder() const { return aside_; }
     /// The files must be complete, on the disk and closed.
     void putInPlace();
+    /// Gives the folder itself, whole, the path in one rename where nothing has that path yet; false where something
+    /// has. The files must be complete, on the disk and closed. From then on they are nobody's work in progress.
+    bool nameFolder(const QString& path);
 
     static bool areWaitingIn(const QString& target);
     /// Removes the files of processes that were killed while they wrote them there; true if there were some.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -144,6 +145,26 @@ void moveOver(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         fail("無法更換檔案", to);
+}
+
+bool moveToFreePath(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A shared folder's file system may rename only over what is in the way. There the path is looked at first, and a
+    // folder that another process makes meanwhile is replaced only where it is still empty.
+    if (errno != EINVAL && errno != ENOSYS)
+        fail("無法建立資料夾", to);
+    if (plainEntry(to) != Entry::None)
+        return false;
+    if (::rename(source.constData(), target.constData()) == 0)
+        return true;
+    if (errno == EEXIST || errno == ENOTEMPTY)
+        return false;
+    fail("無法建立資料夾", to);
 }
 
 } // namespace kesta
