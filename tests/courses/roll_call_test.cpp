@@ -302,6 +302,16 @@ TEST_P(RollCalls, EscapeOnAnExcludingMarkBringsBackTheMarkItCleared)
     EXPECT_EQ(counts("RM1"), "1/1/0");
 }
 
+// A box of a form that takes no decimals refuses the point as a cell does, by the warning sound.
+TEST_P(RollCalls, APointTypedInTheFrontDesksLessonsIsToldByTheWarningSound)
+{
+    clerk.open("ccacount", {.member = "M1"}).goTo("本次實際堂數").key(Qt::Key_End).key(Qt::Key_Backspace);
+    desktop.bells = 0;
+    clerk.keys("1.5");
+    EXPECT_EQ(desktop.bells, 1);
+    EXPECT_EQ(clerk.text("本次實際堂數"), "15");
+}
+
 TEST_P(RollCalls, TheFrontDeskCountsWithinTheLimitsAndStartsTheClass)
 {
     clerk.open("ccacount", {.member = "M1"});
