@@ -80,7 +80,8 @@ void Input::run(const Hook& hook)
 void Input::begin()
 {
     entered_ = arrived_ = value();
-    arrivedAt_ = row_();
+    // Only a grid's cell is given up, and a form's boxes keep no copy of their record.
+    arrivedAt_ = cell_ ? row_() : nullptr;
     arrivedRow_ = arrivedAt_ ? *arrivedAt_ : Row();
 }
 
