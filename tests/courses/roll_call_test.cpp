@@ -273,6 +273,45 @@ TEST_P(RollCalls, MarksExcludeEachOtherWhereTheSiteWantsIt)
     EXPECT_THAT(clerk.column("出席"), ElementsAre("", "V", ""));
 }
 
+// Escape on a mark that cleared another puts the line back as it was: the other mark is shown, counted and stored
+// again.
+TEST_P(RollCalls, EscapeOnAnExcludingMarkBringsBackTheMarkItCleared)
+{
+    site.settings().set(setting::paymentNumbers.mode, '1');
+    clerk.open("ccall", {.cell = {9, 10}}).press("新增");
+    const QString number = clerk.text("點名單號");
+    clerk.type("班別代號", "C1").press("學員代入").goToCell(0, "出席").key(Qt::Key_Space);
+    clerk.goToCell(0, "請假").key(Qt::Key_Space);
+    EXPECT_THAT(clerk.column("出席"), ElementsAre("", "", ""));
+    EXPECT_THAT(clerk.column("另行補課"), ElementsAre("V", "", ""));
+    EXPECT_EQ(clerk.text("上課人數") + "/" + clerk.text("請假人數"), "0/1");
+    clerk.key(Qt::Key_Escape);
+    EXPECT_EQ(clerk.focused(), "inmark3_cell");
+    EXPECT_THAT(clerk.column("出席"), ElementsAre("V", "", ""));
+    EXPECT_THAT(clerk.column("請假"), ElementsAre("", "", ""));
+    EXPECT_THAT(clerk.column("另行補課"), ElementsAre("", "", ""));
+    EXPECT_EQ(clerk.text("上課人數") + "/" + clerk.text("請假人數"), "1/0");
+    clerk.press("存檔").answer("存檔完成,是否繼續", Answer::No);
+    const Row line = *db.first(from(ccitem).where(ccitem.tradeno == number && ccitem.regidno == "RM1"));
+    EXPECT_EQ(line.value(ccitem.inmark2).toString() + line.value(ccitem.inmark3).toString() +
+                  line.value(ccitem.ocmark).toString(),
+              "100");
+    const Row header = *db.find(ccall.tradeno, number);
+    EXPECT_EQ(header[ccall.tinqty], 1);
+    EXPECT_EQ(header[ccall.trestqty], 0);
+    EXPECT_EQ(counts("RM1"), "1/1/0");
+}
+
+// A box of a form that takes no decimals refuses the point as a cell does, by the warning sound.
+TEST_P(RollCalls, APointTypedInTheFrontDesksLessonsIsToldByTheWarningSound)
+{
+    clerk.open("ccacount", {.member = "M1"}).goTo("本次實際堂數").key(Qt::Key_End).key(Qt::Key_Backspace);
+    desktop.bells = 0;
+    clerk.keys("1.5");
+    EXPECT_EQ(desktop.bells, 1);
+    EXPECT_EQ(clerk.text("本次實際堂數"), "15");
+}
+
 TEST_P(RollCalls, TheFrontDeskCountsWithinTheLimitsAndStartsTheClass)
 {
     clerk.open("ccacount", {.member = "M1"});

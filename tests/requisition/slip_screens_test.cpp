@@ -114,6 +114,18 @@ TEST_P(SlipScreens, TypedNumbersAreRefusedTwiceAndPricesHideWhereTheSiteWantsIt)
     EXPECT_THAT(stored({gpreq.tradeno}), ElementsAre("T1", "T2"));
 }
 
+// A quantity takes no decimals: its point is refused by the warning sound as it is typed, and the digits after it are
+// taken as they come.
+TEST_P(SlipScreens, APointTypedInAQuantityIsToldByTheWarningSound)
+{
+    clerk.open("gpreq").press("新增").type("會員代號", "A01").typeCell(0, "品項代號", "P01");
+    desktop.bells = 0;
+    clerk.goToCell(0, "數量").keys("1.5");
+    EXPECT_EQ(desktop.bells, 1);
+    clerk.press("存檔").answer("存檔完畢", Answer::No);
+    EXPECT_THAT(stored({gpreqi.goodno, gpreqi.tradeqty}), ElementsAre("P01 15"));
+}
+
 TEST_P(SlipScreens, APickingSlipCopiesAnotherAndAddsItsQuantitiesAgain)
 {
     addRequested("R00001", 1, "P01", 5);

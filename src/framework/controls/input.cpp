@@ -80,6 +80,20 @@ void Input::run(const Hook& hook)
 void Input::begin()
 {
     entered_ = arrived_ = value();
+    // Only a grid's cell is given up, and a form's boxes keep no copy of their record.
+    arrivedAt_ = cell_ ? row_() : nullptr;
+    arrivedRow_ = arrivedAt_ ? *arrivedAt_ : Row();
+}
+
+void Input::putBackRow()
+{
+    Row* row = row_();
+    if (row != arrivedAt_)
+        return;
+    for (const ColumnRef& column : arrivedRow_.columns()) {
+        if (row->has(*column) && row->value(*column) != arrivedRow_.value(*column))
+            row->set(*column, arrivedRow_.value(*column));
+    }
 }
 
 bool Input::giveUp()
@@ -88,8 +102,11 @@ bool Input::giveUp()
     if (changed && isEditable() && screen_.isBeingEdited(*this)) {
         typing_ = false;
         row_()->set(*field_->column, arrived_);
-        // A choice was reported as it was made, and what followed from it follows its going back too.
+        putBackRow();
+        // A choice was reported as it was made, and what followed from it follows its going back too: beyond the row,
+        // as its counts; the row itself is then put back whole once more, whatever the hook did to it on the way.
         reportChange();
+        putBackRow();
         refresh();
     }
     selectAll();

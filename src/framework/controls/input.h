@@ -62,6 +62,8 @@ private:
     Verdict checkCode() const;
     Verdict check();
     void reportChange();
+    /// Puts back each value of the row that differs from when the box was entered, if it is the row entered.
+    void putBackRow();
 
     RowSource row_;
     bool cell_;
@@ -70,6 +72,10 @@ private:
     /// What the box held when it was entered; a tick or option reports its change at once, and giving up still goes
     /// back to this.
     Value arrived_;
+    /// A cell's whole line when it was entered: giving up puts back what the cell's hooks changed beside it too, such
+    /// as the marks that one excludes. Kept for the line it was taken of alone.
+    Row arrivedRow_;
+    const Row* arrivedAt_ = nullptr;
     /// The widget holds text of the user's, which a refresh must not tidy away; `typedValue_` is what the row has of
     /// it.
     bool typing_ = false;

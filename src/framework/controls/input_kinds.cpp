@@ -8,6 +8,7 @@
 #include "framework/controls/values.h"
 #include "framework/screens/screen.h"
 #include "platform/core/text.h"
+#include "platform/devices/desktop.h"
 
 #include <QtWidgets>
 
@@ -40,10 +41,14 @@ private:
 };
 
 /// Takes no finer fraction than its box takes, and at no decimals no point: a keystroke past them is refused, so that
-/// what the box shows is what is stored. A fraction that the box showed, finer than that, may still be shortened.
+/// what the box shows is what is stored, and the refusal is told as the box's others are, by the warning sound. A
+/// fraction that the box showed, finer than that, may still be shortened.
 class NumberValidator : public QValidator {
 public:
-    NumberValidator(QObject* parent, std::function<int()> places) : QValidator(parent), places_(std::move(places)) {}
+    NumberValidator(QObject* parent, std::function<int()> places, std::function<void()> refused)
+        : QValidator(parent), places_(std::move(places)), refused_(std::move(refused))
+    {
+    }
 
     void showed(const QString& text) { shown_ = decimalsIn(text.normalized(QString::NormalizationForm_KC)); }
 
@@ -51,13 +56,16 @@ public:
     {
         const QString normal = text.normalized(QString::NormalizationForm_KC);
         const int places = std::max(places_(), shown_);
-        if (places == 0 && normal.contains(u'.'))
+        if ((places == 0 && normal.contains(u'.')) || decimalsIn(normal) > places) {
+            refused_();
             return Invalid;
-        return decimalsIn(normal) > places ? Invalid : Acceptable;
+        }
+        return Acceptable;
     }
 
 private:
     std::function<int()> places_;
+    std::function<void()> refused_;
     int shown_ = 0;
 };
 
@@ -160,8 +168,13 @@ public:
                                                  field->capitals || (field->reference.key && !field->keepsCase &&
                                                                      screen.settings()[setting::capitalKeys])));
         else if (field->column && field->column->isNumber() && field->kind == Field::Kind::Box)
-            box_->setValidator(numbers_ =
-                                   new NumberValidator(box_, [this] { return typedDecimals(screen_.site(), field_); }));
+            box_->setValidator(numbers_ = new NumberValidator(
+                                   box_, [this] { return typedDecimals(screen_.site(), field_); },
+                                   [this] {
+                                       // Only a key or paste of the clerk's: what the program shows fits the box.
+                                       if (box_->hasFocus() && !box_->isReadOnly())
+                                           screen_.site().desktop().bell();
+                                   }));
         if (field->column && !field->column->isText())
             box_->setAttribute(Qt::WA_InputMethodEnabled, false);
         if (const QString sign = pickIcon(field); !sign.isEmpty())

@@ -13,6 +13,7 @@ const TextColumn code{"code", 4};
 const TextColumn name{"name", 10};
 const NumberColumn amount{"amount", 10, 2};
 const FlagColumn present{"present"};
+const NumberColumn heads{"heads", 5, 0};
 
 class CellKeys : public SqliteSiteTest {
 protected:
@@ -37,7 +38,7 @@ protected:
         });
     }
 
-    std::shared_ptr<Rows> lines = std::make_shared<Rows>(Columns{code, name, amount, present});
+    std::shared_ptr<Rows> lines = std::make_shared<Rows>(Columns{code, name, amount, present, heads});
     Clerk clerk{*this, {[this](Registry& registry) {
                     registry.add("cells", [this] {
                         // A tick stands for what follows from it at once, as a roll call's marks count heads.
@@ -45,7 +46,7 @@ protected:
                         return Dialog{.caption = "格",
                                       .form =
                                           Lines(lines, {Field{"代號", code}, Field{"名稱", name}, Field{"金額", amount},
-                                                        Tick{"出席", present}.changed(follow)})
+                                                        Tick{"出席", present}.changed(follow), Field{"人數", heads}})
                                               .editableIf([](Screen&) { return true; })};
                     });
                 }}};
@@ -68,7 +69,7 @@ TEST_F(CellKeys, EscapePutsBackWhatEachKindOfCellHeld)
     for (const Case& test : cases) {
         const QString cell = test.column->name() + "_cell";
         SCOPED_TRACE(cell.toStdString());
-        *lines = Rows(Columns{code, name, amount, present});
+        *lines = Rows(Columns{code, name, amount, present, heads});
         Row& first = lines->add();
         first[code] = "A1";
         first[amount] = 7;
@@ -82,6 +83,30 @@ TEST_F(CellKeys, EscapePutsBackWhatEachKindOfCellHeld)
         EXPECT_EQ(stored(code) + " " + stored(name) + " " + stored(amount) + " " + stored(present), "A1  7 F");
         clerk.key(Qt::Key_Escape);
         EXPECT_EQ(clerk.screenId(), "");
+    }
+}
+
+// A key that a number cell refuses, the point where it takes no decimals or a digit past those it takes, is told by
+// the warning sound, and the rest of what is typed is taken as it comes.
+TEST_F(CellKeys, AKeyThatANumberCellRefusesIsToldByTheWarningSound)
+{
+    struct Case {
+        const Column* column;
+        QString keys;
+        QString stored;
+    };
+    for (const Case& test : std::vector<Case>{{&heads, "12.345", "12345"}, {&amount, "5.555", "5.55"}}) {
+        const QString cell = test.column->name() + "_cell";
+        SCOPED_TRACE(cell.toStdString());
+        *lines = Rows(Columns{code, name, amount, present, heads});
+        clerk.open("cells");
+        while (clerk.focused() != cell)
+            clerk.key(Qt::Key_Tab);
+        desktop.bells = 0;
+        clerk.keys(test.keys).key(Qt::Key_Tab);
+        EXPECT_EQ(desktop.bells, 1);
+        EXPECT_EQ(stored(*test.column).section(u'|', 0, 0), test.stored);
+        clerk.key(Qt::Key_Escape).key(Qt::Key_Escape);
     }
 }
 
