@@ -7,6 +7,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/child_process.h"
 #include "platform/db/typed_sql.h"
+#include "support/main/peak_memory.h"
 #include "support/main/script_worker_process.h"
 
 #include <QDir>
@@ -473,8 +474,11 @@ TEST_P(InvoiceRunTest, ALongRunWithTheSitesCheckCodeKeepsItsMemoryFilesAndTime)
                    QString("%1 %2").arg(perCall(early, marks[1])).arg(perCall(marks[2], late)).toStdString());
     ASSERT_GT(early.worker.memory, 0);
     EXPECT_EQ(late.worker.process, early.worker.process);
-    EXPECT_LE(late.desk.memory, early.desk.memory + 8 * 1024);
-    EXPECT_LE(late.worker.memory, early.worker.memory + 8 * 1024);
+    // Resident memory in kilobytes; under the address sanitizer it takes in the freed blocks kept aside, which fill
+    // its quarantine as the run goes.
+    const qint64 growthAllowed = peakAllowedFor(8 << 20) / 1024;
+    EXPECT_LE(late.desk.memory, early.desk.memory + growthAllowed);
+    EXPECT_LE(late.worker.memory, early.worker.memory + growthAllowed);
     EXPECT_EQ(late.desk.openFiles, early.desk.openFiles);
     EXPECT_EQ(late.worker.openFiles, early.worker.openFiles);
     EXPECT_LE(perCall(marks[2], late), 3 * perCall(early, marks[1]));
