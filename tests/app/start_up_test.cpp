@@ -821,6 +821,8 @@ TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
         {"a file of the backup restored", Step::Restore, bak + "/x/kd.sqlite", bak + "/x/kd.sqlite"},
         {"the settings of the backup's target", Step::Backup, bak + "/x/sysinit.ovl", bak + "/x/sysinit.ovl"},
         {"the settings of the backup restored", Step::Restore, bak + "/x/sysinit.ovl", bak + "/x/sysinit.ovl"},
+        {"the settings of the backup restored, named in capitals", Step::Restore, bak + "/x/SYSINIT.OVL",
+         bak + "/x/sysinit.ovl"},
         {"a data file's journal on the move", Step::Move, data + "/mq.sqlite-journal", "", "another file's journal"},
     };
     {
