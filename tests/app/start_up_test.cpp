@@ -753,6 +753,42 @@ TEST(MovesFromFiles, KilledAtAQuestionLeaveNoFolderBehind)
     }
 }
 
+namespace {
+
+enum class Step { Start, Backup, Restore, Move };
+
+/// What a start on the club, and the step that follows it, tell: their messages and the failure that stopped them. A
+/// backup goes from `data` to `bak/x`, and a restore back.
+QString toldBy(const ClubOnFiles& club, Step step)
+{
+    QStringList told;
+    {
+        // The settings are read as the program's site is made.
+        std::optional<RunningProgram> started;
+        try {
+            RunningProgram& program = started.emplace(club.folder);
+            program.prompter.onOtherMessage = [&](const Message& message) {
+                told << message.text;
+                return Answer::No;
+            };
+            if (step == Step::Move) {
+                program.start({.database = club.url});
+            } else {
+                program.start();
+                if (step == Step::Backup)
+                    told << backUp(program.site, {"data", "bak/x"}).message();
+                if (step == Step::Restore)
+                    told << restore(program.site, {"bak/x", "data"}).message();
+            }
+        } catch (const Error& failure) {
+            told << failure.message();
+        }
+    }
+    return told.join('\n');
+}
+
+} // namespace
+
 /// Every entry of the club's files that is not a plain file of its own is refused wherever it is met, before anything
 /// is read, written or offered through it; once it is gone, the club opens as before.
 TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
@@ -761,7 +797,6 @@ TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
     const QString data = club.folder + "/data", bak = club.folder + "/bak", dated = bak + "/20260316_103000";
     const QString outside = club.files.folder() + "/outside";
     const QString undecidedMove = "../bak/20260316_103000\n" + club.url + "\nundecided\n";
-    enum class Step { Start, Backup, Restore, Move };
     const struct {
         const char* name;
         Step step;
@@ -786,6 +821,8 @@ TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
         {"a file of the backup restored", Step::Restore, bak + "/x/kd.sqlite", bak + "/x/kd.sqlite"},
         {"the settings of the backup's target", Step::Backup, bak + "/x/sysinit.ovl", bak + "/x/sysinit.ovl"},
         {"the settings of the backup restored", Step::Restore, bak + "/x/sysinit.ovl", bak + "/x/sysinit.ovl"},
+        {"the settings of the backup restored, named in capitals", Step::Restore, bak + "/x/SYSINIT.OVL",
+         bak + "/x/sysinit.ovl"},
         {"a data file's journal on the move", Step::Move, data + "/mq.sqlite-journal", "", "another file's journal"},
     };
     {
@@ -808,34 +845,11 @@ TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
             if (before)
                 before();
 
-            QStringList told;
-            {
-                // The settings are read as the program's site is made.
-                std::optional<RunningProgram> started;
-                try {
-                    RunningProgram& program = started.emplace(club.folder);
-                    program.prompter.onOtherMessage = [&](const Message& message) {
-                        told << message.text;
-                        return Answer::No;
-                    };
-                    if (step == Step::Move) {
-                        program.start({.database = club.url});
-                    } else {
-                        program.start();
-                        if (step == Step::Backup)
-                            told << backUp(program.site, {"data", "bak/x"}).message();
-                        if (step == Step::Restore)
-                            told << restore(program.site, {"bak/x", "data"}).message();
-                    }
-                } catch (const Error& failure) {
-                    told << failure.message();
-                }
-            }
-            EXPECT_THAT(told.join('\n').toStdString(),
-                        testing::HasSubstr(("連結或特殊檔案 " + QDir::toNativeSeparators(path)).toStdString()));
-            EXPECT_THAT(told.join('\n').toStdString(), testing::Not(testing::HasSubstr("由備份還原")));
+            const std::string told = toldBy(club, step).toStdString();
+            EXPECT_THAT(told, testing::HasSubstr(("連結或特殊檔案 " + QDir::toNativeSeparators(path)).toStdString()));
+            EXPECT_THAT(told, testing::Not(testing::HasSubstr("由備份還原")));
             if (standing == Standing::Link && path == data + "/kd.sqlite")
-                EXPECT_THAT(told.join('\n').toStdString(), testing::HasSubstr("連結其他系統"));
+                EXPECT_THAT(told, testing::HasSubstr("連結其他系統"));
             EXPECT_EQ(readFile(outside), outsideBefore);
 
             ASSERT_TRUE(QFile::remove(path));
@@ -848,6 +862,59 @@ TEST(ClubFiles, ThatAreLinksPipesOrSecondNamesAreRefusedWhereverTheyAreMet)
             club.expectTheFilesOpen();
             EXPECT_EQ(club.savedUrl(), "");
         }
+    }
+}
+
+/// A folder where a data file, its journal or a backup's settings belong is refused as damage too, before anything is
+/// moved: taken for lost or unreadable data, it had the start offer a restore over data that are whole and a restore
+/// fail as though the disk did, and it stopped a backup halfway through putting its files in place, or let it end as
+/// done beside what would have its copy refused.
+TEST(ClubFiles, WhereAFolderStandsInTheirPlaceAreRefusedAndNoRestoreIsOffered)
+{
+    const ClubOnFiles club;
+    const QString data = club.folder + "/data", bak = club.folder + "/bak", kept = club.files.folder() + "/kept";
+    {
+        RunningProgram first(club.folder);
+        ASSERT_TRUE(first.start());
+        makeFolder(bak + "/x");
+        const Verdict backedUp = backUp(first.site, {"data", "bak/x"});
+        ASSERT_FALSE(backedUp.refused()) << backedUp.message().toStdString();
+    }
+    const struct {
+        const char* name;
+        Step step;
+        QString path;
+    } cases[] = {
+        {"a data file", Step::Start, data + "/kd.sqlite"},
+        {"a data file's journal", Step::Start, data + "/kd.sqlite-journal"},
+        {"the main data file's journal", Step::Start, data + "/kesta.sqlite-journal"},
+        {"a file of the backup's target", Step::Backup, bak + "/x/kd.sqlite"},
+        {"a journal in the backup's target", Step::Backup, bak + "/x/kd.sqlite-journal"},
+        {"the settings of the backup's target", Step::Backup, bak + "/x/sysinit.ovl"},
+        {"a file of the backup restored", Step::Restore, bak + "/x/kd.sqlite"},
+    };
+    const auto backup = [&] {
+        QStringList files;
+        for (const QString& file : QDir(bak + "/x").entryList(QDir::Files))
+            files << file + " " + QString::number(qHash(readFile(bak + "/x/" + file)));
+        return files;
+    };
+    const QStringList backupBefore = backup();
+    for (const auto& [name, step, path] : cases) {
+        SCOPED_TRACE(name);
+        const bool taken = QFile::exists(path);
+        if (taken)
+            ASSERT_TRUE(QFile::rename(path, kept));
+        makeFolder(path);
+        const std::string told = toldBy(club, step).toStdString();
+        EXPECT_THAT(told, testing::HasSubstr(("連結或特殊檔案 " + QDir::toNativeSeparators(path)).toStdString()));
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr("由備份還原")));
+
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        if (taken)
+            ASSERT_TRUE(QFile::rename(kept, path));
+        EXPECT_EQ(backup(), backupBefore);
+        club.expectTheFilesOpen();
     }
 }
 

@@ -95,10 +95,18 @@ Verdict checkRestorable(const Site& site, const QString& folder)
         const QString name = QFileInfo(site.folder().settingsFile()).fileName();
         if (const QString settings = findFile(folder, name); !settings.isEmpty()) {
             plainEntry(settings);
-        } else if (const QString named = QDir(folder).filePath(name); plainEntry(named) != Entry::None) {
-            // Something else by the settings' name: the backup's settings cannot be read, and the restore would keep
-            // the present ones beside the backup's data as though the backup had none.
-            throw fileError("無法讀取檔案", named, "不是一般檔案,未讀取");
+        } else {
+            // Something else by the settings' name, in any case, as the settings are found: the backup's settings
+            // cannot be read, and the restore would keep the present ones beside the backup's data as though the
+            // backup had none.
+            for (const QString& entry :
+                 QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                if (entry.compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QString named = QDir(folder).filePath(entry);
+                plainEntry(named);
+                throw fileError("無法讀取檔案", named, "不是一般檔案,未讀取");
+            }
         }
     } catch (const Error& damage) {
         return Refusal{"W " + damage.message()};

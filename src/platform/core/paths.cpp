@@ -427,6 +427,15 @@ QString folderFailure(const QString& path)
     return step.exists() && !step.isDir() ? "已有同名的檔案" : "路徑有誤或沒有權限";
 }
 
+namespace {
+
+Error damagedEntry(const QString& path)
+{
+    return fileError("資料中有連結或特殊檔案", path, "已視為損毀,未開啟、搬移、更換或刪除任何檔案,請系統管理員檢查");
+}
+
+} // namespace
+
 Entry plainEntry(const QString& path)
 {
 #ifdef Q_OS_WIN
@@ -453,7 +462,15 @@ Entry plainEntry(const QString& path)
     if (S_ISDIR(entry.st_mode))
         return Entry::Folder;
 #endif
-    throw fileError("資料中有連結或特殊檔案", path, "已視為損毀,未開啟、搬移、更換或刪除任何檔案,請系統管理員檢查");
+    throw damagedEntry(path);
+}
+
+Entry plainFileEntry(const QString& path)
+{
+    const Entry entry = plainEntry(path);
+    if (entry == Entry::Folder)
+        throw damagedEntry(path);
+    return entry;
 }
 
 } // namespace kesta

@@ -62,5 +62,8 @@ enum class Entry { None, File, Folder };
 /// plain file or folder, or a file that has another name too (a hard link), is damage, for whatever is done through it
 /// happens to another file as well: that throws an Error that names it.
 Entry plainEntry(const QString& path);
+/// As `plainEntry`, of a name that only a file may have, such as a data file or its journal: a folder there is damage
+/// too.
+Entry plainFileEntry(const QString& path);
 
 } // namespace kesta

@@ -696,20 +696,33 @@ bool holdsContainerFiles(const QString& folder, const std::vector<const Containe
         containers, [&](const Container* container) { return QFile::exists(containerFile(folder, *container)); });
 }
 
-void requirePlainContainerFiles(const QString& folder, const std::vector<const Container*>& containers)
+namespace {
+
+/// Each file of the containers in the folder, and each journal, as `check` takes it.
+void checkContainerFiles(const QString& folder, const std::vector<const Container*>& containers,
+                         Entry (*check)(const QString&))
 {
     for (const Container* container : containers) {
         const QString file = containerFile(folder, *container);
         for (const QString& path : {file, file + "-journal"})
-            plainEntry(path);
+            check(path);
     }
+}
+
+} // namespace
+
+void requirePlainContainerFiles(const QString& folder, const std::vector<const Container*>& containers)
+{
+    checkContainerFiles(folder, containers, plainFileEntry);
 }
 
 void moveContainerFiles(const QString& folder, const QString& target, const std::vector<const Container*>& containers,
                         const Progress& progress)
 {
-    requirePlainContainerFiles(folder, containers);
-    requirePlainContainerFiles(target, containers);
+    // Nothing is moved through a link. A folder in the way stops the move of that file with its own cause, and the
+    // caller brings back those moved before it.
+    checkContainerFiles(folder, containers, plainEntry);
+    checkContainerFiles(target, containers, plainEntry);
     qint64 done = 0;
     for (const Container* container : containers) {
         progress(done++, qint64(containers.size()));

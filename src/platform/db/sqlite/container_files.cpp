@@ -161,10 +161,11 @@ QStringList filesReplacing(const QString& folder, const QString& target)
         // A folder in there is nobody's: it stays.
         if (plainEntry(entry.filePath()) != Entry::File)
             continue;
+        // A folder by the name of a file replaced, or of its journal, would stop the moves halfway.
         const QString replaced = QDir(target).filePath(entry.fileName());
-        plainEntry(replaced);
+        plainFileEntry(replaced);
         if (entry.fileName().endsWith(".sqlite"))
-            plainEntry(replaced + "-journal");
+            plainFileEntry(replaced + "-journal");
         files << entry.fileName();
     }
     return files;

@@ -44,19 +44,20 @@ void noteWrittenRow(void* written, int operation, const char* schema, const char
 }
 
 /// A data file, or its journal, checked before SQLite opens it: through a link or a second name it would write another
-/// club's file, and on a pipe it would wait for ever. A container of the live data may be one that another program
+/// club's file, on a pipe it would wait for ever, and a folder in either's place would be told as lost or damaged
+/// data, and a restore offered over data that are whole. A container of the live data may be one that another program
 /// shares, which the linking settings name.
 void requirePlainDataFile(const QString& path, bool mayBeShared)
 {
     try {
-        plainEntry(path);
+        plainFileEntry(path);
     } catch (const Error& damage) {
         if (!mayBeShared || !QFileInfo(path).isSymLink())
             throw;
         throw Error(damage.message() +
                     ";與進銷、會計或發票系統共用的資料庫,請在系統參數「連結其他系統」設定其路徑,不可以連結檔代替");
     }
-    plainEntry(path + "-journal");
+    plainFileEntry(path + "-journal");
 }
 
 /// A file of another program's folder, which the linking settings name, may be reached by a link; only what is not a
