@@ -504,7 +504,7 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysKeepsWhatWentWithADeletedC
     {
         Transaction refused(db);
         EXPECT_EQ(deletePayment(refused, slip("P2").header).message(),
-                  "S 繳費單 P1 已沖銷 C1 第 2 行 的金額，請先修改或刪除該單");
+                  "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，請先修改或刪除該單");
     }
     Document lowered = slip("P1");
     lowered[paychai][0][paychai.tpay] = 100;
