@@ -484,6 +484,43 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutTher
     }
 }
 
+TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOffTheLineItNamesWhereItPutAsMuchOnAnother)
+{
+    // P1 put 100 on each of two lines of one item and date with one line. The first is made to charge nothing since,
+    // the second a reduction of 100, and P2 takes 100 off the first and gives 100 on the second. Where P2 is kept
+    // back, on the reduction, P1's 100 is the money taken the other way; lowered by 100, P1 gives that back, not the
+    // 100 on the first line, which would leave it past nothing.
+    raiseCharge("C1", "M1", {{"A", 100}, {"A", 100}});
+    save(draft("P1", {{0, 200}}));
+    const auto charge = [&](int lineNo, int amount) {
+        Transaction tx(db);
+        tx.update(chargei, {{chargei.amount, amount}}, chargei.line_no == lineNo);
+        tx.commit();
+    };
+    charge(1, 0);
+    charge(2, -100);
+    save(draft("P2", {{0, -100}, {1, -100}}));
+    QStringList placed;
+    for (const QString number : {"P1", "P2"}) {
+        for (const Row& line : db.rows(from(chargei)))
+            placed += db.sum(paychaic.amount, paychaic.cashino == number && paychaic.chargeline == line[chargei.lineid])
+                          .toString();
+    }
+    EXPECT_EQ(placed.join(' '), "100 100 -100 -100");
+    {
+        Transaction refused(db);
+        EXPECT_EQ(deletePayment(refused, slip("P2").header).message(),
+                  "S 繳費單 P1 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額");
+    }
+    Document lowered = slip("P1");
+    lowered[paychai][0][paychai.tpay] = 100;
+    EXPECT_EQ(save(lowered), "");
+    EXPECT_EQ(paid().remove('*'), "0 -100");
+    remove(slip("P2").header);
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysKeepsWhatWentWithADeletedChargeLineThereAndPutsNoneBack)
 {
     // P1 put 100 and 300 on two lines of one item and date with one line. The first line is deleted since, and the

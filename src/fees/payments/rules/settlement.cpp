@@ -280,10 +280,13 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, c
     Decimal amount = beyondGone;
     // Lowered by exactly what it put on one of the lines that it was dealt over, as a refusal asks the clerk to lower
     // it, a payment line keeps what it put on each of the others. Where one of them is gone, it is dealt as any is.
-    // Where it put that amount on several, it gives it back off one whose money another payment's records take the
-    // other way: the line that a refusal names, where what it put there keeps that payment back.
+    // Where it put that amount on several, it gives it back off one where it took the line's money off what another
+    // payment's records put there: the line that a refusal names, where what it put there keeps that payment back.
     const QString payment = trimBlanks(paymentLine[paychai.cashino]);
     const auto heldAgainst = [&](const Placed& placed) {
+        const Row* line = lineById(placed.tradeno, placed.chargeline);
+        if (!line || pastNothing(placed.amount, (*line)[chargei.amount]).isZero())
+            return false;
         const std::optional<Taker> taker = takerOf(placed.tradeno, placed.chargeline, placed.amount < 0);
         return taker && taker->payment != payment;
     };
