@@ -1,4 +1,5 @@
 #include "fees/charges/charges_fixture.h"
+#include "fees/charges/rules/edited_slips.h"
 #include "fees/charges/rules/instalments.h"
 #include "fees/charges/rules/plan_batch.h"
 
@@ -94,6 +95,32 @@ TEST_P(ChargeRules, ALineKeepsItsIdentityThroughARewriteAndACopyHasNone)
     Row copy = db.rows(chargei_v.query("C1"))[0];
     forgetPayments(copy);
     EXPECT_EQ(copy[chargei.lineid], QString()) << "a copy owes afresh";
+}
+
+TEST_P(ChargeRules, TwoDesksThatEachSaveASlipAsTheyReadItLeaveEachLineANumberOfItsOwn)
+{
+    // Both read the slip; one puts a line second, then the other, as it read it, deletes the first line and numbers the
+    // other two 1 and 2, as the new one is numbered. Of two lines with one number the older goes first.
+    addSlip("C1", "M1", {{"A", 100}, {"B", 200}, {"A", 300}});
+    const auto read = [&] { return readDocument(db, *db.find(charge.tradeno, "C1"), chargeDetails()); };
+    const auto save = [&](Document& slip) {
+        closeUpCharges(slip);
+        Transaction tx(db);
+        saveChargeSlip(tx, slip);
+        tx.commit();
+    };
+    Document inserting = read();
+    Document deleting = read();
+    Row& put = inserting[chargei].insert(1);
+    put[chargei.tradeno] = "C1";
+    put[chargei.ctmno] = "M1";
+    put[chargei.itemno] = "B";
+    put[chargei.amount] = 50;
+    save(inserting);
+    deleting[chargei].removeAt(0);
+    save(deleting);
+    EXPECT_THAT(stored({chargei.line_no, chargei.amount}), ElementsAre("1 200", "2 300", "3 50"));
+    EXPECT_THAT(stored({charge.tamount}), ElementsAre("550"));
 }
 
 TEST_P(ChargeRules, OpenLinesAreNeitherClosedNorPaid)

@@ -322,6 +322,76 @@ TEST_P(PaymentService, ThreePaymentsThatKeepEachOtherBackAreUntiedByChangingTheA
     }
 }
 
+TEST_P(PaymentService, ARefusalSendsTheClerkToThisPaymentsOwnAmountsOnlyWhereChangingThemFreesTheOther)
+{
+    // As above, on a third line as well, of 50: P1 puts 100 there, P2 takes 150 off, P3 puts 100. P2 keeps P1 back on
+    // lines 2 and 3, and the refusal names both, for changing only one leaves P1 kept back on the other. Each such
+    // refusal names what frees enough of the payments that took off line 1 for P2 to go.
+    raiseCharge("C1", "M1", {{"A", -100}, {"B", 50}, {"C", 50}});
+    save(draft("P1", {{0, 500}, {1, 100}, {2, 100}}));
+    save(draft("P2", {{0, -600}, {1, -150}, {2, -150}}));
+    save(draft("P3", {{0, 400}, {1, 100}, {2, 100}}));
+    const auto refusalOf = [&](const QString& number) {
+        Transaction tx(db);
+        const QString message = deletePayment(tx, slip(number).header).message();
+        tx.commit();
+        return message;
+    };
+    EXPECT_EQ(refusalOf("P2"), "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改本單在 C1 第 2 "
+                               "行、C1 第 3 行 的金額");
+    Document untied = slip("P2");
+    untied[paychai][1][paychai.tpay] = 0;
+    untied[paychai][2][paychai.tpay] = 0;
+    EXPECT_EQ(save(untied), "");
+    remove(slip("P1").header);
+    remove(slip("P3").header);
+    remove(slip("P2").header);
+    EXPECT_EQ(paid().remove('*'), "0 0 0");
+    {
+        Transaction tx(db);
+        deleteChargeSlip(tx, "C1");
+        tx.commit();
+    }
+
+    // Where P4 keeps P1 back on a line of its own, changing P2 frees P1 nowhere whole, and the clerk is sent to P1.
+    raiseCharge("C1", "M1", {{"A", -100}, {"B", 50}, {"C", 0}});
+    save(draft("P1", {{0, 500}, {1, 100}, {2, 100}}));
+    save(draft("P2", {{0, -600}, {1, -150}}));
+    save(draft("P3", {{0, 400}, {1, 100}}));
+    save(draft("P4", {{2, -100}}));
+    EXPECT_EQ(refusalOf("P2"), "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，請先修改或刪除該單");
+    // Once P4 has gone, P2 alone keeps P1 back.
+    remove(slip("P4").header);
+    EXPECT_EQ(refusalOf("P2"),
+              "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改本單在 C1 第 2 行 的金額");
+    untied = slip("P2");
+    untied[paychai][1][paychai.tpay] = 0;
+    EXPECT_EQ(save(untied), "");
+    for (const QString number : {"P1", "P3", "P2"})
+        remove(slip(number).header);
+    EXPECT_EQ(paid().remove('*'), "0 0 0");
+    {
+        Transaction tx(db);
+        deleteChargeSlip(tx, "C1");
+        tx.commit();
+    }
+
+    // Where P2 keeps P1 back on line 2 and P3 on line 3, freeing P1 alone leaves P3's 400 on line 1, past nothing.
+    raiseCharge("C1", "M1", {{"A", -100}, {"B", 50}, {"C", 50}});
+    save(draft("P1", {{0, 500}, {1, 100}}));
+    save(draft("P2", {{0, -600}, {1, -150}, {2, -150}}));
+    save(draft("P3", {{0, 400}, {2, 100}}));
+    EXPECT_EQ(refusalOf("P2"), "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，該單也因本單而無法刪除，請先修改本單在 C1 第 2 "
+                               "行、C1 第 3 行 的金額");
+    untied = slip("P2");
+    untied[paychai][1][paychai.tpay] = 0;
+    untied[paychai][2][paychai.tpay] = 0;
+    EXPECT_EQ(save(untied), "");
+    for (const QString number : {"P1", "P3", "P2"})
+        remove(slip(number).header);
+    EXPECT_EQ(paid().remove('*'), "0 0 0");
+}
+
 TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutThere)
 {
     // Three lines of one item and date, whose charges changed between the payments: P1 put 100, 500 and 600 there, P2
@@ -414,6 +484,43 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOnlyWhatItPutTher
     }
 }
 
+TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysGivesBackOffTheLineItNamesWhereItPutAsMuchOnAnother)
+{
+    // P1 put 100 on each of two lines of one item and date with one line. The first is made to charge nothing since,
+    // the second a reduction of 100, and P2 takes 100 off the first and gives 100 on the second. Where P2 is kept
+    // back, on the reduction, P1's 100 is the money taken the other way; lowered by 100, P1 gives that back, not the
+    // 100 on the first line, which would leave it past nothing.
+    raiseCharge("C1", "M1", {{"A", 100}, {"A", 100}});
+    save(draft("P1", {{0, 200}}));
+    const auto charge = [&](int lineNo, int amount) {
+        Transaction tx(db);
+        tx.update(chargei, {{chargei.amount, amount}}, chargei.line_no == lineNo);
+        tx.commit();
+    };
+    charge(1, 0);
+    charge(2, -100);
+    save(draft("P2", {{0, -100}, {1, -100}}));
+    QStringList placed;
+    for (const QString number : {"P1", "P2"}) {
+        for (const Row& line : db.rows(from(chargei)))
+            placed += db.sum(paychaic.amount, paychaic.cashino == number && paychaic.chargeline == line[chargei.lineid])
+                          .toString();
+    }
+    EXPECT_EQ(placed.join(' '), "100 100 -100 -100");
+    {
+        Transaction refused(db);
+        EXPECT_EQ(deletePayment(refused, slip("P2").header).message(),
+                  "S 繳費單 P1 已沖銷 C1 第 2 行 的金額，該單也因本單而無法刪除，請先修改該單在 C1 第 2 行 的金額");
+    }
+    Document lowered = slip("P1");
+    lowered[paychai][0][paychai.tpay] = 100;
+    EXPECT_EQ(save(lowered), "");
+    EXPECT_EQ(paid().remove('*'), "0 -100");
+    remove(slip("P2").header);
+    remove(slip("P1").header);
+    EXPECT_EQ(paid(), "0 0");
+}
+
 TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysKeepsWhatWentWithADeletedChargeLineThereAndPutsNoneBack)
 {
     // P1 put 100 and 300 on two lines of one item and date with one line. The first line is deleted since, and the
@@ -434,7 +541,7 @@ TEST_P(PaymentService, ALineLoweredWhereTheRefusalSaysKeepsWhatWentWithADeletedC
     {
         Transaction refused(db);
         EXPECT_EQ(deletePayment(refused, slip("P2").header).message(),
-                  "S 繳費單 P1 已沖銷 C1 第 2 行 的金額，請先修改或刪除該單");
+                  "S 繳費單 P1 已沖銷 C1 第 1 行 的金額，請先修改或刪除該單");
     }
     Document lowered = slip("P1");
     lowered[paychai][0][paychai.tpay] = 100;

@@ -377,8 +377,13 @@ TEST(ScriptEngine, StopsAProgramByItsOwnProcessorTimeOnABusyMachine)
     using namespace std::chrono_literals;
     ScriptEngine scripts;
     scripts.setTimeLimit(1s);
-    // A loop of about 400 ms of the worker's own.
-    scripts.run("function spin(n) { let x = 0; for (let i = 0; i < n; ++i) x += i % 7; return x; }", "a");
+    // A loop that runs until 1.3 s have passed by the clock: on a processor shared with three busy threads, about a
+    // quarter of that is the worker's own. A loop measured beforehand may run faster once warm, or have been measured
+    // slow on a loaded machine, and end before the limit.
+    scripts.run("function spin(n) { let x = 0; for (let i = 0; i < n; ++i) x += i % 7; return x; }\n"
+                "function spinFor(ms) { const until = Date.now() + ms; let x = 0; "
+                "while (Date.now() < until) x += spin(1000); return x; }",
+                "a");
     clockid_t workerClock{};
     ASSERT_EQ(clock_getcpuclockid(scriptWorker(), &workerClock), 0);
     const auto ownTime = [&] {
@@ -386,10 +391,6 @@ TEST(ScriptEngine, StopsAProgramByItsOwnProcessorTimeOnABusyMachine)
         clock_gettime(workerClock, &time);
         return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
     };
-    const auto before = ownTime();
-    scripts.evaluate("spin(1e6)");
-    const double perCall = std::chrono::duration<double>(ownTime() - before).count();
-    const QString loop = QString("spin(%1)").arg(qint64(0.4 / perCall * 1e6));
 
     // The worker and three busy threads share one processor.
     cpu_set_t one;
@@ -409,7 +410,7 @@ TEST(ScriptEngine, StopsAProgramByItsOwnProcessorTimeOnABusyMachine)
     }
     const auto loaded = std::chrono::steady_clock::now();
     const auto ownBefore = ownTime();
-    EXPECT_NO_THROW(scripts.evaluate(loop));
+    EXPECT_NO_THROW(scripts.evaluate("spinFor(1300)"));
     const auto took = std::chrono::steady_clock::now() - loaded;
     EXPECT_LT(ownTime() - ownBefore, 800ms);
     busy = false;

@@ -127,12 +127,12 @@ bool untieALine(Transaction& tx, const Site& site, const std::vector<Row>& left)
     return false;
 }
 
-/// The edit that a refusal sends the clerk to where payments keep one another back: the payment, and the charge line
-/// whose amount it put there to change.
+/// The edit that a refusal sends the clerk to where payments keep one another back: the payment, and the charge lines
+/// whose amounts it put there to change.
 struct NamedEdit {
     QString payment;
-    QString slipNumber;
-    int lineNo;
+    /// Each charge line by its slip and line number.
+    std::vector<std::pair<QString, int>> lines;
     /// The charge line that the refused payment is kept back on.
     QString keptSlip;
     int keptLineNo;
@@ -141,12 +141,18 @@ struct NamedEdit {
 std::optional<NamedEdit> editNamedBy(const QString& refused, const QString& refusal)
 {
     static const QRegularExpression named("繳費單 (\\S+) 已沖銷 (\\S+) 第 (\\d+) 行 的金額，該單也因本單而無法刪除，"
-                                          "請先修改(該單|本單)在 (\\S+) 第 (\\d+) 行 的金額");
+                                          "請先修改(該單|本單)在 (\\S+ 第 \\d+ 行(?:、\\S+ 第 \\d+ 行)*) 的金額");
+    static const QRegularExpression line("(\\S+?) 第 (\\d+) 行");
     const QRegularExpressionMatch match = named.match(refusal);
     if (!match.hasMatch())
         return std::nullopt;
-    return NamedEdit{match.captured(4) == "該單" ? match.captured(1) : refused, match.captured(5),
-                     match.captured(6).toInt(), match.captured(2), match.captured(3).toInt()};
+    NamedEdit edit{
+        match.captured(4) == "該單" ? match.captured(1) : refused, {}, match.captured(2), match.captured(3).toInt()};
+    for (const QString& each : match.captured(5).split(u'、')) {
+        const QRegularExpressionMatch one = line.match(each);
+        edit.lines.emplace_back(one.captured(1), one.captured(2).toInt());
+    }
+    return edit;
 }
 
 /// Deletes the payment if the rules let it go, and says why not where they refuse.
@@ -184,26 +190,33 @@ bool followNamedEdit(Transaction& tx, const Site& site, std::vector<Row>& left, 
         return tx.first(from(chargei).where(chargei.tradeno == slipNumber && chargei.line_no == lineNo));
     };
     const auto header = tx.first(from(paycharge).where(paycharge.cashino == edit.payment));
-    const auto chargeLine = lineOf(edit.slipNumber, edit.lineNo);
+    std::vector<Row> chargeLines;
+    for (const auto& [slipNumber, lineNo] : edit.lines) {
+        if (const auto chargeLine = lineOf(slipNumber, lineNo))
+            chargeLines.push_back(*chargeLine);
+    }
     const auto keptOn = lineOf(edit.keptSlip, edit.keptLineNo);
-    if (!header || !chargeLine || !keptOn) {
+    if (!header || chargeLines.size() != edit.lines.size() || !keptOn) {
         faults += QString("payment %1 is refused naming what is not there: %2").arg(number, refusal);
         return false;
     }
     Document slip = readDocument(tx, *header, paymentDetails());
-    for (int at = 0; at < slip[paychai].size(); ++at) {
-        const Condition placed = paychaic.cashino == edit.payment &&
-                                 paychaic.payline == slip[paychai][at][paychai.lineid] &&
-                                 paychaic.chargeline == (*chargeLine)[chargei.lineid];
-        const Decimal there = tx.sum(paychaic.amount, placed);
-        if (there.isZero())
-            continue;
-        if (!saveEdited(tx, site, slip, at, Decimal(slip[paychai][at][paychai.tpay]) - there)) {
-            faults +=
-                QString("payment %1 is refused, and the edit that it names is refused too: %2").arg(number, refusal);
-            return false;
+    for (const Row& chargeLine : chargeLines) {
+        for (int at = 0; at < slip[paychai].size(); ++at) {
+            const Condition placed = paychaic.cashino == edit.payment &&
+                                     paychaic.payline == slip[paychai][at][paychai.lineid] &&
+                                     paychaic.chargeline == chargeLine[chargei.lineid];
+            const Decimal there = tx.sum(paychaic.amount, placed);
+            if (there.isZero())
+                continue;
+            if (!saveEdited(tx, site, slip, at, Decimal(slip[paychai][at][paychai.tpay]) - there)) {
+                faults += QString("payment %1 is refused, and the edit that it names is refused too: %2")
+                              .arg(number, refusal);
+                return false;
+            }
+            slip =
+                readDocument(tx, *tx.first(from(paycharge).where(paycharge.cashino == edit.payment)), paymentDetails());
         }
-        slip = readDocument(tx, *tx.first(from(paycharge).where(paycharge.cashino == edit.payment)), paymentDetails());
     }
     if (edit.payment == number) {
         // Those whose records take the money off that line, the newest first.

@@ -158,8 +158,15 @@ void recomputeChargeSlip(Transaction& tx, const QString& slipNumber)
     auto header = tx.find(charge.tradeno, slipNumber);
     if (!header)
         return;
-    addUp(*header,
-          tx.rows(from(chargei).select({chargei.amount, chargei.payamo}).where(chargei.tradeno == slipNumber)));
+    // Two desks that each save the slip as they read it may have given a line of each one number: the lines are
+    // numbered again in their order, the older first of two with one number.
+    Rows lines = tx.rows(from(chargei)
+                             .select({chargei.line_no, chargei.amount, chargei.payamo})
+                             .where(chargei.tradeno == slipNumber)
+                             .orderBy({chargei.line_no}));
+    lines.renumber(chargei.line_no);
+    tx.save(lines);
+    addUp(*header, lines);
     tx.save(*header);
 }
 

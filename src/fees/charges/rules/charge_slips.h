@@ -48,7 +48,8 @@ private:
 /// created, and one left without lines is deleted. Returns whether the slip exists now.
 bool bringChargeSlipInLine(Transaction& tx, const Row& header, const Rows& wanted);
 
-/// Brings `tamount` and `pamount` up to date with the stored lines. A missing slip is passed over.
+/// Brings `tamount` and `pamount` up to date with the stored lines, and numbers the lines again in their order where
+/// two desks saving the slip as each read it gave two lines one number. A missing slip is passed over.
 void recomputeChargeSlip(Transaction& tx, const QString& slipNumber);
 
 /// Deletes the header and all lines, paid or not. Payments and refunds that name them stay.

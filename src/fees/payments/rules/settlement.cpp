@@ -280,10 +280,13 @@ void ChargeLedger::apply(const Row& paymentLine, const SettlementMarks& marks, c
     Decimal amount = beyondGone;
     // Lowered by exactly what it put on one of the lines that it was dealt over, as a refusal asks the clerk to lower
     // it, a payment line keeps what it put on each of the others. Where one of them is gone, it is dealt as any is.
-    // Where it put that amount on several, it gives it back off one whose money another payment's records take the
-    // other way: the line that a refusal names, where what it put there keeps that payment back.
+    // Where it put that amount on several, it gives it back off one where it took the line's money off what another
+    // payment's records put there: the line that a refusal names, where what it put there keeps that payment back.
     const QString payment = trimBlanks(paymentLine[paychai.cashino]);
     const auto heldAgainst = [&](const Placed& placed) {
+        const Row* line = lineById(placed.tradeno, placed.chargeline);
+        if (!line || pastNothing(placed.amount, (*line)[chargei.amount]).isZero())
+            return false;
         const std::optional<Taker> taker = takerOf(placed.tradeno, placed.chargeline, placed.amount < 0);
         return taker && taker->payment != payment;
     };
@@ -411,17 +414,19 @@ Verdict ChargeLedger::takeBacksVerdict()
             return Refusal{QString("S %1 的已繳金額已被沖銷，無法沖回，請重新查詢").arg(where)};
         // Deleting that one would be refused in turn, so the clerk is sent to an amount that unties them: the taker's
         // here, where without it this take-back leaves the line no further past nothing. Else more payments hold the
-        // line, each kept back in turn by what this one took off elsewhere, and changing that frees them all.
-        if (whereKeptBackHere(taker->payment, false)) {
+        // line, each kept back in turn by what this one took off elsewhere, and changing that frees them.
+        if (!whereKeptBackHere(taker->payment, false).isEmpty()) {
             const Decimal paid = (*line)[chargei.payamo];
             if (pastNothing(paid - taker->onLine, amount) <= pastNothing(paidBefore - taker->onLine, amount))
                 return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改該單在 %2 的金額")
                                    .arg(taker->payment, where)};
-            // Where other payments keep the taker back too on every line that this one does, changing this one
-            // frees nothing, and the clerk is sent to the taker.
-            if (const std::optional<QString> keptAt = whereKeptBackHere(taker->payment, true))
+            // Where other payments keep too many of the takers back too, changing this one frees too few, and the
+            // clerk is sent to the taker.
+            if (const QStringList keptAt =
+                    whereChangesFreeTheTakers(takersOf(id.first, id.second, amount < 0), paid, paidBefore, amount);
+                !keptAt.isEmpty())
                 return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，該單也因本單而無法刪除，請先修改本單在 %3 的金額")
-                                   .arg(taker->payment, where, *keptAt)};
+                                   .arg(taker->payment, where, keptAt.join(u'、'))};
         }
         return Refusal{QString("S 繳費單 %1 已沖銷 %2 的金額，請先修改或刪除該單").arg(taker->payment, where)};
     }
@@ -446,7 +451,7 @@ Verdict ChargeLedger::widthsVerdict() const
     return {};
 }
 
-std::optional<ChargeLedger::Taker> ChargeLedger::takerOf(const QString& slipNumber, const QString& id, bool reduction)
+std::vector<ChargeLedger::Taker> ChargeLedger::takersOf(const QString& slipNumber, const QString& id, bool reduction)
 {
     // What the payment slips that this ledger holds records of say now, and for the others what is stored.
     struct Record {
@@ -469,25 +474,40 @@ std::optional<ChargeLedger::Taker> ChargeLedger::takerOf(const QString& slipNumb
         if (held == records_.end() || !held->second.read)
             records.push_back({stored[paychaic.cashino], stored[paychaic.amount], false});
     }
-    // Another payment than the one taken back, and of those the one whose record took most.
+    // Other payments than the one taken back first, and of those the one whose record took most.
     const auto takes = [&](Decimal amount) { return reduction ? amount > 0 : amount < 0; };
-    const Record* first = nullptr;
+    std::vector<const Record*> taking;
     for (const Record& each : records) {
-        if (takes(each.amount) && (!first || std::tuple(each.changedHere, -each.amount.abs()) <
-                                                 std::tuple(first->changedHere, -first->amount.abs())))
-            first = &each;
+        if (takes(each.amount))
+            taking.push_back(&each);
     }
-    if (!first)
-        return std::nullopt;
-    Taker taker{trimBlanks(first->payment), {}};
-    for (const Record& each : records) {
-        if (each.payment == first->payment)
-            taker.onLine += each.amount;
+    std::ranges::stable_sort(taking, [](const Record* one, const Record* other) {
+        return std::tuple(one->changedHere, -one->amount.abs()) < std::tuple(other->changedHere, -other->amount.abs());
+    });
+    std::vector<Taker> takers;
+    for (const Record* first : taking) {
+        const QString payment = trimBlanks(first->payment);
+        if (std::ranges::any_of(takers, [&](const Taker& taker) { return taker.payment == payment; }))
+            continue;
+        Taker taker{payment, {}};
+        for (const Record& each : records) {
+            if (each.payment == first->payment)
+                taker.onLine += each.amount;
+        }
+        takers.push_back(taker);
     }
-    return taker;
+    return takers;
 }
 
-std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker, bool alone) const
+std::optional<ChargeLedger::Taker> ChargeLedger::takerOf(const QString& slipNumber, const QString& id, bool reduction)
+{
+    std::vector<Taker> takers = takersOf(slipNumber, id, reduction);
+    if (takers.empty())
+        return std::nullopt;
+    return takers.front();
+}
+
+QStringList ChargeLedger::whereKeptBackHere(const QString& taker, bool alone) const
 {
     // As stored: nothing is written before the verdict, and it is as stored that the taker's deletion would be refused.
     std::set<QString> changedHere;
@@ -503,7 +523,7 @@ std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker, boo
         slips.push_back(own[paychaic.tradeno]);
     }
     if (takers.empty())
-        return std::nullopt;
+        return {};
     const Rows lines =
         db_.rows(from(chargei)
                      .select({chargei.tradeno, chargei.line_no, chargei.lineid, chargei.amount, chargei.payamo})
@@ -530,19 +550,55 @@ std::optional<QString> ChargeLedger::whereKeptBackHere(const QString& taker, boo
     const auto keptBack = [](Decimal paid, Decimal own, Decimal others, Decimal amount) {
         return pastNothing(leftAfterTakeBack(paid, own, others), amount) > pastNothing(paid, amount);
     };
+    QStringList freed;
     for (const Row& line : lines) {
         const LineId id{line[chargei.tradeno], line[chargei.lineid]};
         const auto own = takers.find(id);
-        if (own == takers.end() || !takenOffHere.contains(id))
+        if (own == takers.end())
             continue;
         const Decimal paid = line[chargei.payamo];
         const Decimal amount = line[chargei.amount];
+        if (!keptBack(paid, own->second, recorded[id] - own->second, amount))
+            continue;
+        const QString where =
+            QString("%1 第 %2 行").arg(trimBlanks(line[chargei.tradeno]), line[chargei.line_no].toString());
+        if (!alone) {
+            if (takenOffHere.contains(id))
+                return {where};
+            continue;
+        }
+        // Kept back there by another payment too, the taker stays kept back whatever is changed here.
         const Decimal here = placedHere[id];
-        if (keptBack(paid, own->second, recorded[id] - own->second, amount) &&
-            (!alone || !keptBack(paid - here, own->second, recorded[id] - here - own->second, amount)))
-            return QString("%1 第 %2 行").arg(trimBlanks(line[chargei.tradeno]), line[chargei.line_no].toString());
+        if (!takenOffHere.contains(id) || keptBack(paid - here, own->second, recorded[id] - here - own->second, amount))
+            return {};
+        freed += where;
     }
-    return std::nullopt;
+    return freed;
+}
+
+QStringList ChargeLedger::whereChangesFreeTheTakers(const std::vector<Taker>& takers, Decimal paid, Decimal paidBefore,
+                                                    Decimal amount) const
+{
+    QStringList named;
+    Decimal freed;
+    for (const Taker& taker : takers) {
+        if (std::ranges::any_of(records_, [&](const auto& held) {
+                return held.second.changed && trimBlanks(held.first) == taker.payment;
+            }))
+            continue;
+        const QStringList where = whereKeptBackHere(taker.payment, true);
+        if (where.isEmpty())
+            continue;
+        freed += taker.onLine;
+        for (const QString& line : where) {
+            if (!named.contains(line))
+                named += line;
+        }
+    }
+    // Those that stay kept back, or that nothing keeps back here, take off the line what they took.
+    if (pastNothing(paid - freed, amount) > pastNothing(paidBefore - freed, amount))
+        return {};
+    return named;
 }
 
 Decimal ChargeLedger::beyondGoneLines(const Row& paymentLine, Decimal amount)

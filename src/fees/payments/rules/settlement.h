@@ -138,16 +138,24 @@ private:
         /// What all its records put on the line.
         Decimal onLine;
     };
-    /// The payment slip whose record takes the money off that line: below nothing on one that charges, above it on one
-    /// that grants a reduction. Another than those that this ledger changed where there is one; none where no record
-    /// takes.
+    /// The payment slips whose records take the money off that line: below nothing on one that charges, above it on
+    /// one that grants a reduction. Those that this ledger did not change first, and of each the one whose record took
+    /// most first.
+    std::vector<Taker> takersOf(const QString& slipNumber, const QString& id, bool reduction);
+    /// The first of `takersOf`; none where no record takes.
     std::optional<Taker> takerOf(const QString& slipNumber, const QString& id, bool reduction);
     /// Where the taker's own deletion, as things are stored, would be refused in turn: the slip and line, named as a
     /// refusal names them, whose money a payment that this ledger changed took off; none where it would go. Payments
     /// that keep each other so are untied by changing an amount that one of them took off: that take-back moves its
-    /// line back towards nothing, and is never refused. `alone`: only a line where those payments' records alone keep
-    /// the taker back, so that changing them there frees it.
-    std::optional<QString> whereKeptBackHere(const QString& taker, bool alone) const;
+    /// line back towards nothing, and is never refused. `alone`: every line where the taker is kept back, listed as a
+    /// refusal lists them, where on each of them those payments' records alone keep it back, so that changing them
+    /// there frees it; none where another payment keeps it back on any line, for changing those frees nothing whole.
+    QStringList whereKeptBackHere(const QString& taker, bool alone) const;
+    /// Where more payments than one took off a line that this ledger's take-back leaves further past nothing: every
+    /// line where the payments that it changed alone keep some of those back, so that changing them there frees enough
+    /// of them for the take-back to go; none where it frees too few.
+    QStringList whereChangesFreeTheTakers(const std::vector<Taker>& takers, Decimal paid, Decimal paidBefore,
+                                          Decimal amount) const;
 
     const Reader& db_;
     /// The reads of the slips not read yet, many slips to a read.
